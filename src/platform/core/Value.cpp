@@ -1,0 +1,192 @@
+#include "platform/core/Value.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+const nlohmann::json& nullJson() {
+  static const nlohmann::json n = nullptr;
+  return n;
+}
+
+// Skips leading white space, then parses a decimal number prefix as the platform does.
+double parseLeadingDouble(const std::string& s) {
+  const char* p = s.c_str();
+  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  char* end = nullptr;
+  double d = std::strtod(p, &end);
+  if (end == p || std::isnan(d)) return 0;
+  return d;
+}
+
+long long parseLeadingInt(const std::string& s) {
+  const char* p = s.c_str();
+  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  long long v = 0;
+  bool overflow = false;
+  while (*p >= '0' && *p <= '9') {
+    int digit = *p - '0';
+    if (v > (LLONG_MAX - digit) / 10) overflow = true;
+    if (!overflow) v = v * 10 + digit;
+    ++p;
+  }
+  if (overflow) return negative ? LLONG_MIN : LLONG_MAX;
+  return negative ? -v : v;
+}
+}  // namespace
+
+std::string numberDescription(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", value);
+    return buf;
+  }
+  char buf[40];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+    if (std::strtod(buf, nullptr) == value) break;
+  }
+  return buf;
+}
+
+Value::Value() = default;
+Value::Value(const nlohmann::json& json) : json_(std::make_unique<nlohmann::json>(json)) {}
+Value::Value(nlohmann::json&& json) : json_(std::make_unique<nlohmann::json>(std::move(json))) {}
+Value::Value(const char* text) : json_(std::make_unique<nlohmann::json>(std::string(text ? text : ""))) {}
+Value::Value(const std::string& text) : json_(std::make_unique<nlohmann::json>(text)) {}
+Value::Value(std::string&& text) : json_(std::make_unique<nlohmann::json>(std::move(text))) {}
+Value::Value(int number) : json_(std::make_unique<nlohmann::json>(number)) {}
+Value::Value(long number) : json_(std::make_unique<nlohmann::json>(number)) {}
+Value::Value(long long number) : json_(std::make_unique<nlohmann::json>(number)) {}
+Value::Value(double number) : json_(std::make_unique<nlohmann::json>(number)) {}
+Value::Value(bool flag) : json_(std::make_unique<nlohmann::json>(flag)) {}
+Value::Value(const Value& other) : json_(other.json_ ? std::make_unique<nlohmann::json>(*other.json_) : nullptr) {}
+Value::Value(Value&& other) noexcept = default;
+Value& Value::operator=(const Value& other) {
+  if (this != &other) json_ = other.json_ ? std::make_unique<nlohmann::json>(*other.json_) : nullptr;
+  return *this;
+}
+Value& Value::operator=(Value&& other) noexcept = default;
+Value::~Value() = default;
+
+Value Value::null() { return Value(nlohmann::json(nullptr)); }
+
+bool Value::isNull() const { return json_ && json_->is_null(); }
+bool Value::isString() const { return json_ && json_->is_string(); }
+bool Value::isNumber() const { return json_ && json_->is_number(); }
+bool Value::isInteger() const { return json_ && json_->is_number_integer(); }
+bool Value::isBool() const { return json_ && json_->is_boolean(); }
+bool Value::isArray() const { return json_ && json_->is_array(); }
+bool Value::isObject() const { return json_ && json_->is_object(); }
+
+const nlohmann::json& Value::json() const { return json_ ? *json_ : nullJson(); }
+nlohmann::json& Value::mutableJson() {
+  if (!json_) json_ = std::make_unique<nlohmann::json>(nullptr);
+  return *json_;
+}
+
+long long Value::intValue() const {
+  if (!json_) return 0;
+  const auto& j = *json_;
+  if (j.is_number_integer()) return j.get<long long>();
+  if (j.is_number_unsigned()) return static_cast<long long>(j.get<unsigned long long>());
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (std::isnan(d)) return 0;
+    if (d >= 9.2e18) return LLONG_MAX;
+    if (d <= -9.2e18) return LLONG_MIN;
+    return static_cast<long long>(d);
+  }
+  if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
+  if (j.is_string()) return parseLeadingInt(j.get_ref<const std::string&>());
+  return 0;
+}
+
+double Value::doubleValue() const {
+  if (!json_) return 0;
+  const auto& j = *json_;
+  if (j.is_number()) return j.get<double>();
+  if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
+  if (j.is_string()) return parseLeadingDouble(j.get_ref<const std::string&>());
+  return 0;
+}
+
+bool Value::boolValue() const {
+  if (!json_) return false;
+  const auto& j = *json_;
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number()) return j.get<double>() != 0;
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    std::size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < s.size() && s[i] == '0') ++i;
+    if (i >= s.size()) return false;
+    char c = s[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+  }
+  return false;
+}
+
+std::string Value::stringValue() const {
+  if (!json_) return "";
+  const auto& j = *json_;
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_number_integer()) return std::to_string(j.get<long long>());
+  if (j.is_number_unsigned()) return std::to_string(j.get<unsigned long long>());
+  if (j.is_number_float()) return numberDescription(j.get<double>());
+  if (j.is_boolean()) return j.get<bool>() ? "1" : "0";
+  if (j.is_null()) return "";
+  return j.dump();
+}
+
+std::optional<std::string> Value::string() const {
+  if (json_ && json_->is_string()) return json_->get<std::string>();
+  return std::nullopt;
+}
+
+std::string Value::description() const {
+  if (!json_) return "(null)";
+  if (json_->is_null()) return "<null>";
+  if (json_->is_structured()) return json_->dump();
+  return stringValue();
+}
+
+Value Value::operator[](const std::string& key) const {
+  if (!json_ || !json_->is_object()) return Value();
+  auto it = json_->find(key);
+  if (it == json_->end()) return Value();
+  return Value(*it);
+}
+
+Value Value::operator[](std::size_t index) const {
+  if (!json_ || !json_->is_array() || index >= json_->size()) return Value();
+  return Value((*json_)[index]);
+}
+
+std::size_t Value::count() const {
+  if (!json_ || !json_->is_structured()) return 0;
+  return json_->size();
+}
+
+bool Value::operator==(const Value& other) const {
+  if (!json_ || !other.json_) return !json_ && !other.json_;
+  return *json_ == *other.json_;
+}
+
+}  // namespace platform

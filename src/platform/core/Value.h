@@ -1,0 +1,81 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace platform {
+
+// A dynamically typed value, as the phone platform's object references hold data filled from
+// JSON: nil (no value at all), null (the JSON null the server sent), a number, a bool, a text,
+// an array or a dictionary. It keeps exactly what it was given; the readings below convert
+// the way the platform's `intValue`, `doubleValue`, `boolValue` and `description` do.
+class Value {
+ public:
+  Value();  // nil
+  Value(const nlohmann::json& json);  // NOLINT: implicit on purpose, a Value is a JSON value
+  Value(nlohmann::json&& json);       // NOLINT
+  Value(const char* text);            // NOLINT
+  Value(const std::string& text);     // NOLINT
+  Value(std::string&& text);          // NOLINT
+  Value(int number);                  // NOLINT
+  Value(long number);                 // NOLINT
+  Value(long long number);            // NOLINT
+  Value(double number);               // NOLINT
+  Value(bool flag);                   // NOLINT
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value();
+
+  static Value null();
+
+  bool isNil() const { return !json_; }
+  bool isNull() const;      // JSON null (not nil)
+  bool isNilOrNull() const { return isNil() || isNull(); }
+  bool isString() const;
+  bool isNumber() const;    // integer or real (not bool)
+  bool isInteger() const;
+  bool isBool() const;
+  bool isArray() const;
+  bool isObject() const;
+
+  // The JSON value; nil reads as JSON null.
+  const nlohmann::json& json() const;
+  // The JSON value, made null first when nil.
+  nlohmann::json& mutableJson();
+
+  // Readings in the platform's way: a text is parsed from its start ("12abc" -> 12, "abc" -> 0),
+  // a number is taken, true/false are 1/0, nil, null, arrays and dictionaries give 0.
+  long long intValue() const;
+  double doubleValue() const;
+  // A text is true when it starts with Y, y, T, t or a non-zero digit (after spaces and sign).
+  bool boolValue() const;
+  // The text a text holds; a number's description ("12", "12.5"); "" for nil and null.
+  std::string stringValue() const;
+  // The text when this is a text, otherwise none.
+  std::optional<std::string> string() const;
+  // Debug-style description: texts as is, numbers as above, null as "<null>", nil as "(null)",
+  // containers as compact JSON.
+  std::string description() const;
+
+  // A key of a dictionary value (nil when absent or when this is not a dictionary).
+  Value operator[](const std::string& key) const;
+  Value operator[](std::size_t index) const;
+  std::size_t count() const;  // elements of an array or dictionary, 0 otherwise
+
+  bool operator==(const Value& other) const;
+
+ private:
+  std::unique_ptr<nlohmann::json> json_;
+};
+
+// Shared number formatting: integers without a fraction, reals with the shortest form that
+// reads back the same ("12.5", "0.1"), as the platform's number description prints them.
+std::string numberDescription(double value);
+
+}  // namespace platform
