@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Thin wrappers over OpenSSL. Byte strings are std::string holding raw bytes. Every function
+// takes any input length; failures come back as an empty optional, never as an exception.
+namespace platform::crypto {
+
+// MD5 as 32 lower-case hex digits.
+std::string md5Hex(std::string_view data);
+
+// AES-128, electronic-codebook mode, PKCS#7 padding. `key` must be exactly 16 bytes.
+std::optional<std::string> aes128EcbEncrypt(std::string_view plain, std::string_view key);
+std::optional<std::string> aes128EcbDecrypt(std::string_view cipher, std::string_view key);
+
+// Single DES, cipher-block chaining, PKCS#7 padding. `key` and `iv` must be exactly 8 bytes.
+std::optional<std::string> desCbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv);
+std::optional<std::string> desCbcDecrypt(std::string_view cipher, std::string_view key, std::string_view iv);
+
+// RC4 keystream XOR from the start of the stream (no bytes dropped). `key` must be 1 to 256
+// bytes; an empty optional otherwise.
+std::optional<std::string> rc4(std::string_view data, std::string_view key);
+
+// Base64, standard alphabet, "=" padding, no line breaks.
+std::string base64Encode(std::string_view data);
+// Strict decoding: none for characters outside the alphabet or a wrong length/padding.
+std::optional<std::string> base64Decode(std::string_view text);
+
+}  // namespace platform::crypto
