@@ -16,6 +16,9 @@ std::optional<std::string> aes128EcbEncrypt(std::string_view plain, std::string_
 std::optional<std::string> aes128EcbDecrypt(std::string_view cipher, std::string_view key);
 
 // Single DES, cipher-block chaining, PKCS#7 padding. `key` and `iv` must be exactly 8 bytes.
+// OpenSSL serves DES from its "legacy" provider; when that provider cannot be loaded, both
+// calls give an empty optional and desAvailable() is false.
+bool desAvailable();
 std::optional<std::string> desCbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv);
 std::optional<std::string> desCbcDecrypt(std::string_view cipher, std::string_view key, std::string_view iv);
 
