@@ -1,0 +1,342 @@
+#include "platform/sql/Database.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+namespace platform::sql {
+
+// A prepared statement that its connection can end early: close() finalizes the statements of
+// cursors still alive so that the connection really closes and releases its file locks.
+struct ResultSet::Cursor {
+  std::weak_ptr<Database::Impl> owner;
+  sqlite3_stmt* statement = nullptr;
+  std::vector<std::string> columns;
+  bool onRow = false;
+  bool failed = false;
+
+  ~Cursor() { finish(); }
+  void finish() {
+    if (statement) sqlite3_finalize(statement);
+    statement = nullptr;
+    onRow = false;
+  }
+};
+
+struct Database::Impl {
+  std::string path;
+  sqlite3* db = nullptr;
+  double busyTimeout = kDefaultBusyTimeout;
+  std::string error;
+  std::vector<std::weak_ptr<ResultSet::Cursor>> cursors;
+
+  void fail(std::string message) { error = std::move(message); }
+  void failFromDb() { error = db ? sqlite3_errmsg(db) : "the database is not open"; }
+  void succeed() { error.clear(); }
+
+  void applyBusyTimeout() {
+    if (db) sqlite3_busy_timeout(db, static_cast<int>(std::lround(std::max(0.0, busyTimeout) * 1000)));
+  }
+
+  // Prepares exactly one statement and binds the values. Null (with the error kept) on failure.
+  sqlite3_stmt* prepare(std::string_view sql, Params params) {
+    if (!db) {
+      fail("the database is not open");
+      return nullptr;
+    }
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK) {
+      failFromDb();
+      sqlite3_finalize(statement);
+      return nullptr;
+    }
+    if (!statement) {
+      fail("no statement in the SQL text");
+      return nullptr;
+    }
+    // Only one statement per call: what follows it may be spaces, ";" or comments, nothing else.
+    const std::size_t used = static_cast<std::size_t>(tail - sql.data());
+    if (used < sql.size()) {
+      sqlite3_stmt* next = nullptr;
+      const int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(sql.size() - used), &next, nullptr);
+      const bool more = rc != SQLITE_OK || next != nullptr;
+      sqlite3_finalize(next);
+      if (more) {
+        sqlite3_finalize(statement);
+        fail("more than one statement in the SQL text");
+        return nullptr;
+      }
+    }
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != static_cast<int>(params.size())) {
+      sqlite3_finalize(statement);
+      fail("the statement takes " + std::to_string(expected) + " values, " + std::to_string(params.size()) +
+           " were given");
+      return nullptr;
+    }
+    for (int i = 0; i < expected; ++i) {
+      if (!bind(statement, i + 1, params[static_cast<std::size_t>(i)])) {
+        failFromDb();
+        sqlite3_finalize(statement);
+        return nullptr;
+      }
+    }
+    return statement;
+  }
+
+  static bool bind(sqlite3_stmt* statement, int index, const Param& param) {
+    struct Binder {
+      sqlite3_stmt* statement;
+      int index;
+      int operator()(std::monostate) const { return sqlite3_bind_null(statement, index); }
+      int operator()(std::int64_t value) const { return sqlite3_bind_int64(statement, index, value); }
+      int operator()(double value) const { return sqlite3_bind_double(statement, index, value); }
+      int operator()(const std::string& text) const {
+        return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      }
+      int operator()(const Blob& blob) const {
+        // A null pointer would bind NULL; an empty blob stays an empty blob.
+        if (blob.bytes.empty()) return sqlite3_bind_zeroblob(statement, index, 0);
+        return sqlite3_bind_blob64(statement, index, blob.bytes.data(), blob.bytes.size(), SQLITE_TRANSIENT);
+      }
+    };
+    return std::visit(Binder{statement, index}, param.value()) == SQLITE_OK;
+  }
+
+  void closeCursors() {
+    for (auto& weak : cursors) {
+      if (auto cursor = weak.lock()) cursor->finish();
+    }
+    cursors.clear();
+  }
+};
+
+Database::Database(std::string path) : impl_(std::make_shared<Impl>()) { impl_->path = std::move(path); }
+
+Database::~Database() { close(); }
+
+const std::string& Database::databasePath() const { return impl_->path; }
+
+bool Database::open() {
+  if (impl_->db) return true;
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(impl_->path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    impl_->fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    return false;
+  }
+  impl_->db = db;
+  impl_->applyBusyTimeout();
+  impl_->succeed();
+  return true;
+}
+
+bool Database::close() {
+  if (!impl_->db) return true;
+  impl_->closeCursors();
+  if (sqlite3_close_v2(impl_->db) != SQLITE_OK) {
+    impl_->failFromDb();
+    return false;
+  }
+  impl_->db = nullptr;
+  impl_->succeed();
+  return true;
+}
+
+bool Database::isOpen() const { return impl_->db != nullptr; }
+
+void Database::setBusyTimeout(double seconds) {
+  impl_->busyTimeout = seconds;
+  impl_->applyBusyTimeout();
+}
+
+double Database::busyTimeout() const { return impl_->busyTimeout; }
+
+bool Database::executeUpdate(std::string_view sql, Params params) {
+  sqlite3_stmt* statement = impl_->prepare(sql, params);
+  if (!statement) return false;
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  }
+  // The message must be read before finalizing, which resets it.
+  if (rc != SQLITE_DONE) impl_->failFromDb();
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) return false;
+  impl_->succeed();
+  return true;
+}
+
+bool Database::executeUpdate(std::string_view sql, std::initializer_list<Param> params) {
+  return executeUpdate(sql, Params(params.begin(), params.size()));
+}
+
+std::optional<ResultSet> Database::executeQuery(std::string_view sql, Params params) {
+  sqlite3_stmt* statement = impl_->prepare(sql, params);
+  if (!statement) return std::nullopt;
+  auto cursor = std::make_shared<ResultSet::Cursor>();
+  cursor->owner = impl_;
+  cursor->statement = statement;
+  const int count = sqlite3_column_count(statement);
+  for (int i = 0; i < count; ++i) {
+    const char* name = sqlite3_column_name(statement, i);
+    cursor->columns.emplace_back(name ? name : "");
+  }
+  std::erase_if(impl_->cursors, [](const auto& weak) { return weak.expired(); });
+  impl_->cursors.push_back(cursor);
+  impl_->succeed();
+  return ResultSet(std::move(cursor));
+}
+
+std::optional<ResultSet> Database::executeQuery(std::string_view sql, std::initializer_list<Param> params) {
+  return executeQuery(sql, Params(params.begin(), params.size()));
+}
+
+bool Database::beginExclusiveTransaction() { return executeUpdate("BEGIN EXCLUSIVE TRANSACTION"); }
+
+bool Database::commit() { return executeUpdate("COMMIT TRANSACTION"); }
+
+bool Database::rollback() { return executeUpdate("ROLLBACK TRANSACTION"); }
+
+bool Database::inTransaction() const { return impl_->db && !sqlite3_get_autocommit(impl_->db); }
+
+const std::string& Database::lastErrorMessage() const { return impl_->error; }
+
+bool Database::hadError() const { return !impl_->error.empty(); }
+
+std::int64_t Database::lastInsertRowId() const { return impl_->db ? sqlite3_last_insert_rowid(impl_->db) : 0; }
+
+std::int64_t Database::changes() const { return impl_->db ? sqlite3_changes64(impl_->db) : 0; }
+
+// --- ResultSet ---
+
+ResultSet::ResultSet(std::shared_ptr<Cursor> cursor) : cursor_(std::move(cursor)) {}
+ResultSet::ResultSet(ResultSet&&) noexcept = default;
+ResultSet& ResultSet::operator=(ResultSet&&) noexcept = default;
+ResultSet::~ResultSet() = default;
+
+bool ResultSet::next() {
+  if (!cursor_ || !cursor_->statement) return false;
+  const int rc = sqlite3_step(cursor_->statement);
+  if (rc == SQLITE_ROW) {
+    cursor_->onRow = true;
+    return true;
+  }
+  if (rc != SQLITE_DONE) {
+    cursor_->failed = true;
+    if (auto owner = cursor_->owner.lock()) owner->failFromDb();
+  }
+  cursor_->finish();
+  return false;
+}
+
+bool ResultSet::failed() const { return cursor_ && cursor_->failed; }
+
+void ResultSet::close() {
+  if (cursor_) cursor_->finish();
+}
+
+int ResultSet::columnCount() const { return cursor_ ? static_cast<int>(cursor_->columns.size()) : 0; }
+
+std::string ResultSet::columnName(int index) const {
+  if (index < 0 || index >= columnCount()) return {};
+  return cursor_->columns[static_cast<std::size_t>(index)];
+}
+
+int ResultSet::columnIndex(std::string_view name) const {
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (int i = 0; i < columnCount(); ++i) {
+    const std::string& column = cursor_->columns[static_cast<std::size_t>(i)];
+    if (column.size() == name.size() &&
+        std::equal(column.begin(), column.end(), name.begin(), [&](char a, char b) { return lower(a) == lower(b); })) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+namespace {
+
+// The statement positioned on a row with a valid column, or null.
+sqlite3_stmt* rowStatement(const std::shared_ptr<ResultSet::Cursor>& cursor, int index) {
+  if (!cursor || !cursor->statement || !cursor->onRow) return nullptr;
+  if (index < 0 || index >= static_cast<int>(cursor->columns.size())) return nullptr;
+  return cursor->statement;
+}
+
+}  // namespace
+
+bool ResultSet::isNull(int index) const {
+  sqlite3_stmt* statement = rowStatement(cursor_, index);
+  return !statement || sqlite3_column_type(statement, index) == SQLITE_NULL;
+}
+
+bool ResultSet::isNull(std::string_view name) const { return isNull(columnIndex(name)); }
+
+std::optional<std::string> ResultSet::text(int index) const {
+  sqlite3_stmt* statement = rowStatement(cursor_, index);
+  if (!statement || sqlite3_column_type(statement, index) == SQLITE_NULL) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+  const int length = sqlite3_column_bytes(statement, index);
+  return bytes ? std::string(bytes, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::optional<std::string> ResultSet::text(std::string_view name) const { return text(columnIndex(name)); }
+
+std::int64_t ResultSet::integer(int index) const {
+  sqlite3_stmt* statement = rowStatement(cursor_, index);
+  return statement ? sqlite3_column_int64(statement, index) : 0;
+}
+
+std::int64_t ResultSet::integer(std::string_view name) const { return integer(columnIndex(name)); }
+
+double ResultSet::real(int index) const {
+  sqlite3_stmt* statement = rowStatement(cursor_, index);
+  return statement ? sqlite3_column_double(statement, index) : 0.0;
+}
+
+double ResultSet::real(std::string_view name) const { return real(columnIndex(name)); }
+
+std::optional<std::string> ResultSet::blob(int index) const {
+  sqlite3_stmt* statement = rowStatement(cursor_, index);
+  if (!statement || sqlite3_column_type(statement, index) == SQLITE_NULL) return std::nullopt;
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, index));
+  const int length = sqlite3_column_bytes(statement, index);
+  return bytes ? std::string(bytes, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::optional<std::string> ResultSet::blob(std::string_view name) const { return blob(columnIndex(name)); }
+
+nlohmann::json ResultSet::row() const {
+  nlohmann::json row = nlohmann::json::object();
+  for (int i = 0; i < columnCount(); ++i) {
+    sqlite3_stmt* statement = rowStatement(cursor_, i);
+    if (!statement) break;
+    const std::string& name = cursor_->columns[static_cast<std::size_t>(i)];
+    switch (sqlite3_column_type(statement, i)) {
+      case SQLITE_INTEGER:
+        row[name] = sqlite3_column_int64(statement, i);
+        break;
+      case SQLITE_FLOAT:
+        row[name] = sqlite3_column_double(statement, i);
+        break;
+      case SQLITE_TEXT:
+        row[name] = *text(i);
+        break;
+      case SQLITE_BLOB: {
+        const std::string bytes = *blob(i);
+        row[name] = nlohmann::json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        break;
+      }
+      default:
+        break;  // NULL: left out
+    }
+  }
+  return row;
+}
+
+}  // namespace platform::sql

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include <nlohmann/json_fwd.hpp>
+
+// A thin wrapper over SQLite: a connection, the cursor of a query, and a queue that runs work on
+// one connection inside an exclusive transaction. Values always travel as bound parameters.
+namespace platform::sql {
+
+// Raw bytes bound as a BLOB (a plain std::string binds as TEXT).
+struct Blob {
+  std::string bytes;
+};
+
+// One value bound to a "?" of a statement: NULL, an integer, a real, a text or a blob.
+class Param {
+ public:
+  using Storage = std::variant<std::monostate, std::int64_t, double, std::string, Blob>;
+
+  Param() = default;  // NULL
+  Param(std::nullptr_t) {}                                                  // NOLINT
+  Param(std::nullopt_t) {}                                                  // NOLINT
+  Param(const char* text) { if (text) value_ = std::string(text); }         // NOLINT
+  Param(std::string text) : value_(std::move(text)) {}                      // NOLINT
+  Param(std::string_view text) : value_(std::string(text)) {}               // NOLINT
+  Param(Blob blob) : value_(std::move(blob)) {}                             // NOLINT
+  template <std::integral T>
+  Param(T number) {                                                         // NOLINT
+    // An unsigned number beyond the signed 64-bit range keeps its digits as text.
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+      if (number > static_cast<T>(INT64_MAX)) {
+        value_ = std::to_string(number);
+        return;
+      }
+    }
+    value_ = static_cast<std::int64_t>(number);
+  }
+  template <std::floating_point T>
+  Param(T number) : value_(static_cast<double>(number)) {}                  // NOLINT
+  // An absent value binds as NULL.
+  template <class T>
+  Param(const std::optional<T>& value) {                                    // NOLINT
+    if (value) *this = Param(*value);
+  }
+
+  const Storage& value() const { return value_; }
+  bool isNull() const { return std::holds_alternative<std::monostate>(value_); }
+
+ private:
+  Storage value_;
+};
+
+using Params = std::span<const Param>;
+
+class ResultSet;
+
+// One connection to a database file. Use it from one thread at a time. Every call reports
+// failure through its result and keeps SQLite's message in lastErrorMessage().
+class Database {
+ public:
+  static constexpr double kDefaultBusyTimeout = 2.0;
+
+  explicit Database(std::string path);
+  ~Database();  // closes
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::string& databasePath() const;
+
+  // Opens (creating the file when missing) for reading and writing. True when already open.
+  bool open();
+  // Ends any cursors still open on this connection, then closes. True when closed.
+  bool close();
+  bool isOpen() const;
+
+  // How long a statement waits for a lock held by another connection before it fails.
+  void setBusyTimeout(double seconds);
+  double busyTimeout() const;
+
+  // Runs one statement to its end. True when it ran.
+  bool executeUpdate(std::string_view sql, Params params);
+  bool executeUpdate(std::string_view sql, std::initializer_list<Param> params = {});
+
+  // Prepares one query and binds its values; the rows come from the cursor. Nothing when the
+  // statement could not be prepared or bound (an error on a later row shows in the cursor).
+  std::optional<ResultSet> executeQuery(std::string_view sql, Params params);
+  std::optional<ResultSet> executeQuery(std::string_view sql, std::initializer_list<Param> params = {});
+
+  // Transactions, for work that does not go through DatabaseQueue.
+  bool beginExclusiveTransaction();
+  bool commit();
+  bool rollback();
+  bool inTransaction() const;
+
+  // The message of the last call that failed, "" after one that succeeded.
+  const std::string& lastErrorMessage() const;
+  bool hadError() const;
+  std::int64_t lastInsertRowId() const;
+  // Rows changed by the last INSERT, UPDATE or DELETE.
+  std::int64_t changes() const;
+
+  struct Impl;
+
+ private:
+  std::shared_ptr<Impl> impl_;
+};
+
+// The rows of one query. The cursor starts before the first row; next() moves to the next one
+// and is false after the last row or on an error (failed() then says which). Columns are found
+// by position (from 0) or by name, ignoring ASCII case as SQL does. A column that does not exist
+// reads as NULL.
+class ResultSet {
+ public:
+  ResultSet(ResultSet&&) noexcept;
+  ResultSet& operator=(ResultSet&&) noexcept;
+  ~ResultSet();
+
+  bool next();
+  bool failed() const;
+  // Ends the query early; also done at the end of the rows and when the cursor goes.
+  void close();
+
+  int columnCount() const;
+  std::string columnName(int index) const;
+  // The position of a named column, or -1.
+  int columnIndex(std::string_view name) const;
+
+  bool isNull(int index) const;
+  bool isNull(std::string_view name) const;
+  // Text of the column; nothing for NULL.
+  std::optional<std::string> text(int index) const;
+  std::optional<std::string> text(std::string_view name) const;
+  // The column as an integer or a real, converted as SQLite converts; 0 for NULL.
+  std::int64_t integer(int index) const;
+  std::int64_t integer(std::string_view name) const;
+  double real(int index) const;
+  double real(std::string_view name) const;
+  // The column's raw bytes; nothing for NULL.
+  std::optional<std::string> blob(int index) const;
+  std::optional<std::string> blob(std::string_view name) const;
+
+  // The current row as a dictionary from column name to value: integers and reals as numbers,
+  // texts as strings, blobs as binary values. NULL columns are left out.
+  nlohmann::json row() const;
+
+  struct Cursor;
+
+ private:
+  friend class Database;
+  explicit ResultSet(std::shared_ptr<Cursor> cursor);
+  std::shared_ptr<Cursor> cursor_;
+};
+
+}  // namespace platform::sql

@@ -1,0 +1,258 @@
+#include "platform/sql/Database.h"
+
+#include <chrono>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/AppTest.h"
+
+namespace {
+
+using namespace platform::sql;
+using namespace std::string_literals;
+
+class DatabaseTest : public vorn::test::AppTest {
+ protected:
+  std::string dbPath() const { return (home() / "test.db").string(); }
+
+  // An open connection with a table of texts.
+  std::unique_ptr<Database> openWithTable() {
+    auto db = std::make_unique<Database>(dbPath());
+    EXPECT_TRUE(db->open()) << db->lastErrorMessage();
+    EXPECT_TRUE(db->executeUpdate(
+        "CREATE TABLE IF NOT EXISTS notes (serial integer Primary Key Autoincrement, "
+        "name Varchar(1024) DEFAULT NULL, note Varchar(1024) DEFAULT NULL, count INTEGER DEFAULT NULL, "
+        "flag Boolean DEFAULT NULL, price REAL DEFAULT NULL, data BLOB DEFAULT NULL)"))
+        << db->lastErrorMessage();
+    return db;
+  }
+
+  static std::int64_t count(Database& db, std::string_view table = "notes") {
+    auto rs = db.executeQuery("SELECT count(*) FROM "s + std::string(table));
+    if (!rs || !rs->next()) return -1;
+    return rs->integer(0);
+  }
+};
+
+TEST_F(DatabaseTest, BoundTextsAreStoredVerbatim) {
+  auto db = openWithTable();
+  const std::string texts[] = {
+      "O'Brien",
+      "\"; DROP TABLE notes; --",
+      "'); DROP TABLE notes; --",
+      "x' OR '1'='1",
+      "Robert'); DELETE FROM notes WHERE ('a'='a",
+      "? ?1 :name @p $q %s",
+      "中文测试：充值 ¥100，账号「测试」",
+      "emoji 🎮 and tab\tnewline\n",
+      "with\0zero"s,
+      "",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(db->executeUpdate("insert into notes (name, note) values (?, ?)", {text, "n:" + text}))
+        << db->lastErrorMessage();
+  }
+  EXPECT_EQ(count(*db), static_cast<std::int64_t>(std::size(texts)));
+
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    auto rs = db->executeQuery("select * from notes where name = ?", {text});
+    ASSERT_TRUE(rs) << db->lastErrorMessage();
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->text("name"), text);
+    EXPECT_EQ(rs->text("note"), "n:" + text);
+    EXPECT_FALSE(rs->next());
+  }
+}
+
+TEST_F(DatabaseTest, ValuesOfEveryKindRoundTrip) {
+  auto db = openWithTable();
+  const std::optional<std::string> absent;
+  const std::string bytes = "\x00\x01\xff\xfe"s;
+  ASSERT_TRUE(db->executeUpdate(
+      "insert into notes (name, note, count, flag, price, data) values (?, ?, ?, ?, ?, ?)",
+      {"中文", absent, std::numeric_limits<std::int64_t>::max(), true, 12.5, Blob{bytes}}))
+      << db->lastErrorMessage();
+  EXPECT_EQ(db->lastInsertRowId(), 1);
+  ASSERT_TRUE(db->executeUpdate("insert into notes (name, note, count, price, data) values (?, ?, ?, ?, ?)",
+                                {"", nullptr, -42, std::optional<double>(), Blob{}}));
+  EXPECT_EQ(db->lastInsertRowId(), 2);
+
+  auto rs = db->executeQuery("SELECT * FROM notes order by serial");
+  ASSERT_TRUE(rs);
+  ASSERT_EQ(rs->columnCount(), 7);
+  EXPECT_EQ(rs->columnName(1), "name");
+  EXPECT_EQ(rs->columnIndex("NAME"), 1);  // names are matched as SQL does, ignoring case
+  EXPECT_EQ(rs->columnIndex("nope"), -1);
+
+  ASSERT_TRUE(rs->next());
+  EXPECT_EQ(rs->text("name"), "中文");
+  EXPECT_EQ(rs->text(1), "中文");
+  EXPECT_TRUE(rs->isNull("note"));
+  EXPECT_EQ(rs->text("note"), std::nullopt);
+  EXPECT_EQ(rs->integer("count"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(rs->integer("flag"), 1);
+  EXPECT_DOUBLE_EQ(rs->real("price"), 12.5);
+  EXPECT_EQ(rs->text("price"), "12.5");
+  EXPECT_EQ(rs->blob("data"), bytes);
+  // A column that is not there reads as NULL.
+  EXPECT_TRUE(rs->isNull("nope"));
+  EXPECT_EQ(rs->text("nope"), std::nullopt);
+  EXPECT_EQ(rs->integer(99), 0);
+
+  ASSERT_TRUE(rs->next());
+  EXPECT_EQ(rs->text("name"), "");  // an empty text is not NULL
+  EXPECT_FALSE(rs->isNull("name"));
+  EXPECT_TRUE(rs->isNull("note"));
+  EXPECT_EQ(rs->integer("count"), -42);
+  EXPECT_TRUE(rs->isNull("flag"));
+  EXPECT_EQ(rs->integer("flag"), 0);
+  EXPECT_TRUE(rs->isNull("price"));
+  EXPECT_EQ(rs->blob("data"), "");  // an empty blob is not NULL
+  EXPECT_FALSE(rs->next());
+  EXPECT_FALSE(rs->failed());
+
+  // An unsigned number past the signed range keeps its digits rather than wrapping.
+  auto big = db->executeQuery("select ?", {std::numeric_limits<std::uint64_t>::max()});
+  ASSERT_TRUE(big && big->next());
+  EXPECT_EQ(big->text(0), "18446744073709551615");
+}
+
+TEST_F(DatabaseTest, RowDictionaryLeavesNullColumnsOut) {
+  auto db = openWithTable();
+  ASSERT_TRUE(db->executeUpdate("insert into notes (name, count, flag, price, data) values (?, ?, ?, ?, ?)",
+                                {"甲", 3, false, 0.25, Blob{"ab"}}));
+  ASSERT_TRUE(db->executeUpdate("insert into notes (name) values (?)", {std::nullopt}));
+
+  auto rs = db->executeQuery("select * from notes order by serial");
+  ASSERT_TRUE(rs);
+  ASSERT_TRUE(rs->next());
+  const nlohmann::json first = rs->row();
+  EXPECT_EQ(first, (nlohmann::json{{"serial", 1},
+                                   {"name", "甲"},
+                                   {"count", 3},
+                                   {"flag", 0},
+                                   {"price", 0.25},
+                                   {"data", nlohmann::json::binary({'a', 'b'})}}));
+  EXPECT_TRUE(first["count"].is_number_integer());
+  EXPECT_FALSE(first.contains("note"));
+
+  ASSERT_TRUE(rs->next());
+  EXPECT_EQ(rs->row(), (nlohmann::json{{"serial", 2}}));
+  EXPECT_FALSE(rs->next());
+  EXPECT_EQ(rs->row(), nlohmann::json::object());  // past the end: no row
+}
+
+TEST_F(DatabaseTest, FailingStatementsAreReported) {
+  auto db = openWithTable();
+  ASSERT_TRUE(db->executeUpdate("CREATE TABLE keyed (k TEXT PRIMARY KEY)"));
+  ASSERT_TRUE(db->executeUpdate("insert into keyed (k) values (?)", {"a"}));
+  EXPECT_EQ(db->changes(), 1);
+  EXPECT_FALSE(db->hadError());
+  EXPECT_EQ(db->lastErrorMessage(), "");
+
+  struct Case { std::string sql; std::vector<Param> params; const char* message; };
+  const Case cases[] = {
+      {"insert into keyed (k) values (?)", {"a"}, "UNIQUE constraint failed"},
+      {"insert into nowhere (k) values (?)", {"a"}, "no such table: nowhere"},
+      {"insert into keyed (k) valus (?)", {"a"}, "syntax error"},
+      {"insert into keyed (k) values (?)", {}, "takes 1 values, 0 were given"},
+      {"insert into keyed (k) values (?)", {"b", "c"}, "takes 1 values, 2 were given"},
+      {"insert into keyed (k) values (?); DROP TABLE notes", {"b"}, "more than one statement"},
+      {"  ", {}, "no statement"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_FALSE(db->executeUpdate(c.sql, c.params));
+    EXPECT_TRUE(db->hadError());
+    EXPECT_NE(db->lastErrorMessage().find(c.message), std::string::npos) << db->lastErrorMessage();
+    // Through a query the failure shows when preparing, or else on the first step.
+    auto rs = db->executeQuery(c.sql, c.params);
+    if (rs) {
+      EXPECT_FALSE(rs->next());
+      EXPECT_TRUE(rs->failed());
+    }
+    EXPECT_NE(db->lastErrorMessage().find(c.message), std::string::npos) << db->lastErrorMessage();
+  }
+  // Nothing of the refused statements ran.
+  EXPECT_EQ(count(*db, "keyed"), 1);
+  EXPECT_EQ(count(*db), 0);
+  // A trailing ";" or comment is still one statement.
+  EXPECT_TRUE(db->executeUpdate("insert into keyed (k) values (?);  -- the second key", {"b"}));
+  EXPECT_EQ(db->lastErrorMessage(), "");
+
+  auto rs = db->executeQuery("select k from nowhere");
+  EXPECT_FALSE(rs);
+  EXPECT_NE(db->lastErrorMessage().find("no such table"), std::string::npos);
+}
+
+TEST_F(DatabaseTest, ChangesCountsTheRowsOfTheLastUpdate) {
+  auto db = openWithTable();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(db->executeUpdate("insert into notes (count) values (?)", {i}));
+  ASSERT_TRUE(db->executeUpdate("update notes set name = ? where count >= ?", {"x", 1}));
+  EXPECT_EQ(db->changes(), 2);
+  ASSERT_TRUE(db->executeUpdate("delete from notes where name = ?", {"nobody"}));
+  EXPECT_EQ(db->changes(), 0);
+}
+
+TEST_F(DatabaseTest, OpeningAnUnusablePathFailsWithAMessage) {
+  // A path below a plain file can never be created, not even by root.
+  const auto file = home() / "plain-file";
+  std::ofstream(file) << "x";
+  for (const std::string& path : {(file / "test.db").string(), home().string()}) {
+    SCOPED_TRACE(path);
+    Database db(path);
+    EXPECT_FALSE(db.open());
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.lastErrorMessage().empty());
+    EXPECT_FALSE(db.executeUpdate("CREATE TABLE t (a)"));
+    EXPECT_NE(db.lastErrorMessage().find("not open"), std::string::npos);
+    EXPECT_FALSE(db.executeQuery("select 1"));
+  }
+}
+
+TEST_F(DatabaseTest, ClosingEndsOpenCursorsAndReleasesTheFile) {
+  auto db = openWithTable();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(db->executeUpdate("insert into notes (count) values (?)", {i}));
+  auto rs = db->executeQuery("select * from notes");
+  ASSERT_TRUE(rs);
+  ASSERT_TRUE(rs->next());  // the read is under way and holds a shared lock
+
+  EXPECT_TRUE(db->close());
+  EXPECT_FALSE(db->isOpen());
+  EXPECT_FALSE(rs->next());
+  EXPECT_EQ(rs->text("name"), std::nullopt);
+
+  Database other(dbPath());
+  other.setBusyTimeout(0);
+  ASSERT_TRUE(other.open());
+  EXPECT_TRUE(other.executeUpdate("delete from notes")) << other.lastErrorMessage();
+}
+
+TEST_F(DatabaseTest, ReadingToTheEndReleasesTheStatement) {
+  auto db = openWithTable();
+  ASSERT_TRUE(db->executeUpdate("insert into notes (count) values (?)", {1}));
+  auto rs = db->executeQuery("select * from notes");
+  ASSERT_TRUE(rs);
+  while (rs->next()) {
+  }
+  Database other(dbPath());
+  other.setBusyTimeout(0);
+  ASSERT_TRUE(other.open());
+  EXPECT_TRUE(other.beginExclusiveTransaction()) << other.lastErrorMessage();
+  EXPECT_TRUE(other.rollback());
+}
+
+TEST_F(DatabaseTest, BusyTimeoutDefaultsToTwoSeconds) {
+  Database db(dbPath());
+  EXPECT_DOUBLE_EQ(db.busyTimeout(), 2.0);
+  EXPECT_DOUBLE_EQ(Database::kDefaultBusyTimeout, 2.0);
+}
+
+}  // namespace
