@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,9 +36,16 @@ class Bundle {
   std::string shortVersionString() const;  // CFBundleShortVersionString
   std::string bundleVersion() const;       // CFBundleVersion
 
+  // The text for `key` in the strings table "<table>.strings" ("Localizable" when empty): the
+  // platform's text format ("key" = "value"; with /* */ and // comments) or a property list
+  // dictionary. A key the table lacks gives `value`, or the key itself when value is empty.
+  std::string localizedString(const std::string& key, const std::string& value = "",
+                              const std::string& table = "") const;
+
  private:
   std::filesystem::path root_;
   mutable std::optional<Value> info_;
+  mutable std::map<std::string, std::map<std::string, std::string>> tables_;
 };
 
 }  // namespace platform

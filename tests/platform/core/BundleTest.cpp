@@ -44,6 +44,31 @@ TEST_F(BundleTest, AMovedBundleIsReadFromItsNewPlaceUntilReset) {
   EXPECT_EQ(Bundle::main()->shortVersionString(), "3.2.0");
 }
 
+TEST_F(BundleTest, StringsTablesInTextAndPropertyListForm) {
+  const auto dir = home() / "bundle";
+  ASSERT_TRUE(platform::writeFileAtomically(dir / "LocalStrings.strings", R"(/* relative times */
+"NSDateCategory.text1" = "刚刚";
+// minutes
+"NSDateCategory.text2" = "%.0f分钟前";
+"quote" = "say \"hi\"\n";
+"escaped" = "\U4E2D";
+bare = word;
+"broken" = "no end)"));
+  ASSERT_TRUE(platform::writeFileAtomically(dir / "Localizable.strings", R"(<?xml version="1.0"?>
+<plist version="1.0"><dict><key>hello</key><string>你好</string></dict></plist>)"));
+  Bundle::setResourcesPath(dir);
+  auto b = Bundle::main();
+  EXPECT_EQ(b->localizedString("NSDateCategory.text1", "", "LocalStrings"), "刚刚");
+  EXPECT_EQ(b->localizedString("NSDateCategory.text2", "", "LocalStrings"), "%.0f分钟前");
+  EXPECT_EQ(b->localizedString("quote", "", "LocalStrings"), "say \"hi\"\n");
+  EXPECT_EQ(b->localizedString("escaped", "", "LocalStrings"), "中");
+  EXPECT_EQ(b->localizedString("bare", "", "LocalStrings"), "word");
+  EXPECT_EQ(b->localizedString("broken", "", "LocalStrings"), "broken");  // unterminated: not read
+  EXPECT_EQ(b->localizedString("missing", "fallback", "LocalStrings"), "fallback");
+  EXPECT_EQ(b->localizedString("hello"), "你好");
+  EXPECT_EQ(b->localizedString("hello", "", "NoSuchTable"), "hello");
+}
+
 TEST_F(BundleTest, DeploySettingsReadByPathAndOverriddenPerTest) {
   auto s = DeploySettings::shared();
   ASSERT_TRUE(s->loaded());

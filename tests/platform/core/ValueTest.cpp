@@ -37,6 +37,15 @@ TEST(ValueTest, ReadingsFollowThePlatformsConversions) {
   EXPECT_EQ(Value().description(), "(null)");
 }
 
+TEST(ValueTest, DescribingAContainerWithBrokenUtf8NeverThrows) {
+  // Texts can hold any bytes (a device name, a pasted text); a description must not throw.
+  Value v(json{{"name", std::string("ab\xFF")}});
+  std::string d;
+  EXPECT_NO_THROW(d = v.description());
+  EXPECT_EQ(d, "{\"name\":\"ab\xEF\xBF\xBD\"}");
+  EXPECT_NO_THROW(Value(json::array({std::string("\xC0")})).stringValue());
+}
+
 struct Record : platform::KeyValueCoding {
   Value Id;
   std::string Name;
