@@ -1,10 +1,14 @@
 #include "platform/core/Home.h"
 
+#include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -39,27 +43,33 @@ std::filesystem::path Home::caches() { return ensure(root() / "Library" / "Cache
 std::filesystem::path Home::preferences() { return ensure(root() / "Library" / "Preferences"); }
 std::filesystem::path Home::tmp() { return ensure(root() / "tmp"); }
 
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes) {
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode) {
+  static std::atomic<unsigned> counter{0};
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   auto temp = path;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
+  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const mode_t perms = mode < 0 ? 0666 : static_cast<mode_t>(mode);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, perms);
+  if (fd < 0) return false;
+  bool ok = true;
+  // The umask may only take bits away; an explicit mode must hold exactly.
+  if (mode >= 0 && ::fchmod(fd, perms) != 0) ok = false;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
   }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok) {
+    std::filesystem::rename(temp, path, ec);
+    ok = !ec;
   }
-  return true;
+  if (!ok) std::filesystem::remove(temp, ec);
+  return ok;
 }
 
 bool readFile(const std::filesystem::path& path, std::string& bytes) {

@@ -18,8 +18,10 @@ class Home {
   static std::filesystem::path tmp();          // tmp/
 };
 
-// Writes bytes to a file atomically (temporary file, then rename). False on failure.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+// Writes bytes to a file atomically (temporary file, flushed, then renamed over the file), so a
+// reader sees the old or the new content, never a part. `mode` gives the new file's permission
+// bits (a secret store passes 0600); by default 0666 less the umask. False on failure.
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode = -1);
 // The file's bytes, or nothing when it cannot be read.
 bool readFile(const std::filesystem::path& path, std::string& bytes);
 

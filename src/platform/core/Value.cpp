@@ -152,7 +152,7 @@ std::string Value::stringValue() const {
   if (j.is_number_float()) return numberDescription(j.get<double>());
   if (j.is_boolean()) return j.get<bool>() ? "1" : "0";
   if (j.is_null()) return "";
-  return j.dump();
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<std::string> Value::string() const {
@@ -163,7 +163,7 @@ std::optional<std::string> Value::string() const {
 std::string Value::description() const {
   if (!json_) return "(null)";
   if (json_->is_null()) return "<null>";
-  if (json_->is_structured()) return json_->dump();
+  if (json_->is_structured()) return json_->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return stringValue();
 }
 

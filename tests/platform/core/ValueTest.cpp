@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/KeyValue.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Value.h"
@@ -35,6 +36,27 @@ TEST(ValueTest, ReadingsFollowThePlatformsConversions) {
   EXPECT_FALSE(Value::null().isNil());
   EXPECT_TRUE(Value::null().isNull());
   EXPECT_EQ(Value().description(), "(null)");
+}
+
+TEST(ValueTest, DescribingAContainerWithBrokenUtf8NeverThrows) {
+  // Texts can hold any bytes (a device name, a pasted text); a description must not throw.
+  Value v(json{{"name", std::string("ab\xFF")}});
+  std::string d;
+  EXPECT_NO_THROW(d = v.description());
+  EXPECT_EQ(d, "{\"name\":\"ab\xEF\xBF\xBD\"}");
+  EXPECT_NO_THROW(Value(json::array({std::string("\xC0")})).stringValue());
+}
+
+TEST(JsonTest, ParsingAndWritingNeverThrow) {
+  EXPECT_EQ(platform::parseJson(R"({"b":1,"a":[true,null]})"), (json{{"a", {true, nullptr}}, {"b", 1}}));
+  EXPECT_EQ(platform::parseJson("{not json"), std::nullopt);
+  EXPECT_EQ(platform::parseJson(""), std::nullopt);
+  EXPECT_EQ(platform::parseJson("\"ab\xFF\""), std::nullopt);  // invalid UTF-8 is not JSON
+  // Keys come out sorted whatever the order of insertion, so digests of the text are stable.
+  json j;
+  j["zeta"] = 1;
+  j["alpha"] = std::string("x\xFF");
+  EXPECT_EQ(platform::jsonText(j), "{\"alpha\":\"x\xEF\xBF\xBD\",\"zeta\":1}");
 }
 
 struct Record : platform::KeyValueCoding {

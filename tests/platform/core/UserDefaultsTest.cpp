@@ -1,0 +1,128 @@
+#include "platform/core/UserDefaults.h"
+
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Home.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Reset.h"
+#include "support/AppTest.h"
+
+namespace {
+
+using nlohmann::json;
+using platform::Date;
+using platform::Keychain;
+using platform::UserDefaults;
+using platform::Value;
+
+class UserDefaultsTest : public vorn::test::AppTest {};
+
+TEST_F(UserDefaultsTest, SettingsSurviveAReload) {
+  auto d = UserDefaults::standard();
+  d->setBool(true, "isHadShowedGuide3.2.0");
+  d->setInteger(20260115, "Game_ListLocalVersion");
+  d->setDouble(2.5, "ratio");
+  d->setString("192.168.1.20", "LocalHost_iP");
+  d->setDate(Date{1768471200.5}, "10086gestureDate");
+  d->setObject(Value(json{{"2", 2}, {"7", 7}}), "CategoryHistory");
+  d->setObject(Value(json::array({"a", "b"})), "recent");
+
+  platform::resetAll();  // the process ends; the home folder stays
+
+  auto again = UserDefaults::standard();
+  ASSERT_NE(again.get(), d.get());
+  EXPECT_TRUE(again->boolForKey("isHadShowedGuide3.2.0"));
+  EXPECT_EQ(again->integerForKey("Game_ListLocalVersion"), 20260115);
+  EXPECT_DOUBLE_EQ(again->doubleForKey("ratio"), 2.5);
+  EXPECT_EQ(again->stringForKey("LocalHost_iP"), "192.168.1.20");
+  EXPECT_EQ(again->dateForKey("10086gestureDate"), Date{1768471200.5});
+  EXPECT_EQ(again->dictionaryForKey("CategoryHistory").json(), (json{{"2", 2}, {"7", 7}}));
+  EXPECT_EQ(again->arrayForKey("recent").json(), json::array({"a", "b"}));
+  EXPECT_EQ(again->file(), home() / "Library" / "Preferences" / "com.vorn.buyer.plist");
+}
+
+TEST_F(UserDefaultsTest, MissingAndMistypedKeysReadAsThePlatformDoes) {
+  auto d = UserDefaults::standard();
+  EXPECT_FALSE(d->boolForKey("nothing"));
+  EXPECT_EQ(d->integerForKey("nothing"), 0);
+  EXPECT_EQ(d->doubleForKey("nothing"), 0.0);
+  EXPECT_EQ(d->stringForKey("nothing"), std::nullopt);
+  EXPECT_EQ(d->dateForKey("nothing"), std::nullopt);
+  EXPECT_TRUE(d->objectForKey("nothing").isNil());
+  EXPECT_TRUE(d->dictionaryForKey("nothing").isNil());
+
+  d->setString("YES", "flag");
+  d->setString("12abc", "num");
+  d->setInteger(7, "seven");
+  d->setDate(Date{100}, "when");
+  EXPECT_TRUE(d->boolForKey("flag"));
+  EXPECT_EQ(d->integerForKey("num"), 12);
+  EXPECT_EQ(d->stringForKey("seven"), "7");            // a number reads as its description
+  EXPECT_EQ(d->stringForKey("when"), std::nullopt);    // a date is not a text
+  EXPECT_TRUE(d->dictionaryForKey("when").isNil());    // nor a dictionary
+  EXPECT_TRUE(d->arrayForKey("flag").isNil());
+}
+
+TEST_F(UserDefaultsTest, RemovingAndRefusingValues) {
+  auto d = UserDefaults::standard();
+  d->setString("tok&10086", "deviceTokenStrKey");
+  d->removeObjectForKey("deviceTokenStrKey");
+  EXPECT_TRUE(d->setObject(Value("x"), "other"));
+  EXPECT_TRUE(d->setObject(Value(), "other"));  // nil removes
+  // A null has no property-list form: refused, and the earlier value stays.
+  d->setInteger(1, "keep");
+  EXPECT_FALSE(d->setObject(Value(json{{"a", nullptr}}), "keep"));
+  EXPECT_TRUE(d->synchronize());
+
+  platform::resetAll();
+  auto again = UserDefaults::standard();
+  EXPECT_TRUE(again->objectForKey("deviceTokenStrKey").isNil());
+  EXPECT_TRUE(again->objectForKey("other").isNil());
+  EXPECT_EQ(again->integerForKey("keep"), 1);
+}
+
+TEST_F(UserDefaultsTest, ACorruptFileStartsEmptyAndIsReplacedOnTheNextChange) {
+  const auto file = home() / "Library" / "Preferences" / "com.vorn.buyer.plist";
+  ASSERT_TRUE(platform::writeFileAtomically(file, "garbage"));
+  auto d = UserDefaults::standard();
+  EXPECT_TRUE(d->objectForKey("anything").isNil());
+  d->setBool(true, "fresh");
+  EXPECT_TRUE(platform::PropertyList::read(file)["fresh"].boolValue());
+}
+
+TEST_F(UserDefaultsTest, KeychainItemsPersistInAnOwnerOnlyFileOutsideDocuments) {
+  EXPECT_EQ(Keychain::get("Device_UUID"), "");
+  ASSERT_TRUE(Keychain::save("Device_UUID", "6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+  ASSERT_TRUE(Keychain::save("other", "中文"));
+  ASSERT_TRUE(Keychain::save("Device_UUID", "0E984725-C51C-4BF4-9960-E1C80E27ABA0"));
+
+  platform::resetAll();
+  EXPECT_EQ(Keychain::get("Device_UUID"), "0E984725-C51C-4BF4-9960-E1C80E27ABA0");
+  EXPECT_EQ(Keychain::get("other"), "中文");
+
+  const auto path = Keychain::storePath();
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(path.parent_path().parent_path(), home() / "Library");
+  const auto docs = (home() / "Documents").string();
+  EXPECT_NE(path.string().compare(0, docs.size(), docs), 0);
+  // Nothing lingers beside it (temporary files of the atomic write are gone).
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path.parent_path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(UserDefaultsTest, AnUnreadableKeychainReadsEmptyWithoutFailing) {
+  ASSERT_TRUE(platform::writeFileAtomically(Keychain::storePath(), "not json", 0600));
+  EXPECT_EQ(Keychain::get("Device_UUID"), "");
+  EXPECT_TRUE(Keychain::save("Device_UUID", "x"));
+  EXPECT_EQ(Keychain::get("Device_UUID"), "x");
+  EXPECT_TRUE(Keychain::remove("Device_UUID"));
+  EXPECT_EQ(Keychain::get("Device_UUID"), "");
+}
+
+}  // namespace
