@@ -445,9 +445,9 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
     stopSignal.wait_for(lock, std::chrono::duration<double>(fault->delay), [this] { return stopping; });
   }
   if (fault && fault->dropConnection) {
+    finishRecord(number, std::nullopt, 0, true);  // before the client can see the drop
     shutDownConnection(req);
     res.status = 500;
-    finishRecord(number, std::nullopt, 0, true);
     return;
   }
 

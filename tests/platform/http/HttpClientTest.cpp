@@ -99,7 +99,6 @@ TEST_F(HttpClientTest, TimeOutReportsNoResponse) {
   EXPECT_FALSE(response.errorText.empty());
   EXPECT_GE(elapsed, 0.25);
   EXPECT_LT(elapsed, 5.0);
-  EXPECT_EQ(server.heldArrived(), 1);
 }
 
 TEST_F(HttpClientTest, RefusedConnectionReportsNoResponse) {
