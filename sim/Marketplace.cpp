@@ -1,0 +1,600 @@
+#include "sim/Marketplace.h"
+
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "sim/MarketplaceState.h"
+#include "sim/Method.h"
+#include "sim/Signature.h"
+#include "sim/methods/StandardMethods.h"
+
+namespace vorn::sim {
+
+namespace {
+
+constexpr const char* kContentType = "text/json";
+constexpr std::size_t kMaxRequestBody = 1024 * 1024;
+constexpr int kServerThreads = 16;
+
+// The fixed values every signed request carries.
+constexpr const char* kAppId = "mVorn";
+constexpr const char* kFormat = "json";
+constexpr const char* kAuthVers = "1.0";
+constexpr const char* kSignMethod = "md5";
+
+using Fields = std::map<std::string, std::string>;
+
+struct Settings {
+  std::string basePath;  // "/openapi/"
+  int port = 0;          // of the deployment's base address
+  std::string restPath, requestPath, accessPath;
+  std::string signingKey;
+};
+
+std::optional<Settings> readSettings(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!in || json.is_discarded() || !json.is_object()) {
+    error = "cannot read " + file.string() + " as JSON";
+    return std::nullopt;
+  }
+  auto textAt = [&](const nlohmann::json& object, const char* key) -> std::optional<std::string> {
+    if (!object.is_object()) return std::nullopt;
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  };
+  const nlohmann::json& server = json.contains("server") ? json["server"] : nlohmann::json();
+  auto base = textAt(server, "baseAddress");
+  auto rest = textAt(server, "restPath");
+  auto request = textAt(server, "requestPath");
+  auto access = textAt(server, "accessPath");
+  auto key = textAt(json, "signingKey");
+  if (!base || !rest || !request || !access || !key) {
+    error = file.string() + " lacks server.baseAddress, its paths or signingKey";
+    return std::nullopt;
+  }
+  // "http://host:port/path/": the path (and port) matter here; the host is always loopback.
+  Settings settings;
+  auto schemeEnd = base->find("://");
+  std::string rest_of = schemeEnd == std::string::npos ? *base : base->substr(schemeEnd + 3);
+  auto slash = rest_of.find('/');
+  std::string authority = slash == std::string::npos ? rest_of : rest_of.substr(0, slash);
+  settings.basePath = slash == std::string::npos ? "/" : rest_of.substr(slash);
+  if (settings.basePath.empty() || settings.basePath.back() != '/') settings.basePath += '/';
+  auto colon = authority.rfind(':');
+  settings.port = colon == std::string::npos ? 80 : std::atoi(authority.c_str() + colon + 1);
+  settings.restPath = *rest;
+  settings.requestPath = *request;
+  settings.accessPath = *access;
+  settings.signingKey = *key;
+  return settings;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> formDecode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out.push_back(' ');
+    } else if (c == '%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      out.push_back(static_cast<char>(hi * 16 + lo));
+      i += 2;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// An URL-encoded form body; none when a field repeats or an escape is broken.
+std::optional<Fields> parseForm(std::string_view body) {
+  Fields fields;
+  while (!body.empty()) {
+    auto amp = body.find('&');
+    std::string_view pair = body.substr(0, amp);
+    body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
+    if (pair.empty()) continue;
+    auto eq = pair.find('=');
+    auto name = formDecode(pair.substr(0, eq));
+    auto value = formDecode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+    if (!name || !value) return std::nullopt;
+    if (!fields.emplace(std::move(*name), std::move(*value)).second) return std::nullopt;
+  }
+  return fields;
+}
+
+std::string envelope(int status, const nlohmann::json& bizResult) {
+  nlohmann::json reply = {{"Status", status}, {"BizResult", bizResult}};
+  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+double realNow() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// Closes the server's side of the request's connection at once, so the client gets no
+// response at all. httplib keeps the socket to itself: find the connection's inode by its two
+// ports in the kernel's table, then the descriptor that names that inode. Only names are read,
+// so the descriptors of other threads are never touched; ours stays open while we run.
+void shutDownConnection(const httplib::Request& req) {
+  std::string inode;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (inode.empty() && std::getline(in, line)) {
+      std::istringstream row(line);
+      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, node;
+      row >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> node;
+      auto portOf = [](const std::string& address) {
+        auto colon = address.rfind(':');
+        return colon == std::string::npos ? -1 : static_cast<int>(std::strtol(address.c_str() + colon + 1, nullptr, 16));
+      };
+      // Closed connections linger with inode 0.
+      if (portOf(local) == req.local_port && portOf(remote) == req.remote_port && node != "0") inode = node;
+    }
+    if (!inode.empty()) break;
+  }
+  if (inode.empty()) return;
+  const std::string wanted = "socket:[" + inode + "]";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code linkError;
+    auto target = std::filesystem::read_symlink(entry.path(), linkError);
+    if (!linkError && target.string() == wanted) {
+      ::shutdown(std::atoi(entry.path().filename().c_str()), SHUT_RDWR);
+      return;
+    }
+  }
+}
+
+struct Grant {
+  std::string secret;
+  double expires = 0;
+};
+
+struct Outcome {
+  int status = status::kOk;
+  nlohmann::json bizResult;
+  bool signatureOk = false;
+  bool verified = false;  // dispatch may go ahead
+};
+
+}  // namespace
+
+struct Marketplace::Impl {
+  Options options;
+  Settings settings;
+  httplib::Server server;
+  std::thread listener;
+  std::atomic<bool> running{false};
+  std::atomic<bool> listenerDone{false};
+  bool used = false;
+  int port = 0;
+
+  mutable std::mutex mutex;  // everything below but the state
+  std::string lastError;
+  std::map<std::pair<std::string, std::string>, Handler> handlers;
+  std::map<std::string, Fault> faults;
+  std::vector<RequestRecord> log;
+  std::size_t logBase = 0;  // records cleared so far: a record's number less this is its index
+  std::map<std::string, Grant> requestTokens;
+  std::map<std::string, Grant> accessTokens;
+  std::atomic<double> clockOffset{0};
+  bool stopping = false;
+  std::condition_variable stopSignal;
+
+  std::mutex stateMutex;  // handlers run one at a time
+  MarketplaceState state;
+
+  double now() const { return realNow() + clockOffset.load(); }
+
+  void serve(const httplib::Request& req, httplib::Response& res);
+  Outcome verifyRequestDo(const Fields& fields);
+  Outcome verifyAccessDo(const Fields& fields);
+  Outcome verifyRestDo(const Fields& fields, const httplib::Request& req);
+  Outcome dispatch(const std::string& endpoint, const Fields& fields);
+  std::optional<Fault> takeFault(const std::string& key);
+  void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
+};
+
+Marketplace::Marketplace() : Marketplace(Options{}) {}
+
+Marketplace::Marketplace(Options options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+  if (impl_->options.dataDir.empty()) impl_->options.dataDir = VORN_SIM_DATA_DIR;
+  if (impl_->options.deployFile.empty()) impl_->options.deployFile = std::filesystem::path(VORN_RESOURCES_DIR) / "deploy.json";
+  registerStandardMethods(*this);
+}
+
+Marketplace::~Marketplace() { stop(); }
+
+std::optional<std::string> Marketplace::start(int port) {
+  Impl& d = *impl_;
+  if (d.running) return baseAddress();
+  auto fail = [&](std::string error) -> std::optional<std::string> {
+    std::lock_guard lock(d.mutex);
+    d.lastError = std::move(error);
+    return std::nullopt;
+  };
+  // httplib's server cannot listen twice.
+  if (d.used) return fail("this marketplace has already served; make a new one");
+  std::string error;
+  auto settings = readSettings(d.options.deployFile, error);
+  if (!settings) return fail(error);
+  {
+    std::lock_guard lock(d.stateMutex);
+    if (!d.state.load(d.options.dataDir, error)) return fail(error);
+  }
+  d.settings = *settings;
+  if (port < 0) port = d.settings.port;
+
+  // Writing to a connection the client has already closed must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  d.server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  d.server.set_payload_max_length(kMaxRequestBody);
+  // One request per connection: nothing idles on a connection when the server stops.
+  d.server.set_keep_alive_max_count(1);
+  // Address reuse for a quick restart, but not port sharing: a second marketplace on a taken
+  // port must fail rather than split the requests with the first.
+  d.server.set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  d.server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
+
+  int bound = port == 0 ? d.server.bind_to_any_port("127.0.0.1") : (d.server.bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound <= 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(port));
+  d.port = bound;
+  {
+    std::lock_guard lock(d.mutex);
+    d.stopping = false;
+  }
+  d.used = true;
+  d.listenerDone = false;
+  d.listener = std::thread([&d] {
+    d.server.listen_after_bind();
+    d.listenerDone = true;
+  });
+  // stop() only reaches a server that has entered its accept loop.
+  while (!d.server.is_running() && !d.listenerDone) std::this_thread::yield();
+  if (d.listenerDone) {
+    d.listener.join();
+    return fail("cannot serve on 127.0.0.1:" + std::to_string(bound));
+  }
+  d.running = true;
+  return baseAddress();
+}
+
+void Marketplace::stop() {
+  Impl& d = *impl_;
+  if (!d.running.exchange(false)) return;
+  {
+    std::lock_guard lock(d.mutex);
+    d.stopping = true;
+  }
+  d.stopSignal.notify_all();
+  d.server.stop();
+  if (d.listener.joinable()) d.listener.join();
+}
+
+bool Marketplace::isRunning() const { return impl_->running; }
+
+std::string Marketplace::lastError() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->lastError;
+}
+
+int Marketplace::port() const { return impl_->port; }
+
+std::string Marketplace::baseAddress() const {
+  return "http://127.0.0.1:" + std::to_string(impl_->port) + impl_->settings.basePath;
+}
+std::string Marketplace::restAddress() const { return baseAddress() + impl_->settings.restPath; }
+std::string Marketplace::requestAddress() const { return baseAddress() + impl_->settings.requestPath; }
+std::string Marketplace::accessAddress() const { return baseAddress() + impl_->settings.accessPath; }
+
+void Marketplace::registerMethod(const std::string& name, const std::string& version, Handler handler) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->handlers[{name, version}] = std::move(handler);
+}
+
+bool Marketplace::hasMethod(const std::string& name, const std::string& version) const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->handlers.count({name, version}) > 0;
+}
+
+void Marketplace::setFault(const std::string& key, Fault fault) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults[key] = std::move(fault);
+}
+
+void Marketplace::clearFault(const std::string& key) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults.erase(key);
+}
+
+void Marketplace::clearFaults() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults.clear();
+}
+
+std::vector<RequestRecord> Marketplace::requestLog() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->log;
+}
+
+std::size_t Marketplace::requestCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->log.size();
+}
+
+void Marketplace::clearRequestLog() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->logBase += impl_->log.size();
+  impl_->log.clear();
+}
+
+double Marketplace::now() const { return impl_->now(); }
+
+void Marketplace::advanceClock(double seconds) {
+  impl_->clockOffset.fetch_add(seconds);
+}
+
+void Marketplace::expireAccessTokens() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->requestTokens.clear();
+  impl_->accessTokens.clear();
+}
+
+void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
+  std::lock_guard lock(impl_->stateMutex);
+  fn(impl_->state);
+}
+
+std::optional<Fault> Marketplace::Impl::takeFault(const std::string& key) {
+  std::lock_guard lock(mutex);
+  auto it = faults.find(key);
+  if (it == faults.end()) it = faults.find("*");
+  if (it == faults.end()) return std::nullopt;
+  Fault fault = it->second;
+  if (it->second.times > 0 && --it->second.times == 0) faults.erase(it);
+  return fault;
+}
+
+void Marketplace::Impl::finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted) {
+  std::lock_guard lock(mutex);
+  if (number < logBase) return;  // the log was cleared meanwhile
+  std::size_t index = number - logBase;
+  log[index].status = status;
+  log[index].httpStatus = httpStatus;
+  log[index].faulted = faulted;
+}
+
+void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& res) {
+  std::string endpoint;
+  if (req.path == settings.basePath + settings.restPath) {
+    endpoint = "rest.do";
+  } else if (req.path == settings.basePath + settings.requestPath) {
+    endpoint = "request.do";
+  } else if (req.path == settings.basePath + settings.accessPath) {
+    endpoint = "access.do";
+  } else {
+    res.status = 404;
+    return;
+  }
+
+  auto fields = parseForm(req.body);
+  Outcome outcome;
+  if (!fields) {
+    outcome.status = status::kBadField;
+  } else if (endpoint == "request.do") {
+    outcome = verifyRequestDo(*fields);
+  } else if (endpoint == "access.do") {
+    outcome = verifyAccessDo(*fields);
+  } else {
+    outcome = verifyRestDo(*fields, req);
+  }
+
+  RequestRecord record;
+  record.endpoint = endpoint;
+  if (fields) {
+    record.parameters = *fields;
+    if (endpoint == "rest.do") {
+      if (auto it = fields->find("method"); it != fields->end()) record.method = it->second;
+      if (auto it = fields->find("vers"); it != fields->end()) record.version = it->second;
+    }
+  }
+  record.signatureOk = outcome.signatureOk;
+  std::size_t number;
+  {
+    std::lock_guard lock(mutex);
+    number = logBase + log.size();
+    log.push_back(std::move(record));
+  }
+
+  auto fault = takeFault(endpoint == "rest.do" && fields && fields->count("method") ? fields->at("method") : endpoint);
+  if (fault && fault->delay > 0) {
+    std::unique_lock lock(mutex);
+    stopSignal.wait_for(lock, std::chrono::duration<double>(fault->delay), [this] { return stopping; });
+  }
+  if (fault && fault->dropConnection) {
+    finishRecord(number, std::nullopt, 0, true);  // before the client can see the drop
+    shutDownConnection(req);
+    res.status = 500;
+    return;
+  }
+
+  bool faulted = false;
+  std::optional<int> status;
+  std::string body;
+  if (fault && (fault->status || fault->httpStatus || fault->body)) {
+    faulted = true;
+    if (fault->status) status = *fault->status;
+    else if (fault->httpStatus) status = status::kServerError;
+    if (fault->body) {
+      body = *fault->body;
+      status.reset();
+    } else {
+      body = envelope(*status, nullptr);
+    }
+  } else {
+    if (outcome.verified) outcome = dispatch(endpoint, *fields);
+    status = outcome.status;
+    body = envelope(outcome.status, outcome.bizResult);
+  }
+  res.status = fault && fault->httpStatus ? *fault->httpStatus : 200;
+  if (fault && fault->contentType) faulted = true;
+  res.set_content(body, fault && fault->contentType ? fault->contentType->c_str() : kContentType);
+  finishRecord(number, status, res.status, faulted);
+}
+
+namespace {
+
+bool hasAll(const Fields& fields, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (!fields.count(name)) return false;
+  return true;
+}
+
+bool fixedValuesHold(const Fields& fields) {
+  return fields.at("appid") == kAppId && fields.at("format") == kFormat && fields.at("authVers") == kAuthVers &&
+         fields.at("signMethod") == kSignMethod;
+}
+
+Outcome refused(int status, bool signatureOk = false) {
+  Outcome outcome;
+  outcome.status = status;
+  outcome.signatureOk = signatureOk;
+  return outcome;
+}
+
+Outcome accepted() {
+  Outcome outcome;
+  outcome.signatureOk = true;
+  outcome.verified = true;
+  return outcome;
+}
+
+}  // namespace
+
+Outcome Marketplace::Impl::verifyRequestDo(const Fields& fields) {
+  if (!hasAll(fields, {"sign", "appid", "format", "authVers", "signMethod", "timestamp"})) return refused(status::kBadField);
+  if (!signature::matches(fields.at("sign"), signature::requestDo(fields, settings.signingKey)))
+    return refused(status::kBadSignature);
+  if (!fixedValuesHold(fields)) return refused(status::kBadField, true);
+  return accepted();
+}
+
+Outcome Marketplace::Impl::verifyAccessDo(const Fields& fields) {
+  if (!hasAll(fields, {"sign", "appid", "format", "authVers", "signMethod", "timestamp", "requesttoken"}))
+    return refused(status::kBadField);
+  std::string secret;
+  {
+    std::lock_guard lock(mutex);
+    auto it = requestTokens.find(fields.at("requesttoken"));
+    if (it == requestTokens.end() || it->second.expires <= now()) return refused(status::kRequestTokenInvalid);
+    secret = it->second.secret;
+  }
+  if (!signature::matches(fields.at("sign"), signature::accessDo(fields, secret, settings.signingKey)))
+    return refused(status::kBadSignature);
+  if (!fixedValuesHold(fields)) return refused(status::kBadField, true);
+  return accepted();
+}
+
+Outcome Marketplace::Impl::verifyRestDo(const Fields& fields, const httplib::Request& req) {
+  if (!hasAll(fields, {"sign", "appid", "format", "authVers", "signMethod", "timestamp", "clientip", "token", "method",
+                       "fields", "paraInfo", "vers"}))
+    return refused(status::kBadField);
+  std::string secret;
+  {
+    std::lock_guard lock(mutex);
+    auto token = fields.find("accessToken");
+    auto it = token == fields.end() ? accessTokens.end() : accessTokens.find(token->second);
+    if (it == accessTokens.end() || it->second.expires <= now()) return refused(status::kAccessTokenInvalid);
+    secret = it->second.secret;
+  }
+  // The client signs the address it posted to.
+  std::string host = req.get_header_value("Host");
+  if (host.empty()) host = "127.0.0.1:" + std::to_string(port);
+  std::string requestLine = "POST:http://" + host + req.target;
+  if (!signature::matches(fields.at("sign"), signature::restDo(fields, requestLine, secret, settings.signingKey)))
+    return refused(status::kBadSignature);
+  if (!fixedValuesHold(fields)) return refused(status::kBadField, true);
+  auto paraInfo = nlohmann::json::parse(fields.at("paraInfo"), nullptr, false);
+  if (paraInfo.is_discarded()) return refused(status::kBadField, true);
+  return accepted();
+}
+
+Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& fields) {
+  Outcome outcome;
+  outcome.signatureOk = true;
+  if (endpoint == "request.do") {
+    std::string token = MarketplaceState::newToken(), secret = MarketplaceState::newToken();
+    {
+      std::lock_guard lock(mutex);
+      requestTokens[token] = Grant{secret, now() + kRequestTokenLifetime};
+    }
+    outcome.bizResult = {{"RequestToken", token}, {"RequestSecret", secret}};
+    return outcome;
+  }
+  if (endpoint == "access.do") {
+    std::string token = MarketplaceState::newToken(), secret = MarketplaceState::newToken();
+    {
+      std::lock_guard lock(mutex);
+      // A request token buys one access token.
+      if (requestTokens.erase(fields.at("requesttoken")) == 0) return refused(status::kRequestTokenInvalid, true);
+      accessTokens[token] = Grant{secret, now() + kAccessTokenLifetime};
+    }
+    outcome.bizResult = {{"AccessToken", token}, {"AccessSecret", secret}};
+    return outcome;
+  }
+
+  Handler handler;
+  {
+    std::lock_guard lock(mutex);
+    auto it = handlers.find({fields.at("method"), fields.at("vers")});
+    if (it == handlers.end()) return refused(status::kUnknownMethod, true);
+    handler = it->second;
+  }
+  std::lock_guard stateLock(stateMutex);
+  Call call{fields.at("method"), fields.at("vers"), nlohmann::json::parse(fields.at("paraInfo"), nullptr, false),
+            fields.at("token"), fields.at("fields"), state, now()};
+  try {
+    Reply reply = handler(call);
+    outcome.status = reply.status;
+    outcome.bizResult = std::move(reply.bizResult);
+  } catch (...) {
+    outcome.status = status::kServerError;
+    outcome.bizResult = nullptr;
+  }
+  return outcome;
+}
+
+}  // namespace vorn::sim

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::sim {
+
+class MarketplaceState;
+struct Call;
+struct Reply;
+using Handler = std::function<Reply(Call&)>;
+
+// A fault switched on for a method (rest.do, by exact method name), for an endpoint
+// ("request.do", "access.do") or for every request ("*"; a method's or endpoint's own fault
+// wins). Faults act before the signature is looked at.
+struct Fault {
+  std::optional<int> status;               // reply with this Status, BizResult null, no handler run
+  std::optional<int> httpStatus;           // reply with this HTTP code (body: Status 3), no handler run
+  std::optional<std::string> contentType;  // send the reply with this content type
+  std::optional<std::string> body;         // send this text as the body, no handler run
+  double delay = 0;                        // real seconds to wait before answering
+  bool dropConnection = false;             // close the connection without any response
+  int times = -1;                          // how many requests it hits; -1 until cleared
+};
+
+// One request as the marketplace received it.
+struct RequestRecord {
+  std::string endpoint;                           // "rest.do", "request.do" or "access.do"
+  std::string method;                             // rest.do's "method" field
+  std::string version;                            // rest.do's "vers" field
+  std::map<std::string, std::string> parameters;  // every form field as decoded
+  bool signatureOk = false;                       // the signature was checked and held
+  bool faulted = false;                           // a fault decided the answer
+  std::optional<int> status;                      // the envelope Status sent, if any
+  int httpStatus = 0;                             // the HTTP code sent, 0 when dropped or not yet answered
+};
+
+// The local marketplace: the server side of the app's protocol on 127.0.0.1, served by
+// threads of its own. Every public call is thread-safe; handlers run one at a time.
+//
+// Endpoints, under the path of the deployment's base address (resources/deploy.json):
+// "request.do" and "access.do" hand out a request token, then an access token with its
+// secret, valid for kAccessTokenLifetime seconds of the marketplace's clock; "rest.do" checks
+// the signature and dispatches by exact method name and version to a registered handler.
+// Replies are {"Status": ..., "BizResult": ...} with content type "text/json".
+class Marketplace {
+ public:
+  static constexpr double kRequestTokenLifetime = 300;
+  static constexpr double kAccessTokenLifetime = 600;
+
+  struct Options {
+    std::filesystem::path dataDir;     // empty: the seeded data in sim/data
+    std::filesystem::path deployFile;  // empty: resources/deploy.json
+  };
+
+  Marketplace();
+  explicit Marketplace(Options options);
+  ~Marketplace();  // stops
+  Marketplace(const Marketplace&) = delete;
+  Marketplace& operator=(const Marketplace&) = delete;
+
+  // Loads the seeded data and the deployment values, listens on 127.0.0.1:`port` (0: any free
+  // port; negative: the port of the deployment's base address) and returns the base address
+  // with the actual port ("http://127.0.0.1:PORT/openapi/"), or none with lastError().
+  std::optional<std::string> start(int port = 0);
+  // Stops listening, ends waiting faults and waits for running requests. Idempotent.
+  void stop();
+  bool isRunning() const;
+  std::string lastError() const;
+
+  int port() const;
+  std::string baseAddress() const;
+  std::string restAddress() const;
+  std::string requestAddress() const;
+  std::string accessAddress() const;
+
+  // Adds or replaces the handler of a method name (exact, case included) and version.
+  void registerMethod(const std::string& name, const std::string& version, Handler handler);
+  bool hasMethod(const std::string& name, const std::string& version) const;
+
+  void setFault(const std::string& key, Fault fault);
+  void clearFault(const std::string& key);
+  void clearFaults();
+
+  std::vector<RequestRecord> requestLog() const;
+  std::size_t requestCount() const;
+  void clearRequestLog();
+
+  // The marketplace's clock: real time plus what advanceClock() added.
+  double now() const;
+  void advanceClock(double seconds);
+  // Every request and access token becomes unknown at once (the next rest.do gets Status 63).
+  void expireAccessTokens();
+
+  // Runs fn with the state, between handlers.
+  void withState(const std::function<void(MarketplaceState&)>& fn);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vorn::sim

@@ -1,0 +1,345 @@
+#include "platform/http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
+
+namespace platform::http {
+
+namespace {
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long timeoutMillis(double seconds) {
+  if (!(seconds > 0)) seconds = HttpClient::kDefaultTimeout;
+  return std::max(1L, std::lround(seconds * 1000));
+}
+
+bool isUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+}  // namespace
+
+std::string HttpResponse::mimeType() const {
+  std::string_view type = contentType;
+  if (auto semi = type.find(';'); semi != std::string_view::npos) type = type.substr(0, semi);
+  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+  return std::string(type);
+}
+
+std::string percentEncode(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (isUnreserved(c)) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
+  }
+  return out;
+}
+
+std::string formEncode(const FormFields& fields) {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out.push_back('&');
+    out += percentEncode(name);
+    out.push_back('=');
+    out += percentEncode(value);
+  }
+  return out;
+}
+
+// The worker thread and its libcurl multi handle. Tasks reach it through a queue; results
+// leave it only as posts to the main run loop.
+class HttpWorker {
+ public:
+  HttpWorker();
+  ~HttpWorker();
+
+  void start(const std::shared_ptr<HttpTask>& task, HttpRequest request);
+  void cancel(std::uint64_t id);
+  std::size_t runningCount() const { return running_; }
+  std::uint64_t nextId() { return ++lastId_; }
+
+ private:
+  struct Transfer {
+    std::shared_ptr<HttpTask> task;
+    HttpRequest request;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+  };
+
+  void run();
+  void begin(std::shared_ptr<HttpTask> task, HttpRequest request);
+  void finish(Transfer* transfer, CURLcode result);
+  void drop(std::uint64_t id);
+  static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user);
+
+  CURLM* multi_ = nullptr;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::vector<std::pair<std::shared_ptr<HttpTask>, HttpRequest>> incoming_;
+  std::vector<std::uint64_t> cancels_;
+  bool stopping_ = false;
+  // Worker thread only:
+  std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
+  std::atomic<std::size_t> running_{0};
+  std::atomic<std::uint64_t> lastId_{0};
+};
+
+HttpWorker::HttpWorker() {
+  globalInit();
+  multi_ = curl_multi_init();
+  thread_ = std::thread([this] { run(); });
+}
+
+HttpWorker::~HttpWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  thread_.join();
+  for (auto& [id, transfer] : transfers_) {
+    curl_multi_remove_handle(multi_, transfer->easy);
+    curl_easy_cleanup(transfer->easy);
+    curl_slist_free_all(transfer->headers);
+  }
+  transfers_.clear();  // tasks are dropped here, on the thread that drops the client
+  incoming_.clear();
+  curl_multi_cleanup(multi_);
+}
+
+void HttpWorker::start(const std::shared_ptr<HttpTask>& task, HttpRequest request) {
+  {
+    std::lock_guard lock(mutex_);
+    incoming_.emplace_back(task, std::move(request));
+  }
+  ++running_;
+  curl_multi_wakeup(multi_);
+}
+
+void HttpWorker::cancel(std::uint64_t id) {
+  {
+    std::lock_guard lock(mutex_);
+    cancels_.push_back(id);
+  }
+  curl_multi_wakeup(multi_);
+}
+
+std::size_t HttpWorker::onData(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  std::size_t n = size * count;
+  if (transfer->body.size() + n > HttpClient::kMaxBodySize) {
+    transfer->tooLarge = true;
+    return 0;  // makes libcurl stop with a write error
+  }
+  transfer->body.append(data, n);
+  return n;
+}
+
+void HttpWorker::run() {
+  for (;;) {
+    std::vector<std::pair<std::shared_ptr<HttpTask>, HttpRequest>> incoming;
+    std::vector<std::uint64_t> cancels;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      incoming.swap(incoming_);
+      cancels.swap(cancels_);
+    }
+    for (auto& [task, request] : incoming) {
+      if (task->isCancelled()) {
+        --running_;
+        continue;
+      }
+      begin(std::move(task), std::move(request));
+    }
+    for (auto id : cancels) drop(id);
+
+    int stillRunning = 0;
+    curl_multi_perform(multi_, &stillRunning);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &transfer);
+      if (transfer) finish(transfer, msg->data.result);
+    }
+    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+}
+
+void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->task = std::move(task);
+  transfer->request = std::move(request);
+  CURL* easy = curl_easy_init();
+  transfer->easy = easy;
+  const HttpRequest& r = transfer->request;
+
+  curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  // A loopback server is never reached through a proxy.
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  // Every attempt on a new connection: a retry must not ride on a connection the server
+  // has just dropped, and libcurl must not silently resend on one.
+  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+  const long timeout = timeoutMillis(r.timeout);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::onData);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+
+  if (r.method == HttpRequest::Method::Post) {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+    // No "Expect: 100-continue" round trip for larger forms.
+    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+  for (const auto& [name, value] : r.headers) {
+    std::string line = name + ": " + value;
+    transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+
+  std::uint64_t id = transfer->task->id_;
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    finish(transfer.release(), CURLE_FAILED_INIT);
+    return;
+  }
+  transfers_.emplace(id, std::move(transfer));
+}
+
+void HttpWorker::finish(Transfer* raw, CURLcode result) {
+  std::unique_ptr<Transfer> owned;
+  if (auto it = transfers_.find(raw->task->id_); it != transfers_.end() && it->second.get() == raw) {
+    owned = std::move(it->second);
+    transfers_.erase(it);
+    curl_multi_remove_handle(multi_, raw->easy);
+  } else {
+    owned.reset(raw);  // never added to the multi handle
+  }
+  HttpResponse response;
+  if (result == CURLE_OK) {
+    long code = 0;
+    curl_easy_getinfo(owned->easy, CURLINFO_RESPONSE_CODE, &code);
+    char* type = nullptr;
+    curl_easy_getinfo(owned->easy, CURLINFO_CONTENT_TYPE, &type);
+    response.statusCode = static_cast<int>(code);
+    if (type) response.contentType = type;
+    response.body = std::move(owned->body);
+  } else if (owned->tooLarge) {
+    response.errorText = "reply larger than " + std::to_string(HttpClient::kMaxBodySize) + " bytes";
+  } else {
+    response.errorText = owned->errorBuffer[0] ? owned->errorBuffer : curl_easy_strerror(result);
+  }
+  curl_easy_cleanup(owned->easy);
+  curl_slist_free_all(owned->headers);
+  // The task travels to the main loop with the result, so its callback is only ever touched
+  // (and destroyed) there.
+  RunLoop::main().post([task = std::move(owned->task), response = std::move(response)] { task->deliver(response); });
+  --running_;  // after the post: a transfer that no longer counts has its result waiting
+}
+
+void HttpWorker::drop(std::uint64_t id) {
+  auto it = transfers_.find(id);
+  if (it == transfers_.end()) return;
+  curl_multi_remove_handle(multi_, it->second->easy);
+  curl_easy_cleanup(it->second->easy);
+  curl_slist_free_all(it->second->headers);
+  transfers_.erase(it);
+  --running_;
+}
+
+void HttpTask::cancel() {
+  if (cancelled_ || finished_) return;
+  cancelled_ = true;
+  auto callback = std::move(callback_);
+  callback_ = nullptr;
+  if (auto worker = worker_.lock()) worker->cancel(id_);
+}
+
+void HttpTask::deliver(const HttpResponse& response) {
+  if (cancelled_ || finished_) return;
+  finished_ = true;
+  auto callback = std::move(callback_);
+  callback_ = nullptr;
+  if (callback) callback(response);
+}
+
+std::shared_ptr<HttpClient> HttpClient::shared() {
+  // The run loop must outlive the client (both are function statics): make it first.
+  RunLoop::main();
+  return sharedInstance<HttpClient>();
+}
+
+HttpClient::HttpClient() : worker_(std::make_shared<HttpWorker>()) {}
+
+HttpClient::~HttpClient() = default;
+
+HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
+  auto task = std::make_shared<HttpTask>();
+  task->callback_ = std::move(done);
+  task->worker_ = worker_;
+  task->id_ = worker_->nextId();
+  worker_->start(task, std::move(request));
+  return task;
+}
+
+HttpTaskHandle HttpClient::postForm(const std::string& url, const FormFields& fields, double timeout,
+                                    ResponseCallback done) {
+  HttpRequest request;
+  request.method = HttpRequest::Method::Post;
+  request.url = url;
+  request.body = formEncode(fields);
+  request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+  request.timeout = timeout;
+  return send(std::move(request), std::move(done));
+}
+
+HttpTaskHandle HttpClient::getJson(const std::string& url, const FormFields& query, double timeout,
+                                   ResponseCallback done) {
+  HttpRequest request;
+  request.method = HttpRequest::Method::Get;
+  request.url = url;
+  if (!query.empty()) request.url += (url.find('?') == std::string::npos ? "?" : "&") + formEncode(query);
+  request.headers.emplace_back("Accept", "application/json");
+  request.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
+  request.timeout = timeout;
+  return send(std::move(request), std::move(done));
+}
+
+std::size_t HttpClient::runningCount() const { return worker_->runningCount(); }
+
+}  // namespace platform::http

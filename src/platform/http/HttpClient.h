@@ -1,0 +1,113 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::http {
+
+// Form fields or query parameters: name -> value, sent in name order.
+using FormFields = std::map<std::string, std::string>;
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// What one transfer ended with. `statusCode` is 0 when no response arrived (refused, reset,
+// timed out, cancelled by the transport, reply too large); `errorText` then says why.
+struct HttpResponse {
+  int statusCode = 0;
+  std::string contentType;  // the Content-Type header as sent, "" when none
+  std::string body;
+  std::string errorText;
+
+  bool received() const { return statusCode != 0; }
+  bool isSuccessStatus() const { return statusCode >= 200 && statusCode < 300; }
+  // The content type without parameters and surrounding spaces ("text/json; charset=utf-8"
+  // -> "text/json"); the case is kept.
+  std::string mimeType() const;
+};
+
+using ResponseCallback = std::function<void(const HttpResponse&)>;
+
+struct HttpRequest {
+  enum class Method { Get, Post };
+  Method method = Method::Get;
+  std::string url;
+  Headers headers;
+  std::string body;
+  // Seconds for the whole attempt, connection included; not positive means kDefaultTimeout.
+  double timeout = 20;
+};
+
+class HttpWorker;
+
+// One running transfer. Its callback runs once on the main run loop, unless cancel() comes
+// first. Dropping the handle does not stop the transfer. Main thread only.
+class HttpTask {
+ public:
+  // Stops the transfer; the callback is dropped at once and never runs. Harmless after the
+  // callback ran.
+  void cancel();
+  bool isCancelled() const { return cancelled_; }
+  // The callback has run.
+  bool isFinished() const { return finished_; }
+
+ private:
+  friend class HttpClient;
+  friend class HttpWorker;
+  void deliver(const HttpResponse& response);
+
+  ResponseCallback callback_;
+  std::weak_ptr<HttpWorker> worker_;
+  std::uint64_t id_ = 0;
+  std::atomic<bool> cancelled_{false};
+  bool finished_ = false;
+};
+
+using HttpTaskHandle = std::shared_ptr<HttpTask>;
+
+// The platform's HTTP client: transfers run on one worker thread (libcurl), results are
+// posted to the main run loop. Each transfer uses a fresh connection, so an attempt never
+// inherits the fate of an earlier one. Call from the main thread.
+class HttpClient {
+ public:
+  static constexpr double kDefaultTimeout = 20;
+  // Replies larger than this fail without a response.
+  static constexpr std::size_t kMaxBodySize = 32 * 1024 * 1024;
+
+  // The shared client, dropped (its transfers abandoned, no callbacks) by platform::resetAll().
+  static std::shared_ptr<HttpClient> shared();
+
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  HttpTaskHandle send(HttpRequest request, ResponseCallback done);
+
+  // POST of `fields` as an URL-encoded form body (UTF-8).
+  HttpTaskHandle postForm(const std::string& url, const FormFields& fields, double timeout, ResponseCallback done);
+
+  // GET with `query` appended to the address, asking for and declaring JSON
+  // ("Accept" and "Content-Type" both "application/json").
+  HttpTaskHandle getJson(const std::string& url, const FormFields& query, double timeout, ResponseCallback done);
+
+  // Transfers started and not yet ended or cancelled on the worker. A transfer stops counting
+  // only once its result is waiting on the run loop.
+  std::size_t runningCount() const;
+
+ private:
+  std::shared_ptr<HttpWorker> worker_;
+};
+
+// Percent-encoding of one name or value: every byte except A-Z a-z 0-9 - . _ ~ becomes %XX
+// (upper-case hex), so "&", "=", "+", spaces and UTF-8 bytes all travel safely.
+std::string percentEncode(std::string_view text);
+// name=value pairs joined with "&", both sides percent-encoded.
+std::string formEncode(const FormFields& fields);
+
+}  // namespace platform::http

@@ -1,0 +1,72 @@
+#include <nlohmann/json.hpp>
+
+#include "platform/http/JsonReply.h"
+#include "support/AppTest.h"
+
+namespace {
+
+using platform::http::HttpResponse;
+using platform::http::JsonReplyFailure;
+
+const std::vector<std::string> kAccepted = {"text/json", "text/html", "text/Appilication"};
+
+HttpResponse response(int code, std::string type, std::string body) {
+  HttpResponse r;
+  r.statusCode = code;
+  r.contentType = std::move(type);
+  r.body = std::move(body);
+  return r;
+}
+
+TEST(JsonReply, ParsingKeepsNullAndTellsNumbersFromTexts) {
+  auto value = platform::http::parseJson(R"({"n":null,"t":"12","i":12,"r":12.5,"b":false,"a":[null],"big":9007199254740993})");
+  ASSERT_TRUE(value);
+  EXPECT_TRUE((*value)["n"].isNull());
+  EXPECT_FALSE((*value)["n"].isNil());
+  EXPECT_TRUE((*value)["t"].isString());
+  EXPECT_TRUE((*value)["i"].isInteger());
+  EXPECT_TRUE((*value)["r"].isNumber());
+  EXPECT_FALSE((*value)["r"].isInteger());
+  EXPECT_TRUE((*value)["b"].isBool());
+  EXPECT_TRUE((*value)["a"][0].isNull());
+  EXPECT_EQ((*value)["big"].json().get<long long>(), 9007199254740993LL);
+  EXPECT_TRUE((*value)["missing"].isNil());
+}
+
+TEST(JsonReply, TextThatIsNotOneJsonValueIsRefused) {
+  const char* bad[] = {"", " ", "not json", "{", R"({"a":1} x)", "<html></html>", "\"\xff\"", "{'a':1}"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(platform::http::parseJson(text));
+  }
+  EXPECT_TRUE(platform::http::parseJson("null"));
+  EXPECT_TRUE(platform::http::parseJson(" [] "));
+}
+
+TEST(JsonReply, FirstFailingCheckNamesTheFailure) {
+  struct Case {
+    HttpResponse response;
+    JsonReplyFailure failure;
+  };
+  const Case cases[] = {
+      {response(0, "", ""), JsonReplyFailure::NoResponse},
+      {response(500, "text/json", "{}"), JsonReplyFailure::HttpStatus},
+      {response(404, "application/json", "x"), JsonReplyFailure::HttpStatus},
+      {response(200, "application/json", "{}"), JsonReplyFailure::ContentType},
+      {response(200, "", "{}"), JsonReplyFailure::ContentType},
+      {response(200, "text/json", "<html>"), JsonReplyFailure::NotJson},
+      {response(200, "text/json", ""), JsonReplyFailure::NotJson},
+      {response(200, " text/html ;charset=utf-8", R"({"Status":0})"), JsonReplyFailure::None},
+      {response(204, "text/Appilication", "[]"), JsonReplyFailure::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.response.statusCode);
+    SCOPED_TRACE(c.response.contentType);
+    auto reply = platform::http::decodeJsonReply(c.response, kAccepted);
+    EXPECT_EQ(reply.failure, c.failure);
+    EXPECT_EQ(reply.statusCode, c.response.statusCode);
+    EXPECT_EQ(reply.ok(), c.failure == JsonReplyFailure::None);
+  }
+}
+
+}  // namespace

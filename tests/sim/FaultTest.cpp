@@ -1,0 +1,175 @@
+#include <chrono>
+
+#include "MarketplaceFixture.h"
+#include "platform/http/JsonReply.h"
+
+namespace vorn::test {
+namespace {
+
+const std::vector<std::string> kAccepted = {"text/json", "text/html", "text/Appilication"};
+
+class FaultTest : public MarketplaceTest {
+ protected:
+  void SetUp() override {
+    MarketplaceTest::SetUp();
+    marketplace->registerMethod("zamet.test.count", "1.0", [this](sim::Call&) {
+      ++handled;
+      return sim::Reply::ok({{"Handled", true}});
+    });
+    access = exchange();
+  }
+  platform::http::HttpResponse count(double timeout = 5) {
+    return post(marketplace->restAddress(), restDoForm(key(), restInput(access, "zamet.test.count")), timeout);
+  }
+
+  std::atomic<int> handled{0};
+  Pair access;
+};
+
+TEST_F(FaultTest, ForcedStatusSkipsTheHandler) {
+  sim::Fault fault;
+  fault.status = 50;
+  marketplace->setFault("zamet.test.count", fault);
+  auto reply = envelope(count());
+  EXPECT_EQ(reply["Status"], 50);
+  EXPECT_TRUE(reply["BizResult"].is_null());
+  EXPECT_EQ(handled, 0);
+  // Other methods are untouched.
+  EXPECT_EQ(envelope(callRest(restInput(access)))["Status"], 0);
+  marketplace->clearFault("zamet.test.count");
+  EXPECT_EQ(envelope(count())["Status"], 0);
+  EXPECT_EQ(handled, 1);
+}
+
+TEST_F(FaultTest, ForcedHttpCodesReachTheClient) {
+  for (int code : {500, 404, 400, 403}) {
+    SCOPED_TRACE(code);
+    sim::Fault fault;
+    fault.httpStatus = code;
+    marketplace->setFault("zamet.test.count", fault);
+    auto response = count();
+    EXPECT_EQ(response.statusCode, code);
+    EXPECT_EQ(platform::http::decodeJsonReply(response, kAccepted).failure, platform::http::JsonReplyFailure::HttpStatus);
+  }
+  EXPECT_EQ(handled, 0);
+  EXPECT_EQ(marketplace->requestLog().back().httpStatus, 403);
+}
+
+TEST_F(FaultTest, ForcedContentTypeIsRefusedByTheClient) {
+  sim::Fault fault;
+  fault.contentType = "application/json";
+  marketplace->setFault("zamet.test.count", fault);
+  auto response = count();
+  EXPECT_EQ(response.statusCode, 200);
+  EXPECT_EQ(response.contentType, "application/json");
+  auto reply = platform::http::decodeJsonReply(response, kAccepted);
+  EXPECT_EQ(reply.failure, platform::http::JsonReplyFailure::ContentType);
+  EXPECT_EQ(reply.statusCode, 200);
+  EXPECT_EQ(handled, 1);  // the handler ran; only the label is wrong
+}
+
+TEST_F(FaultTest, ForcedBodyThatIsNotJson) {
+  sim::Fault fault;
+  fault.body = "<html>busy</html>";
+  fault.contentType = "text/html";
+  marketplace->setFault("zamet.test.count", fault);
+  auto response = count();
+  EXPECT_EQ(response.body, "<html>busy</html>");
+  EXPECT_EQ(platform::http::decodeJsonReply(response, kAccepted).failure, platform::http::JsonReplyFailure::NotJson);
+  EXPECT_FALSE(marketplace->requestLog().back().status);
+}
+
+TEST_F(FaultTest, DroppedConnectionGivesNoResponse) {
+  sim::Fault fault;
+  fault.dropConnection = true;
+  fault.times = 1;
+  marketplace->setFault("zamet.test.count", fault);
+  auto dropped = count();
+  EXPECT_EQ(dropped.statusCode, 0);
+  EXPECT_FALSE(dropped.received());
+  EXPECT_EQ(handled, 0);
+  auto record = marketplace->requestLog().back();
+  EXPECT_TRUE(record.faulted);
+  EXPECT_EQ(record.httpStatus, 0);
+  // Only once: the next request is answered.
+  EXPECT_EQ(envelope(count())["Status"], 0);
+}
+
+TEST_F(FaultTest, FaultCountsDownAndThenClearsItself) {
+  sim::Fault fault;
+  fault.httpStatus = 500;
+  fault.times = 3;
+  marketplace->setFault("zamet.test.count", fault);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(count().statusCode, 500);
+  EXPECT_EQ(count().statusCode, 200);
+  EXPECT_EQ(handled, 1);
+}
+
+TEST_F(FaultTest, EndpointAndWildcardFaults) {
+  sim::Fault refuse;
+  refuse.status = 4;
+  marketplace->setFault("access.do", refuse);
+  auto request = envelope(post(marketplace->requestAddress(), requestDoForm(key(), "1")));
+  EXPECT_EQ(request["Status"], 0);
+  Pair pair{request["BizResult"]["RequestToken"], request["BizResult"]["RequestSecret"]};
+  auto access = envelope(post(marketplace->accessAddress(), accessDoForm(key(), "1", pair)));
+  EXPECT_EQ(access["Status"], 4);
+  EXPECT_TRUE(access["BizResult"].is_null());
+  marketplace->clearFaults();
+  // The faulted attempt did not use up the request token.
+  EXPECT_EQ(envelope(post(marketplace->accessAddress(), accessDoForm(key(), "1", pair)))["Status"], 0);
+
+  sim::Fault down;
+  down.dropConnection = true;
+  marketplace->setFault("*", down);
+  sim::Fault own;
+  own.status = 3;
+  marketplace->setFault("zamet.test.count", own);
+  EXPECT_EQ(post(marketplace->requestAddress(), requestDoForm(key(), "1")).statusCode, 0);
+  EXPECT_EQ(envelope(count())["Status"], 3);  // a method's own fault wins
+}
+
+TEST_F(FaultTest, DelayedReplyOutlastsAShortClientTimeOut) {
+  sim::Fault slow;
+  slow.delay = 30;  // ended by the server's stop at the end of the test
+  marketplace->setFault("zamet.test.count", slow);
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(count(0.3).statusCode, 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
+
+  slow.delay = 0.2;
+  marketplace->setFault("zamet.test.count", slow);
+  started = std::chrono::steady_clock::now();
+  EXPECT_EQ(envelope(count(5))["Status"], 0);
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2);
+}
+
+TEST_F(FaultTest, RequestLogHoldsWhatArrived) {
+  marketplace->clearRequestLog();
+  RestDoInput input = restInput(access, "zamet.test.count", R"({"Key":"值"})");
+  input.token = "user-token";
+  post(marketplace->restAddress(), restDoForm(key(), input));
+  Form tampered = restDoForm(key(), input);
+  tampered["vers"] = "9.9";
+  post(marketplace->restAddress(), tampered);
+
+  auto log = marketplace->requestLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].endpoint, "rest.do");
+  EXPECT_EQ(log[0].method, "zamet.test.count");
+  EXPECT_EQ(log[0].version, "1.0");
+  EXPECT_EQ(log[0].parameters.at("paraInfo"), R"({"Key":"值"})");
+  EXPECT_EQ(log[0].parameters.at("token"), "user-token");
+  EXPECT_EQ(log[0].parameters.size(), 13u);
+  EXPECT_TRUE(log[0].signatureOk);
+  EXPECT_EQ(log[0].status, 0);
+  EXPECT_EQ(log[0].httpStatus, 200);
+  EXPECT_FALSE(log[0].faulted);
+  EXPECT_EQ(log[1].version, "9.9");
+  EXPECT_FALSE(log[1].signatureOk);
+  EXPECT_EQ(log[1].status, sim::status::kBadSignature);
+  EXPECT_EQ(marketplace->requestCount(), 2u);
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ClientSigning.h"
+#include "platform/http/HttpClient.h"
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
+#include "sim/Method.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+
+// A marketplace on a free loopback port, spoken to with the platform's HTTP client.
+class MarketplaceTest : public AppTest {
+ public:
+  // The signing key, read from resources/deploy.json here rather than asked of the server.
+  static std::string key();
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Posts the form and turns the run loop until the reply (or failure) is in.
+  platform::http::HttpResponse post(const std::string& url, const Form& form, double timeout = 5);
+  // The reply's JSON envelope; a discarded value when the body is not JSON.
+  static nlohmann::json envelope(const platform::http::HttpResponse& response);
+
+  // request.do then access.do, expecting both to succeed.
+  Pair exchange();
+  // A signed rest.do form for `input`, posted to the rest.do address.
+  RestDoInput restInput(const Pair& access, const std::string& method = "zamet.test.echo",
+                        const std::string& paraInfo = "{}");
+  platform::http::HttpResponse callRest(const RestDoInput& input);
+
+  std::unique_ptr<sim::Marketplace> marketplace;
+};
+
+}  // namespace vorn::test
