@@ -60,7 +60,7 @@ std::shared_ptr<ManagedObject> DataTest::insertMessage(Context& context, const s
   message->setValueForKey(iD, "iD");
   message->setValueForKey(category, "msgCategory");
   message->setValueForKey(uid, "uid");
-  message->setValueForKey(time, "time");
+  message->setDateForKey(at(time), "time");
   message->setValueForKey(false, "isRead");
   return message;
 }

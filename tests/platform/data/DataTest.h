@@ -36,8 +36,8 @@ class DataTest : public AppTest {
       const std::filesystem::path& path, std::shared_ptr<const platform::data::Model> model = messageModel());
   std::shared_ptr<platform::data::Context> openContext(const std::filesystem::path& path);
 
-  // Inserts a message with these keys set.
-  static std::shared_ptr<platform::data::ManagedObject> insertMessage(platform::data::Context& context,
+  // Inserts an unread message with these keys set; its time is `time` seconds after the start.
+  std::shared_ptr<platform::data::ManagedObject> insertMessage(platform::data::Context& context,
                                                                       const std::string& iD, long long category,
                                                                       const std::string& uid = "u1", double time = 0);
   // The iD of each object, in order.
