@@ -77,39 +77,48 @@ void ResultsController::contextChanged(const ObjectChanges& changes) {
   std::set<const ManagedObject*> inBefore;
   for (const auto& o : before) inBefore.insert(o.get());
 
-  std::set<const ManagedObject*> removed, updated;
-  std::vector<ObjectPtr> added;
+  std::set<const ManagedObject*> leaving, updated;
+  std::vector<ObjectPtr> arriving;
   for (const auto& o : changes.deleted)
-    if (inBefore.count(o.get())) removed.insert(o.get());
+    if (inBefore.count(o.get())) leaving.insert(o.get());
   for (const auto& o : changes.updated) {
     if (inBefore.count(o.get())) {
       if (belongs(*o)) updated.insert(o.get());
-      else removed.insert(o.get());
+      else leaving.insert(o.get());
     } else if (belongs(*o)) {
-      added.push_back(o);
+      arriving.push_back(o);
     }
   }
   for (const auto& o : changes.inserted)
-    if (!inBefore.count(o.get()) && belongs(*o) && indexOf(added, o.get()) < 0) added.push_back(o);
-  if (removed.empty() && updated.empty() && added.empty()) return;
+    if (!inBefore.count(o.get()) && belongs(*o) && indexOf(arriving, o.get()) < 0) arriving.push_back(o);
+  if (leaving.empty() && updated.empty() && arriving.empty()) return;
 
-  std::vector<ObjectPtr> survivors;
+  std::vector<ObjectPtr> after;
   for (const auto& o : before)
-    if (!removed.count(o.get())) survivors.push_back(o);
-  std::vector<ObjectPtr> after = survivors;
-  after.insert(after.end(), added.begin(), added.end());
+    if (!leaving.count(o.get())) after.push_back(o);
+  after.insert(after.end(), arriving.begin(), arriving.end());
   if (!request_.sortDescriptors.empty())
     std::stable_sort(after.begin(), after.end(), [&](const ObjectPtr& a, const ObjectPtr& b) { return ordersBefore(*a, *b); });
-  std::vector<ObjectPtr> survivorsAfter;
-  for (const auto& o : after)
-    if (inBefore.count(o.get())) survivorsAfter.push_back(o);
+  if (request_.fetchLimit > 0 && after.size() > request_.fetchLimit) after.resize(request_.fetchLimit);
+  std::set<const ManagedObject*> inAfter;
+  for (const auto& o : after) inAfter.insert(o.get());
   objects_ = after;
+
+  // Whether an updated object moved is judged among the objects present before and after.
+  std::vector<ObjectPtr> stayingBefore, stayingAfter;
+  for (const auto& o : before)
+    if (inAfter.count(o.get())) stayingBefore.push_back(o);
+  for (const auto& o : after)
+    if (inBefore.count(o.get())) stayingAfter.push_back(o);
 
   auto delegate = delegate_.lock();
   if (!delegate) return;
+  bool anyUpdateShown = false;
+  for (const auto& o : after) anyUpdateShown = anyUpdateShown || updated.count(o.get());
+  if (before == after && !anyUpdateShown) return;  // e.g. a newcomer beyond the fetch limit
   delegate->controllerWillChangeContent(*this);
   for (const auto& o : before)
-    if (removed.count(o.get()))
+    if (!inAfter.count(o.get()))
       delegate->didChangeObject(*this, o, IndexPath{0, indexOf(before, o.get())}, ChangeType::remove, std::nullopt);
   for (const auto& o : after)
     if (!inBefore.count(o.get()))
@@ -117,7 +126,7 @@ void ResultsController::contextChanged(const ObjectChanges& changes) {
   std::vector<ObjectPtr> moved, changedInPlace;
   for (const auto& o : after) {
     if (!updated.count(o.get())) continue;
-    const bool moves = indexOf(survivors, o.get()) != indexOf(survivorsAfter, o.get());
+    const bool moves = indexOf(stayingBefore, o.get()) != indexOf(stayingAfter, o.get());
     (moves ? moved : changedInPlace).push_back(o);
   }
   for (const auto& o : moved)

@@ -43,7 +43,8 @@ class ResultsControllerDelegate {
 
 // The results of a fetch request in a context, kept up to date: whenever the context announces
 // changes (after a change, and on a save) the results follow and the delegate hears what moved.
-// The results are one section, without a cache. Main run loop only.
+// The results are one section, without a cache; a fetch limit keeps them that short. Changes
+// saved by other contexts are not followed. Main run loop only.
 class ResultsController {
  public:
   ResultsController(FetchRequest request, std::shared_ptr<Context> context);

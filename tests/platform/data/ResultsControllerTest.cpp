@@ -127,6 +127,28 @@ TEST_F(ResultsControllerTest, UnsavedChangesAreFollowedOnTheNextTurn) {
   EXPECT_EQ(delegate->take(), (Events{"will", "update a 0.1>0.1", "did"}));
 }
 
+TEST_F(ResultsControllerTest, AFetchLimitKeepsTheResultsThatShort) {
+  auto context = openContext(storePath());
+  insertMessage(*context, "t10", 1, "u1", 10);
+  insertMessage(*context, "t20", 1, "u1", 20);
+  ASSERT_FALSE(context->save());
+  FetchRequest newest("MessageDataModel");
+  newest.sortDescriptors = {{"time", false}};
+  newest.fetchLimit = 2;
+  ResultsController controller(newest, context);
+  auto delegate = std::make_shared<RecordingDelegate>();
+  controller.setDelegate(delegate);
+  ASSERT_FALSE(controller.performFetch());
+
+  insertMessage(*context, "t5", 1, "u1", 5);  // older than both: beyond the limit
+  ASSERT_FALSE(context->save());
+  EXPECT_TRUE(delegate->take().empty());
+  insertMessage(*context, "t30", 1, "u1", 30);
+  ASSERT_FALSE(context->save());
+  EXPECT_EQ(delegate->take(), (Events{"will", "remove t10 0.1>-", "insert t30 ->0.0", "did"}));
+  EXPECT_EQ(ids(controller.fetchedObjects()), (Ids{"t30", "t20"}));
+}
+
 TEST_F(ResultsControllerTest, PerUserCategoriesListOnlyThatUsersMessages) {
   auto context = openContext(storePath());
   insertMessage(*context, "news-u1", 1, "u1", 1);
