@@ -1,0 +1,355 @@
+#include "platform/data/SqlStore.h"
+
+#include <random>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/FetchRequest.h"
+#include "platform/sql/Database.h"
+
+namespace platform::data {
+
+namespace {
+
+using sql::Param;
+
+// Names come from a validated model (letters, digits, '_'), so quoting cannot be escaped; the
+// prefixes and the '.' keep entity tables, relationship tables and the facts table apart.
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string entityTable(const Entity& e) { return quoted("ent_" + e.name()); }
+std::string linkTable(const Entity& e, const Relationship& r) { return quoted("rel_" + e.name() + "." + r.name); }
+const char* const kFactsTable = "\"_store\"";
+const char* const kPrimaryKey = "\"_pk\"";
+
+const char* columnType(AttributeType type) {
+  switch (type) {
+    case AttributeType::integer:
+    case AttributeType::boolean: return "INTEGER";
+    case AttributeType::real:
+    case AttributeType::date: return "REAL";
+    case AttributeType::text:
+    case AttributeType::json: return "TEXT";
+    case AttributeType::binary: return "BLOB";
+  }
+  return "";
+}
+
+// A value as an attribute of that type stores it (the value already converted to the type).
+Param param(AttributeType type, const Value& value) {
+  if (value.isNilOrNull()) return Param();
+  switch (type) {
+    case AttributeType::integer: return Param(static_cast<std::int64_t>(value.intValue()));
+    case AttributeType::boolean: return Param(value.boolValue() ? 1 : 0);
+    case AttributeType::real:
+    case AttributeType::date: return Param(value.doubleValue());
+    case AttributeType::text: return Param(value.stringValue());
+    case AttributeType::binary: {
+      if (!value.json().is_binary()) return Param();
+      const auto& bytes = value.json().get_binary();
+      return Param(sql::Blob{std::string(bytes.begin(), bytes.end())});
+    }
+    case AttributeType::json:
+      return Param(value.json().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  return Param();
+}
+
+std::string randomIdentifier() {
+  std::random_device rd;
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out;
+  for (int i = 0; i < 32; ++i) {
+    out += kHex[rd() % 16];
+    if (i == 7 || i == 11 || i == 15 || i == 19) out += '-';
+  }
+  return out;
+}
+
+Error readError(const std::string& what, const sql::Database& db) {
+  return Error{ErrorCode::readFailed, what + ": " + db.lastErrorMessage()};
+}
+
+}  // namespace
+
+SqlStore::SqlStore(std::filesystem::path path, std::shared_ptr<const Model> model)
+    : path_(std::move(path)), model_(std::move(model)), db_(std::make_unique<sql::Database>(path_.string())) {}
+
+SqlStore::~SqlStore() = default;
+
+Result<std::unique_ptr<SqlStore>> SqlStore::open(const std::filesystem::path& path, std::shared_ptr<const Model> model) {
+  if (!model) return Error{ErrorCode::invalidModel, "there is no model"};
+  if (auto err = model->validate()) return *err;
+  std::unique_ptr<SqlStore> store(new SqlStore(path, std::move(model)));
+  if (auto err = store->openFile()) return *err;
+  return store;
+}
+
+std::optional<Error> SqlStore::openFile() {
+  auto failed = [&](const std::string& why) {
+    return Error{ErrorCode::storeOpenFailed, "cannot open the store " + path_.string() + ": " + why};
+  };
+  if (!db_->open()) return failed(db_->lastErrorMessage());
+  std::set<std::string> tables;
+  {
+    auto rs = db_->executeQuery("SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (!rs) return failed(db_->lastErrorMessage());
+    while (rs->next()) tables.insert(rs->text(0).value_or(""));
+    if (rs->failed()) return failed(db_->lastErrorMessage());
+  }
+  tables.erase("sqlite_sequence");
+  if (tables.empty()) return createSchema();
+  if (!tables.count("_store")) return failed("the file holds tables of something else");
+
+  std::map<std::string, std::string> facts;
+  auto rs = db_->executeQuery("SELECT key, value FROM \"_store\"");
+  if (!rs) return failed(db_->lastErrorMessage());
+  while (rs->next()) facts[rs->text(0).value_or("")] = rs->text(1).value_or("");
+  if (rs->failed()) return failed(db_->lastErrorMessage());
+  if (facts["model"] != model_->fingerprint())
+    return Error{ErrorCode::modelMismatch, "the store " + path_.string() + " was made for another model"};
+  identifier_ = facts["identifier"];
+  if (identifier_.empty()) return failed("the store has no identifier");
+  return std::nullopt;
+}
+
+std::optional<Error> SqlStore::createSchema() {
+  auto failed = [&] {
+    Error error{ErrorCode::storeOpenFailed, "cannot create the store " + path_.string() + ": " + db_->lastErrorMessage()};
+    db_->rollback();
+    return error;
+  };
+  if (!db_->beginExclusiveTransaction()) return failed();
+  std::vector<std::string> statements;
+  statements.push_back(std::string("CREATE TABLE ") + kFactsTable + " (key TEXT PRIMARY KEY, value TEXT)");
+  for (const Entity* e : model_->entities()) {
+    std::string create = "CREATE TABLE " + entityTable(*e) + " (" + kPrimaryKey + " INTEGER PRIMARY KEY AUTOINCREMENT";
+    for (const auto& a : e->attributes()) create += ", " + quoted(a.name) + " " + columnType(a.type);
+    for (const auto& r : e->relationships())
+      if (!r.toMany) create += ", " + quoted(r.name) + " INTEGER";
+    statements.push_back(create + ")");
+    for (const auto& r : e->relationships()) {
+      if (!r.toMany) continue;
+      statements.push_back("CREATE TABLE " + linkTable(*e, r) +
+                           " (source INTEGER NOT NULL, target INTEGER NOT NULL, PRIMARY KEY (source, target))");
+      statements.push_back("CREATE INDEX " + quoted("idx_" + e->name() + "." + r.name) + " ON " + linkTable(*e, r) +
+                           " (target)");
+    }
+  }
+  for (const auto& s : statements)
+    if (!db_->executeUpdate(s)) return failed();
+  identifier_ = randomIdentifier();
+  if (!db_->executeUpdate(std::string("INSERT INTO ") + kFactsTable + " (key, value) VALUES ('model', ?), ('identifier', ?)",
+                          {model_->fingerprint(), identifier_}))
+    return failed();
+  if (!db_->commit()) return failed();
+  return std::nullopt;
+}
+
+StoredRow SqlStore::readRow(const sql::ResultSet& rs, const Entity& entity) const {
+  StoredRow row;
+  row.primaryKey = rs.integer(0);
+  int column = 1;
+  for (const auto& a : entity.attributes()) {
+    const int i = column++;
+    if (rs.isNull(i)) continue;
+    switch (a.type) {
+      case AttributeType::integer: row.values[a.name] = Value(static_cast<long long>(rs.integer(i))); break;
+      case AttributeType::boolean: row.values[a.name] = Value(rs.integer(i) != 0); break;
+      case AttributeType::real:
+      case AttributeType::date: row.values[a.name] = Value(rs.real(i)); break;
+      case AttributeType::text: row.values[a.name] = Value(rs.text(i).value_or("")); break;
+      case AttributeType::binary: {
+        const std::string bytes = rs.blob(i).value_or("");
+        row.values[a.name] = Value(nlohmann::json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+        break;
+      }
+      case AttributeType::json: {
+        auto parsed = nlohmann::json::parse(rs.text(i).value_or(""), nullptr, false);
+        if (!parsed.is_discarded() && !parsed.is_null()) row.values[a.name] = Value(std::move(parsed));
+        break;
+      }
+    }
+  }
+  for (const auto& r : entity.relationships()) {
+    if (r.toMany) continue;
+    const int i = column++;
+    if (!rs.isNull(i)) row.toOne[r.name] = rs.integer(i);
+  }
+  return row;
+}
+
+namespace {
+
+std::string selectColumns(const Entity& entity) {
+  std::string columns = kPrimaryKey;
+  for (const auto& a : entity.attributes()) columns += ", " + quoted(a.name);
+  for (const auto& r : entity.relationships())
+    if (!r.toMany) columns += ", " + quoted(r.name);
+  return columns;
+}
+
+// The WHERE clause of a validated predicate, giving the same answers as Predicate::evaluate:
+// nil equals only nil and is never less or greater.
+std::string whereClause(const Entity& entity, const Predicate& predicate, std::vector<Param>& params) {
+  std::string where;
+  for (const auto& c : predicate.comparisons()) {
+    const Attribute* attribute = entity.attributeNamed(c.key);
+    const Value value = coerceAttributeValue(attribute->type, c.value);
+    const std::string column = quoted(c.key);
+    std::string term;
+    if (value.isNil()) {
+      if (c.op == Predicate::Op::equal) term = column + " IS NULL";
+      else if (c.op == Predicate::Op::notEqual) term = column + " IS NOT NULL";
+      else term = "0";
+    } else {
+      params.push_back(param(attribute->type, value));
+      switch (c.op) {
+        case Predicate::Op::equal: term = column + " = ?"; break;
+        case Predicate::Op::notEqual: term = "(" + column + " IS NULL OR " + column + " <> ?)"; break;
+        case Predicate::Op::less: term = column + " < ?"; break;
+        case Predicate::Op::lessOrEqual: term = column + " <= ?"; break;
+        case Predicate::Op::greater: term = column + " > ?"; break;
+        case Predicate::Op::greaterOrEqual: term = column + " >= ?"; break;
+      }
+    }
+    where += (where.empty() ? " WHERE " : " AND ") + term;
+  }
+  return where;
+}
+
+}  // namespace
+
+Result<std::vector<StoredRow>> SqlStore::fetch(const Entity& entity, const Predicate* predicate) {
+  std::vector<Param> params;
+  std::string query = "SELECT " + selectColumns(entity) + " FROM " + entityTable(entity);
+  if (predicate) query += whereClause(entity, *predicate, params);
+  query += std::string(" ORDER BY ") + kPrimaryKey;
+  auto rs = db_->executeQuery(query, params);
+  if (!rs) return readError("cannot fetch " + entity.name(), *db_);
+  std::vector<StoredRow> rows;
+  while (rs->next()) rows.push_back(readRow(*rs, entity));
+  if (rs->failed()) return readError("cannot fetch " + entity.name(), *db_);
+  return rows;
+}
+
+Result<std::optional<StoredRow>> SqlStore::fetchOne(const Entity& entity, std::int64_t primaryKey) {
+  auto rs = db_->executeQuery(
+      "SELECT " + selectColumns(entity) + " FROM " + entityTable(entity) + " WHERE " + kPrimaryKey + " = ?", {primaryKey});
+  if (!rs) return readError("cannot read " + entity.name(), *db_);
+  std::optional<StoredRow> row;
+  if (rs->next()) row = readRow(*rs, entity);
+  if (rs->failed()) return readError("cannot read " + entity.name(), *db_);
+  return row;
+}
+
+Result<std::vector<std::int64_t>> SqlStore::members(const Entity& entity, const Relationship& relationship,
+                                                    std::int64_t primaryKey) {
+  auto rs = db_->executeQuery("SELECT target FROM " + linkTable(entity, relationship) + " WHERE source = ? ORDER BY rowid",
+                              {primaryKey});
+  if (!rs) return readError("cannot read " + entity.name() + "." + relationship.name, *db_);
+  std::vector<std::int64_t> out;
+  while (rs->next()) out.push_back(rs->integer(0));
+  if (rs->failed()) return readError("cannot read " + entity.name() + "." + relationship.name, *db_);
+  return out;
+}
+
+Result<std::map<ObjectID, std::int64_t>> SqlStore::write(const std::vector<WriteItem>& items) {
+  std::map<ObjectID, std::int64_t> assigned;
+  if (!db_->beginExclusiveTransaction())
+    return Error{ErrorCode::writeFailed, "cannot save to " + path_.string() + ": " + db_->lastErrorMessage()};
+  if (auto err = writeItems(items, assigned)) {
+    db_->rollback();
+    return *err;
+  }
+  if (!db_->commit()) {
+    Error error{ErrorCode::writeFailed, "cannot save to " + path_.string() + ": " + db_->lastErrorMessage()};
+    db_->rollback();
+    return error;
+  }
+  return assigned;
+}
+
+std::optional<Error> SqlStore::writeItems(const std::vector<WriteItem>& items, std::map<ObjectID, std::int64_t>& assigned) {
+  auto failed = [&](const std::string& what) {
+    return Error{ErrorCode::writeFailed, "cannot save " + what + " to " + path_.string() + ": " + db_->lastErrorMessage()};
+  };
+  // The row of an object: its own, or the one this save gave it. None for an object that is
+  // not stored and not being inserted (it was deleted before it was ever saved).
+  auto rowOf = [&](const ObjectID& id) -> std::optional<std::int64_t> {
+    if (!id.isTemporaryID()) return id.primaryKey();
+    auto it = assigned.find(id);
+    if (it == assigned.end()) return std::nullopt;
+    return it->second;
+  };
+
+  // New rows first, so that relationships between new objects can name them.
+  for (const auto& item : items) {
+    if (item.kind != WriteItem::Kind::insert) continue;
+    if (!db_->executeUpdate("INSERT INTO " + entityTable(*item.entity) + " DEFAULT VALUES"))
+      return failed(item.entity->name());
+    assigned[item.id] = db_->lastInsertRowId();
+  }
+  for (const auto& item : items) {
+    if (item.kind == WriteItem::Kind::remove) continue;
+    const std::int64_t row = *rowOf(item.id);
+    std::string set;
+    std::vector<Param> params;
+    for (const auto& a : item.entity->attributes()) {
+      auto it = item.values.find(a.name);
+      set += (set.empty() ? "" : ", ") + quoted(a.name) + " = ?";
+      params.push_back(it == item.values.end() ? Param() : param(a.type, it->second));
+    }
+    for (const auto& r : item.entity->relationships()) {
+      if (r.toMany) continue;
+      auto it = item.toOne.find(r.name);
+      std::optional<std::int64_t> target = it == item.toOne.end() ? std::nullopt : rowOf(it->second);
+      set += (set.empty() ? "" : ", ") + quoted(r.name) + " = ?";
+      params.push_back(target ? Param(*target) : Param());
+    }
+    if (!set.empty()) {
+      params.push_back(row);
+      if (!db_->executeUpdate("UPDATE " + entityTable(*item.entity) + " SET " + set + " WHERE " + kPrimaryKey + " = ?",
+                              params))
+        return failed(item.entity->name());
+    }
+    for (const auto& [name, ids] : item.toMany) {
+      const Relationship* r = item.entity->relationshipNamed(name);
+      if (!r || !r->toMany) continue;
+      const std::string table = linkTable(*item.entity, *r);
+      if (!db_->executeUpdate("DELETE FROM " + table + " WHERE source = ?", {row}))
+        return failed(item.entity->name() + "." + name);
+      for (const auto& id : ids) {
+        auto target = rowOf(id);
+        if (!target) continue;
+        if (!db_->executeUpdate("INSERT OR IGNORE INTO " + table + " (source, target) VALUES (?, ?)", {row, *target}))
+          return failed(item.entity->name() + "." + name);
+      }
+    }
+  }
+  // Deleted rows last, taking every way to them along, also from objects no context has loaded.
+  for (const auto& item : items) {
+    if (item.kind != WriteItem::Kind::remove || item.id.isTemporaryID()) continue;
+    const std::int64_t row = item.id.primaryKey();
+    const std::string what = item.entity->name();
+    if (!db_->executeUpdate("DELETE FROM " + entityTable(*item.entity) + " WHERE " + kPrimaryKey + " = ?", {row}))
+      return failed(what);
+    for (const auto& r : item.entity->relationships())
+      if (r.toMany && !db_->executeUpdate("DELETE FROM " + linkTable(*item.entity, r) + " WHERE source = ?", {row}))
+        return failed(what);
+    for (const Entity* source : model_->entities()) {
+      for (const auto& r : source->relationships()) {
+        if (r.destination != item.entity->name()) continue;
+        const bool ok =
+            r.toMany ? db_->executeUpdate("DELETE FROM " + linkTable(*source, r) + " WHERE target = ?", {row})
+                     : db_->executeUpdate("UPDATE " + entityTable(*source) + " SET " + quoted(r.name) + " = NULL WHERE " +
+                                              quoted(r.name) + " = ?",
+                                          {row});
+        if (!ok) return failed(what);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform::data

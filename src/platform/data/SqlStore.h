@@ -1,0 +1,81 @@
+#pragma once
+
+// Internal to the object store: the SQLite file behind a coordinator. The app never includes it.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Value.h"
+#include "platform/data/Error.h"
+#include "platform/data/Model.h"
+#include "platform/data/ObjectID.h"
+
+namespace platform::sql {
+class Database;
+class ResultSet;
+}  // namespace platform::sql
+
+namespace platform::data {
+
+class Predicate;
+
+// One stored object as read from its table: attributes and to-one targets (row numbers).
+struct StoredRow {
+  std::int64_t primaryKey = 0;
+  std::map<std::string, Value> values;                 // attributes holding a value
+  std::map<std::string, std::int64_t> toOne;           // to-one relationships holding an object
+};
+
+// One object's part of a save.
+struct WriteItem {
+  enum class Kind { insert, update, remove };
+  Kind kind = Kind::update;
+  const Entity* entity = nullptr;
+  ObjectID id;
+  std::map<std::string, Value> values;                 // insert, update: every attribute's value
+  std::map<std::string, ObjectID> toOne;               // insert, update: every to-one target
+  std::map<std::string, std::vector<ObjectID>> toMany;  // insert: every set; update: the changed ones
+};
+
+// A table per entity (row number, a column per attribute and per to-one relationship), a table
+// per to-many relationship (pairs of row numbers), and a table of facts about the store: the
+// model's fingerprint and the store's identifier.
+class SqlStore {
+ public:
+  // Opens the file (creating it and its tables when new). Fails when the file cannot be opened,
+  // is not a database, holds other tables, or holds a store of another model.
+  static Result<std::unique_ptr<SqlStore>> open(const std::filesystem::path& path, std::shared_ptr<const Model> model);
+  ~SqlStore();
+
+  const std::string& identifier() const { return identifier_; }
+  const std::filesystem::path& path() const { return path_; }
+
+  // The rows of the entity that match the predicate (validated for it), in row order.
+  Result<std::vector<StoredRow>> fetch(const Entity& entity, const Predicate* predicate);
+  Result<std::optional<StoredRow>> fetchOne(const Entity& entity, std::int64_t primaryKey);
+  // The row numbers of a to-many relationship's members, in the order they were written.
+  Result<std::vector<std::int64_t>> members(const Entity& entity, const Relationship& relationship,
+                                            std::int64_t primaryKey);
+  // Writes a save in one transaction: all of it, or nothing. The row numbers given to the
+  // inserted objects, by their temporary ids.
+  Result<std::map<ObjectID, std::int64_t>> write(const std::vector<WriteItem>& items);
+
+ private:
+  SqlStore(std::filesystem::path path, std::shared_ptr<const Model> model);
+  std::optional<Error> openFile();
+  std::optional<Error> createSchema();
+  StoredRow readRow(const sql::ResultSet& rs, const Entity& entity) const;
+  std::optional<Error> writeItems(const std::vector<WriteItem>& items, std::map<ObjectID, std::int64_t>& assigned);
+
+  std::filesystem::path path_;
+  std::shared_ptr<const Model> model_;
+  std::unique_ptr<sql::Database> db_;
+  std::string identifier_;
+};
+
+}  // namespace platform::data

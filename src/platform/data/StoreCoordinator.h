@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/data/Error.h"
+#include "platform/data/Model.h"
+
+namespace platform::data {
+
+class SqlStore;
+
+// Joins a model to its store: one SQLite file. Contexts made on the same coordinator share the
+// store (each sees what the others saved); a coordinator whose store could not be added has
+// none, and every fetch and save through it fails. Main run loop only.
+class StoreCoordinator {
+ public:
+  explicit StoreCoordinator(std::shared_ptr<const Model> model);
+  ~StoreCoordinator();
+  StoreCoordinator(const StoreCoordinator&) = delete;
+  StoreCoordinator& operator=(const StoreCoordinator&) = delete;
+
+  const Model& model() const { return *model_; }
+  const std::shared_ptr<const Model>& sharedModel() const { return model_; }
+
+  // Opens the store file, creating it with its tables when it does not exist. Fails (and the
+  // coordinator stays without a store) when the file cannot be opened, is not a store, or was
+  // made for a model of another shape: there is no migration. The folder must exist.
+  std::optional<Error> addStore(const std::filesystem::path& file);
+  bool hasStore() const { return store_ != nullptr; }
+  std::optional<std::filesystem::path> storePath() const;
+
+ private:
+  friend class Context;
+  SqlStore* store() const { return store_.get(); }
+
+  std::shared_ptr<const Model> model_;
+  std::unique_ptr<SqlStore> store_;
+};
+
+}  // namespace platform::data
