@@ -36,10 +36,18 @@ std::vector<std::shared_ptr<ViewController>> presentationChain(const Window& win
 
 CurrentScreen CurrentScreen::capture() {
   CurrentScreen cs;
+  // The screen is that of the key window, or, when the key window holds no screen (a popover
+  // window made key), of the highest window that does.
   cs.window = Window::keyWindow();
-  if (!cs.window) {
+  if (!cs.window || !cs.window->rootViewController()) {
     auto all = Window::windows();
-    if (!all.empty()) cs.window = all.front();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if ((*it)->rootViewController()) {
+        cs.window = *it;
+        break;
+      }
+    }
+    if (!cs.window && !all.empty()) cs.window = all.back();
   }
   if (!cs.window) return cs;
 
@@ -83,6 +91,7 @@ CurrentScreen CurrentScreen::capture() {
     if (s->isViewLoaded()) screenRoots.push_back(s->view());
   }
   for (const auto& w : Window::windows()) {
+    if (w->superview()) continue;  // a window inside another shows with that one's views
     for (const auto& sub : w->subviews()) {
       if (w == cs.window && std::find(screenRoots.begin(), screenRoots.end(), sub) != screenRoots.end()) continue;
       cs.overViews.push_back(sub);

@@ -130,6 +130,21 @@ TEST_F(RendererTest, LinesOfOtherFacilitiesAndViewsOnTheWindowComeAfterTheScreen
   EXPECT_EQ(lines.back(), "toast: \"登录成功\" \"\"");
 }
 
+TEST_F(RendererTest, AKeyWindowWithoutAScreenShowsOverTheMainWindowsScreen) {
+  auto popover = std::make_shared<ui::Window>();
+  popover->setWindowLevel(ui::kWindowLevelAlert);
+  auto panel = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 30});
+  panel->setName("popoverText");
+  panel->setText("选择");
+  popover->addSubview(panel);
+  popover->makeKeyAndVisible();
+  auto lines = ui::Renderer::renderLines();
+  EXPECT_EQ(lines.front(), "screen: LoginScreen");
+  EXPECT_EQ(lines.back(), "over: Label popoverText \"选择\"");
+  popover->setHidden(true);
+  EXPECT_EQ(ui::Renderer::renderLines().back(), "tabs: [首页]* [分类] [消息] [我的]");
+}
+
 TEST_F(RendererTest, DriverFindsViewsByNameOrShownTitleAndNamesWhatItCannotFind) {
   EXPECT_FALSE(ui::Driver::tap("loginButton")) << "disabled";
   ASSERT_TRUE(ui::Driver::type("userName", "zhang"));
