@@ -25,8 +25,8 @@ std::string AlertBase::buttonTitleAtIndex(int index) const {
 }
 
 void AlertBase::showOnStack() {
-  if (visible_) return;
-  auto self = std::static_pointer_cast<AlertBase>(shared_from_this());
+  auto self = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
+  if (visible_ || !self) return;  // only an alert owned by a shared_ptr can be held while shown
   notifyWillPresent();
   visible_ = true;
   AlertStack::push(self);
@@ -34,8 +34,8 @@ void AlertBase::showOnStack() {
 }
 
 void AlertBase::dismissWithClickedButtonIndex(int index, bool) {
-  if (!visible_) return;
-  auto self = std::static_pointer_cast<AlertBase>(shared_from_this());
+  auto self = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
+  if (!visible_ || !self) return;
   notifyWillDismiss(index);
   visible_ = false;
   AlertStack::remove(this);
@@ -51,7 +51,7 @@ bool AlertBase::tapButton(int index, std::string* error) {
     if (error) *error = "the alert " + quoted(title_) + " has no button " + std::to_string(index);
     return false;
   }
-  auto self = shared_from_this();
+  auto self = weak_from_this().lock();
   notifyClicked(index);
   dismissWithClickedButtonIndex(index, true);
   return true;

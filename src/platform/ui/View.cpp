@@ -143,7 +143,7 @@ Window* View::windowRaw() const {
 
 std::shared_ptr<Window> View::window() const {
   Window* w = windowRaw();
-  return w ? std::static_pointer_cast<Window>(w->shared_from_this()) : nullptr;
+  return w ? std::static_pointer_cast<Window>(w->weak_from_this().lock()) : nullptr;
 }
 
 void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
@@ -203,7 +203,7 @@ void View::detach(View* view) {
   Window* oldWindow = keep->windowRaw();
   willRemoveSubview(view);
   keep->willMoveToSuperview(nullptr);
-  subviews_.erase(std::find(subviews_.begin(), subviews_.end(), keep));
+  std::erase(subviews_, keep);
   keep->superview_.reset();
   if (oldWindow) keep->moveToWindow(oldWindow, nullptr);
   keep->didMoveToSuperview();
@@ -243,7 +243,7 @@ bool View::isDescendantOfView(const View* view) const {
 }
 
 std::shared_ptr<View> View::viewWithTag(long tag) {
-  if (tag_ == tag) return shared_from_this();
+  if (tag_ == tag) return weak_from_this().lock();
   for (auto& child : subviews_) {
     if (auto found = child->viewWithTag(tag)) return found;
   }
@@ -252,7 +252,7 @@ std::shared_ptr<View> View::viewWithTag(long tag) {
 
 std::shared_ptr<View> View::find(const std::string& name) {
   if (name.empty()) return nullptr;
-  if (name_ == name) return shared_from_this();
+  if (name_ == name) return weak_from_this().lock();
   for (auto& child : subviews_) {
     if (auto found = child->find(name)) return found;
   }
@@ -363,28 +363,29 @@ bool View::endEditing(bool force) {
 }
 
 bool View::tap(std::string* error) {
-  std::string why;
+  const std::string who = name_.empty() ? className() : name_;
+  if (!isVisibleOnScreen()) {
+    if (error) *error = who + " is not shown";
+    return false;
+  }
   // A view that takes no touches lets them through to the view beneath, as hit-testing does:
   // the nearest superview that takes them gets the touch.
-  std::shared_ptr<View> target = shared_from_this();
-  if (!isVisibleOnScreen()) {
-    if (error) *error = (name_.empty() ? className() : name_) + " is not shown";
-    return false;
-  }
+  std::shared_ptr<View> keep = weak_from_this().lock();
+  View* target = this;
+  std::string why;
   while (target && !target->canReceiveTouches(&why)) {
-    if (!target->userInteractionEnabled_ && target->isVisibleOnScreen()) {
-      target = target->superview_.lock();
-      continue;
+    if (target->userInteractionEnabled_) {
+      if (error) *error = who + " cannot be touched: " + why;
+      return false;
     }
-    if (error) *error = (name_.empty() ? className() : name_) + " cannot be touched: " + why;
-    return false;
+    target = target->superview_.lock().get();
   }
   if (!target) {
-    if (error) *error = (name_.empty() ? className() : name_) + " takes no touches";
+    if (error) *error = who + " takes no touches";
     return false;
   }
-  Touch touch{target, convertPoint({bounds_.size.width / 2 + bounds_.origin.x, bounds_.size.height / 2 + bounds_.origin.y}, nullptr), 1};
-  std::vector<Touch> touches{touch};
+  Point centre{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
+  std::vector<Touch> touches{Touch{target->weak_from_this(), convertPoint(centre, nullptr), 1}};
   target->touchesBegan(touches);
   target->touchesEnded(touches);
   return true;

@@ -154,7 +154,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // This controller, typed, for the target-action and delegate set-up of a subclass.
   template <class T>
   static std::shared_ptr<T> shared(T* self) {
-    return std::static_pointer_cast<T>(self->ViewController::shared_from_this());
+    return std::static_pointer_cast<T>(self->ViewController::weak_from_this().lock());
   }
 
  protected:

@@ -53,7 +53,7 @@ void Window::makeKeyAndVisible() {
   makeKeyWindow();
 }
 
-void Window::makeKeyWindow() { registry()->key = std::static_pointer_cast<Window>(shared_from_this()); }
+void Window::makeKeyWindow() { registry()->key = std::static_pointer_cast<Window>(weak_from_this().lock()); }
 
 void Window::resignKeyWindow() {
   auto r = registry();
@@ -63,7 +63,7 @@ void Window::resignKeyWindow() {
 bool Window::isKeyWindow() const { return keyWindow().get() == this; }
 
 void Window::hiddenDidChange() {
-  auto self = std::static_pointer_cast<Window>(shared_from_this());
+  auto self = std::static_pointer_cast<Window>(weak_from_this().lock());
   auto r = registry();
   if (!isHidden()) {
     if (std::find(r->visible.begin(), r->visible.end(), self) == r->visible.end()) r->visible.push_back(self);
@@ -86,7 +86,7 @@ void Window::hiddenDidChange() {
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& root) {
   if (root == root_) return;
-  auto self = std::static_pointer_cast<Window>(shared_from_this());
+  auto self = std::static_pointer_cast<Window>(weak_from_this().lock());
   ViewController::AppearanceBatch batch;
   if (auto old = root_) {
     if (!isHidden() && old->isAppearedOrAppearing()) batch.begin(old, false, false);
@@ -109,7 +109,7 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& root) 
 }
 
 std::shared_ptr<Window> Window::window() const {
-  return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(shared_from_this()));
+  return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(weak_from_this().lock()));
 }
 
 void Window::describe(ViewDescription& d) const {
