@@ -1,19 +1,74 @@
 // vorn: starts the app on this machine and runs commands against it.
-#include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <unistd.h>
+
+#include "platform/core/Date.h"
 #include "platform/core/Home.h"
-#include "platform/core/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "vorn/AppHost.h"
+#include "vorn/Interpreter.h"
+#include "vorn/LocalMarketplace.h"
+#include "vorn/Options.h"
 
 int main(int argc, char** argv) {
-  std::string home = "vorn-home";
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) home = argv[++i];
+  using namespace vorn::cli;
+  Options options;
+  std::string error;
+  if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::cerr << "error: " << error << "\n" << usage();
+    return 2;
   }
-  platform::Home::setRoot(home);
-  platform::RunLoop::main().post([] { platform::RunLoop::main().stop(); });
-  platform::RunLoop::main().run();
-  std::printf("vorn %s\nhome: %s\n", VORN_VERSION, platform::Home::root().c_str());
-  return 0;
+  if (options.help) {
+    std::cout << usage();
+    return 0;
+  }
+
+  std::ifstream script;
+  if (options.script) {
+    script.open(*options.script);
+    if (!script) {
+      std::cerr << "error: cannot read the script " << *options.script << "\n";
+      return 2;
+    }
+  }
+
+  platform::Home::setRoot(options.home);
+  ui::Screen::mainScreen().setWidth(options.width);
+  if (options.clock == ClockMode::Jump) {
+    platform::setClock(std::make_shared<platform::ManualClock>(platform::RealClock().now()));
+  }
+
+  AppConfig config;
+  config.home = platform::Home::root().string();
+  config.serverBaseURL = options.server;
+  if (config.serverBaseURL.empty()) {
+    std::string why;
+    config.serverBaseURL = startLocalMarketplace(config.home, why);
+  }
+
+  auto app = makeApp();
+  if (!app->start(config, error)) {
+    std::cerr << "error: the app did not start: " << error << "\n";
+    stopLocalMarketplace();
+    return 1;
+  }
+  Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
+  interpreter.settle();
+  if (options.commands) {
+    interpreter.runLine(*options.commands);
+  } else if (options.script) {
+    interpreter.runStream(script);
+  } else {
+    interpreter.runStream(std::cin, isatty(STDIN_FILENO) != 0);
+  }
+  app->terminate();
+  interpreter.settle();
+  app.reset();
+  stopLocalMarketplace();
+  return interpreter.exitStatus();
 }

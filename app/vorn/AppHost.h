@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Value.h"
+
+namespace vorn::cli {
+
+// What the app is started with.
+struct AppConfig {
+  std::string home;           // the app's home folder
+  std::string serverBaseURL;  // the marketplace's address; empty when none is known
+};
+
+// The app as `vorn` runs it: started once, then told of the outside events the commands
+// stand for. makeApp() picks the implementation: a demo built from the platform until the app
+// shell provides the real application delegate behind this same interface.
+class AppHost {
+ public:
+  virtual ~AppHost() = default;
+
+  // Launches the app: makes the window and shows the first screen. False, with the reason,
+  // when it cannot start.
+  virtual bool start(const AppConfig& config, std::string& error) = 0;
+  // An opened URL (`vorn open URL`); false, with the reason, when the app refuses it.
+  virtual bool openURL(const std::string& url, std::string& error) = 0;
+  // A remote notification's payload (`vorn push JSON`).
+  virtual bool receiveRemoteNotification(const platform::Value& payload, std::string& error) = 0;
+  // The app becomes active again after `enterBackground` (foreground, then active).
+  virtual void becomeActive() = 0;
+  // The app resigns active and goes to the background.
+  virtual void enterBackground() = 0;
+  // The process ends (`quit` or the end of the commands).
+  virtual void terminate() = 0;
+  // Whether the app waits for outside I/O (requests in flight): `vorn` lets it finish after
+  // each command and while time passes.
+  virtual bool busy() const { return false; }
+};
+
+std::unique_ptr<AppHost> makeApp();
+
+}  // namespace vorn::cli

@@ -1,0 +1,69 @@
+#include "vorn/Options.h"
+
+namespace vorn::cli {
+
+std::string usage() {
+  return "usage: vorn [--home DIR] [--server URL] [--width 320|375|414] [--clock jump|real]\n"
+         "            [-c \"CMD; CMD; ...\" | --script FILE]\n"
+         "Without -c or --script, commands are read from standard input.\n"
+         "Commands: show, tap NAME, type NAME TEXT, clear NAME, select NAME SECTION ROW, alert BUTTON,\n"
+         "          back, tab N, wait SECONDS, open URL, push JSON, active, background, quit\n"
+         "--clock jump (the default): the app's clock stands still between commands and `wait N`\n"
+         "          moves it N seconds at once; --clock real: time passes as it does.\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "-h" || a == "--help") {
+      options.help = true;
+    } else if (a == "--home") {
+      if (!value(options.home)) return false;
+    } else if (a == "--server") {
+      if (!value(options.server)) return false;
+    } else if (a == "--width") {
+      if (!value(v)) return false;
+      if (v == "320" || v == "375" || v == "414") {
+        options.width = std::stoi(v);
+      } else {
+        error = "--width must be 320, 375 or 414, not " + v;
+        return false;
+      }
+    } else if (a == "--clock") {
+      if (!value(v)) return false;
+      if (v == "jump") {
+        options.clock = ClockMode::Jump;
+      } else if (v == "real") {
+        options.clock = ClockMode::Real;
+      } else {
+        error = "--clock must be jump or real, not " + v;
+        return false;
+      }
+    } else if (a == "-c") {
+      if (!value(v)) return false;
+      options.commands = v;
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      options.script = v;
+    } else {
+      error = "unknown argument " + a;
+      return false;
+    }
+  }
+  if (options.commands && options.script) {
+    error = "give -c or --script, not both";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vorn::cli

@@ -1,0 +1,98 @@
+#include "platform/ui/AlertStack.h"
+
+#include <algorithm>
+
+#include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
+
+namespace ui {
+
+namespace {
+struct ShownAlerts {
+  std::vector<std::shared_ptr<AlertBase>> list;
+};
+std::shared_ptr<ShownAlerts> shownAlerts() { return platform::sharedInstance<ShownAlerts>(); }
+}  // namespace
+
+int AlertBase::addButtonWithTitle(const std::string& title) {
+  buttons_.push_back(title);
+  return static_cast<int>(buttons_.size()) - 1;
+}
+
+std::string AlertBase::buttonTitleAtIndex(int index) const {
+  if (index < 0 || index >= numberOfButtons()) return {};
+  return buttons_[static_cast<std::size_t>(index)];
+}
+
+void AlertBase::showOnStack() {
+  auto self = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
+  if (visible_ || !self) return;  // only an alert owned by a shared_ptr can be held while shown
+  notifyWillPresent();
+  visible_ = true;
+  AlertStack::push(self);
+  platform::RunLoop::main().post([self] { self->notifyDidPresent(); });
+}
+
+void AlertBase::dismissWithClickedButtonIndex(int index, bool) {
+  auto self = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
+  if (!visible_ || !self) return;
+  notifyWillDismiss(index);
+  visible_ = false;
+  AlertStack::remove(this);
+  platform::RunLoop::main().post([self, index] { self->notifyDidDismiss(index); });
+}
+
+bool AlertBase::tapButton(int index, std::string* error) {
+  if (!visible_) {
+    if (error) *error = "the alert " + quoted(title_) + " is not shown";
+    return false;
+  }
+  if (index < 0 || index >= numberOfButtons()) {
+    if (error) *error = "the alert " + quoted(title_) + " has no button " + std::to_string(index);
+    return false;
+  }
+  auto self = weak_from_this().lock();
+  notifyClicked(index);
+  dismissWithClickedButtonIndex(index, true);
+  return true;
+}
+
+bool AlertBase::tapButtonTitled(const std::string& title, std::string* error) {
+  auto it = std::find(buttons_.begin(), buttons_.end(), title);
+  if (it == buttons_.end()) {
+    if (error) *error = "the alert " + quoted(title_) + " has no button [" + title + "] (buttons: " + buttonList() + ")";
+    return false;
+  }
+  return tapButton(static_cast<int>(it - buttons_.begin()), error);
+}
+
+std::string AlertBase::buttonList() const {
+  std::string out;
+  for (const auto& b : buttons_) out += (out.empty() ? "[" : " [") + b + "]";
+  return out;
+}
+
+std::vector<std::shared_ptr<AlertBase>> AlertStack::shown() { return shownAlerts()->list; }
+
+std::shared_ptr<AlertBase> AlertStack::top() {
+  auto s = shownAlerts();
+  return s->list.empty() ? nullptr : s->list.back();
+}
+
+bool AlertStack::answer(const std::string& buttonTitle, std::string* error) {
+  auto alert = top();
+  if (!alert) {
+    if (error) *error = "no alert is shown";
+    return false;
+  }
+  return alert->tapButtonTitled(buttonTitle, error);
+}
+
+void AlertStack::push(const std::shared_ptr<AlertBase>& alert) { shownAlerts()->list.push_back(alert); }
+
+void AlertStack::remove(const AlertBase* alert) {
+  auto s = shownAlerts();
+  std::erase_if(s->list, [alert](const auto& a) { return a.get() == alert; });
+}
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+#include "platform/ui/Button.h"
+
+#include "platform/ui/Label.h"
+
+namespace ui {
+
+Button::Button(const Rect& frame) : Control(frame) {}
+
+std::shared_ptr<Button> Button::buttonWithType(ButtonType type) {
+  auto button = std::make_shared<Button>();
+  button->type_ = type;
+  return button;
+}
+
+template <class V>
+std::optional<V> Button::lookup(const std::map<ControlState, V>& map, ControlState state) {
+  if (auto it = map.find(state); it != map.end()) return it->second;
+  for (ControlState part : {ControlStates::Disabled, ControlStates::Selected, ControlStates::Highlighted}) {
+    if ((state & part) == 0) continue;
+    if (auto it = map.find(part); it != map.end()) return it->second;
+  }
+  if (auto it = map.find(ControlStates::Normal); it != map.end()) return it->second;
+  return std::nullopt;
+}
+
+void Button::setTitle(const std::string& title, ControlState state) {
+  titles_[state] = title;
+  if (titleLabel_) titleLabel_->setText(currentTitle());
+  setNeedsLayout();
+}
+
+std::string Button::titleForState(ControlState state) const { return lookup(titles_, state).value_or(""); }
+std::string Button::currentTitle() const { return titleForState(this->state()); }
+
+void Button::setTitleColor(const Color& color, ControlState state) { titleColors_[state] = color; }
+std::optional<Color> Button::titleColorForState(ControlState state) const { return lookup(titleColors_, state); }
+std::optional<Color> Button::currentTitleColor() const { return titleColorForState(state()); }
+
+void Button::setImage(const std::shared_ptr<Image>& image, ControlState state) { images_[state] = image; }
+std::shared_ptr<Image> Button::imageForState(ControlState state) const { return lookup(images_, state).value_or(nullptr); }
+std::shared_ptr<Image> Button::currentImage() const { return imageForState(state()); }
+
+void Button::setBackgroundImage(const std::shared_ptr<Image>& image, ControlState state) { backgrounds_[state] = image; }
+std::shared_ptr<Image> Button::backgroundImageForState(ControlState state) const {
+  return lookup(backgrounds_, state).value_or(nullptr);
+}
+std::shared_ptr<Image> Button::currentBackgroundImage() const { return backgroundImageForState(state()); }
+
+std::shared_ptr<Label> Button::titleLabel() {
+  if (!titleLabel_) {
+    titleLabel_ = std::make_shared<Label>();
+    titleLabel_->setFont(Font::systemFontOfSize(15));
+    titleLabel_->setText(currentTitle());
+  }
+  return titleLabel_;
+}
+
+void Button::describe(ViewDescription& d) const {
+  Control::describe(d);
+  d.kind = "Button";
+  const auto title = currentTitle();
+  if (!title.empty() || !currentImage()) d.text = title;
+  if (auto image = currentImage()) d.details.push_back("image " + quoted(image->description()));
+}
+
+}  // namespace ui

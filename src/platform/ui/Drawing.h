@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+// One recorded drawing step of a view that draws itself.
+struct DrawOp {
+  std::string kind;  // "fillRect", "strokeRect", "fillEllipse", "strokeEllipse", "line", "text", "image"
+  Rect rect;         // for "line": origin is the start, origin + size the end
+  std::optional<Color> color;
+  double lineWidth = 0;
+  std::string text;  // the text of "text", the image's description for "image"
+  std::optional<Font> font;
+};
+
+// Where drawRect draws: nothing is painted, every call is recorded in order.
+class GraphicsContext {
+ public:
+  void fillRect(const Rect& r, const Color& c);
+  void strokeRect(const Rect& r, const Color& c, double width = 1);
+  void fillEllipse(const Rect& r, const Color& c);
+  void strokeEllipse(const Rect& r, const Color& c, double width = 1);
+  void drawLine(Point from, Point to, const Color& c, double width = 1);
+  void drawText(const std::string& text, const Rect& r, const Font& font, const Color& c);
+  void drawImage(const std::string& imageDescription, const Rect& r);
+  void record(DrawOp op) { ops_.push_back(std::move(op)); }
+
+  const std::vector<DrawOp>& ops() const { return ops_; }
+  void clear() { ops_.clear(); }
+
+ private:
+  std::vector<DrawOp> ops_;
+};
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class View;
+
+// Drives the current screen as a user would, by the names screens give their views or by what
+// the user reads on them. Tests and `vorn` use the same calls, so a test and a script see the
+// same app. Each call does its step and returns; the caller turns the run loop (to let
+// appearance calls, completions and replies arrive). While an alert shows, only the alert
+// takes input, as on the phone.
+class Driver {
+ public:
+  struct Result {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+    static Result success() { return {}; }
+    static Result failure(std::string message) { return {false, std::move(message)}; }
+  };
+
+  // Taps the view or bar item of that name, or else the one whose title shows that text.
+  static Result tap(const std::string& nameOrTitle);
+  // Focuses the text field (a tap) unless it is being edited, then types the text character by
+  // character through its delegate.
+  static Result type(const std::string& name, const std::string& text);
+  // Empties the text field through its delegate: its clear button when it shows one, else
+  // select-all and delete.
+  static Result clear(const std::string& name);
+  // The return key of the text field being edited (or of the named one).
+  static Result pressReturn(const std::string& name = {});
+  // Answers the top alert or action sheet with the button of that title.
+  static Result answerAlert(const std::string& buttonTitle);
+  // The back item of the current screen, else its left (close) item.
+  static Result back();
+  // Taps tab `index` (from 0) of the tab bar that shows, or the tab with that title.
+  static Result tab(const std::string& indexOrTitle);
+  static Result tab(std::size_t index);
+
+  // The view on screen with that name (or shown title); none, with the reason, otherwise.
+  static std::shared_ptr<View> findOnScreen(const std::string& nameOrTitle, std::string* error = nullptr);
+  template <class T>
+  static std::shared_ptr<T> findOnScreen(const std::string& nameOrTitle, std::string* error = nullptr) {
+    return std::dynamic_pointer_cast<T>(findOnScreen(nameOrTitle, error));
+  }
+};
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#include "platform/ui/Geometry.h"
+
+#include <algorithm>
+
+#include "platform/core/Value.h"
+
+namespace ui {
+
+double Rect::minX() const { return std::min(origin.x, origin.x + size.width); }
+double Rect::minY() const { return std::min(origin.y, origin.y + size.height); }
+double Rect::maxX() const { return std::max(origin.x, origin.x + size.width); }
+double Rect::maxY() const { return std::max(origin.y, origin.y + size.height); }
+
+bool Rect::contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
+
+bool Rect::intersects(const Rect& o) const {
+  return !isEmpty() && !o.isEmpty() && minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
+}
+
+Rect Rect::insetBy(double dx, double dy) const {
+  return {minX() + dx, minY() + dy, std::max(0.0, maxX() - minX() - 2 * dx), std::max(0.0, maxY() - minY() - 2 * dy)};
+}
+
+Rect Rect::inset(const EdgeInsets& e) const {
+  return {minX() + e.left, minY() + e.top, std::max(0.0, maxX() - minX() - e.left - e.right),
+          std::max(0.0, maxY() - minY() - e.top - e.bottom)};
+}
+
+namespace {
+std::string n(double v) { return platform::numberDescription(v); }
+}  // namespace
+
+std::string toString(const Point& p) { return "{" + n(p.x) + ", " + n(p.y) + "}"; }
+std::string toString(const Size& s) { return "{" + n(s.width) + ", " + n(s.height) + "}"; }
+std::string toString(const Rect& r) { return "{" + toString(r.origin) + ", " + toString(r.size) + "}"; }
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+enum class ImageRenderingMode { Automatic = 0, AlwaysOriginal = 1, AlwaysTemplate = 2 };
+enum class ImageOrientation { Up = 0, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
+
+// An image as state: the name it was loaded by (or how it was drawn), its size in points, scale,
+// orientation and rendering mode. Images are immutable and shared; the "with" methods return a
+// new image.
+class Image {
+ public:
+  // The image of that name; none for an empty name.
+  static std::shared_ptr<Image> imageNamed(const std::string& name);
+  // An image drawn as one filled colour (bar backgrounds and the like).
+  static std::shared_ptr<Image> imageWithColor(const Color& color, Size size, double scale = 1.0);
+  // An empty image (the "no hairline" shadow image).
+  static std::shared_ptr<Image> emptyImage();
+
+  const std::string& name() const { return name_; }
+  Size size() const { return size_; }
+  double scale() const { return scale_; }
+  ImageOrientation orientation() const { return orientation_; }
+  ImageRenderingMode renderingMode() const { return renderingMode_; }
+  // The colour it was drawn with, for images made by imageWithColor.
+  const std::optional<Color>& fillColor() const { return fillColor_; }
+
+  std::shared_ptr<Image> imageWithRenderingMode(ImageRenderingMode mode) const;
+  std::shared_ptr<Image> withOrientation(ImageOrientation orientation) const;
+  std::shared_ptr<Image> withSize(Size size, double scale = 1.0) const;
+
+  // How the renderer names it: the name, "color(r,g,b,a)" or "empty".
+  std::string description() const;
+
+ private:
+  std::string name_;
+  Size size_;
+  double scale_ = 1.0;
+  ImageOrientation orientation_ = ImageOrientation::Up;
+  ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
+  std::optional<Color> fillColor_;
+};
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#include "platform/ui/ImageView.h"
+
+namespace ui {
+
+namespace {
+ImageView::RemoteLoader& remoteLoader() {
+  static ImageView::RemoteLoader loader;
+  return loader;
+}
+}  // namespace
+
+ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+
+ImageView::ImageView(const std::shared_ptr<Image>& image) : ImageView(Rect{{0, 0}, image ? image->size() : Size{}}) {
+  image_ = image;
+}
+
+void ImageView::setRemoteLoader(RemoteLoader loader) { remoteLoader() = std::move(loader); }
+
+void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Image>& placeholder) {
+  url_ = url;
+  image_ = placeholder;
+  auto& loader = remoteLoader();
+  if (!loader || url.empty()) return;
+  std::weak_ptr<View> weak = weak_from_this();
+  loader(url, [weak, url](std::shared_ptr<Image> image) {
+    auto self = std::static_pointer_cast<ImageView>(weak.lock());
+    if (!self || self->url_ != url || !image) return;
+    self->image_ = std::move(image);
+  });
+}
+
+void ImageView::describe(ViewDescription& d) const {
+  View::describe(d);
+  d.kind = "ImageView";
+  auto shown = highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
+  if (shown) d.details.push_back("image " + quoted(shown->description()));
+  if (!url_.empty()) d.details.push_back("url " + quoted(url_));
+}
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#include "platform/ui/Keyboard.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kAnimationDuration = 0.25;
+
+struct KeyboardState {
+  std::weak_ptr<View> firstResponder;
+  bool visible = false;
+  int handingOver = 0;
+};
+
+std::shared_ptr<KeyboardState> state() { return platform::sharedInstance<KeyboardState>(); }
+
+platform::Value userInfo() {
+  Rect f = Keyboard::frame();
+  nlohmann::json info = {
+      {kKeyboardFrameEndUserInfoKey, {{"x", f.x()}, {"y", f.y()}, {"width", f.width()}, {"height", f.height()}}},
+      {kKeyboardAnimationDurationUserInfoKey, kAnimationDuration}};
+  return platform::Value(std::move(info));
+}
+
+void announce(const char* willName, const char* didName) {
+  auto info = userInfo();
+  platform::NotificationCenter::defaultCenter().post(willName, info);
+  std::string did = didName;
+  platform::RunLoop::main().post([did, info] { platform::NotificationCenter::defaultCenter().post(did, info); });
+}
+
+}  // namespace
+
+bool Keyboard::isVisible() { return state()->visible; }
+
+Rect Keyboard::frame() {
+  Rect screen = Screen::mainScreen().bounds();
+  double height = screen.width() >= 414 ? 226 : 216;
+  return {0, screen.height() - height, screen.width(), height};
+}
+
+std::shared_ptr<View> Keyboard::firstResponder() { return state()->firstResponder.lock(); }
+
+void Keyboard::setFirstResponder(const std::shared_ptr<View>& view) { state()->firstResponder = view; }
+
+void Keyboard::clearFirstResponder(const View* view) {
+  auto s = state();
+  auto current = s->firstResponder.lock();
+  if (!current || current.get() == view) s->firstResponder.reset();
+}
+
+void Keyboard::show() {
+  auto s = state();
+  if (s->visible) return;
+  s->visible = true;
+  announce(kKeyboardWillShowNotification, kKeyboardDidShowNotification);
+}
+
+void Keyboard::hide() {
+  auto s = state();
+  if (!s->visible || s->handingOver > 0) return;
+  s->visible = false;
+  announce(kKeyboardWillHideNotification, kKeyboardDidHideNotification);
+}
+
+bool Keyboard::isHandingOver() { return state()->handingOver > 0; }
+
+Keyboard::HandOver::HandOver() { ++state()->handingOver; }
+Keyboard::HandOver::~HandOver() { --state()->handingOver; }
+
+}  // namespace ui

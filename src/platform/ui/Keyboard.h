@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+class View;
+
+// Notifications of the on-screen keyboard, posted through the platform's notification centre.
+// userInfo: kKeyboardFrameEndUserInfoKey {"x", "y", "width", "height"} (screen coordinates)
+// and kKeyboardAnimationDurationUserInfoKey (seconds). The will-notifications are posted when
+// the keyboard is asked for or dismissed, the did-notifications on the next loop turn.
+inline constexpr const char* kKeyboardWillShowNotification = "KeyboardWillShowNotification";
+inline constexpr const char* kKeyboardDidShowNotification = "KeyboardDidShowNotification";
+inline constexpr const char* kKeyboardWillHideNotification = "KeyboardWillHideNotification";
+inline constexpr const char* kKeyboardDidHideNotification = "KeyboardDidHideNotification";
+inline constexpr const char* kKeyboardFrameEndUserInfoKey = "KeyboardFrameEndUserInfoKey";
+inline constexpr const char* kKeyboardAnimationDurationUserInfoKey = "KeyboardAnimationDurationUserInfoKey";
+
+// The keyboard and the first responder (the one view that takes typing). Main run loop only.
+class Keyboard {
+ public:
+  static bool isVisible();
+  // The keyboard's frame on the screen while it shows (216 points high, 226 on 414-point phones).
+  static Rect frame();
+  static std::shared_ptr<View> firstResponder();
+
+  // For views that take the keyboard (text fields): the first responder, and showing or hiding
+  // the keyboard (posting the notifications). A view that gives up the keyboard while another
+  // takes it (a hand-over) leaves the keyboard up.
+  static void setFirstResponder(const std::shared_ptr<View>& view);
+  static void clearFirstResponder(const View* view);
+  static void show();
+  static void hide();
+  static bool isHandingOver();
+  // Marks a hand-over for as long as it lives.
+  class HandOver {
+   public:
+    HandOver();
+    ~HandOver();
+    HandOver(const HandOver&) = delete;
+    HandOver& operator=(const HandOver&) = delete;
+  };
+};
+
+}  // namespace ui

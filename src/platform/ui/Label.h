@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Range.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
+enum class LineBreakMode { WordWrapping = 0, CharWrapping, Clipping, TruncatingHead, TruncatingTail, TruncatingMiddle };
+
+// Text in pieces, each with its own font and colour (none: the label's own).
+class AttributedString {
+ public:
+  struct Piece {
+    std::string text;
+    std::optional<Font> font;
+    std::optional<Color> color;
+    bool operator==(const Piece&) const = default;
+  };
+
+  AttributedString() = default;
+  explicit AttributedString(std::string text, std::optional<Font> font = {}, std::optional<Color> color = {});
+
+  AttributedString& append(std::string text, std::optional<Font> font = {}, std::optional<Color> color = {});
+  AttributedString& append(const AttributedString& other);
+  // Gives a UTF-16 range a font and/or colour, splitting pieces where needed. False when the
+  // range does not fit the text.
+  bool setAttributes(Range range, std::optional<Font> font, std::optional<Color> color);
+
+  const std::vector<Piece>& pieces() const { return pieces_; }
+  std::string string() const;
+  std::size_t length() const;  // UTF-16 units
+  bool operator==(const AttributedString&) const = default;
+
+ private:
+  std::vector<Piece> pieces_;
+};
+
+// A text on the screen. Setting the text replaces any attributed pieces with one plain piece;
+// setting attributed text sets the text to its characters.
+class Label : public View {
+ public:
+  explicit Label(const Rect& frame = {});
+
+  const std::string& text() const { return text_; }
+  void setText(const std::string& text);
+  const AttributedString& attributedText() const { return attributed_; }
+  void setAttributedText(const AttributedString& text);
+  const Font& font() const { return font_; }
+  void setFont(const Font& font) { font_ = font; }
+  const Color& textColor() const { return textColor_; }
+  void setTextColor(const Color& color) { textColor_ = color; }
+  TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  int numberOfLines() const { return numberOfLines_; }
+  void setNumberOfLines(int lines) { numberOfLines_ = lines; }
+  LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+  void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts) { adjustsFontSize_ = adjusts; }
+
+  void describe(ViewDescription& d) const override;
+  std::string shownTitle() const override { return text_; }
+
+ private:
+  std::string text_;
+  AttributedString attributed_;
+  Font font_ = Font::systemFontOfSize(17);
+  Color textColor_ = Color::blackColor();
+  TextAlignment alignment_ = TextAlignment::Natural;
+  int numberOfLines_ = 1;
+  LineBreakMode lineBreakMode_ = LineBreakMode::TruncatingTail;
+  bool enabled_ = true;
+  bool adjustsFontSize_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,185 @@
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Screen.h"
+
+namespace ui {
+
+NavigationController::NavigationController() = default;
+
+std::shared_ptr<NavigationController> NavigationController::withRoot(const std::shared_ptr<ViewController>& root) {
+  auto nav = std::make_shared<NavigationController>();
+  nav->initWithRootViewController(root);
+  return nav;
+}
+
+void NavigationController::initWithRootViewController(const std::shared_ptr<ViewController>& root) {
+  setViewControllers({root}, false);
+}
+
+std::shared_ptr<ViewController> NavigationController::topViewController() const {
+  const auto& stack = childViewControllers();
+  return stack.empty() ? nullptr : stack.back();
+}
+
+std::shared_ptr<ViewController> NavigationController::visibleViewController() const {
+  if (auto presented = presentedViewController()) return presented;
+  return topViewController();
+}
+
+std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
+  if (!bar_) {
+    bar_ = std::make_shared<NavigationBar>();
+    bar_->controller_ = std::static_pointer_cast<NavigationController>(weak_from_this().lock());
+    bar_->setHidden(barHidden_);
+  }
+  return bar_;
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool) {
+  barHidden_ = hidden;
+  if (bar_) bar_->setHidden(hidden);
+}
+
+void NavigationController::loadView() {
+  Rect screen = Screen::mainScreen().bounds();
+  setView(std::make_shared<View>(screen));
+  auto bar = navigationBar();
+  bar->setFrame({0, 20, screen.width(), NavigationBar::kHeight});
+  view_->addSubview(bar);
+  showTopView();
+}
+
+void NavigationController::showTopView() {
+  if (!isViewLoaded()) return;
+  auto top = topViewController();
+  for (const auto& child : childViewControllers()) {
+    if (child != top && child->isViewLoaded() && child->view_->superview() == view_) child->view_->removeFromSuperview();
+  }
+  if (!top) return;
+  auto v = top->view();
+  if (v->superview() != view_) {
+    v->setFrame(view_->bounds());
+    if (bar_ && bar_->superview() == view_) {
+      view_->insertSubviewBelow(v, bar_.get());
+    } else {
+      view_->addSubview(v);
+    }
+  }
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::appearanceChildren() const {
+  auto top = topViewController();
+  if (!top) return {};
+  return {top};
+}
+
+void NavigationController::transition(std::vector<std::shared_ptr<ViewController>> stack, bool animated, bool pushing) {
+  auto self = std::static_pointer_cast<NavigationController>(weak_from_this().lock());
+  const auto oldStack = childViewControllers();
+  auto oldTop = topViewController();
+  auto newTop = stack.empty() ? nullptr : stack.back();
+  const bool shown = isAppearedOrAppearing();
+
+  std::vector<std::shared_ptr<ViewController>> removed;
+  for (const auto& c : oldStack) {
+    if (std::find(stack.begin(), stack.end(), c) == stack.end()) removed.push_back(c);
+  }
+  std::vector<std::shared_ptr<ViewController>> added;
+  for (const auto& c : stack) {
+    if (std::find(oldStack.begin(), oldStack.end(), c) == oldStack.end()) added.push_back(c);
+  }
+
+  // The new screens join the stack first, so that their viewDidLoad finds its navigation
+  // controller and the stack as it will be.
+  for (const auto& c : added) addChildViewController(c);
+  children_ = stack;
+  if (pushing && newTop) newTop->movingToParent_ = true;
+  for (const auto& c : removed) c->movingFromParent_ = true;
+
+  AppearanceBatch batch;
+  auto delegate = delegate_.lock();
+  if (newTop != oldTop) {
+    if (newTop && isViewLoaded()) newTop->view();
+    if (shown && delegate && newTop) delegate->willShowViewController(*this, *newTop, animated);
+    if (shown && oldTop) batch.begin(oldTop, false, animated);
+    showTopView();
+    if (shown && newTop) batch.begin(newTop, true, animated);
+  }
+  for (const auto& c : removed) {
+    if (c->isViewLoaded() && c->view_->superview() == view_) c->view_->removeFromSuperview();
+    c->willMoveToParentViewController(nullptr);
+    // Kept by the batch until its disappearance has run; then only its other owners hold it.
+    batch.touch(c);
+    c->parent_.reset();
+    c->didMoveToParentViewController(nullptr);
+  }
+  for (const auto& c : added) c->didMoveToParentViewController(this);
+
+  std::function<void()> after;
+  if (shown && newTop != oldTop && newTop) {
+    std::weak_ptr<NavigationController> weakSelf = self;
+    std::weak_ptr<ViewController> weakTop = newTop;
+    after = [weakSelf, weakTop, animated] {
+      auto nav = weakSelf.lock();
+      auto top = weakTop.lock();
+      if (!nav || !top) return;
+      if (auto d = nav->delegate_.lock()) d->didShowViewController(*nav, *top, animated);
+    };
+  }
+  batch.commit(std::move(after));
+}
+
+bool NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated) {
+  if (!controller || controller.get() == this) return false;
+  if (std::dynamic_pointer_cast<NavigationController>(controller)) return false;
+  if (controller->parentViewController() || controller->presentingViewController()) return false;
+  auto stack = childViewControllers();
+  stack.push_back(controller);
+  transition(std::move(stack), animated, true);
+  return true;
+}
+
+std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(bool animated) {
+  auto stack = childViewControllers();
+  if (stack.size() < 2) return nullptr;
+  auto popped = stack.back();
+  stack.pop_back();
+  transition(std::move(stack), animated, false);
+  return popped;
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(
+    const std::shared_ptr<ViewController>& controller, bool animated) {
+  auto stack = childViewControllers();
+  auto it = std::find(stack.begin(), stack.end(), controller);
+  if (it == stack.end()) return {};
+  std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack.end());
+  if (popped.empty()) return {};
+  stack.erase(it + 1, stack.end());
+  transition(std::move(stack), animated, false);
+  return popped;
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewControllerAnimated(bool animated) {
+  auto stack = childViewControllers();
+  if (stack.empty()) return {};
+  return popToViewController(stack.front(), animated);
+}
+
+void NavigationController::setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers,
+                                              bool animated) {
+  std::vector<std::shared_ptr<ViewController>> stack;
+  for (const auto& c : controllers) {
+    if (!c || c.get() == this || std::find(stack.begin(), stack.end(), c) != stack.end()) continue;
+    if (std::dynamic_pointer_cast<NavigationController>(c)) continue;
+    stack.push_back(c);
+  }
+  const auto& old = childViewControllers();
+  const bool pushing = !stack.empty() && std::find(old.begin(), old.end(), stack.back()) == old.end();
+  transition(std::move(stack), animated, pushing);
+}
+
+}  // namespace ui

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+class NavigationBar;
+class NavigationController;
+
+// The navigation controller's delegate; both calls are optional.
+class NavigationControllerDelegate {
+ public:
+  virtual ~NavigationControllerDelegate() = default;
+  // Before the appearance calls of a push or pop of a shown navigation controller.
+  virtual void willShowViewController(NavigationController& navigationController, ViewController& viewController,
+                                      bool animated) {}
+  // After them, on the next loop turn.
+  virtual void didShowViewController(NavigationController& navigationController, ViewController& viewController,
+                                     bool animated) {}
+};
+
+// A stack of screens with a navigation bar; the top one shows. Owns the screens on its stack;
+// a popped screen nothing else holds is destroyed once its disappearance has run.
+class NavigationController : public ViewController {
+ public:
+  NavigationController();
+  // A navigation controller with that first screen.
+  static std::shared_ptr<NavigationController> withRoot(const std::shared_ptr<ViewController>& root);
+  // Sets the stack to that one screen (the platform's initialiser; call once after making it).
+  void initWithRootViewController(const std::shared_ptr<ViewController>& root);
+
+  std::vector<std::shared_ptr<ViewController>> viewControllers() const { return childViewControllers(); }
+  std::shared_ptr<ViewController> topViewController() const;
+  // What shows: the top screen, or what it presents.
+  std::shared_ptr<ViewController> visibleViewController() const;
+
+  // False (nothing pushed) when the controller is already on a stack or is a navigation
+  // controller itself.
+  bool pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
+  // The popped screen, or none when only the first screen is left.
+  std::shared_ptr<ViewController> popViewControllerAnimated(bool animated);
+  std::vector<std::shared_ptr<ViewController>> popToViewController(const std::shared_ptr<ViewController>& controller,
+                                                                    bool animated);
+  std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
+  void setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers, bool animated);
+
+  std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::shared_ptr<NavigationControllerDelegate>& delegate) { delegate_ = delegate; }
+
+  std::shared_ptr<NavigationBar> navigationBar();
+  bool isNavigationBarHidden() const { return barHidden_; }
+  void setNavigationBarHidden(bool hidden, bool animated = false);
+  // The swipe-back gesture, as a flag.
+  bool interactivePopGestureEnabled() const { return interactivePopEnabled_; }
+  void setInteractivePopGestureEnabled(bool enabled) { interactivePopEnabled_ = enabled; }
+
+  void loadView() override;
+
+ protected:
+  std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;
+
+ private:
+  // Replaces the stack and runs the appearance of the change from the old top to the new.
+  void transition(std::vector<std::shared_ptr<ViewController>> stack, bool animated, bool pushing);
+  void showTopView();
+
+  std::weak_ptr<NavigationControllerDelegate> delegate_;
+  std::shared_ptr<NavigationBar> bar_;
+  bool barHidden_ = false;
+  bool interactivePopEnabled_ = true;
+};
+
+}  // namespace ui

@@ -1,0 +1,194 @@
+#include "platform/ui/Renderer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+std::vector<std::pair<std::string, Renderer::OverlaySource>>& sources() {
+  static std::vector<std::pair<std::string, Renderer::OverlaySource>> list;
+  return list;
+}
+
+bool shown(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+
+// The screen-level controllers of a window: its root and what is presented over it.
+std::vector<std::shared_ptr<ViewController>> presentationChain(const Window& window) {
+  std::vector<std::shared_ptr<ViewController>> chain;
+  for (auto c = window.rootViewController(); c; c = c->presentedViewController()) {
+    if (std::find(chain.begin(), chain.end(), c) != chain.end()) break;
+    chain.push_back(c);
+  }
+  return chain;
+}
+
+}  // namespace
+
+CurrentScreen CurrentScreen::capture() {
+  CurrentScreen cs;
+  // The screen is that of the key window, or, when the key window holds no screen (a popover
+  // window made key), of the highest window that does.
+  cs.window = Window::keyWindow();
+  if (!cs.window || !cs.window->rootViewController()) {
+    auto all = Window::windows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if ((*it)->rootViewController()) {
+        cs.window = *it;
+        break;
+      }
+    }
+    if (!cs.window && !all.empty()) cs.window = all.back();
+  }
+  if (!cs.window) return cs;
+
+  auto chain = presentationChain(*cs.window);
+  auto c = chain.empty() ? nullptr : chain.back();
+  while (c) {
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(c)) {
+      auto top = nav->topViewController();
+      if (!top) break;
+      c = top;
+    } else if (auto tabs = std::dynamic_pointer_cast<TabBarController>(c)) {
+      auto selected = tabs->selectedViewController();
+      if (!selected) break;
+      c = selected;
+    } else {
+      break;
+    }
+  }
+  cs.controller = c;
+  if (c) {
+    if (auto nav = c->navigationController(); nav && nav->isViewLoaded() && !nav->isNavigationBarHidden()) {
+      cs.navigation = nav;
+    }
+    if (auto tabs = c->tabBarController(); tabs && tabs->isViewLoaded() && tabs->isTabBarShown()) cs.tabs = tabs;
+    if (c->isViewLoaded()) cs.screenViews.push_back(c->view());
+    // Views the containers put over their child (an overlay on the navigation controller's view).
+    auto child = c;
+    for (auto parent = c->parentViewController(); parent; child = parent, parent = parent->parentViewController()) {
+      if (!parent->isViewLoaded()) continue;
+      auto pv = parent->view();
+      for (const auto& sub : pv->subviews()) {
+        if (child->isViewLoaded() && sub == child->view()) continue;
+        if (std::dynamic_pointer_cast<NavigationBar>(sub) || std::dynamic_pointer_cast<TabBar>(sub)) continue;
+        cs.screenViews.push_back(sub);
+      }
+    }
+  }
+  // Views put straight onto the windows.
+  std::vector<std::shared_ptr<View>> screenRoots;
+  for (const auto& s : chain) {
+    if (s->isViewLoaded()) screenRoots.push_back(s->view());
+  }
+  for (const auto& w : Window::windows()) {
+    if (w->superview()) continue;  // a window inside another shows with that one's views
+    for (const auto& sub : w->subviews()) {
+      if (w == cs.window && std::find(screenRoots.begin(), screenRoots.end(), sub) != screenRoots.end()) continue;
+      cs.overViews.push_back(sub);
+    }
+  }
+  return cs;
+}
+
+std::vector<std::shared_ptr<BarButtonItem>> CurrentScreen::barItems() const {
+  std::vector<std::shared_ptr<BarButtonItem>> items;
+  if (!controller || !navigation) return items;
+  auto item = controller->navigationItem();
+  for (const auto& i : item->leftBarButtonItems()) items.push_back(i);
+  for (const auto& i : item->rightBarButtonItems()) items.push_back(i);
+  return items;
+}
+
+void Renderer::setOverlaySource(const std::string& id, OverlaySource source) {
+  removeOverlaySource(id);
+  if (source) sources().emplace_back(id, std::move(source));
+}
+
+void Renderer::removeOverlaySource(const std::string& id) {
+  std::erase_if(sources(), [&](const auto& s) { return s.first == id; });
+}
+
+std::string Renderer::viewLine(const View& view) {
+  ViewDescription d;
+  view.describe(d);
+  if (!d.line.empty()) return d.line;
+  std::string line = d.kind.empty() ? view.className() : d.kind;
+  if (!view.name().empty()) line += " " + view.name();
+  if (d.text) line += " " + quoted(*d.text);
+  for (const auto& detail : d.details) line += " " + detail;
+  for (const auto& flag : d.flags) line += " " + flag;
+  return line;
+}
+
+void Renderer::renderTree(const View& view, int depth, std::vector<std::string>& lines) {
+  if (!shown(view)) return;
+  ViewDescription d;
+  view.describe(d);
+  if (!d.line.empty()) {
+    lines.push_back(d.line);
+  } else {
+    lines.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + viewLine(view));
+  }
+  if (!d.showSubviews) return;
+  for (const auto& child : view.subviews()) renderTree(*child, depth + 1, lines);
+}
+
+std::string Renderer::inlineDescription(const View& view) {
+  std::vector<std::string> lines;
+  renderTree(view, 0, lines);
+  std::string out;
+  for (auto& l : lines) {
+    auto start = l.find_first_not_of(' ');
+    out += (out.empty() ? "" : "; ") + (start == std::string::npos ? l : l.substr(start));
+  }
+  return out;
+}
+
+std::vector<std::string> Renderer::renderLines() {
+  Window::layoutAndDisplayAll();
+  std::vector<std::string> lines;
+  auto cs = CurrentScreen::capture();
+  lines.push_back("screen: " + (cs.controller ? cs.controller->className() : std::string("(none)")));
+  if (cs.navigation) {
+    auto bar = cs.navigation->navigationBar();
+    lines.push_back(viewLine(*bar));
+  }
+  for (const auto& v : cs.screenViews) renderTree(*v, 1, lines);
+  if (cs.tabs) lines.push_back(viewLine(*cs.tabs->tabBar()));
+  for (const auto& v : cs.overViews) {
+    if (!shown(*v)) continue;
+    ViewDescription d;
+    v->describe(d);
+    if (!d.line.empty()) {
+      lines.push_back(d.line);
+      continue;
+    }
+    std::string header = "over: ";
+    if (auto owner = v->viewController()) header += owner->className() + " ";
+    lines.push_back(header + viewLine(*v));
+    if (d.showSubviews) {
+      for (const auto& child : v->subviews()) renderTree(*child, 1, lines);
+    }
+  }
+  for (const auto& [id, source] : sources()) source(lines);
+  for (const auto& alert : AlertStack::shown()) lines.push_back(alert->renderLine());
+  return lines;
+}
+
+std::string Renderer::render() {
+  std::string out;
+  for (const auto& l : renderLines()) out += l + "\n";
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class BarButtonItem;
+class NavigationController;
+class TabBarController;
+class View;
+class ViewController;
+class Window;
+
+// What is on the screen now, as a user sees it: the key window's current screen (the top of
+// what is presented, the top of a navigation stack, the selected tab), the bars around it,
+// the views containers put over it, and the views put straight onto the windows above.
+struct CurrentScreen {
+  std::shared_ptr<Window> window;
+  std::shared_ptr<ViewController> controller;        // the current screen, or none
+  std::shared_ptr<NavigationController> navigation;  // when its bar shows
+  std::shared_ptr<TabBarController> tabs;            // when its bar shows
+  // The screen's view, then views its containers added over it, bottom to top.
+  std::vector<std::shared_ptr<View>> screenViews;
+  // Views on the windows that are not screens (warning bars, locks, browsers), bottom to top.
+  std::vector<std::shared_ptr<View>> overViews;
+
+  static CurrentScreen capture();
+  // The bar items that show: left, then right, of the current screen's navigation item.
+  std::vector<std::shared_ptr<BarButtonItem>> barItems() const;
+};
+
+// The text renderer of the current screen (what `vorn show` prints):
+//   screen: ClassName
+//   nav: "TITLE" back: [‹ TITLE] left: [ITEM] right: name[ITEM]
+//     Kind name "text" details flags          (one line per shown view, in tree order)
+//   tabs: [首页]* [分类] [消息]• [我的]
+//   over: Kind …                              (views put straight onto a window)
+//   warning: "TEXT"                           (views whose description is a whole line)
+//   …lines of the registered overlay sources…
+//   alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]
+// A kind of view shapes its line in View::describe; facilities that are not views add lines
+// through an overlay source.
+class Renderer {
+ public:
+  using OverlaySource = std::function<void(std::vector<std::string>& lines)>;
+
+  // Adds (or replaces) a source of lines asked on every render, after the window-level views
+  // and before alerts. Sources stay for the whole process.
+  static void setOverlaySource(const std::string& id, OverlaySource source);
+  static void removeOverlaySource(const std::string& id);
+
+  static std::string render();
+  static std::vector<std::string> renderLines();
+  // One view and its shown subviews, indented two spaces a level.
+  static void renderTree(const View& view, int depth, std::vector<std::string>& lines);
+  // `Kind name "text" details flags` of one view.
+  static std::string viewLine(const View& view);
+  // A view and its shown subviews on one line, separated by "; ".
+  static std::string inlineDescription(const View& view);
+};
+
+}  // namespace ui

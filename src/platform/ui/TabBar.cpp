@@ -1,0 +1,74 @@
+#include "platform/ui/TabBar.h"
+
+#include <cmath>
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+
+namespace ui {
+
+TabBarItem::TabBarItem(std::string title, std::shared_ptr<Image> image, std::shared_ptr<Image> selectedImage)
+    : selectedImage_(std::move(selectedImage)) {
+  setTitle(title);
+  setImage(std::move(image));
+}
+
+TabBar::TabBar() = default;
+
+std::vector<std::shared_ptr<TabBarItem>> TabBar::items() const {
+  std::vector<std::shared_ptr<TabBarItem>> out;
+  auto tabs = controller_.lock();
+  if (!tabs) return out;
+  for (const auto& c : tabs->viewControllers()) out.push_back(c->tabBarItem());
+  return out;
+}
+
+std::shared_ptr<TabBarItem> TabBar::selectedItem() const {
+  auto tabs = controller_.lock();
+  if (!tabs) return nullptr;
+  auto selected = tabs->selectedViewController();
+  return selected ? selected->tabBarItem() : nullptr;
+}
+
+int TabBar::tabIndexAt(double x) const {
+  auto tabs = controller_.lock();
+  const auto count = tabs ? tabs->viewControllers().size() : 0;
+  if (count == 0 || bounds().width() <= 0 || x < 0 || x >= bounds().width()) return -1;
+  return static_cast<int>(std::floor(x / (bounds().width() / static_cast<double>(count))));
+}
+
+void TabBar::describe(ViewDescription& d) const {
+  View::describe(d);
+  d.kind = "TabBar";
+  d.showSubviews = false;
+  auto tabs = controller_.lock();
+  std::string line = "tabs:";
+  if (!tabs) {
+    d.line = line;
+    return;
+  }
+  const auto controllers = tabs->viewControllers();
+  std::vector<int> dots(controllers.size(), 0);
+  for (const auto& child : subviews()) {
+    if (child->isHidden() || child->alpha() < 0.01) continue;
+    int i = tabIndexAt(child->frame().minX());
+    if (i >= 0 && static_cast<std::size_t>(i) < dots.size()) ++dots[static_cast<std::size_t>(i)];
+  }
+  for (std::size_t i = 0; i < controllers.size(); ++i) {
+    auto item = controllers[i]->tabBarItem();
+    std::string title = item->title();
+    if (title.empty()) title = controllers[i]->title();
+    if (title.empty()) {
+      if (auto nav = std::dynamic_pointer_cast<NavigationController>(controllers[i]); nav && !nav->viewControllers().empty()) {
+        title = nav->viewControllers().front()->title();
+      }
+    }
+    line += " " + item->name() + "[" + title + "]";
+    if (i == tabs->selectedIndex()) line += "*";
+    if (!item->badgeValue().empty()) line += "(" + item->badgeValue() + ")";
+    if (dots[i] > 0) line += "•";
+  }
+  d.line = line;
+}
+
+}  // namespace ui

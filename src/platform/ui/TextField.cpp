@@ -1,0 +1,198 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Utf16.h"
+
+namespace ui {
+
+namespace {
+void postAbout(const char* name, View& field) {
+  platform::NotificationCenter::defaultCenter().post(name, platform::Value(), field.weak_from_this().lock());
+}
+}  // namespace
+
+TextField::TextField(const Rect& frame) : Control(frame) {}
+
+void TextField::setText(const std::string& text) {
+  text_ = text;
+  selection_ = {utf16::length(text_), 0};
+  replaceOnNextKey_ = false;
+  setNeedsDisplay();
+}
+
+void TextField::setSelectedRange(Range range) {
+  const auto len = utf16::length(text_);
+  if (range.location > len) range.location = len;
+  if (range.end() > len) range.length = len - range.location;
+  selection_ = range;
+  replaceOnNextKey_ = false;
+}
+
+bool TextField::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!isEnabled()) return false;
+  auto keep = weak_from_this().lock();
+  auto delegate = delegate_.lock();
+  if (delegate && !delegate->textFieldShouldBeginEditing(*this)) return false;
+  if (auto previous = Keyboard::firstResponder(); previous && previous.get() != this) {
+    Keyboard::HandOver handOver;
+    if (!previous->resignFirstResponder()) return false;
+  }
+  Keyboard::setFirstResponder(keep);
+  editing_ = true;
+  if (clearsOnBeginEditing_) text_.clear();
+  selection_ = {utf16::length(text_), 0};
+  replaceOnNextKey_ = secure_ && !text_.empty();
+  if (delegate) delegate->textFieldDidBeginEditing(*this);
+  sendActionsForControlEvents(ControlEvent::EditingDidBegin);
+  postAbout(kTextFieldTextDidBeginEditingNotification, *this);
+  Keyboard::show();
+  return true;
+}
+
+bool TextField::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  auto delegate = delegate_.lock();
+  if (delegate && !delegate->textFieldShouldEndEditing(*this)) return false;
+  endEditingNow();
+  return true;
+}
+
+void TextField::forceResignFirstResponder() {
+  if (isFirstResponder()) endEditingNow();
+}
+
+void TextField::endEditingNow() {
+  auto keep = weak_from_this().lock();
+  Keyboard::clearFirstResponder(this);
+  editing_ = false;
+  replaceOnNextKey_ = false;
+  if (auto delegate = delegate_.lock()) delegate->textFieldDidEndEditing(*this);
+  sendActionsForControlEvents(ControlEvent::EditingDidEnd);
+  postAbout(kTextFieldTextDidEndEditingNotification, *this);
+  Keyboard::hide();
+}
+
+bool TextField::requireEditing(std::string* error) const {
+  if (editing_ && isFirstResponder()) return true;
+  if (error) *error = (name().empty() ? std::string("the text field") : name()) + " is not being edited";
+  return false;
+}
+
+bool TextField::change(Range range, const std::string& replacement) {
+  auto keep = weak_from_this().lock();
+  if (auto delegate = delegate_.lock()) {
+    if (!delegate->shouldChangeCharactersInRange(*this, range, replacement)) return false;
+  }
+  if (!utf16::replace(text_, range, replacement)) return false;
+  selection_ = {range.location + utf16::length(replacement), 0};
+  setNeedsDisplay();
+  sendActionsForControlEvents(ControlEvent::EditingChanged);
+  postAbout(kTextFieldTextDidChangeNotification, *this);
+  return true;
+}
+
+bool TextField::insertText(const std::string& character, std::string* error) {
+  if (!requireEditing(error)) return false;
+  Range range = selection_;
+  if (replaceOnNextKey_) range = {0, utf16::length(text_)};
+  replaceOnNextKey_ = false;
+  change(range, character);
+  return true;
+}
+
+bool TextField::typeText(const std::string& text, std::string* error) {
+  for (const auto& c : utf16::characters(text)) {
+    if (!insertText(c, error)) return false;
+  }
+  return true;
+}
+
+bool TextField::deleteBackward(std::string* error) {
+  if (!requireEditing(error)) return false;
+  Range range = selection_;
+  if (replaceOnNextKey_) {
+    range = {0, utf16::length(text_)};
+  } else if (range.length == 0) {
+    if (range.location == 0) return true;  // nothing before the caret: the platform asks nothing
+    auto before = utf16::prefix(text_, range.location);
+    std::size_t len = utf16::lastCharacterLength(before);
+    range = {range.location - len, len};
+  }
+  replaceOnNextKey_ = false;
+  if (range.length == 0) return true;
+  change(range, "");
+  return true;
+}
+
+bool TextField::paste(const std::string& text, std::string* error) {
+  if (!requireEditing(error)) return false;
+  Range range = replaceOnNextKey_ ? Range{0, utf16::length(text_)} : selection_;
+  replaceOnNextKey_ = false;
+  change(range, text);
+  return true;
+}
+
+bool TextField::tapClearButton(std::string* error) {
+  const bool shows = clearButtonMode_ == TextFieldViewMode::Always ||
+                     (clearButtonMode_ == TextFieldViewMode::WhileEditing && editing_) ||
+                     (clearButtonMode_ == TextFieldViewMode::UnlessEditing && !editing_);
+  if (!shows || text_.empty()) {
+    if (error) *error = (name().empty() ? std::string("the text field") : name()) + " shows no clear button";
+    return false;
+  }
+  auto keep = weak_from_this().lock();
+  if (!editing_ && !becomeFirstResponder()) {
+    if (error) *error = (name().empty() ? std::string("the text field") : name()) + " does not begin editing";
+    return false;
+  }
+  auto delegate = delegate_.lock();
+  if (delegate && !delegate->textFieldShouldClear(*this)) return true;
+  text_.clear();
+  selection_ = {0, 0};
+  replaceOnNextKey_ = false;
+  setNeedsDisplay();
+  sendActionsForControlEvents(ControlEvent::EditingChanged);
+  postAbout(kTextFieldTextDidChangeNotification, *this);
+  return true;
+}
+
+bool TextField::pressReturn(std::string* error) {
+  if (!requireEditing(error)) return false;
+  auto keep = weak_from_this().lock();
+  auto delegate = delegate_.lock();
+  const bool returns = delegate ? delegate->textFieldShouldReturn(*this) : true;
+  if (returns && hasActionsFor(ControlEvent::EditingDidEndOnExit)) {
+    sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
+    resignFirstResponder();
+  }
+  return true;
+}
+
+void TextField::touchesEnded(const std::vector<Touch>& touches) {
+  Control::touchesEnded(touches);
+  if (isEnabled()) becomeFirstResponder();
+}
+
+void TextField::describe(ViewDescription& d) const {
+  Control::describe(d);
+  d.kind = "TextField";
+  if (secure_) {
+    std::string dots;
+    for (std::size_t i = 0, n = utf16::characters(text_).size(); i < n; ++i) dots += "•";
+    d.text = dots;
+  } else {
+    d.text = text_;
+  }
+  if (text_.empty() && !placeholder_.empty()) d.details.push_back("placeholder " + quoted(placeholder_));
+  if (secure_) d.flags.push_back("secure");
+  if (isFirstResponder()) d.flags.push_back("editing");
+}
+
+std::string TextField::shownTitle() const {
+  if (text_.empty()) return placeholder_;
+  return secure_ ? std::string() : text_;
+}
+
+}  // namespace ui

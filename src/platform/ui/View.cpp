@@ -1,0 +1,416 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cxxabi.h>
+
+#include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+// ---- Touch and Responder ----
+
+Point Touch::locationInView(const View* target) const {
+  if (!target) return locationInWindow;
+  // From window coordinates into the view's own.
+  Point origin = target->convertPoint({0, 0}, nullptr);
+  return {locationInWindow.x - origin.x, locationInWindow.y - origin.y};
+}
+
+void Responder::touchesBegan(const std::vector<Touch>& touches) {
+  if (auto* next = nextResponder()) next->touchesBegan(touches);
+}
+void Responder::touchesMoved(const std::vector<Touch>& touches) {
+  if (auto* next = nextResponder()) next->touchesMoved(touches);
+}
+void Responder::touchesEnded(const std::vector<Touch>& touches) {
+  if (auto* next = nextResponder()) next->touchesEnded(touches);
+}
+void Responder::touchesCancelled(const std::vector<Touch>& touches) {
+  if (auto* next = nextResponder()) next->touchesCancelled(touches);
+}
+
+// ---- names and descriptions ----
+
+std::string classNameOf(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string full = (status == 0 && demangled) ? demangled : type.name();
+  std::free(demangled);
+  // Drop template arguments, then namespaces.
+  if (auto lt = full.find('<'); lt != std::string::npos) full.erase(lt);
+  if (auto colon = full.rfind("::"); colon != std::string::npos) full.erase(0, colon + 2);
+  return full;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+// ---- layout scheduling ----
+
+namespace {
+
+// One layout and display pass per loop turn, however many views ask for it.
+struct PassScheduler {
+  bool scheduled = false;
+};
+
+void schedulePass() {
+  auto scheduler = platform::sharedInstance<PassScheduler>();
+  if (scheduler->scheduled) return;
+  scheduler->scheduled = true;
+  platform::RunLoop::main().post([weak = std::weak_ptr<PassScheduler>(scheduler)] {
+    if (auto s = weak.lock()) s->scheduled = false;
+    Window::layoutAndDisplayAll();
+  });
+}
+
+}  // namespace
+
+// ---- View ----
+
+View::View(const Rect& frame) { setFrame(frame); }
+
+View::~View() = default;
+
+Rect View::frame() const {
+  return {center_.x - bounds_.size.width / 2, center_.y - bounds_.size.height / 2, bounds_.size.width,
+          bounds_.size.height};
+}
+
+void View::setFrame(const Rect& frame) {
+  Rect f{frame.minX(), frame.minY(), frame.maxX() - frame.minX(), frame.maxY() - frame.minY()};
+  const bool resized = f.size != bounds_.size;
+  bounds_.size = f.size;
+  center_ = f.center();
+  if (resized) {
+    setNeedsLayout();
+    if (contentMode_ == ContentMode::Redraw) setNeedsDisplay();
+  }
+}
+
+void View::setBounds(const Rect& bounds) {
+  const bool resized = bounds.size != bounds_.size;
+  bounds_ = bounds;
+  if (resized) setNeedsLayout();
+}
+
+void View::setCenter(Point center) { center_ = center; }
+
+Point View::convertPoint(Point point, const View* toView) const {
+  // Up to window (root) coordinates.
+  Point p = point;
+  for (const View* v = this; v; v = v->superview_.lock().get()) {
+    Rect f = v->frame();
+    p = {p.x - v->bounds_.origin.x + f.origin.x, p.y - v->bounds_.origin.y + f.origin.y};
+    if (dynamic_cast<const Window*>(v)) break;
+  }
+  if (!toView) return p;
+  Point origin = toView->convertPoint({0, 0}, nullptr);
+  return {p.x - origin.x, p.y - origin.y};
+}
+
+Rect View::convertRect(const Rect& rect, const View* toView) const {
+  return {convertPoint(rect.origin, toView), rect.size};
+}
+
+Window* View::windowRaw() const {
+  const View* v = this;
+  while (v) {
+    if (auto* w = dynamic_cast<const Window*>(v)) return const_cast<Window*>(w);
+    auto parent = v->superview_.lock();
+    v = parent.get();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Window> View::window() const {
+  Window* w = windowRaw();
+  return w ? std::static_pointer_cast<Window>(w->weak_from_this().lock()) : nullptr;
+}
+
+void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
+  if (!view || view.get() == this) return;
+  auto keep = view;  // removing it from its old superview may drop the last other owner
+  Window* oldWindow = view->windowRaw();
+  auto oldSuper = view->superview_.lock();
+  if (oldSuper.get() == this) {
+    // Moving within this view: only the order changes.
+    auto it = std::find(subviews_.begin(), subviews_.end(), view);
+    std::size_t from = static_cast<std::size_t>(it - subviews_.begin());
+    subviews_.erase(it);
+    if (index > from) --index;
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
+    return;
+  }
+  view->willMoveToSuperview(this);
+  if (oldSuper) {
+    oldSuper->willRemoveSubview(view.get());
+    auto& list = oldSuper->subviews_;
+    list.erase(std::remove(list.begin(), list.end(), view), list.end());
+  }
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
+  view->superview_ = weak_from_this();
+  Window* newWindow = windowRaw();
+  if (oldWindow != newWindow) view->moveToWindow(oldWindow, newWindow);
+  view->didMoveToSuperview();
+  didAddSubview(view.get());
+  view->setNeedsLayout();
+  view->setNeedsDisplay();
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) { attach(view, subviews_.size()); }
+
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) { attach(view, index); }
+
+void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == sibling; });
+  attach(view, it == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(it - subviews_.begin()));
+}
+
+void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sibling) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == sibling; });
+  attach(view, it == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(it - subviews_.begin()) + 1);
+}
+
+void View::removeFromSuperview() {
+  auto parent = superview_.lock();
+  if (!parent) return;
+  parent->detach(this);
+}
+
+void View::detach(View* view) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == view; });
+  if (it == subviews_.end()) return;
+  auto keep = *it;  // alive until its hooks have run
+  Window* oldWindow = keep->windowRaw();
+  willRemoveSubview(view);
+  keep->willMoveToSuperview(nullptr);
+  std::erase(subviews_, keep);
+  keep->superview_.reset();
+  if (oldWindow) keep->moveToWindow(oldWindow, nullptr);
+  keep->didMoveToSuperview();
+}
+
+void View::moveToWindow(Window* oldWindow, Window* newWindow) {
+  willMoveToWindow(newWindow);
+  if (!newWindow && isFirstResponder()) forceResignFirstResponder();
+  // Copy: hooks may change the tree.
+  auto children = subviews_;
+  for (auto& child : children) child->moveToWindow(oldWindow, newWindow);
+  didMoveToWindow();
+  if (auto controller = viewController_.lock()) controller->rootViewMovedToWindow(newWindow != nullptr);
+}
+
+void View::bringSubviewToFront(const View* view) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == view; });
+  if (it == subviews_.end()) return;
+  auto keep = *it;
+  subviews_.erase(it);
+  subviews_.push_back(keep);
+}
+
+void View::sendSubviewToBack(const View* view) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == view; });
+  if (it == subviews_.end()) return;
+  auto keep = *it;
+  subviews_.erase(it);
+  subviews_.insert(subviews_.begin(), keep);
+}
+
+bool View::isDescendantOfView(const View* view) const {
+  for (const View* v = this; v; v = v->superview_.lock().get()) {
+    if (v == view) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<View> View::viewWithTag(long tag) {
+  if (tag_ == tag) return weak_from_this().lock();
+  for (auto& child : subviews_) {
+    if (auto found = child->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<View> View::find(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (name_ == name) return weak_from_this().lock();
+  for (auto& child : subviews_) {
+    if (auto found = child->find(name)) return found;
+  }
+  return nullptr;
+}
+
+void View::setHidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  if (hidden && isFirstResponder()) forceResignFirstResponder();
+  hiddenDidChange();
+}
+
+Color View::tintColor() const {
+  for (const View* v = this; v; v = v->superview_.lock().get()) {
+    if (v->tintColor_) return *v->tintColor_;
+  }
+  return Color::rgba(0, 122 / 255.0, 1.0);
+}
+
+bool View::isVisibleOnScreen() const {
+  for (const View* v = this; v; v = v->superview_.lock().get()) {
+    if (v->hidden_ || v->alpha_ < 0.01) return false;
+  }
+  return true;
+}
+
+bool View::canReceiveTouches(std::string* why) const {
+  for (const View* v = this; v; v = v->superview_.lock().get()) {
+    std::string who = v == this ? "it" : "its superview " + v->className();
+    if (v->hidden_ || v->alpha_ < 0.01) {
+      if (why) *why = who + " is hidden";
+      return false;
+    }
+    if (!v->userInteractionEnabled_) {
+      if (why) *why = who + " takes no touches";
+      return false;
+    }
+  }
+  return true;
+}
+
+void View::setNeedsLayout() {
+  needsLayout_ = true;
+  schedulePass();
+}
+
+void View::layoutIfNeeded() {
+  // Lay out from the outermost view that waits, as the platform does.
+  layoutTree();
+}
+
+void View::layoutTree() {
+  auto keep = weak_from_this().lock();
+  if (needsLayout_) {
+    needsLayout_ = false;
+    auto controller = viewController_.lock();
+    if (controller) controller->viewWillLayoutSubviews();
+    layoutSubviews();
+    if (controller) controller->viewDidLayoutSubviews();
+  }
+  auto children = subviews_;
+  for (auto& child : children) child->layoutTree();
+}
+
+void View::sizeToFit() {
+  Size s = sizeThatFits(bounds_.size);
+  Rect f = frame();
+  setFrame({f.origin, s});
+}
+
+void View::setNeedsDisplay() {
+  needsDisplay_ = true;
+  schedulePass();
+}
+
+void View::displayIfNeeded() { displayTree(); }
+
+void View::displayTree() {
+  if (needsDisplay_) {
+    needsDisplay_ = false;
+    drawing_.clear();
+    drawRect(bounds_, drawing_);
+  }
+  auto children = subviews_;
+  for (auto& child : children) child->displayTree();
+}
+
+Responder* View::nextResponder() const {
+  if (auto controller = viewController_.lock()) return controller.get();
+  return superview_.lock().get();
+}
+
+bool View::isFirstResponder() const { return Keyboard::firstResponder().get() == this; }
+
+void View::forceResignFirstResponder() {
+  Keyboard::clearFirstResponder(this);
+  Keyboard::hide();
+}
+
+bool View::endEditing(bool force) {
+  auto responder = Keyboard::firstResponder();
+  if (!responder || !responder->isDescendantOfView(this)) return true;
+  if (responder->resignFirstResponder()) return true;
+  if (!force) return false;
+  responder->forceResignFirstResponder();
+  return true;
+}
+
+bool View::tap(std::string* error) {
+  const std::string who = name_.empty() ? className() : name_;
+  if (!isVisibleOnScreen()) {
+    if (error) *error = who + " is not shown";
+    return false;
+  }
+  // A view that takes no touches lets them through to the view beneath, as hit-testing does:
+  // the nearest superview that takes them gets the touch.
+  std::shared_ptr<View> keep = weak_from_this().lock();
+  View* target = this;
+  std::string why;
+  while (target && !target->canReceiveTouches(&why)) {
+    if (target->userInteractionEnabled_) {
+      if (error) *error = who + " cannot be touched: " + why;
+      return false;
+    }
+    target = target->superview_.lock().get();
+  }
+  if (!target) {
+    if (error) *error = who + " takes no touches";
+    return false;
+  }
+  Point centre{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
+  std::vector<Touch> touches{Touch{target->weak_from_this(), convertPoint(centre, nullptr), 1}};
+  target->touchesBegan(touches);
+  target->touchesEnded(touches);
+  return true;
+}
+
+void View::describe(ViewDescription& d) const {
+  d.kind = className();
+  if (tag_ != 0) d.details.push_back("tag=" + std::to_string(tag_));
+}
+
+std::string View::className() const { return classNameOf(typeid(*this)); }
+
+std::string View::description() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(this));
+  return "<" + className() + ": " + buf + ">";
+}
+
+void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
+  animate(duration, 0, animations, std::move(completion));
+}
+
+void View::animate(double, double, const std::function<void()>& animations, std::function<void(bool)> completion) {
+  if (animations) animations();
+  if (completion) platform::RunLoop::main().post([completion = std::move(completion)] { completion(true); });
+}
+
+}  // namespace ui

@@ -1,0 +1,237 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Drawing.h"
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+class View;
+class ViewController;
+class Window;
+
+// One finger on the glass: the view it landed on and where, in window coordinates.
+struct Touch {
+  std::weak_ptr<View> view;
+  Point locationInWindow;
+  int tapCount = 1;
+
+  Point locationInView(const View* view) const;
+};
+
+// Something that takes part in the responder chain (views and view controllers). Touches that
+// a responder does not handle go on to the next responder, as on the platform.
+class Responder {
+ public:
+  virtual ~Responder() = default;
+  virtual Responder* nextResponder() const { return nullptr; }
+  virtual void touchesBegan(const std::vector<Touch>& touches);
+  virtual void touchesMoved(const std::vector<Touch>& touches);
+  virtual void touchesEnded(const std::vector<Touch>& touches);
+  virtual void touchesCancelled(const std::vector<Touch>& touches);
+};
+
+enum class ContentMode {
+  ScaleToFill = 0, ScaleAspectFit, ScaleAspectFill, Redraw, Center, Top, Bottom, Left, Right,
+  TopLeft, TopRight, BottomLeft, BottomRight
+};
+
+// How the text renderer shows one view: `Kind name "text" details flags`. Each kind of view
+// fills it in describe(); a view that stands for a whole line of its own (a warning bar, a
+// toast) sets `line` instead.
+struct ViewDescription {
+  std::string kind;
+  std::optional<std::string> text;
+  std::vector<std::string> details;  // already formatted, e.g. `placeholder "用户名"`
+  std::vector<std::string> flags;    // disabled, selected, secure, ...
+  bool showSubviews = true;          // false: the line stands for the whole subtree
+  std::string line;                  // when set, printed as is (unindented) in place of the above
+};
+
+// The base of every view: a rectangle in its superview's coordinates with subviews in order.
+// Nothing is drawn; views are state that tests and the text renderer read. A view owns its
+// subviews; its superview is held weakly. Main run loop only.
+class View : public Responder, public std::enable_shared_from_this<View> {
+ public:
+  explicit View(const Rect& frame = {});
+  ~View() override;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // Geometry. The frame is in the superview's coordinates; bounds.size follows frame.size.
+  Rect frame() const;
+  void setFrame(const Rect& frame);
+  Rect bounds() const { return bounds_; }
+  void setBounds(const Rect& bounds);
+  Point center() const { return center_; }
+  void setCenter(Point center);
+  Point convertPoint(Point point, const View* toView) const;  // toView null: window coordinates
+  Rect convertRect(const Rect& rect, const View* toView) const;
+
+  // Hierarchy.
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  std::shared_ptr<View> superview() const { return superview_.lock(); }
+  // The window this view is in, if any (a window is its own).
+  virtual std::shared_ptr<Window> window() const;
+  void addSubview(const std::shared_ptr<View>& view);
+  void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
+  void insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling);
+  void insertSubviewAbove(const std::shared_ptr<View>& view, const View* sibling);
+  void removeFromSuperview();
+  void bringSubviewToFront(const View* view);
+  void sendSubviewToBack(const View* view);
+  bool isDescendantOfView(const View* view) const;
+  // This view or the first descendant (depth first, in subview order) with the tag.
+  std::shared_ptr<View> viewWithTag(long tag);
+
+  // Names: the property name a screen gives a view, so that tests and `vorn` find it.
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  // This view or the first descendant with the name.
+  std::shared_ptr<View> find(const std::string& name);
+  template <class T>
+  std::shared_ptr<T> find(const std::string& name) {
+    return std::dynamic_pointer_cast<T>(find(name));
+  }
+
+  // Look.
+  long tag() const { return tag_; }
+  void setTag(long tag) { tag_ = tag; }
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha) { alpha_ = alpha; }
+  const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  double cornerRadius() const { return cornerRadius_; }
+  void setCornerRadius(double radius) { cornerRadius_ = radius; }
+  double borderWidth() const { return borderWidth_; }
+  void setBorderWidth(double width) { borderWidth_ = width; }
+  const std::optional<Color>& borderColor() const { return borderColor_; }
+  void setBorderColor(std::optional<Color> color) { borderColor_ = color; }
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  ContentMode contentMode() const { return contentMode_; }
+  void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  // The tint: its own, else the superview's, else the platform's blue.
+  Color tintColor() const;
+  void setTintColor(std::optional<Color> color) { tintColor_ = color; }
+  bool hasOwnTintColor() const { return tintColor_.has_value(); }
+
+  // Shown: not hidden, not fully transparent, and so is every superview.
+  bool isVisibleOnScreen() const;
+  // Whether a touch can reach it: shown, interaction enabled along the superview chain.
+  bool canReceiveTouches(std::string* why = nullptr) const;
+
+  // Layout pass: setNeedsLayout marks the view and schedules one pass for the next loop turn;
+  // layoutIfNeeded lays out now. layoutSubviews runs for marked views, outermost first.
+  virtual void layoutSubviews() {}
+  void setNeedsLayout();
+  void layoutIfNeeded();
+  bool needsLayout() const { return needsLayout_; }
+  virtual Size sizeThatFits(Size size) const { return bounds_.size; }
+  void sizeToFit();
+
+  // Draw pass for views that draw themselves: drawRect records into a context, kept until the
+  // next pass.
+  virtual void drawRect(const Rect& rect, GraphicsContext& context) {}
+  void setNeedsDisplay();
+  void displayIfNeeded();
+  const GraphicsContext& drawing() const { return drawing_; }
+
+  // Hierarchy hooks, as the platform calls them.
+  virtual void willMoveToSuperview(View* newSuperview) {}
+  virtual void didMoveToSuperview() {}
+  virtual void willMoveToWindow(Window* newWindow) {}
+  virtual void didMoveToWindow() {}
+  virtual void didAddSubview(View* subview) {}
+  virtual void willRemoveSubview(View* subview) {}
+  virtual void awakeFromNib() {}
+
+  // Responders: a controller's root view passes touches to its controller.
+  Responder* nextResponder() const override;
+  // The controller whose root view this is.
+  std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
+
+  // Editing: whether this view can take the keyboard, and taking or giving it up.
+  virtual bool canBecomeFirstResponder() const { return false; }
+  virtual bool becomeFirstResponder() { return false; }
+  virtual bool resignFirstResponder() { return true; }
+  bool isFirstResponder() const;
+  // Gives up the keyboard without asking (the view leaves the window or is hidden).
+  virtual void forceResignFirstResponder();
+  // Makes the first responder inside this view give up the keyboard; with force, it may not
+  // refuse. True when no first responder is left inside.
+  bool endEditing(bool force);
+
+  // A tap as a user makes it: the touch goes through the responder chain, a control acts on
+  // it. False, with the reason, when the view cannot be touched.
+  virtual bool tap(std::string* error = nullptr);
+
+  // The text renderer's view of this view (see ViewDescription).
+  virtual void describe(ViewDescription& d) const;
+  // The title a user reads on it, as `vorn tap TITLE` matches it; empty for most views.
+  virtual std::string shownTitle() const { return {}; }
+  // The class name without namespace ("View", "MeLoginController").
+  virtual std::string className() const;
+  // "<ClassName: 0x…>", unique among live objects.
+  std::string description() const;
+
+  // Platform animations run at once: `animations` now, `completion(true)` on the next turn.
+  static void animate(double duration, const std::function<void()>& animations,
+                      std::function<void(bool)> completion = nullptr);
+  static void animate(double duration, double delay, const std::function<void()>& animations,
+                      std::function<void(bool)> completion = nullptr);
+
+ protected:
+  // Hook for kinds that track visibility changes (windows register themselves).
+  virtual void hiddenDidChange() {}
+
+ private:
+  friend class ViewController;
+  friend class Window;
+  void attach(const std::shared_ptr<View>& view, std::size_t index);
+  void detach(View* view);
+  void moveToWindow(Window* oldWindow, Window* newWindow);
+  void layoutTree();
+  void displayTree();
+  Window* windowRaw() const;
+
+  Rect bounds_;
+  Point center_;
+  std::vector<std::shared_ptr<View>> subviews_;
+  std::weak_ptr<View> superview_;
+  std::weak_ptr<ViewController> viewController_;
+  std::string name_;
+  long tag_ = 0;
+  bool hidden_ = false;
+  double alpha_ = 1.0;
+  std::optional<Color> backgroundColor_;
+  bool userInteractionEnabled_ = true;
+  double cornerRadius_ = 0;
+  double borderWidth_ = 0;
+  std::optional<Color> borderColor_;
+  bool clipsToBounds_ = false;
+  ContentMode contentMode_ = ContentMode::ScaleToFill;
+  std::optional<Color> tintColor_;
+  bool needsLayout_ = true;
+  bool needsDisplay_ = true;
+  GraphicsContext drawing_;
+};
+
+// The class name of a dynamic type without namespaces or template arguments.
+std::string classNameOf(const std::type_info& type);
+
+// Quotes a text for the renderer: double quotes, with \" \\ \n \r \t escaped.
+std::string quoted(const std::string& text);
+
+}  // namespace ui

@@ -1,0 +1,346 @@
+#include "platform/ui/ViewController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+// Whether a presentation of that style takes the presenter's view off the screen (and so
+// gives the presenter its disappearance). Over-styles and custom presentations leave it.
+bool coversPresenter(ModalPresentationStyle style) {
+  switch (style) {
+    case ModalPresentationStyle::Custom:
+    case ModalPresentationStyle::OverFullScreen:
+    case ModalPresentationStyle::OverCurrentContext:
+    case ModalPresentationStyle::None:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+// ---- appearance batches ----
+
+void ViewController::AppearanceBatch::begin(const std::shared_ptr<ViewController>& controller, bool appearing,
+                                            bool animated) {
+  if (controller) controller->beginAppearance(appearing, animated, began_);
+}
+
+void ViewController::AppearanceBatch::commit(std::function<void()> after) {
+  if (began_.empty() && touched_.empty() && !after) return;
+  platform::RunLoop::main().post([began = std::move(began_), touched = std::move(touched_), after = std::move(after)] {
+    for (const auto& c : began) c->endAppearance();
+    for (const auto& c : began) c->clearTransitionFlags();
+    for (const auto& c : touched) c->clearTransitionFlags();
+    if (after) after();
+  });
+  began_.clear();
+  touched_.clear();
+}
+
+// ---- ViewController ----
+
+ViewController::ViewController() = default;
+
+ViewController::ViewController(std::string nibName) : nibName_(std::move(nibName)) {}
+
+ViewController::~ViewController() = default;
+
+std::shared_ptr<View> ViewController::view() {
+  if (!view_ && !loadingView_) {
+    loadingView_ = true;
+    loadView();
+    if (!view_) setView(std::make_shared<View>(Screen::mainScreen().bounds()));
+    loadingView_ = false;
+    viewDidLoad();
+  }
+  return view_;
+}
+
+void ViewController::setView(const std::shared_ptr<View>& view) {
+  if (view_ == view) return;
+  if (view_) view_->viewController_.reset();
+  view_ = view;
+  if (view_) view_->viewController_ = weak_from_this();
+}
+
+void ViewController::loadView() {
+  if (!nibName_.empty()) {
+    auto objects = Nib::loadNibNamed(nibName_, weak_from_this().lock());
+    if (!objects.empty()) {
+      setView(objects.front());
+      return;
+    }
+  }
+  setView(std::make_shared<View>(Screen::mainScreen().bounds()));
+}
+
+void ViewController::beginAppearance(bool appearing, bool animated, std::vector<std::shared_ptr<ViewController>>& began) {
+  auto self = weak_from_this().lock();
+  if (appearing) {
+    if (isAppearedOrAppearing()) return;
+    view();
+    appearState_ = AppearState::Appearing;
+    lastAnimated_ = animated;
+    if (self) began.push_back(self);
+    viewWillAppear(animated);
+  } else {
+    if (appearState_ == AppearState::Disappeared || appearState_ == AppearState::Disappearing) return;
+    appearState_ = AppearState::Disappearing;
+    lastAnimated_ = animated;
+    if (self) began.push_back(self);
+    viewWillDisappear(animated);
+  }
+  for (const auto& child : appearanceChildren()) child->beginAppearance(appearing, animated, began);
+}
+
+bool ViewController::endAppearance() {
+  if (appearState_ == AppearState::Appearing) {
+    appearState_ = AppearState::Appeared;
+    viewDidAppear(lastAnimated_);
+    return true;
+  }
+  if (appearState_ == AppearState::Disappearing) {
+    appearState_ = AppearState::Disappeared;
+    viewDidDisappear(lastAnimated_);
+    return true;
+  }
+  return false;
+}
+
+void ViewController::clearTransitionFlags() {
+  movingToParent_ = false;
+  movingFromParent_ = false;
+  beingPresented_ = false;
+  beingDismissed_ = false;
+}
+
+void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) {
+  beginAppearance(isAppearing, animated, manualBatch_);
+}
+
+void ViewController::endAppearanceTransition() {
+  auto batch = std::move(manualBatch_);
+  manualBatch_.clear();
+  for (const auto& c : batch) c->endAppearance();
+}
+
+bool ViewController::isFreeStanding() const {
+  return parent_.expired() && presenting_.expired() && rootOf_.expired();
+}
+
+void ViewController::rootViewMovedToWindow(bool inWindow) {
+  if (!isFreeStanding()) return;
+  AppearanceBatch batch;
+  batch.begin(weak_from_this().lock(), inWindow, false);
+  batch.commit();
+}
+
+void ViewController::setTitle(const std::string& title) {
+  title_ = title;
+  navigationItem()->setTitle(title);
+  if (tabBarItem_) tabBarItem_->setTitle(title);
+}
+
+std::shared_ptr<NavigationItem> ViewController::navigationItem() {
+  if (!navigationItem_) navigationItem_ = std::make_shared<NavigationItem>(title_);
+  return navigationItem_;
+}
+
+std::shared_ptr<TabBarItem> ViewController::tabBarItem() {
+  if (!tabBarItem_) {
+    tabBarItem_ = std::make_shared<TabBarItem>();
+    tabBarItem_->setTitle(title_);
+  }
+  return tabBarItem_;
+}
+
+void ViewController::setTabBarItem(const std::shared_ptr<TabBarItem>& item) { tabBarItem_ = item; }
+
+void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+  if (!child || child.get() == this) return;
+  if (child->parent_.lock().get() == this) return;
+  child->removeFromParentViewController();
+  child->willMoveToParentViewController(this);
+  children_.push_back(child);
+  child->parent_ = weak_from_this();
+}
+
+void ViewController::removeFromParentViewController() {
+  auto parent = parent_.lock();
+  if (!parent) return;
+  auto keep = weak_from_this().lock();
+  auto& list = parent->children_;
+  list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; }), list.end());
+  parent_.reset();
+  didMoveToParentViewController(nullptr);
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const {
+  for (auto p = parent_.lock(); p; p = p->parent_.lock()) {
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(p)) return nav;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<TabBarController> ViewController::tabBarController() const {
+  for (auto p = parent_.lock(); p; p = p->parent_.lock()) {
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(p)) return tabs;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ViewController> ViewController::outermost() {
+  auto c = weak_from_this().lock();
+  while (c) {
+    auto p = c->parent_.lock();
+    if (!p) break;
+    c = p;
+  }
+  return c;
+}
+
+bool ViewController::presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
+                                           std::function<void()> completion) {
+  auto presenter = outermost();
+  if (!controller || !presenter || controller == presenter) return false;
+  // The platform refuses (with a console warning) to present from a screen that already
+  // presents one, that is not on screen, or to present a screen shown elsewhere.
+  if (presenter->presented_) return false;
+  if (!controller->parent_.expired() || !controller->presenting_.expired() || !controller->rootOf_.expired()) {
+    return false;
+  }
+  auto window = presenter->view_ ? presenter->view_->window() : nullptr;
+  if (!window) return false;
+
+  presenter->presented_ = controller;
+  controller->presenting_ = presenter;
+  controller->beingPresented_ = true;
+  const bool covers = coversPresenter(controller->presentationStyle_);
+
+  // The presented screen loads first, then the will-calls run, as for a push.
+  auto view = controller->view();
+  AppearanceBatch batch;
+  if (covers) batch.begin(presenter, false, animated);
+  view->setFrame(window->bounds());
+  window->addSubview(view);
+  batch.begin(controller, true, animated);
+  if (covers && presenter->view_) presenter->view_->removeFromSuperview();
+  batch.touch(controller);
+  batch.commit(std::move(completion));
+  return true;
+}
+
+void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
+  auto target = outermost();
+  if (!target) return;
+  std::shared_ptr<ViewController> presenter;
+  if (target->presented_) {
+    presenter = target;
+  } else {
+    presenter = target->presenting_.lock();
+  }
+  if (!presenter || !presenter->presented_) return;
+
+  std::vector<std::shared_ptr<ViewController>> chain;
+  for (auto c = presenter->presented_; c; c = c->presented_) chain.push_back(c);
+  auto first = chain.front();
+  auto window = first->view_ ? first->view_->window() : nullptr;
+
+  AppearanceBatch batch;
+  // What shows goes: the top screen, and those beneath it that an over-style left visible.
+  for (std::size_t i = chain.size(); i-- > 0;) {
+    chain[i]->beingDismissed_ = true;
+    batch.begin(chain[i], false, animated);
+    if (coversPresenter(chain[i]->presentationStyle_)) break;
+  }
+  const bool covered = coversPresenter(first->presentationStyle_);
+  if (covered && window && presenter->view_ && !presenter->view_->superview()) {
+    window->insertSubviewBelow(presenter->view_, first->view_.get());
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if ((*it)->view_) (*it)->view_->removeFromSuperview();
+  }
+  presenter->presented_.reset();
+  for (auto& c : chain) {
+    c->presenting_.reset();
+    c->presented_.reset();
+    batch.touch(c);
+  }
+  if (covered && presenter->view_ && presenter->view_->window() && !presenter->view_->window()->isHidden()) {
+    batch.begin(presenter, true, animated);
+  }
+  batch.commit(std::move(completion));
+}
+
+std::shared_ptr<ViewController> ViewController::presentedViewController() const {
+  for (const ViewController* c = this; c; c = c->parent_.lock().get()) {
+    if (c->presented_) return c->presented_;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ViewController> ViewController::presentingViewController() const {
+  for (const ViewController* c = this; c; c = c->parent_.lock().get()) {
+    if (auto p = c->presenting_.lock()) return p;
+  }
+  return nullptr;
+}
+
+void ViewController::setStoryboardOrigin(std::string storyboard, std::string identifier) {
+  storyboardName_ = std::move(storyboard);
+  storyboardIdentifier_ = std::move(identifier);
+}
+
+std::shared_ptr<View> ViewController::find(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (auto v = view(); v) {
+    if (auto found = v->find(name)) return found;
+  }
+  auto item = navigationItem();
+  if (item->titleView()) {
+    if (auto found = item->titleView()->find(name)) return found;
+  }
+  for (const auto* list : {&item->leftBarButtonItems(), &item->rightBarButtonItems()}) {
+    for (const auto& bar : *list) {
+      if (bar && bar->customView()) {
+        if (auto found = bar->customView()->find(name)) return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<BarButtonItem> ViewController::findItem(const std::string& name) {
+  return navigationItem()->findItem(name);
+}
+
+std::string ViewController::className() const { return classNameOf(typeid(*this)); }
+
+std::string ViewController::description() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(this));
+  return "<" + className() + ": " + buf + ">";
+}
+
+Responder* ViewController::nextResponder() const {
+  if (view_) {
+    if (auto s = view_->superview()) return s.get();
+  }
+  return parent_.lock().get();
+}
+
+}  // namespace ui

@@ -1,0 +1,127 @@
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+#include "platform/core/Reset.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+namespace {
+
+// The platform's list of windows: every visible one is kept here, one of them is key.
+struct WindowRegistry {
+  std::vector<std::shared_ptr<Window>> visible;
+  std::weak_ptr<Window> key;
+  std::uint64_t shown = 0;
+};
+
+std::shared_ptr<WindowRegistry> registry() { return platform::sharedInstance<WindowRegistry>(); }
+
+}  // namespace
+
+Window::Window(const Rect& frame) : View(frame) { hidden_ = true; }
+
+Window::Window() : Window(Screen::mainScreen().bounds()) {}
+
+Window::~Window() = default;
+
+std::shared_ptr<Window> Window::keyWindow() {
+  auto key = registry()->key.lock();
+  return key && !key->isHidden() ? key : nullptr;
+}
+
+std::vector<std::shared_ptr<Window>> Window::windows() {
+  auto list = registry()->visible;
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    if (a->windowLevel_ != b->windowLevel_) return a->windowLevel_ < b->windowLevel_;
+    return a->shownOrder_ < b->shownOrder_;
+  });
+  return list;
+}
+
+std::shared_ptr<Window> Window::makeKeyWindowWithRoot(const std::shared_ptr<ViewController>& root) {
+  auto window = std::make_shared<Window>();
+  window->setRootViewController(root);
+  window->makeKeyAndVisible();
+  return window;
+}
+
+void Window::makeKeyAndVisible() {
+  setHidden(false);
+  makeKeyWindow();
+}
+
+void Window::makeKeyWindow() { registry()->key = std::static_pointer_cast<Window>(weak_from_this().lock()); }
+
+void Window::resignKeyWindow() {
+  auto r = registry();
+  if (r->key.lock().get() == this) r->key.reset();
+}
+
+bool Window::isKeyWindow() const { return keyWindow().get() == this; }
+
+void Window::hiddenDidChange() {
+  auto self = std::static_pointer_cast<Window>(weak_from_this().lock());
+  auto r = registry();
+  if (!isHidden()) {
+    if (std::find(r->visible.begin(), r->visible.end(), self) == r->visible.end()) r->visible.push_back(self);
+    shownOrder_ = ++r->shown;
+    if (root_ && !root_->isAppearedOrAppearing()) {
+      ViewController::AppearanceBatch batch;
+      batch.begin(root_, true, false);
+      batch.commit();
+    }
+  } else {
+    r->visible.erase(std::remove(r->visible.begin(), r->visible.end(), self), r->visible.end());
+    if (r->key.lock() == self) r->key.reset();
+    if (root_ && root_->isAppearedOrAppearing()) {
+      ViewController::AppearanceBatch batch;
+      batch.begin(root_, false, false);
+      batch.commit();
+    }
+  }
+}
+
+void Window::setRootViewController(const std::shared_ptr<ViewController>& root) {
+  if (root == root_) return;
+  auto self = std::static_pointer_cast<Window>(weak_from_this().lock());
+  ViewController::AppearanceBatch batch;
+  if (auto old = root_) {
+    if (!isHidden() && old->isAppearedOrAppearing()) batch.begin(old, false, false);
+    batch.touch(old);
+    // The old root and what it presents leave the window.
+    for (auto c = old; c; c = c->presented_) {
+      if (c->view_) c->view_->removeFromSuperview();
+    }
+    old->rootOf_.reset();
+  }
+  root_ = root;
+  if (root_) {
+    root_->rootOf_ = self;
+    auto view = root_->view();
+    view->setFrame(bounds());
+    insertSubview(view, 0);
+    if (!isHidden()) batch.begin(root_, true, false);
+  }
+  batch.commit();
+}
+
+std::shared_ptr<Window> Window::window() const {
+  return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(weak_from_this().lock()));
+}
+
+void Window::describe(ViewDescription& d) const {
+  View::describe(d);
+  d.kind = "Window";
+}
+
+void Window::layoutAndDisplayAll() {
+  for (auto& w : windows()) {
+    w->layoutTree();
+    w->displayTree();
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class ViewController;
+
+// Window levels, as the platform orders them.
+constexpr double kWindowLevelNormal = 0;
+constexpr double kWindowLevelStatusBar = 1000;
+constexpr double kWindowLevelAlert = 2000;
+
+// A window: the root of a view tree on the screen. The platform keeps every visible window
+// (until it is hidden) and one key window. A window owns its root view controller and shows
+// that controller's view; controllers presented over the root add their views on top.
+class Window : public View {
+ public:
+  explicit Window(const Rect& frame);
+  Window();  // as large as the main screen
+  ~Window() override;
+
+  // The key window, or none.
+  static std::shared_ptr<Window> keyWindow();
+  // Every visible window, by level and then in the order they were shown.
+  static std::vector<std::shared_ptr<Window>> windows();
+  // A window of the screen's size with that root, made key and visible (tests and `vorn`).
+  static std::shared_ptr<Window> makeKeyWindowWithRoot(const std::shared_ptr<ViewController>& root);
+
+  void makeKeyAndVisible();
+  void makeKeyWindow();
+  void resignKeyWindow();
+  bool isKeyWindow() const;
+
+  double windowLevel() const { return windowLevel_; }
+  void setWindowLevel(double level) { windowLevel_ = level; }
+
+  std::shared_ptr<ViewController> rootViewController() const { return root_; }
+  void setRootViewController(const std::shared_ptr<ViewController>& root);
+
+  std::shared_ptr<Window> window() const override;
+  Responder* nextResponder() const override { return nullptr; }
+  void describe(ViewDescription& d) const override;
+
+  // Lays out and redisplays every marked view of every visible window.
+  static void layoutAndDisplayAll();
+
+ protected:
+  void hiddenDidChange() override;
+
+ private:
+  std::shared_ptr<ViewController> root_;
+  double windowLevel_ = kWindowLevelNormal;
+  std::uint64_t shownOrder_ = 0;
+};
+
+}  // namespace ui

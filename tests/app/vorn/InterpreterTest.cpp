@@ -1,0 +1,180 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/RunLoop.h"
+#include "support/AppTest.h"
+#include "vorn/AppHost.h"
+#include "vorn/Interpreter.h"
+#include "vorn/Options.h"
+
+namespace {
+
+using vorn::cli::Interpreter;
+
+class InterpreterTest : public vorn::test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    app = vorn::cli::makeApp();
+    std::string error;
+    ASSERT_TRUE(app->start({home().string(), ""}, error)) << error;
+    interpreter = std::make_unique<Interpreter>(*app, vorn::cli::ClockMode::Jump, out, err);
+    interpreter->settle();
+  }
+  void TearDown() override {
+    interpreter.reset();
+    app.reset();
+    AppTest::TearDown();
+  }
+  std::string show() {
+    out.str("");
+    interpreter->runLine("show");
+    return out.str();
+  }
+
+  std::ostringstream out;
+  std::ostringstream err;
+  std::unique_ptr<vorn::cli::AppHost> app;
+  std::unique_ptr<Interpreter> interpreter;
+};
+
+TEST_F(InterpreterTest, ShowPrintsTheCurrentScreen) {
+  EXPECT_TRUE(interpreter->runLine("show"));
+  const auto text = out.str();
+  EXPECT_EQ(text.rfind("screen: DemoHomeScreen\nnav: \"首页\" right: aboutItem[关于]\n", 0), 0u) << text;
+  EXPECT_NE(text.find("    Button greetButton \"打招呼\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("tabs: [首页]* [我的]\n"), std::string::npos) << text;
+  EXPECT_EQ(interpreter->exitStatus(), 0);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(InterpreterTest, AFailingCommandPrintsAnErrorAndTheRestStillRuns) {
+  EXPECT_FALSE(interpreter->runLine("tap nothing-here; show"));
+  EXPECT_EQ(err.str(), "error: tap: nothing named or titled \"nothing-here\" on DemoHomeScreen\n");
+  EXPECT_NE(out.str().find("screen: DemoHomeScreen"), std::string::npos);
+  EXPECT_EQ(interpreter->exitStatus(), 1);
+}
+
+TEST_F(InterpreterTest, BadCommandsAndArgumentsAreErrors) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"bogus", "error: unknown command bogus"},
+      {"type nameField", "error: type: usage: type NAME TEXT"},
+      {"wait soon", "error: wait: not a number of seconds: soon"},
+      {"wait -1", "error: wait: not a number of seconds: -1"},
+      {"push {not json", "error: push: not a JSON object: {not json"},
+      {"push [1,2]", "error: push: not a JSON object: [1,2]"},
+      {"type nameField \"open", "error: type: a quote is not closed"},
+      {"select nameField 0 1", "error: select: nameField is not a table"},
+      {"alert 确定", "error: alert: no alert is shown"},
+      {"back", "error: back: no back or close item on DemoHomeScreen"},
+      {"tab 7", "error: tab: there is no tab 7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    err.str("");
+    EXPECT_FALSE(interpreter->runLine(c.line));
+    EXPECT_EQ(err.str().rfind(c.error, 0), 0u) << err.str();
+  }
+}
+
+TEST_F(InterpreterTest, QuotedTextKeepsItsSemicolonsAndSpaces) {
+  ASSERT_TRUE(interpreter->runLine("type nameField \"a; b\"; tap greetButton"));
+  EXPECT_NE(show().find("alert: \"你好\" \"你好，a; b\" [取消] [确定]"), std::string::npos);
+  ASSERT_TRUE(interpreter->runLine("alert 确定"));
+  EXPECT_NE(show().find("Label answerLabel \"已确认\""), std::string::npos);
+}
+
+TEST_F(InterpreterTest, NavigatesByTapsBackAndTabs) {
+  ASSERT_TRUE(interpreter->runLine("tap 详情"));
+  EXPECT_EQ(show().rfind("screen: DemoDetailScreen\nnav: \"详情\" back: [‹ 首页]\n", 0), 0u);
+  ASSERT_TRUE(interpreter->runLine("back; tap aboutItem"));
+  EXPECT_EQ(show().rfind("screen: DemoAboutScreen\nnav: \"关于\" left: closeItem[关闭]\n", 0), 0u);
+  ASSERT_TRUE(interpreter->runLine("back; tab 1"));
+  EXPECT_EQ(show().rfind("screen: DemoMeScreen", 0), 0u);
+  ASSERT_TRUE(interpreter->runLine("tap notifySwitch"));
+  EXPECT_NE(show().find("Switch notifySwitch off"), std::string::npos);
+}
+
+TEST_F(InterpreterTest, WaitMovesTheAppClockFiringTimersOnTheWay) {
+  int fired = 0;
+  platform::RunLoop::main().post_delayed(180, [&] { ++fired; });
+  ASSERT_TRUE(interpreter->runLine("wait 179.9"));
+  EXPECT_EQ(fired, 0);
+  ASSERT_TRUE(interpreter->runLine("wait 0.2"));
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(InterpreterTest, OutsideEventsReachTheApp) {
+  ASSERT_TRUE(interpreter->runLine("open vorn://GoodDetail?id=1"));
+  EXPECT_NE(show().find("Label lastEvent \"打开: vorn://GoodDetail?id=1\""), std::string::npos);
+  ASSERT_TRUE(interpreter->runLine("push {\"aps\": {\"alert\": \"x; y\"}}"));
+  EXPECT_NE(show().find("推送: {\\\"aps\\\":{\\\"alert\\\":\\\"x; y\\\"}}"), std::string::npos);
+  ASSERT_TRUE(interpreter->runLine("background"));
+  EXPECT_NE(show().find("进入后台"), std::string::npos);
+  ASSERT_TRUE(interpreter->runLine("active"));
+  EXPECT_NE(show().find("回到前台"), std::string::npos);
+}
+
+TEST_F(InterpreterTest, QuitStopsTheCommandsAfterIt) {
+  std::istringstream script("show\nquit\nbogus\n");
+  EXPECT_TRUE(interpreter->runStream(script));
+  EXPECT_TRUE(interpreter->quitRequested());
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(InterpreterTest, LaterLayersAddCommands) {
+  Interpreter::registerCommand("echo", [](Interpreter& in, const Interpreter::Call& call, std::string&) {
+    in.out() << call.words.size() << ":" << call.rest << "\n";
+    return true;
+  });
+  EXPECT_TRUE(interpreter->runLine("echo a 'b c'"));
+  EXPECT_EQ(out.str(), "2:a 'b c'\n");
+}
+
+TEST(InterpreterSplitting, CommandsSplitAtSemicolonsOutsideQuotesAndJson) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Interpreter::splitCommands("show; tap a ;; back"), (V{"show", "tap a", "back"}));
+  EXPECT_EQ(Interpreter::splitCommands("type f \"a;b\"; show"), (V{"type f \"a;b\"", "show"}));
+  EXPECT_EQ(Interpreter::splitCommands("push {\"a\": \"1;2\", \"b\": [1;2]}; show"),
+            (V{"push {\"a\": \"1;2\", \"b\": [1;2]}", "show"}));
+  V words;
+  EXPECT_TRUE(Interpreter::splitWords("tap \"登录 按钮\" 'x y' z\\n", words));
+  EXPECT_EQ(words, (V{"tap", "登录 按钮", "x y", "z\\n"}));
+  EXPECT_FALSE(Interpreter::splitWords("\"open", words));
+}
+
+TEST(VornOptions, ParsesTheDocumentedArgumentsAndRefusesOthers) {
+  vorn::cli::Options options;
+  std::string error;
+  ASSERT_TRUE(vorn::cli::parseOptions({"--home", "h", "--server", "http://127.0.0.1:8080/", "--width", "375", "-c", "show"},
+                                      options, error));
+  EXPECT_EQ(options.home, "h");
+  EXPECT_EQ(options.server, "http://127.0.0.1:8080/");
+  EXPECT_EQ(options.width, 375);
+  EXPECT_EQ(options.commands.value_or(""), "show");
+  EXPECT_EQ(vorn::cli::Options().home, "vorn-home");
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case bad[] = {
+      {{"--width", "400"}, "--width must be 320, 375 or 414, not 400"},
+      {{"-c", "show", "--script", "f"}, "give -c or --script, not both"},
+      {{"--home"}, "--home needs a value"},
+      {{"--clock", "slow"}, "--clock must be jump or real, not slow"},
+      {{"--frobnicate"}, "unknown argument --frobnicate"},
+  };
+  for (const auto& c : bad) {
+    vorn::cli::Options o;
+    EXPECT_FALSE(vorn::cli::parseOptions(c.args, o, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace

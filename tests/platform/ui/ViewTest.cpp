@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppTest.h"
+
+namespace {
+
+class ViewTest : public vorn::test::AppTest {};
+
+TEST_F(ViewTest, FrameBoundsAndCentreFollowEachOtherAndPointsConvertThroughTheTree) {
+  auto outer = std::make_shared<ui::View>(ui::Rect{10, 20, 100, 50});
+  EXPECT_EQ(outer->center(), (ui::Point{60, 45}));
+  EXPECT_EQ(outer->bounds(), (ui::Rect{0, 0, 100, 50}));
+  outer->setCenter({160, 100});
+  EXPECT_EQ(outer->frame(), (ui::Rect{110, 75, 100, 50}));
+
+  auto inner = std::make_shared<ui::View>(ui::Rect{5, 5, 10, 10});
+  outer->addSubview(inner);
+  EXPECT_EQ(inner->convertPoint({1, 1}, nullptr), (ui::Point{116, 81}));
+  EXPECT_EQ(outer->convertPoint({0, 0}, inner.get()), (ui::Point{-5, -5}));
+}
+
+TEST_F(ViewTest, SubviewsAreOwnedInOrderAndFoundByTagAndName) {
+  auto parent = std::make_shared<ui::View>();
+  auto a = std::make_shared<ui::View>();
+  auto b = std::make_shared<ui::Label>();
+  auto dot = std::make_shared<ui::View>();
+  a->setTag(3002);
+  b->setName("title");
+  parent->addSubview(a);
+  parent->addSubview(b);
+  parent->insertSubviewBelow(dot, a.get());
+  ASSERT_EQ(parent->subviews().size(), 3u);
+  EXPECT_EQ(parent->subviews()[0], dot);
+  parent->bringSubviewToFront(dot.get());
+  EXPECT_EQ(parent->subviews().back(), dot);
+  EXPECT_EQ(parent->viewWithTag(3002), a);
+  EXPECT_EQ(parent->find<ui::Label>("title"), b);
+  EXPECT_EQ(b->superview(), parent);
+
+  std::weak_ptr<ui::View> weakA = a;
+  a.reset();
+  EXPECT_FALSE(weakA.expired()) << "its superview owns it";
+  weakA.lock()->removeFromSuperview();
+  EXPECT_TRUE(weakA.expired());
+  parent.reset();
+  EXPECT_EQ(b->superview(), nullptr) << "the superview link is weak";
+}
+
+class CountingView : public ui::View {
+ public:
+  int layouts = 0;
+  void layoutSubviews() override { ++layouts; }
+  void drawRect(const ui::Rect& rect, ui::GraphicsContext& context) override {
+    context.fillRect(rect, ui::Color::rgb255(255, 102, 0));
+  }
+};
+
+TEST_F(ViewTest, LayoutRunsOncePerLoopTurnForMarkedViewsAndDrawingIsRecorded) {
+  auto root = std::make_shared<ui::ViewController>();
+  auto window = ui::Window::makeKeyWindowWithRoot(root);
+  auto view = std::make_shared<CountingView>();
+  view->setContentMode(ui::ContentMode::Redraw);
+  root->view()->addSubview(view);
+  runPending();
+  EXPECT_EQ(view->layouts, 1);
+  view->setNeedsLayout();
+  view->setFrame({0, 0, 50, 50});
+  EXPECT_EQ(view->layouts, 1);
+  runPending();
+  EXPECT_EQ(view->layouts, 2);
+  runPending();
+  EXPECT_EQ(view->layouts, 2) << "nothing marked, no pass";
+  ASSERT_EQ(view->drawing().ops().size(), 1u);
+  EXPECT_EQ(view->drawing().ops()[0].kind, "fillRect");
+  EXPECT_EQ(view->drawing().ops()[0].rect, (ui::Rect{0, 0, 50, 50}));
+}
+
+TEST_F(ViewTest, TouchesPassThroughViewsThatTakeNoneToTheResponderBeneath) {
+  class Catcher : public ui::ViewController {
+   public:
+    int ended = 0;
+    void touchesEnded(const std::vector<ui::Touch>&) override { ++ended; }
+  };
+  auto screen = std::make_shared<Catcher>();
+  auto window = ui::Window::makeKeyWindowWithRoot(screen);
+  auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 20});
+  screen->view()->addSubview(label);
+  EXPECT_TRUE(label->tap());
+  EXPECT_EQ(screen->ended, 1) << "label -> root view -> its screen";
+
+  auto hidden = std::make_shared<ui::Button>();
+  hidden->setHidden(true);
+  screen->view()->addSubview(hidden);
+  std::string error;
+  EXPECT_FALSE(hidden->tap(&error));
+  EXPECT_NE(error.find("not shown"), std::string::npos) << error;
+}
+
+TEST_F(ViewTest, ButtonTitlesFallBackFromTheirStateToNormal) {
+  auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+  button->setTitle("获取验证码");
+  button->setTitle("(59)重新发送", ui::ControlStates::Disabled);
+  EXPECT_EQ(button->currentTitle(), "获取验证码");
+  button->setEnabled(false);
+  EXPECT_EQ(button->currentTitle(), "(59)重新发送");
+  button->setSelected(true);
+  EXPECT_EQ(button->currentTitle(), "(59)重新发送");
+  button->setEnabled(true);
+  EXPECT_EQ(button->currentTitle(), "获取验证码");
+}
+
+TEST_F(ViewTest, TheMainScreenComesInThePhonesWidths) {
+  EXPECT_EQ(ui::Screen::mainScreen().bounds(), (ui::Rect{0, 0, 320, 568}));
+  EXPECT_TRUE(ui::Screen::mainScreen().setWidth(414));
+  EXPECT_EQ(ui::Screen::mainScreen().bounds(), (ui::Rect{0, 0, 414, 736}));
+  EXPECT_EQ(ui::Screen::mainScreen().scale(), 3);
+  EXPECT_FALSE(ui::Screen::mainScreen().setWidth(400));
+  EXPECT_EQ(ui::Screen::mainScreen().bounds().width(), 414);
+}
+
+TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteOnTheNextTurnInOrder) {
+  auto view = std::make_shared<ui::View>();
+  std::vector<int> order;
+  ui::View::animate(0.4, [&] { view->setAlpha(0); }, [&](bool finished) { order.push_back(finished ? 1 : -1); });
+  ui::View::animate(0.25, [&] {}, [&](bool) { order.push_back(2); });
+  EXPECT_EQ(view->alpha(), 0);
+  EXPECT_TRUE(order.empty());
+  runPending();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
