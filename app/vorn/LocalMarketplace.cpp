@@ -1,14 +1,28 @@
 #include "vorn/LocalMarketplace.h"
 
+#include <memory>
+
+#include "sim/Marketplace.h"
+
 namespace vorn::cli {
 
-// FIXME: start the local marketplace here once it is built; until then vorn runs without a
-// server unless --server names one.
+namespace {
+std::unique_ptr<sim::Marketplace>& marketplace() {
+  static std::unique_ptr<sim::Marketplace> instance;
+  return instance;
+}
+}  // namespace
+
 std::string startLocalMarketplace(const std::string&, std::string& error) {
-  error = "the local marketplace is not built yet; give --server";
+  auto& m = marketplace();
+  if (m && m->isRunning()) return m->baseAddress();
+  m = std::make_unique<sim::Marketplace>();
+  if (auto address = m->start(0)) return *address;
+  error = "the local marketplace did not start: " + m->lastError();
+  m.reset();
   return {};
 }
 
-void stopLocalMarketplace() {}
+void stopLocalMarketplace() { marketplace().reset(); }
 
 }  // namespace vorn::cli
