@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vorn::sim {
+
+class Marketplace;
+
+// Favourites: a logged-in user keeps a game (or an offer) as a favourite. Kept in the
+// "favourites" collection: {"UserID", "CategoryId", "Name", "Content", "CreatedTime"}.
+void registerCollectionMethods(Marketplace& marketplace);
+
+}  // namespace vorn::sim

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// Reading a method's parameters the way the marketplace's server does: ids and numbers may
+// come as JSON numbers or as decimal texts, and a parameter of any other type counts as absent.
+namespace vorn::sim::params {
+
+// The text of a value: a text as is, an integer (or a whole float) in decimal; "" otherwise.
+std::string textOf(const nlohmann::json& value);
+// The text of object[key]; "" when the key is missing or object is not an object.
+std::string text(const nlohmann::json& object, const char* key);
+// An integer given as a JSON number (whole) or as decimal text; none otherwise.
+std::optional<long long> integerOf(const nlohmann::json& value);
+std::optional<long long> integer(const nlohmann::json& object, const char* key);
+// A number given as a JSON number or as decimal text; none otherwise.
+std::optional<double> numberOf(const nlohmann::json& value);
+// true, "true" (any case), a non-zero number or "1".
+bool isTrue(const nlohmann::json& object, const char* key);
+
+// Lower-cases the ASCII letters of a UTF-8 text; other bytes stay as they are.
+std::string asciiLower(std::string text);
+
+}  // namespace vorn::sim::params

@@ -1,0 +1,30 @@
+#include "MethodFixture.h"
+
+namespace vorn::test {
+
+void MethodTest::SetUp() {
+  MarketplaceTest::SetUp();
+  access = exchange();
+}
+
+nlohmann::json MethodTest::call(const std::string& method, const nlohmann::json& paraInfo, const std::string& token,
+                                const std::string& vers) {
+  RestDoInput input = restInput(access, method, paraInfo.dump());
+  input.token = token;
+  input.vers = vers;
+  return envelope(callRest(input));
+}
+
+nlohmann::json MethodTest::callText(const std::string& method, const std::string& paraInfo, const std::string& token) {
+  RestDoInput input = restInput(access, method, paraInfo);
+  input.token = token;
+  return envelope(callRest(input));
+}
+
+nlohmann::json MethodTest::seeded(const std::string& name) {
+  nlohmann::json copy;
+  marketplace->withState([&](sim::MarketplaceState& state) { copy = state.collection(name); });
+  return copy;
+}
+
+}  // namespace vorn::test

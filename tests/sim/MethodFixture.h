@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "MarketplaceFixture.h"
+
+namespace vorn::test {
+
+// A marketplace with an access token in hand, for calling its server methods.
+class MethodTest : public MarketplaceTest {
+ protected:
+  void SetUp() override;
+
+  // Posts a signed rest.do call of `method` with `paraInfo` (dumped as sent) and the user's
+  // token, and returns the reply envelope.
+  nlohmann::json call(const std::string& method, const nlohmann::json& paraInfo, const std::string& token = "",
+                      const std::string& vers = "1.0");
+  nlohmann::json callText(const std::string& method, const std::string& paraInfo, const std::string& token = "");
+  // A copy of a seeded collection.
+  nlohmann::json seeded(const std::string& name);
+
+  Pair access;
+};
+
+}  // namespace vorn::test
