@@ -1,0 +1,237 @@
+#include "store/DBManger.h"
+
+#include <cstdio>
+#include <random>
+
+#include "foundation/HandleHelp.h"
+#include "net/records/LoginUser.h"
+#include "platform/core/Date.h"
+#include "platform/core/Home.h"
+#include "platform/core/Reset.h"
+#include "platform/sql/DatabaseQueue.h"
+#include "store/DBMangerFrame.h"
+#include "store/SettingProfileManager.h"
+
+namespace vorn {
+
+namespace {
+
+using dbframe::Database;
+
+constexpr const char* kDeviceUUIDItem = "Device_UUID";
+// The local key lives in an item of its own: the device identifier is sent to the server and
+// cannot double as a secret.
+constexpr const char* kLocalKeyItem = "VornDB_LocalKey";
+constexpr std::size_t kLocalKeyLength = 16;
+constexpr double kLoginLifetime = 604800;
+
+// One statement per table, in the order they are created.
+// clang-format off
+constexpr const char* kCreateTables[] = {
+    "CREATE TABLE IF NOT EXISTS app_ZuJiCacheList ("
+        "serial integer Primary Key Autoincrement, "
+        "CategoryID integer, "
+        "Content Varchar(1024) DEFAULT NULL, "
+        "creatDate Timestamp DEFAULT NULL, "
+        "uniTag Varchar(128) DEFAULT NULL)",
+    "CREATE TABLE IF NOT EXISTS app_userinfo ("
+        "serial integer Primary Key Autoincrement, "
+        "user_uid TEXT DEFAULT NULL, "
+        "user_token TEXT DEFAULT NULL, "
+        "user_name TEXT DEFAULT NULL, "
+        "user_logindate TEXT DEFAULT NULL)",
+    "CREATE TABLE IF NOT EXISTS app_OrderList ("
+        "serial integer Primary Key Autoincrement, "
+        "Id Varchar(1024) DEFAULT NULL, "
+        "Name Varchar(1024) DEFAULT NULL, "
+        "RawSum Varchar(128) DEFAULT NULL, "
+        "Quantity INTEGER DEFAULT NULL, "
+        "OrderFlowStatus Varchar(1024) DEFAULT NULL, "
+        "GameId Varchar(1024) DEFAULT NULL, "
+        "AreaId Varchar(1024) DEFAULT NULL, "
+        "ServerId Varchar(1024) DEFAULT NULL, "
+        "GameName Varchar(1024) DEFAULT NULL, "
+        "AreaName Varchar(1024) DEFAULT NULL, "
+        "ServerName Varchar(1024) DEFAULT NULL, "
+        "BasicType Varchar(128) DEFAULT NULL, "
+        "ServiceType Varchar(1024) DEFAULT NULL, "
+        "OrderFlowStatusValue Varchar(1024) DEFAULT NULL, "
+        "CardType Varchar(1024) DEFAULT NULL, "
+        "CancelUnPaidTime Varchar(1024) DEFAULT NULL, "
+        "PayStatus INTEGER DEFAULT NULL, "
+        "OrderPayStatusValue INTEGER DEFAULT NULL, "
+        "EnsureType Varchar(1024) DEFAULT NULL, "
+        "CreatedDate Varchar(1024) DEFAULT NULL, "
+        "UserName Varchar(1024) DEFAULT NULL, "
+        "OrderGroup INTEGER DEFAULT NULL)",
+    "CREATE TABLE IF NOT EXISTS app_gameList ("
+        "serial integer Primary Key Autoincrement, "
+        "Id Varchar(1024) DEFAULT NULL, "
+        "Name Varchar(1024) DEFAULT NULL, "
+        "BasicTypeSum Varchar(1024) DEFAULT NULL)",
+    "CREATE TABLE IF NOT EXISTS app_basicType_gameList ("
+        "serial integer Primary Key Autoincrement, "
+        "Id Varchar(1024) DEFAULT NULL, "
+        "Name Varchar(1024) DEFAULT NULL, "
+        "BasicType Varchar(1024) DEFAULT NULL)",
+    "CREATE TABLE IF NOT EXISTS app_searchHistory ("
+        "serial integer Primary Key Autoincrement, "
+        "keyword Varchar(1024) DEFAULT NULL, "
+        "GameName Varchar(1024) DEFAULT NULL, "
+        "GameId Varchar(1024) DEFAULT NULL, "
+        "GameAreaId Varchar(1024) DEFAULT NULL, "
+        "GameServerId Varchar(1024) DEFAULT NULL, "
+        "GameAreaName Varchar(1024) DEFAULT NULL, "
+        "GameServerName Varchar(1024) DEFAULT NULL, "
+        "tradingType Varchar(1024) DEFAULT NULL)",
+    "CREATE TABLE IF NOT EXISTS receiveInfo ("
+        "serial Varchar(1024) DEFAULT NULL, "
+        "ReceivingRole Varchar(1024) DEFAULT NULL, "
+        "RoleGrade Varchar(1024) DEFAULT NULL, "
+        "BuyerTel Varchar(1024) DEFAULT NULL, "
+        "BuyerQQ Varchar(1024) DEFAULT NULL, "
+        "GameAccount Varchar(1024) DEFAULT NULL, "
+        "BattleNetId Varchar(1024) DEFAULT NULL, "
+        "RoleId Varchar(1024) DEFAULT NULL, "
+        "RoleReputation Varchar(1024) DEFAULT NULL, "
+        "BattleNickName Varchar(1024) DEFAULT NULL, "
+        "isSeleted Boolean DEFAULT NULL, "
+        "ReceiveInfoID Varchar(1024) DEFAULT NULL, "
+        "GameId Varchar(256) DEFAULT NULL, "
+        "ServiceId Varchar(256) DEFAULT NULL, "
+        "AreaId Varchar(256) DEFAULT NULL, "
+        "UserId Varchar(256) DEFAULT NULL)",
+};
+// clang-format on
+
+// 16 characters from 12 bytes of the system's random source (Base64 needs no padding then):
+// 96 random bits, and AES-128 takes all 16 bytes of the text as its key.
+std::string newLocalKey() {
+  std::random_device source;
+  std::string bytes;
+  for (int i = 0; i < 12; ++i) bytes.push_back(static_cast<char>(source() & 0xFF));
+  return HandleHelp::encodeBase64(bytes);
+}
+
+std::string secondsText(platform::Date date) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f", date.timeIntervalSince1970());
+  return buffer;
+}
+
+}  // namespace
+
+std::shared_ptr<DBManger> DBManger::shareDBManager() {
+  return platform::sharedInstance<DBManger>([] {
+    auto manager = std::make_shared<DBManger>();
+    manager->configUUID();
+    manager->configPublicKey();
+    std::weak_ptr<DBManger> weak = manager;
+    HandleHelp::setLocalKeyProvider([weak] {
+      auto strong = weak.lock();
+      return strong ? strong->returnPublicKey() : std::string();
+    });
+    return manager;
+  });
+}
+
+DBManger::DBManger() : db_Path(getDBPath()) {
+  db_queue = std::make_shared<platform::sql::DatabaseQueue>(db_Path);
+  db_queue->inDatabase([this](Database& db) {
+    if (db.open()) {
+      db.close();
+      createDB();
+    }
+  });
+}
+
+DBManger::~DBManger() = default;
+
+std::string DBManger::getDBPath() { return (platform::Home::documents() / "VornDB.db").string(); }
+
+void DBManger::createDB() {
+  dbframe::direct(db_Path, [](Database& db) {
+    for (const char* statement : kCreateTables) db.executeUpdate(statement);
+  });
+}
+
+void DBManger::configUUID() {
+  if (HandleHelp::getKeyChainWithIdentifier(kDeviceUUIDItem).empty()) {
+    HandleHelp::saveKeyChainWithIdentifier(kDeviceUUIDItem, HandleHelp::getUUID());
+  }
+}
+
+void DBManger::configPublicKey() {
+  std::string key = HandleHelp::getKeyChainWithIdentifier(kLocalKeyItem);
+  if (key.size() < kLocalKeyLength) {
+    key = newLocalKey();
+    // A key the keychain cannot keep would strand what it encrypts: go without one.
+    if (!HandleHelp::saveKeyChainWithIdentifier(kLocalKeyItem, key) ||
+        HandleHelp::getKeyChainWithIdentifier(kLocalKeyItem) != key) {
+      key.clear();
+    }
+  }
+  publicKey = key;
+}
+
+std::string DBManger::returnPublicKey() const { return publicKey; }
+
+void DBManger::saveLoginInfoWithLoginUser(const std::shared_ptr<LoginUser>& user) {
+  clearLoginInfoWithUid(user ? user->UserID : std::string());
+  if (!user) return;
+  SettingProfileManager::createSettingProfileWithUserId(user->UserID);
+
+  const auto uid = HandleHelp::encodeBaseStr(user->UserID);
+  const auto token = HandleHelp::encodeBaseStr(user->Token);
+  const auto name = HandleHelp::encodeBaseStr(user->UserName);
+  const auto date = HandleHelp::encodeBaseStr(secondsText(user->loginDate));
+  // Without the local key nothing is stored: the login then lasts until the app ends.
+  if (!uid || !token || !name || !date) return;
+  dbframe::inTransaction(db_Path, [&](Database& db) {
+    return db.executeUpdate("insert into app_userinfo (user_uid,user_token,user_name,user_logindate) values (?,?,?,?)",
+                            {*uid, *token, *name, *date});
+  });
+}
+
+void DBManger::clearLoginInfoWithUid(const std::string& uid) {
+  dbframe::inTransaction(db_Path, [](Database& db) { return db.executeUpdate("delete from app_userinfo "); });
+}
+
+std::shared_ptr<LoginUser> DBManger::loadLoginUser() {
+  std::optional<platform::Json> row;
+  dbframe::direct(db_Path, [&](Database& db) {
+    auto rows = dbframe::queryRows(db, "select * from app_userinfo");
+    if (rows && !rows->empty()) row = rows->front();
+  });
+  if (!row) return nullptr;
+
+  auto decode = [&](const char* column) -> std::optional<std::string> {
+    auto it = row->find(column);
+    if (it == row->end() || !it->is_string()) return std::nullopt;
+    return HandleHelp::decodeBaseStr(it->get<std::string>());
+  };
+  const auto dateText = decode("user_logindate");
+  if (!dateText || dateText->empty()) return nullptr;
+  const double seconds = platform::Value(*dateText).doubleValue();
+  if (platform::Date::now().timeIntervalSince1970() - seconds > kLoginLifetime) return nullptr;
+
+  const auto uid = decode("user_uid");
+  const auto name = decode("user_name");
+  const auto token = decode("user_token");
+  if (!uid || !name || !token) return nullptr;
+  auto user = std::make_shared<LoginUser>();
+  user->UserID = *uid;
+  user->UserName = *name;
+  user->Token = *token;
+  user->loginDate = platform::Date{seconds};
+  return user;
+}
+
+void DBManger::clearData() {
+  clearAllOrderListCache();
+  clearAllZuji();
+  clearSearchHistoryDB();
+  clearReceiveInfo();
+}
+
+}  // namespace vorn

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Value.h"
+
+namespace platform::sql {
+class DatabaseQueue;
+}  // namespace platform::sql
+
+namespace vorn {
+
+class LoginUser;
+class OrderConfigModel;
+class OrderFillCellConfig;
+class OrderListDataModel;
+class SearchDataModel;
+class SearchResultTermModel;
+
+// The local database, "VornDB.db" in Documents: the stored login, the receiving roles, the search
+// history, the game list, the order list cache and the browsing footprints, one method per read
+// or write. One instance per process.
+//
+// Every call runs synchronously on the caller's thread with a connection of its own; the calls of
+// the process take turns on the file, so the background queue of the search results and the main
+// thread wait for each other. Writes are all or nothing: when a statement fails, the call's work
+// is rolled back and the call ends in its failure callback (if it has one). Callbacks run before
+// the call returns but after the file is released, so a callback may make another storage call.
+// Rows of receiving roles belong to the logged-in user (LoginUserSource).
+class DBManger {
+ public:
+  using ReceiveInfoRows = std::vector<std::shared_ptr<OrderFillCellConfig>>;
+  using SearchHistory = std::vector<std::shared_ptr<SearchDataModel>>;
+  using GameListRecords = std::vector<std::shared_ptr<SearchResultTermModel>>;
+  using OrderRecords = std::vector<std::shared_ptr<OrderListDataModel>>;
+
+  // The one manager, made on first use: it creates the tables, makes sure the device identifier
+  // and the local key are in the keychain, and installs itself as the key of
+  // HandleHelp::encodeBaseStr/decodeBaseStr.
+  static std::shared_ptr<DBManger> shareDBManager();
+
+  DBManger();
+  ~DBManger();
+  DBManger(const DBManger&) = delete;
+  DBManger& operator=(const DBManger&) = delete;
+
+  const std::string db_Path;
+  // The queue that created the tables; nothing else uses it.
+  std::shared_ptr<platform::sql::DatabaseQueue> db_queue;
+  // The local key of the stored login: 16 random characters kept in their own keychain item,
+  // "" when the keychain cannot keep one (the login is then not stored).
+  std::string publicKey;
+
+  // --- Frame and login record
+  static std::string getDBPath();
+  void createDB();
+  // Makes sure the keychain item "Device_UUID" holds an identifier.
+  void configUUID();
+  // Reads the local key from the keychain, creating it on first use.
+  void configPublicKey();
+  std::string returnPublicKey() const;
+
+  // Replaces the stored login by this user's (encrypted) and creates the user's settings list;
+  // with no user, only deletes the stored login. Stores nothing when there is no local key.
+  void saveLoginInfoWithLoginUser(const std::shared_ptr<LoginUser>& user);
+  // Deletes the stored login (whoever it belongs to).
+  void clearLoginInfoWithUid(const std::string& uid);
+  // The stored login, unless it is older than 604800 seconds or cannot be decrypted.
+  std::shared_ptr<LoginUser> loadLoginUser();
+  // Empties the order list cache, the footprints, the search history and the receiving roles.
+  void clearData();
+
+  // --- Receiving roles (of the logged-in user)
+  // Saves the records (replacing rows of the same serial), optionally after deleting the user's
+  // rows; success with the user's rows, ordered by serial, highest first (numerically).
+  void saveReceiveInfo(const std::vector<std::shared_ptr<OrderConfigModel>>& list, bool isClearUserInfo,
+                       std::function<void(ReceiveInfoRows)> success, std::function<void()> fail);
+  // The user's rows, ordered by serial, highest first; clears the user's selection first.
+  void getReceiveInfoSuccess(std::function<void(ReceiveInfoRows)> success, std::function<void()> fail);
+  // The user's rows of the record's game, server and area, in storage order.
+  void getReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel>& model,
+                               std::function<void(ReceiveInfoRows)> success, std::function<void()> fail);
+  // Makes the record's row the user's one selected row (as its isSeleted says).
+  void updateReceiveInfoSeletedModel(const std::shared_ptr<OrderConfigModel>& model);
+  // Deletes the user's row of the record's serial, or, without a serial, the user's rows of its
+  // game, server and area.
+  void deleteReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel>& model, std::function<void()> success,
+                                  std::function<void()> fail);
+  // The user's rows of the record's game, server and area, or all the user's rows without a
+  // record; 0 when the query fails.
+  long long receiveInfoCountWithModel(const std::shared_ptr<OrderConfigModel>& model);
+  // Every user's rows.
+  void clearReceiveInfo();
+
+  // --- Search history (not tied to a user; the 10 newest entries are kept)
+  void saveSearchHistoryWith(const std::shared_ptr<SearchDataModel>& model);
+  // Newest first; an empty list when there is none or the query failed.
+  void getSearchHistorySuccess(std::function<void(SearchHistory)> success);
+  void deleteSearchHistoryWithModel(const std::shared_ptr<SearchDataModel>& model, std::function<void()> success,
+                                    std::function<void()> fail);
+  void clearSearchHistoryDB();
+
+  // --- Game list (the catalogue's cache of every game and its kinds of goods)
+  // Replaces the cached list by the entries ({"GameId", "GameName", "basicType": kinds joined by
+  // ","}) and marks the list current ("Game_ListNewVersions" copied to "Game_ListLocalVersion").
+  // A list without any entry that has kinds changes nothing.
+  void cacheGameList(const platform::Value& list);
+  long long gameListCount();
+  // The games that offer that kind of goods (Id, Name, BasicType), in the server's order.
+  void getGameListWithBasicType(const platform::Value& basicType, std::function<void(GameListRecords)> success,
+                                std::function<void()> failed);
+  // Every cached game (Id, Name, BasicTypeSum), in the server's order.
+  void getAllGameListData(std::function<void(GameListRecords)> success, std::function<void()> failed);
+  // The kinds of goods of one game, as texts.
+  void getGameBasicTypeWithGameId(const platform::Value& gameId, std::function<void(std::vector<std::string>)> Success,
+                                  std::function<void()> faile);
+  // The game's kinds joined by ",", or none when the game is not cached.
+  std::optional<std::string> getBasicTypeSumWithGameId(const platform::Value& gameId);
+
+  // --- Order list cache (per user name and order group)
+  // Replaces the cache of that user and group; an absent name or an empty list changes nothing.
+  void cacheOrderList(const OrderRecords& list, const std::optional<std::string>& userName, long long orderType);
+  void getOrderListWithUserName(const std::optional<std::string>& userName, long long orderType,
+                                std::function<void(OrderRecords)> CallBack, std::function<void()> andFairluer);
+  void clearOrderListCacheWith(const std::optional<std::string>& userName, long long orderType);
+  void clearAllOrderListCache();
+
+  // --- Footprints (offers looked at; the 20 newest are kept, one per JSON text)
+  void cacheZujiWith(const platform::Value& dict, long long categoryId);
+  // A list of {"Content", "CategoryId", "CreatDate"}, newest first; empty when the query failed.
+  // The failure closure is never called.
+  void getZujiListWithSuccessCallBack(std::function<void(platform::Value)> success,
+                                      std::function<void()> FairluerCallBack);
+  // A list of {"Content", "CategoryId"} of the first three categories, newest first.
+  void getZujiListWithCategoryId(const std::vector<long long>& categoryIds,
+                                 std::function<void(platform::Value)> successCallBack);
+  // Deletes the footprint of that JSON text; isSuccess also when none was stored.
+  void deleteZujiWithTagContent(const std::string& content, std::function<void()> isSuccess,
+                                std::function<void()> failed);
+  void clearAllZuji();
+};
+
+}  // namespace vorn

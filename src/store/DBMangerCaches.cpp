@@ -1,0 +1,345 @@
+// DBManger: game list, order list and footprint caches.
+
+#include <string_view>
+
+#include "foundation/StringMD5.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/UserDefaults.h"
+#include "search/records/SearchResultTermModel.h"
+#include "store/DBManger.h"
+#include "store/DBMangerFrame.h"
+
+namespace vorn {
+
+namespace {
+
+using dbframe::Database;
+using dbframe::param;
+
+constexpr const char* kGameListNewVersion = "Game_ListNewVersions";
+constexpr const char* kGameListLocalVersion = "Game_ListLocalVersion";
+constexpr const char* kFootprintDateFormat = "yyyy-MM-dd HH:mm:ss";
+constexpr int kFootprintCap = 20;
+
+struct GameEntry {
+  std::string id;
+  platform::Value name;
+  std::string kinds;
+};
+
+// The entries the cache can hold: dictionaries with a game id and at least one kind of goods.
+std::vector<GameEntry> cacheableGames(const platform::Value& list) {
+  std::vector<GameEntry> games;
+  if (!list.isArray()) return games;
+  for (const auto& entry : list.json()) {
+    if (!entry.is_object()) continue;
+    const platform::Value item(entry);
+    const auto gameId = item["GameId"];
+    const auto kinds = item["basicType"];
+    if (gameId.isNilOrNull() || kinds.isNilOrNull() || kinds.stringValue().empty()) continue;
+    games.push_back(GameEntry{gameId.stringValue(), item["GameName"], kinds.stringValue()});
+  }
+  return games;
+}
+
+// "1,5," gives "1", "5" and "".
+std::vector<std::string> splitKinds(std::string_view kinds) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const auto comma = kinds.find(',', start);
+    parts.emplace_back(kinds.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return parts;
+}
+
+bool insertKinds(Database& db, const GameEntry& game) {
+  for (const auto& kind : splitKinds(game.kinds)) {
+    if (!db.executeUpdate("insert into app_basicType_gameList (Id,Name,BasicType) values (?,?,?)",
+                          {game.id, param(game.name), kind})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <class Record>
+std::vector<std::shared_ptr<Record>> recordsFromRows(const std::vector<platform::Json>& rows) {
+  std::vector<std::shared_ptr<Record>> records;
+  for (const auto& row : rows) {
+    auto record = std::make_shared<Record>();
+    record->setValuesForKeysWithDictionary(row);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+// Answers a read by its query: the records, or the failure.
+template <class Result>
+void answerByQuery(bool ok, Result&& result, const std::function<void(std::decay_t<Result>)>& success,
+                   const std::function<void()>& failed) {
+  if (ok) {
+    if (success) success(std::forward<Result>(result));
+  } else if (failed) {
+    failed();
+  }
+}
+
+platform::Value footprints(const std::vector<platform::Json>& rows, bool withDate) {
+  platform::Json list = platform::Json::array();
+  platform::DateFormatter formatter(kFootprintDateFormat);
+  for (const auto& row : rows) {
+    platform::Json item = platform::Json::object();
+    if (auto it = row.find("Content"); it != row.end()) item["Content"] = *it;
+    if (auto it = row.find("CategoryID"); it != row.end()) item["CategoryId"] = platform::Value(*it).intValue();
+    if (withDate) {
+      auto it = row.find("creatDate");
+      if (it != row.end() && it->is_string()) {
+        if (auto date = formatter.dateFromString(it->get<std::string>())) {
+          item["CreatDate"] = platform::PropertyList::dateJson(*date);
+        }
+      }
+    }
+    list.push_back(std::move(item));
+  }
+  return platform::Value(std::move(list));
+}
+
+}  // namespace
+
+// --- Game list
+
+void DBManger::cacheGameList(const platform::Value& list) {
+  // An empty answer would leave the catalogue empty until the next version: keep the old list.
+  const auto games = cacheableGames(list);
+  if (games.empty()) return;
+  const bool committed = dbframe::inTransaction(db_Path, [&](Database& db) {
+    if (!db.executeUpdate("delete from app_gameList") || !db.executeUpdate("delete from app_basicType_gameList")) {
+      return false;
+    }
+    for (const auto& game : games) {
+      const auto found = dbframe::queryFindsRow(db, "SELECT * FROM app_gameList WHERE Id = ?", {game.id});
+      if (!found) return false;
+      if (*found) {
+        // The same game came earlier in the list: the later entry wins.
+        if (!db.executeUpdate("DELETE FROM app_basicType_gameList WHERE Id = ?", {game.id}) || !insertKinds(db, game) ||
+            !db.executeUpdate("UPDATE app_gameList SET Name = ?, BasicTypeSum = ? WHERE Id = ?",
+                              {param(game.name), game.kinds, game.id})) {
+          return false;
+        }
+      } else if (!insertKinds(db, game) ||
+                 !db.executeUpdate("insert into app_gameList (Id,Name,BasicTypeSum) values (?,?,?)",
+                                   {game.id, param(game.name), game.kinds})) {
+        return false;
+      }
+    }
+    return true;
+  });
+  if (committed) {
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setObject(defaults->objectForKey(kGameListNewVersion), kGameListLocalVersion);
+  }
+}
+
+long long DBManger::gameListCount() {
+  long long count = 0;
+  dbframe::direct(db_Path, [&](Database& db) {
+    count = dbframe::queryInteger(db, "SELECT count(*) FROM app_gameList").value_or(0);
+  });
+  return count;
+}
+
+void DBManger::getGameListWithBasicType(const platform::Value& basicType, std::function<void(GameListRecords)> success,
+                                        std::function<void()> failed) {
+  std::vector<platform::Json> rows;
+  const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
+    auto read = dbframe::queryRows(db, "SELECT * FROM app_basicType_gameList WHERE BasicType = ?",
+                                   {dbframe::textParam(basicType)});
+    if (read) rows = std::move(*read);
+    return read.has_value();
+  });
+  answerByQuery(ok, recordsFromRows<SearchResultTermModel>(rows), success, failed);
+}
+
+void DBManger::getAllGameListData(std::function<void(GameListRecords)> success, std::function<void()> failed) {
+  std::vector<platform::Json> rows;
+  const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
+    auto read = dbframe::queryRows(db, "SELECT * FROM app_gameList");
+    if (read) rows = std::move(*read);
+    return read.has_value();
+  });
+  answerByQuery(ok, recordsFromRows<SearchResultTermModel>(rows), success, failed);
+}
+
+void DBManger::getGameBasicTypeWithGameId(const platform::Value& gameId,
+                                          std::function<void(std::vector<std::string>)> Success,
+                                          std::function<void()> faile) {
+  std::vector<std::string> kinds;
+  const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
+    auto read = dbframe::queryRows(db, "SELECT BasicType FROM app_basicType_gameList WHERE Id = ?",
+                                   {dbframe::textParam(gameId)});
+    if (!read) return false;
+    for (const auto& row : *read)
+      kinds.push_back(platform::Value(row.value("BasicType", platform::Json())).stringValue());
+    return true;
+  });
+  answerByQuery(ok, std::move(kinds), Success, faile);
+}
+
+std::optional<std::string> DBManger::getBasicTypeSumWithGameId(const platform::Value& gameId) {
+  std::optional<std::string> kinds;
+  dbframe::direct(db_Path, [&](Database& db) {
+    auto rows =
+        dbframe::queryRows(db, "SELECT BasicTypeSum FROM app_gameList WHERE Id = ?", {dbframe::textParam(gameId)});
+    if (!rows || rows->empty()) return;
+    auto it = rows->front().find("BasicTypeSum");
+    if (it != rows->front().end()) kinds = platform::Value(*it).stringValue();
+  });
+  return kinds;
+}
+
+// --- Order list
+
+void DBManger::cacheOrderList(const OrderRecords& list, const std::optional<std::string>& userName,
+                              long long orderType) {
+  if (!userName || list.empty()) return;
+  dbframe::inTransaction(db_Path, [&](Database& db) {
+    if (!db.executeUpdate("delete from app_OrderList where UserName = ? AND OrderGroup= ? ", {*userName, orderType})) {
+      return false;
+    }
+    for (const auto& order : list) {
+      if (!order) continue;
+      if (!db.executeUpdate(
+              "insert into app_OrderList (Id,Name,RawSum,Quantity,OrderFlowStatus,GameId,AreaId,ServerId,GameName,"
+              "AreaName,ServerName,BasicType,ServiceType,OrderFlowStatusValue,CardType,CancelUnPaidTime,PayStatus,"
+              "OrderPayStatusValue,EnsureType,CreatedDate,UserName,OrderGroup) "
+              "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              {param(order->Id),
+               param(order->Name),
+               param(order->RawSum),
+               param(order->Quantity),
+               param(order->OrderFlowStatus),
+               param(order->GameId),
+               param(order->AreaId),
+               param(order->ServerId),
+               param(order->GameName),
+               param(order->AreaName),
+               param(order->ServerName),
+               param(order->BasicType),
+               param(order->ServiceType),
+               param(order->OrderFlowStatusValue),
+               param(order->CardType),
+               param(order->CancelUnPaidTime),
+               param(order->PayStatus),
+               param(order->OrderPayStatusValue),
+               param(order->EnsureType),
+               param(order->CreatedDate),
+               *userName,
+               orderType})) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+void DBManger::getOrderListWithUserName(const std::optional<std::string>& userName, long long orderType,
+                                        std::function<void(OrderRecords)> CallBack, std::function<void()> andFairluer) {
+  std::vector<platform::Json> rows;
+  const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
+    auto read = dbframe::queryRows(db, "select * from app_OrderList where UserName = ? AND OrderGroup = ?",
+                                   {param(userName), orderType});
+    if (read) rows = std::move(*read);
+    return read.has_value();
+  });
+  answerByQuery(ok, recordsFromRows<OrderListDataModel>(rows), CallBack, andFairluer);
+}
+
+void DBManger::clearOrderListCacheWith(const std::optional<std::string>& userName, long long orderType) {
+  dbframe::inTransaction(db_Path, [&](Database& db) {
+    return db.executeUpdate("delete from app_OrderList where UserName = ? AND OrderGroup= ? ",
+                            {param(userName), orderType});
+  });
+}
+
+void DBManger::clearAllOrderListCache() {
+  dbframe::direct(db_Path, [](Database& db) { db.executeUpdate("delete from app_OrderList"); });
+}
+
+// --- Footprints
+
+void DBManger::cacheZujiWith(const platform::Value& dict, long long categoryId) {
+  if (!dict.isObject()) return;
+  // Keys come out sorted: the same offer always gives the same text, and so the same tag.
+  const std::string content = platform::jsonText(dict.json());
+  const std::string tag = MD5Encryption(content);
+  const std::string now = platform::DateFormatter(kFootprintDateFormat).stringFromDate(platform::Date::now());
+  dbframe::inTransaction(db_Path, [&](Database& db) {
+    const auto found = dbframe::queryFindsRow(db, "select * from app_ZuJiCacheList where uniTag = ?", {tag});
+    if (!found) return false;
+    if (*found) return true;  // the stored footprint keeps its date and place
+    if (!db.executeUpdate("insert into app_ZuJiCacheList (CategoryID,Content,creatDate,uniTag) values (?,?,?,?)",
+                          {categoryId, content, now, tag})) {
+      return false;
+    }
+    const auto count = dbframe::queryInteger(db, "SELECT count(*) FROM app_ZuJiCacheList");
+    if (!count) return false;
+    if (*count <= kFootprintCap) return true;
+    return db.executeUpdate(
+        "delete from app_ZuJiCacheList where serial NOT IN "
+        "(SELECT serial FROM app_ZuJiCacheList ORDER BY serial DESC LIMIT ?)",
+        {kFootprintCap});
+  });
+}
+
+void DBManger::getZujiListWithSuccessCallBack(std::function<void(platform::Value)> success,
+                                              std::function<void()> FairluerCallBack) {
+  std::vector<platform::Json> rows;
+  dbframe::inTransaction(db_Path, [&](Database& db) {
+    // Footprints of the same second keep their order of storing.
+    auto read =
+        dbframe::queryRows(db, "select * from app_ZuJiCacheList order by creatDate DESC, serial DESC limit 0,20");
+    if (read) rows = std::move(*read);
+    return read.has_value();
+  });
+  if (success) success(footprints(rows, true));
+}
+
+void DBManger::getZujiListWithCategoryId(const std::vector<long long>& categoryIds,
+                                         std::function<void(platform::Value)> successCallBack) {
+  auto category = [&](std::size_t i) {
+    return i < categoryIds.size() ? platform::sql::Param(categoryIds[i]) : platform::sql::Param();
+  };
+  std::vector<platform::Json> rows;
+  dbframe::inTransaction(db_Path, [&](Database& db) {
+    auto read = dbframe::queryRows(db,
+                                   "select * from app_ZuJiCacheList where CategoryID = ? or CategoryID = ? or "
+                                   "CategoryID = ? order by creatDate DESC, serial DESC limit 0,20",
+                                   {category(0), category(1), category(2)});
+    if (read) rows = std::move(*read);
+    return read.has_value();
+  });
+  if (successCallBack) successCallBack(footprints(rows, false));
+}
+
+void DBManger::deleteZujiWithTagContent(const std::string& content, std::function<void()> isSuccess,
+                                        std::function<void()> failed) {
+  const std::string tag = MD5Encryption(content);
+  const bool ok = dbframe::inTransaction(
+      db_Path, [&](Database& db) { return db.executeUpdate("delete from app_ZuJiCacheList where uniTag = ?", {tag}); });
+  if (ok) {
+    if (isSuccess) isSuccess();
+  } else if (failed) {
+    failed();
+  }
+}
+
+void DBManger::clearAllZuji() {
+  dbframe::direct(db_Path, [](Database& db) { db.executeUpdate("delete from app_ZuJiCacheList"); });
+}
+
+}  // namespace vorn

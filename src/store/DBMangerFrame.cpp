@@ -1,0 +1,82 @@
+#include "store/DBMangerFrame.h"
+
+#include <mutex>
+
+#include "platform/sql/DatabaseQueue.h"
+
+namespace vorn::dbframe {
+
+namespace {
+
+// Every call of the process on the database file goes through here, so that calls from the main
+// thread and from background queues wait for each other instead of failing on the file lock.
+std::mutex& fileMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+Param param(const platform::Value& value) {
+  if (value.isNilOrNull()) return Param();
+  const auto& j = value.json();
+  if (j.is_string()) return Param(j.get<std::string>());
+  if (j.is_boolean()) return Param(j.get<bool>() ? 1 : 0);
+  if (j.is_number_integer()) return Param(value.intValue());
+  if (j.is_number()) return Param(value.doubleValue());
+  return Param(platform::jsonText(j));
+}
+
+Param param(const std::optional<std::string>& text) { return text ? Param(*text) : Param(); }
+
+Param textParam(const platform::Value& value) { return value.isNilOrNull() ? Param() : Param(value.stringValue()); }
+
+bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work) {
+  std::lock_guard lock(fileMutex());
+  platform::sql::DatabaseQueue queue(path);
+  if (!queue.isOpen()) return false;
+  bool finished = false;
+  const auto result = queue.inTransaction([&](Database& db, bool& rollback) {
+    finished = work(db);
+    rollback = !finished;
+  });
+  return finished && result.committed();
+}
+
+bool direct(const std::string& path, const std::function<void(Database& db)>& work) {
+  std::lock_guard lock(fileMutex());
+  Database db(path);
+  if (!db.open()) return false;
+  work(db);
+  db.close();
+  return true;
+}
+
+std::optional<std::vector<platform::Json>> queryRows(Database& db, std::string_view sql,
+                                                     std::initializer_list<Param> params) {
+  auto rs = db.executeQuery(sql, params);
+  if (!rs) return std::nullopt;
+  std::vector<platform::Json> rows;
+  while (rs->next()) rows.push_back(rs->row());
+  if (rs->failed()) return std::nullopt;
+  return rows;
+}
+
+std::optional<std::int64_t> queryInteger(Database& db, std::string_view sql, std::initializer_list<Param> params) {
+  auto rs = db.executeQuery(sql, params);
+  if (!rs || !rs->next()) return std::nullopt;
+  const auto value = rs->integer(0);
+  rs->close();
+  return value;
+}
+
+std::optional<bool> queryFindsRow(Database& db, std::string_view sql, std::initializer_list<Param> params) {
+  auto rs = db.executeQuery(sql, params);
+  if (!rs) return std::nullopt;
+  const bool found = rs->next();
+  if (!found && rs->failed()) return std::nullopt;
+  rs->close();
+  return found;
+}
+
+}  // namespace vorn::dbframe

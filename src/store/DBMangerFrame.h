@@ -1,0 +1,50 @@
+#pragma once
+
+// Internal to the local database: how each DBManger call reaches the file. Included only by the
+// DBManger sources.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "platform/core/Value.h"
+#include "platform/sql/Database.h"
+
+namespace vorn::dbframe {
+
+using platform::sql::Database;
+using platform::sql::Param;
+
+// A record's value bound to a "?": nil and null as NULL, texts as text, Booleans as 0 or 1,
+// numbers as numbers (the column's declared type converts them as SQLite does), containers as
+// their JSON text.
+Param param(const platform::Value& value);
+Param param(const std::optional<std::string>& text);
+// The value as text (a number by its description), for text columns compared with it; nil and
+// null as NULL.
+Param textParam(const platform::Value& value);
+
+// Runs the work inside an exclusive transaction on a new connection to the file, the calls of
+// this process one at a time. The work returns false when one of its statements failed: then
+// nothing of it is kept. True when the work ran to its end and was committed. Callbacks run
+// after this returns, never while the file is locked.
+bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work);
+
+// Runs the work on a new connection outside a transaction, the calls of this process one at a
+// time. False when the file could not be opened (the work did not run).
+bool direct(const std::string& path, const std::function<void(Database& db)>& work);
+
+// Every row of the query as a dictionary (NULL columns left out); none when the query failed.
+std::optional<std::vector<platform::Json>> queryRows(Database& db, std::string_view sql,
+                                                     std::initializer_list<Param> params = {});
+// The first column of the first row as an integer; none when the query failed or gave no row.
+std::optional<std::int64_t> queryInteger(Database& db, std::string_view sql, std::initializer_list<Param> params = {});
+// Whether the query finds a row; none when it failed.
+std::optional<bool> queryFindsRow(Database& db, std::string_view sql, std::initializer_list<Param> params = {});
+
+}  // namespace vorn::dbframe

@@ -1,0 +1,295 @@
+#include "store/SettingProfileManager.h"
+
+#include <set>
+
+#include "foundation/StringMD5.h"
+#include "news/records/NewsItem.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/DeploySettings.h"
+#include "platform/core/Home.h"
+#include "platform/core/Json.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/UserDefaults.h"
+
+namespace vorn {
+
+namespace {
+
+using platform::Json;
+using platform::PropertyList;
+using platform::Value;
+
+constexpr const char* kGestureSet = "gestureSet";
+constexpr const char* kGestureOn = "isGesturePassWordOn";
+constexpr const char* kGesturePassWord = "gesturePassWordStr";
+constexpr const char* kDeviceTokenKey = "deviceTokenStrKey";
+constexpr const char* kNewsWarnKey = "NewsItemsMessageWarn";
+constexpr const char* kAllNewsFile = "NewsItemsAllData";
+constexpr const char* kSelectedNewsFile = "NewsItemSelectedData";
+constexpr long long kDefaultChannelId = 2;
+
+std::string gesturePassWordItem(const std::string& uid) { return "GesturePassWord" + MD5Encryption(uid); }
+
+// Moves the password of a list into the keychain and blanks it in the list. A list without the
+// key leaves the keychain as it is; an empty password removes the item. False when the keychain
+// could not be changed (the list must then not be written).
+bool keepPassWordInKeychain(Json& profile, const std::string& uid) {
+  auto set = profile.find(kGestureSet);
+  if (set == profile.end() || !set->is_object()) return true;
+  auto passWord = set->find(kGesturePassWord);
+  if (passWord == set->end()) return true;
+  const std::string text = Value(*passWord).stringValue();
+  const bool kept = text.empty() ? platform::Keychain::remove(gesturePassWordItem(uid))
+                                 : platform::Keychain::save(gesturePassWordItem(uid), text);
+  if (!kept) return false;
+  *passWord = "";
+  return true;
+}
+
+bool writeProfile(const Value& profile, const std::string& uid, bool atomically) {
+  if (!profile.isObject()) return false;
+  Json stored = profile.json();
+  if (!keepPassWordInKeychain(stored, uid)) return false;
+  return PropertyList::write(Value(std::move(stored)), SettingProfileManager::getSettingProfilePathWith(uid),
+                             atomically);
+}
+
+// Reads the list as the file holds it; a password an earlier build left in the clear moves to
+// the keychain on the way.
+Value readStoredProfile(const std::string& uid) {
+  const auto path = SettingProfileManager::getSettingProfilePathWith(uid);
+  Value profile = PropertyList::read(path);
+  if (!profile.isObject()) return Value();
+  const Value clearText = profile[kGestureSet][kGesturePassWord];
+  if (clearText.isString() && !clearText.stringValue().empty()) writeProfile(profile, uid, true);
+  return profile;
+}
+
+Value withGestureSetChanged(Value profile, const char* key, Json value) {
+  Json& dict = profile.mutableJson();
+  // A list seeded without the gesture settings gets them here, so the setters take effect.
+  if (!dict.contains(kGestureSet) || !dict[kGestureSet].is_object()) dict[kGestureSet] = Json::object();
+  dict[kGestureSet][key] = std::move(value);
+  return profile;
+}
+
+// A property list holds no null: a null in a channel from the server is left out.
+Json withoutNulls(const Json& value) {
+  if (value.is_object()) {
+    Json out = Json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!it->is_null()) out[it.key()] = withoutNulls(*it);
+    }
+    return out;
+  }
+  if (value.is_array()) {
+    Json out = Json::array();
+    for (const auto& element : value) {
+      if (!element.is_null()) out.push_back(withoutNulls(element));
+    }
+    return out;
+  }
+  return value;
+}
+
+std::shared_ptr<NewsItem> defaultNewsItem() {
+  auto item = std::make_shared<NewsItem>();
+  item->id = Value(kDefaultChannelId);
+  item->name = Value("推荐");
+  item->url = Value(platform::DeploySettings::shared()->string("newsSite") + "/news/module?channelid=2");
+  return item;
+}
+
+}  // namespace
+
+// --- Settings list
+
+void SettingProfileManager::createSettingProfileWithUserId(const std::string& userId) {
+  if (!getSettingProfileWithUid(userId).isNil()) return;
+  writeProfile(getSettingProfile(), userId, false);
+}
+
+std::filesystem::path SettingProfileManager::getSettingProfilePathWith(const std::string& userId) {
+  return platform::Home::documents() / ("SettingProfile" + MD5Encryption(userId) + ".plist");
+}
+
+Value SettingProfileManager::getSettingProfileWithUid(const std::string& uid) {
+  Value profile = readStoredProfile(uid);
+  if (profile.isNil()) return profile;
+  const std::string passWord = platform::Keychain::get(gesturePassWordItem(uid));
+  if (!passWord.empty()) profile = withGestureSetChanged(std::move(profile), kGesturePassWord, passWord);
+  return profile;
+}
+
+Value SettingProfileManager::getSettingProfile() {
+  auto path = platform::Bundle::main()->pathForResource("SettingProfile", "plist");
+  if (!path) return Value();
+  Value seed = PropertyList::read(*path);
+  return seed.isObject() ? seed : Value();
+}
+
+bool SettingProfileManager::writeSettingProFileWithSettingProfile(const Value& profile, const std::string& uid) {
+  return writeProfile(profile, uid, true);
+}
+
+bool SettingProfileManager::getIsGesturePassWordOnWithUserId(const std::string& userId) {
+  return getSettingProfileWithUid(userId)[kGestureSet][kGestureOn].boolValue();
+}
+
+bool SettingProfileManager::setIsGesturePassWordOnWith(bool isOn, const std::string& WithUserUid) {
+  Value profile = getSettingProfileWithUid(WithUserUid);
+  if (profile.isNil()) return false;
+  return writeSettingProFileWithSettingProfile(withGestureSetChanged(std::move(profile), kGestureOn, isOn),
+                                               WithUserUid);
+}
+
+std::optional<std::string> SettingProfileManager::getGesturePassWordWith(const std::string& uid) {
+  return getSettingProfileWithUid(uid)[kGestureSet][kGesturePassWord].string();
+}
+
+bool SettingProfileManager::saveGesturePassWord(const std::string& passWord, const std::string& WithUid) {
+  Value profile = getSettingProfileWithUid(WithUid);
+  if (profile.isNil()) return false;
+  return writeSettingProFileWithSettingProfile(withGestureSetChanged(std::move(profile), kGesturePassWord, passWord),
+                                               WithUid);
+}
+
+// --- User defaults
+
+std::optional<platform::Date> SettingProfileManager::getGesturePassWordLastDateByUid(const std::string& uid) {
+  return platform::UserDefaults::standard()->dateForKey(uid + "gestureDate");
+}
+
+void SettingProfileManager::setGesturePassWordDateByUid(const std::string& uid, std::optional<platform::Date> Date) {
+  auto defaults = platform::UserDefaults::standard();
+  if (Date)
+    defaults->setDate(*Date, uid + "gestureDate");
+  else
+    defaults->removeObjectForKey(uid + "gestureDate");
+}
+
+void SettingProfileManager::saveDeviceTokenWithUid(const std::string& uid, const std::string& DeviceToken) {
+  platform::UserDefaults::standard()->setString(DeviceToken + "&" + uid, kDeviceTokenKey);
+}
+
+std::optional<std::string> SettingProfileManager::getDeviceTokenWithUid(const std::string& uid) {
+  auto stored = platform::UserDefaults::standard()->stringForKey(kDeviceTokenKey);
+  if (!stored) return std::nullopt;
+  return stored->substr(0, stored->find('&'));
+}
+
+void SettingProfileManager::setNewsItemsWarn(bool warn) {
+  platform::UserDefaults::standard()->setBool(warn, kNewsWarnKey);
+}
+
+bool SettingProfileManager::isNewItems() { return platform::UserDefaults::standard()->boolForKey(kNewsWarnKey); }
+
+// --- News channels
+
+std::filesystem::path SettingProfileManager::getNewsItemsPathWithFileName(const std::string& fileName) {
+  return platform::Home::root() / "Documents" / (fileName + ".plist");
+}
+
+std::optional<AllNewsItems> SettingProfileManager::getAllNewsItems() {
+  const Value stored = PropertyList::read(getNewsItemsPathWithFileName(kAllNewsFile));
+  AllNewsItems result;
+  if (!stored.isObject()) {
+    result.version = "0";
+    result.allItems.push_back(defaultNewsItem());
+    return result;
+  }
+  const Value items = stored["allItems"];
+  if (items.isNil()) return std::nullopt;
+  result.version = stored["version"].stringValue();
+  if (items.isArray()) {
+    for (const auto& channel : items.json()) {
+      if (!channel.is_object()) continue;
+      auto item = std::make_shared<NewsItem>();
+      item->setValuesForKeysWithDictionary(channel);
+      result.allItems.push_back(std::move(item));
+    }
+  }
+  return result;
+}
+
+Value SettingProfileManager::getSelectedNewsItems() {
+  const auto path = getNewsItemsPathWithFileName(kSelectedNewsFile);
+  Value stored = PropertyList::read(path);
+  if (stored.isObject()) return stored;
+  Value chosen(Json{{std::to_string(kDefaultChannelId), kDefaultChannelId}});
+  PropertyList::write(chosen, path, true);
+  return chosen;
+}
+
+void SettingProfileManager::setNewsItemsWithVersion(const std::string& version, const Value& ItemArr) {
+  const Value stored = PropertyList::read(getNewsItemsPathWithFileName(kAllNewsFile));
+  std::set<long long> storedIds;
+  const bool hasStoredList = stored.isObject();
+  const Value storedItems = stored["allItems"];
+  if (hasStoredList && storedItems.isArray()) {
+    for (const auto& channel : storedItems.json()) {
+      if (channel.is_object()) storedIds.insert(Value(channel.value("id", Json())).intValue());
+    }
+  }
+
+  Json channels = Json::array();
+  bool anyNew = false;
+  if (ItemArr.isArray()) {
+    for (const auto& given : ItemArr.json()) {
+      if (!given.is_object()) continue;
+      Json channel = withoutNulls(given);
+      const long long id = Value(channel.value("id", Json())).intValue();
+      bool isNew;
+      if (!hasStoredList)
+        isNew = id != kDefaultChannelId;
+      else
+        isNew = storedIds.empty() || !storedIds.count(id);
+      channel["isNewItem"] = isNew;
+      anyNew = anyNew || isNew;
+      channels.push_back(std::move(channel));
+    }
+  }
+  if (anyNew) setNewsItemsWarn(true);
+
+  const Value chosen = PropertyList::read(getNewsItemsPathWithFileName(kSelectedNewsFile));
+  Json keptChoice = Json::object();
+  if (chosen.isObject()) {
+    for (const auto& [key, chosenId] : chosen.json().items()) {
+      const long long id = Value(chosenId).intValue();
+      for (const auto& channel : channels) {
+        const Value channelId(channel.value("id", Json()));
+        if (channelId.intValue() == id) keptChoice[channelId.stringValue()] = channelId.intValue();
+      }
+    }
+  }
+  if (!keptChoice.empty()) {
+    PropertyList::write(Value(std::move(keptChoice)), getNewsItemsPathWithFileName(kSelectedNewsFile), true);
+  }
+
+  PropertyList::write(Value(Json{{"version", version}, {"allItems", std::move(channels)}}),
+                      getNewsItemsPathWithFileName(kAllNewsFile), true);
+}
+
+void SettingProfileManager::setAllNewsItemsStatusIsOldItem() {
+  const auto path = getNewsItemsPathWithFileName(kAllNewsFile);
+  Value stored = PropertyList::read(path);
+  if (!stored.isObject()) return;
+  Json& dict = stored.mutableJson();
+  if (dict.contains("allItems") && dict["allItems"].is_array()) {
+    for (auto& channel : dict["allItems"]) {
+      if (channel.is_object()) channel["isNewItem"] = false;
+    }
+  }
+  PropertyList::write(stored, path, true);
+}
+
+void SettingProfileManager::setSelectedNewsItemsWithDict(const Value& dict) {
+  if (!dict.isObject() || dict.count() == 0) return;
+  const auto path = getNewsItemsPathWithFileName(kSelectedNewsFile);
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  PropertyList::write(Value(withoutNulls(dict.json())), path, true);
+}
+
+}  // namespace vorn

@@ -1,0 +1,259 @@
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "StoreTest.h"
+#include "foundation/HandleHelp.h"
+#include "net/records/LoginUser.h"
+#include "platform/core/Home.h"
+#include "platform/core/Keychain.h"
+#include "platform/crypto/Crypto.h"
+#include "search/records/SearchDataModel.h"
+#include "store/DBManger.h"
+#include "store/SettingProfileManager.h"
+
+namespace {
+
+using platform::Json;
+using vorn::DBManger;
+using vorn::HandleHelp;
+using vorn::LoginUser;
+
+class DBMangerTest : public vorn::test::StoreTest {
+ protected:
+  std::shared_ptr<LoginUser> user(const std::string& uid, const std::string& name, const std::string& token) {
+    auto u = std::make_shared<LoginUser>();
+    u->UserID = uid;
+    u->UserName = name;
+    u->Token = token;
+    return u;
+  }
+
+  std::string fileBytes(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  std::shared_ptr<vorn::SearchDataModel> keywordSearch(const std::string& keyword) {
+    auto model = std::make_shared<vorn::SearchDataModel>();
+    model->keyword = keyword;
+    return model;
+  }
+};
+
+TEST_F(DBMangerTest, FirstUseCreatesTheSevenTablesEmptyAndOnlyOnce) {
+  auto manager = DBManger::shareDBManager();
+  EXPECT_EQ(manager->db_Path, (platform::Home::documents() / "VornDB.db").string());
+  ASSERT_TRUE(std::filesystem::exists(dbPath()));
+  const char* tables[] = {"app_ZuJiCacheList",      "app_userinfo",      "app_OrderList", "app_gameList",
+                          "app_basicType_gameList", "app_searchHistory", "receiveInfo"};
+  auto names = rawRows("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'");
+  EXPECT_EQ(names.size(), 7u);
+  for (const char* table : tables) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(rawCount(table), 0);
+  }
+  EXPECT_EQ(DBManger::shareDBManager(), manager);
+}
+
+TEST_F(DBMangerTest, ALaunchWithAnExistingFileKeepsItsRows) {
+  DBManger::shareDBManager()->saveSearchHistoryWith(keywordSearch("金币"));
+  relaunch();
+  std::vector<std::shared_ptr<vorn::SearchDataModel>> history;
+  DBManger::shareDBManager()->getSearchHistorySuccess([&](auto list) { history = list; });
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0]->keyword.stringValue(), "金币");
+}
+
+TEST_F(DBMangerTest, TheStoredLoginComesBackWholeAndIsNeverReadableAtRest) {
+  auto manager = DBManger::shareDBManager();
+  clock().advance(0.123456);
+  auto saved = user("10086423", "张三玩家", "tok-5ea1b2c3d4e5f60718293a4b5c6d7e8f");
+  manager->saveLoginInfoWithLoginUser(user("1", "old", "old-token"));
+  manager->saveLoginInfoWithLoginUser(saved);
+
+  auto rows = rawRows("select * from app_userinfo");
+  ASSERT_EQ(rows.size(), 1u);
+  char seconds[64];
+  std::snprintf(seconds, sizeof seconds, "%f", saved->loginDate.timeIntervalSince1970());
+  for (const char* column : {"user_uid", "user_token", "user_name", "user_logindate"}) {
+    SCOPED_TRACE(column);
+    ASSERT_TRUE(rows[0][column].is_string());
+    const auto stored = rows[0][column].get<std::string>();
+    EXPECT_TRUE(platform::crypto::base64Decode(stored).has_value());  // Base64 text
+    for (const std::string& secret : {saved->UserID, saved->UserName, saved->Token, std::string(seconds)}) {
+      EXPECT_EQ(stored.find(secret), std::string::npos);
+    }
+  }
+  const std::string bytes = fileBytes(dbPath());
+  for (const std::string& secret : {saved->UserID, saved->UserName, saved->Token, std::string("tok-5ea1b2")}) {
+    EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+  }
+
+  auto loaded = manager->loadLoginUser();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->UserID, saved->UserID);
+  EXPECT_EQ(loaded->UserName, saved->UserName);
+  EXPECT_EQ(loaded->Token, saved->Token);
+  EXPECT_NEAR(loaded->loginDate.seconds, saved->loginDate.seconds, 1e-6);
+  EXPECT_FALSE(loaded->isLogin);
+
+  // A new launch finds the same key in the keychain and reads the record.
+  relaunch();
+  auto restored = DBManger::shareDBManager()->loadLoginUser();
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->Token, saved->Token);
+}
+
+TEST_F(DBMangerTest, TheLocalKeyIsRandomKeptInItsOwnItemAndFixedForTheProcess) {
+  auto manager = DBManger::shareDBManager();
+  const std::string key = manager->returnPublicKey();
+  EXPECT_EQ(key.size(), 16u);
+  const std::string deviceId = HandleHelp::getKeyChainWithIdentifier("Device_UUID");
+  EXPECT_EQ(deviceId.size(), 36u);
+  EXPECT_EQ(deviceId.find(key.substr(0, 8)), std::string::npos);  // not taken from the device identifier
+  EXPECT_EQ(DBManger::shareDBManager()->returnPublicKey(), key);
+  // encodeBaseStr runs under it.
+  auto cipher = HandleHelp::encodeBaseStr("secret");
+  ASSERT_TRUE(cipher);
+  EXPECT_EQ(HandleHelp::decodeBaseStr(*cipher), "secret");
+
+  relaunch();
+  EXPECT_EQ(DBManger::shareDBManager()->returnPublicKey(), key);
+  // Another device (another home) gets another key.
+  platform::Home::setRoot(home() / "other");
+  relaunch();
+  EXPECT_NE(DBManger::shareDBManager()->returnPublicKey(), key);
+}
+
+TEST_F(DBMangerTest, ALoginLoadsUpToSevenDaysOld) {
+  struct Case {
+    double age;
+    bool loads;
+  };
+  const Case cases[] = {{0, true}, {604799, true}, {604800, true}, {604801, false}, {30 * 86400, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.age);
+    auto manager = DBManger::shareDBManager();
+    auto saved = user("u1", "name", "token");
+    manager->saveLoginInfoWithLoginUser(saved);
+    clock().advance(c.age);
+    EXPECT_EQ(manager->loadLoginUser() != nullptr, c.loads);
+    // The old record stays until the next login or logout replaces it.
+    EXPECT_EQ(rawCount("app_userinfo"), 1);
+  }
+}
+
+TEST_F(DBMangerTest, SavingNoUserOnlyDeletesAndAnEmptyTableLoadsNothing) {
+  auto manager = DBManger::shareDBManager();
+  EXPECT_FALSE(manager->loadLoginUser());
+  manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+  manager->saveLoginInfoWithLoginUser(nullptr);
+  EXPECT_EQ(rawCount("app_userinfo"), 0);
+  EXPECT_FALSE(manager->loadLoginUser());
+  manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+  manager->clearLoginInfoWithUid("someone else");
+  EXPECT_EQ(rawCount("app_userinfo"), 0);
+}
+
+TEST_F(DBMangerTest, SavingALoginCreatesTheUsersSettingsList) {
+  DBManger::shareDBManager()->saveLoginInfoWithLoginUser(user("u77", "name", "token"));
+  EXPECT_TRUE(std::filesystem::exists(vorn::SettingProfileManager::getSettingProfilePathWith("u77")));
+}
+
+TEST_F(DBMangerTest, ARecordUnderAnotherKeyOrTamperedWithLoadsAsNoLogin) {
+  auto manager = DBManger::shareDBManager();
+  manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+  rawExecute("UPDATE app_userinfo SET user_token = 'bm90IGEgY2lwaGVy'");
+  EXPECT_FALSE(manager->loadLoginUser());
+
+  manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+  ASSERT_TRUE(platform::Keychain::remove("VornDB_LocalKey"));
+  relaunch();  // a new key is made
+  EXPECT_FALSE(DBManger::shareDBManager()->loadLoginUser());
+}
+
+TEST_F(DBMangerTest, WithoutAKeychainNoLoginIsStored) {
+  std::filesystem::create_directories(platform::Home::library());
+  std::ofstream(platform::Home::library() / "Keychain") << "not a folder";
+  auto manager = DBManger::shareDBManager();
+  EXPECT_EQ(manager->returnPublicKey(), "");
+  manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+  EXPECT_EQ(rawCount("app_userinfo"), 0);
+  EXPECT_FALSE(manager->loadLoginUser());
+  EXPECT_FALSE(HandleHelp::encodeBaseStr("anything"));
+}
+
+TEST_F(DBMangerTest, ClearDataEmptiesTheFeatureCachesOfEveryUserOnly) {
+  auto manager = DBManger::shareDBManager();
+  manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+  manager->cacheGameList(Json::array({{{"GameId", 1}, {"GameName", "游戏"}, {"basicType", "1,2"}}}));
+  rawExecute("insert into app_OrderList (Id, UserName, OrderGroup) values ('o1', 'a', 0), ('o2', 'b', 1)");
+  rawExecute("insert into app_ZuJiCacheList (CategoryID, Content, uniTag) values (1, '{}', 't')");
+  rawExecute("insert into app_searchHistory (keyword) values ('k')");
+  rawExecute("insert into receiveInfo (serial, UserId) values ('1', 'a'), ('2', 'b')");
+
+  manager->clearData();
+  for (const char* emptied : {"app_OrderList", "app_ZuJiCacheList", "app_searchHistory", "receiveInfo"}) {
+    EXPECT_EQ(rawCount(emptied), 0) << emptied;
+  }
+  EXPECT_EQ(rawCount("app_userinfo"), 1);
+  EXPECT_EQ(rawCount("app_gameList"), 1);
+  EXPECT_EQ(rawCount("app_basicType_gameList"), 2);
+}
+
+TEST_F(DBMangerTest, ACallbackMayMakeAnotherStorageCall) {
+  auto manager = DBManger::shareDBManager();
+  manager->saveSearchHistoryWith(keywordSearch("first"));
+  const auto started = std::chrono::steady_clock::now();
+  bool called = false;
+  manager->getSearchHistorySuccess([&](auto) {
+    manager->saveSearchHistoryWith(keywordSearch("from the callback"));
+    called = true;
+  });
+  EXPECT_TRUE(called);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));  // no wait on a lock
+  EXPECT_EQ(rawCount("app_searchHistory"), 2);
+}
+
+TEST_F(DBMangerTest, CallsFromSeveralThreadsWaitForEachOtherInsteadOfFailing) {
+  auto manager = DBManger::shareDBManager();
+  std::atomic<int> reads{0};
+  auto store = [&](int thread) {
+    for (int i = 0; i < 10; ++i) {
+      manager->cacheZujiWith(Json{{"thread", thread}, {"offer", i}}, 1);
+      manager->getAllGameListData([&](auto) { ++reads; }, [] {});
+    }
+  };
+  std::thread a(store, 1), b(store, 2);
+  a.join();
+  b.join();
+  EXPECT_EQ(rawCount("app_ZuJiCacheList"), 20);
+  EXPECT_EQ(reads.load(), 20);
+}
+
+TEST_F(DBMangerTest, AFileThatCannotBeOpenedEndsInTheFailureCallbacks) {
+  std::filesystem::create_directories(dbPath());  // a folder where the file should be
+  auto manager = DBManger::shareDBManager();
+  int failures = 0, successes = 0;
+  manager->getReceiveInfoSuccess([&](auto) { ++successes; }, [&] { ++failures; });
+  manager->getAllGameListData([&](auto) { ++successes; }, [&] { ++failures; });
+  manager->deleteZujiWithTagContent(
+      "{}", [&] { ++successes; }, [&] { ++failures; });
+  EXPECT_EQ(failures, 3);
+  EXPECT_EQ(successes, 0);
+  bool answered = false;
+  manager->getSearchHistorySuccess([&](auto list) {
+    answered = true;
+    EXPECT_TRUE(list.empty());
+  });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(manager->gameListCount(), 0);
+  EXPECT_EQ(manager->receiveInfoCountWithModel(nullptr), 0);
+  EXPECT_FALSE(manager->loadLoginUser());
+}
+
+}  // namespace

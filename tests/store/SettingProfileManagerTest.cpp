@@ -1,0 +1,206 @@
+#include <fstream>
+#include <sstream>
+
+#include "StoreTest.h"
+#include "foundation/StringMD5.h"
+#include "news/records/NewsItem.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Home.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/PropertyList.h"
+#include "store/SettingProfileManager.h"
+
+namespace {
+
+using platform::Json;
+using platform::PropertyList;
+using platform::Value;
+using vorn::SettingProfileManager;
+
+class SettingProfileManagerTest : public vorn::test::StoreTest {
+ protected:
+  static std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  static Value storedList(const std::string& uid) {
+    return PropertyList::read(SettingProfileManager::getSettingProfilePathWith(uid));
+  }
+  static std::filesystem::path newsFile(const std::string& name) {
+    return platform::Home::documents() / (name + ".plist");
+  }
+  static Json channel(long long id, const std::string& name) {
+    return Json{{"id", id}, {"name", name}, {"url", "http://news/" + std::to_string(id)}};
+  }
+  // id -> isNewItem of the stored channels, in order.
+  static std::vector<std::pair<long long, bool>> storedChannels() {
+    std::vector<std::pair<long long, bool>> list;
+    auto all = SettingProfileManager::getAllNewsItems();
+    if (!all) return list;
+    for (const auto& item : all->allItems) list.emplace_back(item->id.intValue(), item->isNewItem.boolValue());
+    return list;
+  }
+  using Channels = std::vector<std::pair<long long, bool>>;
+};
+
+TEST_F(SettingProfileManagerTest, EachUserGetsASeededListOfTheirOwn) {
+  SettingProfileManager::createSettingProfileWithUserId("alice");
+  SettingProfileManager::createSettingProfileWithUserId("bob");
+  const auto alice = SettingProfileManager::getSettingProfilePathWith("alice");
+  EXPECT_EQ(alice, platform::Home::documents() / ("SettingProfile" + vorn::MD5Encryption("alice") + ".plist"));
+  EXPECT_NE(alice, SettingProfileManager::getSettingProfilePathWith("bob"));
+  EXPECT_EQ(storedList("alice"), SettingProfileManager::getSettingProfile());
+  EXPECT_EQ(SettingProfileManager::getSettingProfile()["gestureSet"].json(),
+            (Json{{"isGesturePassWordOn", false}, {"gesturePassWordStr", ""}}));
+
+  EXPECT_TRUE(SettingProfileManager::setIsGesturePassWordOnWith(true, "alice"));
+  EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId("alice"));
+  EXPECT_FALSE(SettingProfileManager::getIsGesturePassWordOnWithUserId("bob"));
+
+  // An existing list is never replaced by the seed.
+  SettingProfileManager::createSettingProfileWithUserId("alice");
+  EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId("alice"));
+}
+
+TEST_F(SettingProfileManagerTest, AUserWithoutAListHasNoGestureSettingsAndGetsNoFile) {
+  EXPECT_FALSE(SettingProfileManager::getIsGesturePassWordOnWithUserId("nobody"));
+  EXPECT_FALSE(SettingProfileManager::getGesturePassWordWith("nobody"));
+  EXPECT_FALSE(SettingProfileManager::saveGesturePassWord("0,1,2", "nobody"));
+  EXPECT_FALSE(SettingProfileManager::setIsGesturePassWordOnWith(true, "nobody"));
+  EXPECT_FALSE(std::filesystem::exists(SettingProfileManager::getSettingProfilePathWith("nobody")));
+  EXPECT_TRUE(SettingProfileManager::getSettingProfileWithUid("nobody").isNil());
+  EXPECT_FALSE(SettingProfileManager::writeSettingProFileWithSettingProfile(Value(), "nobody"));
+}
+
+TEST_F(SettingProfileManagerTest, TheGesturePasswordNeverReachesTheFile) {
+  SettingProfileManager::createSettingProfileWithUserId("alice");
+  const std::string pattern = "0,3,6,7,8";
+  ASSERT_TRUE(SettingProfileManager::saveGesturePassWord(pattern, "alice"));
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), pattern);
+  EXPECT_EQ(bytesOf(SettingProfileManager::getSettingProfilePathWith("alice")).find(pattern), std::string::npos);
+  EXPECT_EQ(storedList("alice")["gestureSet"]["gesturePassWordStr"].stringValue(), "");
+
+  // A list read, changed and written keeps the password.
+  Value list = SettingProfileManager::getSettingProfileWithUid("alice");
+  EXPECT_EQ(list["gestureSet"]["gesturePassWordStr"].stringValue(), pattern);
+  list.mutableJson()["another"] = "setting";
+  ASSERT_TRUE(SettingProfileManager::writeSettingProFileWithSettingProfile(list, "alice"));
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), pattern);
+  EXPECT_EQ(bytesOf(SettingProfileManager::getSettingProfilePathWith("alice")).find(pattern), std::string::npos);
+  EXPECT_FALSE(SettingProfileManager::getGesturePassWordWith("bob"));
+
+  // Clearing the password clears it.
+  ASSERT_TRUE(SettingProfileManager::saveGesturePassWord("", "alice"));
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), "");
+}
+
+TEST_F(SettingProfileManagerTest, APasswordLeftInTheClearMovesToTheKeychain) {
+  const auto path = SettingProfileManager::getSettingProfilePathWith("alice");
+  ASSERT_TRUE(PropertyList::write(
+      Value(Json{{"gestureSet", {{"isGesturePassWordOn", true}, {"gesturePassWordStr", "1,4,7"}}}}), path));
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), "1,4,7");
+  EXPECT_EQ(bytesOf(path).find("1,4,7"), std::string::npos);
+  EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId("alice"));
+}
+
+TEST_F(SettingProfileManagerTest, ANewListStartsWithoutAPasswordLeftInTheKeychain) {
+  SettingProfileManager::createSettingProfileWithUserId("alice");
+  ASSERT_TRUE(SettingProfileManager::saveGesturePassWord("2,5,8", "alice"));
+  std::filesystem::remove(SettingProfileManager::getSettingProfilePathWith("alice"));
+  SettingProfileManager::createSettingProfileWithUserId("alice");
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), "");
+}
+
+TEST_F(SettingProfileManagerTest, WithoutAKeychainThePasswordIsNotWrittenAtAll) {
+  SettingProfileManager::createSettingProfileWithUserId("alice");
+  std::filesystem::create_directories(platform::Home::library());
+  std::ofstream(platform::Home::library() / "Keychain") << "not a folder";
+  EXPECT_FALSE(SettingProfileManager::saveGesturePassWord("0,1,2", "alice"));
+  EXPECT_EQ(bytesOf(SettingProfileManager::getSettingProfilePathWith("alice")).find("0,1,2"), std::string::npos);
+}
+
+TEST_F(SettingProfileManagerTest, ASeedWithoutGestureSettingsStillTakesTheGestureSetters) {
+  const auto bundle = home() / "bundle";
+  std::filesystem::create_directories(bundle);
+  ASSERT_TRUE(PropertyList::write(Value(Json{{"otherSetting", 1}}), bundle / "SettingProfile.plist"));
+  platform::Bundle::setResourcesPath(bundle);
+  SettingProfileManager::createSettingProfileWithUserId("alice");
+  EXPECT_TRUE(SettingProfileManager::setIsGesturePassWordOnWith(true, "alice"));
+  EXPECT_TRUE(SettingProfileManager::saveGesturePassWord("3,4,5", "alice"));
+  EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId("alice"));
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), "3,4,5");
+  EXPECT_EQ(storedList("alice")["otherSetting"].intValue(), 1);  // carried along
+  platform::Bundle::setResourcesPath({});
+}
+
+TEST_F(SettingProfileManagerTest, DatesAndTheDeviceToken) {
+  EXPECT_FALSE(SettingProfileManager::getGesturePassWordLastDateByUid("alice"));
+  SettingProfileManager::setGesturePassWordDateByUid("alice", at(30));
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordLastDateByUid("alice"), at(30));
+  EXPECT_FALSE(SettingProfileManager::getGesturePassWordLastDateByUid("bob"));
+  SettingProfileManager::setGesturePassWordDateByUid("alice", std::nullopt);
+  EXPECT_FALSE(SettingProfileManager::getGesturePassWordLastDateByUid("alice"));
+
+  EXPECT_FALSE(SettingProfileManager::getDeviceTokenWithUid("alice"));
+  SettingProfileManager::saveDeviceTokenWithUid("alice", "a1b2c3");
+  for (const char* asker : {"alice", "bob", ""})
+    EXPECT_EQ(SettingProfileManager::getDeviceTokenWithUid(asker), "a1b2c3");
+}
+
+TEST_F(SettingProfileManagerTest, TheChannelListStartsWithTheDefaultChannel) {
+  auto all = SettingProfileManager::getAllNewsItems();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->version, "0");
+  ASSERT_EQ(all->allItems.size(), 1u);
+  EXPECT_EQ(all->allItems[0]->id.intValue(), 2);
+  EXPECT_EQ(all->allItems[0]->name.stringValue(), "推荐");
+  EXPECT_EQ(all->allItems[0]->url.stringValue(), "http://127.0.0.1:18080/news/module?channelid=2");
+  EXPECT_FALSE(std::filesystem::exists(newsFile("NewsItemsAllData")));
+
+  EXPECT_EQ(SettingProfileManager::getSelectedNewsItems().json(), (Json{{"2", 2}}));
+  EXPECT_TRUE(std::filesystem::exists(newsFile("NewsItemSelectedData")));
+  EXPECT_FALSE(SettingProfileManager::isNewItems());
+}
+
+TEST_F(SettingProfileManagerTest, ChannelUpdatesMarkNewChannelsAndKeepTheChoice) {
+  SettingProfileManager::getSelectedNewsItems();
+  SettingProfileManager::setNewsItemsWithVersion(
+      "5", Json::array({channel(2, "推荐"), channel(5, "攻略"), channel(7, "活动")}));
+  EXPECT_EQ(storedChannels(), (Channels{{2, false}, {5, true}, {7, true}}));
+  EXPECT_EQ(SettingProfileManager::getAllNewsItems()->version, "5");
+  EXPECT_TRUE(SettingProfileManager::isNewItems());
+
+  SettingProfileManager::setNewsItemsWarn(false);
+  SettingProfileManager::setAllNewsItemsStatusIsOldItem();
+  EXPECT_EQ(storedChannels(), (Channels{{2, false}, {5, false}, {7, false}}));
+  EXPECT_FALSE(SettingProfileManager::isNewItems());
+
+  SettingProfileManager::setSelectedNewsItemsWithDict(Json{{"2", 2}, {"7", 7}});
+  SettingProfileManager::setSelectedNewsItemsWithDict(Json::object());  // changes nothing
+  EXPECT_EQ(SettingProfileManager::getSelectedNewsItems().json(), (Json{{"2", 2}, {"7", 7}}));
+
+  // One channel added, the chosen 7 dropped.
+  SettingProfileManager::setNewsItemsWithVersion(
+      "6", Json::array({channel(2, "推荐"), channel(5, "攻略"), channel(9, "新")}));
+  EXPECT_EQ(storedChannels(), (Channels{{2, false}, {5, false}, {9, true}}));
+  EXPECT_EQ(SettingProfileManager::getSelectedNewsItems().json(), (Json{{"2", 2}}));
+  EXPECT_TRUE(SettingProfileManager::isNewItems());
+
+  // Every chosen channel gone: the choice stays as it was.
+  SettingProfileManager::setNewsItemsWithVersion("7", Json::array({channel(11, "其他")}));
+  EXPECT_EQ(SettingProfileManager::getSelectedNewsItems().json(), (Json{{"2", 2}}));
+}
+
+TEST_F(SettingProfileManagerTest, AChannelListWithNullsOrStrayElementsIsStillStored) {
+  SettingProfileManager::setNewsItemsWithVersion(
+      "1", Json::array({{{"id", 2}, {"name", "推荐"}, {"url", nullptr}}, "stray", 5}));
+  auto all = SettingProfileManager::getAllNewsItems();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->version, "1");
+  ASSERT_EQ(all->allItems.size(), 1u);
+  EXPECT_TRUE(all->allItems[0]->url.isNil());
+}
+
+}  // namespace
