@@ -233,8 +233,7 @@ bool TouchDriver::drag(View& target, Point start, Point translation, Point veloc
       return true;
     }
     if (v->takesDrag(target, translation)) {
-      target.touchesBegan(touches);
-      target.touchesCancelled(touches);
+      // A scroll view holds back the touches of its content until it knows a drag is no tap.
       v->performDrag(target, start, translation, velocity);
       return true;
     }

@@ -134,6 +134,10 @@ void Renderer::renderTree(const View& view, int depth, std::vector<std::string>&
   if (!shown(view)) return;
   ViewDescription d;
   view.describe(d);
+  if (d.transparent) {
+    for (const auto& child : view.subviews()) renderTree(*child, depth, lines);
+    return;
+  }
   if (!d.line.empty()) {
     lines.push_back(d.line);
   } else {

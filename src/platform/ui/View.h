@@ -55,6 +55,7 @@ struct ViewDescription {
   std::vector<std::string> details;  // already formatted, e.g. `placeholder "用户名"`
   std::vector<std::string> flags;    // disabled, selected, secure, ...
   bool showSubviews = true;          // false: the line stands for the whole subtree
+  bool transparent = false;          // no line of its own: its subviews show in its place
   std::string line;                  // when set, printed as is (unindented) in place of the above
 };
 
