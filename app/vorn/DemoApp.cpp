@@ -11,6 +11,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableViewController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "vorn/AppHost.h"
@@ -117,6 +118,43 @@ class DemoMeScreen : public ui::ViewController {
   }
 };
 
+// A list with sections, a section index and rows that can be cleared by a swipe.
+class DemoMessagesScreen : public ui::TableViewController {
+ public:
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
+      {"通知", {"系统消息", "订单助手", "交易提醒"}}, {"客服", {"在线客服"}}};
+
+  void viewDidLoad() override { setTitle("消息"); }
+  long numberOfSectionsInTableView(ui::TableView&) override { return static_cast<long>(groups.size()); }
+  long numberOfRowsInSection(ui::TableView&, long section) override {
+    return static_cast<long>(groups[static_cast<std::size_t>(section)].second.size());
+  }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) override {
+    auto cell = table.dequeueReusableCellWithIdentifier("MessageCell");
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "MessageCell");
+    cell->textLabel()->setText(groups[static_cast<std::size_t>(ip.section)].second[static_cast<std::size_t>(ip.row)]);
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    return cell;
+  }
+  std::optional<std::string> titleForHeaderInSection(ui::TableView&, long section) override {
+    return groups[static_cast<std::size_t>(section)].first;
+  }
+  std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override { return {"通", "客"}; }
+  bool canEditRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override { return ip.section == 0; }
+  std::optional<std::string> titleForDeleteConfirmationButtonForRowAtIndexPath(ui::TableView&, ui::IndexPath) override {
+    return "清空";
+  }
+  void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle, ui::IndexPath ip) override {
+    auto& rows = groups[static_cast<std::size_t>(ip.section)].second;
+    rows.erase(rows.begin() + ip.row);
+    table.deleteRowsAtIndexPaths({ip}, ui::TableViewRowAnimation::Automatic);
+  }
+  void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath) override {
+    table.deselectRowAtIndexPath(*table.indexPathForSelectedRow(), true);
+    navigationController()->pushViewController(std::make_shared<DemoDetailScreen>(), true);
+  }
+};
+
 class DemoApp : public AppHost {
  public:
   bool start(const AppConfig&, std::string&) override {
@@ -125,8 +163,10 @@ class DemoApp : public AppHost {
     homeNav->tabBarItem()->setTitle("首页");
     auto meNav = ui::NavigationController::withRoot(std::make_shared<DemoMeScreen>());
     meNav->tabBarItem()->setTitle("我的");
+    auto messagesNav = ui::NavigationController::withRoot(std::make_shared<DemoMessagesScreen>());
+    messagesNav->tabBarItem()->setTitle("消息");
     auto tabs = std::make_shared<ui::TabBarController>();
-    tabs->setViewControllers({homeNav, meNav});
+    tabs->setViewControllers({homeNav, meNav, messagesNav});
     window_ = ui::Window::makeKeyWindowWithRoot(tabs);
     return true;
   }
