@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -249,6 +250,14 @@ std::optional<Point> directionOf(const std::string& direction, double distance) 
 
 Result Driver::selectRow(const std::string& name, long section, long row) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (!name.empty()) {
+    std::string error;
+    auto target = locate(name, &error);
+    if (auto picker = std::dynamic_pointer_cast<PickerView>(target.view)) {
+      if (!picker->spinToRow(row, section, &error)) return Result::failure(error);
+      return Result::success();
+    }
+  }
   Result result;
   auto table = locateTable(name, result);
   if (!table) return result;
