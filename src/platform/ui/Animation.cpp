@@ -58,6 +58,8 @@ Animations::Hold::~Hold() {
   release();
 }
 
+void Animations::Hold::stopCollecting() { std::erase(state()->holds, this); }
+
 void Animations::Hold::release() {
   if (released_) return;
   released_ = true;

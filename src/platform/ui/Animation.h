@@ -74,13 +74,15 @@ class Animations {
   static bool areEnabled();
   static void setEnabled(bool enabled);
 
-  // While a hold lives, completions wait in it; release() posts them in order.
+  // While a hold collects (from its making until stopCollecting), completions wait in it;
+  // release() (or its end) posts them in order.
   class Hold {
    public:
     Hold();
     ~Hold();
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
+    void stopCollecting();
     void release();
 
    private:

@@ -217,16 +217,14 @@ bool TouchDriver::drag(View& target, Point start, Point translation, Point veloc
         TouchSteps::setLocation(*r, at(kSteps), false);
         TouchSteps::transition(*r, State::Recognized);
       } else {
+        // Began with the first step, a change for each later one, and the end where the
+        // finger last moved.
         for (int step = 1; step <= kSteps; ++step) {
-          TouchSteps::setLocation(*r, at(step), step < kSteps);
-          if (step == 1) {
-            TouchSteps::transition(*r, State::Began);
-          } else if (step < kSteps) {
-            TouchSteps::transition(*r, State::Changed);
-          } else {
-            TouchSteps::transition(*r, State::Ended);
-          }
+          TouchSteps::setLocation(*r, at(step), true);
+          TouchSteps::transition(*r, step == 1 ? State::Began : State::Changed);
         }
+        TouchSteps::setLocation(*r, at(kSteps), false);
+        TouchSteps::transition(*r, State::Ended);
       }
       if (!r->cancelsTouchesInView()) target.touchesEnded(touches);
       TouchSteps::finish(*r);

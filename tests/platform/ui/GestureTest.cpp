@@ -122,12 +122,13 @@ TEST_F(GestureTest, APanReportsItsTranslationAndVelocityAndMayBeRefusedWhereItSt
   EXPECT_TRUE(steps.empty());
 
   ASSERT_TRUE(view->drag({200, 0}, ui::Point{-150, 0}, ui::Point{20, 50}));
-  ASSERT_EQ(steps.size(), 4u);
+  ASSERT_EQ(steps.size(), 5u);
   EXPECT_EQ(steps[0].state, ui::GestureRecognizerState::Began);
   EXPECT_EQ(steps[0].x, 50);
   EXPECT_EQ(steps[1].state, ui::GestureRecognizerState::Changed);
-  EXPECT_EQ(steps[3].state, ui::GestureRecognizerState::Ended);
-  EXPECT_EQ(steps[3].x, 200);
+  EXPECT_EQ(steps[3].x, 200) << "the last change is where the finger lifts";
+  EXPECT_EQ(steps[4].state, ui::GestureRecognizerState::Ended);
+  EXPECT_EQ(steps[4].x, 200);
   EXPECT_EQ(velocity.x, -150);
 }
 
