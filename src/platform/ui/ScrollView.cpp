@@ -5,6 +5,7 @@
 
 #include "platform/core/Value.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Refresh.h"
 
 namespace ui {
 
@@ -14,6 +15,7 @@ void ScrollView::setContentSize(Size size) {
   if (contentSize_ == size) return;
   contentSize_ = size;
   setNeedsLayout();
+  if (refreshFooter_) refreshFooter_->setNeedsLayout();
 }
 
 void ScrollView::setContentOffset(Point offset) {
@@ -71,6 +73,20 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
 void ScrollView::setZoomScale(double scale, bool) {
   zoomScale_ = std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
   if (auto d = delegate_.lock()) d->scrollViewDidZoom(*this);
+}
+
+void ScrollView::setRefreshHeader(const std::shared_ptr<RefreshHeader>& header) {
+  if (refreshHeader_ == header) return;
+  if (refreshHeader_) refreshHeader_->removeFromSuperview();
+  refreshHeader_ = header;
+  if (header) insertSubview(header, 0);
+}
+
+void ScrollView::setRefreshFooter(const std::shared_ptr<RefreshFooter>& footer) {
+  if (refreshFooter_ == footer) return;
+  if (refreshFooter_) refreshFooter_->removeFromSuperview();
+  refreshFooter_ = footer;
+  if (footer) addSubview(footer);
 }
 
 bool ScrollView::scrollToTop() {
@@ -145,8 +161,10 @@ void ScrollView::performDrag(View&, Point, Point translation, Point velocity) {
     if (!bounces_) offset = clamp(offset);
     setContentOffset(offset);
   }
-  Point target = restingOffset(contentOffset(), start, velocity);
+  const Point resting = restingOffset(contentOffset(), start, velocity);
+  Point target = resting;
   if (d) d->scrollViewWillEndDragging(*this, velocity, target);
+  const bool chosen = target != resting;
   dragging_ = false;
   const bool decelerate = target != contentOffset();
   if (d) d->scrollViewDidEndDragging(*this, decelerate);
@@ -155,7 +173,7 @@ void ScrollView::performDrag(View&, Point, Point translation, Point velocity) {
     if (auto* a = dynamic_cast<ScrollAttachment*>(child.get())) a->scrollViewDidEndDragging(*this);
   }
   // An attachment may have changed the insets (a refresh header holds the content down).
-  if (!pagingEnabled_) target = clamp(target);
+  target = chosen ? clamp(target) : restingOffset(contentOffset(), start, velocity);
   if (target == contentOffset()) return;
   decelerating_ = true;
   if (d) d->scrollViewWillBeginDecelerating(*this);

@@ -6,6 +6,8 @@
 
 namespace ui {
 
+class RefreshFooter;
+class RefreshHeader;
 class ScrollView;
 
 // The scroll view's delegate; every call is optional.
@@ -109,6 +111,13 @@ class ScrollView : public View {
   std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<ScrollViewDelegate>& delegate) { delegate_ = delegate; }
 
+  // The pull-to-refresh controls attached to it (none until set; setting one adds it as a
+  // subview, replacing the one before).
+  std::shared_ptr<RefreshHeader> refreshHeader() const { return refreshHeader_; }
+  void setRefreshHeader(const std::shared_ptr<RefreshHeader>& header);
+  std::shared_ptr<RefreshFooter> refreshFooter() const { return refreshFooter_; }
+  void setRefreshFooter(const std::shared_ptr<RefreshFooter>& footer);
+
   // The status bar tap: to the top, when the delegate agrees.
   bool scrollToTop();
 
@@ -148,6 +157,8 @@ class ScrollView : public View {
   double zoomScale_ = 1;
   bool dragging_ = false;
   bool decelerating_ = false;
+  std::shared_ptr<RefreshHeader> refreshHeader_;
+  std::shared_ptr<RefreshFooter> refreshFooter_;
   std::weak_ptr<ScrollViewDelegate> delegate_;
 };
 

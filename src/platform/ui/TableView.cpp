@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/Refresh.h"
 
 namespace ui {
 
@@ -472,6 +473,7 @@ void TableView::orderSubviews() {
     if (v && v->superview().get() == this) order.push_back(v);
   };
   add(backgroundView_);
+  add(refreshHeader());
   add(tableHeaderView_);
   for (long s = 0; s < static_cast<long>(sections_.size()); ++s) {
     if (auto it = visibleHeaders_.find(s); it != visibleHeaders_.end()) add(it->second);
@@ -479,6 +481,7 @@ void TableView::orderSubviews() {
     if (auto it = visibleFooters_.find(s); it != visibleFooters_.end()) add(it->second);
   }
   add(tableFooterView_);
+  add(refreshFooter());
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i < subviews().size() && subviews()[i] == order[i]) continue;
     insertSubview(order[i], i);

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
 class Button;
-class ImageView;
-class Label;
 class TableView;
 
 enum class TableViewCellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };

@@ -373,6 +373,23 @@ View* touchTarget(View& view, std::string* error) {
     if (error) *error = who + " is not shown";
     return nullptr;
   }
+  // A view that blocks touches lying over it (a later sibling of it or of a superview) takes the
+  // touch instead.
+  for (View* at = &view; at; at = at->superview().get()) {
+    auto parent = at->superview();
+    if (!parent) break;
+    bool above = false;
+    for (const auto& sibling : parent->subviews()) {
+      if (sibling.get() == at) {
+        above = true;
+        continue;
+      }
+      if (above && sibling->blocksTouchesBeneath() && sibling->isVisibleOnScreen() && sibling->isUserInteractionEnabled()) {
+        if (error) *error = who + " is covered by " + (sibling->name().empty() ? sibling->className() : sibling->name());
+        return nullptr;
+      }
+    }
+  }
   View* target = &view;
   std::string why;
   while (target && !target->canReceiveTouches(&why)) {

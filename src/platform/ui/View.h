@@ -208,6 +208,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool drag(Point translation, std::optional<Point> velocity = std::nullopt, std::optional<Point> start = std::nullopt,
             std::string* error = nullptr);
 
+  // Whether this view, while shown, takes the touches meant for the views it lies over (its
+  // earlier siblings and their subviews): a progress overlay does.
+  virtual bool blocksTouchesBeneath() const { return false; }
+
   // Hit-testing, as the platform's: the deepest shown view that takes touches and holds the
   // point (in this view's coordinates), front to back; none when the point lies outside.
   virtual std::shared_ptr<View> hitTest(Point point);
