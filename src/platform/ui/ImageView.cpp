@@ -18,10 +18,34 @@ ImageView::ImageView(const std::shared_ptr<Image>& image) : ImageView(Rect{{0, 0
 void ImageView::setRemoteLoader(RemoteLoader loader) { remoteLoader() = std::move(loader); }
 
 void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Image>& placeholder) {
+  setImageWithURL(url, placeholder, nullptr, nullptr);
+}
+
+void ImageView::cancelCurrentImageLoad() {
+  if (loadId_) RemoteImages::cancel(loadId_);
+  loadId_ = 0;
+}
+
+void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Image>& placeholder,
+                                RemoteImages::Progress progress, RemoteImages::Completion completed) {
+  cancelCurrentImageLoad();
   url_ = url;
   image_ = placeholder;
   auto& loader = remoteLoader();
-  if (!loader || url.empty()) return;
+  if (!loader) {
+    std::weak_ptr<View> weak = weak_from_this();
+    loadId_ = RemoteImages::load(url, std::move(progress),
+                                 [weak, completed = std::move(completed)](std::shared_ptr<Image> image, const std::string& error,
+                                                                          ImageCacheType type, const std::string& address) {
+                                   auto self = std::static_pointer_cast<ImageView>(weak.lock());
+                                   if (!self) return;
+                                   self->loadId_ = 0;
+                                   if (image && self->url_ == address) self->image_ = image;
+                                   if (completed) completed(image, error, type, address);
+                                 });
+    return;
+  }
+  if (url.empty()) return;
   std::weak_ptr<View> weak = weak_from_this();
   loader(url, [weak, url](std::shared_ptr<Image> image) {
     auto self = std::static_pointer_cast<ImageView>(weak.lock());

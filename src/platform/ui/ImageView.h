@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/RemoteImage.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
-// Shows an image. A remote image is asked for by address with a placeholder shown meanwhile;
-// the loader that fetches it is installed by whoever provides remote images (none: the
-// placeholder stays).
+// Shows an image. A remote image is asked for by address with a placeholder shown meanwhile,
+// through the remote-image facility (RemoteImages), or through a loader installed in its place.
 class ImageView : public View {
  public:
   // Fetches `url` and calls `done` on the main run loop with the image (none on failure).
@@ -27,9 +27,13 @@ class ImageView : public View {
   bool isHighlighted() const { return highlighted_; }
   void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
 
-  // Shows `placeholder` and asks the remote loader for `url`; the image replaces the
-  // placeholder when it arrives, unless another address was asked for meanwhile.
+  // Shows `placeholder` and asks for `url`; the image replaces the placeholder when it arrives,
+  // unless another address was asked for meanwhile (that load is cancelled). `completed` runs
+  // either way (with no image and the reason on failure), `progress` as bytes arrive.
   void setImageWithURL(const std::string& url, const std::shared_ptr<Image>& placeholder = nullptr);
+  void setImageWithURL(const std::string& url, const std::shared_ptr<Image>& placeholder,
+                       RemoteImages::Progress progress, RemoteImages::Completion completed);
+  void cancelCurrentImageLoad();
   const std::string& imageURL() const { return url_; }
   static void setRemoteLoader(RemoteLoader loader);
 
@@ -40,6 +44,7 @@ class ImageView : public View {
   std::shared_ptr<Image> highlightedImage_;
   bool highlighted_ = false;
   std::string url_;
+  std::uint64_t loadId_ = 0;
 };
 
 
