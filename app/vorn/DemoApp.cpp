@@ -13,12 +13,15 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "vorn/AppHost.h"
 
 namespace vorn::cli {
 
 namespace {
+
+constexpr const char* kAboutPage = "http://m.vorn.test/about";
 
 std::shared_ptr<ui::Label> makeLabel(const std::string& name, const std::string& text, double y) {
   auto label = std::make_shared<ui::Label>(ui::Rect{20, y, ui::Screen::mainScreen().bounds().width() - 40, 30});
@@ -39,6 +42,10 @@ class DemoAboutScreen : public ui::ViewController {
   void viewDidLoad() override {
     setTitle("关于");
     view()->addSubview(makeLabel("aboutText", "Vorn 演示，应用外壳接入前使用", 100));
+    auto web = std::make_shared<ui::WebView>(ui::Rect{0, 140, ui::Screen::mainScreen().bounds().width(), 300});
+    web->setName("webView");
+    view()->addSubview(web);
+    web->loadRequest(ui::URLRequest(kAboutPage));
     auto close = ui::BarButtonItem::withTitle("关闭", ui::BarButtonItemStyle::Plain);
     close->setName("closeItem");
     close->setTarget(this, &DemoAboutScreen::closeClick);
@@ -158,6 +165,7 @@ class DemoMessagesScreen : public ui::TableViewController {
 class DemoApp : public AppHost {
  public:
   bool start(const AppConfig&, std::string&) override {
+    ui::WebPages::registerPage(kAboutPage, {.title = "关于 Vorn"});
     home_ = std::make_shared<DemoHomeScreen>();
     auto homeNav = ui::NavigationController::withRoot(home_);
     homeNav->tabBarItem()->setTitle("首页");

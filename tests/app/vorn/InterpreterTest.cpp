@@ -97,6 +97,8 @@ TEST_F(InterpreterTest, NavigatesByTapsBackAndTabs) {
   EXPECT_EQ(show().rfind("screen: DemoDetailScreen\nnav: \"详情\" back: [‹ 首页]\n", 0), 0u);
   ASSERT_TRUE(interpreter->runLine("back; tap aboutItem"));
   EXPECT_EQ(show().rfind("screen: DemoAboutScreen\nnav: \"关于\" left: closeItem[关闭]\n", 0), 0u);
+  EXPECT_NE(show().find("    WebView webView \"关于 Vorn\" url \"http://m.vorn.test/about\"\n"), std::string::npos)
+      << "a web page shows its address and title";
   ASSERT_TRUE(interpreter->runLine("back; tab 1"));
   EXPECT_EQ(show().rfind("screen: DemoMeScreen", 0), 0u);
   ASSERT_TRUE(interpreter->runLine("tap notifySwitch"));
