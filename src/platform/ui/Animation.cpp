@@ -29,7 +29,12 @@ const std::vector<AnimationRecord>& Animations::log() { return state()->log; }
 
 void Animations::clearLog() { state()->log.clear(); }
 
-void Animations::record(AnimationRecord record) { state()->log.push_back(std::move(record)); }
+void Animations::record(AnimationRecord record) {
+  auto s = state();
+  // A long run keeps the most recent ones only.
+  if (s->log.size() >= 2000) s->log.erase(s->log.begin(), s->log.begin() + 1000);
+  s->log.push_back(std::move(record));
+}
 
 void Animations::complete(std::function<void(bool)> completion) {
   if (!completion) return;

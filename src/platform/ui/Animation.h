@@ -61,7 +61,8 @@ struct AnimationRecord {
 // or is cancelled. Main run loop only.
 class Animations {
  public:
-  // Every animation asked for since the last reset (or clearLog), in order.
+  // The animations asked for since the last reset (or clearLog), in order (in a long run, at
+  // least the last thousand).
   static const std::vector<AnimationRecord>& log();
   static void clearLog();
   static void record(AnimationRecord record);
