@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/core/RunLoop.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/RemoteImage.h"
@@ -37,9 +40,27 @@ class ImageView : public View {
   const std::string& imageURL() const { return url_; }
   static void setRemoteLoader(RemoteLoader loader);
 
+  // Frame animation: the images in turn, one cycle every animationDuration seconds (0: a
+  // thirtieth of a second a frame), animationRepeatCount times (0: until stopped); it stops by
+  // itself after the last cycle, by the app's clock.
+  const std::vector<std::shared_ptr<Image>>& animationImages() const { return animationImages_; }
+  void setAnimationImages(std::vector<std::shared_ptr<Image>> images) { animationImages_ = std::move(images); }
+  double animationDuration() const { return animationDuration_; }
+  void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+  long animationRepeatCount() const { return animationRepeatCount_; }
+  void setAnimationRepeatCount(long count) { animationRepeatCount_ = count; }
+  void startAnimating();
+  void stopAnimating();
+  bool isAnimating() const { return animating_; }
+
   void describe(ViewDescription& d) const override;
 
  private:
+  std::vector<std::shared_ptr<Image>> animationImages_;
+  double animationDuration_ = 0;
+  long animationRepeatCount_ = 0;
+  bool animating_ = false;
+  platform::TimerHandle animationEnd_;
   std::shared_ptr<Image> image_;
   std::shared_ptr<Image> highlightedImage_;
   bool highlighted_ = false;

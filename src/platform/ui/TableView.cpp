@@ -53,6 +53,7 @@ void TableView::loadData() {
   auto ds = dataSource_.lock();
   auto del = delegate_.lock();
   loaded_ = true;
+  heightCache_.clear();
   sections_.clear();
   indexTitles_.clear();
   if (ds) {
@@ -266,6 +267,28 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
   auto cell = dequeueReusableCellWithIdentifier(identifier);
   if (!cell) updateError_ = "no cell is registered for \"" + identifier + "\" (row " + indexPath.description() + ")";
   return cell;
+}
+
+double TableView::heightForCellWithIdentifier(const std::string& identifier,
+                                              const std::function<void(TableViewCell&)>& configuration) {
+  auto& cell = templates_[identifier];
+  if (!cell) {
+    auto it = factories_.find(identifier);
+    if (it == factories_.end()) return 0;
+    cell = it->second(identifier);
+    if (!cell) return 0;
+  }
+  cell->prepareForReuse();
+  if (configuration) configuration(*cell);
+  return cell->sizeThatFits({bounds().width(), 0}).height;
+}
+
+double TableView::heightForCellWithIdentifier(const std::string& identifier, IndexPath cacheByIndexPath,
+                                              const std::function<void(TableViewCell&)>& configuration) {
+  if (auto it = heightCache_.find(cacheByIndexPath); it != heightCache_.end()) return it->second;
+  const double height = heightForCellWithIdentifier(identifier, configuration);
+  heightCache_[cacheByIndexPath] = height;
+  return height;
 }
 
 void TableView::registerHeaderFooterFactory(const std::string& identifier, HeaderFooterFactory factory) {

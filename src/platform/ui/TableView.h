@@ -169,6 +169,15 @@ class TableView : public ScrollView {
   void registerHeaderFooterFactory(const std::string& identifier, HeaderFooterFactory factory);
   std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier);
 
+  // The self-sizing cell helper: the height a cell of that identifier needs once `configuration`
+  // has filled it, measured on a template cell of the registered kind (made once, never shown)
+  // as its sizeThatFits at the table's width; 0 when no kind is registered. With an index path
+  // the height is kept for that row until reloadData (or an update) clears it.
+  double heightForCellWithIdentifier(const std::string& identifier,
+                                     const std::function<void(TableViewCell& cell)>& configuration);
+  double heightForCellWithIdentifier(const std::string& identifier, IndexPath cacheByIndexPath,
+                                     const std::function<void(TableViewCell& cell)>& configuration);
+
   // Selection (in code: no delegate calls).
   std::optional<IndexPath> indexPathForSelectedRow() const;
   std::vector<IndexPath> indexPathsForSelectedRows() const;
@@ -275,6 +284,8 @@ class TableView : public ScrollView {
   std::map<long, std::shared_ptr<View>> visibleHeaders_;
   std::map<long, std::shared_ptr<View>> visibleFooters_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
+  std::map<std::string, std::shared_ptr<TableViewCell>> templates_;
+  std::map<IndexPath, double> heightCache_;
   std::map<std::string, CellFactory> factories_;
   std::map<std::string, HeaderFooterFactory> headerFactories_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerPool_;

@@ -177,6 +177,26 @@ void TableViewCell::layoutSubviews() {
   if (deleteButton_) deleteButton_->setFrame({b.width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, b.height()});
 }
 
+Size TableViewCell::sizeThatFits(Size size) const {
+  auto* self = const_cast<TableViewCell*>(this);
+  const double width = size.width > 0 ? size.width : bounds().width();
+  Rect f = frame();
+  self->setFrame({f.origin, {width, bounds().height()}});
+  self->layoutIfNeeded();
+  double top = -1;
+  double bottom = 0;
+  for (const auto& v : contentView()->subviews()) {
+    if (v->isHidden()) continue;
+    Rect r = v->frame();
+    if (auto label = std::dynamic_pointer_cast<Label>(v); label && label->numberOfLines() != 1) {
+      r.size.height = label->sizeThatFits({r.width(), 0}).height;
+    }
+    top = top < 0 ? r.minY() : std::min(top, r.minY());
+    bottom = std::max(bottom, r.maxY());
+  }
+  return {width, bottom + std::max(0.0, top)};
+}
+
 void TableViewCell::describe(ViewDescription& d) const {
   View::describe(d);
   auto path = indexPath();

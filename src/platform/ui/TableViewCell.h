@@ -79,6 +79,11 @@ class TableViewCell : public View {
 
   void layoutSubviews() override;
   void didMoveToSuperview() override { contentView(); }
+  // The height the content needs at size.width (what the self-sizing helper measures): laid
+  // out at that width, the lowest bottom of the content's shown subviews (a label of more than
+  // one line as high as its text needs) plus the smallest top margin among them. Cells that
+  // know better override it.
+  Size sizeThatFits(Size size) const override;
   void describe(ViewDescription& d) const override;
 
  private:

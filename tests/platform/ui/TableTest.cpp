@@ -330,6 +330,36 @@ TEST_F(TableTest, AGroupedTableTakesAZeroSectionHeightAsItsDefault) {
   EXPECT_EQ(grouped->rectForHeaderInSection(1).height(), 0.001);
 }
 
+// A message card whose text decides its height.
+class CardCell : public ui::TableViewCell {
+ public:
+  CardCell(ui::TableViewCellStyle style, const std::string& id) : TableViewCell(style, id) {
+    messageContent->setNumberOfLines(0);
+    messageContent->setFont(ui::Font::systemFontOfSize(15));
+    contentView()->addSubview(messageContent);
+  }
+  std::shared_ptr<ui::Label> messageContent = std::make_shared<ui::Label>(ui::Rect{10, 10, 300, 20});
+};
+
+TEST_F(TableTest, TheSelfSizingHelperMeasuresATemplateCellAndKeepsRowHeights) {
+  table->registerClass<CardCell>("MessageOrderAssistantCell");
+  int filled = 0;
+  auto fill = [&](const std::string& text) {
+    return [&filled, text](ui::TableViewCell& cell) {
+      ++filled;
+      static_cast<CardCell&>(cell).messageContent->setText(text);
+    };
+  };
+  // 10 points above, 10 below; 15-point text is 18 points a line; 60 narrow characters make 2 lines of 300.
+  EXPECT_EQ(table->heightForCellWithIdentifier("MessageOrderAssistantCell", fill("短")), 10 + 18 + 10);
+  EXPECT_EQ(table->heightForCellWithIdentifier("MessageOrderAssistantCell", {0, 3}, fill(std::string(60, 'x'))),
+            10 + 2 * 18 + 10);
+  EXPECT_EQ(table->heightForCellWithIdentifier("MessageOrderAssistantCell", {0, 3}, fill("短")), 10 + 2 * 18 + 10)
+      << "kept for the row";
+  EXPECT_EQ(filled, 2);
+  EXPECT_EQ(table->heightForCellWithIdentifier("Unregistered", fill("x")), 0);
+}
+
 class StaticScreen : public ui::TableViewController {
  public:
   StaticScreen() : TableViewController(ui::TableViewStyle::Grouped) {}

@@ -109,6 +109,27 @@ TEST_F(WidgetTest, ABadgeSitsAgainstTheEdgeItIsAlignedTo) {
   EXPECT_EQ(badge->sizeThatFits({}), (ui::Size{3 * 4 + 8, 8 * 1.2}));
 }
 
+TEST_F(WidgetTest, FrameAnimationPlaysOnceOrUntilStopped) {
+  auto view = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 75, 100});
+  auto& indicator = *view;
+  std::vector<std::shared_ptr<ui::Image>> frames;
+  for (int i = 0; i < 40; ++i) frames.push_back(ui::Image::imageNamed(std::to_string(i)));
+  indicator.setAnimationImages(frames);
+  indicator.setAnimationDuration(1.1);
+  indicator.setAnimationRepeatCount(1);
+  indicator.startAnimating();
+  clock().advance(1.0);
+  EXPECT_TRUE(indicator.isAnimating());
+  clock().advance(0.2);
+  EXPECT_FALSE(indicator.isAnimating());
+  indicator.setAnimationRepeatCount(0);
+  indicator.startAnimating();
+  clock().advance(60);
+  EXPECT_TRUE(indicator.isAnimating()) << "endlessly";
+  indicator.stopAnimating();
+  EXPECT_FALSE(indicator.isAnimating());
+}
+
 class LinkListener : public ui::AttributedLabelDelegate {
  public:
   std::vector<std::string> clicked;
