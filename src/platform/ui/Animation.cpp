@@ -36,6 +36,16 @@ void Animations::record(AnimationRecord record) {
   s->log.push_back(std::move(record));
 }
 
+void Animations::record(std::string kind, double duration, double delay, AnimationOptions options, std::string detail) {
+  AnimationRecord r;
+  r.kind = std::move(kind);
+  r.duration = duration;
+  r.delay = delay;
+  r.options = options;
+  r.detail = std::move(detail);
+  record(std::move(r));
+}
+
 void Animations::complete(std::function<void(bool)> completion) {
   if (!completion) return;
   auto s = state();
@@ -83,7 +93,7 @@ void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const
   std::erase_if(animations_, [&](const auto& a) { return a.first == k; });
   animations_.emplace_back(k, animation);
   added_.push_back(animation);
-  Animations::record({"layer", animation->duration, animation->beginTime, 0, 0, 0, 0, 0, k + " " + animation->keyPath});
+  Animations::record("layer", animation->duration, animation->beginTime, 0, k + " " + animation->keyPath);
   std::weak_ptr<View> weakView = view_.weak_from_this();
   Layer* self = this;
   Animations::complete([weakView, self, k, animation](bool finished) {
@@ -150,7 +160,7 @@ void View::animateWithDuration(double duration, const std::function<void()>& ani
 
 void View::animateWithDuration(double duration, double delay, AnimationOptions options,
                                const std::function<void()>& animations, std::function<void(bool)> completion) {
-  Animations::record({"animate", duration, delay, options, 0, 0, 0, 0, {}});
+  Animations::record("animate", duration, delay, options);
   if (animations) animations();
   Animations::complete(std::move(completion));
 }
@@ -158,14 +168,21 @@ void View::animateWithDuration(double duration, double delay, AnimationOptions o
 void View::animateWithDuration(double duration, double delay, double dampingRatio, double initialVelocity,
                                AnimationOptions options, const std::function<void()>& animations,
                                std::function<void(bool)> completion) {
-  Animations::record({"spring", duration, delay, options, dampingRatio, initialVelocity, 0, 0, {}});
+  AnimationRecord r;
+  r.kind = "spring";
+  r.duration = duration;
+  r.delay = delay;
+  r.options = options;
+  r.damping = dampingRatio;
+  r.velocity = initialVelocity;
+  Animations::record(std::move(r));
   if (animations) animations();
   Animations::complete(std::move(completion));
 }
 
 void View::animateKeyframesWithDuration(double duration, double delay, AnimationOptions options,
                                         const std::function<void()>& animations, std::function<void(bool)> completion) {
-  Animations::record({"keyframes", duration, delay, options, 0, 0, 0, 0, {}});
+  Animations::record("keyframes", duration, delay, options);
   auto s = state();
   ++s->keyframeDepth;
   const double saved = s->keyframeDuration;
@@ -179,21 +196,26 @@ void View::animateKeyframesWithDuration(double duration, double delay, Animation
 void View::addKeyframeWithRelativeStartTime(double relativeStart, double relativeDuration,
                                             const std::function<void()>& animations) {
   auto s = state();
-  Animations::record({"keyframe", relativeDuration * s->keyframeDuration, relativeStart * s->keyframeDuration, 0, 0, 0,
-                      relativeStart, relativeDuration, {}});
+  AnimationRecord r;
+  r.kind = "keyframe";
+  r.duration = relativeDuration * s->keyframeDuration;
+  r.delay = relativeStart * s->keyframeDuration;
+  r.relativeStart = relativeStart;
+  r.relativeDuration = relativeDuration;
+  Animations::record(std::move(r));
   if (animations) animations();
 }
 
 void View::transitionWithView(const std::shared_ptr<View>& view, double duration, AnimationOptions options,
                               const std::function<void()>& animations, std::function<void(bool)> completion) {
-  Animations::record({"transition", duration, 0, options, 0, 0, 0, 0, view ? view->className() : std::string()});
+  Animations::record("transition", duration, 0, options, view ? view->className() : std::string());
   if (animations) animations();
   Animations::complete(std::move(completion));
 }
 
 void View::transitionFromView(const std::shared_ptr<View>& from, const std::shared_ptr<View>& to, double duration,
                               AnimationOptions options, std::function<void(bool)> completion) {
-  Animations::record({"transition", duration, 0, options, 0, 0, 0, 0, from ? from->className() : std::string()});
+  Animations::record("transition", duration, 0, options, from ? from->className() : std::string());
   if (from && to) {
     if ((options & AnimationOption::ShowHideTransitionViews) != 0) {
       from->setHidden(true);

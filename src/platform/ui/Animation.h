@@ -66,6 +66,8 @@ class Animations {
   static const std::vector<AnimationRecord>& log();
   static void clearLog();
   static void record(AnimationRecord record);
+  static void record(std::string kind, double duration, double delay = 0, AnimationOptions options = 0,
+                     std::string detail = {});
 
   // Runs a completion as an animation's end: on the next loop turn, or when the hold ends.
   static void complete(std::function<void(bool)> completion);

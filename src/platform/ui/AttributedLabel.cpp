@@ -51,7 +51,8 @@ void AttributedLabel::appendImage(const std::shared_ptr<Image>& image, Size maxS
   Size size = image->size();
   if (maxSize.width > 0 && maxSize.height > 0 && (size.width > maxSize.width || size.height > maxSize.height)) {
     // Scaled down to fit, keeping its proportions.
-    const double scale = std::min(maxSize.width / std::max(size.width, 1e-9), maxSize.height / std::max(size.height, 1e-9));
+    const double scale =
+        std::min(maxSize.width / std::max(size.width, 1e-9), maxSize.height / std::max(size.height, 1e-9));
     size = {size.width * scale, size.height * scale};
   }
   Run run;
@@ -64,7 +65,8 @@ void AttributedLabel::appendImage(const std::shared_ptr<Image>& image, Size maxS
   setNeedsLayout();
 }
 
-void AttributedLabel::appendView(const std::shared_ptr<View>& view, EdgeInsets margin, AttributedLabelAlignment alignment) {
+void AttributedLabel::appendView(const std::shared_ptr<View>& view, EdgeInsets margin,
+                                 AttributedLabelAlignment alignment) {
   if (!view) return;
   Run run;
   run.kind = Run::Kind::View;

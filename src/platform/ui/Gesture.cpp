@@ -201,7 +201,8 @@ bool TouchDriver::drag(View& target, Point start, Point translation, Point veloc
       auto* swipe = dynamic_cast<SwipeGestureRecognizer*>(r.get());
       if (!pan && !swipe) continue;
       if (auto d = r->delegate(); d && !d->shouldReceiveTouch(*r, touch)) continue;
-      if (swipe && ((swipe->direction() & direction) == 0 || distance < SwipeGestureRecognizer::kMinimumDistance)) continue;
+      if (swipe && ((swipe->direction() & direction) == 0 || distance < SwipeGestureRecognizer::kMinimumDistance))
+        continue;
       TouchSteps::setLocation(*r, start, true);
       if (pan) {
         pan->start_ = start;

@@ -157,7 +157,7 @@ class PanGestureRecognizer : public GestureRecognizer {
  protected:
   friend class TouchDriver;
   void reset() override;
-  Point start_;      // window coordinates where the translation counts from
+  Point start_;  // window coordinates where the translation counts from
   Point velocity_;
 
  private:

@@ -27,7 +27,8 @@ void PageControl::touchesEnded(const std::vector<Touch>& touches) {
 void PageControl::describe(ViewDescription& d) const {
   Control::describe(d);
   d.kind = "PageControl";
-  d.details.insert(d.details.begin(), "page " + std::to_string(currentPage_ + 1) + "/" + std::to_string(numberOfPages_));
+  d.details.insert(d.details.begin(),
+                   "page " + std::to_string(currentPage_ + 1) + "/" + std::to_string(numberOfPages_));
 }
 
 ProgressView::ProgressView(const Rect& frame) : View(frame) {}
@@ -37,7 +38,7 @@ ProgressView::ProgressView(ProgressViewStyle style) : View(Rect{0, 0, 0, 2}), st
 void ProgressView::setProgress(double progress, bool animated) {
   if (std::isnan(progress)) progress = 0;
   progress_ = std::clamp(progress, 0.0, 1.0);
-  if (animated) Animations::record({"progress", 0.25, 0, 0, 0, 0, 0, 0, className()});
+  if (animated) Animations::record("progress", 0.25, 0, 0, className());
 }
 
 void ProgressView::describe(ViewDescription& d) const {

@@ -89,8 +89,9 @@ bool PickerView::spinToRow(long row, long component, std::string* error) {
   }
   const long rows = numberOfRowsInComponent(component);
   if (row < 0 || row >= rows) {
-    if (error) *error = who + " has no row " + std::to_string(row) + " in component " + std::to_string(component) +
-                        " (it has " + std::to_string(rows) + ")";
+    if (error)
+      *error = who + " has no row " + std::to_string(row) + " in component " + std::to_string(component) + " (it has " +
+               std::to_string(rows) + ")";
     return false;
   }
   std::string why;

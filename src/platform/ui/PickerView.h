@@ -27,7 +27,9 @@ class PickerViewDelegate {
   virtual double widthForComponent(PickerView& pickerView, long component) { return -1; }
   // Less than 0: 32 points.
   virtual double rowHeightForComponent(PickerView& pickerView, long component) { return -1; }
-  virtual std::optional<std::string> titleForRow(PickerView& pickerView, long row, long component) { return std::nullopt; }
+  virtual std::optional<std::string> titleForRow(PickerView& pickerView, long row, long component) {
+    return std::nullopt;
+  }
   virtual std::shared_ptr<View> viewForRow(PickerView& pickerView, long row, long component,
                                            const std::shared_ptr<View>& reusingView) {
     return nullptr;

@@ -59,7 +59,9 @@ std::size_t ProgressOverlay::hideAllForView(const std::shared_ptr<View>& view, b
   return count;
 }
 
-void ProgressOverlay::setProgress(double progress) { progress_ = std::isnan(progress) ? 0 : std::clamp(progress, 0.0, 1.0); }
+void ProgressOverlay::setProgress(double progress) {
+  progress_ = std::isnan(progress) ? 0 : std::clamp(progress, 0.0, 1.0);
+}
 
 void ProgressOverlay::setCustomView(const std::shared_ptr<View>& view) {
   if (customView_) customView_->removeFromSuperview();
@@ -73,7 +75,7 @@ void ProgressOverlay::show(bool animated) {
   shown_ = true;
   setHidden(false);
   setAlpha(1);
-  if (animated) Animations::record({"overlay", 0.3, 0, 0, 0, 0, 0, 0, "show"});
+  if (animated) Animations::record("overlay", 0.3, 0, 0, "show");
 }
 
 void ProgressOverlay::hide(bool animated) {
@@ -82,7 +84,7 @@ void ProgressOverlay::hide(bool animated) {
   if (!shown_) return;
   shown_ = false;
   auto keep = weak_from_this().lock();
-  if (animated) Animations::record({"overlay", 0.3, 0, 0, 0, 0, 0, 0, "hide"});
+  if (animated) Animations::record("overlay", 0.3, 0, 0, "hide");
   setAlpha(0);
   if (removeOnHide_) removeFromSuperview();
   // The fade completes at once; the completion comes as an animation's end.
@@ -124,15 +126,19 @@ std::shared_ptr<ProgressOverlay> ProgressOverlay::sharedOverlay() {
 
 bool ProgressOverlay::isVisible() { return sharedOverlay() != nullptr; }
 
-void ProgressOverlay::showShared(const std::string& status, SharedState state, ProgressOverlayMode mode, double progress) {
+void ProgressOverlay::showShared(const std::string& status, SharedState state, ProgressOverlayMode mode,
+                                 double progress) {
   auto s = shared();
   auto window = Window::keyWindow();
   if (!s->overlay) s->overlay = std::make_shared<ProgressOverlay>();
   auto& o = s->overlay;
   if (window) {
     o->setFrame(window->bounds());
-    if (o->superview() != window) window->addSubview(o);
-    else window->bringSubviewToFront(o.get());
+    if (o->superview() != window) {
+      window->addSubview(o);
+    } else {
+      window->bringSubviewToFront(o.get());
+    }
   }
   o->setLabelText(status);
   o->setMode(mode);
@@ -165,7 +171,9 @@ void ProgressOverlay::showProgress(double progress, const std::string& status) {
   showShared(status, SharedState::Progress, ProgressOverlayMode::Determinate, progress);
 }
 
-void ProgressOverlay::showSuccessWithStatus(const std::string& status) { dismissShared(status, SharedState::Success, -1); }
+void ProgressOverlay::showSuccessWithStatus(const std::string& status) {
+  dismissShared(status, SharedState::Success, -1);
+}
 
 void ProgressOverlay::showErrorWithStatus(const std::string& status) { dismissShared(status, SharedState::Error, -1); }
 

@@ -173,8 +173,8 @@ void RemoteImages::clearDisk() {
 std::uint64_t RemoteImages::diskSize() {
   std::uint64_t total = 0;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(cacheFolder(), ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(cacheFolder(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec)) total += it->file_size(ec);
   }
   return total;
@@ -183,8 +183,8 @@ std::uint64_t RemoteImages::diskSize() {
 std::size_t RemoteImages::diskCount() {
   std::size_t count = 0;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(cacheFolder(), ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(cacheFolder(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec)) ++count;
   }
   return count;

@@ -24,8 +24,8 @@ enum class ImageCacheType { None = 0, Disk = 1, Memory = 2 };
 class RemoteImages {
  public:
   using Progress = std::function<void(long long receivedSize, long long expectedSize)>;
-  using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& error, ImageCacheType cacheType,
-                                        const std::string& url)>;
+  using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& error,
+                                        ImageCacheType cacheType, const std::string& url)>;
   using FetchDone = std::function<void(bool ok, const std::string& bytes, const std::string& error)>;
   using Fetcher = std::function<void(const std::string& url, FetchDone done)>;
 

@@ -30,7 +30,7 @@ void ScrollView::setContentOffset(Point offset) {
 void ScrollView::setContentOffset(Point offset, bool animated) {
   setContentOffset(offset);
   if (!animated) return;
-  Animations::record({"scroll", 0.3, 0, 0, 0, 0, 0, 0, className()});
+  Animations::record("scroll", 0.3, 0, 0, className());
   std::weak_ptr<View> weak = weak_from_this();
   Animations::complete([weak](bool) {
     auto self = std::static_pointer_cast<ScrollView>(weak.lock());
@@ -137,7 +137,8 @@ Point ScrollView::restingOffset(Point offset, Point start, Point velocity) const
   const Size size = bounds().size;
   Point max = maximumContentOffset();
   // The content moves against the finger: a flick to the left (negative) pages forward.
-  return {page(offset.x, start.x, -velocity.x, size.width, max.x), page(offset.y, start.y, -velocity.y, size.height, max.y)};
+  return {page(offset.x, start.x, -velocity.x, size.width, max.x),
+          page(offset.y, start.y, -velocity.y, size.height, max.y)};
 }
 
 void ScrollView::performDrag(View&, Point, Point translation, Point velocity) {

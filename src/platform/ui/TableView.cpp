@@ -437,7 +437,8 @@ void TableView::layoutSubviews() {
       }
       if (it->second) {
         it->second->removeFromSuperview();
-        if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(it->second); hf && !hf->reuseIdentifier().empty()) {
+        if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(it->second);
+            hf && !hf->reuseIdentifier().empty()) {
           headerPool_[hf->reuseIdentifier()].push_back(hf);
         }
       }
@@ -573,7 +574,8 @@ void TableView::applyUpdate(const Update& u) {
     for (std::size_t s = 0; s < old.size(); ++s) {
       const long section = static_cast<long>(s);
       auto countIn = [&](const std::set<IndexPath>& set) {
-        return static_cast<long>(std::count_if(set.begin(), set.end(), [&](const IndexPath& p) { return p.section == section; }));
+        return static_cast<long>(
+            std::count_if(set.begin(), set.end(), [&](const IndexPath& p) { return p.section == section; }));
       };
       const long expected = old[s].rows - countIn(u.deleted) + countIn(u.inserted);
       if (expected != sections_[s].rows) {
@@ -637,7 +639,8 @@ std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
 
 std::vector<IndexPath> TableView::indexPathsForSelectedRows() const { return {selected_.begin(), selected_.end()}; }
 
-void TableView::selectRowAtIndexPath(std::optional<IndexPath> indexPath, bool animated, TableViewScrollPosition position) {
+void TableView::selectRowAtIndexPath(std::optional<IndexPath> indexPath, bool animated,
+                                     TableViewScrollPosition position) {
   if (!indexPath) {
     for (auto ip : std::set<IndexPath>(selected_)) deselectRowAtIndexPath(ip, animated);
     return;
@@ -773,14 +776,16 @@ bool TableView::tapRow(IndexPath indexPath, std::string* error) {
   ensureLoaded();
   const std::string who = name().empty() ? className() : name();
   if (indexPath.section < 0 || indexPath.section >= static_cast<long>(sections_.size())) {
-    if (error) *error = who + " has no section " + std::to_string(indexPath.section) + " (it has " +
-                        std::to_string(sections_.size()) + ")";
+    if (error)
+      *error = who + " has no section " + std::to_string(indexPath.section) + " (it has " +
+               std::to_string(sections_.size()) + ")";
     return false;
   }
   const long rows = sections_[static_cast<std::size_t>(indexPath.section)].rows;
   if (indexPath.row < 0 || indexPath.row >= rows) {
-    if (error) *error = who + " has no row " + indexPath.description() + ": section " +
-                        std::to_string(indexPath.section) + " has " + rowsText(rows);
+    if (error)
+      *error = who + " has no row " + indexPath.description() + ": section " + std::to_string(indexPath.section) +
+               " has " + rowsText(rows);
     return false;
   }
   std::string why;
@@ -801,16 +806,18 @@ bool TableView::tapSectionIndex(long index, std::string* error) {
   auto keep = weak_from_this().lock();
   ensureLoaded();
   if (index < 0 || index >= static_cast<long>(indexTitles_.size())) {
-    if (error) *error = (name().empty() ? className() : name()) + " has no section index title " + std::to_string(index);
+    if (error)
+      *error = (name().empty() ? className() : name()) + " has no section index title " + std::to_string(index);
     return false;
   }
   auto ds = dataSource_.lock();
-  const long section = ds ? ds->sectionForSectionIndexTitle(*this, indexTitles_[static_cast<std::size_t>(index)], index)
-                          : index;
+  const long section =
+      ds ? ds->sectionForSectionIndexTitle(*this, indexTitles_[static_cast<std::size_t>(index)], index) : index;
   if (section < 0 || section >= static_cast<long>(sections_.size())) return true;
   computeOffsets();
   Point offset = contentOffset();
-  offset.y = std::clamp(sections_[static_cast<std::size_t>(section)].top, minimumContentOffset().y, maximumContentOffset().y);
+  offset.y =
+      std::clamp(sections_[static_cast<std::size_t>(section)].top, minimumContentOffset().y, maximumContentOffset().y);
   setContentOffset(offset);
   return true;
 }
@@ -840,8 +847,9 @@ bool TableView::swipeToDelete(IndexPath indexPath, std::string* error) {
   }
   if (!cell->drag({-bounds().width() / 3, 0}, std::nullopt, std::nullopt, error)) return false;
   if (editingRow_ != indexPath) {
-    if (error) *error = "row " + indexPath.description() + " of " + (name().empty() ? className() : name()) +
-                        " cannot be deleted";
+    if (error)
+      *error =
+          "row " + indexPath.description() + " of " + (name().empty() ? className() : name()) + " cannot be deleted";
     return false;
   }
   return true;

@@ -33,8 +33,12 @@ class TableViewDataSource {
   virtual long numberOfSectionsInTableView(TableView& tableView) { return 1; }
   virtual long numberOfRowsInSection(TableView& tableView, long section) = 0;
   virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) = 0;
-  virtual std::optional<std::string> titleForHeaderInSection(TableView& tableView, long section) { return std::nullopt; }
-  virtual std::optional<std::string> titleForFooterInSection(TableView& tableView, long section) { return std::nullopt; }
+  virtual std::optional<std::string> titleForHeaderInSection(TableView& tableView, long section) {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> titleForFooterInSection(TableView& tableView, long section) {
+    return std::nullopt;
+  }
   virtual bool canEditRowAtIndexPath(TableView& tableView, IndexPath indexPath) { return false; }
   // The titles of the section index down the right edge (none: no index).
   virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView& tableView) { return {}; }
@@ -49,7 +53,9 @@ class TableViewDelegate : public ScrollViewDelegate {
   // Heights are used exactly as answered, however small (0.001 is a line of nothing); see
   // kTableViewAutomaticDimension. In a grouped table, as on the platform, a header or footer
   // height of 0 means the default height.
-  virtual double heightForRowAtIndexPath(TableView& tableView, IndexPath indexPath) { return kTableViewAutomaticDimension; }
+  virtual double heightForRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
+    return kTableViewAutomaticDimension;
+  }
   virtual double heightForHeaderInSection(TableView& tableView, long section) { return kTableViewAutomaticDimension; }
   virtual double heightForFooterInSection(TableView& tableView, long section) { return kTableViewAutomaticDimension; }
   virtual std::shared_ptr<View> viewForHeaderInSection(TableView& tableView, long section) { return nullptr; }
@@ -62,7 +68,9 @@ class TableViewDelegate : public ScrollViewDelegate {
   virtual void didHighlightRowAtIndexPath(TableView& tableView, IndexPath indexPath) {}
   virtual void didUnhighlightRowAtIndexPath(TableView& tableView, IndexPath indexPath) {}
   // The row to select instead (none: select nothing).
-  virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) { return indexPath; }
+  virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
+    return indexPath;
+  }
   virtual void didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {}
   virtual std::optional<IndexPath> willDeselectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
     return indexPath;
@@ -74,7 +82,7 @@ class TableViewDelegate : public ScrollViewDelegate {
   }
   // None: the platform's own title, "删除".
   virtual std::optional<std::string> titleForDeleteConfirmationButtonForRowAtIndexPath(TableView& tableView,
-                                                                                     IndexPath indexPath) {
+                                                                                       IndexPath indexPath) {
     return std::nullopt;
   }
   virtual void willBeginEditingRowAtIndexPath(TableView& tableView, IndexPath indexPath) {}
@@ -154,9 +162,8 @@ class TableView : public ScrollView {
   void registerCellFactory(const std::string& identifier, CellFactory factory);
   template <class T>
   void registerClass(const std::string& identifier) {
-    registerCellFactory(identifier, [](const std::string& id) {
-      return std::make_shared<T>(TableViewCellStyle::Default, id);
-    });
+    registerCellFactory(identifier,
+                        [](const std::string& id) { return std::make_shared<T>(TableViewCellStyle::Default, id); });
   }
   // Cells of that identifier come from the nib's first view (which must be a cell).
   void registerNib(const std::string& nibName, const std::string& identifier);
@@ -167,7 +174,8 @@ class TableView : public ScrollView {
   std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier, IndexPath indexPath);
   using HeaderFooterFactory = std::function<std::shared_ptr<TableViewHeaderFooterView>(const std::string& id)>;
   void registerHeaderFooterFactory(const std::string& identifier, HeaderFooterFactory factory);
-  std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier);
+  std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(
+      const std::string& identifier);
 
   // The self-sizing cell helper: the height a cell of that identifier needs once `configuration`
   // has filled it, measured on a template cell of the registered kind (made once, never shown)

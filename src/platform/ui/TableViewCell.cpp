@@ -117,7 +117,9 @@ void TableViewCell::prepareForReuse() {
   hideDeleteConfirmation();
 }
 
-std::shared_ptr<TableView> TableViewCell::tableView() const { return std::dynamic_pointer_cast<TableView>(superview()); }
+std::shared_ptr<TableView> TableViewCell::tableView() const {
+  return std::dynamic_pointer_cast<TableView>(superview());
+}
 
 std::optional<IndexPath> TableViewCell::indexPath() const {
   auto table = tableView();
@@ -126,7 +128,8 @@ std::optional<IndexPath> TableViewCell::indexPath() const {
 
 void TableViewCell::showDeleteConfirmation(const std::string& title, std::function<void()> action) {
   hideDeleteConfirmation();
-  deleteButton_ = std::make_shared<Button>(Rect{bounds().width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, bounds().height()});
+  deleteButton_ =
+      std::make_shared<Button>(Rect{bounds().width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, bounds().height()});
   deleteButton_->setName("deleteConfirmationButton");
   deleteButton_->setTitle(title);
   deleteButton_->setBackgroundColor(Color::rgb255(255, 59, 48));

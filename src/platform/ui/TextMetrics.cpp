@@ -122,8 +122,8 @@ TextLayout TextMetrics::layoutItems(const std::vector<TextItem>& items, double w
     }
 
     TextLine line;
-    double lineWidth = 0;   // with the spaces it ends with
-    double inkWidth = 0;    // without them
+    double lineWidth = 0;  // with the spaces it ends with
+    double inkWidth = 0;   // without them
     bool hasInk = false;
     auto push = [&](const TextItem& item) {
       line.text += item.text;
@@ -177,7 +177,8 @@ TextLayout TextMetrics::layoutItems(const std::vector<TextItem>& items, double w
   TextLayout layout;
   if (items.empty()) return layout;
   layout.lineCount = lines.size();
-  if (maxLines > 0 && lines.size() > static_cast<std::size_t>(maxLines)) lines.resize(static_cast<std::size_t>(maxLines));
+  if (maxLines > 0 && lines.size() > static_cast<std::size_t>(maxLines))
+    lines.resize(static_cast<std::size_t>(maxLines));
   double height = 0;
   double widest = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -42,12 +42,12 @@ struct TextLayout {
 
 // One unit that text layout places: a character, or an image or view inside attributed text.
 struct TextItem {
-  std::string text;       // its UTF-8 text (an image's placeholder for the renderer)
+  std::string text;  // its UTF-8 text (an image's placeholder for the renderer)
   double width = 0;
-  double height = 0;      // line height it needs
-  bool space = false;     // hangs at the end of a line; a break may follow it
-  bool newline = false;   // ends the line
-  bool breakable = false; // a line may break before and after it (wide characters, images)
+  double height = 0;       // line height it needs
+  bool space = false;      // hangs at the end of a line; a break may follow it
+  bool newline = false;    // ends the line
+  bool breakable = false;  // a line may break before and after it (wide characters, images)
 };
 
 class TextMetrics {

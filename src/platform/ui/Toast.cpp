@@ -47,7 +47,7 @@ void leave(bool animated) {
   auto gone = std::move(*s->shown);
   s->shown.reset();
   ++s->generation;
-  if (animated) Animations::record({"toast", 0.4, 0, 0, 0, 0, 0, 0, "out"});
+  if (animated) Animations::record("toast", 0.4, 0, 0, "out");
   Animations::complete([completion = std::move(gone.completion)](bool) {
     if (completion) completion();
     next();
@@ -60,7 +60,7 @@ void next() {
   s->shown = std::move(s->queue.front());
   s->queue.pop_front();
   const auto generation = ++s->generation;
-  Animations::record({"toast", 0.4, 0, 0, 0, 0, 0, 0, "in"});
+  Animations::record("toast", 0.4, 0, 0, "in");
   Animations::complete([generation](bool) {
     auto st = state();
     if (!st->shown || st->generation != generation) return;

@@ -78,7 +78,8 @@ void PercentDrivenInteractiveTransition::startInteractiveTransition(TransitionCo
   collect(context.viewForKey(TransitionKey::From), views);
   collect(context.viewForKey(TransitionKey::To), views);
   saved_.clear();
-  for (const auto& v : views) saved_.push_back({v, v->center(), v->bounds(), v->alpha(), v->transform(), v->isHidden()});
+  for (const auto& v : views)
+    saved_.push_back({v, v->center(), v->bounds(), v->alpha(), v->transform(), v->isHidden()});
   hold_ = std::make_unique<Animations::Hold>();
   if (context.animator()) context.animator()->animateTransition(context);
   if (hold_) hold_->stopCollecting();

@@ -83,7 +83,8 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
   auto title = titleOf(html).value_or("");
   URLRequest request{baseURL.empty() ? std::string("about:blank") : baseURL};
   auto keep = weak_from_this().lock();
-  if (auto d = delegate_.lock(); d && !d->shouldStartLoadWithRequest(*this, request, WebViewNavigationType::Other)) return;
+  if (auto d = delegate_.lock(); d && !d->shouldStartLoadWithRequest(*this, request, WebViewNavigationType::Other))
+    return;
   if (loading_) stopLoading();
   const long id = ++loadId_;
   loading_ = true;
@@ -150,7 +151,8 @@ void WebView::arrive(const std::string& url, long id, int hops) {
       next.url = copy.redirect;
       auto d = self->delegate_.lock();
       if (d && !d->shouldStartLoadWithRequest(*self, next, WebViewNavigationType::Other)) {
-        if (self->loadId_ == id) self->fail(id, {WebError::kWebKitErrorDomain, WebError::kFrameLoadInterrupted, "Frame load interrupted"});
+        if (self->loadId_ == id)
+          self->fail(id, {WebError::kWebErrorDomain, WebError::kFrameLoadInterrupted, "Frame load interrupted"});
         return;
       }
       if (self->loadId_ != id) return;  // stopped from the delegate call
@@ -267,7 +269,8 @@ void WebViewProgress::setProgress(double progress) {
   }
 }
 
-bool WebViewProgress::shouldStartLoadWithRequest(WebView& webView, const URLRequest& request, WebViewNavigationType type) {
+bool WebViewProgress::shouldStartLoadWithRequest(WebView& webView, const URLRequest& request,
+                                                 WebViewNavigationType type) {
   auto keep = shared_from_this();
   bool go = true;
   if (auto d = proxy_.lock()) go = d->shouldStartLoadWithRequest(webView, request, type);
@@ -307,8 +310,8 @@ void WebViewProgressView::setProgress(double progress, bool animated) {
   progress_ = std::isnan(progress) ? 0 : std::clamp(progress, 0.0, 1.0);
   bar_->setFrame({0, 0, bounds().width() * progress_, bounds().height()});
   if (progress_ >= 1.0) {
-    View::animateWithDuration(animated ? 0.27 : 0, 0.1, AnimationOption::CurveEaseInOut,
-                              [this] { bar_->setAlpha(0); }, nullptr);
+    View::animateWithDuration(
+        animated ? 0.27 : 0, 0.1, AnimationOption::CurveEaseInOut, [this] { bar_->setAlpha(0); }, nullptr);
   } else {
     bar_->setAlpha(1);
   }

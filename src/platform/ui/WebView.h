@@ -33,8 +33,8 @@ struct WebError {
   long code = 0;
   std::string localizedDescription;
 
-  static constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
-  static constexpr const char* kWebKitErrorDomain = "WebKitErrorDomain";
+  static constexpr const char* kURLErrorDomain = "URLErrorDomain";
+  static constexpr const char* kWebErrorDomain = "WebErrorDomain";
   static constexpr long kCancelled = -999;
   static constexpr long kUnsupportedURL = -1002;
   static constexpr long kCannotFindHost = -1003;

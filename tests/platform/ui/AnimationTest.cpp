@@ -11,19 +11,29 @@ class AnimationTest : public vorn::test::AppTest {};
 TEST_F(AnimationTest, EffectsApplyAtOnceAndCompletionsRunNextTurnInTheOrderStarted) {
   auto view = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
   std::vector<std::string> ends;
-  ui::View::animateWithDuration(2.0, [&] { view->setAlpha(0); }, [&](bool finished) {
-    ends.push_back(finished ? "long" : "long?");
-    // Started from a completion: ends on a later turn, after everything started before it.
-    ui::View::animate(0.1, nullptr, [&](bool) { ends.push_back("nested"); });
-  });
-  ui::View::animateWithDuration(0.1, 1.0, ui::AnimationOption::CurveEaseIn, [&] { view->setCenter({10, 10}); },
-                                [&](bool) { ends.push_back("delayed"); });
-  ui::View::animateWithDuration(0.5, 0, 1.0, 0.3, ui::AnimationOption::CurveEaseIn, [&] { view->setTag(7); },
-                                [&](bool) { ends.push_back("spring"); });
-  ui::View::animateKeyframesWithDuration(1.5, 0, 0, [&] {
-    ui::View::addKeyframeWithRelativeStartTime(0, 0.5, [&] { view->setHidden(true); });
-    ui::View::addKeyframeWithRelativeStartTime(0.5, 0.5, [&] { view->setHidden(false); });
-  }, [&](bool) { ends.push_back("keyframes"); });
+  ui::View::animateWithDuration(
+      2.0, [&] { view->setAlpha(0); },
+      [&](bool finished) {
+        ends.push_back(finished ? "long" : "long?");
+        // Started from a completion: ends on a later turn, after everything started before it.
+        ui::View::animate(0.1, nullptr, [&](bool) { ends.push_back("nested"); });
+      });
+  ui::View::animateWithDuration(
+      0.1, 1.0, ui::AnimationOption::CurveEaseIn,
+      [&] {
+        view->setCenter({10, 10});
+      },
+      [&](bool) { ends.push_back("delayed"); });
+  ui::View::animateWithDuration(
+      0.5, 0, 1.0, 0.3, ui::AnimationOption::CurveEaseIn, [&] { view->setTag(7); },
+      [&](bool) { ends.push_back("spring"); });
+  ui::View::animateKeyframesWithDuration(
+      1.5, 0, 0,
+      [&] {
+        ui::View::addKeyframeWithRelativeStartTime(0, 0.5, [&] { view->setHidden(true); });
+        ui::View::addKeyframeWithRelativeStartTime(0.5, 0.5, [&] { view->setHidden(false); });
+      },
+      [&](bool) { ends.push_back("keyframes"); });
 
   EXPECT_EQ(view->alpha(), 0);
   EXPECT_EQ(view->center(), (ui::Point{10, 10}));

@@ -90,8 +90,8 @@ TEST_F(GestureTest, AButtonKeepsItsTapFromTheTapRecogniserOfItsSuperview) {
 
 TEST_F(GestureTest, LongPressBeginsThenEnds) {
   std::vector<ui::GestureRecognizerState> states;
-  auto press = std::make_shared<ui::LongPressGestureRecognizer>(
-      [&](ui::GestureRecognizer& r) { states.push_back(r.state()); });
+  auto press =
+      std::make_shared<ui::LongPressGestureRecognizer>([&](ui::GestureRecognizer& r) { states.push_back(r.state()); });
   view->addGestureRecognizer(press);
   ASSERT_TRUE(view->longPress());
   EXPECT_EQ(states, (std::vector{ui::GestureRecognizerState::Began, ui::GestureRecognizerState::Ended}));

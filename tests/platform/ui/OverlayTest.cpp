@@ -96,10 +96,12 @@ TEST_F(OverlayTest, ToastsComeOneAtATimeWithTheirCallbacks) {
   options.kind = ui::ToastKind::NavigationBar;
   options.timeInterval = 1.0;
   options.text = "登录成功";
-  ui::Toast::showNotification(options, [&] { log.push_back("in 1"); }, [&] { log.push_back("out 1"); });
+  ui::Toast::showNotification(
+      options, [&] { log.push_back("in 1"); }, [&] { log.push_back("out 1"); });
   options.text = "已提交";
   options.subtitleText = "请稍候";
-  ui::Toast::showNotification(options, [&] { log.push_back("in 2"); }, [&] { log.push_back("out 2"); });
+  ui::Toast::showNotification(
+      options, [&] { log.push_back("in 2"); }, [&] { log.push_back("out 2"); });
   EXPECT_EQ(ui::Renderer::renderLines().back(), "toast: \"登录成功\" \"\"");
   EXPECT_EQ(ui::Toast::waiting(), 1u);
   runPending();

@@ -15,7 +15,8 @@ class ScrollLog : public ui::ScrollViewDelegate {
   std::vector<std::string> log;
   std::optional<ui::Point> steer;
   static std::string y(const ui::ScrollView& s) {
-    return std::to_string(static_cast<int>(s.contentOffset().x)) + "," + std::to_string(static_cast<int>(s.contentOffset().y));
+    return std::to_string(static_cast<int>(s.contentOffset().x)) + "," +
+           std::to_string(static_cast<int>(s.contentOffset().y));
   }
   void scrollViewDidScroll(ui::ScrollView& s) override { log.push_back("didScroll " + y(s)); }
   void scrollViewWillBeginDragging(ui::ScrollView&) override { log.push_back("willBeginDragging"); }
@@ -29,7 +30,9 @@ class ScrollLog : public ui::ScrollViewDelegate {
   }
   void scrollViewWillBeginDecelerating(ui::ScrollView&) override { log.push_back("willBeginDecelerating"); }
   void scrollViewDidEndDecelerating(ui::ScrollView& s) override { log.push_back("didEndDecelerating " + y(s)); }
-  void scrollViewDidEndScrollingAnimation(ui::ScrollView& s) override { log.push_back("didEndScrollingAnimation " + y(s)); }
+  void scrollViewDidEndScrollingAnimation(ui::ScrollView& s) override {
+    log.push_back("didEndScrollingAnimation " + y(s));
+  }
 };
 
 class ScrollViewTest : public vorn::test::AppTest {
@@ -52,9 +55,9 @@ class ScrollViewTest : public vorn::test::AppTest {
 
 TEST_F(ScrollViewTest, ADragTellsTheDelegateEachStepAndComesToRestBeforeDecelerationEnds) {
   ASSERT_TRUE(scroll->drag({0, -200}, ui::Point{0, -800}));
-  EXPECT_EQ(recorder->log, (std::vector<std::string>{"willBeginDragging", "didScroll 0,50", "didScroll 0,100",
-                                                     "didScroll 0,150", "didScroll 0,200", "willEndDragging -800 200",
-                                                     "didEndDragging still"}));
+  EXPECT_EQ(recorder->log,
+            (std::vector<std::string>{"willBeginDragging", "didScroll 0,50", "didScroll 0,100", "didScroll 0,150",
+                                      "didScroll 0,200", "willEndDragging -800 200", "didEndDragging still"}));
   recorder->log.clear();
 
   // Past the end: the content bounces back to the last offset it may rest at.
@@ -103,11 +106,11 @@ TEST_F(ScrollViewTest, APagerComesToRestOnAWholePage) {
     double page;
   };
   const Case cases[] = {
-      {-50, 0, 0},     // a short, slow drag springs back
-      {-200, 0, 1},    // more than half a page
-      {-40, -400, 2},  // a short flick still turns a page
-      {-300, -900, 2}, // never past the last page
-      {500, 900, 1},   // one page at a time, back
+      {-50, 0, 0},      // a short, slow drag springs back
+      {-200, 0, 1},     // more than half a page
+      {-40, -400, 2},   // a short flick still turns a page
+      {-300, -900, 2},  // never past the last page
+      {500, 900, 1},    // one page at a time, back
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dx);

@@ -155,14 +155,14 @@ TEST_F(TableTest, AsksItsDataSourceInThePlatformsOrderAndKeepsHeightsExactly) {
   recorder->headerHeight = [](long s) { return s == 0 ? 12.0 : ui::kTableViewAutomaticDimension; };
   recorder->rowHeight = [](IndexPath ip) { return ip.row == 1 ? 0.0000001 : ui::kTableViewAutomaticDimension; };
   table->reloadData();
-  EXPECT_EQ(take(), (std::vector<std::string>{
-                        "sections", "rows 0", "header height 0", "footer height 0", "height [0,0]", "height [0,1]",
-                        "height [0,2]", "rows 1", "header height 1", "title 1", "footer height 1", "height [1,0]",
-                        "index"}));
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"sections", "rows 0", "header height 0", "footer height 0", "height [0,0]",
+                                      "height [0,1]", "height [0,2]", "rows 1", "header height 1", "title 1",
+                                      "footer height 1", "height [1,0]", "index"}));
   runPending();  // the layout pass
-  EXPECT_EQ(take(), (std::vector<std::string>{"header view 0", "title 0", "cell [0,0]", "willDisplay [0,0]", "cell [0,1]",
-                                              "willDisplay [0,1]", "cell [0,2]", "willDisplay [0,2]", "header view 1",
-                                              "title 1", "cell [1,0]", "willDisplay [1,0]"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"header view 0", "title 0", "cell [0,0]", "willDisplay [0,0]",
+                                              "cell [0,1]", "willDisplay [0,1]", "cell [0,2]", "willDisplay [0,2]",
+                                              "header view 1", "title 1", "cell [1,0]", "willDisplay [1,0]"}));
   // Exact sums: 12 + 44 + 0.0000001 + 44 + 0.0000001 (a footer) + 22 (the titled plain header).
   EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).y(), 12 + 44 + 0.0000001);
   EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).height(), 0.0000001);
@@ -369,7 +369,8 @@ class StaticScreen : public ui::TableViewController {
   void viewDidLoad() override {
     phoneCell->textLabel()->setText("手机号");
     priceCell->textLabel()->setText("面值");
-    setStaticSections({{"充值", std::nullopt, 30, ui::kTableViewAutomaticDimension, {phoneCell}}, {{}, {}, 12, 12, {priceCell}}});
+    setStaticSections(
+        {{"充值", std::nullopt, 30, ui::kTableViewAutomaticDimension, {phoneCell}}, {{}, {}, 12, 12, {priceCell}}});
   }
   double heightForHeaderInSection(ui::TableView& table, long section) override {
     return section == 1 ? 40 : TableViewController::heightForHeaderInSection(table, section);

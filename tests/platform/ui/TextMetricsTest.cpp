@@ -28,11 +28,11 @@ TEST(TextMetrics, WrapsWordsAtSpacesAndCjkAnywhere) {
     double widest;
   };
   const Case cases[] = {
-      {"Hello world", 30, {"Hello ", "world"}, 25},     // the space hangs at the break
+      {"Hello world", 30, {"Hello ", "world"}, 25},  // the space hangs at the break
       {"Hello world", 55, {"Hello world"}, 55},
-      {"abcdefgh", 20, {"abcd", "efgh"}, 20},           // a word wider than the line breaks inside
+      {"abcdefgh", 20, {"abcd", "efgh"}, 20},  // a word wider than the line breaks inside
       {"一二三四五", 25, {"一二", "三四", "五"}, 20},
-      {"ab一二", 20, {"ab一", "二"}, 20},               // a break before a wide character
+      {"ab一二", 20, {"ab一", "二"}, 20},  // a break before a wide character
       {"a\n\nb", 100, {"a", "", "b"}, 5},
       {"a\r\nb\n", 100, {"a", "b", ""}, 5},
   };

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Recording.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
-#include "Recording.h"
 #include "support/AppTest.h"
 
 namespace {
@@ -28,17 +28,18 @@ class SlideAnimation : public ui::ViewControllerAnimatedTransitioning {
       const auto final = context.finalFrameForViewController(*context.viewControllerForKey(ui::TransitionKey::To));
       context.containerView()->addSubview(to);
       to->setFrame(final.offsetBy(width, 0));
-      ui::View::animateWithDuration(0.25, [to, final] { to->setFrame(final); },
-                                    [ctx](bool) { ctx->completeTransition(true); });
+      ui::View::animateWithDuration(
+          0.25, [to, final] { to->setFrame(final); }, [ctx](bool) { ctx->completeTransition(true); });
     } else {
       auto from = context.viewForKey(ui::TransitionKey::From);
       if (type == 3) context.containerView()->insertSubviewBelow(context.viewForKey(ui::TransitionKey::To), from.get());
       const auto start = from->frame();
-      ui::View::animateWithDuration(0.25, [from, start, width] { from->setFrame(start.offsetBy(width, 0)); },
-                                    [ctx, log = log](bool) {
-                                      if (log) log->add(ctx->transitionWasCancelled() ? "cancelled" : "finished");
-                                      ctx->completeTransition(!ctx->transitionWasCancelled());
-                                    });
+      ui::View::animateWithDuration(
+          0.25, [from, start, width] { from->setFrame(start.offsetBy(width, 0)); },
+          [ctx, log = log](bool) {
+            if (log) log->add(ctx->transitionWasCancelled() ? "cancelled" : "finished");
+            ctx->completeTransition(!ctx->transitionWasCancelled());
+          });
     }
   }
   void animationEnded(bool completed) override {
@@ -116,7 +117,8 @@ class Transitions : public ui::ViewControllerTransitioningDelegate, public ui::N
     return interaction && interaction->interacting ? interaction : nullptr;
   }
   std::shared_ptr<ui::ViewControllerAnimatedTransitioning> animationControllerForOperation(
-      ui::NavigationController&, ui::NavigationControllerOperation op, ui::ViewController&, ui::ViewController&) override {
+      ui::NavigationController&, ui::NavigationControllerOperation op, ui::ViewController&,
+      ui::ViewController&) override {
     if (op != ui::NavigationControllerOperation::Pop) return nullptr;
     animation->type = 3;
     return animation;
@@ -183,7 +185,8 @@ TEST_F(TransitionTest, AnInteractiveDismissalThatIsCancelledPutsTheScreenBack) {
   EXPECT_EQ(log->take(), std::vector<std::string>{"B.viewWillDisappear"});
   EXPECT_EQ(b->view()->frame(), frame) << "put back as it was";
   runPending();
-  EXPECT_EQ(log->take(), (std::vector<std::string>{"cancelled", "ended cancelled", "B.viewWillAppear", "B.viewDidAppear"}));
+  EXPECT_EQ(log->take(),
+            (std::vector<std::string>{"cancelled", "ended cancelled", "B.viewWillAppear", "B.viewDidAppear"}));
   EXPECT_EQ(root->presentedViewController(), b);
   EXPECT_FALSE(b->isBeingDismissed());
 

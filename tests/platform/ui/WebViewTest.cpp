@@ -10,7 +10,9 @@ namespace {
 class Recorder : public ui::WebViewDelegate {
  public:
   std::vector<std::string> log;
-  std::function<bool(ui::WebView&, const ui::URLRequest&)> allow = [](ui::WebView&, const ui::URLRequest&) { return true; };
+  std::function<bool(ui::WebView&, const ui::URLRequest&)> allow = [](ui::WebView&, const ui::URLRequest&) {
+    return true;
+  };
   bool shouldStartLoadWithRequest(ui::WebView& web, const ui::URLRequest& request,
                                   ui::WebViewNavigationType type) override {
     log.push_back("should " + request.url + " " + std::to_string(static_cast<int>(type)));
@@ -52,7 +54,8 @@ TEST_F(WebViewTest, APageWithARedirectAsksBeforeEachRequestThenFinishesWithItsTi
   EXPECT_EQ(take(), std::vector<std::string>{"should http://m.vorn.test/go 5"});
   EXPECT_TRUE(web->isLoading());
   runPending();
-  EXPECT_EQ(take(), (std::vector<std::string>{"didStart", "should http://m.vorn.test/activity 5", "didFinish 签到活动"}));
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"didStart", "should http://m.vorn.test/activity 5", "didFinish 签到活动"}));
   EXPECT_FALSE(web->isLoading());
   EXPECT_EQ(web->request().url, "http://m.vorn.test/activity");
   EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "签到活动");
@@ -68,7 +71,7 @@ TEST_F(WebViewTest, ARefusedRedirectFailsTheLoadUnlessTheDelegateStoppedItItself
   runPending();
   EXPECT_EQ(take(), (std::vector<std::string>{"should http://m.vorn.test/qr 5", "didStart",
                                               "should bVorn://LoKitQR?OrderId=7&ServiceType=2 5",
-                                              "didFail WebKitErrorDomain 102"}));
+                                              "didFail WebErrorDomain 102"}));
 
   recorder->allow = [](ui::WebView& w, const ui::URLRequest& r) {
     if (r.url.rfind("bVorn://", 0) != 0) return true;
@@ -79,7 +82,7 @@ TEST_F(WebViewTest, ARefusedRedirectFailsTheLoadUnlessTheDelegateStoppedItItself
   runPending();
   auto log = take();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "didFail NSURLErrorDomain -999") << "only the stop's cancellation";
+  EXPECT_EQ(log.back(), "didFail URLErrorDomain -999") << "only the stop's cancellation";
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("didFail", 0) == 0; }), 1);
 }
 
@@ -98,7 +101,7 @@ TEST_F(WebViewTest, SlowPagesWaitForTheClockAndStoppingCancels) {
   EXPECT_TRUE(web->isLoading());
   web->stopLoading();
   runPending();
-  EXPECT_EQ(take().back(), "didFail NSURLErrorDomain -999");
+  EXPECT_EQ(take().back(), "didFail URLErrorDomain -999");
   EXPECT_EQ(web->pageTitle(), "慢") << "the page shown stays";
 }
 
@@ -112,8 +115,8 @@ TEST_F(WebViewTest, UnknownAddressesFailedPagesLinksAndHistory) {
   const Case cases[] = {
       {"http://m.vorn.test/activity?token=42", "didFinish 签到活动"},  // matched without its query
       {"https://elsewhere.test/page", "didFinish "},
-      {"ftp://files.test/x", "didFail NSURLErrorDomain -1002"},
-      {"http://m.vorn.test/down", "didFail NSURLErrorDomain -1009"},
+      {"ftp://files.test/x", "didFail URLErrorDomain -1002"},
+      {"http://m.vorn.test/down", "didFail URLErrorDomain -1009"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);

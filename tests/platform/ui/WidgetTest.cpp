@@ -28,17 +28,18 @@ TEST_F(WidgetTest, RemoteImagesComeFromTheirAddressOnceThenFromTheCaches) {
   ui::RemoteImages::setResponse(url, ui::RemoteImages::pngBytes(640, 300));
   auto view = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 320, 150});
   std::vector<std::string> log;
-  auto completed = [&](std::shared_ptr<ui::Image> image, const std::string& error, ui::ImageCacheType type, const std::string&) {
+  auto completed = [&](std::shared_ptr<ui::Image> image, const std::string& error, ui::ImageCacheType type,
+                       const std::string&) {
     log.push_back((image ? image->description() : "none:" + error) + " " + std::to_string(static_cast<int>(type)));
   };
-  view->setImageWithURL(url, ui::Image::imageNamed("placeholderImage"),
-                        [&](long long got, long long all) { log.push_back(std::to_string(got) + "/" + std::to_string(all)); },
-                        completed);
+  view->setImageWithURL(
+      url, ui::Image::imageNamed("placeholderImage"),
+      [&](long long got, long long all) { log.push_back(std::to_string(got) + "/" + std::to_string(all)); }, completed);
   EXPECT_EQ(view->image()->name(), "placeholderImage");
   runPending();
   const auto size = std::to_string(ui::RemoteImages::pngBytes(1, 1).size());
-  EXPECT_EQ(log, (std::vector<std::string>{std::to_string(std::stoi(size) / 2) + "/" + size, size + "/" + size,
-                                           url + " 0"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{std::to_string(std::stoi(size) / 2) + "/" + size, size + "/" + size, url + " 0"}));
   EXPECT_EQ(view->image()->size(), (ui::Size{640, 300}));
   EXPECT_TRUE(ui::RemoteImages::diskImageExists(url));
 
@@ -62,9 +63,8 @@ TEST_F(WidgetTest, ARemoteImageThatFailsOrIsReplacedLeavesThePlaceholder) {
   ui::RemoteImages::setResponse("http://img.vorn.test/fast.png", ui::RemoteImages::pngBytes(20, 20));
   auto view = std::make_shared<ui::ImageView>();
   std::vector<std::string> errors;
-  auto completed = [&](std::shared_ptr<ui::Image>, const std::string& error, ui::ImageCacheType, const std::string& url) {
-    errors.push_back(url + ": " + error);
-  };
+  auto completed = [&](std::shared_ptr<ui::Image>, const std::string& error, ui::ImageCacheType,
+                       const std::string& url) { errors.push_back(url + ": " + error); };
   struct Case {
     const char* url;
     const char* error;
@@ -139,8 +139,10 @@ class LinkListener : public ui::AttributedLabelDelegate {
 TEST_F(WidgetTest, AnAttributedLabelHoldsRunsPicturesViewsAndLinks) {
   auto label = std::make_shared<ui::AttributedLabel>(ui::Rect{0, 0, 300, 20});
   label->setName("AvailMnyView");
-  label->appendAttributedText(ui::AttributedString("账户可用余额：", ui::Font::systemFontOfSize(14), ui::Color::rgb255(154, 154, 154)));
-  label->appendAttributedText(ui::AttributedString("7.50", ui::Font::boldSystemFontOfSize(14), ui::Color::rgba(1, 0.4, 0)));
+  label->appendAttributedText(
+      ui::AttributedString("账户可用余额：", ui::Font::systemFontOfSize(14), ui::Color::rgb255(154, 154, 154)));
+  label->appendAttributedText(
+      ui::AttributedString("7.50", ui::Font::boldSystemFontOfSize(14), ui::Color::rgba(1, 0.4, 0)));
   label->appendText(" 元   ");
   auto badge = std::make_shared<ui::Label>(ui::Rect{0, 2, 60, 18});
   badge->setText("余额不足");
