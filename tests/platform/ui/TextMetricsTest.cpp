@@ -1,3 +1,4 @@
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "platform/ui/Label.h"
@@ -74,6 +75,49 @@ TEST(TextMetrics, AttributedLinesAreAsHighAsTheirTallestFontAndLabelsSizeToFit) 
   EXPECT_EQ(label.sizeThatFits({60, 0}), (ui::Size{150, 18})) << "one line by default";
   label.setNumberOfLines(0);
   EXPECT_EQ(label.sizeThatFits({60, 0}), (ui::Size{60, 3 * 18}));
+}
+
+// The same model seen from the app's helpers: character widths, wrapping and bounding sizes.
+TEST(TextMetrics, CharacterTableWrappingAndBoundsOfTheModel) {
+  struct Width {
+    char32_t c;
+    double width;  // at 10 points
+  };
+  const Width widths[] = {
+      {U'a', 5},  {U'W', 5},  {U'1', 5},  {U' ', 5},  {U'中', 10}, {U'，', 10}, {U'（', 10},
+      {U'ア', 10}, {U'한', 10}, {U'Ａ', 10}, {U'😀', 10}, {U'é', 5},  {0x0301, 0}, {0x200B, 0},
+  };
+  for (const auto& w : widths) {
+    SCOPED_TRACE(static_cast<unsigned>(w.c));
+    EXPECT_DOUBLE_EQ(ui::TextMetrics::advance(w.c, 10), w.width);
+    EXPECT_DOUBLE_EQ(ui::TextMetrics::advance(w.c, 20), 2 * w.width);
+  }
+  const ui::Font f10 = ui::Font::systemFontOfSize(10);
+  struct Wrap {
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+  };
+  const Wrap wraps[] = {
+      {"hello world", 50, {"hello ", "world"}},  // the blank hangs past the edge
+      {"hello world", 20, {"hell", "o ", "worl", "d"}},  // a word alone wider than the line is cut
+      {"中文中文中", 40, {"中文中文", "中"}},
+      {"中文abc", 30, {"中文", "abc"}},
+      {"ab中文", 25, {"ab中", "文"}},
+      {"a\nb", 100, {"a", "b"}},
+      {"中", 1, {"中"}},  // at least one character a line
+  };
+  for (const auto& w : wraps) {
+    SCOPED_TRACE(w.text);
+    std::vector<std::string> lines;
+    for (const auto& line : ui::TextMetrics::layout(w.text, f10, w.width).lines) lines.push_back(line.text);
+    EXPECT_EQ(lines, w.lines);
+  }
+  EXPECT_EQ(ui::TextMetrics::boundingSize("", f10, {100, 0}), (ui::Size{0, 0}));
+  EXPECT_EQ(ui::TextMetrics::boundingSize("中文中文中", f10, {40, 0}), (ui::Size{40, 24}));
+  EXPECT_EQ(ui::TextMetrics::boundingSize("中文中文中", f10, {0, 0}), (ui::Size{50, 12}));
+  EXPECT_EQ(ui::TextMetrics::boundingSize("hello world", f10, {50, 0}), (ui::Size{25, 24}));  // hanging blank
+  EXPECT_EQ(ui::TextMetrics::boundingSize("a\nb\nc", f10, {100, 0}, 2), (ui::Size{5, 24}));
 }
 
 }  // namespace
