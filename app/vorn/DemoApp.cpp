@@ -11,13 +11,17 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableViewController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "vorn/AppHost.h"
 
 namespace vorn::cli {
 
 namespace {
+
+constexpr const char* kAboutPage = "http://m.vorn.test/about";
 
 std::shared_ptr<ui::Label> makeLabel(const std::string& name, const std::string& text, double y) {
   auto label = std::make_shared<ui::Label>(ui::Rect{20, y, ui::Screen::mainScreen().bounds().width() - 40, 30});
@@ -38,6 +42,10 @@ class DemoAboutScreen : public ui::ViewController {
   void viewDidLoad() override {
     setTitle("关于");
     view()->addSubview(makeLabel("aboutText", "Vorn 演示，应用外壳接入前使用", 100));
+    auto web = std::make_shared<ui::WebView>(ui::Rect{0, 140, ui::Screen::mainScreen().bounds().width(), 300});
+    web->setName("webView");
+    view()->addSubview(web);
+    web->loadRequest(ui::URLRequest(kAboutPage));
     auto close = ui::BarButtonItem::withTitle("关闭", ui::BarButtonItemStyle::Plain);
     close->setName("closeItem");
     close->setTarget(this, &DemoAboutScreen::closeClick);
@@ -117,16 +125,56 @@ class DemoMeScreen : public ui::ViewController {
   }
 };
 
+// A list with sections, a section index and rows that can be cleared by a swipe.
+class DemoMessagesScreen : public ui::TableViewController {
+ public:
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
+      {"通知", {"系统消息", "订单助手", "交易提醒"}}, {"客服", {"在线客服"}}};
+
+  void viewDidLoad() override { setTitle("消息"); }
+  long numberOfSectionsInTableView(ui::TableView&) override { return static_cast<long>(groups.size()); }
+  long numberOfRowsInSection(ui::TableView&, long section) override {
+    return static_cast<long>(groups[static_cast<std::size_t>(section)].second.size());
+  }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) override {
+    auto cell = table.dequeueReusableCellWithIdentifier("MessageCell");
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "MessageCell");
+    cell->textLabel()->setText(groups[static_cast<std::size_t>(ip.section)].second[static_cast<std::size_t>(ip.row)]);
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    return cell;
+  }
+  std::optional<std::string> titleForHeaderInSection(ui::TableView&, long section) override {
+    return groups[static_cast<std::size_t>(section)].first;
+  }
+  std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override { return {"通", "客"}; }
+  bool canEditRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override { return ip.section == 0; }
+  std::optional<std::string> titleForDeleteConfirmationButtonForRowAtIndexPath(ui::TableView&, ui::IndexPath) override {
+    return "清空";
+  }
+  void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle, ui::IndexPath ip) override {
+    auto& rows = groups[static_cast<std::size_t>(ip.section)].second;
+    rows.erase(rows.begin() + ip.row);
+    table.deleteRowsAtIndexPaths({ip}, ui::TableViewRowAnimation::Automatic);
+  }
+  void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath) override {
+    table.deselectRowAtIndexPath(*table.indexPathForSelectedRow(), true);
+    navigationController()->pushViewController(std::make_shared<DemoDetailScreen>(), true);
+  }
+};
+
 class DemoApp : public AppHost {
  public:
   bool start(const AppConfig&, std::string&) override {
+    ui::WebPages::registerPage(kAboutPage, {.title = "关于 Vorn"});
     home_ = std::make_shared<DemoHomeScreen>();
     auto homeNav = ui::NavigationController::withRoot(home_);
     homeNav->tabBarItem()->setTitle("首页");
     auto meNav = ui::NavigationController::withRoot(std::make_shared<DemoMeScreen>());
     meNav->tabBarItem()->setTitle("我的");
+    auto messagesNav = ui::NavigationController::withRoot(std::make_shared<DemoMessagesScreen>());
+    messagesNav->tabBarItem()->setTitle("消息");
     auto tabs = std::make_shared<ui::TabBarController>();
-    tabs->setViewControllers({homeNav, meNav});
+    tabs->setViewControllers({homeNav, meNav, messagesNav});
     window_ = ui::Window::makeKeyWindowWithRoot(tabs);
     return true;
   }

@@ -62,6 +62,17 @@ bool fromDriver(const ui::Driver::Result& r, std::string& error) {
   return r.ok;
 }
 
+// A whole number from 0, as a row or section is given.
+bool wholeNumber(const std::string& text, long& value) {
+  if (text.empty() || text.size() > 9) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
 bool needs(const Interpreter::Call& call, std::size_t count, const char* form, std::string& error) {
   if (call.words.size() >= count) return true;
   error = "usage: " + std::string(form);
@@ -95,13 +106,36 @@ std::map<std::string, Interpreter::Handler>& commands() {
       {"select",
        [](Interpreter&, const Interpreter::Call& c, std::string& error) {
          if (!needs(c, 3, "select NAME SECTION ROW", error)) return false;
-         std::string why;
-         if (!ui::Driver::findOnScreen(c.words[0], &why)) {
-           error = why;
-         } else {
-           error = c.words[0] + " is not a table (tables are not part of the platform yet)";
+         long section = 0;
+         long row = 0;
+         if (!wholeNumber(c.words[1], section) || !wholeNumber(c.words[2], row)) {
+           error = "usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)";
+           return false;
          }
-         return false;
+         return fromDriver(ui::Driver::selectRow(c.words[0], section, row), error);
+       }},
+      {"swipe",
+       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
+         const char* form = "swipe NAME left|right|up|down [POINTS] or swipe NAME SECTION ROW left|right";
+         if (!needs(c, 2, form, error)) return false;
+         long section = 0;
+         long row = 0;
+         if (c.words.size() == 4 && wholeNumber(c.words[1], section) && wholeNumber(c.words[2], row)) {
+           return fromDriver(ui::Driver::swipeRow(c.words[0], section, row, c.words[3]), error);
+         }
+         double distance = 0;
+         if (c.words.size() == 3) {
+           char* end = nullptr;
+           distance = std::strtod(c.words[2].c_str(), &end);
+           if (end == c.words[2].c_str() || *end != '\0' || !std::isfinite(distance) || distance <= 0) {
+             error = "not a number of points: " + c.words[2];
+             return false;
+           }
+         } else if (c.words.size() != 2) {
+           error = std::string("usage: ") + form;
+           return false;
+         }
+         return fromDriver(ui::Driver::swipe(c.words[0], c.words[1], distance), error);
        }},
       {"alert",
        [](Interpreter&, const Interpreter::Call& c, std::string& error) {
@@ -267,7 +301,7 @@ bool Interpreter::runCommand(const std::string& command) {
   } else {
     prefix.clear();
     error = "unknown command " + call.name +
-            " (show, tap, type, clear, select, alert, back, tab, wait, open, push, active, background, quit)";
+            " (show, tap, type, clear, select, swipe, alert, back, tab, wait, open, push, active, background, quit)";
   }
   if (!ok) {
     failed_ = true;

@@ -43,7 +43,7 @@ class Interpreter {
   // Lets `seconds` pass on the app's clock (see ClockMode).
   void wait(double seconds);
 
-  // Adds or replaces a command for every interpreter (a later layer adds `select`).
+  // Adds or replaces a command for every interpreter.
   static void registerCommand(const std::string& name, Handler handler);
 
   // Splits a line at ';' outside quotes, braces and brackets.

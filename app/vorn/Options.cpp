@@ -7,7 +7,10 @@ std::string usage() {
          "            [-c \"CMD; CMD; ...\" | --script FILE]\n"
          "Without -c or --script, commands are read from standard input.\n"
          "Commands: show, tap NAME, type NAME TEXT, clear NAME, select NAME SECTION ROW, alert BUTTON,\n"
+         "          swipe NAME left|right|up|down [POINTS], swipe NAME SECTION ROW left|right,\n"
          "          back, tab N, wait SECONDS, open URL, push JSON, active, background, quit\n"
+         "select taps a table row (or turns a picker's component SECTION to ROW); swipe drags a view\n"
+         "          (scrolling, paging, pulling to refresh) or reveals a row's delete button.\n"
          "--clock jump (the default): the app's clock stands still between commands and `wait N`\n"
          "          moves it N seconds at once; --clock real: time passes as it does.\n";
 }

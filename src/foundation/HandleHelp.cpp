@@ -21,7 +21,7 @@
 #include "platform/core/Reachability.h"
 #include "platform/core/Reset.h"
 #include "platform/core/Text.h"
-#include "platform/core/TextMetrics.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/core/TimeZone.h"
 #include "platform/crypto/Crypto.h"
 
@@ -210,11 +210,11 @@ bool HandleHelp::isValidateHanzi(std::string_view text) {
 // --- Text metrics
 
 double HandleHelp::textHeightFromString(std::string_view text, double width, double fontSize) {
-  return platform::TextMetrics::boundingSize(text, fontSize, width).height;
+  return ui::TextMetrics::boundingSize(text, ui::Font::systemFontOfSize(fontSize), {width, 0}).height;
 }
 
 double HandleHelp::textWidthFromString(std::string_view text, double height, double fontSize) {
-  return platform::TextMetrics::boundingSize(text, fontSize, std::numeric_limits<double>::infinity()).width;
+  return ui::TextMetrics::boundingSize(text, ui::Font::systemFontOfSize(fontSize), {0, 0}).width;
 }
 
 // --- Files and folders

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/RemoteImage.h"
 
 namespace ui {
 
@@ -45,6 +46,25 @@ std::shared_ptr<Image> Button::backgroundImageForState(ControlState state) const
   return lookup(backgrounds_, state).value_or(nullptr);
 }
 std::shared_ptr<Image> Button::currentBackgroundImage() const { return backgroundImageForState(state()); }
+
+void Button::setImageWithURL(const std::string& url, ControlState state, const std::shared_ptr<Image>& placeholder) {
+  setImage(placeholder, state);
+  std::weak_ptr<View> weak = weak_from_this();
+  RemoteImages::load(url, nullptr, [weak, state](std::shared_ptr<Image> image, const std::string&, ImageCacheType, const std::string&) {
+    auto self = std::static_pointer_cast<Button>(weak.lock());
+    if (self && image) self->setImage(image, state);
+  });
+}
+
+void Button::setBackgroundImageWithURL(const std::string& url, ControlState state,
+                                       const std::shared_ptr<Image>& placeholder) {
+  setBackgroundImage(placeholder, state);
+  std::weak_ptr<View> weak = weak_from_this();
+  RemoteImages::load(url, nullptr, [weak, state](std::shared_ptr<Image> image, const std::string&, ImageCacheType, const std::string&) {
+    auto self = std::static_pointer_cast<Button>(weak.lock());
+    if (self && image) self->setBackgroundImage(image, state);
+  });
+}
 
 std::shared_ptr<Label> Button::titleLabel() {
   if (!titleLabel_) {

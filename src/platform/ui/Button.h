@@ -37,6 +37,10 @@ class Button : public Control {
   void setBackgroundImage(const std::shared_ptr<Image>& image, ControlState state = ControlStates::Normal);
   std::shared_ptr<Image> backgroundImageForState(ControlState state) const;
   std::shared_ptr<Image> currentBackgroundImage() const;
+  // Remote images for a state, through the remote-image facility (the placeholder meanwhile).
+  void setImageWithURL(const std::string& url, ControlState state, const std::shared_ptr<Image>& placeholder = nullptr);
+  void setBackgroundImageWithURL(const std::string& url, ControlState state,
+                                 const std::shared_ptr<Image>& placeholder = nullptr);
 
   // The label that shows the title (its font and alignment); not one of the subviews.
   std::shared_ptr<Label> titleLabel();

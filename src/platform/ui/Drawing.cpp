@@ -14,6 +14,25 @@ void GraphicsContext::drawLine(Point from, Point to, const Color& c, double w) {
 void GraphicsContext::drawText(const std::string& text, const Rect& r, const Font& font, const Color& c) {
   record({"text", r, c, 0, text, font});
 }
+void GraphicsContext::strokeArc(Point center, double radius, double startAngle, double endAngle, bool clockwise,
+                                const Color& c, double width, bool roundCaps) {
+  DrawOp op{"strokeArc", Rect{center.x - radius, center.y - radius, 2 * radius, 2 * radius}, c, width, {}, {}};
+  op.startAngle = startAngle;
+  op.endAngle = endAngle;
+  op.clockwise = clockwise;
+  op.roundCaps = roundCaps;
+  record(std::move(op));
+}
+
+void GraphicsContext::fillArc(Point center, double radius, double startAngle, double endAngle, bool clockwise,
+                              const Color& c) {
+  DrawOp op{"fillArc", Rect{center.x - radius, center.y - radius, 2 * radius, 2 * radius}, c, 0, {}, {}};
+  op.startAngle = startAngle;
+  op.endAngle = endAngle;
+  op.clockwise = clockwise;
+  record(std::move(op));
+}
+
 void GraphicsContext::drawImage(const std::string& image, const Rect& r) { record({"image", r, {}, 0, image, {}}); }
 
 }  // namespace ui

@@ -18,6 +18,12 @@ struct DrawOp {
   double lineWidth = 0;
   std::string text;  // the text of "text", the image's description for "image"
   std::optional<Font> font;
+  // "strokeArc", "fillArc": the circle's bounding rect is `rect`; angles in radians, measured
+  // as the platform measures them (0 along +x, growing clockwise on screen).
+  double startAngle = 0;
+  double endAngle = 0;
+  bool clockwise = true;
+  bool roundCaps = false;
 };
 
 // Where drawRect draws: nothing is painted, every call is recorded in order.
@@ -30,6 +36,10 @@ class GraphicsContext {
   void drawLine(Point from, Point to, const Color& c, double width = 1);
   void drawText(const std::string& text, const Rect& r, const Font& font, const Color& c);
   void drawImage(const std::string& imageDescription, const Rect& r);
+  void strokeArc(Point center, double radius, double startAngle, double endAngle, bool clockwise, const Color& c,
+                 double width = 1, bool roundCaps = false);
+  // A filled segment of a circle between the two angles (the chord closes it).
+  void fillArc(Point center, double radius, double startAngle, double endAngle, bool clockwise, const Color& c);
   void record(DrawOp op) { ops_.push_back(std::move(op)); }
 
   const std::vector<DrawOp>& ops() const { return ops_; }

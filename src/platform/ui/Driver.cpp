@@ -9,9 +9,11 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Utf16.h"
 #include "platform/ui/Window.h"
@@ -210,6 +212,89 @@ Result Driver::back() {
     }
   }
   return Result::failure("no back or close item on " + cs.controller->className());
+}
+
+namespace {
+
+// The table of that name, or the first shown table when no name is given.
+std::shared_ptr<TableView> locateTable(const std::string& name, Result& result) {
+  if (name.empty()) {
+    auto cs = CurrentScreen::capture();
+    for (const auto& root : roots(cs)) {
+      auto found = findIn(root, [](const View& v) { return v.isVisibleOnScreen() && dynamic_cast<const TableView*>(&v); });
+      if (found) return std::static_pointer_cast<TableView>(found);
+    }
+    result = Result::failure("no table is shown");
+    return nullptr;
+  }
+  std::string error;
+  auto target = locate(name, &error);
+  if (!target.view) {
+    result = Result::failure(target.item ? name + " is a bar item, not a table" : error);
+    return nullptr;
+  }
+  auto table = std::dynamic_pointer_cast<TableView>(target.view);
+  if (!table) result = Result::failure(name + " is a " + target.view->className() + ", not a table");
+  return table;
+}
+
+std::optional<Point> directionOf(const std::string& direction, double distance) {
+  if (direction == "left") return Point{-distance, 0};
+  if (direction == "right") return Point{distance, 0};
+  if (direction == "up") return Point{0, -distance};
+  if (direction == "down") return Point{0, distance};
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result Driver::selectRow(const std::string& name, long section, long row) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (!name.empty()) {
+    std::string error;
+    auto target = locate(name, &error);
+    if (auto picker = std::dynamic_pointer_cast<PickerView>(target.view)) {
+      if (!picker->spinToRow(row, section, &error)) return Result::failure(error);
+      return Result::success();
+    }
+  }
+  Result result;
+  auto table = locateTable(name, result);
+  if (!table) return result;
+  std::string error;
+  if (!table->tapRow({section, row}, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::swipe(const std::string& nameOrTitle, const std::string& direction, double distance) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string error;
+  auto target = locate(nameOrTitle, &error);
+  if (!target.view) return Result::failure(target.item ? nameOrTitle + " is a bar item" : error);
+  const Size size = target.view->bounds().size;
+  const bool horizontal = direction == "left" || direction == "right";
+  if (distance <= 0) distance = (horizontal ? size.width : size.height) * 2 / 3;
+  auto translation = directionOf(direction, distance);
+  if (!translation) return Result::failure("a swipe goes left, right, up or down, not " + direction);
+  if (!target.view->drag(*translation, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::swipeRow(const std::string& name, long section, long row, const std::string& direction) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  Result result;
+  auto table = locateTable(name, result);
+  if (!table) return result;
+  std::string error;
+  if (direction == "left") {
+    if (!table->swipeToDelete({section, row}, &error)) return Result::failure(error);
+    return Result::success();
+  }
+  if (direction != "right") return Result::failure("a row is swiped left or right, not " + direction);
+  auto cell = table->cellForRowAtIndexPath({section, row});
+  if (!cell) return Result::failure("row " + IndexPath{section, row}.description() + " is not shown");
+  if (!cell->drag({table->bounds().width() / 3, 0}, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+  return Result::success();
 }
 
 Result Driver::tab(std::size_t index) {

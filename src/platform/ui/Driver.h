@@ -40,6 +40,18 @@ class Driver {
   static Result tab(const std::string& indexOrTitle);
   static Result tab(std::size_t index);
 
+  // Taps row ROW of section SECTION of the table of that name (empty: the first table that
+  // shows), scrolling it into view first as a user would; for a picker wheel, turns component
+  // SECTION to row ROW.
+  static Result selectRow(const std::string& name, long section, long row);
+  // Drags the named view (or one that shows that title) the way a finger swipes: "left",
+  // "right", "up" or "down", by `distance` points (0: two thirds of the view). A scroll view or
+  // table scrolls (content follows the finger), a pan or swipe recogniser takes it, a pager
+  // turns its page; a swipe down on a table with a refresh header pulls it.
+  static Result swipe(const std::string& nameOrTitle, const std::string& direction, double distance = 0);
+  // A left swipe on a table row (showing its delete button), or a right swipe putting it away.
+  static Result swipeRow(const std::string& name, long section, long row, const std::string& direction);
+
   // The view on screen with that name (or shown title); none, with the reason, otherwise.
   static std::shared_ptr<View> findOnScreen(const std::string& nameOrTitle, std::string* error = nullptr);
   template <class T>

@@ -1,6 +1,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Value.h"
 
@@ -24,6 +25,17 @@ Rect Rect::insetBy(double dx, double dy) const {
 Rect Rect::inset(const EdgeInsets& e) const {
   return {minX() + e.left, minY() + e.top, std::max(0.0, maxX() - minX() - e.left - e.right),
           std::max(0.0, maxY() - minY() - e.top - e.bottom)};
+}
+
+AffineTransform AffineTransform::makeRotation(double radians) {
+  const double cs = std::cos(radians);
+  const double sn = std::sin(radians);
+  return {cs, sn, -sn, cs, 0, 0};
+}
+
+AffineTransform AffineTransform::concat(const AffineTransform& o) const {
+  return {a * o.a + b * o.c,         a * o.b + b * o.d,         c * o.a + d * o.c,
+          c * o.b + d * o.d,         tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
 }
 
 namespace {

@@ -55,6 +55,24 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// A 2-D affine transform, as the platform's: x' = a x + c y + tx, y' = b x + d y + ty.
+struct AffineTransform {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  static AffineTransform identity() { return {}; }
+  static AffineTransform makeScale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+  static AffineTransform makeTranslation(double x, double y) { return {1, 0, 0, 1, x, y}; }
+  static AffineTransform makeRotation(double radians);
+  // This transform, then `other`.
+  AffineTransform concat(const AffineTransform& other) const;
+  AffineTransform scale(double sx, double sy) const { return makeScale(sx, sy).concat(*this); }
+  AffineTransform translate(double x, double y) const { return makeTranslation(x, y).concat(*this); }
+  AffineTransform rotate(double radians) const { return makeRotation(radians).concat(*this); }
+  Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  bool isIdentity() const { return *this == AffineTransform{}; }
+  bool operator==(const AffineTransform&) const = default;
+};
+
 // "{{x, y}, {w, h}}", as the platform describes a rectangle.
 std::string toString(const Rect& r);
 std::string toString(const Point& p);

@@ -23,6 +23,12 @@ class Image {
   static std::shared_ptr<Image> imageWithColor(const Color& color, Size size, double scale = 1.0);
   // An empty image (the "no hairline" shadow image).
   static std::shared_ptr<Image> emptyImage();
+  // An image decoded from PNG, JPEG or GIF bytes (only the size is read: nothing is drawn here);
+  // none when the bytes are no image of those kinds. `source` names it for the renderer (the
+  // address it came from).
+  static std::shared_ptr<Image> imageWithData(const std::string& bytes, double scale = 1.0, std::string source = {});
+  // The pixel size that PNG, JPEG or GIF bytes declare; none for other bytes.
+  static std::optional<Size> pixelSizeOfData(const std::string& bytes);
 
   const std::string& name() const { return name_; }
   Size size() const { return size_; }
@@ -36,11 +42,15 @@ class Image {
   std::shared_ptr<Image> withOrientation(ImageOrientation orientation) const;
   std::shared_ptr<Image> withSize(Size size, double scale = 1.0) const;
 
-  // How the renderer names it: the name, "color(r,g,b,a)" or "empty".
+  // Where a decoded image came from (its address), else empty.
+  const std::string& source() const { return source_; }
+
+  // How the renderer names it: the name, the source, "color(r,g,b,a)" or "empty".
   std::string description() const;
 
  private:
   std::string name_;
+  std::string source_;
   Size size_;
   double scale_ = 1.0;
   ImageOrientation orientation_ = ImageOrientation::Up;

@@ -18,10 +18,34 @@ ImageView::ImageView(const std::shared_ptr<Image>& image) : ImageView(Rect{{0, 0
 void ImageView::setRemoteLoader(RemoteLoader loader) { remoteLoader() = std::move(loader); }
 
 void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Image>& placeholder) {
+  setImageWithURL(url, placeholder, nullptr, nullptr);
+}
+
+void ImageView::cancelCurrentImageLoad() {
+  if (loadId_) RemoteImages::cancel(loadId_);
+  loadId_ = 0;
+}
+
+void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Image>& placeholder,
+                                RemoteImages::Progress progress, RemoteImages::Completion completed) {
+  cancelCurrentImageLoad();
   url_ = url;
   image_ = placeholder;
   auto& loader = remoteLoader();
-  if (!loader || url.empty()) return;
+  if (!loader) {
+    std::weak_ptr<View> weak = weak_from_this();
+    loadId_ = RemoteImages::load(url, std::move(progress),
+                                 [weak, completed = std::move(completed)](std::shared_ptr<Image> image, const std::string& error,
+                                                                          ImageCacheType type, const std::string& address) {
+                                   auto self = std::static_pointer_cast<ImageView>(weak.lock());
+                                   if (!self) return;
+                                   self->loadId_ = 0;
+                                   if (image && self->url_ == address) self->image_ = image;
+                                   if (completed) completed(image, error, type, address);
+                                 });
+    return;
+  }
+  if (url.empty()) return;
   std::weak_ptr<View> weak = weak_from_this();
   loader(url, [weak, url](std::shared_ptr<Image> image) {
     auto self = std::static_pointer_cast<ImageView>(weak.lock());
@@ -30,9 +54,28 @@ void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Im
   });
 }
 
+void ImageView::startAnimating() {
+  if (animationImages_.empty()) return;
+  stopAnimating();
+  animating_ = true;
+  if (animationRepeatCount_ <= 0) return;
+  const double cycle = animationDuration_ > 0 ? animationDuration_ : static_cast<double>(animationImages_.size()) / 30.0;
+  std::weak_ptr<View> weak = weak_from_this();
+  animationEnd_ = platform::RunLoop::main().post_delayed(cycle * static_cast<double>(animationRepeatCount_), [weak] {
+    if (auto self = std::static_pointer_cast<ImageView>(weak.lock())) self->animating_ = false;
+  });
+}
+
+void ImageView::stopAnimating() {
+  animating_ = false;
+  if (animationEnd_) animationEnd_->invalidate();
+  animationEnd_.reset();
+}
+
 void ImageView::describe(ViewDescription& d) const {
   View::describe(d);
   d.kind = "ImageView";
+  if (animating_) d.flags.push_back("animating");
   auto shown = highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
   if (shown) d.details.push_back("image " + quoted(shown->description()));
   if (!url_.empty()) d.details.push_back("url " + quoted(url_));

@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16.h"
 
 namespace ui {
@@ -29,11 +30,12 @@ bool AttributedString::setAttributes(Range range, std::optional<Font> font, std:
     if (from >= to) {
       out.push_back(p);
     } else {
-      auto before = utf16::prefix(p.text, from - at);
-      auto upto = utf16::prefix(p.text, to - at);
+      auto before = platform::text::substring(p.text, 0, from - at);
+      auto inside = platform::text::substring(p.text, from - at, to - from);
+      auto after = platform::text::substringFromIndex(p.text, to - at);
       if (!before.empty()) out.push_back({before, p.font, p.color});
-      out.push_back({upto.substr(before.size()), font ? font : p.font, color ? color : p.color});
-      if (upto.size() < p.text.size()) out.push_back({p.text.substr(upto.size()), p.font, p.color});
+      out.push_back({inside, font ? font : p.font, color ? color : p.color});
+      if (!after.empty()) out.push_back({after, p.font, p.color});
     }
     at += len;
   }
@@ -61,6 +63,13 @@ void Label::setAttributedText(const AttributedString& text) {
   attributed_ = text;
   text_ = text.string();
   setNeedsDisplay();
+}
+
+Size Label::sizeThatFits(Size size) const {
+  // A one-line label is as wide as its text, whatever width it is offered.
+  const double width = numberOfLines_ == 1 ? 0 : size.width;
+  const auto mode = lineBreakMode_ == LineBreakMode::CharWrapping ? LineBreakMode::CharWrapping : LineBreakMode::WordWrapping;
+  return TextMetrics::layout(attributed_, font_, width, numberOfLines_, mode).size;
 }
 
 void Label::describe(ViewDescription& d) const {

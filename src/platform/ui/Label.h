@@ -66,6 +66,10 @@ class Label : public View {
   bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
   void setAdjustsFontSizeToFitWidth(bool adjusts) { adjustsFontSize_ = adjusts; }
 
+  // The size the text needs within size.width (0: no limit) on at most numberOfLines lines (0:
+  // any number), by the fixed font model of TextMetrics; a one-line label takes its text's width.
+  Size sizeThatFits(Size size) const override;
+
   void describe(ViewDescription& d) const override;
   std::string shownTitle() const override { return text_; }
 

@@ -92,6 +92,17 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
     if (std::find(oldStack.begin(), oldStack.end(), c) == oldStack.end()) added.push_back(c);
   }
 
+  auto delegate = delegate_.lock();
+  if (shown && animated && delegate && oldTop && newTop && oldTop != newTop && isViewLoaded()) {
+    auto animator = delegate->animationControllerForOperation(
+        *this, pushing ? NavigationControllerOperation::Push : NavigationControllerOperation::Pop, *oldTop, *newTop);
+    if (animator) {
+      customTransition(stack, oldStack, added, removed, oldTop, newTop, pushing, animator,
+                       delegate->interactionControllerForAnimationController(*this, animator));
+      return;
+    }
+  }
+
   // The new screens join the stack first, so that their viewDidLoad finds its navigation
   // controller and the stack as it will be.
   for (const auto& c : added) addChildViewController(c);
@@ -100,7 +111,6 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
   for (const auto& c : removed) c->movingFromParent_ = true;
 
   AppearanceBatch batch;
-  auto delegate = delegate_.lock();
   if (newTop != oldTop) {
     if (newTop && isViewLoaded()) newTop->view();
     if (shown && delegate && newTop) delegate->willShowViewController(*this, *newTop, animated);
@@ -132,8 +142,79 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
   batch.commit(std::move(after));
 }
 
+void NavigationController::customTransition(const std::vector<std::shared_ptr<ViewController>>& stack,
+                                            const std::vector<std::shared_ptr<ViewController>>& oldStack,
+                                            const std::vector<std::shared_ptr<ViewController>>& added,
+                                            const std::vector<std::shared_ptr<ViewController>>& removed,
+                                            const std::shared_ptr<ViewController>& oldTop,
+                                            const std::shared_ptr<ViewController>& newTop, bool pushing,
+                                            const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator,
+                                            const std::shared_ptr<ViewControllerInteractiveTransitioning>& interaction) {
+  auto self = std::static_pointer_cast<NavigationController>(weak_from_this().lock());
+  customRunning_ = true;
+  for (const auto& c : added) addChildViewController(c);
+  children_ = stack;
+  if (pushing) newTop->movingToParent_ = true;
+  for (const auto& c : removed) c->movingFromParent_ = true;
+  newTop->view()->setFrame(view_->bounds());
+  if (auto d = delegate_.lock()) d->willShowViewController(*this, *newTop, true);
+  auto batch = std::make_shared<AppearanceBatch>();
+  batch->begin(oldTop, false, true);
+  batch->begin(newTop, true, true);
+
+  TransitionContext::Setup setup;
+  setup.container = view_;
+  setup.from = oldTop;
+  setup.to = newTop;
+  setup.fromInitialFrame = oldTop->view()->frame();
+  setup.fromFinalFrame = view_->bounds();
+  setup.toFinalFrame = view_->bounds();
+  setup.style = ModalPresentationStyle::None;
+  setup.animator = animator;
+  std::weak_ptr<NavigationController> weakSelf = self;
+  setup.finish = [weakSelf, oldStack, added, removed, oldTop, newTop, batch](bool done) {
+    auto nav = weakSelf.lock();
+    if (!nav) return;
+    nav->customRunning_ = false;
+    if (done) {
+      for (const auto& c : removed) {
+        if (c->isViewLoaded() && c->view_->superview() == nav->view_) c->view_->removeFromSuperview();
+        c->willMoveToParentViewController(nullptr);
+        batch->touch(c);
+        c->parent_.reset();
+        c->didMoveToParentViewController(nullptr);
+      }
+      for (const auto& c : added) {
+        batch->touch(c);
+        c->didMoveToParentViewController(nav.get());
+      }
+      nav->showTopView();
+      std::weak_ptr<ViewController> weakTop = newTop;
+      batch->commit([weakSelf, weakTop] {
+        auto n = weakSelf.lock();
+        auto top = weakTop.lock();
+        if (!n || !top) return;
+        if (auto d = n->delegate_.lock()) d->didShowViewController(*n, *top, true);
+      });
+      return;
+    }
+    // Cancelled: the stack and the views as they were.
+    for (const auto& c : added) c->parent_.reset();
+    nav->children_ = oldStack;
+    if (newTop->isViewLoaded() && newTop->view_->superview() == nav->view_) newTop->view_->removeFromSuperview();
+    nav->showTopView();
+    AppearanceBatch undo;
+    undo.begin(newTop, false, true);
+    undo.begin(oldTop, true, true);
+    for (const auto& c : added) undo.touch(c);
+    for (const auto& c : removed) undo.touch(c);
+    undo.commit();
+  };
+  std::make_shared<TransitionContext>(std::move(setup))->start(interaction);
+}
+
 bool NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated) {
-  if (!controller || controller.get() == this) return false;
+  if (!controller || controller.get() == this || customRunning_) return false;
   if (std::dynamic_pointer_cast<NavigationController>(controller)) return false;
   if (controller->parentViewController() || controller->presentingViewController()) return false;
   auto stack = childViewControllers();
@@ -144,7 +225,7 @@ bool NavigationController::pushViewController(const std::shared_ptr<ViewControll
 
 std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(bool animated) {
   auto stack = childViewControllers();
-  if (stack.size() < 2) return nullptr;
+  if (stack.size() < 2 || customRunning_) return nullptr;
   auto popped = stack.back();
   stack.pop_back();
   transition(std::move(stack), animated, false);
@@ -155,7 +236,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     const std::shared_ptr<ViewController>& controller, bool animated) {
   auto stack = childViewControllers();
   auto it = std::find(stack.begin(), stack.end(), controller);
-  if (it == stack.end()) return {};
+  if (it == stack.end() || customRunning_) return {};
   std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack.end());
   if (popped.empty()) return {};
   stack.erase(it + 1, stack.end());

@@ -10,7 +10,9 @@ namespace ui {
 class NavigationBar;
 class NavigationController;
 
-// The navigation controller's delegate; both calls are optional.
+enum class NavigationControllerOperation { None = 0, Push = 1, Pop = 2 };
+
+// The navigation controller's delegate; every call is optional.
 class NavigationControllerDelegate {
  public:
   virtual ~NavigationControllerDelegate() = default;
@@ -20,6 +22,17 @@ class NavigationControllerDelegate {
   // After them, on the next loop turn.
   virtual void didShowViewController(NavigationController& navigationController, ViewController& viewController,
                                      bool animated) {}
+  // A custom animation for an animated push or pop of a shown navigation controller (none: the
+  // platform's own); the step then runs as a transition in the navigation controller's view.
+  virtual std::shared_ptr<ViewControllerAnimatedTransitioning> animationControllerForOperation(
+      NavigationController& navigationController, NavigationControllerOperation operation, ViewController& fromVC,
+      ViewController& toVC) {
+    return nullptr;
+  }
+  virtual std::shared_ptr<ViewControllerInteractiveTransitioning> interactionControllerForAnimationController(
+      NavigationController& navigationController, const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator) {
+    return nullptr;
+  }
 };
 
 // A stack of screens with a navigation bar; the top one shows. Owns the screens on its stack;
@@ -38,7 +51,8 @@ class NavigationController : public ViewController {
   std::shared_ptr<ViewController> visibleViewController() const;
 
   // False (nothing pushed) when the controller is already on a stack or is a navigation
-  // controller itself.
+  // controller itself, or while a custom transition of this stack runs. A step the delegate
+  // animates changes the stack at once and is undone if the transition is cancelled.
   bool pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
   // The popped screen, or none when only the first screen is left.
   std::shared_ptr<ViewController> popViewControllerAnimated(bool animated);
@@ -66,6 +80,14 @@ class NavigationController : public ViewController {
   // Replaces the stack and runs the appearance of the change from the old top to the new.
   void transition(std::vector<std::shared_ptr<ViewController>> stack, bool animated, bool pushing);
   void showTopView();
+  void customTransition(const std::vector<std::shared_ptr<ViewController>>& stack,
+                        const std::vector<std::shared_ptr<ViewController>>& oldStack,
+                        const std::vector<std::shared_ptr<ViewController>>& added,
+                        const std::vector<std::shared_ptr<ViewController>>& removed,
+                        const std::shared_ptr<ViewController>& oldTop, const std::shared_ptr<ViewController>& newTop,
+                        bool pushing, const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator,
+                        const std::shared_ptr<ViewControllerInteractiveTransitioning>& interaction);
+  bool customRunning_ = false;
 
   std::weak_ptr<NavigationControllerDelegate> delegate_;
   std::shared_ptr<NavigationBar> bar_;

@@ -1,18 +1,11 @@
 #pragma once
 
-#include <cstddef>
-#include <limits>
+#include "platform/core/Text.h"
 
 namespace ui {
 
-// A range of text in UTF-16 code units, as the platform's text ranges count.
-struct Range {
-  std::size_t location = 0;
-  std::size_t length = 0;
-
-  static constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
-  std::size_t end() const { return location + length; }
-  bool operator==(const Range&) const = default;
-};
+// A range of text in UTF-16 code units, as the platform's text ranges count; the same type as
+// the core text helpers use.
+using Range = platform::text::Range;
 
 }  // namespace ui

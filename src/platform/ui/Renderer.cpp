@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -94,6 +95,14 @@ CurrentScreen CurrentScreen::capture() {
     if (w->superview()) continue;  // a window inside another shows with that one's views
     for (const auto& sub : w->subviews()) {
       if (w == cs.window && std::find(screenRoots.begin(), screenRoots.end(), sub) != screenRoots.end()) continue;
+      if (std::dynamic_pointer_cast<TransitionContainerView>(sub)) {
+        // A custom presentation's container: the screen inside shows as the screen, the rest
+        // (a dimming view) as views over it.
+        for (const auto& inner : sub->subviews()) {
+          if (std::find(screenRoots.begin(), screenRoots.end(), inner) == screenRoots.end()) cs.overViews.push_back(inner);
+        }
+        continue;
+      }
       cs.overViews.push_back(sub);
     }
   }
@@ -134,6 +143,10 @@ void Renderer::renderTree(const View& view, int depth, std::vector<std::string>&
   if (!shown(view)) return;
   ViewDescription d;
   view.describe(d);
+  if (d.transparent) {
+    for (const auto& child : view.subviews()) renderTree(*child, depth, lines);
+    return;
+  }
   if (!d.line.empty()) {
     lines.push_back(d.line);
   } else {

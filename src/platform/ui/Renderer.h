@@ -39,8 +39,12 @@ struct CurrentScreen {
 //   tabs: [首页]* [分类] [消息]• [我的]
 //   over: Kind …                              (views put straight onto a window)
 //   warning: "TEXT"                           (views whose description is a whole line)
-//   …lines of the registered overlay sources…
+//   overlay: error "TEXT"                     (the shared progress overlay)
+//   …lines of the registered overlay sources (toast: "TITLE" "SUBTITLE")…
 //   alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]
+// A table shows its visible rows in order, each as `Row [SECTION,ROW] "text" detail "…" ›`
+// with its own views under it, between `Header [SECTION] "title"` lines; a web view shows
+// `WebView name "TITLE" url "ADDRESS"`.
 // A kind of view shapes its line in View::describe; facilities that are not views add lines
 // through an overlay source.
 class Renderer {

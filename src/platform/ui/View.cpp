@@ -6,6 +6,7 @@
 
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -362,33 +363,113 @@ bool View::endEditing(bool force) {
   return true;
 }
 
-bool View::tap(std::string* error) {
-  const std::string who = name_.empty() ? className() : name_;
-  if (!isVisibleOnScreen()) {
+namespace {
+
+// The view that takes a touch aimed at `view`: a view that takes no touches lets them through
+// to the view beneath, as hit-testing does, so the nearest superview that takes them gets it.
+View* touchTarget(View& view, std::string* error) {
+  const std::string who = view.name().empty() ? view.className() : view.name();
+  if (!view.isVisibleOnScreen()) {
     if (error) *error = who + " is not shown";
-    return false;
+    return nullptr;
   }
-  // A view that takes no touches lets them through to the view beneath, as hit-testing does:
-  // the nearest superview that takes them gets the touch.
-  std::shared_ptr<View> keep = weak_from_this().lock();
-  View* target = this;
+  // A view that blocks touches lying over it (a later sibling of it or of a superview) takes the
+  // touch instead.
+  for (View* at = &view; at; at = at->superview().get()) {
+    auto parent = at->superview();
+    if (!parent) break;
+    bool above = false;
+    for (const auto& sibling : parent->subviews()) {
+      if (sibling.get() == at) {
+        above = true;
+        continue;
+      }
+      if (above && sibling->blocksTouchesBeneath() && sibling->isVisibleOnScreen() && sibling->isUserInteractionEnabled()) {
+        if (error) *error = who + " is covered by " + (sibling->name().empty() ? sibling->className() : sibling->name());
+        return nullptr;
+      }
+    }
+  }
+  View* target = &view;
   std::string why;
   while (target && !target->canReceiveTouches(&why)) {
-    if (target->userInteractionEnabled_) {
+    if (target->isUserInteractionEnabled()) {
       if (error) *error = who + " cannot be touched: " + why;
-      return false;
+      return nullptr;
     }
-    target = target->superview_.lock().get();
+    target = target->superview().get();
   }
-  if (!target) {
-    if (error) *error = who + " takes no touches";
-    return false;
-  }
+  if (!target && error) *error = who + " takes no touches";
+  return target;
+}
+
+}  // namespace
+
+bool View::tap(std::string* error) {
+  auto keep = weak_from_this().lock();
+  View* target = touchTarget(*this, error);
+  if (!target) return false;
   Point centre{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
-  std::vector<Touch> touches{Touch{target->weak_from_this(), convertPoint(centre, nullptr), 1}};
-  target->touchesBegan(touches);
-  target->touchesEnded(touches);
-  return true;
+  return TouchDriver::tap(*target, convertPoint(centre, nullptr), error);
+}
+
+bool View::tapAt(Point point, std::string* error) {
+  auto keep = weak_from_this().lock();
+  View* target = touchTarget(*this, error);
+  if (!target) return false;
+  // A point off the view's centre lands on whatever subview lies there.
+  std::shared_ptr<View> hit;
+  if (target == this) hit = hitTest(point);
+  if (hit) target = hit.get();
+  return TouchDriver::tap(*target, convertPoint(point, nullptr), error);
+}
+
+bool View::longPress(std::string* error) {
+  auto keep = weak_from_this().lock();
+  View* target = touchTarget(*this, error);
+  if (!target) return false;
+  Point centre{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
+  return TouchDriver::longPress(*target, convertPoint(centre, nullptr), error);
+}
+
+bool View::drag(Point translation, std::optional<Point> velocity, std::optional<Point> start, std::string* error) {
+  auto keep = weak_from_this().lock();
+  View* target = touchTarget(*this, error);
+  if (!target) return false;
+  Point from = start.value_or(Point{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2});
+  if (start && target == this) {
+    if (auto hit = hitTest(*start)) target = hit.get();
+  }
+  Point speed = velocity.value_or(Point{translation.x / 0.25, translation.y / 0.25});
+  return TouchDriver::drag(*target, convertPoint(from, nullptr), translation, speed, error);
+}
+
+bool View::pointInside(Point point) const { return bounds_.contains(point); }
+
+std::shared_ptr<View> View::hitTest(Point point) {
+  if (hidden_ || alpha_ < 0.01 || !userInteractionEnabled_ || !pointInside(point)) return nullptr;
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    const auto& child = *it;
+    Rect f = child->frame();
+    Point inChild{point.x - f.origin.x + child->bounds_.origin.x, point.y - f.origin.y + child->bounds_.origin.y};
+    if (auto hit = child->hitTest(inChild)) return hit;
+  }
+  return weak_from_this().lock();
+}
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  if (!recognizer) return;
+  if (auto old = recognizer->view(); old && old.get() != this) old->removeGestureRecognizer(recognizer.get());
+  if (std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) return;
+  recognizers_.push_back(recognizer);
+  recognizer->view_ = weak_from_this();
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
+  auto it = std::find_if(recognizers_.begin(), recognizers_.end(), [&](const auto& r) { return r.get() == recognizer; });
+  if (it == recognizers_.end()) return;
+  (*it)->view_.reset();
+  recognizers_.erase(it);
 }
 
 void View::describe(ViewDescription& d) const {
@@ -402,15 +483,6 @@ std::string View::description() const {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(this));
   return "<" + className() + ": " + buf + ">";
-}
-
-void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
-  animate(duration, 0, animations, std::move(completion));
-}
-
-void View::animate(double, double, const std::function<void()>& animations, std::function<void(bool)> completion) {
-  if (animations) animations();
-  if (completion) platform::RunLoop::main().post([completion = std::move(completion)] { completion(true); });
 }
 
 }  // namespace ui

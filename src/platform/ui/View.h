@@ -7,12 +7,15 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Geometry.h"
 
 namespace ui {
 
+class GestureRecognizer;
+class Layer;
 class View;
 class ViewController;
 class Window;
@@ -52,6 +55,7 @@ struct ViewDescription {
   std::vector<std::string> details;  // already formatted, e.g. `placeholder "用户名"`
   std::vector<std::string> flags;    // disabled, selected, secure, ...
   bool showSubviews = true;          // false: the line stands for the whole subtree
+  bool transparent = false;          // no line of its own: its subviews show in its place
   std::string line;                  // when set, printed as is (unindented) in place of the above
 };
 
@@ -122,6 +126,16 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
   ContentMode contentMode() const { return contentMode_; }
   void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  // Kept as state: the frame and hit-testing ignore it.
+  const AffineTransform& transform() const { return transform_; }
+  void setTransform(const AffineTransform& transform) { transform_ = transform; }
+  // The layer behind the view (made on first use).
+  Layer& layer();
+  // Masks of the platform's autoresizing, kept as state.
+  unsigned autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+  bool isMultipleTouchEnabled() const { return multipleTouch_; }
+  void setMultipleTouchEnabled(bool enabled) { multipleTouch_ = enabled; }
   // The tint: its own, else the superview's, else the platform's blue.
   Color tintColor() const;
   void setTintColor(std::optional<Color> color) { tintColor_ = color; }
@@ -173,9 +187,40 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // refuse. True when no first responder is left inside.
   bool endEditing(bool force);
 
-  // A tap as a user makes it: the touch goes through the responder chain, a control acts on
-  // it. False, with the reason, when the view cannot be touched.
+  // Gesture recognisers attached to this view, in the order they were added.
+  void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const GestureRecognizer* recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+
+  // A tap as a user makes it at the view's centre: the gesture recognisers of the view and its
+  // superviews see it first (see Gestures.h); unless one of them takes it, the touch goes
+  // through the responder chain and a control acts on it. False, with the reason, when the view
+  // cannot be touched.
   virtual bool tap(std::string* error = nullptr);
+  // A tap at a point in the view's own coordinates.
+  bool tapAt(Point point, std::string* error = nullptr);
+  // A finger held on the view's centre past the long-press time, then lifted.
+  bool longPress(std::string* error = nullptr);
+  // A finger put on the view at `start` (view coordinates; none: the centre), moved by
+  // `translation` in a few steps and lifted with `velocity` (points per second; none: the
+  // translation over a quarter second). Pan and swipe recognisers, then scroll views, along
+  // the view's superview chain take it (see Gestures.h).
+  bool drag(Point translation, std::optional<Point> velocity = std::nullopt, std::optional<Point> start = std::nullopt,
+            std::string* error = nullptr);
+
+  // Whether this view, while shown, takes the touches meant for the views it lies over (its
+  // earlier siblings and their subviews): a progress overlay does.
+  virtual bool blocksTouchesBeneath() const { return false; }
+
+  // Hit-testing, as the platform's: the deepest shown view that takes touches and holds the
+  // point (in this view's coordinates), front to back; none when the point lies outside.
+  virtual std::shared_ptr<View> hitTest(Point point);
+  virtual bool pointInside(Point point) const;
+
+  // For views that scroll (scroll views, tables): whether a drag that began on `origin` (this
+  // view or a subview) moves this view, and moving it. Points in window coordinates.
+  virtual bool takesDrag(View& origin, Point translation) const { return false; }
+  virtual void performDrag(View& origin, Point start, Point translation, Point velocity) {}
 
   // The text renderer's view of this view (see ViewDescription).
   virtual void describe(ViewDescription& d) const;
@@ -186,11 +231,34 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // "<ClassName: 0x…>", unique among live objects.
   std::string description() const;
 
-  // Platform animations run at once: `animations` now, `completion(true)` on the next turn.
+  // Platform animations run at once: `animations` now, `completion(true)` on the next turn
+  // (see Animations). Each call is recorded in Animations::log().
   static void animate(double duration, const std::function<void()>& animations,
                       std::function<void(bool)> completion = nullptr);
   static void animate(double duration, double delay, const std::function<void()>& animations,
                       std::function<void(bool)> completion = nullptr);
+  static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                  std::function<void(bool)> completion = nullptr);
+  static void animateWithDuration(double duration, double delay, AnimationOptions options,
+                                  const std::function<void()>& animations, std::function<void(bool)> completion = nullptr);
+  // The spring form (damping ratio and initial velocity are recorded).
+  static void animateWithDuration(double duration, double delay, double dampingRatio, double initialVelocity,
+                                  AnimationOptions options, const std::function<void()>& animations,
+                                  std::function<void(bool)> completion = nullptr);
+  // Keyframes: `animations` adds them with addKeyframeWithRelativeStartTime, each applied at once.
+  static void animateKeyframesWithDuration(double duration, double delay, AnimationOptions options,
+                                           const std::function<void()>& animations,
+                                           std::function<void(bool)> completion = nullptr);
+  static void addKeyframeWithRelativeStartTime(double relativeStart, double relativeDuration,
+                                               const std::function<void()>& animations);
+  // A transition of the view's content: `animations` runs at once.
+  static void transitionWithView(const std::shared_ptr<View>& view, double duration, AnimationOptions options,
+                                 const std::function<void()>& animations, std::function<void(bool)> completion = nullptr);
+  // Puts `to` in the place of `from` in from's superview (or, with ShowHideTransitionViews,
+  // hides `from` and shows `to`).
+  static void transitionFromView(const std::shared_ptr<View>& from, const std::shared_ptr<View>& to, double duration,
+                                 AnimationOptions options, std::function<void(bool)> completion = nullptr);
+  static void performWithoutAnimation(const std::function<void()>& actions);
 
  protected:
   // Hook for kinds that track visibility changes (windows register themselves).
@@ -222,6 +290,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::optional<Color> borderColor_;
   bool clipsToBounds_ = false;
   ContentMode contentMode_ = ContentMode::ScaleToFill;
+  AffineTransform transform_;
+  std::unique_ptr<Layer> layer_;
+  unsigned autoresizingMask_ = 0;
+  bool multipleTouch_ = false;
+  std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   std::optional<Color> tintColor_;
   bool needsLayout_ = true;
   bool needsDisplay_ = true;

@@ -226,6 +226,16 @@ bool ViewController::presentViewController(const std::shared_ptr<ViewController>
   auto window = presenter->view_ ? presenter->view_->window() : nullptr;
   if (!window) return false;
 
+  if (animated) {
+    if (auto td = controller->transitioningDelegate()) {
+      if (auto animator = td->animationControllerForPresentedController(*controller, *presenter, *this)) {
+        presentCustom(presenter, controller, animator, td->interactionControllerForPresentation(animator),
+                      std::move(completion));
+        return true;
+      }
+    }
+  }
+
   presenter->presented_ = controller;
   controller->presenting_ = presenter;
   controller->beingPresented_ = true;
@@ -258,6 +268,15 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
   std::vector<std::shared_ptr<ViewController>> chain;
   for (auto c = presenter->presented_; c; c = c->presented_) chain.push_back(c);
   auto first = chain.front();
+  if (first->beingDismissed_) return;  // a custom dismissal is under way
+  if (animated && chain.size() == 1) {
+    if (auto td = first->transitioningDelegate()) {
+      if (auto animator = td->animationControllerForDismissedController(*first)) {
+        dismissCustom(presenter, first, animator, td->interactionControllerForDismissal(animator), std::move(completion));
+        return;
+      }
+    }
+  }
   auto window = first->view_ ? first->view_->window() : nullptr;
 
   AppearanceBatch batch;
@@ -284,6 +303,128 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     batch.begin(presenter, true, animated);
   }
   batch.commit(std::move(completion));
+}
+
+void ViewController::presentCustom(const std::shared_ptr<ViewController>& presenter,
+                                   const std::shared_ptr<ViewController>& controller,
+                                   const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator,
+                                   const std::shared_ptr<ViewControllerInteractiveTransitioning>& interaction,
+                                   std::function<void()> completion) {
+  auto window = presenter->view_->window();
+  presenter->presented_ = controller;
+  controller->presenting_ = presenter;
+  controller->beingPresented_ = true;
+  const bool covers = coversPresenter(controller->presentationStyle_);
+  controller->view();
+  auto batch = std::make_shared<AppearanceBatch>();
+  if (covers) batch->begin(presenter, false, true);
+  auto container = std::make_shared<TransitionContainerView>(window->bounds());
+  window->addSubview(container);
+  batch->begin(controller, true, true);
+
+  TransitionContext::Setup setup;
+  setup.container = container;
+  setup.from = presenter;
+  setup.to = controller;
+  setup.fromInitialFrame = presenter->view_->frame();
+  setup.fromFinalFrame = presenter->view_->frame();
+  setup.toFinalFrame = window->bounds();
+  setup.style = controller->presentationStyle_;
+  setup.animator = animator;
+  std::weak_ptr<ViewController> weakPresenter = presenter;
+  std::weak_ptr<ViewController> weakController = controller;
+  std::weak_ptr<View> weakContainer = container;
+  setup.finish = [weakPresenter, weakController, weakContainer, batch, covers,
+                  completion = std::move(completion)](bool done) mutable {
+    auto presenting = weakPresenter.lock();
+    auto presented = weakController.lock();
+    if (!presenting || !presented) return;
+    if (done) {
+      if (covers && presenting->view_) presenting->view_->removeFromSuperview();
+      batch->touch(presented);
+      batch->commit(std::move(completion));
+      return;
+    }
+    // Cancelled: as if it had never been presented. The did-calls of the start never come.
+    presenting->presented_.reset();
+    presented->presenting_.reset();
+    if (presented->view_) presented->view_->removeFromSuperview();
+    if (auto c = weakContainer.lock()) c->removeFromSuperview();
+    AppearanceBatch undo;
+    undo.begin(presented, false, true);
+    if (covers) undo.begin(presenting, true, true);
+    undo.touch(presented);
+    undo.commit();
+  };
+  std::make_shared<TransitionContext>(std::move(setup))->start(interaction);
+}
+
+void ViewController::dismissCustom(const std::shared_ptr<ViewController>& presenter,
+                                   const std::shared_ptr<ViewController>& presented,
+                                   const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator,
+                                   const std::shared_ptr<ViewControllerInteractiveTransitioning>& interaction,
+                                   std::function<void()> completion) {
+  auto view = presented->view();
+  auto window = view->window();
+  presented->beingDismissed_ = true;
+  const bool covers = coversPresenter(presented->presentationStyle_);
+  // The transition happens in the container the presentation used, or in a new one in place of
+  // the presented view.
+  auto container = std::dynamic_pointer_cast<TransitionContainerView>(view->superview());
+  if (!container && window) {
+    container = std::make_shared<TransitionContainerView>(window->bounds());
+    window->insertSubviewAbove(container, view.get());
+    container->addSubview(view);
+  }
+  auto batch = std::make_shared<AppearanceBatch>();
+  batch->begin(presented, false, true);
+  const bool presenterShows = covers && window && !window->isHidden() && presenter->view_;
+  if (presenterShows && !presenter->view_->superview()) {
+    if (container) {
+      window->insertSubviewBelow(presenter->view_, container.get());
+    } else {
+      window->insertSubview(presenter->view_, 0);
+    }
+  }
+  if (presenterShows) batch->begin(presenter, true, true);
+
+  TransitionContext::Setup setup;
+  setup.container = container;
+  setup.from = presented;
+  setup.to = presenter;
+  setup.fromInitialFrame = view->frame();
+  setup.toInitialFrame = presenter->view_ ? presenter->view_->frame() : Rect{};
+  setup.toFinalFrame = setup.toInitialFrame;
+  setup.style = presented->presentationStyle_;
+  setup.animator = animator;
+  std::weak_ptr<ViewController> weakPresenter = presenter;
+  std::weak_ptr<ViewController> weakPresented = presented;
+  std::weak_ptr<View> weakContainer = container;
+  setup.finish = [weakPresenter, weakPresented, weakContainer, batch, covers, presenterShows,
+                  completion = std::move(completion)](bool done) mutable {
+    auto presenting = weakPresenter.lock();
+    auto gone = weakPresented.lock();
+    if (!presenting || !gone) return;
+    if (done) {
+      if (gone->view_) gone->view_->removeFromSuperview();
+      if (auto c = weakContainer.lock()) c->removeFromSuperview();
+      presenting->presented_.reset();
+      gone->presenting_.reset();
+      batch->touch(gone);
+      batch->commit(std::move(completion));
+      return;
+    }
+    // Cancelled: the presented screen stays and appears again.
+    AppearanceBatch undo;
+    undo.begin(gone, true, true);
+    if (presenterShows) {
+      undo.begin(presenting, false, true);
+      if (covers && presenting->view_) presenting->view_->removeFromSuperview();
+    }
+    undo.touch(gone);
+    undo.commit();
+  };
+  std::make_shared<TransitionContext>(std::move(setup))->start(interaction);
 }
 
 std::shared_ptr<ViewController> ViewController::presentedViewController() const {

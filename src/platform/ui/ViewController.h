@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -25,11 +26,28 @@ namespace RectEdge {
 constexpr unsigned None = 0, Top = 1, Left = 2, Bottom = 4, Right = 8, All = 15;
 }
 
-// The object that hands custom presentation animations to the platform. Its calls are added by
-// the animation layer; here it is only held (weakly, as the platform does).
+// The object that hands custom presentation animations to the platform (held weakly by the
+// presented controller, as the platform does). Asked only for animated presentations and
+// dismissals; none: the platform's own animation.
 class ViewControllerTransitioningDelegate {
  public:
   virtual ~ViewControllerTransitioningDelegate() = default;
+  virtual std::shared_ptr<ViewControllerAnimatedTransitioning> animationControllerForPresentedController(
+      ViewController& presented, ViewController& presenting, ViewController& source) {
+    return nullptr;
+  }
+  virtual std::shared_ptr<ViewControllerAnimatedTransitioning> animationControllerForDismissedController(
+      ViewController& dismissed) {
+    return nullptr;
+  }
+  virtual std::shared_ptr<ViewControllerInteractiveTransitioning> interactionControllerForPresentation(
+      const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator) {
+    return nullptr;
+  }
+  virtual std::shared_ptr<ViewControllerInteractiveTransitioning> interactionControllerForDismissal(
+      const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator) {
+    return nullptr;
+  }
 };
 
 // Where a controller is in its appearance.
@@ -108,6 +126,11 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // Presentation. The controller that presents is the outermost parent of this one (or the
   // screen already presented there); false, with nothing presented, when that controller is not
   // in a window or already presents another, or when `controller` is already shown somewhere.
+  // An animated presentation or dismissal whose controller's transitioning delegate gives an
+  // animator runs as a custom transition (see TransitionContext): the views go into a
+  // container on the window, the animator (or the interaction controller) moves them, and
+  // the appearance calls and the completion wait for completeTransition; a cancelled one puts
+  // everything back.
   bool presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
                              std::function<void()> completion = nullptr);
   // Dismisses what this controller (or its outermost parent) presents; called on a presented
@@ -188,6 +211,14 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   friend class Window;
   friend class NavigationController;
   friend class TabBarController;
+  void presentCustom(const std::shared_ptr<ViewController>& presenter, const std::shared_ptr<ViewController>& controller,
+                     const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator,
+                     const std::shared_ptr<ViewControllerInteractiveTransitioning>& interaction,
+                     std::function<void()> completion);
+  void dismissCustom(const std::shared_ptr<ViewController>& presenter, const std::shared_ptr<ViewController>& presented,
+                     const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator,
+                     const std::shared_ptr<ViewControllerInteractiveTransitioning>& interaction,
+                     std::function<void()> completion);
   void beginAppearance(bool appearing, bool animated, std::vector<std::shared_ptr<ViewController>>& began);
   bool endAppearance();
   void clearTransitionFlags();

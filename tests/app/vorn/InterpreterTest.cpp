@@ -44,7 +44,7 @@ TEST_F(InterpreterTest, ShowPrintsTheCurrentScreen) {
   const auto text = out.str();
   EXPECT_EQ(text.rfind("screen: DemoHomeScreen\nnav: \"首页\" right: aboutItem[关于]\n", 0), 0u) << text;
   EXPECT_NE(text.find("    Button greetButton \"打招呼\"\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("tabs: [首页]* [我的]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("tabs: [首页]* [我的] [消息]\n"), std::string::npos) << text;
   EXPECT_EQ(interpreter->exitStatus(), 0);
   EXPECT_EQ(err.str(), "");
 }
@@ -69,7 +69,10 @@ TEST_F(InterpreterTest, BadCommandsAndArgumentsAreErrors) {
       {"push {not json", "error: push: not a JSON object: {not json"},
       {"push [1,2]", "error: push: not a JSON object: [1,2]"},
       {"type nameField \"open", "error: type: a quote is not closed"},
-      {"select nameField 0 1", "error: select: nameField is not a table"},
+      {"select nameField 0 1", "error: select: nameField is a TextField, not a table"},
+      {"select nameField first 1", "error: select: usage: select NAME SECTION ROW"},
+      {"swipe nameField sideways", "error: swipe: a swipe goes left, right, up or down, not sideways"},
+      {"swipe welcome left 0", "error: swipe: not a number of points: 0"},
       {"alert 确定", "error: alert: no alert is shown"},
       {"back", "error: back: no back or close item on DemoHomeScreen"},
       {"tab 7", "error: tab: there is no tab 7"},
@@ -94,10 +97,37 @@ TEST_F(InterpreterTest, NavigatesByTapsBackAndTabs) {
   EXPECT_EQ(show().rfind("screen: DemoDetailScreen\nnav: \"详情\" back: [‹ 首页]\n", 0), 0u);
   ASSERT_TRUE(interpreter->runLine("back; tap aboutItem"));
   EXPECT_EQ(show().rfind("screen: DemoAboutScreen\nnav: \"关于\" left: closeItem[关闭]\n", 0), 0u);
+  EXPECT_NE(show().find("    WebView webView \"关于 Vorn\" url \"http://m.vorn.test/about\"\n"), std::string::npos)
+      << "a web page shows its address and title";
   ASSERT_TRUE(interpreter->runLine("back; tab 1"));
   EXPECT_EQ(show().rfind("screen: DemoMeScreen", 0), 0u);
   ASSERT_TRUE(interpreter->runLine("tap notifySwitch"));
   EXPECT_NE(show().find("Switch notifySwitch off"), std::string::npos);
+}
+
+TEST_F(InterpreterTest, ShowsTheVisibleRowsOfATableAndSelectsAndSwipesThem) {
+  ASSERT_TRUE(interpreter->runLine("tab 2"));
+  EXPECT_EQ(show(),
+            "screen: DemoMessagesScreen\n"
+            "nav: \"消息\"\n"
+            "  Table tableView 4 rows index [通 客]\n"
+            "    Header [0] \"通知\"\n"
+            "    Row [0,0] \"系统消息\" ›\n"
+            "    Row [0,1] \"订单助手\" ›\n"
+            "    Row [0,2] \"交易提醒\" ›\n"
+            "    Header [1] \"客服\"\n"
+            "    Row [1,0] \"在线客服\" ›\n"
+            "tabs: [首页] [我的] [消息]*\n");
+  ASSERT_TRUE(interpreter->runLine("select tableView 1 0"));
+  EXPECT_EQ(show().rfind("screen: DemoDetailScreen\n", 0), 0u);
+  ASSERT_TRUE(interpreter->runLine("back; swipe tableView 0 1 left"));
+  EXPECT_NE(show().find("    Row [0,1] \"订单助手\" ›\n      Button deleteConfirmationButton \"清空\"\n"), std::string::npos);
+  ASSERT_TRUE(interpreter->runLine("tap 清空"));
+  EXPECT_NE(show().find("Table tableView 3 rows"), std::string::npos);
+  EXPECT_FALSE(interpreter->runLine("swipe tableView 1 0 left"));
+  EXPECT_NE(err.str().find("error: swipe: row [1,0] of tableView cannot be deleted"), std::string::npos) << err.str();
+  EXPECT_FALSE(interpreter->runLine("select tableView 0 9"));
+  EXPECT_NE(err.str().find("error: select: tableView has no row [0,9]: section 0 has 2 rows"), std::string::npos);
 }
 
 TEST_F(InterpreterTest, WaitMovesTheAppClockFiringTimersOnTheWay) {
