@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/HandleHelp.h"
+#include "foundation/kit/UIKitHelper.h"
 #include "net/NetRequestManage.h"
 #include "net/NetStackHandle.h"
 #include "net/ReplyStatusObserver.h"
@@ -18,6 +19,8 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/View.h"
 
 namespace vorn {
 
@@ -424,10 +427,21 @@ void NetRestDoBaseModel::writeCache(const platform::Value& reply) {
 
 // ---- what the user sees
 
-void NetRestDoBaseModel::showProgress() {}
+void NetRestDoBaseModel::showProgress() {
+  if (!view) return;
+  hideProgress();
+  auto overlay = ui::ProgressOverlay::showOnView(view, true);
+  overlay->setRemoveFromSuperViewOnHide(true);
+  overlay_ = overlay;
+}
 
-void NetRestDoBaseModel::hideProgress() {}
+void NetRestDoBaseModel::hideProgress() {
+  // Only this request's own overlay: another request on the same view keeps its one.
+  if (auto overlay = std::exchange(overlay_, {}).lock()) overlay->hide(true);
+}
 
-void NetRestDoBaseModel::showWarning(const std::string& text, double duration) {}
+void NetRestDoBaseModel::showWarning(const std::string& text, double duration) {
+  UIKitHelper::showWarningTopAlertNavViewOfMessage(text, duration);
+}
 
 }  // namespace vorn

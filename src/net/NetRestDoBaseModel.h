@@ -10,8 +10,9 @@
 #include "net/NetAccessTokenModel.h"
 
 namespace ui {
+class ProgressOverlay;
 class View;
-}
+}  // namespace ui
 
 namespace vorn {
 
@@ -121,6 +122,7 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
 
   CallBack success_;
   CallBack failure_;
+  std::weak_ptr<ui::ProgressOverlay> overlay_;  // the one this request put on `view`
 };
 
 }  // namespace vorn
