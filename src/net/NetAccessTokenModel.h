@@ -29,8 +29,6 @@ class NetAccessTokenModel : public BaseNetRequestModel {
   void getRequestTokenWithCallBack(std::function<void(const std::optional<std::string>& requestToken,
                                                       const std::string& requestSecret)> callBack,
                                    FailureCallBack failure);
-
-  std::string className() const override { return "NetAccessTokenModel"; }
 };
 
 }  // namespace vorn
