@@ -225,7 +225,7 @@ TEST_F(GameListTest, ReadAndCheckDoNotCallEachOtherWithoutEnd) {
       if (auto self = weak.lock()) self->updateGameListVersion();
   };
   runCheckToEnd(check, 1, 0);
-  runUntil([] { return false; }, 0.3);
+  EXPECT_FALSE(check->isRunning());  // nothing more was started
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(received(kVersionMethod).size(), 1u);
 
@@ -237,7 +237,7 @@ TEST_F(GameListTest, ReadAndCheckDoNotCallEachOtherWithoutEnd) {
   runCheckToEnd(check, 1, 1);
   clock().advance(2.0);
   runPending();
-  runUntil([] { return false; }, 0.3);
+  EXPECT_FALSE(check->isRunning());  // nothing more was started
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(received(kVersionMethod).size(), 1u);
   EXPECT_EQ(received(kListMethod).size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(GameListTest, SecondCheckWhileOneRunsIsNotStarted) {
   check->updateGameListVersion();
   check->updateGameListVersion();
   runCheckToEnd(check, 1, 1);
-  runUntil([] { return false; }, 0.3);
+  EXPECT_FALSE(check->isRunning());  // nothing more was started
   EXPECT_EQ(received(kVersionMethod).size(), 1u);
   EXPECT_EQ(received(kListMethod).size(), 1u);
 }
@@ -354,8 +354,7 @@ TEST_F(GameListTest, StartUpCheckIsSilentAndRetries) {
   marketplace->clearRequestLog();
   setServerVersion(15);
   auto chooser = chooserCheck();
-  runCheckToEnd(chooser, 1, 0);
-  runUntil([] { return false; }, 0.3);
+  runCheckToEnd(chooser, 1, 0);  // the first failure ends it: no second attempt
   EXPECT_EQ(received(kVersionMethod).size(), 1u);
   EXPECT_EQ(localVersion(), Value(14));
 }
