@@ -22,12 +22,32 @@ void StarRatingBarView::buildDataAndUI() {
   allowIncompleteStar = false;
   backgroundStarView = createStarViewWithImage("b27_icon_star_gray");
   foregroundStarView = createStarViewWithImage("b27_icon_star_yellow");
-  addSubview(backgroundStarView);
-  addSubview(foregroundStarView);
   auto tap = std::make_shared<ui::TapGestureRecognizer>(
       [this](ui::GestureRecognizer& recognizer) { userTapRateView(recognizer); });
   addGestureRecognizer(tap);
   built_ = true;
+  attachParts();
+}
+
+void StarRatingBarView::awakeFromNib() {
+  ui::View::awakeFromNib();
+  // From a nib: five stars.
+  if (!built_) {
+    numberOfStars = 5;
+    buildDataAndUI();
+  }
+}
+
+void StarRatingBarView::didMoveToSuperview() {
+  ui::View::didMoveToSuperview();
+  attachParts();
+}
+
+void StarRatingBarView::attachParts() {
+  if (!built_ || partsAttached_ || weak_from_this().expired()) return;
+  partsAttached_ = true;
+  addSubview(backgroundStarView);
+  addSubview(foregroundStarView);
 }
 
 std::shared_ptr<ui::View> StarRatingBarView::createStarViewWithImage(const std::string& imageName) {
@@ -63,6 +83,7 @@ void StarRatingBarView::setScorePercent(double value) {
 }
 
 void StarRatingBarView::layoutSubviews() {
+  attachParts();
   if (!foregroundStarView) return;
   auto row = foregroundStarView;
   const ui::Rect fill{0, 0, bounds().width() * scorePercent, bounds().height()};

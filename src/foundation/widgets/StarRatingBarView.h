@@ -45,8 +45,14 @@ class StarRatingBarView : public ui::View {
   void layoutSubviews() override;
   void describe(ui::ViewDescription& d) const override;
 
+  void didMoveToSuperview() override;
+  void awakeFromNib() override;
+
  private:
   void buildDataAndUI();
+  // The rows join the view once it is owned.
+  void attachParts();
+  bool partsAttached_ = false;
   std::shared_ptr<ui::View> createStarViewWithImage(const std::string& imageName);
   bool built_ = false;
 };

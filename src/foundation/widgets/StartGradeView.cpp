@@ -22,8 +22,19 @@ StartGradeView::StartGradeView(const ui::Rect& frame) : ui::View(frame) {
     auto place = std::make_shared<ui::ImageView>(ui::Rect{24.0 * i, 0, 22, 22});
     place->setBackgroundColor(ui::Color::clearColor());
     place->setTag(kFirstTag + i);
-    addSubview(place);
+    places_.push_back(place);
   }
+}
+
+void StartGradeView::didMoveToSuperview() {
+  ui::View::didMoveToSuperview();
+  attachParts();
+}
+
+void StartGradeView::attachParts() {
+  if (partsAttached_ || weak_from_this().expired()) return;
+  partsAttached_ = true;
+  for (const auto& place : places_) addSubview(place);
 }
 
 void StartGradeView::setStarGradeLevel(long long level) {
@@ -50,19 +61,16 @@ void StartGradeView::showStarGrade() {
   auto icon = name.empty() ? nullptr : ui::Image::imageNamed(name);
   // The grade's icons fill from the right; the places to their left are emptied, so that a
   // lower grade shown after a higher one does not keep the higher one's icons.
+  attachParts();
   for (long place = 0; place < kPlaces; ++place) {
-    auto view = std::dynamic_pointer_cast<ui::ImageView>(viewWithTag(kFirstTag + kPlaces - 1 - place));
-    if (!view) continue;
-    view->setImage(place < startLevel ? icon : nullptr);
+    places_[static_cast<std::size_t>(kPlaces - 1 - place)]->setImage(place < startLevel ? icon : nullptr);
   }
 }
 
 void StartGradeView::describe(ui::ViewDescription& d) const {
   ui::View::describe(d);
   std::string places;
-  for (const auto& sub : subviews()) {
-    auto view = std::dynamic_pointer_cast<ui::ImageView>(sub);
-    if (!view || view->tag() < kFirstTag || view->tag() >= kFirstTag + kPlaces) continue;
+  for (const auto& view : places_) {
     places += (places.empty() ? "" : " ") + (view->image() ? view->image()->name() : std::string("-"));
   }
   d.details.push_back("[" + places + "]");

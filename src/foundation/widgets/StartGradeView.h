@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/ui/View.h"
+
+namespace ui {
+class ImageView;
+}
 
 namespace vorn {
 
@@ -26,6 +33,13 @@ class StartGradeView : public ui::View {
   void showStarGrade();
 
   void describe(ui::ViewDescription& d) const override;
+  void didMoveToSuperview() override;
+
+ private:
+  // The places join the view once it is owned.
+  void attachParts();
+  std::vector<std::shared_ptr<ui::ImageView>> places_;
+  bool partsAttached_ = false;
 };
 
 }  // namespace vorn

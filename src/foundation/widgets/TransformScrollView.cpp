@@ -37,9 +37,28 @@ void TransformScrollView::UIConfigWithUrl(const std::string& url) {
       [weakProgress](std::shared_ptr<ui::Image>, const std::string&, ui::ImageCacheType, const std::string&) {
         if (auto ring = weakProgress.lock()) ring->dismiss();
       });
+  ring_ = progress;
+  partsAttached_ = false;
+  attachParts();
+}
+
+void TransformScrollView::didMoveToSuperview() {
+  ui::ScrollView::didMoveToSuperview();
+  attachParts();
+}
+
+void TransformScrollView::attachParts() {
+  if (partsAttached_ || weak_from_this().expired() || !imageView_) return;
+  partsAttached_ = true;
   addSubview(imageView_);
-  // A picture from the memory cache completes at once, before the ring could be shown.
-  if (progress->progress < 1) addSubview(progress);
+  // A picture that came before the page was shown leaves no ring to show.
+  if (ring_ && ring_->progress < 1) addSubview(ring_);
+  ring_.reset();
+}
+
+void TransformScrollView::describe(ui::ViewDescription& d) const {
+  ui::View::describe(d);
+  d.kind = "TransformScrollView";
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/widgets/BaseProgressView.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ScrollView.h"
 
@@ -11,8 +12,6 @@ class ImageView;
 }
 
 namespace vorn {
-
-class BaseProgressView;
 
 // One page of the picture header: a remote picture filling the page, with a ring showing the
 // download's progress until the picture arrives (or fails: the page stays empty). Main run
@@ -35,11 +34,21 @@ class TransformScrollView : public ui::ScrollView {
     addGestureRecognizer(tap);
   }
 
+  void didMoveToSuperview() override;
+  void describe(ui::ViewDescription& d) const override;
+
   std::shared_ptr<ui::ImageView> imageView() const { return imageView_; }
   // The progress ring while the picture loads; none once it is done.
-  std::shared_ptr<BaseProgressView> progressView() const { return progressView_.lock(); }
+  std::shared_ptr<BaseProgressView> progressView() const {
+    auto ring = progressView_.lock();
+    return ring && ring->progress < 1 ? ring : nullptr;
+  }
 
  private:
+  // Subviews join once the page is owned (a view's subviews link back to it through it).
+  void attachParts();
+  bool partsAttached_ = false;
+  std::shared_ptr<BaseProgressView> ring_;
   std::shared_ptr<ui::ImageView> imageView_;
   std::weak_ptr<BaseProgressView> progressView_;
 };

@@ -37,7 +37,6 @@ XWAnimationIndicator::XWAnimationIndicator(const ui::Rect& frame, const std::sha
   imageView->setCenter({centre.x, centre.y - 65});
   imageView->setAnimationImages(loadFrames());
   imageView->setUserInteractionEnabled(true);
-  addSubview(imageView);
 
   infoLabel = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 20});
   infoLabel->setCenter(centre);
@@ -47,6 +46,18 @@ XWAnimationIndicator::XWAnimationIndicator(const ui::Rect& frame, const std::sha
   infoLabel->setTextColor(ui::Color::rgb255(153, 153, 153));
   infoLabel->setFont(ui::Font::fontWithName("ChalkboardSE-Bold", 14));
   infoLabel->setUserInteractionEnabled(true);
+  attachParts();
+}
+
+void XWAnimationIndicator::didMoveToSuperview() {
+  ui::View::didMoveToSuperview();
+  attachParts();
+}
+
+void XWAnimationIndicator::attachParts() {
+  if (partsAttached_ || weak_from_this().expired()) return;
+  partsAttached_ = true;
+  addSubview(imageView);
   addSubview(infoLabel);
 }
 

@@ -45,6 +45,13 @@ class XWAnimationIndicator : public ui::View {
   void stopAnimation();
   // Shows the text; with `withType`, fades out over a second and then leaves its view, else stays.
   void stopAnimationWithLoadText(const std::string& text, bool withType);
+
+  void didMoveToSuperview() override;
+
+ private:
+  // The frame and the text join the indicator once it is owned.
+  void attachParts();
+  bool partsAttached_ = false;
 };
 
 }  // namespace vorn
