@@ -128,8 +128,11 @@ std::optional<Fields> parseForm(std::string_view body) {
   return fields;
 }
 
-std::string envelope(int status, const nlohmann::json& bizResult) {
-  nlohmann::json reply = {{"Status", status}, {"BizResult", bizResult}};
+std::string envelope(int status, const nlohmann::json& bizResult, const nlohmann::json& topLevel = nullptr) {
+  nlohmann::json reply = nlohmann::json::object();
+  if (topLevel.is_object()) reply = topLevel;
+  reply["Status"] = status;
+  reply["BizResult"] = bizResult;
   return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -182,6 +185,7 @@ struct Grant {
 struct Outcome {
   int status = status::kOk;
   nlohmann::json bizResult;
+  nlohmann::json topLevel;
   bool signatureOk = false;
   bool verified = false;  // dispatch may go ahead
 };
@@ -462,12 +466,13 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
       body = *fault->body;
       status.reset();
     } else {
-      body = envelope(*status, nullptr);
+      body = envelope(*status, nullptr,
+                      fault->status ? nlohmann::json::parse(fault->topLevel, nullptr, false) : nlohmann::json());
     }
   } else {
     if (outcome.verified) outcome = dispatch(endpoint, *fields);
     status = outcome.status;
-    body = envelope(outcome.status, outcome.bizResult);
+    body = envelope(outcome.status, outcome.bizResult, outcome.topLevel);
   }
   res.status = fault && fault->httpStatus ? *fault->httpStatus : 200;
   if (fault && fault->contentType) faulted = true;
@@ -590,6 +595,7 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
     Reply reply = handler(call);
     outcome.status = reply.status;
     outcome.bizResult = std::move(reply.bizResult);
+    outcome.topLevel = std::move(reply.topLevel);
   } catch (...) {
     outcome.status = status::kServerError;
     outcome.bizResult = nullptr;

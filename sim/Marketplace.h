@@ -23,6 +23,9 @@ struct Fault {
   std::optional<int> httpStatus;           // reply with this HTTP code (body: Status 3), no handler run
   std::optional<std::string> contentType;  // send the reply with this content type
   std::optional<std::string> body;         // send this text as the body, no handler run
+  // A JSON object whose keys join a forced Status's envelope beside Status and BizResult
+  // ("{\"FeedBackResult\": -2}"); ignored with `body` or without `status`.
+  std::string topLevel;
   double delay = 0;                        // real seconds to wait before answering
   bool dropConnection = false;             // close the connection without any response
   int times = -1;                          // how many requests it hits; -1 until cleared

@@ -37,13 +37,19 @@ struct Call {
   nlohmann::json* user() const;
 };
 
-// What a handler answers: the envelope's Status and BizResult.
+// What a handler answers: the envelope's Status and BizResult, and any keys some methods send
+// beside them (such as "FeedBackResult", the text or code of a refusal).
 struct Reply {
   int status = status::kOk;
   nlohmann::json bizResult;  // null unless set
+  nlohmann::json topLevel = nlohmann::json::object();  // extra envelope keys; Status and BizResult are never replaced
 
   static Reply ok(nlohmann::json bizResult) { return Reply{status::kOk, std::move(bizResult)}; }
   static Reply failure(int status, nlohmann::json bizResult = nullptr) { return Reply{status, std::move(bizResult)}; }
+  Reply&& with(const std::string& key, nlohmann::json value) && {
+    topLevel[key] = std::move(value);
+    return std::move(*this);
+  }
 };
 
 // A handler may throw (a json lookup on a missing key, say): the caller then gets

@@ -41,6 +41,27 @@ TEST_F(FaultTest, ForcedStatusSkipsTheHandler) {
   EXPECT_EQ(handled, 1);
 }
 
+TEST_F(FaultTest, KeysBesideTheEnvelopeFromAFaultOrAHandler) {
+  sim::Fault fault;
+  fault.status = 50;
+  fault.topLevel = R"({"FeedBackResult": -2, "Status": 0, "BizResult": "kept out"})";
+  fault.times = 1;
+  marketplace->setFault("zamet.test.count", fault);
+  auto reply = envelope(count());
+  EXPECT_EQ(reply["Status"], 50);
+  EXPECT_EQ(reply["FeedBackResult"], -2);
+  EXPECT_TRUE(reply["BizResult"].is_null());
+  EXPECT_EQ(handled, 0);
+
+  marketplace->registerMethod("zamet.test.refuse", "1.0", [](sim::Call&) {
+    return sim::Reply::failure(7, {{"ResultNo", 1}}).with("FeedBackResult", "余额不足");
+  });
+  reply = envelope(callRest(restInput(access, "zamet.test.refuse")));
+  EXPECT_EQ(reply, nlohmann::json::parse(R"({"Status": 7, "BizResult": {"ResultNo": 1}, "FeedBackResult": "余额不足"})"));
+  // Without extra keys the envelope is just Status and BizResult.
+  EXPECT_EQ(envelope(count()).size(), 2u);
+}
+
 TEST_F(FaultTest, ForcedHttpCodesReachTheClient) {
   for (int code : {500, 404, 400, 403}) {
     SCOPED_TRACE(code);

@@ -1,0 +1,159 @@
+#include "net/BaseNetRequestModel.h"
+
+#include <cstdio>
+
+#include "platform/core/Application.h"
+#include "platform/http/JsonReply.h"
+#include "platform/ui/View.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr unsigned long kDefaultTimeOut = 20;
+
+void showActivityIndicator(bool visible) { platform::Application::shared()->setNetworkActivityIndicatorVisible(visible); }
+
+std::string failureText(const platform::http::HttpResponse& response, const platform::http::JsonReply& reply) {
+  using platform::http::JsonReplyFailure;
+  switch (reply.failure) {
+    case JsonReplyFailure::NoResponse: return response.errorText.empty() ? "no response" : response.errorText;
+    case JsonReplyFailure::HttpStatus: return "HTTP status " + std::to_string(reply.statusCode);
+    case JsonReplyFailure::ContentType: return "unacceptable content type \"" + response.mimeType() + "\"";
+    case JsonReplyFailure::NotJson: return "reply is not JSON";
+    case JsonReplyFailure::None: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+const std::vector<std::string>& BaseNetRequestModel::acceptableContentTypes() {
+  static const std::vector<std::string> types = {"text/json", "text/html", "text/Appilication"};
+  return types;
+}
+
+BaseNetRequestModel::BaseNetRequestModel() = default;
+
+BaseNetRequestModel::~BaseNetRequestModel() {
+  if (operation) operation->cancel();
+}
+
+void BaseNetRequestModel::NetRequestPOSTWithRequestURL(const std::string& url,
+                                                       const platform::http::FormFields& parameters,
+                                                       ReturnBlock returnBlock, ErrorCodeBlock errorBlock,
+                                                       FailureBlock failureBlock) {
+  setRequestUrl(url, parameters, std::move(returnBlock), std::move(errorBlock), std::move(failureBlock));
+  startAttempt();
+}
+
+void BaseNetRequestModel::setRequestUrl(const std::string& url, const platform::http::FormFields& parameters,
+                                        ReturnBlock returnBlock, ErrorCodeBlock errorBlock, FailureBlock failureBlock) {
+  // A transfer of an earlier start must not answer for this one.
+  if (operation) operation->cancel();
+  operation.reset();
+  ++runSerial_;
+  requestUrl = url;
+  parameter = parameters;
+  this->returnBlock = std::move(returnBlock);
+  this->errorBlock = std::move(errorBlock);
+  this->failureBlock = std::move(failureBlock);
+  requestCount = 0;
+}
+
+void BaseNetRequestModel::startAttempt() {
+  auto self = weak_from_this().lock();
+  if (!self) return;  // only shared objects can outlive the call that starts them
+  if (TimeOutInterval == 0) TimeOutInterval = kDefaultTimeOut;
+  isExecuting = true;
+  showActivityIndicator(true);
+  const std::uint64_t serial = runSerial_;
+  // The transfer's callback holds the request: it stays alive until its reply is handled.
+  operation = platform::http::HttpClient::shared()->postForm(
+      requestUrl, parameter, static_cast<double>(TimeOutInterval),
+      [self, serial](const platform::http::HttpResponse& response) {
+        if (self->runSerial_ != serial) return;
+        self->attemptEnded(response);
+      });
+}
+
+void BaseNetRequestModel::attemptEnded(const platform::http::HttpResponse& response) {
+  operation.reset();
+  isExecuting = false;
+  showActivityIndicator(false);
+  auto reply = platform::http::decodeJsonReply(response, acceptableContentTypes());
+  if (reply.ok()) {
+    if (auto block = returnBlock) block(reply.value);
+    return;
+  }
+  ++requestCount;
+  error = std::make_shared<NetError>();
+  error->NetError = failureText(response, reply);
+  error->netStatusCode = reply.statusCode;
+  handleNetConnectErrorResponseStatus(reply.statusCode, true);
+}
+
+void BaseNetRequestModel::handleNetConnectErrorResponseStatus(long long statusCode, bool isPost) {
+  switch (statusCode) {
+    case 0:
+    case 400:
+    case 404:
+    case 405:
+    case 406:
+      connectErrorRequest();
+      return;
+    default:
+      break;
+  }
+  // A 2xx status here means the server answered, only in a form we cannot read: it has done
+  // what was asked, and sending the same fields again could do it twice (an order, a payment).
+  const bool serverAnswered = statusCode >= 200 && statusCode < 300;
+  if (!serverAnswered && requestCount <= ReTryCount) {
+    startAttempt();
+    return;
+  }
+  failForGood();
+}
+
+void BaseNetRequestModel::failForGood() {
+  auto failure = error;
+  if (auto block = errorBlock) block(failure);
+  if (auto block = failureBlock) block();
+}
+
+void BaseNetRequestModel::connectErrorRequest() {
+  const std::uint64_t serial = runSerial_;
+  failForGood();
+  // A caller that started this request again from its failure callback keeps that start.
+  if (runSerial_ == serial) cancleOperation();
+}
+
+void BaseNetRequestModel::cancleOperation() {
+  ++runSerial_;
+  if (operation) operation->cancel();
+  operation.reset();
+  isExecuting = false;
+  error.reset();
+  identifier.clear();
+  requestUrl.clear();
+  parameter.clear();
+  returnBlock = nullptr;
+  errorBlock = nullptr;
+  failureBlock = nullptr;
+  showActivityIndicator(false);
+}
+
+std::string BaseNetRequestModel::className() const { return ui::classNameOf(typeid(*this)); }
+
+std::string BaseNetRequestModel::description() const {
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+  return "<" + className() + ": " + address + ">";
+}
+
+const platform::PropertyTable& BaseNetRequestModel::propertyTable() const {
+  static const platform::PropertyTable table;
+  return table;
+}
+
+}  // namespace vorn

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+// Why a server request failed, as its failure callback reads it from the request's `error`:
+// the HTTP status of a transport failure (0 when no response came), or -1 with the server's
+// Status. `failReason()` is the text the top warning bar shows. Main thread only.
+class NetError {
+ public:
+  // Text for a failure the server reported by its Status (set by setOperationStatus).
+  std::optional<std::string> reason;
+  // The HTTP client's description of a transport failure (none for a server Status).
+  std::optional<std::string> NetError;
+  long long netStatusCode = 0;
+  long long operationStatus = 0;
+
+  // The text to show: by HTTP status for 0, 400, 404, 405 and 406, otherwise `reason` (none
+  // for a transport failure with any other status; callers then show "网络超时!").
+  std::optional<std::string> failReason() const;
+  // Stores the server's Status and the reason text that goes with it.
+  void setOperationStatus(long long status);
+};
+
+}  // namespace vorn

@@ -1,0 +1,447 @@
+#include "net/NetRestDoBaseModel.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "foundation/HandleHelp.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "net/NetRequestManage.h"
+#include "net/NetStackHandle.h"
+#include "net/ReplyStatusObserver.h"
+#include "platform/core/Date.h"
+#include "platform/core/Json.h"
+#include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/View.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr long long kAccessPairLifetime = 300;
+constexpr unsigned long kExchangeRetryCount = 3;
+constexpr const char* kTokenKey = "tokenKey";
+constexpr const char* kAccessTokenKey = "accessTokenKey";
+constexpr const char* kAccessSecretKey = "accessSecretKey";
+constexpr const char* kAccessTimeKey = "accessTimeKey";
+constexpr const char* kClientAddressKey = "LocalHost_iP";
+constexpr double kCacheLifetime = 1800;
+constexpr double kWarningDuration = 2.0;
+constexpr const char* kNoReasonText = "网络超时!";
+
+long long nowSeconds() { return static_cast<long long>(std::trunc(platform::Date::now().timeIntervalSince1970())); }
+
+// The reply's Status as a whole number; none when the reply is not an object or carries no
+// readable Status (such a reply is not taken for a success).
+std::optional<long long> statusOf(const platform::Value& reply) {
+  if (!reply.isObject()) return std::nullopt;
+  const platform::Value status = reply["Status"];
+  if (status.isInteger()) return status.intValue();
+  if (status.isNumber() && std::floor(status.doubleValue()) == status.doubleValue()) return status.intValue();
+  if (auto text = status.string()) {
+    long long value = 0;
+    const char* end = text->data() + text->size();
+    auto [ptr, ec] = std::from_chars(text->data(), end, value);
+    if (ec == std::errc() && ptr == end && !text->empty()) return value;
+  }
+  return std::nullopt;
+}
+
+// One access-token exchange at a time for every request: whoever needs a pair while one is
+// on its way waits for it, so the server never hands out pairs that overtake each other.
+class SharedAccessExchange : public std::enable_shared_from_this<SharedAccessExchange> {
+ public:
+  static std::shared_ptr<SharedAccessExchange> shared() { return platform::sharedInstance<SharedAccessExchange>(); }
+
+  void join(unsigned long retryCount, NetAccessTokenModel::PairCallBack success,
+            NetAccessTokenModel::FailureCallBack failure) {
+    waiters_.push_back({std::move(success), std::move(failure)});
+    if (running_) return;
+    running_ = std::make_shared<NetAccessTokenModel>();
+    running_->ReTryCount = retryCount;
+    std::weak_ptr<SharedAccessExchange> weak = weak_from_this();
+    running_->getAccessInfoWithCallBack(
+        [weak](const std::string& token, const std::string& secret) {
+          if (auto self = weak.lock())
+            for (auto& waiter : self->finish())
+              if (waiter.success) waiter.success(token, secret);
+        },
+        [weak](const std::shared_ptr<NetError>& error) {
+          if (auto self = weak.lock())
+            for (auto& waiter : self->finish())
+              if (waiter.failure) waiter.failure(error);
+        });
+  }
+
+ private:
+  struct Waiter {
+    NetAccessTokenModel::PairCallBack success;
+    NetAccessTokenModel::FailureCallBack failure;
+  };
+
+  std::vector<Waiter> finish() {
+    running_.reset();
+    return std::exchange(waiters_, {});
+  }
+
+  std::shared_ptr<NetAccessTokenModel> running_;
+  std::vector<Waiter> waiters_;
+};
+
+}  // namespace
+
+NetRestDoBaseModel::NetRestDoBaseModel() : requestUrl(NetStackHandle::restDoAddress()) {}
+
+void NetRestDoBaseModel::init() {
+  pamaToken.clear();
+  method.clear();
+  feild.clear();
+  vers.clear();
+  configMutablePamas();
+}
+
+void NetRestDoBaseModel::configMutablePamas() {
+  pamaToken.clear();
+  feild.clear();
+  vers = "1.0";
+}
+
+const platform::PropertyTable& NetRestDoBaseModel::staticPropertyTable() {
+  // Only what a reply may fill; the request's own plumbing is never set from the server.
+  static const platform::PropertyTable table =
+      platform::PropertyTable::of<NetRestDoBaseModel>().add("Status", &NetRestDoBaseModel::Status);
+  return table;
+}
+
+const platform::PropertyTable& NetRestDoBaseModel::propertyTable() const { return staticPropertyTable(); }
+
+void NetRestDoBaseModel::downFinishConfigDataWith(const platform::Value& reply) {
+  OpenAPIStatus = reply["Status"];
+  const platform::Value biz = reply["BizResult"];
+  if (biz.isObject()) setValuesForKeysWithDictionary(biz);
+}
+
+// ---- starting
+
+void NetRestDoBaseModel::modelLoadInfoWithPamaInfo(const platform::Value& pamaInfo, CallBack success,
+                                                   CallBack failure) {
+  begin(pamaInfo, std::move(success), std::move(failure), false);
+}
+
+void NetRestDoBaseModel::modelLoadInfoWithPamaInfo(const platform::Value& pamaInfo, const std::string& methodName,
+                                                   CallBack success, CallBack failure) {
+  if (NetRequestManage::defaultNetRequestManage()->isRegistered(*this, identifier)) return;
+  if (method.empty()) method = methodName;
+  begin(pamaInfo, std::move(success), std::move(failure), true);
+}
+
+void NetRestDoBaseModel::begin(const platform::Value& pamaInfo, CallBack success, CallBack failure, bool quiet) {
+  // Still registered: this very object is running from an earlier start.
+  if (NetRequestManage::defaultNetRequestManage()->isRegistered(*this, identifier)) return;
+  auto self = std::static_pointer_cast<NetRestDoBaseModel>(weak_from_this().lock());
+  if (!self) return;  // made without create<T>(): nothing could keep it alive while it runs
+  ++runSerial_;
+  const auto serial = runSerial_;
+  success_ = std::move(success);
+  failure_ = std::move(failure);
+  if (!quiet) showProgress();
+  // The token callbacks hold the request: it lives until its access pair is settled.
+  getAccessTokenWithSuccessCallBack(
+      [self, serial, pamaInfo, quiet](const std::string& token, const std::string& secret) {
+        if (self->runSerial_ != serial) return;
+        if (!quiet && self->cache && self->serveFromCache()) return;
+        self->send(pamaInfo, token, secret, quiet);
+      },
+      [self, serial, quiet](const std::shared_ptr<NetError>& error) {
+        if (self->runSerial_ != serial) return;
+        self->tokenFailed(error, quiet);
+      });
+}
+
+void NetRestDoBaseModel::send(const platform::Value& pamaInfo, const std::string& token, const std::string& secret,
+                              bool quiet) {
+  auto fields =
+      NetStackHandle::getRestDoParamsWithAccessToken(token, secret, method, pamaToken, feild, requestUrl, pamaInfo, vers);
+  std::weak_ptr<NetRestDoBaseModel> weak = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
+  NetRequestPOSTWithRequestURL(
+      requestUrl, fields,
+      [weak, quiet](const platform::Value& reply) {
+        if (auto self = weak.lock()) quiet ? self->quietReplyArrived(reply) : self->replyArrived(reply);
+      },
+      [weak, quiet](const std::shared_ptr<NetError>& error) {
+        if (auto self = weak.lock()) self->transportFailed(error, quiet);
+      },
+      [] {});
+}
+
+// ---- replies and failures
+
+std::pair<NetRestDoBaseModel::CallBack, NetRestDoBaseModel::CallBack> NetRestDoBaseModel::takeCallBacks() {
+  return {std::exchange(success_, nullptr), std::exchange(failure_, nullptr)};
+}
+
+void NetRestDoBaseModel::removeFromRegistry() {
+  NetRequestManage::defaultNetRequestManage()->deleteModelValueForKey(*this, identifier);
+}
+
+void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
+  auto self = shared_from_this();  // the registry may have held the last other reference
+  removeFromRegistry();
+  const auto status = statusOf(reply);
+  if (!status) {
+    // Not the server's envelope: fail as an unreadable reply does, never as a success.
+    auto unreadable = std::make_shared<NetError>();
+    unreadable->NetError = "reply without a Status";
+    unreadable->netStatusCode = 200;
+    error = unreadable;
+    transportFailed(unreadable, false);
+    return;
+  }
+  downFinishConfigDataWith(reply);
+  auto [success, failure] = takeCallBacks();
+  const auto serial = runSerial_;
+  if (auto observer = ReplyStatusObserver::installed()) observer->receiveOpenAPIStatuSignal(reply);
+  if (runSerial_ != serial) return;  // cancelled meanwhile (its owner went)
+  hideProgress();
+  switch (*status) {
+    case 0:
+      if (cache) writeCache(reply);
+      if (success) success();
+      break;
+    case 63:
+      cleanAccesstoken();
+      renewAccessTokenAfterRefusal(kExchangeRetryCount);
+      operationErrorWithStatus(63);
+      if (failure) failure();
+      break;
+    case 50:
+      // The observer has logged the user out and asks for a login: no warning bar.
+      if (failure) failure();
+      break;
+    default:
+      operationErrorWithStatus(*status);
+      if (failure) failure();
+      break;
+  }
+}
+
+void NetRestDoBaseModel::quietReplyArrived(const platform::Value& reply) {
+  auto self = shared_from_this();
+  removeFromRegistry();
+  const auto status = statusOf(reply);
+  auto [success, failure] = takeCallBacks();
+  if (!status) {
+    if (failure) failure();
+    return;
+  }
+  downFinishConfigDataWith(reply);
+  switch (*status) {
+    case 0:
+      if (success) success();
+      break;
+    case 63:
+      cleanAccesstoken();
+      renewAccessTokenAfterRefusal(0);
+      if (failure) failure();
+      break;
+    case 50:
+      LoginOutHook::run();
+      break;
+    default:
+      if (failure) failure();
+      break;
+  }
+}
+
+void NetRestDoBaseModel::transportFailed(const std::shared_ptr<NetError>& failed, bool quiet) {
+  auto self = shared_from_this();
+  removeFromRegistry();
+  auto [success, failure] = takeCallBacks();
+  if (failure) failure();
+  if (!quiet) hiddenViewOfError(failed);
+}
+
+void NetRestDoBaseModel::tokenFailed(const std::shared_ptr<NetError>& failed, bool quiet) {
+  auto self = shared_from_this();
+  // Out of the registry in both starts, so that the owner may start it again.
+  removeFromRegistry();
+  auto [success, failure] = takeCallBacks();
+  if (failure) failure();
+  if (!quiet) hiddenViewOfError(failed);
+}
+
+void NetRestDoBaseModel::operationErrorWithStatus(long long status) {
+  if (!error) error = std::make_shared<NetError>();
+  error->netStatusCode = -1;
+  error->setOperationStatus(status);
+  if (status == 21) {
+    // The server wants the device's current address in the next signed request.
+    auto defaults = platform::UserDefaults::standard();
+    if (auto address = HandleHelp::LocalHostAddress()) {
+      defaults->setString(*address, kClientAddressKey);
+    } else {
+      defaults->removeObjectForKey(kClientAddressKey);
+    }
+  }
+  hiddenViewOfError(error);
+}
+
+void NetRestDoBaseModel::hiddenViewOfError(const std::shared_ptr<NetError>& failed) {
+  hideProgress();
+  if (!view) return;
+  std::optional<std::string> reason = failed ? failed->failReason() : std::nullopt;
+  showWarning(reason.value_or(kNoReasonText), kWarningDuration);
+}
+
+void NetRestDoBaseModel::cancleOperation() {
+  hideProgress();
+  success_ = nullptr;
+  failure_ = nullptr;
+  BaseNetRequestModel::cancleOperation();
+}
+
+// ---- the access pair
+
+void NetRestDoBaseModel::getAccessTokenWithSuccessCallBack(NetAccessTokenModel::PairCallBack success,
+                                                           NetAccessTokenModel::FailureCallBack Fairlure) {
+  const platform::Value stored = getAccessToken();
+  const std::string token = stored[kAccessTokenKey].stringValue();
+  const std::string secret = stored[kAccessSecretKey].stringValue();
+  const long long obtained = stored[kAccessTimeKey].intValue();
+  if (!token.empty() && nowSeconds() - obtained < kAccessPairLifetime) {
+    if (success) success(token, secret);
+    return;
+  }
+  cleanAccesstoken();
+  auto self = std::static_pointer_cast<NetRestDoBaseModel>(weak_from_this().lock());
+  if (!self) {
+    if (Fairlure) Fairlure(nullptr);
+    return;
+  }
+  SharedAccessExchange::shared()->join(
+      kExchangeRetryCount,
+      [self, success, Fairlure](const std::string& newToken, const std::string& newSecret) {
+        if (newSecret.empty()) {
+          if (Fairlure) Fairlure(self->error);
+          return;
+        }
+        self->setAccessTokenDicWithAccessToken(newToken, newSecret);
+        self->saveAccessToken();
+        if (success) success(newToken, newSecret);
+      },
+      [Fairlure](const std::shared_ptr<NetError>& failed) {
+        if (Fairlure) Fairlure(failed);
+      });
+}
+
+void NetRestDoBaseModel::renewAccessTokenAfterRefusal(unsigned long retryCount) {
+  // Stored through this request only while it lives; a later request fetches its own if not.
+  std::weak_ptr<NetRestDoBaseModel> weak = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
+  SharedAccessExchange::shared()->join(
+      retryCount,
+      [weak](const std::string& token, const std::string& secret) {
+        if (auto self = weak.lock()) {
+          self->setAccessTokenDicWithAccessToken(token, secret);
+          self->saveAccessToken();
+        }
+      },
+      nullptr);
+}
+
+platform::Value NetRestDoBaseModel::getAccessToken() {
+  if (!accessTokenDic.isObject()) accessTokenDic = platform::Json::object();
+  return platform::UserDefaults::standard()->dictionaryForKey(kTokenKey);
+}
+
+void NetRestDoBaseModel::setAccessTokenDicWithAccessToken(const std::string& token, const std::string& secret) {
+  platform::Json record = accessTokenDic.isObject() ? accessTokenDic.json() : platform::Json::object();
+  record[kAccessTokenKey] = token;
+  record[kAccessSecretKey] = secret;
+  record[kAccessTimeKey] = nowSeconds();
+  accessTokenDic = std::move(record);
+}
+
+void NetRestDoBaseModel::saveAccessToken() {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(accessTokenDic, kTokenKey);
+  defaults->synchronize();
+}
+
+void NetRestDoBaseModel::cleanAccesstoken() {
+  accessTokenDic = platform::Json{{kAccessTokenKey, ""}, {kAccessSecretKey, ""}, {kAccessTimeKey, 0}};
+}
+
+// ---- the reply cache
+
+bool NetRestDoBaseModel::serveFromCache() {
+  const auto path = HandleHelp::getFullCachePathFromIdentifier(cacheIdentifier);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) || HandleHelp::isOutTimeFromIdentifier(cacheIdentifier, kCacheLifetime))
+    return false;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto cached = platform::parseJson(text.str());
+  if (!cached || !cached->is_object()) return false;  // a spoilt entry is fetched again
+  // Delivered on a later turn, as every reply is: the caller registers after starting.
+  auto self = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
+  const auto serial = runSerial_;
+  platform::RunLoop::main().post([self, serial, reply = platform::Value(std::move(*cached))] {
+    if (self->runSerial_ != serial) return;
+    self->downFinishConfigDataWith(reply);
+    self->removeFromRegistry();
+    auto [success, failure] = self->takeCallBacks();
+    if (success) success();
+    self->hideProgress();
+  });
+  return true;
+}
+
+void NetRestDoBaseModel::writeCache(const platform::Value& reply) {
+  const auto path = HandleHelp::getFullCachePathFromIdentifier(cacheIdentifier);
+  auto temporary = path;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << platform::jsonText(reply.json());
+    if (!out) return;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) return;
+  // Its age is read against the app's clock, so it is dated by that clock.
+  const double now = platform::Date::now().timeIntervalSince1970();
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(now);
+  times[0].tv_nsec = times[1].tv_nsec = static_cast<long>((now - std::floor(now)) * 1e9);
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// ---- what the user sees
+
+void NetRestDoBaseModel::showProgress() {
+  if (!view) return;
+  hideProgress();
+  auto overlay = ui::ProgressOverlay::showOnView(view, true);
+  overlay->setRemoveFromSuperViewOnHide(true);
+  overlay_ = overlay;
+}
+
+void NetRestDoBaseModel::hideProgress() {
+  // Only this request's own overlay: another request on the same view keeps its one.
+  if (auto overlay = std::exchange(overlay_, {}).lock()) overlay->hide(true);
+}
+
+void NetRestDoBaseModel::showWarning(const std::string& text, double duration) {
+  UIKitHelper::showWarningTopAlertNavViewOfMessage(text, duration);
+}
+
+}  // namespace vorn

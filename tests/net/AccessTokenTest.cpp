@@ -1,0 +1,213 @@
+#include "NetTest.h"
+#include "platform/core/UserDefaults.h"
+
+namespace vorn::test {
+namespace {
+
+class AccessTokenTest : public NetTest {
+ protected:
+  std::shared_ptr<NetEchoModel> echo() { return NetRestDoBaseModel::create<NetEchoModel>(); }
+  long long now() const { return static_cast<long long>(platform::Date::now().timeIntervalSince1970()); }
+};
+
+TEST_F(AccessTokenTest, PairReusedAt299SecondsAndReplacedAt300) {
+  EXPECT_EQ(run(echo())->successes, 1);
+  const platform::Value first = storedPair();
+  ASSERT_TRUE(first.isObject());
+  EXPECT_EQ(first["accessTimeKey"].intValue(), now());
+  EXPECT_FALSE(first["accessTokenKey"].stringValue().empty());
+  EXPECT_FALSE(first["accessSecretKey"].stringValue().empty());
+  EXPECT_EQ(received("request.do").size(), 1u);
+
+  clock().advance(299);
+  EXPECT_EQ(run(echo())->successes, 1);
+  EXPECT_EQ(received("request.do").size(), 1u);
+  EXPECT_EQ(received("access.do").size(), 1u);
+  EXPECT_EQ(received("rest.do").back().parameters.at("accessToken"), first["accessTokenKey"].stringValue());
+
+  clock().advance(1);
+  EXPECT_EQ(run(echo())->successes, 1);
+  EXPECT_EQ(received("request.do").size(), 2u);
+  EXPECT_EQ(received("access.do").size(), 2u);
+  const platform::Value second = storedPair();
+  EXPECT_NE(second["accessTokenKey"], first["accessTokenKey"]);
+  EXPECT_EQ(second["accessTimeKey"].intValue(), now());
+  EXPECT_EQ(received("rest.do").back().parameters.at("accessToken"), second["accessTokenKey"].stringValue());
+}
+
+TEST_F(AccessTokenTest, UnusableStoredRecordsLeadToAnExchange) {
+  struct Case {
+    const char* what;
+    platform::Value stored;
+  };
+  const long long t = static_cast<long long>(platform::Date::now().timeIntervalSince1970());
+  const Case cases[] = {
+      {"empty token, fresh time", platform::Json{{"accessTokenKey", ""}, {"accessSecretKey", "s"}, {"accessTimeKey", t}}},
+      {"empty text (blanked after Status 63)", platform::Value("")},
+      {"no time", platform::Json{{"accessTokenKey", "gone"}, {"accessSecretKey", "s"}}},
+      {"an array", platform::Json::array({1, 2})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    marketplace->clearRequestLog();
+    platform::UserDefaults::standard()->setObject(c.stored, "tokenKey");
+    EXPECT_EQ(run(echo())->successes, 1);
+    EXPECT_EQ(received("request.do").size(), 1u);
+    EXPECT_EQ(received("access.do").size(), 1u);
+    EXPECT_TRUE(storedPair().isObject());
+  }
+}
+
+TEST_F(AccessTokenTest, TokenOperationsOnTheRequestObject) {
+  auto request = echo();
+  EXPECT_TRUE(request->getAccessToken().isNil());
+  EXPECT_TRUE(request->accessTokenDic.isObject());  // the empty in-memory record
+
+  request->setAccessTokenDicWithAccessToken("T", "S");
+  EXPECT_TRUE(storedPair().isNil());  // staged only
+  request->saveAccessToken();
+  EXPECT_EQ(storedPair().json(), (platform::Json{{"accessTokenKey", "T"}, {"accessSecretKey", "S"}, {"accessTimeKey", now()}}));
+  EXPECT_EQ(request->getAccessToken()["accessTokenKey"].stringValue(), "T");
+
+  request->cleanAccesstoken();
+  EXPECT_EQ(request->accessTokenDic.json(), (platform::Json{{"accessTokenKey", ""}, {"accessSecretKey", ""}, {"accessTimeKey", 0}}));
+  EXPECT_EQ(storedPair()["accessTokenKey"].stringValue(), "T");  // the stored record is not touched
+
+  // A fresh stored pair is handed over at once, without the network.
+  int calls = 0;
+  request->getAccessTokenWithSuccessCallBack(
+      [&](const std::string& token, const std::string& secret) {
+        ++calls;
+        EXPECT_EQ(token, "T");
+        EXPECT_EQ(secret, "S");
+      },
+      [&](const std::shared_ptr<NetError>&) { ADD_FAILURE() << "failure"; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(marketplace->requestCount(), 0u);
+}
+
+TEST_F(AccessTokenTest, RequestsStartedTogetherShareOneExchange) {
+  auto a = echo();
+  auto b = echo();
+  auto c = echo();
+  auto first = start(a);
+  auto second = start(b);
+  auto third = start(c, platform::Value(), true);
+  ASSERT_TRUE(runUntil([&] { return first->done() && second->done() && third->done(); }));
+  EXPECT_EQ(first->successes + second->successes + third->successes, 3);
+  EXPECT_EQ(received("request.do").size(), 1u);
+  EXPECT_EQ(received("access.do").size(), 1u);
+  const std::string token = storedPair()["accessTokenKey"].stringValue();
+  for (auto& record : received("rest.do")) EXPECT_EQ(record.parameters.at("accessToken"), token);
+}
+
+TEST_F(AccessTokenTest, Status63FailsOnceAndAFreshPairIsStoredAfterwards) {
+  EXPECT_EQ(run(echo())->successes, 1);
+  const std::string old = storedPair()["accessTokenKey"].stringValue();
+  marketplace->expireAccessTokens();
+  marketplace->clearRequestLog();
+
+  auto request = echo();
+  auto outcome = run(request);
+  EXPECT_EQ(outcome->failures, 1);
+  EXPECT_EQ(outcome->successes, 0);
+  ASSERT_TRUE(request->error);
+  EXPECT_EQ(request->error->netStatusCode, -1);
+  EXPECT_EQ(request->error->operationStatus, 63);
+  EXPECT_EQ(request->error->failReason(), "啊哦，出错了，请稍后再试");
+  EXPECT_EQ(request->OpenAPIStatus.intValue(), 63);
+  ASSERT_FALSE(observer->replies.empty());
+  EXPECT_EQ(observer->replies.back()["Status"].intValue(), 63);
+
+  // A new pair follows shortly, without the failed request being sent again.
+  ASSERT_TRUE(runUntil([&] {
+    auto pair = storedPair();
+    return pair.isObject() && pair["accessTokenKey"].stringValue() != old;
+  }));
+  EXPECT_EQ(received("rest.do", "zamet.test.echo").size(), 1u);
+  EXPECT_EQ(received("access.do").size(), 1u);
+  EXPECT_EQ(outcome->failures, 1);
+
+  // The next request uses it as it is.
+  EXPECT_EQ(run(echo())->successes, 1);
+  EXPECT_EQ(received("access.do").size(), 1u);
+  EXPECT_EQ(received("rest.do").back().parameters.at("accessToken"), storedPair()["accessTokenKey"].stringValue());
+}
+
+TEST_F(AccessTokenTest, PairAfterStatus63IsDroppedWhenItsRequestIsGone) {
+  EXPECT_EQ(run(echo())->successes, 1);
+  marketplace->expireAccessTokens();
+  auto outcome = run(echo());  // the request object is dropped right here
+  EXPECT_EQ(outcome->failures, 1);
+  ASSERT_TRUE(runUntil([&] { return received("access.do").size() == 2 && marketplace->requestLog().back().httpStatus; }));
+  runPending();
+  EXPECT_FALSE(storedPair().isObject());  // blanked by the coordinator, nothing stored since
+  EXPECT_EQ(run(echo())->successes, 1);    // the next request fetched its own
+  EXPECT_EQ(received("access.do").size(), 3u);
+}
+
+TEST_F(AccessTokenTest, ExchangeFailuresFailTheAskingRequest) {
+  struct Case {
+    const char* what;
+    std::string key;
+    sim::Fault fault;
+    long long netStatusCode;
+    std::optional<std::string> reason;
+    std::size_t requestDoAttempts;
+  };
+  sim::Fault emptyToken;
+  emptyToken.body = R"({"Status":0,"BizResult":{"AccessToken":"","AccessSecret":"x"}})";
+  sim::Fault noRequestToken;
+  noRequestToken.body = R"({"Status":0})";
+  const Case cases[] = {
+      {"request.do answers 500 four times", "request.do", http(500), 500, std::nullopt, 4},
+      {"request.do is not found", "request.do", http(404), 404, "网络无响应", 1},
+      {"access.do refuses with Status 4", "access.do", status(4), -1, "操作过于频繁，请稍后再试", 1},
+      {"access.do gives an empty access token", "access.do", emptyToken, 0, std::nullopt, 1},
+      {"request.do gives no request token", "request.do", noRequestToken, -1, "啊哦，出错了，请稍后再试", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::UserDefaults::standard()->removeObjectForKey("tokenKey");
+    marketplace->clearRequestLog();
+    fault(c.fault, c.key);
+    auto request = echo();
+    std::shared_ptr<NetError> seen;
+    bool failed = false;
+    request->getAccessTokenWithSuccessCallBack([](auto&, auto&) { ADD_FAILURE() << "success"; },
+                                               [&](const std::shared_ptr<NetError>& error) {
+                                                 failed = true;
+                                                 seen = error;
+                                               });
+    ASSERT_TRUE(runUntil([&] { return failed; }));
+    if (c.netStatusCode == 0) {
+      EXPECT_FALSE(seen);  // the asking request has no error record
+    } else {
+      ASSERT_TRUE(seen);
+      EXPECT_EQ(seen->netStatusCode, c.netStatusCode);
+      EXPECT_EQ(seen->failReason(), c.reason);
+    }
+    EXPECT_EQ(received("request.do").size(), c.requestDoAttempts);
+    EXPECT_TRUE(received("rest.do").empty());
+    EXPECT_TRUE(storedPair().isNil());  // nothing stored
+    marketplace->clearFaults();
+  }
+  // Without a request token the access.do request leaves the field out, and is refused.
+  auto access = received("access.do");
+  ASSERT_FALSE(access.empty());
+  EXPECT_EQ(access.back().parameters.count("requesttoken"), 0u);
+}
+
+TEST_F(AccessTokenTest, ExchangeFailureReachesTheCallerAndAllowsAnotherStart) {
+  fault(http(500), "request.do");
+  auto request = echo();
+  request->ReTryCount = 3;  // the exchange has its own retry count of 3
+  auto outcome = run(request);
+  EXPECT_EQ(outcome->failures, 1);
+  EXPECT_EQ(received("request.do").size(), 4u);
+  marketplace->clearFaults();
+  EXPECT_EQ(run(request)->successes, 1);
+}
+
+}  // namespace
+}  // namespace vorn::test

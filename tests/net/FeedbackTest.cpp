@@ -1,0 +1,144 @@
+#include <algorithm>
+
+#include "NetTest.h"
+#include "foundation/kit/TopAlertView.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace vorn::test {
+namespace {
+
+// What the user sees of a request: the overlay on its view while it runs, the warning bar
+// over the window when it fails.
+class FeedbackTest : public NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    screen = std::make_shared<ui::ViewController>();
+    window = ui::Window::makeKeyWindowWithRoot(screen);
+    runPending();
+  }
+  std::vector<std::string> warnings() const {
+    std::vector<std::string> out;
+    for (const auto& line : ui::Renderer::renderLines())
+      if (line.rfind("warning:", 0) == 0) out.push_back(line);
+    return out;
+  }
+  std::size_t barsOnWindow() const {
+    return std::count_if(window->subviews().begin(), window->subviews().end(),
+                         [](auto& v) { return std::dynamic_pointer_cast<TopAlertView>(v) != nullptr; });
+  }
+  bool rendersOverlay() const {
+    for (const auto& line : ui::Renderer::renderLines())
+      if (line.find("Overlay") != std::string::npos) return true;
+    return false;
+  }
+
+  std::shared_ptr<ui::ViewController> screen;
+  std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(FeedbackTest, FailureTextsInTheWarningBarForTwoSeconds) {
+  sim::Fault body;
+  body.body = R"({"BizResult":null})";
+  struct Case {
+    const char* what;
+    std::string key;
+    sim::Fault fault;
+    const char* warning;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"Status 3", "zamet.test.echo", status(3), "抱歉服务器异常"},
+      {"Status 4", "zamet.test.echo", status(4), "操作过于频繁，请稍后再试"},
+      {"Status 7", "zamet.test.echo", status(7), "啊哦，出错了，请稍后再试"},
+      {"Status 21", "zamet.test.echo", status(21), "啊哦，出错了，请稍后再试"},
+      {"Status 50", "zamet.test.echo", status(50), nullptr},
+      {"HTTP 500", "zamet.test.echo", http(500), "网络超时!"},
+      {"HTTP 404", "zamet.test.echo", http(404), "网络无响应"},
+      {"HTTP 406", "zamet.test.echo", http(406), "无法访问"},
+      {"no Status", "zamet.test.echo", body, "网络超时!"},
+      {"token exchange refused", "access.do", status(4), "操作过于频繁，请稍后再试"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::UserDefaults::standard()->removeObjectForKey("tokenKey");
+    fault(c.fault, c.key);
+    auto request = NetRestDoBaseModel::create<NetEchoModel>();
+    request->view = screen->view();
+    auto outcome = start(request);
+    EXPECT_TRUE(ui::ProgressOverlay::overlayForView(screen->view()));
+    EXPECT_TRUE(rendersOverlay());
+    ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
+    runPending();
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_FALSE(ui::ProgressOverlay::overlayForView(screen->view()));
+    if (!c.warning) {
+      EXPECT_TRUE(warnings().empty());
+    } else {
+      EXPECT_EQ(warnings(), std::vector<std::string>{std::string("warning: \"") + c.warning + "\""});
+      clock().advance(1.9);
+      runPending();
+      EXPECT_EQ(warnings().size(), 1u);
+      clock().advance(0.2);
+      runPending();
+      EXPECT_TRUE(warnings().empty());
+    }
+    EXPECT_EQ(barsOnWindow(), 0u);
+    marketplace->clearFaults();
+  }
+}
+
+TEST_F(FeedbackTest, RequestWithoutViewShowsNoOverlayAndNoWarningBar) {
+  for (auto failing : {status(3, 1), http(404, 1), http(500, 1)}) {
+    fault(failing);
+    auto request = NetRestDoBaseModel::create<NetEchoModel>();
+    auto outcome = start(request);
+    EXPECT_FALSE(rendersOverlay());
+    ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
+    runPending();
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_EQ(barsOnWindow(), 0u);
+    EXPECT_FALSE(rendersOverlay());
+  }
+  EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
+}
+
+TEST_F(FeedbackTest, QuietStartShowsNeitherOverlayNorWarning) {
+  fault(status(3, 1));
+  auto request = NetRestDoBaseModel::create<NetEchoModel>();
+  request->view = screen->view();
+  auto outcome = start(request, platform::Value(), true);
+  EXPECT_FALSE(ui::ProgressOverlay::overlayForView(screen->view()));
+  ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
+  runPending();
+  EXPECT_EQ(outcome->failures, 1);
+  EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(FeedbackTest, EachRequestHidesOnlyItsOwnOverlay) {
+  EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
+  sim::Fault slow;
+  slow.delay = 0.3;
+  marketplace->setFault("zamet.test.status", slow);
+  marketplace->registerMethod("zamet.test.status", "1.0", [](sim::Call&) { return sim::Reply::ok(nullptr); });
+  auto fast = NetRestDoBaseModel::create<NetEchoModel>();
+  auto slowRequest = NetRestDoBaseModel::create<NetEchoModel>();
+  slowRequest->method = "zamet.test.status";
+  fast->view = screen->view();
+  slowRequest->view = screen->view();
+  auto slowOutcome = start(slowRequest);
+  auto fastOutcome = start(fast);
+  ASSERT_TRUE(runUntil([&] { return fastOutcome->done(); }));
+  runPending();
+  EXPECT_TRUE(ui::ProgressOverlay::overlayForView(screen->view()));  // the slow one's
+  ASSERT_TRUE(runUntil([&] { return slowOutcome->done(); }));
+  runPending();
+  EXPECT_FALSE(ui::ProgressOverlay::overlayForView(screen->view()));
+}
+
+}  // namespace
+}  // namespace vorn::test
