@@ -8,10 +8,14 @@ namespace {
 
 std::string iconName(long long status) {
   switch (status) {
-    case 1: return "xing";
-    case 2: return "zuan";
-    case 3: return "guan";
-    default: return {};
+    case 1:
+      return "xing";
+    case 2:
+      return "zuan";
+    case 3:
+      return "guan";
+    default:
+      return {};
   }
 }
 

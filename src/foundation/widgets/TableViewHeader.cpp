@@ -22,7 +22,8 @@ void TableViewHeader::UIConfigWithUrlArr(const std::vector<std::string>& urls) {
   const double height = bounds().height();
   scrollView = std::make_shared<ui::ScrollView>(bounds());
   for (std::size_t i = 0; i < urls.size(); ++i) {
-    auto page = std::make_shared<TransformScrollView>(ui::Rect{width * static_cast<double>(i), 0, width, height}, urls[i]);
+    auto page =
+        std::make_shared<TransformScrollView>(ui::Rect{width * static_cast<double>(i), 0, width, height}, urls[i]);
     page->setTag(kFirstTag + static_cast<long>(i));
     page->addTapClickTarget(this, &TableViewHeader::transformScrollViewClick);
     scrollView->addSubview(page);
@@ -70,7 +71,8 @@ void TableViewHeader::layoutHeaderViewForScrollViewOffset(ui::Point offset) {
   } else {
     const double pull = std::fabs(y);
     if (transformScrollView) {
-      transformScrollView->setFrame({scrollRect.x(), scrollRect.y() - pull, scrollRect.width(), scrollRect.height() + pull});
+      transformScrollView->setFrame(
+          {scrollRect.x(), scrollRect.y() - pull, scrollRect.width(), scrollRect.height() + pull});
     }
     setClipsToBounds(false);
     if (scrollView) scrollView->setClipsToBounds(false);

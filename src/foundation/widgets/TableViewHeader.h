@@ -31,7 +31,8 @@ class TableViewHeader : public ui::View, public ui::ScrollViewDelegate {
 
   explicit TableViewHeader(const ui::Rect& frame = {});
   // initWithFrame:withImageUrlArr: — a header with one page a picture address.
-  static std::shared_ptr<TableViewHeader> initWithFrame(const ui::Rect& frame, const std::vector<std::string>& imageUrlArr);
+  static std::shared_ptr<TableViewHeader> initWithFrame(const ui::Rect& frame,
+                                                        const std::vector<std::string>& imageUrlArr);
 
   std::weak_ptr<TableViewHeaderDelegate> delegate;
   // the horizontal pager

@@ -105,11 +105,12 @@ void XWAnimationIndicator::stopAnimationWithLoadText(const std::string& text, bo
   infoLabel->setText(text);
   if (!withType) return;
   auto self = std::static_pointer_cast<XWAnimationIndicator>(shared_from_this());
-  ui::View::animate(1.0, [self] { self->setAlpha(0); },
-                    [self](bool) {
-                      self->imageView->stopAnimating();
-                      self->removeFromSuperview();
-                    });
+  ui::View::animate(
+      1.0, [self] { self->setAlpha(0); },
+      [self](bool) {
+        self->imageView->stopAnimating();
+        self->removeFromSuperview();
+      });
 }
 
 }  // namespace vorn

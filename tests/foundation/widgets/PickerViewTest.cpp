@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
+#include "WidgetsTest.h"
 #include "foundation/widgets/PickerView.h"
 #include "payment/records/DataGameCategoryModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Nib.h"
-#include "WidgetsTest.h"
 
 namespace vorn {
 namespace {

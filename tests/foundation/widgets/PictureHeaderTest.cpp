@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "WidgetsTest.h"
 #include "foundation/widgets/BaseProgressView.h"
 #include "foundation/widgets/TableViewHeader.h"
 #include "foundation/widgets/TransformScrollView.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/RemoteImage.h"
 #include "platform/ui/TableView.h"
-#include "WidgetsTest.h"
 
 namespace vorn {
 namespace {
@@ -86,7 +86,9 @@ TEST_F(PictureHeaderTest, EachPageShowsItsRingUntilItsPictureArrivesOrFails) {
   EXPECT_EQ(first->imageView()->contentMode(), ui::ContentMode::ScaleAspectFill);
   EXPECT_TRUE(first->imageView()->isUserInteractionEnabled());
   EXPECT_NE(shown().find("TransformScrollView tag=101\n"
-                         "            ImageView url \"" + url(1) + "\"\n"
+                         "            ImageView url \"" +
+                         url(1) +
+                         "\"\n"
                          "            BaseProgressView \"0%\" ring\n"),
             std::string::npos)
       << shown();

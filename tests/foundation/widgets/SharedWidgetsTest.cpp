@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "WidgetsTest.h"
 #include "foundation/widgets/BaseButton.h"
 #include "foundation/widgets/LoadFailedView.h"
 #include "foundation/widgets/ScrollTitleView.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
-#include "WidgetsTest.h"
 
 namespace vorn {
 namespace {
