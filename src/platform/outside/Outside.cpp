@@ -1,0 +1,2 @@
+// Keeps the library non-empty until the first service lands.
+namespace platform::outside {}
