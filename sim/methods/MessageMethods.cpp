@@ -1,7 +1,6 @@
 #include "sim/methods/MessageMethods.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "sim/Marketplace.h"

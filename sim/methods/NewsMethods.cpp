@@ -59,9 +59,7 @@ void registerNewsMethods(Marketplace& marketplace) {
 
 namespace news {
 
-long long channelVersion(MarketplaceState& state) {
-  return params::integer(channels(state), "version").value_or(0);
-}
+long long channelVersion(MarketplaceState& state) { return params::integer(channels(state), "version").value_or(0); }
 
 void setChannelVersion(MarketplaceState& state, long long version) { channels(state)["version"] = version; }
 

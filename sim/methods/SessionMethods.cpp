@@ -54,12 +54,13 @@ Reply bind(Call& call) {
   json* user = call.user();
   if (!user) return session::loginRefused(call);
   removeBinding(call.state, deviceToken);
-  bindings(call.state).push_back({{"DeviceToken", deviceToken},
-                                  {"UserID", params::text(*user, "UserID")},
-                                  {"DeviceType", params::integer(para, "DeviceType").value_or(0)},
-                                  {"AppName", params::text(para, "AppName")},
-                                  {"AppVersion", params::text(para, "AppVersion")},
-                                  {"BoundAt", static_cast<long long>(call.now)}});
+  bindings(call.state)
+      .push_back({{"DeviceToken", deviceToken},
+                  {"UserID", params::text(*user, "UserID")},
+                  {"DeviceType", params::integer(para, "DeviceType").value_or(0)},
+                  {"AppName", params::text(para, "AppName")},
+                  {"AppVersion", params::text(para, "AppVersion")},
+                  {"BoundAt", static_cast<long long>(call.now)}});
   return Reply::ok(answer(0, ""));
 }
 

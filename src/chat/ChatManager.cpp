@@ -36,11 +36,12 @@ void ChatManager::init() {
   getChatUserWithSuccessLoginCallBack(nullptr, nullptr);
   customerChater = kFirstCustomerChater;
   std::weak_ptr<ChatManager> weak = weak_from_this();
-  platform::NotificationCenter::defaultCenter().addObserver(
-      std::static_pointer_cast<void>(shared_from_this()), NetCenter::kLoginOutNotification,
-      [weak](const platform::Notification&) {
-        if (auto self = weak.lock()) self->UserLoginstateChanged();
-      });
+  platform::NotificationCenter::defaultCenter().addObserver(std::static_pointer_cast<void>(shared_from_this()),
+                                                            NetCenter::kLoginOutNotification,
+                                                            [weak](const platform::Notification&) {
+                                                              if (auto self = weak.lock())
+                                                                self->UserLoginstateChanged();
+                                                            });
   ChatLoginOutHook::install([] { ChatManager::shareManager()->loginOut(); });
 }
 

@@ -26,11 +26,11 @@ class ChatManager : public std::enable_shared_from_this<ChatManager> {
   static std::shared_ptr<ChatManager> shareManager();
   ~ChatManager();
 
-  std::string chatUserName;                        // the user's messaging account ("" until fetched)
-  std::shared_ptr<ChatLoginModel> chatloginModel;  // the messaging login of that account
-  std::string customerChater;                      // the agent's account; "tester" at first
-  bool isGetUsername = false;                      // an account fetch is running
-  bool isGettingCsname = false;                    // an agent account fetch is running
+  std::string chatUserName;                                  // the user's messaging account ("" until fetched)
+  std::shared_ptr<ChatLoginModel> chatloginModel;            // the messaging login of that account
+  std::string customerChater;                                // the agent's account; "tester" at first
+  bool isGetUsername = false;                                // an account fetch is running
+  bool isGettingCsname = false;                              // an agent account fetch is running
   std::shared_ptr<ui::ViewController> chatDetailController;  // the one chat screen, once made
 
   // Fetches the user's messaging account and logs it in. A fetch already running fails the new

@@ -146,7 +146,8 @@ void NetCenter::validateLoginInfo() {
   request->method = "zamet.passport.validate";
   request->vers = "1.0";
   request->pamaToken = user->Token;
-  request->modelLoadInfoWithPamaInfo(platform::Value(), [] {}, [] {});
+  request->modelLoadInfoWithPamaInfo(
+      platform::Value(), [] {}, [] {});
 }
 
 void NetCenter::startTimer() {
@@ -176,8 +177,8 @@ void NetCenter::bindDeviceTokenWithIsBind(bool isBind, const std::string& Device
   if (isBind) {
     if (auto user = loginUser()) request->pamaToken = user->Token;
   }
-  request->modelLoadInfoWithPamaInfo(NetRemoteNotificationPostModel::getPamaDictWithUid("", DeviceToken, isBind),
-                                     [] {}, nullptr);
+  request->modelLoadInfoWithPamaInfo(
+      NetRemoteNotificationPostModel::getPamaDictWithUid("", DeviceToken, isBind), [] {}, nullptr);
 }
 
 void NetCenter::dismissDeviceToken() { unbindDeviceTokenWithUserToken(loginUser_ ? loginUser_->Token : ""); }
@@ -188,8 +189,8 @@ void NetCenter::unbindDeviceTokenWithUserToken(const std::string& userToken) {
   if (!deviceToken || deviceToken->empty()) return;
   auto request = NetRestDoBaseModel::create<NetRemoteNotificationUnbindModel>();
   request->pamaToken = userToken;
-  request->modelLoadInfoWithPamaInfo(NetRemoteNotificationUnbindModel::getPamaDictWithUid("", *deviceToken), [] {},
-                                     nullptr);
+  request->modelLoadInfoWithPamaInfo(
+      NetRemoteNotificationUnbindModel::getPamaDictWithUid("", *deviceToken), [] {}, nullptr);
 }
 
 void NetCenter::registerRemoteNotification() {

@@ -180,8 +180,9 @@ void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild,
                                                std::shared_ptr<NetMessageBroadcastGetModel> RequestModel) {
   if (!RequestModel) return;
   const Date end = Date::now();
-  const Date begin =
-      platform::UserDefaults::standard()->dateForKey(kBroadcastTimeKey).value_or(end.addingTimeInterval(-kFirstBroadcastLookBack));
+  const Date begin = platform::UserDefaults::standard()
+                         ->dateForKey(kBroadcastTimeKey)
+                         .value_or(end.addingTimeInterval(-kFirstBroadcastLookBack));
 
   std::weak_ptr<NetCenter> weak = weak_from_this();
   auto request = RequestModel;
@@ -218,14 +219,13 @@ void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild,
         if (!stored.empty()) {
           auto stored_ = join->part();
           CoreDataManager::shareManager()->insertMessagesWithDictArray(
-              stored, [stored_](std::optional<CoreDataManager::Error> error, CoreDataManager::Messages) {
-                stored_(!error);
-              });
+              stored,
+              [stored_](std::optional<CoreDataManager::Error> error, CoreDataManager::Messages) { stored_(!error); });
         }
         if (!newsIds.empty()) {
           auto fetched = join->part();
-          self->fetchNewsEntities(newsIds, news,
-                                  [fetched](bool handled, const std::optional<InsertedMessages>&) { fetched(handled); });
+          self->fetchNewsEntities(
+              newsIds, news, [fetched](bool handled, const std::optional<InsertedMessages>&) { fetched(handled); });
         }
         join->seal();
         if (success) success();
@@ -240,10 +240,9 @@ void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild,
 void NetCenter::getMessageNewsEntityWithList(const std::vector<std::string>& list,
                                              const platform::Value& newMessageDict,
                                              std::function<void(const InsertedMessages&)> insertDataCompletion) {
-  fetchNewsEntities(list, newMessageDict,
-                    [insertDataCompletion](bool, const std::optional<InsertedMessages>& stored) {
-                      if (stored && insertDataCompletion) insertDataCompletion(*stored);
-                    });
+  fetchNewsEntities(list, newMessageDict, [insertDataCompletion](bool, const std::optional<InsertedMessages>& stored) {
+    if (stored && insertDataCompletion) insertDataCompletion(*stored);
+  });
 }
 
 void NetCenter::fetchNewsEntities(const std::vector<std::string>& list, const platform::Value& newMessageDict,

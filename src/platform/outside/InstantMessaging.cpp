@@ -52,8 +52,7 @@ void LocalInstantMessaging::asyncLoginWithUsername(const std::string& username, 
   calls_.push_back(Call{"login", username, false});
   std::optional<std::string> error = std::exchange(nextLoginError_, std::nullopt);
   const std::string expected = DeploySettings::shared()->string("outside.imChatPassword");
-  if (!error && (username.empty() || expected.empty() || password != expected))
-    error = "invalid username or password";
+  if (!error && (username.empty() || expected.empty() || password != expected)) error = "invalid username or password";
   if (!error) {
     username_ = username;
     token_ = freshToken();

@@ -41,16 +41,15 @@ class InstantMessaging {
 class LocalInstantMessaging : public InstantMessaging {
  public:
   struct Call {
-    std::string name;      // "login" or "logoff"
-    std::string username;  // the account of a login
+    std::string name;                // "login" or "logoff"
+    std::string username;            // the account of a login
     bool unbindDeviceToken = false;  // of a logoff
   };
 
   // The installed client when it is a local one (the default), else null.
   static std::shared_ptr<LocalInstantMessaging> installed();
 
-  void asyncLoginWithUsername(const std::string& username, const std::string& password,
-                              Completion completion) override;
+  void asyncLoginWithUsername(const std::string& username, const std::string& password, Completion completion) override;
   void asyncLogoffWithUnbindDeviceToken(bool unbindDeviceToken, Completion completion) override;
   bool isLoggedIn() const override { return !username_.empty(); }
   std::string loginUsername() const override { return username_; }

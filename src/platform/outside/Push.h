@@ -39,8 +39,8 @@ class PushService {
 class LocalPushService : public PushService {
  public:
   struct Call {
-    std::string name;   // the method, as "setLogEnabled"
-    Value argument;     // its argument (the types, the flag, the key; a token as hex text)
+    std::string name;  // the method, as "setLogEnabled"
+    Value argument;    // its argument (the types, the flag, the key; a token as hex text)
   };
 
   // The installed client when it is a local one (the default), else null.

@@ -180,16 +180,12 @@ TEST_F(NetCenterTest, LoggingOutUnbindsDropsTheUserLogsOffChatDeletesTheRecordAn
   EXPECT_EQ(boundUser(), "10001");
 
   std::vector<std::string> order;
-  ChatLoginOutHook::install([&] {
-    order.push_back(center()->loginUser() ? "chat, user still held" : "chat");
-  });
+  ChatLoginOutHook::install([&] { order.push_back(center()->loginUser() ? "chat, user still held" : "chat"); });
   SessionNotifications notes;
-  platform::NotificationCenter::defaultCenter().addObserver(this, NetCenter::kLoginOutNotification,
-                                                            [&](const platform::Notification&) {
-                                                              order.push_back(DBManger::shareDBManager()->loadLoginUser()
-                                                                                  ? "announced, record kept"
-                                                                                  : "announced");
-                                                            });
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, NetCenter::kLoginOutNotification, [&](const platform::Notification&) {
+        order.push_back(DBManger::shareDBManager()->loadLoginUser() ? "announced, record kept" : "announced");
+      });
   center()->LoginOut();
   platform::NotificationCenter::defaultCenter().removeObserver(this);
 
@@ -201,7 +197,8 @@ TEST_F(NetCenterTest, LoggingOutUnbindsDropsTheUserLogsOffChatDeletesTheRecordAn
   auto unbind = received(kUnbind).at(0);
   EXPECT_EQ(field(unbind, "token"), token);  // sent while the user was still held
   EXPECT_EQ(paraInfo(unbind),
-            (platform::Json{{"DeviceToken", kDeviceToken}, {"DeviceType", 0}, {"AppName", "buyerVorn"}, {"AppVersion", "0"}}));
+            (platform::Json{
+                {"DeviceToken", kDeviceToken}, {"DeviceType", 0}, {"AppName", "buyerVorn"}, {"AppVersion", "0"}}));
   EXPECT_EQ(boundUser(), std::nullopt);
 
   // Nobody is logged in now: a second logout posts nothing and sends nothing.
@@ -268,7 +265,8 @@ TEST_F(NetCenterTest, AQuietRequestRefusedForTheLoginLogsOut) {
   auto request = NetRestDoBaseModel::create<NetRestDoBaseModel>();
   request->pamaToken = token;
   int callbacks = 0;
-  request->modelLoadInfoWithPamaInfo(platform::Value(), kValidate, [&] { ++callbacks; }, [&] { ++callbacks; });
+  request->modelLoadInfoWithPamaInfo(
+      platform::Value(), kValidate, [&] { ++callbacks; }, [&] { ++callbacks; });
   ASSERT_TRUE(waitFor(kValidate, 1));
   EXPECT_EQ(callbacks, 0);
   EXPECT_EQ(notes.loginOut, 1);
