@@ -1,6 +1,69 @@
 #include "search/records/DataSearchModel.h"
 
+#include <cstdio>
+
 namespace vorn {
+
+namespace {
+
+// Prices in the search reply are in 1/10000 yuan.
+constexpr double kPriceUnit = 10000.0;
+
+bool present(const platform::Value& value) { return !value.isNilOrNull(); }
+
+std::string twoDecimals(double value) {
+  const int size = std::snprintf(nullptr, 0, "%.2f", value);
+  if (size <= 0) return "0.00";
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.2f", value);
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+std::string perYuan(double amount, const platform::Value& unitName) {
+  return "1元=" + twoDecimals(amount) + unitName.stringValue();
+}
+
+}  // namespace
+
+void DataSearchModel::setValueWithSearchResultDictionary(const platform::Value& dict) {
+  if (!dict.isObject()) return;
+  auto take = [&dict](platform::Value& field, const char* key) {
+    platform::Value value = dict[key];
+    if (present(value)) field = std::move(value);
+  };
+  take(Name, "Title");
+  take(ImgIco, "HasImageIcon");
+  Price = PriceWithDict(dict);
+  if (auto describe = PriceDescribeWithDict(dict)) PriceDescribe = *describe;
+  else PriceDescribe = platform::Value();
+  take(GameName, "GameName");
+  take(AreaName, "GameAreaName");
+  take(ServerName, "GameServerName");
+  take(RaceName, "GameRaceName");
+  take(ServiceType, "TradingType");
+  take(Id, "OfferNo");
+  take(GameId, "GameRealId");
+  take(AreaId, "GameAreaRealId");
+  take(ServerId, "GameServerRealId");
+  take(RaceId, "GameRaceRealId");
+}
+
+std::string DataSearchModel::PriceWithDict(const platform::Value& dict) const {
+  const double unitPrice = dict["UnitPrice"].doubleValue();
+  if (unitPrice > 0) return twoDecimals(unitPrice / kPriceUnit);
+  return twoDecimals(dict["UnitOrginalPrice"].doubleValue() / kPriceUnit);
+}
+
+std::optional<std::string> DataSearchModel::PriceDescribeWithDict(const platform::Value& dict) const {
+  if (!present(dict["GameMoneyAmount"]) || !present(dict["UnitPrice"])) return std::nullopt;
+  const double price = dict["UnitPrice"].doubleValue() / kPriceUnit;
+  const double amount = dict["GameMoneyAmount"].doubleValue();
+  if (price > 0 && amount > 0) return perYuan(amount / price, dict["UnitName"]);
+  if (present(dict["ItemPrice"]) && dict["ItemPrice"].doubleValue() / kPriceUnit > 0)
+    return perYuan(dict["ItemPrice"].doubleValue() / kPriceUnit, dict["UnitName"]);
+  return std::nullopt;
+}
 
 const platform::PropertyTable& DataSearchModel::staticPropertyTable() {
   static const platform::PropertyTable table = RecordProperties<DataSearchModel>()

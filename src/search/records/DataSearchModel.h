@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "foundation/records/BaseDataModel.h"
 #include "platform/core/Value.h"
 
@@ -51,6 +54,18 @@ class DataSearchModel : public BaseDataModel {
   platform::Value SellerCreditGrade;
   // height of an equipment row's title label
   platform::Value equipmentTitleH;
+
+  // Fills the record from one offer of the search reply: Title, HasImageIcon, the names, the
+  // trading mode, the offer number and the ids onto their fields, and the derived Price and
+  // PriceDescribe. Missing (or null) keys leave their fields as they are.
+  void setValueWithSearchResultDictionary(const platform::Value& dict);
+  // The unit price in yuan with two decimals: UnitPrice / 10000 when above 0, else
+  // UnitOrginalPrice / 10000 ("0.00" without prices).
+  std::string PriceWithDict(const platform::Value& dict) const;
+  // "1元=<game money one yuan buys><unit>" from GameMoneyAmount over the yuan price, or with
+  // ItemPrice / 10000 when that cannot be worked out; none without GameMoneyAmount and
+  // UnitPrice, or when neither gives a positive amount.
+  std::optional<std::string> PriceDescribeWithDict(const platform::Value& dict) const;
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

@@ -1,0 +1,36 @@
+#include "catalogue/records/DataGameAreaModel.h"
+
+#include "platform/core/Json.h"
+
+namespace vorn {
+
+DataGameAreaModel::List DataGameAreaModel::modelsWithArray(const nlohmann::json& array) {
+  List list;
+  if (!array.is_array()) return list;
+  for (const auto& entry : array) {
+    if (!entry.is_object()) continue;
+    auto model = std::make_shared<DataGameAreaModel>();
+    model->setValuesForKeysWithDictionary(entry);
+    list.push_back(std::move(model));
+  }
+  return list;
+}
+
+bool DataGameAreaModel::arrayWithModels(const List& list, nlohmann::json& out) {
+  if (list.empty()) return false;
+  out = nlohmann::json::array();
+  for (const auto& entry : list) out.push_back(entry ? entry->toDictionary() : nlohmann::json());
+  return true;
+}
+
+const platform::PropertyTable& DataGameAreaModel::staticPropertyTable() {
+  static const platform::PropertyTable table = RecordProperties<DataGameAreaModel>()
+                                                   .inherit(BaseDataModel::staticPropertyTable())
+                                                   .add("Id", &DataGameAreaModel::Id)
+                                                   .add("Name", &DataGameAreaModel::Name)
+                                                   .add("pointFillOrderCellType", &DataGameAreaModel::pointFillOrderCellType)
+                                                   .add("section", &DataGameAreaModel::section);
+  return table;
+}
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "catalogue/records/DataGameListModel.h"
+#include "net/NetRestDoBaseModel.h"
+#include "search/records/SearchDataModel.h"
+
+namespace vorn {
+
+// Adds a favourite for the logged-in user (zamet.mobileservice.collection.create). The records
+// of a game built here are also what a footprint of the game stores. Main run loop only.
+class NetCollectionCreatInfoModel : public NetRestDoBaseModel {
+ public:
+  void configMutablePamas() override;
+
+  // The favourite record of a goods list: "gm", "ga", "gs", "raceid", "cate", "gameName",
+  // "areaName", "serverName", "campName", "ts" and "basictype" from the selection's properties
+  // of those names; a property that holds none is left out.
+  static platform::Value getCollectionParaInfo(const std::shared_ptr<DataGameListModel>& model);
+  // The record of a game from search criteria: "gm" (GameId), "ga" (GameAreaId), "gs"
+  // (GameServerId), "raceid" (GameCampId), "cate", "gameName" (GameName), "areaName"
+  // (GameAreaName), "serverName" (GameServerName), "campName" (GameCampName), "ts"
+  // (tradingType) and "basictype" (BasicType); a key whose value is none is left out.
+  static platform::Value getCollectionParaInfoWithSearchModel(const std::shared_ptr<SearchDataModel>& model);
+};
+
+}  // namespace vorn

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/NetRestDoBaseModel.h"
+#include "platform/core/DeploySettings.h"
+#include "platform/core/Json.h"
+#include "platform/core/RunLoop.h"
+#include "sim/Marketplace.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+
+// The local marketplace on a free loopback port with the app pointed at it. Header only: the
+// search and storefront tests use it too.
+class MarketTest : public AppTest {
+ protected:
+  struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    bool done() const { return successes + failures > 0; }
+  };
+
+  void SetUp() override {
+    AppTest::SetUp();
+    marketplace = std::make_unique<sim::Marketplace>();
+    auto base = marketplace->start(0);
+    ASSERT_TRUE(base) << marketplace->lastError();
+    platform::DeploySettings::shared()->setOverride("server.baseAddress", *base);
+  }
+  void TearDown() override {
+    marketplace.reset();
+    AppTest::TearDown();
+  }
+
+  // Starts the request and turns the loop until one of its callbacks ran.
+  std::shared_ptr<Outcome> run(const std::shared_ptr<NetRestDoBaseModel>& request, const platform::Value& params) {
+    auto outcome = std::make_shared<Outcome>();
+    request->modelLoadInfoWithPamaInfo(
+        params, [outcome] { ++outcome->successes; }, [outcome] { ++outcome->failures; });
+    EXPECT_TRUE(runUntil([&] { return outcome->done(); })) << "no callback ran";
+    return outcome;
+  }
+
+  // What the marketplace received for a method: the parameter objects, in order.
+  std::vector<platform::Json> received(const std::string& method) const {
+    std::vector<platform::Json> out;
+    for (const auto& record : marketplace->requestLog()) {
+      if (record.endpoint != "rest.do" || record.method != method) continue;
+      auto it = record.parameters.find("paraInfo");
+      auto parsed = it == record.parameters.end() ? std::nullopt : platform::parseJson(it->second);
+      out.push_back(parsed ? *parsed : platform::Json());
+    }
+    return out;
+  }
+
+  // A reply of Status 0 with this BizResult for a method, in place of its handler.
+  void answer(const std::string& method, const platform::Json& bizResult, int status = 0) {
+    sim::Fault fault;
+    fault.body = platform::jsonText({{"Status", status}, {"BizResult", bizResult}});
+    marketplace->setFault(method, fault);
+  }
+
+  std::unique_ptr<sim::Marketplace> marketplace;
+};
+
+}  // namespace vorn::test
