@@ -10,8 +10,8 @@ std::shared_ptr<Analytics> Analytics::shared() { return LocalAnalytics::shared()
 std::shared_ptr<LocalAnalytics> LocalAnalytics::shared() { return sharedInstance<LocalAnalytics>(); }
 
 void LocalAnalytics::add(std::string kind, std::string name, std::string label, int reportPolicy) {
-  records_.push_back({std::move(kind), std::move(name), std::move(label), reportPolicy,
-                      Date::now().timeIntervalSince1970()});
+  records_.push_back(
+      {std::move(kind), std::move(name), std::move(label), reportPolicy, Date::now().timeIntervalSince1970()});
 }
 
 void LocalAnalytics::startWithAppkey(const std::string& appKey, int reportPolicy, const std::string& channelId) {

@@ -38,7 +38,7 @@ class LocalAnalytics : public Analytics {
     std::string name;   // the key, version, page name or event id
     std::string label;  // an event's label; the start's channel id
     int reportPolicy = 0;
-    double at = 0;      // seconds since 1970
+    double at = 0;  // seconds since 1970
   };
   // A timed page: from a beginning to the next end of the same name (none while still open).
   struct PageView {
