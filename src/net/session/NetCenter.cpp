@@ -13,6 +13,7 @@
 #include "platform/core/Reachability.h"
 #include "platform/core/Reset.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "store/DBManger.h"
 #include "store/LoginUserSource.h"
@@ -117,7 +118,7 @@ void NetCenter::cacheLoginStatusWithLoginToken(const std::string& token, const s
 void NetCenter::LoginOut() {
   auto user = loginUser();
   if (!user || !user->isLogin) return;
-  // FIXME: send the analytics event "loginOut" here once the analytics client is in.
+  platform::outside::Analytics::shared()->event("loginOut");
   dismissDeviceToken();
   setLoginUser(nullptr);
   ChatLoginOutHook::run();
