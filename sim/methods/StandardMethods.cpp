@@ -8,6 +8,7 @@
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SessionMethods.h"
+#include "sim/methods/WebMethods.h"
 
 namespace vorn::sim {
 
@@ -20,6 +21,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerMessageMethods(marketplace);
   registerNewsMethods(marketplace);
   registerChatMethods(marketplace);
+  registerWebMethods(marketplace);
 }
 
 }  // namespace vorn::sim

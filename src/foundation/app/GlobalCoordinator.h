@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/ReplyStatusObserver.h"
+#include "platform/core/Value.h"
 #include "platform/ui/AlertView.h"
 
 namespace ui {
@@ -14,6 +15,7 @@ class ViewController;
 
 namespace vorn {
 
+class AliPayDelegate;
 class BaseAnimationController;
 class BaseInteractiveTransition;
 class MessageDataModel;
@@ -33,7 +35,14 @@ class GestureLockScreen {
 // (Status 50) into a prompt and the login screen, blanks the stored access token on Status 63,
 // shows the gesture lock over everything, presents the login screen for any caller and sets up
 // custom modal transitions. It installs itself as the request base's reply-status observer when
-// it is made. Main run loop only.
+// it is made.
+//
+// It also routes what reaches the app from outside a screen (GlobalCoordinatorRouting.cpp):
+// push payloads become stored messages (the message list opens for a push that launched the
+// app), order-assistant messages become an alert that leads to the account-unlock screen, the
+// outside services' returns go to their libraries and from there to the waiting screen's
+// delegate, and links of the app's own scheme become home actions presented over the selected
+// tab. Main run loop only.
 class GlobalCoordinator : public ReplyStatusObserver,
                           public ui::AlertViewDelegate,
                           public std::enable_shared_from_this<GlobalCoordinator> {
@@ -54,6 +63,18 @@ class GlobalCoordinator : public ReplyStatusObserver,
   std::shared_ptr<ui::AlertView> orderAssistantAlertView;
   bool receiveMoreOrderAssistantMessage = false;
   std::vector<std::shared_ptr<MessageDataModel>> cacheOrderAssistantArray;
+  // The screen waiting for Alipay's result (the last that asked).
+  std::weak_ptr<AliPayDelegate> aliPayDelegate;
+
+  // The launch options' entry of the push that launched the app.
+  static constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
+  // Order-assistant messages wait this long before their alert (longer while the start-up
+  // advertisement, the key window's view of tag 1111, shows).
+  static constexpr double kOrderAssistantDelay = 2.0;
+  static constexpr double kOrderAssistantDelayBehindAdvertisement = 3.5;
+  static constexpr long kAdvertisementViewTag = 1111;
+  // An unlock message can be answered this many seconds either side of its time.
+  static constexpr double kUnlockMessageLifetime = 480;
 
   // The one transitioning delegate of the custom modal transitions (made on first use).
   std::shared_ptr<TransitioningDelegate> transitionDelegate();
@@ -85,12 +106,50 @@ class GlobalCoordinator : public ReplyStatusObserver,
                            const std::shared_ptr<BaseAnimationController>& animationModel,
                            const std::shared_ptr<BaseInteractiveTransition>& interactiveTransition);
 
-  // Order-assistant messages held back while the gesture lock showed.
+  void setAliPayDelegate(const std::shared_ptr<AliPayDelegate>& delegate) { aliPayDelegate = delegate; }
+
+  // --- Pushes (GlobalCoordinatorRouting.cpp)
+  // The push that launched the app, if any (launch options' kLaunchOptionsRemoteNotificationKey).
+  void applicationLaunchOptions(const platform::Value& launchOptions);
+  // A push received while the app runs (nil each time the app becomes active): stored, then the
+  // personal and broadcast messages fetched.
+  void ReceiveRemoteNotification(const platform::Value& payload);
+  // A push payload becomes a stored message of the logged-in user: news (category 1) with its
+  // articles, order assistant (5) through insetOrderAssistantMsg, any other as it is. A push that
+  // launched the app opens the message list of what was stored.
+  void receiveRomoteInfo(const platform::Value& payload, bool isLaunch);
+  // Selects the messages tab (2) and pushes the list of the first message's category there.
+  void receiveRomoteInfoActionWithList(const std::vector<std::shared_ptr<MessageDataModel>>& list);
+
+  // --- Order assistant
+  // Stores order-assistant records (pushed or polled) of the logged-in user; 2.0 s later (3.5 s
+  // behind the start-up advertisement) the new ones lead to the alert.
+  void insetOrderAssistantMsg(const platform::Value& records);
+  // The order-assistant messages waiting for the user; an alert unless the gesture lock or a
+  // message list is in front (status 1: one message, 2: several, 3: over the unlock screen).
   void receiveOrderAssistantMsgActionWithInsetList(const std::vector<std::shared_ptr<MessageDataModel>>& list);
+  // The alert "订单助手" (tag: the status); while one shows, only notes that more came.
+  void showOrderAssistantAlertViewMessageStatus(int status);
+  // The alert's "确定": 1 the unlock screen, 2 the list of category 5, 3 back to a list in the
+  // current stack (or the list presented anew).
+  void receiveOrderAssistantMessageAction(int status);
+  // The first message list in the current screen's navigation stack, or none.
+  std::shared_ptr<ui::ViewController> currentNavigationsContentMessageListVC();
+
+  // --- Opened URLs
+  // Every URL opened in the app, and the app's links that the marketplace's pages follow. Each
+  // step is tried in turn: Alipay's returns ("safepay", "platformapi") to the Alipay library and
+  // on to aliPayDelegate, QQ's to the QQ library, and a link of the app's scheme naming an action
+  // (IndexElementDataModel) to its screen, presented with a flip over the selected tab. Only the
+  // app's own scheme and the services' return schemes are taken; true when a step took the URL.
+  bool receiveActionWithOpenUrl(const std::string& url);
 
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
  private:
+  void orderAssistantAlertClicked(ui::AlertView& alertView, int buttonIndex);
+  void presentMessageListOfOrderAssistant(bool animated);
+
   std::shared_ptr<TransitioningDelegate> transitionDelegate_;
 };
 
