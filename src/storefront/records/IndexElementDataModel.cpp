@@ -81,7 +81,7 @@ platform::Value IndexElementDataModel::getParameterInfoWithQueryArray(const std:
 void IndexElementDataModel::setValuesForKeysWithDict(const platform::Value& dict) {
   const auto text = [&](const char* key) {
     const platform::Value value = dict[key];
-    return value.isString() ? value : platform::Value();
+    return value.isNull() ? platform::Value() : value;
   };
   CommodityId = text("id");
   CardType = text("Type");
