@@ -252,7 +252,8 @@ bool BaseWebViewController::shouldStartLoadWithRequest(ui::WebView& web, const u
   }
   if (beforeQuery(request.url) == firstUrl || url.empty()) {
     isCanClose = true;
-    navigationItem()->setLeftBarButtonItem(leftButtonItem);
+    // A screen without items of its own keeps the bar's (the close item of a modal flow).
+    if (leftButtonItem) navigationItem()->setLeftBarButtonItem(leftButtonItem);
     navigationItem()->setRightBarButtonItem(nullptr);
   } else {
     isCanClose = false;

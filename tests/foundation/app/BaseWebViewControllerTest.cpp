@@ -268,6 +268,16 @@ TEST_F(BaseWebViewControllerTest, TheBackItemReturnsToTheFirstPageAndCloseCloses
   flowScreen->closeItemClick();
   runPending();
   EXPECT_FALSE(tabs->presentedViewController());
+
+  // A page without items of its own, shown modally, keeps the flow's close item.
+  auto plain = ui::Storyboard::storyboardWithName("Main")->instantiate<BaseWebViewController>("BaseWebViewController");
+  plain->url = kRules;
+  ASSERT_TRUE(tabs->presentViewController(BaseNavigationController::withRoot(plain), false));
+  settle();
+  ASSERT_TRUE(plain->navigationItem()->leftBarButtonItem()) << "the close item";
+  ASSERT_TRUE(ui::Driver::back());
+  runPending();
+  EXPECT_FALSE(tabs->presentedViewController());
 }
 
 TEST_F(BaseWebViewControllerTest, TokenInvalidFetchesANewTicketOrAsksForALogin) {
