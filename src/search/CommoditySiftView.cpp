@@ -46,9 +46,7 @@ ui::Rect collapsedFrame() { return {0, 0, ui::Screen::mainScreen().bounds().widt
 
 CommoditySiftView::CommoditySiftView(const ui::Rect& frame) : ui::View(frame) {}
 
-CommoditySiftView::~CommoditySiftView() {
-  if (subCateRequest_) subCateRequest_->cancleOperation();
-}
+CommoditySiftView::~CommoditySiftView() = default;
 
 void CommoditySiftView::awakeFromNib() {
   ui::View::awakeFromNib();
@@ -108,24 +106,21 @@ void CommoditySiftView::setModel(const std::shared_ptr<DataGameListModel>& listM
 }
 
 void CommoditySiftView::downloadSubCateDataWithCateId(const Value& cateId) {
-  // Only the reply for the record the panel holds now may build its row.
-  if (subCateRequest_) subCateRequest_->cancleOperation();
   auto request = NetRestDoBaseModel::create<NetBizcategorySubCateModel>();
-  subCateRequest_ = request;
+  ++requestsUnderWay_;
   std::weak_ptr<ui::View> weak = weak_from_this();
   request->modelLoadInfoWithPamaInfo(
       request->getParaInfoWithCate(cateId),
       [weak, request] {
         auto self = std::static_pointer_cast<CommoditySiftView>(weak.lock());
         if (!self) return;
-        if (self->subCateRequest_ == request) self->subCateRequest_.reset();
+        --self->requestsUnderWay_;
         if (request->subCateArr && !request->subCateArr->empty()) {
           self->subCateDict = self->returnSubCateDictWithSubCateArr(*request->subCateArr);
         }
       },
-      [weak, request] {
-        auto self = std::static_pointer_cast<CommoditySiftView>(weak.lock());
-        if (self && self->subCateRequest_ == request) self->subCateRequest_.reset();
+      [weak] {
+        if (auto self = std::static_pointer_cast<CommoditySiftView>(weak.lock())) --self->requestsUnderWay_;
       });
 }
 

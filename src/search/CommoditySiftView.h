@@ -17,7 +17,6 @@ namespace vorn {
 
 class DataCategorySubCateModel;
 class DataGameListModel;
-class NetBizcategorySubCateModel;
 class SearchOrderBaseDetailView;
 class SearchOrderDetail1View;
 class SearchOrderDetail3View;
@@ -103,13 +102,15 @@ class CommoditySiftView : public ui::View {
   void siftSubCateAreaWithItems(const platform::Value& items);
 
   std::shared_ptr<ui::View> coverView() const { return cover_; }
+  // Whether the sub-category request is waiting for its reply.
+  bool isLoadingSubCategories() const { return requestsUnderWay_ > 0; }
 
  private:
   std::shared_ptr<SearchOrderBaseDetailView> pageWithTag(long tag);
 
   bool configured_ = false;
   std::shared_ptr<ui::View> cover_;
-  std::shared_ptr<NetBizcategorySubCateModel> subCateRequest_;
+  int requestsUnderWay_ = 0;
 };
 
 }  // namespace vorn

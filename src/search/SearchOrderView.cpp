@@ -51,9 +51,7 @@ ui::Rect collapsedFrame() { return {0, 0, ui::Screen::mainScreen().bounds().widt
 
 SearchOrderView::SearchOrderView(const ui::Rect& frame) : ui::View(frame) {}
 
-SearchOrderView::~SearchOrderView() {
-  if (cateRequest_) cateRequest_->cancleOperation();
-}
+SearchOrderView::~SearchOrderView() = default;
 
 void SearchOrderView::awakeFromNib() {
   ui::View::awakeFromNib();
@@ -251,41 +249,27 @@ void SearchOrderView::siftShaiXuanSeleted() {
 
 void SearchOrderView::downloadBizCategoryCate() {
   if (!searchModel) return;
-  const Value gameId = searchModel->GameId;
-  const std::string game = gameId.stringValue();
-  if (cateRequest_) {
-    // A reply for this game is on its way and will build the row; one for another game is
-    // of no use any more.
-    if (cateRequestGame_ == game) return;
-    cateRequest_->cancleOperation();
-    cateRequest_.reset();
-  }
   auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
   request->view = superview();
-  cateRequest_ = request;
-  cateRequestGame_ = game;
+  ++requestsUnderWay_;
   std::weak_ptr<ui::View> weak = weak_from_this();
-  // A reply for a game that is no longer chosen is dropped: the next opening asks again.
-  auto forThisGame = [weak, game]() -> std::shared_ptr<SearchOrderView> {
-    auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
-    if (!self) return nullptr;
-    self->cateRequest_.reset();
-    if (!self->searchModel || self->searchModel->GameId.stringValue() != game) return nullptr;
-    return self;
-  };
   request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithGameID(gameId),
-      [forThisGame, request] {
-        auto self = forThisGame();
+      request->getParaInfoWithGameID(searchModel->GameId),
+      [weak, request] {
+        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
         if (!self) return;
+        --self->requestsUnderWay_;
         if (request->cateArr && !request->cateArr->empty()) {
           self->codeBizCateDataWithCateArr(*request->cateArr);
         } else {
           self->configShaiXuanUI();
         }
       },
-      [forThisGame] {
-        if (auto self = forThisGame()) self->configShaiXuanUI();
+      [weak] {
+        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
+        if (!self) return;
+        --self->requestsUnderWay_;
+        self->configShaiXuanUI();
       });
 }
 
@@ -328,38 +312,32 @@ Value SearchOrderView::returnItemDictWithCateWithCategoryModel(const DataCategor
 void SearchOrderView::downloadSubCateDataWithCateId(const Value& cateId, bool catchSubDict) {
   auto request = NetRestDoBaseModel::create<NetBizcategorySubCateModel>();
   request->view = superview();
-  const std::string asked = cateId.stringValue();
+  ++requestsUnderWay_;
   std::weak_ptr<ui::View> weak = weak_from_this();
-  // The row belongs to the category chosen now: a reply for one chosen before, or for a choice
-  // undone meanwhile, changes nothing.
-  auto forThisCategory = [weak, asked]() -> std::shared_ptr<SearchOrderView> {
-    auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
-    if (!self || !self->view3 || self->cate.stringValue() != asked || !isSet(self->cate)) return nullptr;
-    return self;
+  auto noSubCategories = [](SearchOrderView& self) {
+    self.subCateDict = Value();
+    if (self.view3 && self.view3->dataArr.size() == 4) {
+      self.removeLastSiftRow();
+      self.reloadSiftPage();
+    }
   };
   request->modelLoadInfoWithPamaInfo(
       request->getParaInfoWithCate(cateId),
-      [forThisCategory, request, catchSubDict] {
-        auto self = forThisCategory();
+      [weak, request, catchSubDict, noSubCategories] {
+        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
         if (!self) return;
+        --self->requestsUnderWay_;
         if (request->subCateArr && !request->subCateArr->empty()) {
           self->codeSubCateArray(*request->subCateArr, catchSubDict);
-          return;
-        }
-        self->subCateDict = Value();
-        if (self->view3->dataArr.size() == 4) {
-          self->removeLastSiftRow();
-          self->reloadSiftPage();
+        } else {
+          noSubCategories(*self);
         }
       },
-      [forThisCategory] {
-        auto self = forThisCategory();
+      [weak, noSubCategories] {
+        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
         if (!self) return;
-        self->subCateDict = Value();
-        if (self->view3->dataArr.size() == 4) {
-          self->removeLastSiftRow();
-          self->reloadSiftPage();
-        }
+        --self->requestsUnderWay_;
+        noSubCategories(*self);
       });
 }
 
@@ -367,8 +345,6 @@ void SearchOrderView::codeSubCateArray(const std::vector<std::shared_ptr<DataCat
                                        bool catchSubDict) {
   if (!view3) return;
   if (view3->dataArr.size() == 4) removeLastSiftRow();
-  // The row goes under the category row; without one there is nothing to refine.
-  if (view3->dataArr.size() != 3) return;
   if (!isSet(subCateTitle)) subCateTitle = "子类";
   subCateDict = returnSubCateDictWithSubCateArr(subCateArr, subCateTitle);
   if (catchSubDict && searchModel) searchModel->subCateDict = subCateDict;
@@ -480,11 +456,11 @@ void SearchOrderView::siftCateAreaWithItems(const Value& items) {
   subCate = Value();
   if (items.count() > 0) {
     const Value chip = items[0];
-    cate = chip["cateId"].stringValue();
+    if (isSet(chip["cateId"])) cate = chip["cateId"].stringValue();
     cateIndex = chip["index"];
     basicType = chip["basicType"];
     subCateTitle = chip["title"].stringValue() + "分类";
-    downloadSubCateDataWithCateId(cate, false);
+    if (isSet(cate)) downloadSubCateDataWithCateId(cate, false);
     return;
   }
   if (view3 && view3->dataArr.size() == 4) {

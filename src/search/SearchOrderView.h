@@ -13,8 +13,6 @@ namespace vorn {
 
 class DataCategoryCateModel;
 class DataCategorySubCateModel;
-class NetBizcategoryCateModel;
-class NetBizcategorySubCateModel;
 class SearchDataModel;
 class SearchOrderBaseDetailView;
 class SearchOrderDetail1View;
@@ -121,6 +119,8 @@ class SearchOrderView : public ui::View {
 
   // The dimmed cover under the pages.
   std::shared_ptr<ui::View> coverView() const { return cover_; }
+  // Category and sub-category requests waiting for their replies.
+  int requestsUnderWay() const { return requestsUnderWay_; }
 
  private:
   void setUp();
@@ -130,9 +130,7 @@ class SearchOrderView : public ui::View {
 
   bool setUp_ = false;
   std::shared_ptr<ui::View> cover_;
-  // The category request under way (one at a time: a second opening waits for its reply).
-  std::shared_ptr<NetBizcategoryCateModel> cateRequest_;
-  std::string cateRequestGame_;
+  int requestsUnderWay_ = 0;
 };
 
 }  // namespace vorn
