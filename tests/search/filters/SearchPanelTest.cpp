@@ -428,6 +428,22 @@ TEST_F(SearchPanelTest, AChoiceLeftUnconfirmedIsNotAppliedLater) {
   EXPECT_TRUE(leaves(body(*host->criteria), "unitprice").empty());
 }
 
+TEST_F(SearchPanelTest, ThePanelGoesWithItsScreen) {
+  host->criteria->GameId = "101";
+  openSiftPage();
+  tapChip(siftPage(), 2, 0);
+  waitForReplies();
+  tapTab(1);
+  std::weak_ptr<SearchOrderView> weakPanel = host->panel;
+  std::weak_ptr<SearchOrderDetail3View> weakPage = host->panel->view3;
+  host.reset();
+  window->setRootViewController(nullptr);
+  window.reset();
+  runPending();
+  EXPECT_TRUE(weakPanel.expired());
+  EXPECT_TRUE(weakPage.expired());
+}
+
 TEST_F(SearchPanelTest, TheOpenSiftPageShowsInTheRenderedScreen) {
   host->criteria->GameId = "101";
   openSiftPage();
