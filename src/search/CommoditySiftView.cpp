@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "search/SearchAnalytics.h"
+#include "search/SearchNibs.h"
 #include "search/SearchOrderDetail1View.h"
 #include "search/SearchOrderDetail3CellModel.h"
 #include "search/SearchOrderDetail3View.h"
@@ -72,6 +73,8 @@ void CommoditySiftView::UIConfig() {
   tap->addTarget(this, &CommoditySiftView::tapClick);
   cover_->addGestureRecognizer(tap);
 
+  // The pages' nibs are this library's own: registered here if start-up has not.
+  if (!ui::Nib::hasNib("SearchOrderDetail3View")) registerSearchNibs();
   auto sortViews = ui::Nib::loadNibNamed("SearchOrderDetail1View", nullptr);
   if (!sortViews.empty()) leftView = std::dynamic_pointer_cast<SearchOrderDetail1View>(sortViews.back());
   rightView = ui::Nib::loadFirst<SearchOrderDetail3View>("SearchOrderDetail3View");

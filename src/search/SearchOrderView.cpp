@@ -11,6 +11,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "search/SearchNibs.h"
 #include "search/SearchOrderDetail1View.h"
 #include "search/SearchOrderDetail2View.h"
 #include "search/SearchOrderDetail3CellModel.h"
@@ -86,6 +87,8 @@ void SearchOrderView::setUp() {
 }
 
 void SearchOrderView::configDetailView() {
+  // The pages' nibs are this library's own: registered here if start-up has not.
+  if (!ui::Nib::hasNib("SearchOrderDetail3View")) registerSearchNibs();
   auto chooserViews = ui::Nib::loadNibNamed("SearchOrderDetail2View", nullptr);
   if (!chooserViews.empty()) view2 = std::dynamic_pointer_cast<SearchOrderDetail2View>(chooserViews.back());
   if (view2) {
