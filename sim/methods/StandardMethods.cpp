@@ -2,8 +2,12 @@
 
 #include "sim/Marketplace.h"
 #include "sim/methods/CatalogueMethods.h"
+#include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
+#include "sim/methods/MessageMethods.h"
+#include "sim/methods/NewsMethods.h"
 #include "sim/methods/SearchMethods.h"
+#include "sim/methods/SessionMethods.h"
 
 namespace vorn::sim {
 
@@ -12,6 +16,10 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerCatalogueMethods(marketplace);
   registerSearchMethods(marketplace);
   registerCollectionMethods(marketplace);
+  registerSessionMethods(marketplace);
+  registerMessageMethods(marketplace);
+  registerNewsMethods(marketplace);
+  registerChatMethods(marketplace);
 }
 
 }  // namespace vorn::sim

@@ -1,0 +1,30 @@
+#include "sim/methods/ChatMethods.h"
+
+#include <nlohmann/json.hpp>
+
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
+#include "sim/Method.h"
+#include "sim/methods/Params.h"
+#include "sim/methods/SessionMethods.h"
+
+namespace vorn::sim {
+namespace {
+
+Reply userAccount(Call& call) {
+  nlohmann::json* user = call.user();
+  if (!user) return session::loginRefused(call);
+  const std::string userId = params::text(*user, "UserID");
+  if (params::text(call.paraInfo, "UId") != userId ||
+      params::text(call.paraInfo, "UserName") != params::text(*user, "UserName"))
+    return Reply::ok("");
+  return Reply::ok("vornim" + userId);
+}
+
+}  // namespace
+
+void registerChatMethods(Marketplace& marketplace) {
+  marketplace.registerMethod("zamet.mobile.internalclient.useraccount.get", "2.0", userAccount);
+}
+
+}  // namespace vorn::sim

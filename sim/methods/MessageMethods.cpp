@@ -1,0 +1,86 @@
+#include "sim/methods/MessageMethods.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
+#include "sim/Method.h"
+#include "sim/methods/Params.h"
+#include "sim/methods/SessionMethods.h"
+#include "sim/methods/TimeTexts.h"
+
+namespace vorn::sim {
+namespace {
+
+using nlohmann::json;
+
+struct Window {
+  double begin = 0;
+  double end = 0;
+  bool holds(double at) const { return begin <= at && at < end; }
+};
+
+std::optional<Window> windowOf(const json& para) {
+  auto begin = times::windowTime(params::text(para, "BeginTime"));
+  auto end = times::windowTime(params::text(para, "EndTime"));
+  if (!begin || !end) return std::nullopt;
+  return Window{*begin, *end};
+}
+
+double sentAt(const json& record) { return params::numberOf(record.value("SentAt", json())).value_or(-1); }
+
+// The records of a collection in the window, oldest first.
+std::vector<const json*> inWindow(const json& collection, const Window& window) {
+  std::vector<const json*> found;
+  if (!collection.is_array()) return found;
+  for (const auto& record : collection)
+    if (record.is_object() && window.holds(sentAt(record))) found.push_back(&record);
+  std::stable_sort(found.begin(), found.end(), [](const json* a, const json* b) { return sentAt(*a) < sentAt(*b); });
+  return found;
+}
+
+Reply personalMessages(Call& call) {
+  json* user = call.user();
+  if (!user) return session::loginRefused(call);
+  auto window = windowOf(call.paraInfo);
+  if (!window) return Reply::failure(status::kBadField);
+  // Only the token's own messages, whoever the request names.
+  const std::string userId = params::text(*user, "UserID");
+  json list = json::array();
+  if (params::text(call.paraInfo, "UserId") != userId) return Reply::ok(list);
+  for (const json* record : inWindow(call.state.collection("messages"), *window)) {
+    if (params::text(*record, "UserId") != userId) continue;
+    json parameters = record->value("Parmeters", json::object());
+    parameters["userId"] = userId;
+    parameters["updateTime"] = times::messageTime(sentAt(*record));
+    list.push_back({{"Id", record->value("Id", json())},
+                    {"Title", record->value("Title", json())},
+                    {"Content", record->value("Content", json())},
+                    {"Parmeters", parameters}});
+  }
+  return Reply::ok(list);
+}
+
+Reply broadcasts(Call& call) {
+  auto window = windowOf(call.paraInfo);
+  if (!window) return Reply::failure(status::kBadField);
+  json list = json::array();
+  for (const json* record : inWindow(call.state.collection("broadcasts"), *window)) {
+    list.push_back({{"Id", record->value("Id", json())},
+                    {"Title", record->value("Title", json())},
+                    {"Content", record->value("Content", json())},
+                    {"Time", times::messageTime(sentAt(*record))},
+                    {"Parmeters", record->value("Parmeters", json::object())}});
+  }
+  return Reply::ok(list);
+}
+
+}  // namespace
+
+void registerMessageMethods(Marketplace& marketplace) {
+  marketplace.registerMethod("zamet.appmessages.get", "1.0", personalMessages);
+  marketplace.registerMethod("zamet.appmessages.broadcast.get", "1.0", broadcasts);
+}
+
+}  // namespace vorn::sim

@@ -1,0 +1,138 @@
+#include "foundation/app/GlobalCoordinator.h"
+
+#include "foundation/app/BaseNavigationController.h"
+#include "foundation/app/PlaceholderScreen.h"
+#include "foundation/app/TransitioningDelegate.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "platform/core/Date.h"
+#include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "store/SettingProfileManager.h"
+
+namespace vorn {
+
+std::shared_ptr<GlobalCoordinator> GlobalCoordinator::sharedInstance() {
+  return platform::sharedInstance<GlobalCoordinator>([] {
+    auto coordinator = std::make_shared<GlobalCoordinator>();
+    ReplyStatusObserver::install(coordinator);
+    registerCoordinatorScenes();
+    return coordinator;
+  });
+}
+
+std::shared_ptr<TransitioningDelegate> GlobalCoordinator::transitionDelegate() {
+  if (!transitionDelegate_) transitionDelegate_ = std::make_shared<TransitioningDelegate>();
+  return transitionDelegate_;
+}
+
+void GlobalCoordinator::setCurrentController(const std::shared_ptr<ui::ViewController>& controller) {
+  currentController = controller;
+}
+
+std::shared_ptr<ui::ViewController> GlobalCoordinator::presentingController() const {
+  if (auto current = currentController.lock()) return current;
+  auto window = ui::Window::keyWindow();
+  auto top = window ? window->rootViewController() : nullptr;
+  while (top) {
+    auto presented = top->presentedViewController();
+    if (!presented || presented == top) break;
+    top = presented;
+  }
+  return top;
+}
+
+void GlobalCoordinator::receiveOpenAPIStatuSignal(const platform::Value& reply) {
+  const long long status = reply["Status"].intValue();
+  if (status == 63) {
+    // The next request fetches a new access token.
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setString("", "tokenKey");
+    defaults->synchronize();
+    return;
+  }
+  if (status != 50) return;
+  auto current = currentController.lock();
+  if (current && current->className() == "MeLoginController") return;
+  receiveLoginStatusFailedWithInfoStatus(reply["FeedBackResult"].intValue());
+  NetCenter::defaultCenter()->LoginOut();
+  presentLoginController(presentingController());
+}
+
+void GlobalCoordinator::receiveLoginStatusFailedWithInfoStatus(long long status) {
+  std::string title;
+  if (status == -1 || status == -2 || status == -3) {
+    title = "为保障帐号安全，请重新登录";
+  } else if (status == -4) {
+    title = "手机被解绑，请重新登录";
+  } else {
+    return;
+  }
+  if (loginFailedAlert) return;
+  loginFailedAlert = true;
+  ui::AlertView::make(title, "", shared_from_this(), "确定")->show();
+}
+
+void GlobalCoordinator::presentLoginController(const std::shared_ptr<ui::ViewController>& presenting) {
+  presentLoginController(presenting, true);
+}
+
+void GlobalCoordinator::presentLoginController(const std::shared_ptr<ui::ViewController>& presenting, bool animated) {
+  if (!presenting) return;
+  auto login = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("loginController");
+  if (!login) return;
+  presenting->presentViewController(BaseNavigationController::withRoot(login), animated);
+}
+
+void GlobalCoordinator::presentGestureViewController() {
+  if (auto user = NetCenter::defaultCenter()->loginUser()) {
+    SettingProfileManager::setGesturePassWordDateByUid(user->UserID, platform::Date::now());
+  }
+  auto lock =
+      UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier("MeGusturePassWordLoginController");
+  if (!lock) return;
+  meGustureVC = lock;
+  if (auto screen = std::dynamic_pointer_cast<GestureLockScreen>(lock)) {
+    std::weak_ptr<GlobalCoordinator> weak = weak_from_this();
+    screen->RemoveGusture = [weak] {
+      auto self = weak.lock();
+      if (!self || !self->meGustureVC) return;
+      // The lock screen is running this very action: it is let go on the next turn.
+      auto lockScreen = self->meGustureVC;
+      self->meGustureVC.reset();
+      if (lockScreen->isViewLoaded()) lockScreen->view()->removeFromSuperview();
+      platform::RunLoop::main().post([lockScreen] {});
+      if (NetCenter::defaultCenter()->loginUser()) {
+        self->receiveOrderAssistantMsgActionWithInsetList(self->cacheOrderAssistantArray);
+      }
+    };
+  }
+  if (auto window = ui::Window::keyWindow()) window->addSubview(lock->view());
+}
+
+void GlobalCoordinator::animationController(const std::shared_ptr<ui::ViewController>& controller,
+                                            const std::shared_ptr<BaseAnimationController>& animationModel,
+                                            const std::shared_ptr<BaseInteractiveTransition>& interactiveTransition) {
+  if (!controller) return;
+  auto delegate = transitionDelegate();
+  delegate->setTransitionClass(animationModel, interactiveTransition);
+  controller->setTransitioningDelegate(delegate);
+  controller->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
+}
+
+void GlobalCoordinator::receiveOrderAssistantMsgActionWithInsetList(
+    const std::vector<std::shared_ptr<MessageDataModel>>& list) {
+  cacheOrderAssistantArray = list;
+  // FIXME: the order-assistant alert that leads to the unlock screen is not shown yet.
+}
+
+void GlobalCoordinator::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+  if (buttonIndex == alertView.cancelButtonIndex()) loginFailedAlert = false;
+}
+
+}  // namespace vorn

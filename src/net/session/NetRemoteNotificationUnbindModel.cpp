@@ -1,0 +1,16 @@
+#include "net/session/NetRemoteNotificationUnbindModel.h"
+
+#include "platform/core/Json.h"
+
+namespace vorn {
+
+void NetRemoteNotificationUnbindModel::configMutablePamas() {
+  method = "zamet.passport.unbind.app.post";
+  vers = "1.0";
+}
+
+platform::Value NetRemoteNotificationUnbindModel::getPamaDictWithUid(const std::string& uid, const std::string& Token) {
+  return platform::Json{{"DeviceToken", Token}, {"DeviceType", 0}, {"AppName", "buyerVorn"}, {"AppVersion", "0"}};
+}
+
+}  // namespace vorn

@@ -1,2 +1,0 @@
-// Keeps the library non-empty until the first service lands.
-namespace platform::outside {}

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "ScreensTest.h"
+#include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/PlaceholderScreen.h"
+#include "net/NetRequestManage.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationItem.h"
+#include "sim/MarketplaceState.h"
+#include "sim/methods/SessionMethods.h"
+#include "store/SettingProfileManager.h"
+
+namespace vorn::test {
+namespace {
+
+class GlobalCoordinatorTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    startMarketplace();
+    coordinator = GlobalCoordinator::sharedInstance();
+    // The device has a push token, so that a logout unbinds it on the server.
+    SettingProfileManager::saveDeviceTokenWithUid("", "0a1b2c3d4e5f60718293a4b5c6d7e8f9");
+    platform::NotificationCenter::defaultCenter().addObserver(this, "Notification_Net_LoginOut",
+                                                              [this](const platform::Notification&) { ++logouts; });
+  }
+  void TearDown() override {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    ScreensTest::TearDown();
+  }
+
+  // A seeded buyer logs in on the marketplace and in the app.
+  std::string logIn() {
+    std::string token, name;
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      token = state.logIn(kUser);
+      name = (*state.userById(kUser))["UserName"].get<std::string>();
+    });
+    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, name, kUser);
+    return token;
+  }
+  static constexpr const char* kUser = "10001";
+
+  // The next echo reply carries that Status (and these keys beside it); runs until it failed.
+  void replyWith(int status, const std::string& topLevel = "") {
+    sim::Fault fault;
+    fault.status = status;
+    fault.topLevel = topLevel;
+    fault.times = 1;
+    marketplace->setFault("zamet.test.echo", fault);
+    int successes = 0, failures = 0;
+    auto request = startEcho(&successes, &failures);
+    ASSERT_TRUE(runUntil([&] { return successes + failures > 0; }));
+    runPending();
+  }
+
+  // The login flow presented over the tab bar, or none.
+  std::shared_ptr<ui::ViewController> loginScreen() {
+    auto nav = std::dynamic_pointer_cast<BaseNavigationController>(tabs->presentedViewController());
+    if (!nav || nav->viewControllers().empty()) return nullptr;
+    auto root = nav->viewControllers().front();
+    return root->className() == "MeLoginController" ? root : nullptr;
+  }
+  std::vector<std::string> alertTitles() {
+    std::vector<std::string> titles;
+    for (const auto& alert : ui::AlertStack::shown()) titles.push_back(alert->title());
+    return titles;
+  }
+  void closeLogin() {
+    tabs->dismissViewControllerAnimated(false);
+    runPending();
+  }
+  std::size_t unbindRequests() {
+    std::size_t n = 0;
+    for (const auto& r : marketplace->requestLog())
+      if (r.method == "zamet.passport.unbind.app.post") ++n;
+    return n;
+  }
+
+  std::shared_ptr<GlobalCoordinator> coordinator;
+  int logouts = 0;
+};
+
+TEST_F(GlobalCoordinatorTest, ALoginNoLongerValidLogsOutAndAsksForALoginWithTheAlertOfItsReason) {
+  struct Case {
+    const char* topLevel;
+    const char* alert;  // none: no alert
+  };
+  const Case cases[] = {
+      {R"({"FeedBackResult": -1})", "为保障帐号安全，请重新登录"},
+      {R"({"FeedBackResult": -2})", "为保障帐号安全，请重新登录"},
+      {R"({"FeedBackResult": -3})", "为保障帐号安全，请重新登录"},
+      {R"({"FeedBackResult": -4})", "手机被解绑，请重新登录"},
+      {R"({"FeedBackResult": "-4"})", "手机被解绑，请重新登录"},
+      {R"({"FeedBackResult": -5})", nullptr},
+      {R"({"FeedBackResult": 0})", nullptr},
+      {R"({"FeedBackResult": null})", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.topLevel);
+    logIn();
+    const int logoutsBefore = logouts;
+    const auto unbindsBefore = unbindRequests();
+    ASSERT_EQ(coordinator->currentController.lock(), home);
+
+    replyWith(50, c.topLevel);
+
+    if (c.alert) {
+      EXPECT_EQ(alertTitles(), std::vector<std::string>{c.alert});
+      auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
+      ASSERT_TRUE(alert);
+      EXPECT_EQ(alert->message(), "");
+      EXPECT_EQ(alert->numberOfButtons(), 1);
+      EXPECT_EQ(alert->buttonTitleAtIndex(alert->cancelButtonIndex()), "确定");
+    } else {
+      EXPECT_TRUE(alertTitles().empty());
+    }
+    EXPECT_FALSE(NetCenter::defaultCenter()->loginUser()) << "logged out";
+    EXPECT_EQ(logouts, logoutsBefore + 1);
+    EXPECT_TRUE(runUntil([&] { return unbindRequests() > unbindsBefore; })) << "the push token is unbound";
+    auto login = loginScreen();
+    ASSERT_TRUE(login) << "the login screen, in a navigation container";
+    EXPECT_EQ(coordinator->currentController.lock(), login);
+
+    if (c.alert) {
+      ASSERT_TRUE(ui::AlertStack::answer("确定"));
+    }
+    EXPECT_FALSE(coordinator->loginFailedAlert);
+    closeLogin();
+  }
+}
+
+TEST_F(GlobalCoordinatorTest, WhileTheLoginScreenIsCurrentALoginNoLongerValidChangesNothing) {
+  logIn();
+  GlobalCoordinator::presentLoginController(home, false);
+  runPending();
+  auto login = loginScreen();
+  ASSERT_TRUE(login);
+  ASSERT_EQ(coordinator->currentController.lock(), login);
+
+  replyWith(50, R"({"FeedBackResult": -2})");
+  EXPECT_TRUE(alertTitles().empty());
+  EXPECT_TRUE(NetCenter::defaultCenter()->loginUser()) << "still logged in";
+  EXPECT_EQ(logouts, 0);
+  EXPECT_EQ(loginScreen(), login) << "not presented again";
+}
+
+TEST_F(GlobalCoordinatorTest, OneReloginAlertAtATimeAndAgainOnceAnswered) {
+  logIn();
+  replyWith(50, R"({"FeedBackResult": -2})");
+  ASSERT_EQ(alertTitles().size(), 1u);
+  ASSERT_TRUE(loginScreen());
+  EXPECT_TRUE(coordinator->loginFailedAlert);
+
+  // A second reply arrives while the login screen is up: it does nothing.
+  replyWith(50, R"({"FeedBackResult": -2})");
+  EXPECT_EQ(alertTitles().size(), 1u);
+
+  // The user closes the login screen and the alert still shows: no second alert.
+  closeLogin();
+  replyWith(50, R"({"FeedBackResult": -1})");
+  EXPECT_EQ(alertTitles().size(), 1u);
+  EXPECT_TRUE(loginScreen()) << "the login screen is asked for again";
+
+  ASSERT_TRUE(ui::AlertStack::answer("确定"));
+  EXPECT_FALSE(coordinator->loginFailedAlert);
+  closeLogin();
+  replyWith(50, R"({"FeedBackResult": -4})");
+  EXPECT_EQ(alertTitles(), std::vector<std::string>{"手机被解绑，请重新登录"});
+}
+
+TEST_F(GlobalCoordinatorTest, AnInvalidAccessTokenBlanksTheStoredTokenAndShowsNothing) {
+  logIn();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setString("stale", "tokenKey");
+  replyWith(63);
+  EXPECT_EQ(defaults->stringForKey("tokenKey"), "");
+  EXPECT_TRUE(alertTitles().empty());
+  EXPECT_FALSE(tabs->presentedViewController());
+  EXPECT_TRUE(NetCenter::defaultCenter()->loginUser());
+}
+
+TEST_F(GlobalCoordinatorTest, AScreenThatWentIsNotKeptAliveAsTheCurrentOne) {
+  // A screen over the tab bar that leaves without the screen beneath appearing again (a
+  // presentation of the custom style does not hide what is beneath).
+  auto sheet = std::make_shared<ListeningScreen>();
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
+  ASSERT_TRUE(tabs->presentViewController(sheet, false));
+  runPending();
+  ASSERT_EQ(coordinator->currentController.lock(), sheet);
+  sim::Fault slow;
+  slow.delay = 0.5;
+  marketplace->setFault("zamet.test.echo", slow);
+  int successes = 0, failures = 0;
+  auto request = startEcho(&successes, &failures);
+  sheet->addRequestManangerWithModel(request);
+  const std::string owner = request->identifier;
+  request.reset();
+
+  std::weak_ptr<ListeningScreen> weak = sheet;
+  sheet.reset();
+  tabs->dismissViewControllerAnimated(false);
+  runPending();
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(NetRequestManage::defaultNetRequestManage()->netRequestDic.count(owner), 0u) << "its request was cancelled";
+  EXPECT_FALSE(coordinator->currentController.lock());
+  runUntil([] { return false; }, 1.0);
+  EXPECT_EQ(successes + failures, 0);
+
+  // A prompt then comes from the screen on top.
+  marketplace->clearFault("zamet.test.echo");
+  logIn();
+  replyWith(50, R"({"FeedBackResult": -3})");
+  EXPECT_TRUE(loginScreen());
+  EXPECT_EQ(coordinator->presentingController(), loginScreen());
+}
+
+TEST_F(GlobalCoordinatorTest, AValidationTheServerRefusesEndsTheSessionTheSameWay) {
+  const std::string token = logIn();
+  marketplace->withState([&](sim::MarketplaceState& state) { sim::session::revokeLogin(state, token, -4); });
+  NetCenter::validateLoginInfo();
+  ASSERT_TRUE(runUntil([&] { return loginScreen() != nullptr; }));
+  EXPECT_EQ(alertTitles(), std::vector<std::string>{"手机被解绑，请重新登录"});
+  EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
+  EXPECT_EQ(logouts, 1);
+  auto events = platform::outside::LocalAnalytics::shared()->eventIds();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "loginOut"), 1);
+}
+
+TEST_F(GlobalCoordinatorTest, TheGestureLockCoversEverythingUntilItRemovesItself) {
+  logIn();
+  auto flow = presentFlow(std::make_shared<ListeningScreen>());
+  clock().advance(100);
+  coordinator->presentGestureViewController();
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordLastDateByUid(kUser), platform::Date::now());
+  auto lock = coordinator->meGustureVC;
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(lock->className(), "MeGusturePassWordLoginController");
+  EXPECT_EQ(window->subviews().back(), lock->view()) << "above the presented screens";
+  EXPECT_EQ(tabs->presentedViewController(), flow) << "a view over the window, not a presentation";
+
+  auto screen = std::dynamic_pointer_cast<GestureLockScreen>(lock);
+  ASSERT_TRUE(screen && screen->RemoveGusture);
+  std::weak_ptr<ui::ViewController> weak = lock;
+  auto view = lock->view();
+  lock.reset();
+  screen->RemoveGusture();
+  screen.reset();
+  EXPECT_FALSE(coordinator->meGustureVC);
+  EXPECT_FALSE(view->superview());
+  runPending();
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(GlobalCoordinatorTest, TheLoginScreenComesInANavigationContainerAsAsked) {
+  GlobalCoordinator::presentLoginController(home, false);
+  EXPECT_TRUE(std::dynamic_pointer_cast<BaseNavigationController>(tabs->presentedViewController()));
+  runPending();
+  auto login = std::dynamic_pointer_cast<PlaceholderScreen>(loginScreen());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->storyboardName(), "Main");
+  EXPECT_EQ(login->storyboardIdentifier(), "loginController");
+  EXPECT_TRUE(login->navigationItem()->leftBarButtonItem()) << "the flow's close item";
+
+  // Nothing presents from nobody.
+  GlobalCoordinator::presentLoginController(nullptr);
+}
+
+}  // namespace
+}  // namespace vorn::test
