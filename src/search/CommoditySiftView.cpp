@@ -5,13 +5,13 @@
 #include "catalogue/NetBizcategorySubCateModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "platform/core/Json.h"
+#include "platform/outside/Analytics.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "search/SearchAnalytics.h"
 #include "search/SearchNibs.h"
 #include "search/SearchOrderDetail1View.h"
 #include "search/SearchOrderDetail3CellModel.h"
@@ -247,7 +247,7 @@ void CommoditySiftView::zoHeSelectedItem(const Value& option) {
   auto keep = weak_from_this().lock();
   const std::string sort = option["sort"].stringValue();
   if (model) model->sort = option["sort"].isString() ? Value(sort) : Value();
-  searchAnalyticsEvent(sort);
+  platform::outside::Analytics::shared()->event(sort);
   if (auto owner = superview()) {
     if (auto label = std::dynamic_pointer_cast<ui::Label>(owner->viewWithTag(kSortLabelTag))) {
       label->setText(option["title"].stringValue());

@@ -7,11 +7,11 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
+#include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "search/CommoditySiftView.h"
-#include "search/SearchAnalytics.h"
 #include "search/SearchOrderDetail3CellModel.h"
 #include "search/SearchOrderView.h"
 
@@ -98,7 +98,7 @@ void SearchOrderDetail3View::resetClick() {
 
 void SearchOrderDetail3View::confirmOrCommitClick(ui::Button&) {
   auto keep = weak_from_this().lock();
-  searchAnalyticsEvent("kUMSiftSureClick");
+  platform::outside::Analytics::shared()->event("kUMSiftSureClick");
   auto host = superview();
   if (auto goods = std::dynamic_pointer_cast<CommoditySiftView>(host)) {
     goods->closeCurrentSiftView();

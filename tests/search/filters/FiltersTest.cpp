@@ -106,7 +106,6 @@ void FiltersTest::SetUp() {
   MarketTest::SetUp();
   registerSearchNibs();
   ui::Animations::clearLog();
-  setSearchAnalyticsSink([this](const std::string& id) { events.push_back(id); });
 }
 
 std::shared_ptr<ui::Button> FiltersTest::chip(SearchOrderDetail3View& page, long row, long position) {

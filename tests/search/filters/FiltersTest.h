@@ -16,7 +16,7 @@
 #include "platform/ui/Window.h"
 #include "search/CommoditySiftView.h"
 #include "search/RequestTemplate.h"
-#include "search/SearchAnalytics.h"
+#include "platform/outside/Analytics.h"
 #include "search/SearchNibs.h"
 #include "search/SearchOrderDetail1View.h"
 #include "search/SearchOrderDetail3CellModel.h"
@@ -97,8 +97,10 @@ class FiltersTest : public MarketTest {
   static std::vector<platform::Json> leaves(const platform::Json& body, const std::string& field);
   static std::string shown() { return ui::Renderer::render(); }
 
+  // The analytics events sent so far.
+  static std::vector<std::string> events() { return platform::outside::LocalAnalytics::shared()->eventIds(); }
+
   std::shared_ptr<ui::Window> window;
-  std::vector<std::string> events;
 };
 
 }  // namespace vorn::test

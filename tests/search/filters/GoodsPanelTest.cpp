@@ -154,7 +154,7 @@ TEST_F(GoodsPanelTest, ChipsAndConfirmFillTheRecord) {
   EXPECT_EQ(record.subcate.stringValue(), subId);
   EXPECT_EQ(record.subCateIndex.intValue(), 101);
   EXPECT_EQ(host->calls, (std::vector<std::string>{"close", "refresh"}));
-  EXPECT_EQ(events, (std::vector<std::string>{"kUMSiftSureClick"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"kUMSiftSureClick"}));
 
   // Reset and confirm: every sift field goes, the sort stays.
   host->calls.clear();
@@ -181,7 +181,7 @@ TEST_F(GoodsPanelTest, TappingASortOptionStoresItsTextAndShowsItsTitle) {
   EXPECT_EQ(host->record->sort.stringValue(), "UnitPrice_asc");
   EXPECT_EQ(host->sortLabel->text(), options[1]["title"].stringValue());
   EXPECT_EQ(host->calls, (std::vector<std::string>{"close", "refresh"}));
-  EXPECT_EQ(events, (std::vector<std::string>{"UnitPrice_asc"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"UnitPrice_asc"}));
   EXPECT_FALSE(host->buttons[0]->isSelected());
   EXPECT_EQ(panel().leftView->markedRow(), std::optional<std::size_t>(1));
 }

@@ -240,7 +240,7 @@ TEST_F(SearchPanelTest, PriceChipsGiveThePriceRange) {
     EXPECT_EQ(host->calls[1].lowPrice.stringValue(), c.lowPrice);
     EXPECT_DOUBLE_EQ(panel().alpha(), 0);
   }
-  EXPECT_EQ(events, std::vector<std::string>(4, "kUMSiftSureClick"));
+  EXPECT_EQ(events(), std::vector<std::string>(4, "kUMSiftSureClick"));
   EXPECT_NE(host->calls[0].lowPrice.stringValue(), "500") << "written after the close";
 }
 
