@@ -1,6 +1,7 @@
 #include "sim/methods/StandardMethods.h"
 
 #include "sim/Marketplace.h"
+#include "sim/methods/AppMethods.h"
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
@@ -22,6 +23,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerNewsMethods(marketplace);
   registerChatMethods(marketplace);
   registerWebMethods(marketplace);
+  registerAppMethods(marketplace);
 }
 
 }  // namespace vorn::sim

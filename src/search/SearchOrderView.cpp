@@ -1,0 +1,513 @@
+#include "search/SearchOrderView.h"
+
+#include <string>
+
+#include "catalogue/NetBizcategoryCateModel.h"
+#include "catalogue/NetBizcategorySubCateModel.h"
+#include "platform/core/Json.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Gesture.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "search/SearchNibs.h"
+#include "search/SearchOrderDetail1View.h"
+#include "search/SearchOrderDetail2View.h"
+#include "search/SearchOrderDetail3CellModel.h"
+#include "search/SearchOrderDetail3View.h"
+#include "search/records/SearchDataModel.h"
+
+namespace vorn {
+
+namespace {
+
+using platform::Json;
+using platform::Value;
+
+bool isSet(const Value& value) { return !value.isNilOrNull(); }
+
+constexpr long kFirstChip = SearchOrderDetail3CellModel::kFirstChipTag;
+
+// Kinds of goods whose categories the sift page does not offer.
+bool isSkippedKind(long long kind) { return kind == 3 || kind == 5 || kind == 7 || kind == 8 || kind == 11; }
+
+void choose(Json& selection, long long tag) { selection[std::to_string(tag)] = tag; }
+
+// The price chip of a lower bound (1, 50, 100, 200 or 500 yuan), or none.
+std::optional<long> priceChip(long long lowPrice) {
+  switch (lowPrice) {
+    case 1: return kFirstChip;
+    case 50: return kFirstChip + 1;
+    case 100: return kFirstChip + 2;
+    case 200: return kFirstChip + 3;
+    case 500: return kFirstChip + 4;
+    default: return std::nullopt;
+  }
+}
+
+ui::Rect collapsedFrame() { return {0, 0, ui::Screen::mainScreen().bounds().width(), 0}; }
+
+}  // namespace
+
+SearchOrderView::SearchOrderView(const ui::Rect& frame) : ui::View(frame) {}
+
+SearchOrderView::~SearchOrderView() = default;
+
+void SearchOrderView::awakeFromNib() {
+  ui::View::awakeFromNib();
+  setUp();
+}
+
+void SearchOrderView::didMoveToSuperview() {
+  ui::View::didMoveToSuperview();
+  setUp();
+}
+
+void SearchOrderView::setUp() {
+  if (setUp_ || weak_from_this().expired()) return;
+  setUp_ = true;
+  setBackgroundColor(ui::Color::clearColor());
+  cover_ = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
+  cover_->setName("coverView");
+  cover_->setBackgroundColor(ui::Color::blackColor());
+  cover_->setAlpha(0.5);
+  cover_->setUserInteractionEnabled(true);
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  tap->addTarget(
+      [weak = std::weak_ptr<ui::View>(weak_from_this())](ui::GestureRecognizer&) {
+        if (auto self = std::static_pointer_cast<SearchOrderView>(weak.lock())) self->closeCurrentSearchView();
+      },
+      this);
+  cover_->addGestureRecognizer(tap);
+  addSubview(cover_);
+  configDetailView();
+  // Until a page opens the panel must leave the list below it alone.
+  setHidden(true);
+}
+
+void SearchOrderView::configDetailView() {
+  // The pages' nibs are this library's own: registered here if start-up has not.
+  if (!ui::Nib::hasNib("SearchOrderDetail3View")) registerSearchNibs();
+  auto chooserViews = ui::Nib::loadNibNamed("SearchOrderDetail2View", nullptr);
+  if (!chooserViews.empty()) view2 = std::dynamic_pointer_cast<SearchOrderDetail2View>(chooserViews.back());
+  if (view2) {
+    view2->setTag(kChooserTag);
+    view2->setName("view2");
+    view2->UIConfig();
+  }
+  auto sortViews = ui::Nib::loadNibNamed("SearchOrderDetail1View", nullptr);
+  if (!sortViews.empty()) view1 = std::dynamic_pointer_cast<SearchOrderDetail1View>(sortViews.back());
+  if (view1) {
+    view1->setTag(kSortTag);
+    view1->setName("view1");
+  }
+  view3 = ui::Nib::loadFirst<SearchOrderDetail3View>("SearchOrderDetail3View");
+  if (view3) {
+    view3->setTag(kSiftTag);
+    view3->setName("view3");
+    view3->setSiftType(1);
+  }
+  for (const std::shared_ptr<SearchOrderBaseDetailView>& page :
+       {std::static_pointer_cast<SearchOrderBaseDetailView>(view1), std::static_pointer_cast<SearchOrderBaseDetailView>(view2),
+        std::static_pointer_cast<SearchOrderBaseDetailView>(view3)}) {
+    if (!page) continue;
+    page->setFrame(collapsedFrame());
+    page->setAlpha(0);
+    addSubview(page);
+  }
+}
+
+void SearchOrderView::setGoodType(long long type) {
+  setUp();
+  goodType = type;
+  if (view1) view1->setGoodType(type);
+  if (view3) view3->setGoodType(type);
+  if (view2) view2->setGoodType(type);
+}
+
+std::shared_ptr<SearchOrderBaseDetailView> SearchOrderView::pageWithTag(long tag) {
+  switch (tag) {
+    case kChooserTag: return view2;
+    case kSortTag: return view1;
+    case kSiftTag: return view3;
+    default: return nullptr;
+  }
+}
+
+void SearchOrderView::showOrHideSearchOrderViewWithOrderType(long long type, bool IsShow) {
+  setUp();
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  if (IsShow) {
+    auto page = pageWithTag(kChooserTag + static_cast<long>(type));
+    if (!page) return;
+    isAnimating = true;
+    setHidden(false);
+    getCurrentShowDetailView();
+    ui::Rect opened = page->frame();
+    opened.size.height += page->getSize().height;
+    ui::View::animateWithDuration(
+        kAnimationDuration, 0, 0,
+        [this, page, opened] {
+          page->setFrame(opened);
+          setAlpha(1);
+          page->setAlpha(1);
+        },
+        [weak, type](bool) {
+          auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
+          if (!self) return;
+          self->isAnimating = false;
+          self->showSiftViewWithSearchType(type);
+        });
+    return;
+  }
+  isAnimating = true;
+  getCurrentShowDetailView();
+  ui::View::animateWithDuration(
+      kAnimationDuration, 0, 0, [this] { setAlpha(0); },
+      [weak](bool) {
+        if (auto self = std::static_pointer_cast<SearchOrderView>(weak.lock())) self->isAnimating = false;
+      });
+}
+
+void SearchOrderView::getCurrentShowDetailView() {
+  for (long tag : {kChooserTag, kSortTag, kSiftTag}) {
+    auto page = pageWithTag(tag);
+    if (!page || page->frame().height() == 0) continue;
+    page->setFrame(collapsedFrame());
+    page->setAlpha(0);
+  }
+}
+
+void SearchOrderView::showSiftViewWithSearchType(long long type) {
+  if (type == 2) {
+    siftShaiXuanSeleted();
+  } else if (type == 1) {
+    if (!isSet(basicType) && searchModel) basicType = searchModel->BasicType;
+    if (view1) view1->setGoodType(basicType.intValue());
+  }
+}
+
+void SearchOrderView::closeCurrentSearchView() {
+  auto keep = weak_from_this().lock();
+  if (auto owner = delegate.lock()) owner->closeCurrentSearchOrderView();
+}
+
+void SearchOrderView::reloadTableView() {
+  auto keep = weak_from_this().lock();
+  if (auto owner = delegate.lock()) owner->tableViewBeginRefreshing();
+}
+
+void SearchOrderView::seletedSortWithName(const std::string& name) {
+  auto owner = superview();
+  if (!owner) return;
+  if (auto label = std::dynamic_pointer_cast<ui::Label>(owner->viewWithTag(kSortLabelTag))) label->setText(name);
+}
+
+void SearchOrderView::clearBaiscType() {
+  if (searchModel) {
+    searchModel->cate = Value();
+    searchModel->cateIndex = Value();
+    searchModel->subCate = Value();
+    searchModel->subCateIndex = Value();
+    searchModel->setBasicType(14);
+  }
+  cate = Value();
+  cateIndex = Value();
+  subCate = Value();
+  subCateIndx = Value();
+  basicType = 14;
+}
+
+void SearchOrderView::removeView3SiftDataArr() {
+  if (!view3) return;
+  while (view3->dataArr.size() > 2) view3->dataArr.pop_back();
+}
+
+void SearchOrderView::reloadSiftPage() {
+  if (!view3) return;
+  if (auto table = view3->tableView.lock()) table->reloadData();
+}
+
+void SearchOrderView::removeLastSiftRow() {
+  if (view3 && !view3->dataArr.empty()) view3->dataArr.pop_back();
+}
+
+// ---- the sift page's server rows
+
+void SearchOrderView::siftShaiXuanSeleted() {
+  if (!searchModel || !view3) return;
+  if (!isSet(searchModel->GameId)) {
+    removeView3SiftDataArr();
+    reloadSiftPage();
+    configShaiXuanUI();
+    return;
+  }
+  if (view3->dataArr.size() > 2) {
+    configShaiXuanUI();
+    return;
+  }
+  downloadBizCategoryCate();
+}
+
+void SearchOrderView::downloadBizCategoryCate() {
+  if (!searchModel) return;
+  auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
+  request->view = superview();
+  ++requestsUnderWay_;
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  request->modelLoadInfoWithPamaInfo(
+      request->getParaInfoWithGameID(searchModel->GameId),
+      [weak, request] {
+        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
+        if (!self) return;
+        --self->requestsUnderWay_;
+        if (request->cateArr && !request->cateArr->empty()) {
+          self->codeBizCateDataWithCateArr(*request->cateArr);
+        } else {
+          self->configShaiXuanUI();
+        }
+      },
+      [weak] {
+        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
+        if (!self) return;
+        --self->requestsUnderWay_;
+        self->configShaiXuanUI();
+      });
+}
+
+void SearchOrderView::codeBizCateDataWithCateArr(const std::vector<std::shared_ptr<DataCategoryCateModel>>& cateArr) {
+  if (!view3) return;
+  Json chips = Json::array();
+  long count = 0;
+  for (const auto& category : cateArr) {
+    if (!category || isSkippedKind(category->BasicType.intValue())) continue;
+    chips.push_back(returnItemDictWithCateWithCategoryModel(*category, count).json());
+    ++count;
+  }
+  if (count > 0) {
+    Json row = {{"isMultipleSelected", false}, {"itemCount", count}, {"title", "商品类型"}, {"itemArr", chips}};
+    view3->dataArr.push_back(view3->configSiftModelWithDict(row));
+    reloadSiftPage();
+  }
+  if (searchModel && isSet(searchModel->cate) && isSet(searchModel->BasicType) &&
+      searchModel->BasicType.intValue() != 14 && !platform::text::contains(searchModel->cate.stringValue(), "|")) {
+    const std::string chosen = searchModel->cate.stringValue();
+    for (const auto& entry : chips) {
+      const Value chip(entry);
+      const Value cateId = chip["cateId"];
+      if (cateId.stringValue() != chosen) continue;
+      searchModel->cateIndex = chip["index"];
+      subCateTitle = chip["title"].stringValue() + "分类";
+      downloadSubCateDataWithCateId(cateId, true);
+    }
+  }
+  configShaiXuanUI();
+}
+
+Value SearchOrderView::returnItemDictWithCateWithCategoryModel(const DataCategoryCateModel& category, long index) {
+  return Json{{"title", category.Name.json()},
+              {"basicType", category.BasicType.json()},
+              {"cateId", category.Id.json()},
+              {"index", kFirstChip + index}};
+}
+
+void SearchOrderView::downloadSubCateDataWithCateId(const Value& cateId, bool catchSubDict) {
+  auto request = NetRestDoBaseModel::create<NetBizcategorySubCateModel>();
+  request->view = superview();
+  ++requestsUnderWay_;
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  auto noSubCategories = [](SearchOrderView& self) {
+    self.subCateDict = Value();
+    if (self.view3 && self.view3->dataArr.size() == 4) {
+      self.removeLastSiftRow();
+      self.reloadSiftPage();
+    }
+  };
+  request->modelLoadInfoWithPamaInfo(
+      request->getParaInfoWithCate(cateId),
+      [weak, request, catchSubDict, noSubCategories] {
+        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
+        if (!self) return;
+        --self->requestsUnderWay_;
+        if (request->subCateArr && !request->subCateArr->empty()) {
+          self->codeSubCateArray(*request->subCateArr, catchSubDict);
+        } else {
+          noSubCategories(*self);
+        }
+      },
+      [weak, noSubCategories] {
+        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
+        if (!self) return;
+        --self->requestsUnderWay_;
+        noSubCategories(*self);
+      });
+}
+
+void SearchOrderView::codeSubCateArray(const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr,
+                                       bool catchSubDict) {
+  if (!view3) return;
+  if (view3->dataArr.size() == 4) removeLastSiftRow();
+  if (!isSet(subCateTitle)) subCateTitle = "子类";
+  subCateDict = returnSubCateDictWithSubCateArr(subCateArr, subCateTitle);
+  if (catchSubDict && searchModel) searchModel->subCateDict = subCateDict;
+  view3->dataArr.push_back(view3->configSiftModelWithDict(subCateDict));
+  if (auto table = view3->tableView.lock()) {
+    table->reloadData();
+    table->scrollToRowAtIndexPath(ui::IndexPath::indexPathForRow(3, 0), ui::TableViewScrollPosition::Top, true);
+  }
+}
+
+Value SearchOrderView::returnSubCateDictWithSubCateArr(
+    const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr, const Value& title) {
+  Json chips = Json::array();
+  long position = 0;
+  for (const auto& subCategory : subCateArr) {
+    if (!subCategory) continue;
+    chips.push_back({{"title", subCategory->Name.json()}, {"subCateId", subCategory->Id.json()}, {"index", kFirstChip + position}});
+    ++position;
+  }
+  return Json{{"isMultipleSelected", false}, {"itemCount", position}, {"title", title.json()}, {"itemArr", chips}};
+}
+
+// ---- pre-selection, row handlers, reset and confirm
+
+void SearchOrderView::configShaiXuanUI() {
+  if (!searchModel || !view3) return;
+  const SearchDataModel& criteria = *searchModel;
+  Json price = Json::object();
+  Json signs = Json::object();
+  Json category = Json::object();
+  Json subCategory = Json::object();
+
+  // The working values follow the criteria, held or not, so that a confirm applies only what
+  // the page shows as chosen (a choice left unconfirmed when the page closed does not linger
+  // unseen).
+  lowPrice = criteria.lowPrice;
+  highPrice = criteria.highPrice;
+  if (isSet(criteria.lowPrice)) {
+    if (auto chip = priceChip(criteria.lowPrice.intValue())) choose(price, *chip);
+  }
+
+  hasNoStockAssurIcon = criteria.hasNoStockAssurIcon;
+  accountComplete = criteria.accountComplete;
+  Flag = criteria.Flag;
+  if (isSet(criteria.hasNoStockAssurIcon)) choose(signs, kFirstChip);
+  if (isSet(criteria.accountComplete)) choose(signs, kFirstChip + 1);
+  if (isSet(criteria.Flag)) {
+    for (char16_t letter : platform::text::toUtf16(criteria.Flag.stringValue())) {
+      if (letter == u'!') choose(signs, kFirstChip + 2);
+      if (letter == u'v') choose(signs, kFirstChip + 3);
+      if (letter == u'~') choose(signs, kFirstChip + 4);
+    }
+  }
+
+  cate = criteria.cate;
+  basicType = criteria.BasicType;
+  cateIndex = criteria.cateIndex;
+  if (isSet(criteria.BasicType) && criteria.BasicType.intValue() != 14 && view3->dataArr.size() > 2) {
+    if (view3->dataArr.size() == 4) removeLastSiftRow();
+    if (isSet(cateIndex)) choose(category, cateIndex.intValue());
+    if (isSet(criteria.subCateDict)) view3->dataArr.push_back(view3->configSiftModelWithDict(criteria.subCateDict));
+  }
+
+  subCateIndx = criteria.subCateIndex;
+  subCate = criteria.subCate;
+  if (isSet(criteria.subCateIndex) && view3->dataArr.size() > 3) choose(subCategory, subCateIndx.intValue());
+
+  const Json selections[] = {price, signs, category, subCategory};
+  for (std::size_t row = 0; row < view3->dataArr.size() && row < 4; ++row) view3->dataArr[row]->selectedItem = selections[row];
+  reloadSiftPage();
+}
+
+void SearchOrderView::currentSelectedItems(const Value& items, std::optional<ui::IndexPath> indexPath) {
+  if (!indexPath) return;
+  switch (indexPath->row) {
+    case 0: siftPriceAreaWithItems(items); break;
+    case 1: siftSignServerAreaWithItems(items); break;
+    case 2: siftCateAreaWithItems(items); break;
+    case 3: siftSubCateAreaWithItems(items); break;
+    default: break;
+  }
+}
+
+void SearchOrderView::siftPriceAreaWithItems(const Value& items) {
+  lowPrice = Value();
+  highPrice = Value();
+  if (items.count() == 0) return;
+  lowPrice = items[0]["lowPrice"];
+  highPrice = items[0]["highPrice"];
+}
+
+void SearchOrderView::siftSignServerAreaWithItems(const Value& items) {
+  Flag = Value();
+  hasNoStockAssurIcon = Value();
+  accountComplete = Value();
+  for (std::size_t i = 0; i < items.count(); ++i) {
+    const Value chip = items[i];
+    if (isSet(chip["Flag"])) Flag = isSet(Flag) ? Value(Flag.stringValue() + chip["Flag"].stringValue()) : chip["Flag"];
+    if (isSet(chip["hasNoStockAssurIcon"])) hasNoStockAssurIcon = chip["hasNoStockAssurIcon"];
+    if (isSet(chip["accountComplete"])) accountComplete = chip["accountComplete"];
+  }
+}
+
+void SearchOrderView::siftCateAreaWithItems(const Value& items) {
+  cate = Value();
+  cateIndex = Value();
+  basicType = 14;
+  subCateIndx = Value();
+  subCate = Value();
+  if (items.count() > 0) {
+    const Value chip = items[0];
+    if (isSet(chip["cateId"])) cate = chip["cateId"].stringValue();
+    cateIndex = chip["index"];
+    basicType = chip["basicType"];
+    subCateTitle = chip["title"].stringValue() + "分类";
+    if (isSet(cate)) downloadSubCateDataWithCateId(cate, false);
+    return;
+  }
+  if (view3 && view3->dataArr.size() == 4) {
+    removeLastSiftRow();
+    reloadSiftPage();
+  }
+}
+
+void SearchOrderView::siftSubCateAreaWithItems(const Value& items) {
+  subCateIndx = Value();
+  subCate = Value();
+  if (items.count() == 0) return;
+  subCate = items[0]["subCateId"].stringValue();
+  subCateIndx = items[0]["index"];
+}
+
+void SearchOrderView::clearModelWithSift() {
+  lowPrice = Value();
+  highPrice = Value();
+  Flag = Value();
+  hasNoStockAssurIcon = Value();
+  accountComplete = Value();
+  subCate = Value();
+  subCateIndx = Value();
+  cateIndex = Value();
+  cate = Value();
+  basicType = 14;
+}
+
+void SearchOrderView::configSearchModel() {
+  if (!searchModel) return;
+  SearchDataModel& criteria = *searchModel;
+  criteria.lowPrice = lowPrice;
+  criteria.highPrice = highPrice;
+  criteria.Flag = Flag;
+  criteria.hasNoStockAssurIcon = hasNoStockAssurIcon;
+  criteria.accountComplete = accountComplete;
+  criteria.cate = cate;
+  criteria.subCate = subCate;
+  criteria.subCateIndex = subCateIndx;
+  criteria.subCateDict = subCateDict;
+  criteria.cateIndex = cateIndex;
+  criteria.setBasicType(basicType);
+  if (view1) view1->setGoodType(basicType.intValue());
+}
+
+}  // namespace vorn
