@@ -7,6 +7,8 @@
 
 #include "net/ReplyStatusObserver.h"
 #include "platform/core/Value.h"
+#include "platform/outside/WeChat.h"
+#include "platform/outside/Weibo.h"
 #include "platform/ui/AlertView.h"
 
 namespace ui {
@@ -21,6 +23,8 @@ class BaseAnimationController;
 class BaseInteractiveTransition;
 class MessageDataModel;
 class TransitioningDelegate;
+class WeChatApiManagerDelegate;
+class WeiboApiManagerDelegate;
 
 // What the coordinator sets on the gesture-lock screen (scene "MeGusturePassWordLoginController"
 // of the storyboard "MyVorn"); that screen derives from it. The screen calls RemoveGusture after
@@ -46,6 +50,8 @@ class GestureLockScreen {
 // tab. Main run loop only.
 class GlobalCoordinator : public ReplyStatusObserver,
                           public ui::AlertViewDelegate,
+                          public platform::outside::WeChatApiDelegate,
+                          public platform::outside::WeiboDelegate,
                           public std::enable_shared_from_this<GlobalCoordinator> {
  public:
   static std::shared_ptr<GlobalCoordinator> sharedInstance();
@@ -64,8 +70,10 @@ class GlobalCoordinator : public ReplyStatusObserver,
   std::shared_ptr<ui::AlertView> orderAssistantAlertView;
   bool receiveMoreOrderAssistantMessage = false;
   std::vector<std::shared_ptr<MessageDataModel>> cacheOrderAssistantArray;
-  // The screen waiting for Alipay's result (the last that asked).
+  // The screens waiting for the outside services' answers (the last that asked of each).
+  std::weak_ptr<WeChatApiManagerDelegate> wxDelegate;
   std::weak_ptr<AliPayDelegate> aliPayDelegate;
+  std::weak_ptr<WeiboApiManagerDelegate> weiboDelegate;
 
   // The launch options' entry of the push that launched the app.
   static constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
@@ -107,7 +115,9 @@ class GlobalCoordinator : public ReplyStatusObserver,
                            const std::shared_ptr<BaseAnimationController>& animationModel,
                            const std::shared_ptr<BaseInteractiveTransition>& interactiveTransition);
 
+  void setWxDelegate(const std::shared_ptr<WeChatApiManagerDelegate>& delegate) { wxDelegate = delegate; }
   void setAliPayDelegate(const std::shared_ptr<AliPayDelegate>& delegate) { aliPayDelegate = delegate; }
+  void setWeiboDelegate(const std::shared_ptr<WeiboApiManagerDelegate>& delegate) { weiboDelegate = delegate; }
 
   // --- Pushes (GlobalCoordinatorRouting.cpp)
   // The push that launched the app, if any (launch options' kLaunchOptionsRemoteNotificationKey).
@@ -140,10 +150,18 @@ class GlobalCoordinator : public ReplyStatusObserver,
   // --- Opened URLs
   // Every URL opened in the app, and the app's links that the marketplace's pages follow. Each
   // step is tried in turn: Alipay's returns ("safepay", "platformapi") to the Alipay library and
-  // on to aliPayDelegate, QQ's to the QQ library, and a link of the app's scheme naming an action
-  // (IndexElementDataModel) to its screen, presented with a flip over the selected tab. Only the
-  // app's own scheme and the services' return schemes are taken; true when a step took the URL.
+  // on to aliPayDelegate, WeChat's to its library (answers in onResp), QQ's to the QQ library,
+  // Weibo's to its library (answers in didReceiveWeiboResponse), and a link of the app's scheme
+  // naming an action (IndexElementDataModel) to its screen, presented with a flip over the
+  // selected tab. Only the app's own scheme and the services' return schemes are taken; true
+  // when a step took the URL.
   bool receiveActionWithOpenUrl(const std::string& url);
+
+  // WeChat's answer, to wxDelegate by its kind (message, authorisation, card package, payment).
+  void onResp(const platform::outside::WeChatResponse& resp) override;
+  // Weibo's authorisation, to weiboDelegate; other answers and requests are not used.
+  void didReceiveWeiboResponse(const platform::outside::WeiboResponse& response) override;
+  void didReceiveWeiboRequest(const platform::outside::WeiboRequest& request) override {}
 
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 

@@ -11,6 +11,8 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/app/RoutedScreens.h"
+#include "foundation/app/WeChatApiManagerDelegate.h"
+#include "foundation/app/WeiboApiManagerDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "messages/records/MessageDataModel.h"
 #include "net/records/LoginUser.h"
@@ -20,6 +22,8 @@
 #include "platform/core/URL.h"
 #include "platform/outside/Alipay.h"
 #include "platform/outside/QQ.h"
+#include "platform/outside/WeChat.h"
+#include "platform/outside/Weibo.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -266,8 +270,16 @@ bool GlobalCoordinator::receiveActionWithOpenUrl(const std::string& url) {
     }
   }
 
+  if (AppLinks::isWeChatReturn(*parsed)) {
+    taken = platform::outside::WeChatApi::shared()->handleOpenURL(url, shared_from_this()) || taken;
+  }
+
   if (AppLinks::isQQReturn(*parsed)) {
     taken = platform::outside::QQService::shared()->HandleOpenURL(url) || taken;
+  }
+
+  if (AppLinks::isWeiboReturn(*parsed)) {
+    taken = platform::outside::WeiboApi::shared()->handleOpenURL(url, shared_from_this()) || taken;
   }
 
   if (AppLinks::isAppLink(*parsed)) {
@@ -289,6 +301,29 @@ bool GlobalCoordinator::receiveActionWithOpenUrl(const std::string& url) {
     }
   }
   return taken;
+}
+
+// ---- the outside services' answers
+
+void GlobalCoordinator::onResp(const platform::outside::WeChatResponse& resp) {
+  auto delegate = wxDelegate.lock();
+  if (!delegate) return;
+  using namespace platform::outside;
+  if (auto message = dynamic_cast<const WeChatMessageResponse*>(&resp)) {
+    delegate->managerDidRecvMessageResponse(*message);
+  } else if (auto auth = dynamic_cast<const WeChatAuthResponse*>(&resp)) {
+    delegate->managerDidRecvAuthResponse(*auth);
+  } else if (auto cards = dynamic_cast<const WeChatAddCardResponse*>(&resp)) {
+    delegate->managerDidRecvAddCardResponse(*cards);
+  } else if (auto pay = dynamic_cast<const WeChatPayResponse*>(&resp)) {
+    delegate->managerDidRecvPayResponse(*pay);
+  }
+}
+
+void GlobalCoordinator::didReceiveWeiboResponse(const platform::outside::WeiboResponse& response) {
+  auto authorize = dynamic_cast<const platform::outside::WeiboAuthorizeResponse*>(&response);
+  if (!authorize) return;
+  if (auto delegate = weiboDelegate.lock()) delegate->managerDidRecvWBAuthorizeResponse(*authorize);
 }
 
 }  // namespace vorn

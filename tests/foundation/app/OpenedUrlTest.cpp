@@ -5,12 +5,16 @@
 #include "RoutingTest.h"
 #include "foundation/app/AliPayDelegate.h"
 #include "foundation/app/RoutedScreens.h"
+#include "foundation/app/WeChatApiManagerDelegate.h"
+#include "foundation/app/WeiboApiManagerDelegate.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/records/DataRechargeTypeModel.h"
 #include "payment/records/PointOrderFillModel.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/outside/Alipay.h"
 #include "platform/outside/QQ.h"
+#include "platform/outside/WeChat.h"
+#include "platform/outside/Weibo.h"
 #include "search/records/DataSearchModel.h"
 
 namespace vorn::test {
@@ -18,6 +22,31 @@ namespace {
 
 using platform::outside::LocalAlipay;
 using platform::outside::LocalQQService;
+using platform::outside::LocalWeChatApi;
+using platform::outside::LocalWeiboApi;
+
+// A login screen waiting for WeChat's or Weibo's authorisation, as the login screen does (it
+// also hears the other kinds, to show that each kind goes to its own method).
+class SignInScreen : public TabRootScreen, public WeChatApiManagerDelegate, public WeiboApiManagerDelegate {
+ public:
+  SignInScreen() : TabRootScreen("MeLoginController") {}
+  std::vector<std::string> heard;
+  void managerDidRecvAuthResponse(const platform::outside::WeChatAuthResponse& r) override {
+    heard.push_back("wechat:auth " + r.code + " " + std::to_string(r.errCode));
+  }
+  void managerDidRecvMessageResponse(const platform::outside::WeChatMessageResponse& r) override {
+    heard.push_back("wechat:message " + std::to_string(r.errCode));
+  }
+  void managerDidRecvAddCardResponse(const platform::outside::WeChatAddCardResponse& r) override {
+    heard.push_back("wechat:card " + std::to_string(r.cardIds.size()));
+  }
+  void managerDidRecvPayResponse(const platform::outside::WeChatPayResponse& r) override {
+    heard.push_back("wechat:pay " + std::to_string(r.errCode));
+  }
+  void managerDidRecvWBAuthorizeResponse(const platform::outside::WeiboAuthorizeResponse& r) override {
+    heard.push_back("weibo:authorize " + r.userID + " " + std::to_string(r.statusCode));
+  }
+};
 
 // A screen waiting for Alipay, as the payment sheet does.
 class PaymentScreen : public TabRootScreen, public AliPayDelegate {
@@ -40,26 +69,36 @@ class OpenedUrlTest : public RoutingTest {
  protected:
   void SetUp() override {
     RoutingTest::SetUp();
+    // The application delegate registers the app with WeChat and Weibo at launch.
+    platform::outside::WeChatApi::shared()->registerApp(weChatScheme());
+    platform::outside::WeiboApi::shared()->registerApp(weiboKey());
     payment = std::make_shared<PaymentScreen>();
     coordinator->setAliPayDelegate(payment);
+    signIn = std::make_shared<SignInScreen>();
+    coordinator->setWxDelegate(signIn);
+    coordinator->setWeiboDelegate(signIn);
     qqWaiter = std::make_shared<QQWaiter>();
     qqAuth = std::make_shared<platform::outside::QQOAuth>(qqAppId(), qqWaiter);
   }
   static std::string qqAppId() { return platform::DeploySettings::shared()->string("outside.qqAppId"); }
   static std::string alipayScheme() { return platform::DeploySettings::shared()->string("outside.alipayScheme"); }
   static std::string weChatScheme() { return platform::DeploySettings::shared()->string("outside.weChatAppId"); }
+  static std::string weiboKey() { return platform::DeploySettings::shared()->string("outside.weiboAppKey"); }
+  std::size_t weChatCalls() const { return LocalWeChatApi::installed()->calls().size(); }
+  std::size_t weiboCalls() const { return LocalWeiboApi::installed()->calls().size(); }
   std::size_t alipayCalls() const { return LocalAlipay::installed()->calls().size(); }
   std::size_t qqCalls() const { return LocalQQService::installed()->calls().size(); }
 
-  // Where an opened URL ended, in words: "refused", "alipay", "qq:<what the waiter heard>", or
-  // "screen:<class of the presented root>".
+  // Where an opened URL ended, in words: "refused" (no library saw it, no screen), "screen:<class
+  // of the presented root>", what a waiting screen heard ("alipay <status>", "qq:<what>",
+  // "wechat:…", "weibo:…"), or "taken" (a library took it and told nobody).
   std::string outcome(const std::string& url) {
-    const auto alipayBefore = alipayCalls();
-    const auto qqBefore = qqCalls();
+    const auto libraryCalls = [&] { return alipayCalls() + qqCalls() + weChatCalls() + weiboCalls(); };
     const auto paymentsBefore = payment->results.size();
     qqWaiter->heard.clear();
+    signIn->heard.clear();
     if (url.find("tencent") == 0) qqAuth->authorize({"get_user_info"}, false);
-    const auto qqAsked = qqCalls();
+    const auto callsBefore = libraryCalls();
     const bool taken = coordinator->receiveActionWithOpenUrl(url);
     runPending();
     std::string result;
@@ -69,20 +108,23 @@ class OpenedUrlTest : public RoutingTest {
       EXPECT_EQ(tabs->selectedViewController()->presentedViewController(), presentedFlow())
           << "over the selected tab";
     } else if (payment->results.size() > paymentsBefore) {
-      result = "alipay";
-      EXPECT_EQ(alipayCalls(), alipayBefore + 1);
-    } else if (qqCalls() > qqAsked) {
-      result = "qq:" + (qqWaiter->heard.empty() ? std::string("-") : qqWaiter->heard.front());
+      result = "alipay " + payment->results.back()["resultStatus"].stringValue();
+    } else if (!qqWaiter->heard.empty()) {
+      result = "qq:" + qqWaiter->heard.front();
+    } else if (!signIn->heard.empty()) {
+      EXPECT_EQ(signIn->heard.size(), 1u);
+      result = signIn->heard.front();
+    } else if (libraryCalls() > callsBefore) {
+      result = "taken";
     } else {
       result = "refused";
-      EXPECT_EQ(alipayCalls(), alipayBefore) << "no outside library saw it";
-      EXPECT_EQ(qqCalls(), qqBefore + (qqAsked - qqBefore));
     }
     EXPECT_EQ(taken, result != "refused");
     return result;
   }
 
   std::shared_ptr<PaymentScreen> payment;
+  std::shared_ptr<SignInScreen> signIn;
   std::shared_ptr<QQWaiter> qqWaiter;
   std::shared_ptr<platform::outside::QQOAuth> qqAuth;
 };
@@ -90,11 +132,12 @@ class OpenedUrlTest : public RoutingTest {
 TEST_F(OpenedUrlTest, EachOpenedUrlEndsWhereItsSchemeAndHostLeadOrIsRefused) {
   logIn();
   const std::string alipay = alipayScheme();
-  const std::string qq = "tencent" + qqAppId();
   struct Case {
     std::string url;
     std::string ends;
   };
+  const std::string wx = weChatScheme();
+  const std::string weibo = weiboKey();
   const Case cases[] = {
       // The app's own links: an action presented with a flip over the selected tab.
       {"bVorn://GoodDetail?id=123&ServiceType=1", "screen:CommodityDetailViewController"},
@@ -106,20 +149,34 @@ TEST_F(OpenedUrlTest, EachOpenedUrlEndsWhereItsSchemeAndHostLeadOrIsRefused) {
       {"bVorn://gooddetail?id=1", "refused"},
       {"bVorn://Unknown?id=1", "refused"},
       // The outside services' returns: to their libraries, and on to the waiting screen.
-      {LocalAlipay::returnURL(alipay, "safepay", "9000", "", "success=true"), "alipay"},
-      {LocalAlipay::returnURL(alipay, "platformapi", "6001", "用户中途取消"), "alipay"},
+      {LocalAlipay::returnURL(alipay, "safepay", "9000", "", "success=true"), "alipay 9000"},
+      {LocalAlipay::returnURL(alipay, "platformapi", "6001", "用户中途取消"), "alipay 6001"},
+      {LocalWeChatApi::authURL(wx, "AUTHCODE1", "vorn_login"), "wechat:auth AUTHCODE1 0"},
+      {LocalWeChatApi::authURL(wx, "", "vorn_login", -2), "wechat:auth  -2"},
+      {LocalWeChatApi::payURL(wx, 0, "rk"), "wechat:pay 0"},
+      {LocalWeChatApi::messageURL(wx, -2), "wechat:message -2"},
+      {LocalWeChatApi::addCardURL(wx, 0, {"c1", "c2"}), "wechat:card 2"},
+      {wx + "://launch?errCode=0", "taken"},
       {LocalQQService::loginURL(qqAppId(), "OPENID42", "QQTOKEN"), "qq:login"},
       {LocalQQService::failureURL(qqAppId(), "cancel"), "qq:cancelled"},
       {LocalQQService::failureURL(qqAppId(), "network"), "qq:network"},
+      {LocalWeiboApi::authorizeURL(weibo, 0, "5550001", "WBTOKEN"), "weibo:authorize 5550001 0"},
+      {LocalWeiboApi::authorizeURL(weibo, -1, "", ""), "weibo:authorize  -1"},
+      {LocalWeiboApi::responseURL(weibo, "message", 0), "taken"},
+      {LocalWeiboApi::responseURL(weibo, "payment", 0), "taken"},
+      {LocalWeiboApi::responseURL(weibo, "recommend", 0), "taken"},
+      {"wb" + weibo + "://request", "taken"},
       // Another sender's scheme never acts, whatever its host says.
       {"http://evil.example/LoKitQR?OrderId=456&ServiceType=1", "refused"},
       {"https://127.0.0.1/GoodDetail?id=123", "refused"},
       {"otherapp://LoKitQR?OrderId=456&ServiceType=1", "refused"},
       {LocalAlipay::returnURL("otherapp", "safepay", "9000"), "refused"},
       {"tencent1://qzapp/mqzone/0?openid=X&access_token=Y", "refused"},
-      {weChatScheme() + "://LoKitQR?OrderId=456&ServiceType=1", "refused"},
+      {LocalWeChatApi::authURL("wx0000000000000000", "CODE", "s"), "refused"},
+      {LocalWeiboApi::authorizeURL("1234567890", 0, "1", "T"), "refused"},
+      {wx + "://LoKitQR?OrderId=456&ServiceType=1", "taken"},
       {alipay + "://LoKitQR?OrderId=456&ServiceType=1", "refused"},
-      {qq + "://LoKitQR?OrderId=456&ServiceType=1", "qq:refused"},
+      {"tencent" + qqAppId() + "://LoKitQR?OrderId=456&ServiceType=1", "qq:refused"},
       {"", "refused"},
       {"bVorn://LoKitQR?OrderId=4 56", "refused"},
   };
@@ -175,6 +232,22 @@ TEST_F(OpenedUrlTest, AlipaysResultReachesTheWaitingScreenAndNothingOnceItClosed
   EXPECT_TRUE(coordinator->receiveActionWithOpenUrl(url));
   EXPECT_EQ(LocalAlipay::installed()->calls().size(), calls + 1);
   EXPECT_FALSE(coordinator->aliPayDelegate.lock());
+}
+
+TEST_F(OpenedUrlTest, AnAnswerForAScreenThatClosedIsDropped) {
+  std::weak_ptr<SignInScreen> weak = signIn;
+  signIn.reset();
+  ASSERT_TRUE(weak.expired());
+  EXPECT_TRUE(coordinator->receiveActionWithOpenUrl(LocalWeChatApi::authURL(weChatScheme(), "C", "s")));
+  EXPECT_TRUE(coordinator->receiveActionWithOpenUrl(LocalWeiboApi::authorizeURL(weiboKey(), 0, "1", "T")));
+  // The last screen that asked gets the answer.
+  auto first = std::make_shared<SignInScreen>();
+  auto second = std::make_shared<SignInScreen>();
+  coordinator->setWxDelegate(first);
+  coordinator->setWxDelegate(second);
+  coordinator->receiveActionWithOpenUrl(LocalWeChatApi::payURL(weChatScheme(), 0));
+  EXPECT_TRUE(first->heard.empty());
+  EXPECT_EQ(second->heard, std::vector<std::string>{"wechat:pay 0"});
 }
 
 TEST_F(OpenedUrlTest, ALinkWhileAFlowIsPresentedDoesNotStackAnotherOne) {

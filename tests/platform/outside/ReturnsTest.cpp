@@ -3,6 +3,8 @@
 #include "platform/core/Reset.h"
 #include "platform/outside/Alipay.h"
 #include "platform/outside/QQ.h"
+#include "platform/outside/WeChat.h"
+#include "platform/outside/Weibo.h"
 #include "support/AppTest.h"
 
 namespace platform::outside {
@@ -83,6 +85,65 @@ TEST_F(ReturnsTest, QQsReturnAnswersTheWaitingAuthorisationOnce) {
   auth->authorize({"get_user_info"}, false);
   delegate.reset();
   EXPECT_TRUE(qq->HandleOpenURL(LocalQQService::loginURL("110482556", "A", "B")));
+}
+
+class Answers : public WeChatApiDelegate, public WeiboDelegate {
+ public:
+  std::vector<std::string> heard;
+  void onResp(const WeChatResponse& resp) override {
+    std::string kind = "other";
+    if (auto auth = dynamic_cast<const WeChatAuthResponse*>(&resp)) kind = "auth " + auth->code + " " + auth->state;
+    if (auto pay = dynamic_cast<const WeChatPayResponse*>(&resp)) kind = "pay " + pay->returnKey;
+    if (dynamic_cast<const WeChatMessageResponse*>(&resp)) kind = "message";
+    if (auto cards = dynamic_cast<const WeChatAddCardResponse*>(&resp)) kind = "cards " + cards->cardIds.back();
+    heard.push_back(kind + " " + std::to_string(resp.errCode));
+  }
+  void didReceiveWeiboRequest(const WeiboRequest&) override { heard.push_back("weibo request"); }
+  void didReceiveWeiboResponse(const WeiboResponse& response) override {
+    std::string kind = "weibo other";
+    if (auto authorize = dynamic_cast<const WeiboAuthorizeResponse*>(&response)) {
+      kind = "weibo authorize " + authorize->userID + " " + authorize->accessToken;
+      if (!authorize->accessToken.empty()) {
+        EXPECT_EQ(authorize->expirationDate, Date::now().addingTimeInterval(3600));
+      } else {
+        EXPECT_FALSE(authorize->expirationDate);
+      }
+    }
+    if (dynamic_cast<const WeiboSendMessageResponse*>(&response)) kind = "weibo message";
+    heard.push_back(kind + " " + std::to_string(response.statusCode));
+  }
+};
+
+TEST_F(ReturnsTest, WeChatAndWeiboTurnTheirReturnsIntoAnswersOfTheirKind) {
+  auto answers = std::make_shared<Answers>();
+  auto wechat = LocalWeChatApi::installed();
+  auto weibo = LocalWeiboApi::installed();
+  // Not registered yet: nothing is theirs.
+  EXPECT_FALSE(wechat->handleOpenURL(LocalWeChatApi::authURL("wxapp", "C", "S"), answers));
+  EXPECT_FALSE(weibo->handleOpenURL(LocalWeiboApi::authorizeURL("123", 0, "U", "T"), answers));
+  wechat->registerApp("wxapp");
+  weibo->registerApp("123");
+
+  EXPECT_TRUE(wechat->handleOpenURL(LocalWeChatApi::authURL("wxapp", "C 1", "S"), answers));
+  EXPECT_TRUE(wechat->handleOpenURL("wxapp://oauth?state=S", answers));
+  EXPECT_TRUE(wechat->handleOpenURL(LocalWeChatApi::payURL("wxapp", -2, "RK"), answers));
+  EXPECT_TRUE(wechat->handleOpenURL("wxapp://pay", answers));
+  EXPECT_TRUE(wechat->handleOpenURL(LocalWeChatApi::messageURL("wxapp", 0), answers));
+  EXPECT_TRUE(wechat->handleOpenURL(LocalWeChatApi::addCardURL("wxapp", 0, {"a", "b"}), answers));
+  EXPECT_TRUE(wechat->handleOpenURL("WXAPP://launch", answers));
+  EXPECT_FALSE(wechat->handleOpenURL("wxother://oauth?code=1", answers));
+  EXPECT_TRUE(wechat->handleOpenURL(LocalWeChatApi::messageURL("wxapp", 0), nullptr));
+
+  EXPECT_TRUE(weibo->handleOpenURL(LocalWeiboApi::authorizeURL("123", 0, "U", "T", 3600), answers));
+  EXPECT_TRUE(weibo->handleOpenURL(LocalWeiboApi::responseURL("123", "message", -1), answers));
+  EXPECT_TRUE(weibo->handleOpenURL("wb123://response?kind=authorize", answers));
+  EXPECT_TRUE(weibo->handleOpenURL("wb123://request", answers));
+  EXPECT_FALSE(weibo->handleOpenURL("wb999://request", answers));
+
+  EXPECT_EQ(answers->heard, (std::vector<std::string>{"auth C 1 S 0", "auth  S -4", "pay RK -2", "pay  -1",
+                                                       "message 0", "cards b 0", "other 0",
+                                                       "weibo authorize U T 0", "weibo message -1",
+                                                       "weibo authorize   -1", "weibo request"}));
 }
 
 }  // namespace
