@@ -25,10 +25,14 @@ namespace {
 using Result = Driver::Result;
 
 // Every view of the screen, topmost first: the window-level views, then the screen's own, each
-// tree searched front to back (later subviews lie on top).
+// tree searched front to back (later subviews lie on top), then the title view of the navigation
+// bar that shows (a search field there).
 std::vector<std::shared_ptr<View>> roots(const CurrentScreen& cs) {
   std::vector<std::shared_ptr<View>> out(cs.overViews.rbegin(), cs.overViews.rend());
   out.insert(out.end(), cs.screenViews.rbegin(), cs.screenViews.rend());
+  if (cs.navigation) {
+    if (auto item = cs.navigation->navigationBar()->topItem(); item && item->titleView()) out.push_back(item->titleView());
+  }
   return out;
 }
 
