@@ -94,18 +94,19 @@ void SearchDetailViewController::loadView() {
     button->setName("orderBtn" + std::to_string(i));
     button->setTag(kFirstOrderTag + i);
     bar->addSubview(button);
-    auto label = std::make_shared<ui::Label>(ui::Rect{x, 0, width / 3 - 20, kBarHeight});
+    // The label and the arrow lie on the button: a tap on them is the button's.
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width / 3 - 20, kBarHeight});
     label->setName("orderTitle" + std::to_string(i));
     label->setText(titles[i]);
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setFont(ui::Font::systemFontOfSize(14));
     label->setUserInteractionEnabled(false);
     if (i == 1) label->setTag(SearchOrderView::kSortLabelTag);
-    bar->addSubview(label);
-    auto arrow = std::make_shared<ui::ImageView>(ui::Rect{x + width / 3 - 20, 16, 8, 8});
+    button->addSubview(label);
+    auto arrow = std::make_shared<ui::ImageView>(ui::Rect{width / 3 - 20, 16, 8, 8});
     arrow->setName("orderImage" + std::to_string(i));
     arrow->setUserInteractionEnabled(false);
-    bar->addSubview(arrow);
+    button->addSubview(arrow);
     *buttons[i] = button;
     *labels[i] = label;
     *images[i] = arrow;

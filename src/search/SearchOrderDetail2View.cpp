@@ -1,6 +1,7 @@
 #include "search/SearchOrderDetail2View.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "catalogue/GameListVersionCheck.h"
 #include "catalogue/NetBizcategoryCateModel.h"
@@ -945,7 +946,10 @@ void SearchOrderDetail2View::scrollViewDidScroll(ui::ScrollView& scrollView) {
         kIndexAnimation, 0, ui::AnimationOption::AllowAnimatedContent,
         [letter] { letter->setTransform(ui::AffineTransform::identity()); },
         [weak](bool) {
-          if (auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock())) page->isIndexShowAnimating = false;
+          auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
+          if (!page) return;
+          page->isIndexShowAnimating = false;
+          if (std::exchange(page->hideWhenShown_, false)) page->hiddenIndexView();
         });
   }
   const auto section = static_cast<std::size_t>(visible.front().section);
@@ -954,7 +958,12 @@ void SearchOrderDetail2View::scrollViewDidScroll(ui::ScrollView& scrollView) {
 
 void SearchOrderDetail2View::hiddenIndexView() {
   auto letter = indexLabel.lock();
-  if (!letter || letter->isHidden() || isIndexShowAnimating) return;
+  if (!letter || letter->isHidden()) return;
+  if (isIndexShowAnimating) {
+    // A drag can end before the letter has grown: it hides once it has.
+    if (!indexHideTimer_) hideWhenShown_ = true;
+    return;
+  }
   isIndexShowAnimating = true;
   std::weak_ptr<ui::View> weak = weak_from_this();
   indexHideTimer_ = platform::RunLoop::main().post_delayed(kIndexHideDelay, [weak] {

@@ -194,6 +194,7 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   std::shared_ptr<GameListVersionCheck> versionCheck_;
   platform::TimerHandle indexHideTimer_;
   bool observingKeyboard_ = false;
+  bool hideWhenShown_ = false;
   int underWay_ = 0;
 };
 

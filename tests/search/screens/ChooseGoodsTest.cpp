@@ -11,6 +11,7 @@
 #include "search/ChooseGoodsViewController.h"
 #include "search/SearchDetailViewController.h"
 #include "search/records/SearchDataModel.h"
+#include "search/records/SearchResultTermModel.h"
 #include "store/DBManger.h"
 
 namespace vorn::test {
@@ -285,6 +286,48 @@ TEST_F(ChooseGoodsTest, TheKindIsCountedOnceWhenTheScreenLoads) {
   }
   EXPECT_EQ(platform::outside::LocalAnalytics::shared()->eventIds(),
             (Strings{"kUMGameAccount", "kUMGameEquipment", "gameGoldClick"}));
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+class IndexLetterTest : public ChooserTest {};
+
+TEST_F(IndexLetterTest, TheLetterShowsWhileTheGamesScrollAndHidesLater) {
+  cacheSeededGameList();
+  auto screen = openChooseGoods(14);
+  auto& chooser = *screen->categoryChooseView;
+  auto letter = chooser.indexLabel.lock();
+  auto table = chooser.tableView.lock();
+  ASSERT_TRUE(letter && table);
+  EXPECT_TRUE(letter->isHidden());
+  std::string error;
+  ASSERT_TRUE(table->drag({0, -300}, std::nullopt, std::nullopt, &error)) << error;
+  EXPECT_FALSE(letter->isHidden());
+  const auto first = table->indexPathsForVisibleRows().front();
+  EXPECT_EQ(letter->text(), SearchOrderDetail2View::titleForGroup(chooser.gameArr[static_cast<std::size_t>(first.section)].front()->section));
+  runPending();
+  EXPECT_TRUE(letter->transform().isIdentity());
+  clock().advance(1.4);
+  runPending();
+  EXPECT_FALSE(letter->isHidden());
+  clock().advance(0.2);
+  runPending();
+  EXPECT_TRUE(letter->isHidden());
+
+  // A touch on the index shows the touched letter at once and scrolls to its section.
+  ASSERT_TRUE(table->tapSectionIndexTitle("W", &error)) << error;
+  EXPECT_FALSE(letter->isHidden());
+  EXPECT_EQ(letter->text(), "W");
+  const Strings titles = indexTitles(chooser);
+  EXPECT_EQ(table->indexPathsForVisibleRows().front().section,
+            static_cast<long>(std::find(titles.begin(), titles.end(), "W") - titles.begin()));
+  clock().advance(1.6);
+  runPending();
+  EXPECT_TRUE(letter->isHidden());
 }
 
 }  // namespace
