@@ -40,7 +40,8 @@ class SearchResultTermModel;
 //   game level of the screen's kind of goods, and when the choice is complete looks up its
 //   business category, fills categoryModel and calls configModel.
 //
-// Made from the nib "SearchOrderDetail2View" (its last object). Its owner calls
+// Made from the nib "SearchOrderDetail2View" (its last object). The requests and the completion
+// of a choice are in SearchOrderDetail2ViewChoice.cpp. Its owner calls
 // cancelRequests() when it goes: the requests show their progress on the page and keep it alive
 // until they end. Main run loop only; request callbacks hold the page weakly.
 class SearchOrderDetail2View : public SearchOrderBaseDetailView,
@@ -179,6 +180,10 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   std::shared_ptr<SearchOrderDetail2View> self();
   std::shared_ptr<SearchOrderView> panel() const;
   std::shared_ptr<ui::Button> tabOfLevel(unsigned long level) const;
+  // Looks of a tab: the level shown, a chosen entry, a level with nothing chosen.
+  static void shownLook(const std::shared_ptr<ui::Button>& tab);
+  static void chosenLook(const std::shared_ptr<ui::Button>& tab, const std::string& name);
+  static void openLook(const std::shared_ptr<ui::Button>& tab);
   void reloadTable();
   void refillDataArr();
   void scrollToFirstRow(bool animated);
