@@ -177,6 +177,30 @@ void shutDownConnection(const httplib::Request& req) {
   }
 }
 
+// The host and port the client addressed, as its Host header names them.
+std::string hostOf(const httplib::Request& req, int port) {
+  std::string host = req.get_header_value("Host");
+  return host.empty() ? "127.0.0.1:" + std::to_string(port) : host;
+}
+
+// A picture's file name: letters, digits, '-', '_' and '.', not starting with '.' and with no
+// "..", so that no name reaches outside the pictures' folder; the type by its extension.
+std::optional<std::string> pictureType(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name.front() == '.') return std::nullopt;
+  for (char c : name) {
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    if (!ok) return std::nullopt;
+  }
+  if (name.find("..") != std::string::npos) return std::nullopt;
+  auto dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (extension == "png") return std::string("image/png");
+  if (extension == "jpg" || extension == "jpeg") return std::string("image/jpeg");
+  if (extension == "gif") return std::string("image/gif");
+  return std::nullopt;
+}
+
 struct Grant {
   std::string secret;
   double expires = 0;
@@ -223,7 +247,8 @@ struct Marketplace::Impl {
   Outcome verifyRequestDo(const Fields& fields);
   Outcome verifyAccessDo(const Fields& fields);
   Outcome verifyRestDo(const Fields& fields, const httplib::Request& req);
-  Outcome dispatch(const std::string& endpoint, const Fields& fields);
+  Outcome dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin);
+  void servePicture(const httplib::Request& req, httplib::Response& res);
   std::optional<Fault> takeFault(const std::string& key);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
 };
@@ -272,6 +297,7 @@ std::optional<std::string> Marketplace::start(int port) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   d.server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
+  d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->servePicture(req, res); });
 
   int bound = port == 0 ? d.server.bind_to_any_port("127.0.0.1") : (d.server.bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(port));
@@ -470,7 +496,7 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
                       fault->status ? nlohmann::json::parse(fault->topLevel, nullptr, false) : nlohmann::json());
     }
   } else {
-    if (outcome.verified) outcome = dispatch(endpoint, *fields);
+    if (outcome.verified) outcome = dispatch(endpoint, *fields, "http://" + hostOf(req, port));
     status = outcome.status;
     body = envelope(outcome.status, outcome.bizResult, outcome.topLevel);
   }
@@ -478,6 +504,22 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
   if (fault && fault->contentType) faulted = true;
   res.set_content(body, fault && fault->contentType ? fault->contentType->c_str() : kContentType);
   finishRecord(number, status, res.status, faulted);
+}
+
+// GET /images/NAME: a picture of the data folder's images/ (the start-up advertisement's).
+void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Response& res) {
+  static const std::string kPrefix = "/images/";
+  res.status = 404;
+  if (req.path.rfind(kPrefix, 0) != 0) return;
+  const std::string name = req.path.substr(kPrefix.size());
+  auto type = pictureType(name);
+  if (!type) return;
+  std::ifstream in(options.dataDir / "images" / name, std::ios::binary);
+  if (!in) return;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  res.status = 200;
+  res.set_content(bytes.str(), type->c_str());
 }
 
 namespace {
@@ -546,9 +588,7 @@ Outcome Marketplace::Impl::verifyRestDo(const Fields& fields, const httplib::Req
     secret = it->second.secret;
   }
   // The client signs the address it posted to.
-  std::string host = req.get_header_value("Host");
-  if (host.empty()) host = "127.0.0.1:" + std::to_string(port);
-  std::string requestLine = "POST:http://" + host + req.target;
+  std::string requestLine = "POST:http://" + hostOf(req, port) + req.target;
   if (!signature::matches(fields.at("sign"), signature::restDo(fields, requestLine, secret, settings.signingKey)))
     return refused(status::kBadSignature);
   if (!fixedValuesHold(fields)) return refused(status::kBadField, true);
@@ -557,7 +597,7 @@ Outcome Marketplace::Impl::verifyRestDo(const Fields& fields, const httplib::Req
   return accepted();
 }
 
-Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& fields) {
+Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin) {
   Outcome outcome;
   outcome.signatureOk = true;
   if (endpoint == "request.do") {
@@ -590,7 +630,7 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
   }
   std::lock_guard stateLock(stateMutex);
   Call call{fields.at("method"), fields.at("vers"), nlohmann::json::parse(fields.at("paraInfo"), nullptr, false),
-            fields.at("token"), fields.at("fields"), state, now()};
+            fields.at("token"), fields.at("fields"), state, now(), origin};
   try {
     Reply reply = handler(call);
     outcome.status = reply.status;

@@ -50,7 +50,8 @@ struct RequestRecord {
 // "request.do" and "access.do" hand out a request token, then an access token with its
 // secret, valid for kAccessTokenLifetime seconds of the marketplace's clock; "rest.do" checks
 // the signature and dispatches by exact method name and version to a registered handler.
-// Replies are {"Status": ..., "BizResult": ...} with content type "text/json".
+// Replies are {"Status": ..., "BizResult": ...} with content type "text/json". Beside them,
+// GET /images/NAME serves the pictures of the data folder's images/ (advertisement pictures).
 class Marketplace {
  public:
   static constexpr double kRequestTokenLifetime = 300;

@@ -32,6 +32,7 @@ struct Call {
   std::string fields;
   MarketplaceState& state;
   double now = 0;           // the marketplace's clock, seconds since 1970
+  std::string origin;       // "http://HOST:PORT" as the client addressed the marketplace
 
   // The user the token belongs to, or nullptr.
   nlohmann::json* user() const;

@@ -11,11 +11,12 @@ namespace vorn::cli {
 struct AppConfig {
   std::string home;           // the app's home folder
   std::string serverBaseURL;  // the marketplace's address; empty when none is known
+  int screenWidth = 0;        // 320, 375 or 414 points; 0 leaves the screen as it is
 };
 
 // The app as `vorn` runs it: started once, then told of the outside events the commands
-// stand for. makeApp() picks the implementation: a demo built from the platform until the app
-// shell provides the real application delegate behind this same interface.
+// stand for. makeApp() gives the real app: its application delegate's launch against the
+// marketplace at serverBaseURL.
 class AppHost {
  public:
   virtual ~AppHost() = default;
@@ -27,7 +28,8 @@ class AppHost {
   virtual bool openURL(const std::string& url, std::string& error) = 0;
   // A remote notification's payload (`vorn push JSON`).
   virtual bool receiveRemoteNotification(const platform::Value& payload, std::string& error) = 0;
-  // The app becomes active again after `enterBackground` (foreground, then active).
+  // The app becomes active again after `enterBackground` (foreground, then active); when it is
+  // active already, after a short interruption.
   virtual void becomeActive() = 0;
   // The app resigns active and goes to the background.
   virtual void enterBackground() = 0;

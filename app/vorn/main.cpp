@@ -9,7 +9,7 @@
 
 #include "platform/core/Date.h"
 #include "platform/core/Home.h"
-#include "platform/ui/Screen.h"
+#include "platform/core/Reset.h"
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"
 #include "vorn/LocalMarketplace.h"
@@ -38,7 +38,6 @@ int main(int argc, char** argv) {
   }
 
   platform::Home::setRoot(options.home);
-  ui::Screen::mainScreen().setWidth(options.width);
   if (options.clock == ClockMode::Jump) {
     platform::setClock(std::make_shared<platform::ManualClock>(platform::RealClock().now()));
   }
@@ -46,9 +45,13 @@ int main(int argc, char** argv) {
   AppConfig config;
   config.home = platform::Home::root().string();
   config.serverBaseURL = options.server;
+  config.screenWidth = options.width;
   if (config.serverBaseURL.empty()) {
-    std::string why;
-    config.serverBaseURL = startLocalMarketplace(config.home, why);
+    config.serverBaseURL = startLocalMarketplace(config.home, error);
+    if (config.serverBaseURL.empty()) {
+      std::cerr << "error: " << error << "\n";
+      return 1;
+    }
   }
 
   auto app = makeApp();
@@ -69,6 +72,9 @@ int main(int argc, char** argv) {
   app->terminate();
   interpreter.settle();
   app.reset();
+  // The app's objects go in order, newest first, before static destruction could take a
+  // singleton away under another that still uses it.
+  platform::resetAll();
   stopLocalMarketplace();
   return interpreter.exitStatus();
 }

@@ -1,6 +1,7 @@
 #include "sim/methods/StandardMethods.h"
 
 #include "sim/Marketplace.h"
+#include "sim/methods/AppMethods.h"
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
@@ -20,6 +21,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerMessageMethods(marketplace);
   registerNewsMethods(marketplace);
   registerChatMethods(marketplace);
+  registerAppMethods(marketplace);
 }
 
 }  // namespace vorn::sim

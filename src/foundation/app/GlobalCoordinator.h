@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "net/ReplyStatusObserver.h"
@@ -84,6 +85,13 @@ class GlobalCoordinator : public ReplyStatusObserver,
   void animationController(const std::shared_ptr<ui::ViewController>& controller,
                            const std::shared_ptr<BaseAnimationController>& animationModel,
                            const std::shared_ptr<BaseInteractiveTransition>& interactiveTransition);
+
+  // What reaches the app from outside a screen, as the application delegate hands it on: the
+  // launch options (a push that launched the app), every push received and, with nil, each
+  // time the app becomes active (the messages are fetched then), and every opened URL.
+  void applicationLaunchOptions(const platform::Value& launchOptions);
+  void ReceiveRemoteNotification(const platform::Value& userInfo);
+  void receiveActionWithOpenUrl(const std::string& url);
 
   // Order-assistant messages held back while the gesture lock showed.
   void receiveOrderAssistantMsgActionWithInsetList(const std::vector<std::shared_ptr<MessageDataModel>>& list);

@@ -200,7 +200,8 @@ void NetCenter::registerRemoteNotification() {
   application->registerForRemoteNotifications(kAllNotificationTypes);
   auto push = platform::outside::PushService::shared();
   push->registerRemoteNotificationAndUserNotificationSettings(kAllNotificationTypes);
-  push->setLogEnabled(true);
+  // The service's log stays off: it would write device tokens and payloads to the system log.
+  push->setLogEnabled(false);
 }
 
 void NetCenter::startNetStatusListener() {

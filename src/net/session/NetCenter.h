@@ -90,7 +90,7 @@ class NetCenter : public std::enable_shared_from_this<NetCenter> {
   void bindDeviceTokenWithIsBind(bool isBind, const std::string& DeviceToken);
   // Unbinds the stored device token from the current user on the server.
   void dismissDeviceToken();
-  // Clears the icon badge and registers for badge, sound and alert; the push service's log on.
+  // Clears the icon badge and registers for badge, sound and alert; the push service's log off.
   void registerRemoteNotification();
 
   // Copies every reachability change into netStatus.

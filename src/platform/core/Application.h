@@ -30,6 +30,10 @@ inline constexpr int kNotificationTypeBadge = 1;
 inline constexpr int kNotificationTypeSound = 2;
 inline constexpr int kNotificationTypeAlert = 4;
 
+// Posted (no object) once the application delegate was told that the app became active: after
+// launch and on each return to the foreground.
+inline constexpr const char* kApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
+
 // The application object: what the app asks of the system and what the system tells it back.
 // Nothing leaves the process: notifications, opened URLs and registrations are recorded for
 // tests and for `vorn` to show. Main thread only; resetAll() gives a fresh one.

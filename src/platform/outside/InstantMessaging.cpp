@@ -47,6 +47,63 @@ std::size_t LocalInstantMessaging::count(const std::string& name) const {
       std::count_if(calls_.begin(), calls_.end(), [&](const Call& call) { return call.name == name; }));
 }
 
+std::vector<std::string> LocalInstantMessaging::callNames() const {
+  std::vector<std::string> names;
+  for (const auto& call : calls_) names.push_back(call.name);
+  return names;
+}
+
+void LocalInstantMessaging::registerSDKWithAppKey(const std::string& appKey, const std::string& apnsCertName) {
+  record("registerSDK");
+  appKey_ = appKey;
+  apnsCertName_ = apnsCertName;
+}
+
+void LocalInstantMessaging::dropDelegate(const IMChatManagerDelegate* delegate) {
+  std::erase_if(delegates_, [delegate](const std::weak_ptr<IMChatManagerDelegate>& held) {
+    auto alive = held.lock();
+    return !alive || alive.get() == delegate;
+  });
+}
+
+void LocalInstantMessaging::addDelegate(const std::shared_ptr<IMChatManagerDelegate>& delegate) {
+  record("addDelegate");
+  if (!delegate) return;
+  // A delegate is held once, however often it is added.
+  dropDelegate(delegate.get());
+  delegates_.push_back(delegate);
+}
+
+void LocalInstantMessaging::removeDelegate(const IMChatManagerDelegate* delegate) {
+  record("removeDelegate");
+  dropDelegate(delegate);
+}
+
+std::size_t LocalInstantMessaging::delegateCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(delegates_.begin(), delegates_.end(), [](const auto& held) { return !held.expired(); }));
+}
+
+void LocalInstantMessaging::applicationDidFinishLaunchingWithOptions(const Value&) {
+  record("applicationDidFinishLaunchingWithOptions");
+}
+
+void LocalInstantMessaging::didRegisterForRemoteNotificationsWithDeviceToken(const std::string& tokenBytes) {
+  record("didRegisterForRemoteNotificationsWithDeviceToken");
+  deviceToken_ = tokenBytes;
+}
+
+void LocalInstantMessaging::didFailToRegisterForRemoteNotificationsWithError(const std::string&) {
+  record("didFailToRegisterForRemoteNotificationsWithError");
+}
+
+void LocalInstantMessaging::didReceiveRemoteNotification(const Value& payload) {
+  record("didReceiveRemoteNotification");
+  received_.push_back(payload);
+}
+
+void LocalInstantMessaging::didReceiveLocalNotification(const Value&) { record("didReceiveLocalNotification"); }
+
 void LocalInstantMessaging::asyncLoginWithUsername(const std::string& username, const std::string& password,
                                                    Completion completion) {
   calls_.push_back(Call{"login", username, false});

@@ -49,8 +49,9 @@ std::size_t LocalPushService::count(const std::string& name) const {
 }
 
 void LocalPushService::startWithAppkey(const std::string& appKey, const Value& launchOptions) {
-  // The key is a deployment secret: it is used, not recorded.
+  // The key is a deployment secret: kept, never put into the call record.
   started_ = !appKey.empty();
+  appKey_ = appKey;
   record("startWithAppkey", launchOptions);
 }
 

@@ -59,6 +59,8 @@ class LocalPushService : public PushService {
   std::size_t count(const std::string& name) const;
 
   bool isStarted() const { return started_; }
+  // The key it was started with (kept in memory only; never printed).
+  const std::string& appKey() const { return appKey_; }
   bool autoAlert() const { return autoAlert_; }
   bool logEnabled() const { return logEnabled_; }
   int registeredTypes() const { return types_; }
@@ -71,6 +73,7 @@ class LocalPushService : public PushService {
 
   std::vector<Call> calls_;
   bool started_ = false;
+  std::string appKey_;
   bool autoAlert_ = true;
   bool logEnabled_ = false;
   int types_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoApp.h"
 #include "platform/core/RunLoop.h"
 #include "support/AppTest.h"
 #include "vorn/AppHost.h"
@@ -12,11 +13,12 @@ namespace {
 
 using vorn::cli::Interpreter;
 
+// The interpreter's commands, against the demo app (which has what every command reaches).
 class InterpreterTest : public vorn::test::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    app = vorn::cli::makeApp();
+    app = vorn::cli::makeDemoApp();
     std::string error;
     ASSERT_TRUE(app->start({home().string(), ""}, error)) << error;
     interpreter = std::make_unique<Interpreter>(*app, vorn::cli::ClockMode::Jump, out, err);

@@ -31,10 +31,11 @@ class ProgramTest : public vorn::test::AppTest {
     return ss.str();
   }
 
-  Run vorn(const std::string& args, const std::string& input = "") {
+  // Runs vorn in the home folder of that name (the same name: the same device, launched again).
+  Run vorn(const std::string& args, const std::string& input = "", const std::string& appHome = "app") {
     auto outFile = home() / "out.txt";
     auto errFile = home() / "err.txt";
-    std::string command = std::string(VORN_BINARY) + " --home " + quote((home() / "app").string()) + " " + args;
+    std::string command = std::string(VORN_BINARY) + " --home " + quote((home() / appHome).string()) + " " + args;
     if (!input.empty()) {
       auto inFile = home() / "in.txt";
       std::ofstream(inFile) << input;
@@ -52,11 +53,18 @@ class ProgramTest : public vorn::test::AppTest {
   }
 };
 
-TEST_F(ProgramTest, ShowPrintsAScreen) {
+TEST_F(ProgramTest, ShowPrintsTheTabBarWithItsFourTabsAfterStartUp) {
   auto run = vorn("-c show");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("screen: ", 0), 0u) << run.out;
-  EXPECT_NE(run.out.find("tabs: "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.rfind("screen: IndexStartViewController\nnav: \"首页\"\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("tabs: [首页]* [分类] [消息] [我的]\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("over: IntroductionViewController View\n"), std::string::npos) << "a first launch";
+  EXPECT_EQ(run.err, "");
+
+  auto again = vorn("-c show");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out.find("IntroductionViewController"), std::string::npos) << "the same version: no guide";
+  EXPECT_NE(again.out.find("tabs: [首页]* [分类] [消息] [我的]\n"), std::string::npos) << again.out;
 }
 
 TEST_F(ProgramTest, TappingWhatIsNotThereFailsWithAClearError) {
@@ -66,17 +74,18 @@ TEST_F(ProgramTest, TappingWhatIsNotThereFailsWithAClearError) {
 }
 
 TEST_F(ProgramTest, AScriptAndStandardInputRunTheSameAsDashC) {
-  const std::string commands = "type nameField 小明; tap greetButton; show; alert 确定; show";
-  auto direct = vorn("-c " + quote(commands));
+  const std::string commands = "swipe scrollView left; show; tab 3; show; tab 0";
+  auto direct = vorn("-c " + quote(commands), "", "direct");
   ASSERT_EQ(direct.status, 0) << direct.err;
+  EXPECT_NE(direct.out.find("screen: MeInfoCenterController\nnav: \"我的\"\n"), std::string::npos) << direct.out;
 
   auto script = home() / "flow.vorn";
-  std::ofstream(script) << "# greet and answer\ntype nameField 小明\ntap greetButton; show\n\nalert 确定\nshow\n";
-  auto fromScript = vorn("--script " + quote(script.string()));
+  std::ofstream(script) << "# through the guide, then the me tab\nswipe scrollView left\nshow; tab 3\n\nshow\ntab 0\n";
+  auto fromScript = vorn("--script " + quote(script.string()), "", "script");
   EXPECT_EQ(fromScript.status, 0) << fromScript.err;
   EXPECT_EQ(fromScript.out, direct.out);
 
-  auto piped = vorn("", "type nameField 小明\ntap greetButton\nshow\nalert 确定\nshow\nquit\nbogus\n");
+  auto piped = vorn("", "swipe scrollView left\nshow\ntab 3\nshow\ntab 0\nquit\nbogus\n", "piped");
   EXPECT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(piped.out, direct.out);
 }
@@ -90,8 +99,10 @@ TEST_F(ProgramTest, BadArgumentsShowTheUsage) {
 }
 
 TEST_F(ProgramTest, WidthChangesTheScreen) {
-  auto run = vorn("--width 414 -c show");
+  auto run = vorn("--width 375 -c show");
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("ScrollView scrollView content {1125, 667} paging\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ImageView image \"introductionBg1-375@3x\""), std::string::npos) << run.out;
 }
 
 }  // namespace

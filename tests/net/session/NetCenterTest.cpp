@@ -227,7 +227,7 @@ TEST_F(NetCenterTest, ALoginWithoutADeviceTokenRegistersAndBindsTheTokenWhenItAr
   auto push = platform::outside::LocalPushService::installed();
   ASSERT_TRUE(push);
   EXPECT_EQ(push->registeredTypes(), 7);
-  EXPECT_TRUE(push->logEnabled());
+  EXPECT_FALSE(push->logEnabled()) << "the service would log tokens and payloads";
   ASSERT_TRUE(settle());
   EXPECT_TRUE(received(kBind).empty());
 

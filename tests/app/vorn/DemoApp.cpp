@@ -1,5 +1,8 @@
-// A small app built from the platform that vorn runs until the app shell provides the real
-// application delegate (which then replaces makeApp() below).
+// A small app built from the platform, behind the same host interface as the real app: the
+// interpreter's tests drive it, since it has what the commands reach (text fields, alerts,
+// tables with sections and deletable rows, pushed and presented screens, a web view).
+#include "DemoApp.h"
+
 #include <memory>
 
 #include "platform/ui/AlertView.h"
@@ -205,6 +208,6 @@ class DemoApp : public AppHost {
 
 }  // namespace
 
-std::unique_ptr<AppHost> makeApp() { return std::make_unique<DemoApp>(); }
+std::unique_ptr<AppHost> makeDemoApp() { return std::make_unique<DemoApp>(); }
 
 }  // namespace vorn::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace vorn::sim {
+
+class Marketplace;
+class MarketplaceState;
+
+// What the app asks at start-up beside the session: the start-up advertisement
+// (zamet.mobileservice.ad.getstartupadlist) and the latest app version
+// (zamet.cbo.mobileVersion.get). Neither needs a login. Seeded records:
+//   startupads: [{"PicUrl", "LinkUrl"}]; the first is the advertisement shown. A PicUrl without
+//               "://" names a picture the marketplace serves itself (GET /images/NAME, from
+//               the data folder's images/) and is sent as an address on the marketplace.
+//   appversion: {"LatestVersion" (dot-less, as the app's "CurrentVersion"), "UpdateUrl",
+//               "IsForce", "Info"}
+void registerAppMethods(Marketplace& marketplace);
+
+namespace app {
+
+// Test hooks, for use inside Marketplace::withState.
+// The advertisement shown from now on (a picture address as in the seed, and the page it opens).
+void setStartupAd(MarketplaceState& state, const std::string& picUrl, const std::string& linkUrl);
+// No advertisement from now on (code -14).
+void clearStartupAds(MarketplaceState& state);
+void setLatestVersion(MarketplaceState& state, long long latestVersion);
+
+}  // namespace app
+}  // namespace vorn::sim

@@ -1,0 +1,87 @@
+#include "foundation/shell/ShellScenes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/CategoryViewCell.h"
+#include "foundation/app/LeftBarbutttonItem.h"
+#include "foundation/app/PlaceholderScreen.h"
+#include "foundation/shell/MainTabBarController.h"
+#include "foundation/shell/TabShellScreen.h"
+#include "foundation/widgets/WidgetNibs.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBar.h"
+
+namespace vorn {
+
+namespace {
+
+struct Tab {
+  const char* storyboard;
+  const char* scene;
+  const char* title;
+};
+
+// Tab 0 must be the home page and tab 2 the message centre: other screens rely on both.
+const Tab kTabs[] = {
+    {"Main", "IndexStartViewController", "首页"},
+    {"Main", "CategoryViewController", "分类"},
+    {"Messages", "MessageViewController", "消息"},
+    {"MyVorn", "MeInfoCenterController", "我的"},
+};
+
+// What the launch screen looks like: a plain white view.
+class LaunchScreenController : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+  }
+  std::string className() const override { return "LaunchScreen"; }
+};
+
+std::shared_ptr<ui::ViewController> makeTabBar() {
+  auto tabs = std::make_shared<MainTabBarController>();
+  std::vector<std::shared_ptr<ui::ViewController>> stacks;
+  for (const auto& tab : kTabs) {
+    auto root = ui::Storyboard::storyboardWithName(tab.storyboard)->instantiateViewControllerWithIdentifier(tab.scene);
+    if (!root) root = std::make_shared<TabShellScreen>(tab.scene, tab.title);
+    auto stack = ui::NavigationController::withRoot(root);
+    stack->tabBarItem()->setTitle(tab.title);
+    stacks.push_back(stack);
+  }
+  tabs->setViewControllers(stacks);
+  return tabs;
+}
+
+void registerUnlessPresent(const std::string& storyboard, const std::string& scene, ui::Storyboard::Factory factory) {
+  if (!ui::Storyboard::hasScene(storyboard, scene))
+    ui::Storyboard::registerScene(storyboard, scene, std::move(factory));
+}
+
+}  // namespace
+
+void registerShellScenes() {
+  registerUnlessPresent("Main", "MainTabBarController", makeTabBar);
+  ui::Storyboard::registerInitialScene("Main", "MainTabBarController");
+  registerUnlessPresent("Main", "IndexStartViewController", [] { return std::make_shared<IndexStartShell>(); });
+  for (const auto& tab : kTabs) {
+    const std::string scene = tab.scene;
+    const std::string title = tab.title;
+    registerUnlessPresent(tab.storyboard, scene,
+                          [scene, title] { return std::make_shared<TabShellScreen>(scene, title); });
+  }
+  registerUnlessPresent("LaunchScreen", "LaunchScreen", [] { return std::make_shared<LaunchScreenController>(); });
+}
+
+void registerAllScenes() {
+  registerWidgetNibs();
+  BackView::registerNib();
+  CategoryViewCell::registerNib();
+  registerCoordinatorScenes();
+  registerShellScenes();
+}
+
+}  // namespace vorn
