@@ -150,6 +150,17 @@ TEST_F(ChooseGoodsTest, AKindWithoutACategoryIsRefused) {
   EXPECT_EQ(warning(), "暂不支持该类型交易");
   EXPECT_EQ(top(), screen);
   EXPECT_TRUE(history().empty());
+
+  // Closed while its camps are still asked for, the screen and its chooser go.
+  std::weak_ptr<ChooseGoodsViewController> weakScreen = screen;
+  std::weak_ptr<SearchOrderDetail2View> weakPage = screen->categoryChooseView;
+  tapTab(chooser, 2);
+  chooser.downloadChooseGameCampDataWithGameId("103");
+  screen.reset();
+  home->dismissViewControllerAnimated(false);
+  settle();
+  EXPECT_TRUE(weakScreen.expired());
+  EXPECT_TRUE(weakPage.expired());
 }
 
 TEST_F(ChooseGoodsTest, CategoryOfAKindFollowsItsNamesAndOrder) {
