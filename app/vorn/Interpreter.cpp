@@ -137,6 +137,10 @@ std::map<std::string, Interpreter::Handler>& commands() {
          }
          return fromDriver(ui::Driver::swipe(c.words[0], c.words[1], distance), error);
        }},
+      {"return",
+       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
+         return fromDriver(ui::Driver::pressReturn(textArgument(c.rest)), error);
+       }},
       {"alert",
        [](Interpreter&, const Interpreter::Call& c, std::string& error) {
          if (!needs(c, 1, "alert BUTTON", error)) return false;

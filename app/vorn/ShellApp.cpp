@@ -9,6 +9,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
+#include "vorn/SearchCommand.h"
 
 namespace vorn::cli {
 
@@ -57,6 +58,9 @@ class ShellApp : public AppHost {
 
 }  // namespace
 
-std::unique_ptr<AppHost> makeApp() { return std::make_unique<ShellApp>(); }
+std::unique_ptr<AppHost> makeApp() {
+  registerSearchCommand();
+  return std::make_unique<ShellApp>();
+}
 
 }  // namespace vorn::cli

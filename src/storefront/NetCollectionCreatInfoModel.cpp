@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "foundation/StringMD5.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -22,6 +25,26 @@ platform::Value recordOf(std::initializer_list<Field> fields) {
 void NetCollectionCreatInfoModel::configMutablePamas() {
   method = "zamet.mobileservice.collection.create";
   vers = "1.0";
+}
+
+void NetCollectionCreatInfoModel::getDataWithParaInfo(const platform::Value& record, long long categoryId,
+                                                      CallBack success, CallBack failure) {
+  auto user = NetCenter::defaultCenter()->loginUser();
+  pamaToken = user ? user->Token : std::string();
+  const std::string content = platform::jsonText(record.isObject() ? record.json() : platform::Json::object());
+  platform::Json params = {{"CategoryId", categoryId},
+                           {"Content", content},
+                           {"UID", user ? user->UserID : std::string()},
+                           {"Name", MD5Encryption(content)}};
+  modelLoadInfoWithPamaInfo(params, std::move(success), std::move(failure));
+}
+
+const platform::PropertyTable& NetCollectionCreatInfoModel::propertyTable() const {
+  static const platform::PropertyTable table = platform::PropertyTable::of<NetCollectionCreatInfoModel>()
+                                                   .inherit(NetRestDoBaseModel::staticPropertyTable())
+                                                   .add("code", &NetCollectionCreatInfoModel::code)
+                                                   .add("message", &NetCollectionCreatInfoModel::message);
+  return table;
 }
 
 platform::Value NetCollectionCreatInfoModel::getCollectionParaInfo(const std::shared_ptr<DataGameListModel>& model) {

@@ -9,10 +9,19 @@
 namespace vorn {
 
 // Adds a favourite for the logged-in user (zamet.mobileservice.collection.create). The records
-// of a game built here are also what a footprint of the game stores. Main run loop only.
+// of a game built here are also what a footprint of the game stores. The reply's code (0: saved)
+// and message land on the request. Main run loop only.
 class NetCollectionCreatInfoModel : public NetRestDoBaseModel {
  public:
+  platform::Value code;
+  platform::Value message;
+
   void configMutablePamas() override;
+  // Sends the record under that category for the logged-in user: {"CategoryId": category,
+  // "Content": the record's JSON text, "UID": the user's id, "Name": the MD5 of that text}, with
+  // the user's token.
+  void getDataWithParaInfo(const platform::Value& record, long long categoryId, CallBack success, CallBack failure);
+  const platform::PropertyTable& propertyTable() const override;
 
   // The favourite record of a goods list: "gm", "ga", "gs", "raceid", "cate", "gameName",
   // "areaName", "serverName", "campName", "ts" and "basictype" from the selection's properties

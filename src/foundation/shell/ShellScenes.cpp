@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
+#include "search/SearchScenes.h"
 
 namespace vorn {
 
@@ -81,6 +82,7 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerCoordinatorScenes();
+  registerSearchScenes();
   registerShellScenes();
 }
 

@@ -25,10 +25,14 @@ namespace {
 using Result = Driver::Result;
 
 // Every view of the screen, topmost first: the window-level views, then the screen's own, each
-// tree searched front to back (later subviews lie on top).
+// tree searched front to back (later subviews lie on top), then the title view of the navigation
+// bar that shows (a search field there).
 std::vector<std::shared_ptr<View>> roots(const CurrentScreen& cs) {
   std::vector<std::shared_ptr<View>> out(cs.overViews.rbegin(), cs.overViews.rend());
   out.insert(out.end(), cs.screenViews.rbegin(), cs.screenViews.rend());
+  if (cs.navigation) {
+    if (auto item = cs.navigation->navigationBar()->topItem(); item && item->titleView()) out.push_back(item->titleView());
+  }
   return out;
 }
 
@@ -58,12 +62,12 @@ Target locate(const std::string& key, std::string* error) {
     return {};
   }
   std::shared_ptr<View> hiddenMatch;
-  // By name.
+  // By name: a view that shows wins over one of the same name that does not (pages of a panel
+  // that stay folded away may share the names of the screen's own views).
   for (const auto& root : roots(cs)) {
-    auto found = findIn(root, [&](const View& v) { return v.name() == key; });
-    if (!found) continue;
-    if (found->isVisibleOnScreen()) return {found, nullptr, false};
-    if (!hiddenMatch) hiddenMatch = found;
+    auto found = findIn(root, [&](const View& v) { return v.name() == key && v.isVisibleOnScreen(); });
+    if (found) return {found, nullptr, false};
+    if (!hiddenMatch) hiddenMatch = findIn(root, [&](const View& v) { return v.name() == key; });
   }
   for (const auto& item : cs.barItems()) {
     if (item->name() == key) return {nullptr, item, false};

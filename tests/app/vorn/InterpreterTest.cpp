@@ -58,6 +58,15 @@ TEST_F(InterpreterTest, AFailingCommandPrintsAnErrorAndTheRestStillRuns) {
   EXPECT_EQ(interpreter->exitStatus(), 1);
 }
 
+TEST_F(InterpreterTest, ReturnPressesTheReturnKeyOfTheFieldBeingEdited) {
+  ASSERT_TRUE(interpreter->runLine("type nameField 小明")) << err.str();
+  EXPECT_NE(show().find("TextField nameField \"小明\" editing"), std::string::npos);
+  ASSERT_TRUE(interpreter->runLine("return")) << err.str();
+  EXPECT_EQ(show().find("editing"), std::string::npos) << "the field gave up the keyboard on return";
+  ASSERT_TRUE(interpreter->runLine("type nameField 呀; return nameField")) << err.str();
+  EXPECT_FALSE(interpreter->runLine("return nothing-here"));
+}
+
 TEST_F(InterpreterTest, BadCommandsAndArgumentsAreErrors) {
   struct Case {
     const char* line;

@@ -170,6 +170,26 @@ TEST_F(RendererTest, DriverFindsViewsByNameOrShownTitleAndNamesWhatItCannotFind)
   EXPECT_FALSE(ui::Driver::tab("9"));
 }
 
+TEST_F(RendererTest, DriverTypesIntoAFieldThatIsTheNavigationBarsTitleView) {
+  auto field = std::make_shared<ui::TextField>(ui::Rect{15, 5, 240, 32});
+  field->setName("searchField");
+  login->navigationItem()->setTitleView(field);
+  runPending();
+  // A folded-away view of the same name on the screen does not hide the one that shows.
+  auto folded = std::make_shared<ui::TextField>(ui::Rect{0, 300, 100, 30});
+  folded->setName("searchField");
+  folded->setAlpha(0);
+  login->view()->addSubview(folded);
+  ASSERT_TRUE(ui::Driver::type("searchField", "极品"));
+  EXPECT_EQ(field->text(), "极品");
+  EXPECT_EQ(folded->text(), "");
+  ASSERT_TRUE(ui::Driver::pressReturn("searchField"));
+  // A screen without that bar does not reach it.
+  ASSERT_TRUE(ui::Driver::tab("2"));
+  runPending();
+  EXPECT_FALSE(ui::Driver::type("searchField", "x"));
+}
+
 TEST_F(RendererTest, ATargetThatIsGoneIsNotCalled) {
   auto button = std::make_shared<ui::Button>();
   {

@@ -1,0 +1,99 @@
+// The search road as a vorn script (search-road.vorn), run by the vorn program against the
+// local marketplace; the test reads what each `show` printed.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
+#include "sim/methods/SearchMethods.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+namespace {
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The screens the script printed, one `show` each.
+std::vector<std::string> screens(const std::string& out) {
+  std::vector<std::string> shown;
+  std::size_t at = 0;
+  while ((at = out.find("screen: ", at)) != std::string::npos) {
+    const std::size_t next = out.find("\nscreen: ", at);
+    shown.push_back(out.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+    at = next == std::string::npos ? out.size() : next + 1;
+  }
+  return shown;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class SearchScriptTest : public AppTest {};
+
+TEST_F(SearchScriptTest, TheSearchRoadScriptRunsAgainstTheLocalMarketplace) {
+  sim::Marketplace marketplace;
+  auto base = marketplace.start(0);
+  ASSERT_TRUE(base) << marketplace.lastError();
+  // Offers of trading modes the app cannot trade come through, as they may from a real server.
+  marketplace.withState([](sim::MarketplaceState& state) { sim::search::setTradingModeFilterIgnored(state, true); });
+
+  const auto outFile = home() / "out.txt";
+  const auto errFile = home() / "err.txt";
+  const std::string command = std::string(VORN_BINARY) + " --home " + quote((home() / "app").string()) + " --server " +
+                              quote(*base) + " --script " + quote(std::string(VORN_SCRIPTS) + "/search-road.vorn") +
+                              " < /dev/null > " + quote(outFile.string()) + " 2> " + quote(errFile.string());
+  const int raw = std::system(command.c_str());
+  const std::string out = slurp(outFile);
+  const std::string err = slurp(errFile);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+  EXPECT_EQ(err, "");
+
+  const auto shown = screens(out);
+  ASSERT_EQ(shown.size(), 12u) << out;
+  // The keyword entry screen, then suggestions for each keystroke.
+  EXPECT_TRUE(has(shown[0], "screen: SearchController\nnav: title-view(TextField searchTextField \"\"")) << shown[0];
+  EXPECT_TRUE(has(shown[1], "searchTextField \"九\"") && has(shown[1], "Row [0,0] \"九霄云梦录\"")) << shown[1];
+  EXPECT_TRUE(has(shown[2], "searchTextField \"九霄\"") && has(shown[2], "Row [0,1] \"九霄云梦录装备\"")) << shown[2];
+  // The result list: a page of 15, then all 60 with the end text.
+  EXPECT_TRUE(has(shown[3], "screen: SearchDetailViewController") && has(shown[3], "Table tableView 15 rows")) << shown[3];
+  EXPECT_TRUE(has(shown[4], "Table tableView 60 rows")) << shown[4];
+  EXPECT_TRUE(has(shown[4], "warning: \"暂无相关商品信息\"")) << shown[4];
+  // The chooser's games in their sections, then the area and its servers.
+  EXPECT_TRUE(has(shown[5], "index [J]") && has(shown[5], "Row [0,0] \"九霄云梦录\"")) << shown[5];
+  EXPECT_TRUE(has(shown[6], "Button gameBtn \"九霄云梦录\"") && has(shown[6], "Button areaBtn \"电信二区\"") &&
+              has(shown[6], "Row [0,1] \"凌云渡\""))
+      << shown[6];
+  // The list of that server.
+  EXPECT_TRUE(has(shown[7], "九霄云梦录/电信二区/凌云渡")) << shown[7];
+  EXPECT_FALSE(has(shown[7], "/望月楼")) << shown[7];
+  // Its game gold only.
+  EXPECT_TRUE(has(shown[8], "Table tableView 1 row\n") && has(shown[8], "游戏币")) << shown[8];
+  // The levelling offer is refused with its text.
+  EXPECT_TRUE(has(shown[9], "代练") && has(shown[9], "warning: \"暂不支持该物品交易\"")) << shown[9];
+  // The history: the newest first, ten kept.
+  EXPECT_TRUE(has(shown[10], "Table tableViewHistory 10 rows\n      Header [0] \"历史搜索\"\n      Row [0,0] \"词9\"\n"))
+      << shown[10];
+  EXPECT_TRUE(has(shown[11], "Table tableViewHistory 10 rows\n      Header [0] \"历史搜索\"\n      Row [0,0] \"词10\"\n"))
+      << shown[11];
+  EXPECT_FALSE(has(shown[11], "九霄云梦录")) << "the oldest went: " << shown[11];
+}
+
+}  // namespace
+}  // namespace vorn::test
