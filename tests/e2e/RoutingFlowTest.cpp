@@ -10,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/OperationHelpRouting.h"
+#include "foundation/app/RoutedScreens.h"
 #include "foundation/shell/AppDelegate.h"
 #include "foundation/shell/ApplicationMain.h"
 #include "net/session/NetCenter.h"
@@ -21,7 +24,11 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "sim/Marketplace.h"
+#include "search/ChooseGoodsViewController.h"
+#include "search/SearchDetailViewController.h"
+#include "search/records/SearchDataModel.h"
 #include "sim/MarketplaceState.h"
+#include "storefront/records/IndexElementDataModel.h"
 #include "support/AppTest.h"
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"
@@ -147,6 +154,41 @@ TEST_F(RoutingFlowTest, AnOrderAssistantPushIsAnsweredOnTheUnlockScreen) {
   EXPECT_TRUE(has(screen, "screen: MessageUserUnlockViewController")) << screen;
   EXPECT_TRUE(has(screen, "\\\"msgId\\\":\\\"oa-vorn-1\\\"")) << screen;
   EXPECT_TRUE(has(screen, "\\\"unlockType\\\":3")) << screen;
+}
+
+TEST_F(RoutingFlowTest, HomeActionsHandTheirSelectionToTheSearchScreens) {
+  launch();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
+  auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(ui::Window::keyWindow()->rootViewController());
+  ASSERT_TRUE(tabs);
+  auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front());
+  ASSERT_TRUE(home);
+  auto current = home->topViewController();
+  ASSERT_EQ(current->className(), "IndexStartViewController");
+  auto push = [&](const json& dict) {
+    auto element = std::make_shared<IndexElementDataModel>();
+    element->setValuesForKeysWithDictionary(dict);
+    // As the home page shows what an element names: pushed on its own stack.
+    OperationHelpRouting::indexViewActionEventByModel(element, current, [&](const auto& screen) {
+      current->navigationController()->pushViewController(screen, false);
+    });
+    interpreter->settle();
+  };
+
+  push({{"Action", 149}, {"GameId", "106"}, {"GameName", "九霄云梦录"}, {"AreaId", "10601"}});
+  auto results = std::dynamic_pointer_cast<SearchDetailViewController>(current->navigationController()->topViewController());
+  ASSERT_TRUE(results) << "the search result list itself";
+  ASSERT_TRUE(results->searchModel);
+  EXPECT_EQ(results->searchModel->GameId.json(), "106");
+  EXPECT_EQ(results->searchModel->GameAreaId.json(), "10601");
+  EXPECT_TRUE(has(run("show"), "screen: SearchDetailViewController"));
+  run("back");
+
+  push({{"Action", 135}, {"BasicType", 2}});
+  auto chooser = std::dynamic_pointer_cast<ChooseGoodsViewController>(current->navigationController()->topViewController());
+  ASSERT_TRUE(chooser) << "the choice of game and kind itself";
+  ASSERT_TRUE(chooser->model);
+  EXPECT_EQ(chooser->model->basictype.json(), 2);
 }
 
 TEST_F(RoutingFlowTest, APushThatLaunchesTheAppOpensItsMessageList) {

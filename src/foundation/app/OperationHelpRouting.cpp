@@ -107,7 +107,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
         auto offer = std::make_shared<DataSearchModel>();
         offer->Id = given(e.CommodityId);
         offer->ServiceType = integerOf(e.ServiceType);
-        detail->detailModel = offer;
+        detail->setDetailModel(offer);
       }
       break;
     case 135:

@@ -28,11 +28,13 @@ class CommodityListScreen {
   std::shared_ptr<DataGameListModel> model;
 };
 
-// Scene "CommodityDetailViewController" of "Main": an offer's detail.
+// Scene "CommodityDetailViewController" of "Main": an offer's detail, handed the offer before
+// it is shown (by the home actions and links, and by the search results).
 class CommodityDetailScreen {
  public:
   virtual ~CommodityDetailScreen() = default;
   std::shared_ptr<DataSearchModel> detailModel;
+  virtual void setDetailModel(const std::shared_ptr<DataSearchModel>& model) { detailModel = model; }
 };
 
 // Scene "ChooseGoodsViewController" of "Main": the choice of game and kind of goods.
