@@ -133,7 +133,9 @@ void GlobalCoordinator::insetOrderAssistantMsg(const platform::Value& records) {
 }
 
 void GlobalCoordinator::receiveOrderAssistantMsgActionWithInsetList(
-    const std::vector<std::shared_ptr<MessageDataModel>>& list) {
+    const std::vector<std::shared_ptr<MessageDataModel>>& inserted) {
+  // The gesture lock hands back the cache itself: work on a copy.
+  const auto list = inserted;
   cacheOrderAssistantArray = list;
   // The lock passes the cached messages back here when it goes.
   if (meGustureVC) return;

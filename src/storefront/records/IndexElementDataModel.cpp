@@ -9,15 +9,15 @@ namespace vorn {
 namespace {
 
 std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
+  std::vector<std::string> parts;
   std::size_t start = 0;
   while (true) {
     const auto end = text.find(separator, start);
-    pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  return pieces;
+  return parts;
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ void IndexElementDataModel::configModelWithReceiveUrl(const std::string& url) {
 platform::Value IndexElementDataModel::getParameterInfoWithQueryArray(const std::vector<std::string>& queryArray) {
   nlohmann::json dict = nlohmann::json::object();
   for (const auto& pair : queryArray) {
-    const auto pieces = split(pair, '=');
-    dict[pieces.front()] = pieces.back();
+    const auto parts = split(pair, '=');
+    dict[parts.front()] = parts.back();
   }
   return dict;
 }
