@@ -9,6 +9,7 @@
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SessionMethods.h"
+#include "sim/methods/WebMethods.h"
 
 namespace vorn::sim {
 
@@ -21,6 +22,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerMessageMethods(marketplace);
   registerNewsMethods(marketplace);
   registerChatMethods(marketplace);
+  registerWebMethods(marketplace);
   registerAppMethods(marketplace);
 }
 

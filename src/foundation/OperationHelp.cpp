@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "foundation/HandleHelp.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 #include "platform/core/UserDefaults.h"
 
@@ -126,6 +128,12 @@ void OperationHelp::saveCategoryHistoryWithGameModel(const BaseDataModel& game) 
   }
   history.insert(history.begin(), std::move(copy));
   defaults->setString(platform::jsonText(history), kCategoryHistoryKey);
+}
+
+std::optional<std::string> OperationHelp::encryptionPaymentCode(const std::string& code, const std::string& timeStamp) {
+  const std::string letters = platform::DeploySettings::shared()->string("paymentCodeKey");
+  if (letters.size() != 4 || timeStamp.size() < 4) return std::nullopt;
+  return HandleHelp::encryptionStr(code, letters + timeStamp.substr(timeStamp.size() - 4));
 }
 
 }  // namespace vorn

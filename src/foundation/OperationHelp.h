@@ -78,6 +78,12 @@ class OperationHelp {
   // the history under "CategoryHistory": an earlier entry with the same "gm" goes, and the
   // list keeps at most 3 entries.
   static void saveCategoryHistoryWithGameModel(const BaseDataModel& game);
+
+  // A payment code as the trade-password requests send it ("ValidateCode"): DES under an
+  // 8-character key made of the app's 4 letters ("paymentCodeKey" of the deployment) and the last
+  // 4 characters of the timestamp text sent beside it ("TimeStamp", seconds since 1970), as
+  // upper-case hex. None when the key cannot be made (a timestamp shorter than 4 characters).
+  static std::optional<std::string> encryptionPaymentCode(const std::string& code, const std::string& timeStamp);
 };
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/RoutedScreens.h"
 #include "platform/core/Value.h"
 
 namespace ui {
@@ -22,7 +23,7 @@ class SearchOrderDetail2View;
 // setting and, above it, a strip with the last three games chosen ("CategoryHistory" in the user
 // defaults, newest first). A complete choice goes into that history and opens the search result
 // list for it. Main run loop only.
-class ChooseGoodsViewController : public BaseViewController {
+class ChooseGoodsViewController : public BaseViewController, public ChooseGoodsScreen {
  public:
   static constexpr double kStripHeight = 44;
   static constexpr long kFirstHistoryTag = 101;
@@ -34,7 +35,7 @@ class ChooseGoodsViewController : public BaseViewController {
   std::shared_ptr<SearchOrderDetail2View> categoryChooseView;
   std::weak_ptr<ui::Label> firstSegLabel;
   std::weak_ptr<ui::Label> secondSegLabel;
-  std::shared_ptr<DataGameListModel> model;
+  // model: the selection it was opened with, from ChooseGoodsScreen.
   std::weak_ptr<ui::View> categoryHistoryRecordView;
   std::weak_ptr<ui::Button> histroyRecord1Btn;
   std::weak_ptr<ui::Button> historyRecord2Btn;

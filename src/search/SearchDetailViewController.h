@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/RoutedScreens.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "search/SearchOrderView.h"
@@ -38,7 +39,8 @@ class SearchDetailViewController : public BaseViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
                                    public ui::TextFieldDelegate,
-                                   public SearchOrderViewDelegateMethod {
+                                   public SearchOrderViewDelegateMethod,
+                                   public SearchDetailScreen {
  public:
   using Rows = std::vector<std::shared_ptr<CommodityListCellConfig>>;
   using Games = std::vector<std::shared_ptr<SearchResultTermModel>>;
@@ -51,7 +53,7 @@ class SearchDetailViewController : public BaseViewController,
 
   ~SearchDetailViewController() override;
 
-  std::shared_ptr<SearchDataModel> searchModel;
+  // searchModel: the criteria, from SearchDetailScreen.
   bool isSearch = false;
   Games searchArr;
   std::weak_ptr<BaseTapTableView> tableView;

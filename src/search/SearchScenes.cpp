@@ -22,8 +22,9 @@ void registerSearchScenes() {
   if (!ui::Storyboard::hasScene("Main", "CommodityDetailViewController"))
     ui::Storyboard::registerScene<CommodityDetailPlaceholder>("Main", "CommodityDetailViewController");
   if (!ui::Storyboard::hasScene("Main", "CommodityListController")) {
-    ui::Storyboard::registerScene("Main", "CommodityListController",
-                                  [] { return std::make_shared<PlaceholderScreen>("CommodityListController"); });
+    ui::Storyboard::registerScene("Main", "CommodityListController", [] {
+      return std::make_shared<HandOverPlaceholder<CommodityListScreen>>("CommodityListController");
+    });
   }
 }
 

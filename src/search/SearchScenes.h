@@ -21,7 +21,6 @@ class CommodityDetailPlaceholder : public PlaceholderScreen, public CommodityDet
   CommodityDetailPlaceholder() : PlaceholderScreen("CommodityDetailViewController") {}
 
   void setDetailModel(const std::shared_ptr<DataSearchModel>& model) override;
-  std::shared_ptr<DataSearchModel> detailModel;
 };
 
 }  // namespace vorn

@@ -21,6 +21,10 @@ std::shared_ptr<GlobalCoordinator> GlobalCoordinator::sharedInstance() {
   return platform::sharedInstance<GlobalCoordinator>([] {
     auto coordinator = std::make_shared<GlobalCoordinator>();
     ReplyStatusObserver::install(coordinator);
+    std::weak_ptr<GlobalCoordinator> weak = coordinator;
+    OrderAssistantHook::install([weak](const platform::Value& records) {
+      if (auto self = weak.lock()) self->insetOrderAssistantMsg(records);
+    });
     registerCoordinatorScenes();
     return coordinator;
   });
@@ -125,13 +129,11 @@ void GlobalCoordinator::animationController(const std::shared_ptr<ui::ViewContro
   controller->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
 }
 
-void GlobalCoordinator::receiveOrderAssistantMsgActionWithInsetList(
-    const std::vector<std::shared_ptr<MessageDataModel>>& list) {
-  cacheOrderAssistantArray = list;
-  // FIXME: the order-assistant alert that leads to the unlock screen is not shown yet.
-}
-
 void GlobalCoordinator::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+  if (orderAssistantAlertView && &alertView == orderAssistantAlertView.get()) {
+    orderAssistantAlertClicked(alertView, buttonIndex);
+    return;
+  }
   if (buttonIndex == alertView.cancelButtonIndex()) loginFailedAlert = false;
 }
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "net/ReplyStatusObserver.h"
+#include "platform/core/Value.h"
+#include "platform/outside/WeChat.h"
+#include "platform/outside/Weibo.h"
 #include "platform/ui/AlertView.h"
 
 namespace ui {
@@ -15,10 +18,13 @@ class ViewController;
 
 namespace vorn {
 
+class AliPayDelegate;
 class BaseAnimationController;
 class BaseInteractiveTransition;
 class MessageDataModel;
 class TransitioningDelegate;
+class WeChatApiManagerDelegate;
+class WeiboApiManagerDelegate;
 
 // What the coordinator sets on the gesture-lock screen (scene "MeGusturePassWordLoginController"
 // of the storyboard "MyVorn"); that screen derives from it. The screen calls RemoveGusture after
@@ -34,9 +40,18 @@ class GestureLockScreen {
 // (Status 50) into a prompt and the login screen, blanks the stored access token on Status 63,
 // shows the gesture lock over everything, presents the login screen for any caller and sets up
 // custom modal transitions. It installs itself as the request base's reply-status observer when
-// it is made. Main run loop only.
+// it is made.
+//
+// It also routes what reaches the app from outside a screen (GlobalCoordinatorRouting.cpp):
+// push payloads become stored messages (the message list opens for a push that launched the
+// app), order-assistant messages become an alert that leads to the account-unlock screen, the
+// outside services' returns go to their libraries and from there to the waiting screen's
+// delegate, and links of the app's own scheme become home actions presented over the selected
+// tab. Main run loop only.
 class GlobalCoordinator : public ReplyStatusObserver,
                           public ui::AlertViewDelegate,
+                          public platform::outside::WeChatApiDelegate,
+                          public platform::outside::WeiboDelegate,
                           public std::enable_shared_from_this<GlobalCoordinator> {
  public:
   static std::shared_ptr<GlobalCoordinator> sharedInstance();
@@ -55,6 +70,20 @@ class GlobalCoordinator : public ReplyStatusObserver,
   std::shared_ptr<ui::AlertView> orderAssistantAlertView;
   bool receiveMoreOrderAssistantMessage = false;
   std::vector<std::shared_ptr<MessageDataModel>> cacheOrderAssistantArray;
+  // The screens waiting for the outside services' answers (the last that asked of each).
+  std::weak_ptr<WeChatApiManagerDelegate> wxDelegate;
+  std::weak_ptr<AliPayDelegate> aliPayDelegate;
+  std::weak_ptr<WeiboApiManagerDelegate> weiboDelegate;
+
+  // The launch options' entry of the push that launched the app.
+  static constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
+  // Order-assistant messages wait this long before their alert (longer while the start-up
+  // advertisement, the key window's view of tag 1111, shows).
+  static constexpr double kOrderAssistantDelay = 2.0;
+  static constexpr double kOrderAssistantDelayBehindAdvertisement = 3.5;
+  static constexpr long kAdvertisementViewTag = 1111;
+  // An unlock message can be answered this many seconds either side of its time.
+  static constexpr double kUnlockMessageLifetime = 480;
 
   // The one transitioning delegate of the custom modal transitions (made on first use).
   std::shared_ptr<TransitioningDelegate> transitionDelegate();
@@ -86,19 +115,60 @@ class GlobalCoordinator : public ReplyStatusObserver,
                            const std::shared_ptr<BaseAnimationController>& animationModel,
                            const std::shared_ptr<BaseInteractiveTransition>& interactiveTransition);
 
-  // What reaches the app from outside a screen, as the application delegate hands it on: the
-  // launch options (a push that launched the app), every push received and, with nil, each
-  // time the app becomes active (the messages are fetched then), and every opened URL.
-  void applicationLaunchOptions(const platform::Value& launchOptions);
-  void ReceiveRemoteNotification(const platform::Value& userInfo);
-  void receiveActionWithOpenUrl(const std::string& url);
+  void setWxDelegate(const std::shared_ptr<WeChatApiManagerDelegate>& delegate) { wxDelegate = delegate; }
+  void setAliPayDelegate(const std::shared_ptr<AliPayDelegate>& delegate) { aliPayDelegate = delegate; }
+  void setWeiboDelegate(const std::shared_ptr<WeiboApiManagerDelegate>& delegate) { weiboDelegate = delegate; }
 
-  // Order-assistant messages held back while the gesture lock showed.
+  // --- Pushes (GlobalCoordinatorRouting.cpp)
+  // The push that launched the app, if any (launch options' kLaunchOptionsRemoteNotificationKey).
+  void applicationLaunchOptions(const platform::Value& launchOptions);
+  // A push received while the app runs (nil each time the app becomes active): stored, then the
+  // personal and broadcast messages fetched.
+  void ReceiveRemoteNotification(const platform::Value& payload);
+  // A push payload becomes a stored message of the logged-in user: news (category 1) with its
+  // articles, order assistant (5) through insetOrderAssistantMsg, any other as it is. A push that
+  // launched the app opens the message list of what was stored.
+  void receiveRomoteInfo(const platform::Value& payload, bool isLaunch);
+  // Selects the messages tab (2) and pushes the list of the first message's category there.
+  void receiveRomoteInfoActionWithList(const std::vector<std::shared_ptr<MessageDataModel>>& list);
+
+  // --- Order assistant
+  // Stores order-assistant records (pushed or polled) of the logged-in user; 2.0 s later (3.5 s
+  // behind the start-up advertisement) the new ones lead to the alert.
+  void insetOrderAssistantMsg(const platform::Value& records);
+  // The order-assistant messages waiting for the user; an alert unless the gesture lock or a
+  // message list is in front (status 1: one message, 2: several, 3: over the unlock screen).
   void receiveOrderAssistantMsgActionWithInsetList(const std::vector<std::shared_ptr<MessageDataModel>>& list);
+  // The alert "订单助手" (tag: the status); while one shows, only notes that more came.
+  void showOrderAssistantAlertViewMessageStatus(int status);
+  // The alert's "确定": 1 the unlock screen, 2 the list of category 5, 3 back to a list in the
+  // current stack (or the list presented anew).
+  void receiveOrderAssistantMessageAction(int status);
+  // The first message list in the current screen's navigation stack, or none.
+  std::shared_ptr<ui::ViewController> currentNavigationsContentMessageListVC();
+
+  // --- Opened URLs
+  // Every URL opened in the app, and the app's links that the marketplace's pages follow. Each
+  // step is tried in turn: Alipay's returns ("safepay", "platformapi") to the Alipay library and
+  // on to aliPayDelegate, WeChat's to its library (answers in onResp), QQ's to the QQ library,
+  // Weibo's to its library (answers in didReceiveWeiboResponse), and a link of the app's scheme
+  // naming an action (IndexElementDataModel) to its screen, presented with a flip over the
+  // selected tab. Only the app's own scheme and the services' return schemes are taken; true
+  // when a step took the URL.
+  bool receiveActionWithOpenUrl(const std::string& url);
+
+  // WeChat's answer, to wxDelegate by its kind (message, authorisation, card package, payment).
+  void onResp(const platform::outside::WeChatResponse& resp) override;
+  // Weibo's authorisation, to weiboDelegate; other answers and requests are not used.
+  void didReceiveWeiboResponse(const platform::outside::WeiboResponse& response) override;
+  void didReceiveWeiboRequest(const platform::outside::WeiboRequest& request) override {}
 
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
  private:
+  void orderAssistantAlertClicked(ui::AlertView& alertView, int buttonIndex);
+  void presentMessageListOfOrderAssistant(bool animated);
+
   std::shared_ptr<TransitioningDelegate> transitionDelegate_;
 };
 

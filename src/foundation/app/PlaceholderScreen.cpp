@@ -1,5 +1,7 @@
 #include "foundation/app/PlaceholderScreen.h"
 
+#include "foundation/app/RoutedScreens.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vorn {
@@ -7,6 +9,15 @@ namespace vorn {
 platform::Value PlaceholderScreen::value(const std::string& key) const {
   auto it = values_.find(key);
   return it == values_.end() ? platform::Value() : it->second;
+}
+
+void PlaceholderScreen::showNote(const std::string& text) {
+  auto root = view();
+  auto label = std::make_shared<ui::Label>(ui::Rect(10, 80, root->frame().size.width - 20, 40));
+  label->setName("handOver");
+  label->setNumberOfLines(0);
+  label->setText(text);
+  root->addSubview(label);
 }
 
 namespace {
@@ -21,11 +32,10 @@ void registerPlaceholder(const std::string& storyboard, const std::string& ident
 
 void registerCoordinatorScenes() {
   registerPlaceholder("Main", "loginController", "MeLoginController");
-  registerPlaceholder("Messages", "MessageUserUnlockViewController", "MessageUserUnlockViewController");
-  registerPlaceholder("Messages", "MessageListViewController", "MessageListViewController");
   if (!ui::Storyboard::hasScene("MyVorn", "MeGusturePassWordLoginController")) {
     ui::Storyboard::registerScene<GestureLockPlaceholder>("MyVorn", "MeGusturePassWordLoginController");
   }
+  registerRoutedScenes();
 }
 
 }  // namespace vorn

@@ -22,6 +22,10 @@ class PlaceholderScreen : public BaseViewController {
 
   std::string className() const override { return className_; }
 
+ protected:
+  // A label named "handOver" on the screen's view with that text (what the opener handed over).
+  void showNote(const std::string& text);
+
  private:
   std::string className_;
   std::map<std::string, platform::Value> values_;
@@ -35,9 +39,8 @@ class GestureLockPlaceholder : public PlaceholderScreen, public GestureLockScree
 
 // Registers, where no screen of its own is registered yet, the scenes the coordinator opens:
 // "loginController" (storyboard "Main"), "MeGusturePassWordLoginController" ("MyVorn"),
-// "MessageUserUnlockViewController" and "MessageListViewController" ("Messages"). A screen
-// registered later under the same scene replaces its stand-in. The coordinator calls it when it
-// is made.
+// and every scene the routing opens (registerRoutedScenes). A screen registered later under the
+// same scene replaces its stand-in. The coordinator calls it when it is made.
 void registerCoordinatorScenes();
 
 }  // namespace vorn

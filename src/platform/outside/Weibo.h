@@ -1,10 +1,45 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Date.h"
+
 namespace platform::outside {
+
+// Weibo's answers, as its library hands them to the app's delegate while it handles the URL by
+// which Weibo returns to the app. The kind of answer is its class.
+class WeiboResponse {
+ public:
+  virtual ~WeiboResponse() = default;
+  int statusCode = 0;  // 0 success, -1 cancelled by the user, -3 refused, other values failures
+};
+// An authorisation (sign-in with Weibo): the user's id and the access token.
+class WeiboAuthorizeResponse : public WeiboResponse {
+ public:
+  std::string userID;
+  std::string accessToken;
+  std::string refreshToken;
+  std::optional<Date> expirationDate;
+};
+class WeiboSendMessageResponse : public WeiboResponse {};
+class WeiboPaymentResponse : public WeiboResponse {};
+class WeiboAppRecommendResponse : public WeiboResponse {};
+// A request Weibo sends to the app.
+class WeiboRequest {
+ public:
+  virtual ~WeiboRequest() = default;
+};
+
+// The receiver of Weibo's requests and answers while the library handles an opened URL.
+class WeiboDelegate {
+ public:
+  virtual ~WeiboDelegate() = default;
+  virtual void didReceiveWeiboRequest(const WeiboRequest& request) {}
+  virtual void didReceiveWeiboResponse(const WeiboResponse& response) {}
+};
 
 // The client library of Weibo: the app registers itself under its Weibo application key at
 // start-up. The library has a debug mode in which it writes its requests and answers (tokens
@@ -21,10 +56,16 @@ class WeiboApi {
   // False when the key is empty (the library refuses it).
   virtual bool registerApp(const std::string& appKey) = 0;
   virtual bool isRegistered() const = 0;
+  // The URL by which Weibo returns to the app (its scheme is "wb" and the registered key): its
+  // request or answer goes to the delegate before this returns. False for a URL not Weibo's.
+  virtual bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboDelegate>& delegate) = 0;
 };
 
 // The library as it behaves here: it keeps the key it was registered with (in memory only;
-// never printed), whether debug mode is on, and each call by name in order.
+// never printed), whether debug mode is on, and each call by name in order. A return URL
+// "wb<key>://response?kind=<kind>&statusCode=<n>&…" carries an answer: kind "authorize" (uid,
+// access_token, refresh_token, expires_in in seconds), "message", "payment", "recommend", or
+// another kind the app does not know; "wb<key>://request" carries a request.
 class LocalWeiboApi : public WeiboApi {
  public:
   // The installed client when it is a local one (the default), else null.
@@ -33,10 +74,16 @@ class LocalWeiboApi : public WeiboApi {
   void enableDebugMode(bool enabled) override;
   bool registerApp(const std::string& appKey) override;
   bool isRegistered() const override { return !appKey_.empty(); }
+  bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboDelegate>& delegate) override;
+
+  // Return URLs as Weibo would open them.
+  static std::string authorizeURL(const std::string& appKey, int statusCode, const std::string& userID,
+                                  const std::string& accessToken, long long expiresIn = 86400);
+  static std::string responseURL(const std::string& appKey, const std::string& kind, int statusCode);
 
   bool debugMode() const { return debugMode_; }
   const std::string& appKey() const { return appKey_; }
-  // The calls made ("enableDebugMode", "registerApp"), in order.
+  // The calls made ("enableDebugMode", "registerApp", "handleOpenURL"), in order.
   const std::vector<std::string>& calls() const { return calls_; }
 
  private:

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "foundation/app/PlaceholderScreen.h"
+
+namespace vorn {
+
+class DataGameListModel;
+class DataRechargeTypeModel;
+class DataSearchModel;
+class IndexElementDataModel;
+class OrderListDataModel;
+class PointOrderFillModel;
+class SearchDataModel;
+class UserUnlockModel;
+
+// What the routing hands to screens of other subsystems before it shows them (home actions,
+// links, the order-to-pay hand-over, the coordinator's message screens). Each of those screens
+// derives from its interface here, beside its screen base; until a screen is written, a
+// stand-in registered under its scene does (registerRoutedScenes). Main run loop only.
+
+// Scene "CommodityListController" of "Main": the goods list of one game.
+class CommodityListScreen {
+ public:
+  virtual ~CommodityListScreen() = default;
+  std::shared_ptr<DataGameListModel> model;
+};
+
+// Scene "CommodityDetailViewController" of "Main": an offer's detail, handed the offer before
+// it is shown (by the home actions and links, and by the search results).
+class CommodityDetailScreen {
+ public:
+  virtual ~CommodityDetailScreen() = default;
+  std::shared_ptr<DataSearchModel> detailModel;
+  virtual void setDetailModel(const std::shared_ptr<DataSearchModel>& model) { detailModel = model; }
+};
+
+// Scene "ChooseGoodsViewController" of "Main": the choice of game and kind of goods.
+class ChooseGoodsScreen {
+ public:
+  virtual ~ChooseGoodsScreen() = default;
+  std::shared_ptr<DataGameListModel> model;
+};
+
+// Scene "PointRechageController" of "Main": point-card recharge, opened with the home element.
+class PointRechageScreen {
+ public:
+  virtual ~PointRechageScreen() = default;
+  std::shared_ptr<IndexElementDataModel> indexModel;
+};
+
+// Scene "OrderDetailViewController" of "Order": an order's detail; with isImmediatelyPay it
+// opens payment by itself once the order has loaded.
+class OrderDetailScreen {
+ public:
+  virtual ~OrderDetailScreen() = default;
+  std::shared_ptr<OrderListDataModel> listModel;
+  bool isImmediatelyPay = false;
+};
+
+// Scene "PointOrderFillController" of "Main": the point-card quick-charge order form.
+class PointOrderFillScreen {
+ public:
+  virtual ~PointOrderFillScreen() = default;
+  std::shared_ptr<PointOrderFillModel> pointModel;
+};
+
+// Scene "PointSecretController" of "Main": the card-secret order page.
+class PointSecretScreen {
+ public:
+  virtual ~PointSecretScreen() = default;
+  std::shared_ptr<DataRechargeTypeModel> rechargeModel;
+};
+
+// Scene "SearchDetailViewController" of "Search": the search result of a game.
+class SearchDetailScreen {
+ public:
+  virtual ~SearchDetailScreen() = default;
+  std::shared_ptr<SearchDataModel> searchModel;
+};
+
+// Scene "HelpCenterController" of "MyVorn": the help centre.
+class HelpCenterScreen {
+ public:
+  virtual ~HelpCenterScreen() = default;
+  std::string helpCenterType;
+};
+
+// Scene "MessageListViewController" of "Messages": the stored messages of one category.
+class MessageListScreen {
+ public:
+  virtual ~MessageListScreen() = default;
+  long long messageCategory = 0;
+};
+
+// Scene "MessageUserUnlockViewController" of "Messages": the answer to an order-assistant message.
+class MessageUserUnlockScreen {
+ public:
+  virtual ~MessageUserUnlockScreen() = default;
+  std::shared_ptr<UserUnlockModel> unlockModel;
+};
+
+// The stand-in of a screen with a hand-over: it keeps what it was handed and, once loaded, shows
+// it in a label named "handOver" (so that `vorn show` tells where a route led).
+template <class HandOver>
+class HandOverPlaceholder : public PlaceholderScreen, public HandOver {
+ public:
+  explicit HandOverPlaceholder(std::string className) : PlaceholderScreen(std::move(className)) {}
+  void viewDidLoad() override;
+};
+
+// What a hand-over holds, as one line of text.
+std::string handOverText(const CommodityListScreen& screen);
+std::string handOverText(const CommodityDetailScreen& screen);
+std::string handOverText(const ChooseGoodsScreen& screen);
+std::string handOverText(const PointRechageScreen& screen);
+std::string handOverText(const OrderDetailScreen& screen);
+std::string handOverText(const PointOrderFillScreen& screen);
+std::string handOverText(const PointSecretScreen& screen);
+std::string handOverText(const SearchDetailScreen& screen);
+std::string handOverText(const HelpCenterScreen& screen);
+std::string handOverText(const MessageListScreen& screen);
+std::string handOverText(const MessageUserUnlockScreen& screen);
+
+template <class HandOver>
+void HandOverPlaceholder<HandOver>::viewDidLoad() {
+  PlaceholderScreen::viewDidLoad();
+  showNote(handOverText(*this));
+}
+
+// Registers, where no screen of its own is registered yet, every scene the routing opens: the
+// web page screen (the real one) and stand-ins for the screens of other subsystems. Safe to call
+// again; the coordinator calls it when it is made.
+void registerRoutedScenes();
+
+}  // namespace vorn

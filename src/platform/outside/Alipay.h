@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Value.h"
+
+namespace platform::outside {
+
+// The client of Alipay: the Alipay app returns to this app with an opened URL that carries the
+// result of a payment (host "safepay") or of an authorisation (host "platformapi"); the library
+// reads it and calls back with the result dictionary ("resultStatus", "memo", "result").
+// Main run loop only; resetAll() drops the installed client.
+class Alipay {
+ public:
+  using CompletionBlock = std::function<void(const Value& resultDic)>;
+
+  virtual ~Alipay() = default;
+
+  // The installed client: a LocalAlipay unless another was installed.
+  static std::shared_ptr<Alipay> defaultService();
+  static void install(std::shared_ptr<Alipay> service);
+
+  virtual void processOrderWithPaymentResult(const std::string& resultUrl, CompletionBlock completionBlock) = 0;
+  virtual void processAuth_V2Result(const std::string& resultUrl, CompletionBlock completionBlock) = 0;
+};
+
+// Alipay as it behaves here. A return URL carries, as its percent-encoded query, the JSON text
+// {"memo": {"ResultStatus", "memo", "result"}, "requestType"} as the Alipay app writes it; the
+// callback gets {"resultStatus", "memo", "result"} at once. A URL whose query is not such a
+// text is answered with "resultStatus" "4000" (the payment failed) and an empty memo, so that
+// a waiting screen is never told of a payment that was not made. Every call is recorded.
+class LocalAlipay : public Alipay {
+ public:
+  struct Call {
+    std::string name;  // "processOrderWithPaymentResult" or "processAuth_V2Result"
+    std::string url;
+    Value result;      // what the callback was given
+  };
+
+  // The installed client when it is a local one (the default), else null.
+  static std::shared_ptr<LocalAlipay> installed();
+
+  // A return URL as the Alipay app would open it: scheme://host/?<encoded JSON>.
+  static std::string returnURL(const std::string& scheme, const std::string& host, const std::string& resultStatus,
+                               const std::string& memo = "", const std::string& result = "");
+
+  void processOrderWithPaymentResult(const std::string& resultUrl, CompletionBlock completionBlock) override;
+  void processAuth_V2Result(const std::string& resultUrl, CompletionBlock completionBlock) override;
+
+  const std::vector<Call>& calls() const { return calls_; }
+
+ private:
+  void process(const char* name, const std::string& resultUrl, const CompletionBlock& completionBlock);
+
+  std::vector<Call> calls_;
+};
+
+}  // namespace platform::outside

@@ -1,0 +1,212 @@
+// Whole routing flows as a person meets them in the running app: links opened from outside, a
+// push that launches the app, an order-assistant push answered, through the real launch
+// against the local marketplace and the commands of the vorn program.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "catalogue/records/DataGameListModel.h"
+#include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/OperationHelpRouting.h"
+#include "foundation/app/RoutedScreens.h"
+#include "foundation/shell/AppDelegate.h"
+#include "foundation/shell/ApplicationMain.h"
+#include "net/session/NetCenter.h"
+#include "platform/core/DeploySettings.h"
+#include "platform/core/NetworkInterfaces.h"
+#include "platform/core/Reset.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "sim/Marketplace.h"
+#include "search/ChooseGoodsViewController.h"
+#include "search/SearchDetailViewController.h"
+#include "search/records/SearchDataModel.h"
+#include "sim/MarketplaceState.h"
+#include "storefront/records/IndexElementDataModel.h"
+#include "support/AppTest.h"
+#include "vorn/AppHost.h"
+#include "vorn/Interpreter.h"
+
+namespace vorn::test {
+namespace {
+
+using nlohmann::json;
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::filesystem::path script(const std::string& name) {
+  return std::filesystem::path(__FILE__).parent_path() / "scripts" / name;
+}
+
+class RoutingFlowTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    marketplace = std::make_unique<sim::Marketplace>();
+    auto started = marketplace->start(0);
+    ASSERT_TRUE(started) << marketplace->lastError();
+    base = *started;
+    platform::NetworkInterfaces::setListForTesting(
+        std::vector<platform::InterfaceAddress>{{"lo", 4, "127.0.0.1", true, true}});
+  }
+  void TearDown() override {
+    if (app) {
+      app->terminate();
+      interpreter->settle();
+    }
+    interpreter.reset();
+    app.reset();
+    platform::resetAll();
+    marketplace.reset();
+    AppTest::TearDown();
+  }
+
+  // Starts the app as `vorn --server BASE` does.
+  void launch() {
+    app = cli::makeApp();
+    std::string error;
+    ASSERT_TRUE(app->start({home().string(), base, 320}, error)) << error;
+    interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
+    interpreter->settle();
+  }
+  std::string run(const std::string& line) {
+    out.str("");
+    EXPECT_TRUE(interpreter->runLine(line)) << err.str();
+    return out.str();
+  }
+  void logIn() {
+    std::string token;
+    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
+    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
+    interpreter->settle();
+  }
+
+  std::unique_ptr<sim::Marketplace> marketplace;
+  std::string base;
+  std::unique_ptr<cli::AppHost> app;
+  std::unique_ptr<cli::Interpreter> interpreter;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSenders) {
+  launch();
+  std::ifstream file(script("links.vorn"));
+  ASSERT_TRUE(file) << script("links.vorn");
+  out.str("");
+  interpreter->runStream(file);
+  EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
+  const std::string shown = out.str();
+  const std::string expected =
+      "screen: CommodityDetailViewController\n"
+      "nav: \"\" left: [image:Button_CloseBold]\n"
+      "  View\n"
+      "    Label handOver \"detailModel {\\\"Id\\\":\\\"YX26010004\\\",\\\"ServiceType\\\":2}\"\n"
+      "screen: OrderDetailViewController\n"
+      "nav: \"\" left: [image:Button_CloseBold]\n"
+      "  View\n"
+      "    Label handOver \"listModel {\\\"Id\\\":\\\"DD2601150001\\\",\\\"ServiceType\\\":1} isImmediatelyPay YES\"\n"
+      "screen: PointOrderFillController\n"
+      "nav: \"\" left: [image:Button_CloseBold]\n"
+      "  View\n"
+      "    Label handOver \"pointModel {\\\"BizOfferId\\\":\\\"DK26010001\\\",\\\"GameId\\\":\\\"105\\\"}\"\n"
+      "screen: IndexStartViewController\n";
+  EXPECT_EQ(shown.substr(0, expected.size()), expected) << shown;
+  EXPECT_TRUE(has(shown.substr(expected.size()), "tabs: [首页]* [分类] [消息] [我的]")) << "nothing over the tabs";
+}
+
+TEST_F(RoutingFlowTest, ALinkedScreenFlipsInOverTheSelectedTab) {
+  launch();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left; tab 3");
+  run("open \"bVorn://LoKitQR?OrderId=DD2601150001&ServiceType=1\"");
+  auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(ui::Window::keyWindow()->rootViewController());
+  ASSERT_TRUE(tabs);
+  EXPECT_EQ(tabs->selectedIndex(), 3u);
+  auto flow = tabs->selectedViewController()->presentedViewController();
+  ASSERT_TRUE(flow);
+  EXPECT_EQ(flow->modalTransitionStyle(), ui::ModalTransitionStyle::FlipHorizontal);
+  EXPECT_TRUE(has(run("show"), "screen: OrderDetailViewController"));
+  EXPECT_TRUE(has(run("back; show"), "screen: MeInfoCenterController"));
+}
+
+TEST_F(RoutingFlowTest, AnOrderAssistantPushIsAnsweredOnTheUnlockScreen) {
+  launch();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
+  logIn();
+  const json push = {{"aps", {{"alert", {{"title", "订单助手"}, {"body", "您的订单有人购买"}}}}},
+                     {"msgCategory", 5},
+                     {"msgId", "oa-vorn-1"},
+                     {"userId", "10001"},
+                     {"unlockType", 3},
+                     {"orderId", "O2026011510001"},
+                     {"gameName", "九霄云梦录"},
+                     {"gameAccount", "acct10001"}};
+  EXPECT_FALSE(has(run("push " + push.dump() + "; show"), "订单助手")) << "not at once";
+  auto screen = run("wait 2.1; show");
+  EXPECT_TRUE(has(screen, "alert: \"订单助手\"")) << screen;
+  screen = run("alert 确定; show");
+  EXPECT_TRUE(has(screen, "screen: MessageUserUnlockViewController")) << screen;
+  EXPECT_TRUE(has(screen, "\\\"msgId\\\":\\\"oa-vorn-1\\\"")) << screen;
+  EXPECT_TRUE(has(screen, "\\\"unlockType\\\":3")) << screen;
+}
+
+TEST_F(RoutingFlowTest, HomeActionsHandTheirSelectionToTheSearchScreens) {
+  launch();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
+  auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(ui::Window::keyWindow()->rootViewController());
+  ASSERT_TRUE(tabs);
+  auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front());
+  ASSERT_TRUE(home);
+  auto current = home->topViewController();
+  ASSERT_EQ(current->className(), "IndexStartViewController");
+  auto push = [&](const json& dict) {
+    auto element = std::make_shared<IndexElementDataModel>();
+    element->setValuesForKeysWithDictionary(dict);
+    // As the home page shows what an element names: pushed on its own stack.
+    OperationHelpRouting::indexViewActionEventByModel(element, current, [&](const auto& screen) {
+      current->navigationController()->pushViewController(screen, false);
+    });
+    interpreter->settle();
+  };
+
+  push({{"Action", 149}, {"GameId", "106"}, {"GameName", "九霄云梦录"}, {"AreaId", "10601"}});
+  auto results = std::dynamic_pointer_cast<SearchDetailViewController>(current->navigationController()->topViewController());
+  ASSERT_TRUE(results) << "the search result list itself";
+  ASSERT_TRUE(results->searchModel);
+  EXPECT_EQ(results->searchModel->GameId.json(), "106");
+  EXPECT_EQ(results->searchModel->GameAreaId.json(), "10601");
+  EXPECT_TRUE(has(run("show"), "screen: SearchDetailViewController"));
+  run("back");
+
+  push({{"Action", 135}, {"BasicType", 2}});
+  auto chooser = std::dynamic_pointer_cast<ChooseGoodsViewController>(current->navigationController()->topViewController());
+  ASSERT_TRUE(chooser) << "the choice of game and kind itself";
+  ASSERT_TRUE(chooser->model);
+  EXPECT_EQ(chooser->model->basictype.json(), 2);
+}
+
+TEST_F(RoutingFlowTest, APushThatLaunchesTheAppOpensItsMessageList) {
+  const json notice = {{"aps", {{"alert", {{"title", "系统公告"}, {"body", "春节期间提现顺延"}}}}},
+                       {"msgCategory", 3},
+                       {"msgId", "n-launch-1"}};
+  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+  auto delegate = ApplicationMain::launch(json{{GlobalCoordinator::kLaunchOptionsRemoteNotificationKey, notice}});
+  auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(delegate->window->rootViewController());
+  ASSERT_TRUE(tabs);
+  ASSERT_TRUE(runUntil([&] { return tabs->selectedIndex() == 2; }));
+  runPending();
+  auto messages = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(messages);
+  EXPECT_EQ(messages->topViewController()->className(), "MessageListViewController");
+  ApplicationMain::terminate(*delegate);
+  runPending();
+}
+
+}  // namespace
+}  // namespace vorn::test
