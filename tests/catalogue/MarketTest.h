@@ -62,6 +62,13 @@ class MarketTest : public AppTest {
     fault.body = platform::jsonText({{"Status", status}, {"BizResult", bizResult}});
     marketplace->setFault(method, fault);
   }
+  // The next call of a method is answered by its handler, `seconds` late.
+  void answerNextLate(const std::string& method, double seconds) {
+    sim::Fault slow;
+    slow.delay = seconds;
+    slow.times = 1;
+    marketplace->setFault(method, slow);
+  }
 
   std::unique_ptr<sim::Marketplace> marketplace;
 };
