@@ -6,16 +6,14 @@
 #include "catalogue/records/DataGameListModel.h"
 #include "platform/core/Json.h"
 #include "platform/outside/Analytics.h"
-#include "platform/core/Text.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "search/SearchNibs.h"
 #include "search/SearchOrderDetail1View.h"
-#include "search/SearchOrderDetail3CellModel.h"
 #include "search/SearchOrderDetail3View.h"
+#include "search/SiftPanel.h"
 
 namespace vorn {
 
@@ -24,24 +22,10 @@ namespace {
 using platform::Json;
 using platform::Value;
 
-bool isSet(const Value& value) { return !value.isNilOrNull(); }
-
-constexpr long kFirstChip = SearchOrderDetail3CellModel::kFirstChipTag;
-
-void choose(Json& selection, long long tag) { selection[std::to_string(tag)] = tag; }
-
-std::optional<long> priceChip(long long lowPrice) {
-  switch (lowPrice) {
-    case 1: return kFirstChip;
-    case 50: return kFirstChip + 1;
-    case 100: return kFirstChip + 2;
-    case 200: return kFirstChip + 3;
-    case 500: return kFirstChip + 4;
-    default: return std::nullopt;
-  }
-}
-
-ui::Rect collapsedFrame() { return {0, 0, ui::Screen::mainScreen().bounds().width(), 0}; }
+using sift::choose;
+using sift::collapsedFrame;
+using sift::isSet;
+using sift::kFirstChip;
 
 }  // namespace
 
@@ -64,11 +48,7 @@ void CommoditySiftView::UIConfig() {
   if (configured_ || weak_from_this().expired()) return;
   configured_ = true;
   setBackgroundColor(ui::Color::clearColor());
-  cover_ = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
-  cover_->setName("coverView");
-  cover_->setBackgroundColor(ui::Color::blackColor());
-  cover_->setAlpha(0.1);
-  cover_->setUserInteractionEnabled(true);
+  cover_ = sift::makeCover(0.1);
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(this, &CommoditySiftView::tapClick);
   cover_->addGestureRecognizer(tap);
@@ -129,14 +109,7 @@ void CommoditySiftView::downloadSubCateDataWithCateId(const Value& cateId) {
 
 Value CommoditySiftView::returnSubCateDictWithSubCateArr(
     const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr) {
-  Json chips = Json::array();
-  long position = 0;
-  for (const auto& subCategory : subCateArr) {
-    if (!subCategory) continue;
-    chips.push_back({{"title", subCategory->Name.json()}, {"subCateId", subCategory->Id.json()}, {"index", kFirstChip + position}});
-    ++position;
-  }
-  return Json{{"isMultipleSelected", false}, {"itemCount", position}, {"title", "装备分类"}, {"itemArr", chips}};
+  return sift::subCategoryRow(subCateArr, "装备分类");
 }
 
 std::shared_ptr<SearchOrderBaseDetailView> CommoditySiftView::pageWithTag(long tag) {
@@ -147,46 +120,18 @@ std::shared_ptr<SearchOrderBaseDetailView> CommoditySiftView::pageWithTag(long t
 
 void CommoditySiftView::showOrHideSiftViewWithType(long long type, bool isShow) {
   UIConfig();
-  std::weak_ptr<ui::View> weak = weak_from_this();
   if (isShow) {
     auto page = pageWithTag(static_cast<long>(type));
     if (!page) return;
-    isAnimating = true;
-    setHidden(false);
-    getCurrentShowDetailView();
-    ui::Rect opened = page->frame();
-    opened.size.height += page->getSize().height;
-    ui::View::animateWithDuration(
-        kAnimationDuration, 0, ui::AnimationOption::TransitionFlipFromTop,
-        [this, page, opened] {
-          page->setFrame(opened);
-          page->setAlpha(1);
-          setAlpha(1);
-        },
-        [weak, type](bool) {
-          auto self = std::static_pointer_cast<CommoditySiftView>(weak.lock());
-          if (!self) return;
-          self->isAnimating = false;
-          self->showSiftViewType(type);
-        });
+    sift::dropDownPage(*this, page, ui::AnimationOption::TransitionFlipFromTop,
+                       [type](CommoditySiftView& self) { self.showSiftViewType(type); });
     return;
   }
-  isAnimating = true;
-  getCurrentShowDetailView();
-  ui::View::animateWithDuration(
-      kAnimationDuration, 0, ui::AnimationOption::TransitionFlipFromBottom, [this] { setAlpha(0); },
-      [weak](bool) {
-        if (auto self = std::static_pointer_cast<CommoditySiftView>(weak.lock())) self->isAnimating = false;
-      });
+  sift::fadeOut(*this, ui::AnimationOption::TransitionFlipFromBottom);
 }
 
 void CommoditySiftView::getCurrentShowDetailView() {
-  for (long tag : {kSortTag, kSiftTag}) {
-    auto page = pageWithTag(tag);
-    if (!page || page->frame().height() == 0) continue;
-    page->setFrame(collapsedFrame());
-    page->setAlpha(0);
-  }
+  sift::foldOpenPages({leftView, rightView});
 }
 
 void CommoditySiftView::showSiftViewType(long long type) {
@@ -207,21 +152,13 @@ void CommoditySiftView::siftShaiXuanSeleted() {
     // the page shows as chosen.
     lp = record.lp;
     hp = record.hp;
-    if (isSet(record.lp)) {
-      if (auto chip = priceChip(record.lp.intValue())) choose(price, *chip);
-    }
+    sift::choosePrice(price, record.lp);
     Nakedico = record.Nakedico;
     Retrieveico = record.Retrieveico;
     Flag = record.Flag;
     if (isSet(record.Nakedico)) choose(signs, kFirstChip);
     if (isSet(record.Retrieveico)) choose(signs, kFirstChip + 1);
-    if (isSet(record.Flag)) {
-      for (char16_t letter : platform::text::toUtf16(record.Flag.stringValue())) {
-        if (letter == u'a') choose(signs, kFirstChip + 2);
-        if (letter == u'h') choose(signs, kFirstChip + 3);
-        if (letter == u'f') choose(signs, kFirstChip + 4);
-      }
-    }
+    sift::chooseFlagLetters(signs, record.Flag, u"ahf");
     subCateIndex = record.subCateIndex;
     subCate = record.subcate;
     if (isSet(record.subCateIndex)) choose(subCategory, record.subCateIndex.intValue());
@@ -267,11 +204,7 @@ void CommoditySiftView::currentSelectedItems(const Value& items, std::optional<u
 }
 
 void CommoditySiftView::siftPriceAreaWithItems(const Value& items) {
-  lp = Value();
-  hp = Value();
-  if (items.count() == 0) return;
-  lp = items[0]["lp"];
-  hp = items[0]["hp"];
+  sift::takePrice(items, "lp", "hp", lp, hp);
 }
 
 void CommoditySiftView::siftSignServerAreaWithItems(const Value& items) {
@@ -280,18 +213,14 @@ void CommoditySiftView::siftSignServerAreaWithItems(const Value& items) {
   Retrieveico = Value();
   for (std::size_t i = 0; i < items.count(); ++i) {
     const Value chip = items[i];
-    if (isSet(chip["Flag"])) Flag = isSet(Flag) ? Value(Flag.stringValue() + chip["Flag"].stringValue()) : chip["Flag"];
+    sift::appendFlag(Flag, chip);
     if (isSet(chip["Nakedico"])) Nakedico = chip["Nakedico"];
     if (isSet(chip["Retrieveico"])) Retrieveico = chip["Retrieveico"];
   }
 }
 
 void CommoditySiftView::siftSubCateAreaWithItems(const Value& items) {
-  subCateIndex = Value();
-  subCate = Value();
-  if (items.count() == 0) return;
-  subCate = items[0]["subCateId"].stringValue();
-  subCateIndex = items[0]["index"];
+  sift::takeSubCategory(items, subCate, subCateIndex);
 }
 
 void CommoditySiftView::clearModelWithSift() {

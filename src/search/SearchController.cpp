@@ -7,8 +7,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -17,6 +15,7 @@
 #include "platform/ui/Storyboard.h"
 #include "search/NetSelectKeyWordModel.h"
 #include "search/SearchDetailViewController.h"
+#include "search/SearchFieldIcon.h"
 #include "search/records/SearchDataModel.h"
 #include "search/records/SearchResultTermModel.h"
 #include "store/DBManger.h"
@@ -84,12 +83,7 @@ void SearchController::viewDidLoad() {
   if (auto field = searchTextField.lock()) {
     field->setTintColor(kGrey106);
     field->setDelegate(self);
-    auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 20, 15});
-    auto icon = std::make_shared<ui::ImageView>(ui::Rect{5, 0, 15, 15});
-    icon->setImage(ui::Image::imageNamed("searchBar_icong"));
-    holder->addSubview(icon);
-    field->setLeftView(holder);
-    field->setLeftViewMode(ui::TextFieldViewMode::Always);
+    showSearchIcon(*field);
     field->addTarget(this, &SearchController::textFieldEditingChanged, ui::ControlEvent::EditingChanged);
   }
   if (auto item = navigationItem()->rightBarButtonItem()) item->setTarget(this, &SearchController::cancleClick);

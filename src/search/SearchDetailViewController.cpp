@@ -18,6 +18,7 @@
 #include "platform/ui/Storyboard.h"
 #include "search/CommodityDetailScreen.h"
 #include "search/NetSearchModel.h"
+#include "search/SearchFieldIcon.h"
 #include "search/SearchOrderDetail2View.h"
 #include "search/SearchResultOfferCell.h"
 #include "search/records/SearchDataModel.h"
@@ -164,12 +165,7 @@ void SearchDetailViewController::viewDidLoad() {
   if (field) {
     field->setText(searchModel->keyword.stringValue());
     field->setDelegate(self);
-    auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 20, 15});
-    auto icon = std::make_shared<ui::ImageView>(ui::Rect{5, 0, 15, 15});
-    icon->setImage(ui::Image::imageNamed("searchBar_icong"));
-    holder->addSubview(icon);
-    field->setLeftView(holder);
-    field->setLeftViewMode(ui::TextFieldViewMode::Always);
+    showSearchIcon(*field);
   }
   if (panel) {
     panel->setSearchModel(searchModel);

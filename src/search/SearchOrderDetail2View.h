@@ -191,6 +191,16 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   void warn(const std::string& message);
   void track(const std::shared_ptr<BaseNetRequestModel>& request);
   void settle();
+  // A callback of one of the page's requests: it reaches the page only while it lives, and the
+  // page counts the request settled first.
+  std::function<void()> whenSettled(std::function<void(SearchOrderDetail2View&)> then);
+  // The areas of the chosen game (kAreaLevel) or the servers of the chosen area (kServerLevel)
+  // arrived: the tab above shows the pick and the page moves to that level. When the server has
+  // none, the pick goes and the server's reason shows.
+  void levelArrived(unsigned long level, bool exists, const DataGameAreaModel::List& entries,
+                    const platform::Value& refusal, bool refresh);
+  // The pick that asked for a level's list goes: the game for the areas, the area for the servers.
+  void dropPickAbove(unsigned long level);
   void stepSearch(std::size_t position);
   void applyKeyboardHeight(double height);
   long long currentKind() const;

@@ -29,35 +29,54 @@ bool isSet(const Value& value) { return SearchDataModel::isChosen(value); }
 
 // ---- fetching
 
+std::function<void()> SearchOrderDetail2View::whenSettled(std::function<void(SearchOrderDetail2View&)> then) {
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  return [weak, then = std::move(then)] {
+    auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
+    if (!page) return;
+    page->settle();
+    then(*page);
+  };
+}
+
+void SearchOrderDetail2View::dropPickAbove(unsigned long level) {
+  if (level == kAreaLevel) {
+    gameModel.reset();
+  } else {
+    areaModel.reset();
+  }
+}
+
+void SearchOrderDetail2View::levelArrived(unsigned long level, bool exists, const DataGameAreaModel::List& entries,
+                                          const Value& refusal, bool refresh) {
+  if (exists) {
+    const bool areas = level == kAreaLevel;
+    (areas ? areaArr : serverArr) = entries;
+    std::string pick;
+    if (areas && gameModel) pick = gameModel->Name.stringValue();
+    if (!areas && areaModel) pick = areaModel->Name.stringValue();
+    chosenLook((areas ? gameBtn : areaBtn).lock(), pick);
+    setType(level);
+    scrollToFirstRow(false);
+    if (refresh) refreshTableDataSourceisCloseCurrentSearchView(false);
+  } else {
+    dropPickAbove(level);
+    warn(refusal.stringValue());
+  }
+  reloadTable();
+}
+
 void SearchOrderDetail2View::downloadChooseAreaDataWithGameId(const Value& gameId, bool isRefreshTableView) {
   auto request = NetRestDoBaseModel::create<NetChooseGameAreaModel>();
   request->view = shared_from_this();
   request->isExistAllArea = true;
-  std::weak_ptr<ui::View> weak = weak_from_this();
   request->modelLoadInfoWithPamaInfo(
       request->getGameAreaParaInfo(gameId),
-      [weak, request, isRefreshTableView] {
-        auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
-        if (!page) return;
-        page->settle();
-        if (request->isExistArea) {
-          page->areaArr = request->dataModel;
-          chosenLook(page->gameBtn.lock(), page->gameModel ? page->gameModel->Name.stringValue() : std::string());
-          page->setType(kAreaLevel);
-          page->scrollToFirstRow(false);
-          if (isRefreshTableView) page->refreshTableDataSourceisCloseCurrentSearchView(false);
-        } else {
-          page->gameModel.reset();
-          page->warn(request->FeedBackResult.stringValue());
-        }
-        page->reloadTable();
-      },
-      [weak] {
-        auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
-        if (!page) return;
-        page->settle();
-        page->gameModel.reset();
-      });
+      whenSettled([request, isRefreshTableView](SearchOrderDetail2View& page) {
+        page.levelArrived(kAreaLevel, request->isExistArea, request->dataModel, request->FeedBackResult,
+                          isRefreshTableView);
+      }),
+      whenSettled([](SearchOrderDetail2View& page) { page.dropPickAbove(kAreaLevel); }));
   track(request);
 }
 
@@ -65,52 +84,26 @@ void SearchOrderDetail2View::downloadChooseGameServerDataWithAreaId(const Value&
   auto request = NetRestDoBaseModel::create<NetChooseGameServerModel>();
   request->view = shared_from_this();
   request->isExistAllServer = true;
-  std::weak_ptr<ui::View> weak = weak_from_this();
   request->modelLoadInfoWithPamaInfo(
       request->getGameServerParaInfo(areaId),
-      [weak, request] {
-        auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
-        if (!page) return;
-        page->settle();
-        if (request->isExistServer) {
-          page->serverArr = request->dataModel;
-          chosenLook(page->areaBtn.lock(), page->areaModel ? page->areaModel->Name.stringValue() : std::string());
-          page->setType(kServerLevel);
-          page->scrollToFirstRow(false);
-          page->refreshTableDataSourceisCloseCurrentSearchView(false);
-        } else {
-          page->areaModel.reset();
-          page->warn(request->FeedBackResult.stringValue());
-        }
-        page->reloadTable();
-      },
-      [weak] {
-        auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
-        if (!page) return;
-        page->settle();
-        page->areaModel.reset();
-      });
+      whenSettled([request](SearchOrderDetail2View& page) {
+        page.levelArrived(kServerLevel, request->isExistServer, request->dataModel, request->FeedBackResult, true);
+      }),
+      whenSettled([](SearchOrderDetail2View& page) { page.dropPickAbove(kServerLevel); }));
   track(request);
 }
 
 void SearchOrderDetail2View::downloadChooseGameCampDataWithGameId(const Value& gameId) {
   auto request = NetRestDoBaseModel::create<NetChooseGameCampModel>();
   request->isExistAllCamp = true;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  request->getDataWithParaInfo(
-      request->getGameCampParaInfo(gameId),
-      [weak, request] {
-        auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
-        if (!page) return;
-        page->settle();
-        if (request->dataModel.empty()) return;
-        page->campArr = request->dataModel;
-        if (auto tab = page->campBtn.lock()) tab->setHidden(false);
-        page->setNeedsLayout();
-      },
-      [weak] {
-        if (auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock())) page->settle();
-      });
+  request->getDataWithParaInfo(request->getGameCampParaInfo(gameId),
+                               whenSettled([request](SearchOrderDetail2View& page) {
+                                 if (request->dataModel.empty()) return;
+                                 page.campArr = request->dataModel;
+                                 if (auto tab = page.campBtn.lock()) tab->setHidden(false);
+                                 page.setNeedsLayout();
+                               }),
+                               whenSettled([](SearchOrderDetail2View&) {}));
   track(request);
 }
 
@@ -158,20 +151,13 @@ void SearchOrderDetail2View::downloadBizCategoryCate() {
   if (!gameModel) return;
   auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
   request->view = shared_from_this();
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithGameID(gameModel->Id),
-      [weak, request] {
-        auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
-        if (!page) return;
-        page->settle();
-        if (!request->cateArr) return;
-        page->codeBizCateDataWithCateArr(*request->cateArr);
-        page->configCategoryModel();
-      },
-      [weak] {
-        if (auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock())) page->settle();
-      });
+  request->modelLoadInfoWithPamaInfo(request->getParaInfoWithGameID(gameModel->Id),
+                                     whenSettled([request](SearchOrderDetail2View& page) {
+                                       if (!request->cateArr) return;
+                                       page.codeBizCateDataWithCateArr(*request->cateArr);
+                                       page.configCategoryModel();
+                                     }),
+                                     whenSettled([](SearchOrderDetail2View&) {}));
   track(request);
 }
 

@@ -9,13 +9,12 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "search/SearchNibs.h"
 #include "search/SearchOrderDetail1View.h"
 #include "search/SearchOrderDetail2View.h"
-#include "search/SearchOrderDetail3CellModel.h"
 #include "search/SearchOrderDetail3View.h"
+#include "search/SiftPanel.h"
 #include "search/records/SearchDataModel.h"
 
 namespace vorn {
@@ -25,28 +24,13 @@ namespace {
 using platform::Json;
 using platform::Value;
 
-bool isSet(const Value& value) { return !value.isNilOrNull(); }
-
-constexpr long kFirstChip = SearchOrderDetail3CellModel::kFirstChipTag;
+using sift::choose;
+using sift::collapsedFrame;
+using sift::isSet;
+using sift::kFirstChip;
 
 // Kinds of goods whose categories the sift page does not offer.
 bool isSkippedKind(long long kind) { return kind == 3 || kind == 5 || kind == 7 || kind == 8 || kind == 11; }
-
-void choose(Json& selection, long long tag) { selection[std::to_string(tag)] = tag; }
-
-// The price chip of a lower bound (1, 50, 100, 200 or 500 yuan), or none.
-std::optional<long> priceChip(long long lowPrice) {
-  switch (lowPrice) {
-    case 1: return kFirstChip;
-    case 50: return kFirstChip + 1;
-    case 100: return kFirstChip + 2;
-    case 200: return kFirstChip + 3;
-    case 500: return kFirstChip + 4;
-    default: return std::nullopt;
-  }
-}
-
-ui::Rect collapsedFrame() { return {0, 0, ui::Screen::mainScreen().bounds().width(), 0}; }
 
 }  // namespace
 
@@ -68,11 +52,7 @@ void SearchOrderView::setUp() {
   if (setUp_ || weak_from_this().expired()) return;
   setUp_ = true;
   setBackgroundColor(ui::Color::clearColor());
-  cover_ = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
-  cover_->setName("coverView");
-  cover_->setBackgroundColor(ui::Color::blackColor());
-  cover_->setAlpha(0.5);
-  cover_->setUserInteractionEnabled(true);
+  cover_ = sift::makeCover(0.5);
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(
       [weak = std::weak_ptr<ui::View>(weak_from_this())](ui::GestureRecognizer&) {
@@ -137,46 +117,17 @@ std::shared_ptr<SearchOrderBaseDetailView> SearchOrderView::pageWithTag(long tag
 
 void SearchOrderView::showOrHideSearchOrderViewWithOrderType(long long type, bool IsShow) {
   setUp();
-  std::weak_ptr<ui::View> weak = weak_from_this();
   if (IsShow) {
     auto page = pageWithTag(kChooserTag + static_cast<long>(type));
     if (!page) return;
-    isAnimating = true;
-    setHidden(false);
-    getCurrentShowDetailView();
-    ui::Rect opened = page->frame();
-    opened.size.height += page->getSize().height;
-    ui::View::animateWithDuration(
-        kAnimationDuration, 0, 0,
-        [this, page, opened] {
-          page->setFrame(opened);
-          setAlpha(1);
-          page->setAlpha(1);
-        },
-        [weak, type](bool) {
-          auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
-          if (!self) return;
-          self->isAnimating = false;
-          self->showSiftViewWithSearchType(type);
-        });
+    sift::dropDownPage(*this, page, 0, [type](SearchOrderView& self) { self.showSiftViewWithSearchType(type); });
     return;
   }
-  isAnimating = true;
-  getCurrentShowDetailView();
-  ui::View::animateWithDuration(
-      kAnimationDuration, 0, 0, [this] { setAlpha(0); },
-      [weak](bool) {
-        if (auto self = std::static_pointer_cast<SearchOrderView>(weak.lock())) self->isAnimating = false;
-      });
+  sift::fadeOut(*this, 0);
 }
 
 void SearchOrderView::getCurrentShowDetailView() {
-  for (long tag : {kChooserTag, kSortTag, kSiftTag}) {
-    auto page = pageWithTag(tag);
-    if (!page || page->frame().height() == 0) continue;
-    page->setFrame(collapsedFrame());
-    page->setAlpha(0);
-  }
+  sift::foldOpenPages({view2, view1, view3});
 }
 
 void SearchOrderView::showSiftViewWithSearchType(long long type) {
@@ -360,14 +311,7 @@ void SearchOrderView::codeSubCateArray(const std::vector<std::shared_ptr<DataCat
 
 Value SearchOrderView::returnSubCateDictWithSubCateArr(
     const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr, const Value& title) {
-  Json chips = Json::array();
-  long position = 0;
-  for (const auto& subCategory : subCateArr) {
-    if (!subCategory) continue;
-    chips.push_back({{"title", subCategory->Name.json()}, {"subCateId", subCategory->Id.json()}, {"index", kFirstChip + position}});
-    ++position;
-  }
-  return Json{{"isMultipleSelected", false}, {"itemCount", position}, {"title", title.json()}, {"itemArr", chips}};
+  return sift::subCategoryRow(subCateArr, title.json());
 }
 
 // ---- pre-selection, row handlers, reset and confirm
@@ -385,22 +329,14 @@ void SearchOrderView::configShaiXuanUI() {
   // unseen).
   lowPrice = criteria.lowPrice;
   highPrice = criteria.highPrice;
-  if (isSet(criteria.lowPrice)) {
-    if (auto chip = priceChip(criteria.lowPrice.intValue())) choose(price, *chip);
-  }
+  sift::choosePrice(price, criteria.lowPrice);
 
   hasNoStockAssurIcon = criteria.hasNoStockAssurIcon;
   accountComplete = criteria.accountComplete;
   Flag = criteria.Flag;
   if (isSet(criteria.hasNoStockAssurIcon)) choose(signs, kFirstChip);
   if (isSet(criteria.accountComplete)) choose(signs, kFirstChip + 1);
-  if (isSet(criteria.Flag)) {
-    for (char16_t letter : platform::text::toUtf16(criteria.Flag.stringValue())) {
-      if (letter == u'!') choose(signs, kFirstChip + 2);
-      if (letter == u'v') choose(signs, kFirstChip + 3);
-      if (letter == u'~') choose(signs, kFirstChip + 4);
-    }
-  }
+  sift::chooseFlagLetters(signs, criteria.Flag, u"!v~");
 
   cate = criteria.cate;
   basicType = criteria.BasicType;
@@ -432,11 +368,7 @@ void SearchOrderView::currentSelectedItems(const Value& items, std::optional<ui:
 }
 
 void SearchOrderView::siftPriceAreaWithItems(const Value& items) {
-  lowPrice = Value();
-  highPrice = Value();
-  if (items.count() == 0) return;
-  lowPrice = items[0]["lowPrice"];
-  highPrice = items[0]["highPrice"];
+  sift::takePrice(items, "lowPrice", "highPrice", lowPrice, highPrice);
 }
 
 void SearchOrderView::siftSignServerAreaWithItems(const Value& items) {
@@ -445,7 +377,7 @@ void SearchOrderView::siftSignServerAreaWithItems(const Value& items) {
   accountComplete = Value();
   for (std::size_t i = 0; i < items.count(); ++i) {
     const Value chip = items[i];
-    if (isSet(chip["Flag"])) Flag = isSet(Flag) ? Value(Flag.stringValue() + chip["Flag"].stringValue()) : chip["Flag"];
+    sift::appendFlag(Flag, chip);
     if (isSet(chip["hasNoStockAssurIcon"])) hasNoStockAssurIcon = chip["hasNoStockAssurIcon"];
     if (isSet(chip["accountComplete"])) accountComplete = chip["accountComplete"];
   }
@@ -473,11 +405,7 @@ void SearchOrderView::siftCateAreaWithItems(const Value& items) {
 }
 
 void SearchOrderView::siftSubCateAreaWithItems(const Value& items) {
-  subCateIndx = Value();
-  subCate = Value();
-  if (items.count() == 0) return;
-  subCate = items[0]["subCateId"].stringValue();
-  subCateIndx = items[0]["index"];
+  sift::takeSubCategory(items, subCate, subCateIndx);
 }
 
 void SearchOrderView::clearModelWithSift() {

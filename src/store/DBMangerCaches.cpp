@@ -78,17 +78,6 @@ std::vector<std::shared_ptr<Record>> recordsFromRows(const std::vector<platform:
   return records;
 }
 
-// Answers a read by its query: the records, or the failure.
-template <class Result>
-void answerByQuery(bool ok, Result&& result, const std::function<void(std::decay_t<Result>)>& success,
-                   const std::function<void()>& failed) {
-  if (ok) {
-    if (success) success(std::forward<Result>(result));
-  } else if (failed) {
-    failed();
-  }
-}
-
 platform::Value footprints(const std::vector<platform::Json>& rows, bool withDate) {
   platform::Json list = platform::Json::array();
   platform::DateFormatter formatter(kFootprintDateFormat);
@@ -157,22 +146,18 @@ void DBManger::getGameListWithBasicType(const platform::Value& basicType, std::f
                                         std::function<void()> failed) {
   std::vector<platform::Json> rows;
   const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
-    auto read = dbframe::queryRows(db, "SELECT * FROM app_basicType_gameList WHERE BasicType = ?",
-                                   {dbframe::textParam(basicType)});
-    if (read) rows = std::move(*read);
-    return read.has_value();
+    return dbframe::readRows(db, rows, "SELECT * FROM app_basicType_gameList WHERE BasicType = ?",
+                             {dbframe::textParam(basicType)});
   });
-  answerByQuery(ok, recordsFromRows<SearchResultTermModel>(rows), success, failed);
+  dbframe::answer(ok, recordsFromRows<SearchResultTermModel>(rows), success, failed);
 }
 
 void DBManger::getAllGameListData(std::function<void(GameListRecords)> success, std::function<void()> failed) {
   std::vector<platform::Json> rows;
   const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
-    auto read = dbframe::queryRows(db, "SELECT * FROM app_gameList");
-    if (read) rows = std::move(*read);
-    return read.has_value();
+    return dbframe::readRows(db, rows, "SELECT * FROM app_gameList");
   });
-  answerByQuery(ok, recordsFromRows<SearchResultTermModel>(rows), success, failed);
+  dbframe::answer(ok, recordsFromRows<SearchResultTermModel>(rows), success, failed);
 }
 
 void DBManger::getGameBasicTypeWithGameId(const platform::Value& gameId,
@@ -187,7 +172,7 @@ void DBManger::getGameBasicTypeWithGameId(const platform::Value& gameId,
       kinds.push_back(platform::Value(row.value("BasicType", platform::Json())).stringValue());
     return true;
   });
-  answerByQuery(ok, std::move(kinds), Success, faile);
+  dbframe::answer(ok, std::move(kinds), Success, faile);
 }
 
 std::optional<std::string> DBManger::getBasicTypeSumWithGameId(const platform::Value& gameId) {
@@ -251,12 +236,10 @@ void DBManger::getOrderListWithUserName(const std::optional<std::string>& userNa
                                         std::function<void(OrderRecords)> CallBack, std::function<void()> andFairluer) {
   std::vector<platform::Json> rows;
   const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
-    auto read = dbframe::queryRows(db, "select * from app_OrderList where UserName = ? AND OrderGroup = ?",
-                                   {param(userName), orderType});
-    if (read) rows = std::move(*read);
-    return read.has_value();
+    return dbframe::readRows(db, rows, "select * from app_OrderList where UserName = ? AND OrderGroup = ?",
+                             {param(userName), orderType});
   });
-  answerByQuery(ok, recordsFromRows<OrderListDataModel>(rows), CallBack, andFairluer);
+  dbframe::answer(ok, recordsFromRows<OrderListDataModel>(rows), CallBack, andFairluer);
 }
 
 void DBManger::clearOrderListCacheWith(const std::optional<std::string>& userName, long long orderType) {
@@ -301,10 +284,8 @@ void DBManger::getZujiListWithSuccessCallBack(std::function<void(platform::Value
   std::vector<platform::Json> rows;
   dbframe::inTransaction(db_Path, [&](Database& db) {
     // Footprints of the same second keep their order of storing.
-    auto read =
-        dbframe::queryRows(db, "select * from app_ZuJiCacheList order by creatDate DESC, serial DESC limit 0,20");
-    if (read) rows = std::move(*read);
-    return read.has_value();
+    return dbframe::readRows(db, rows,
+                             "select * from app_ZuJiCacheList order by creatDate DESC, serial DESC limit 0,20");
   });
   if (success) success(footprints(rows, true));
 }
@@ -316,12 +297,10 @@ void DBManger::getZujiListWithCategoryId(const std::vector<long long>& categoryI
   };
   std::vector<platform::Json> rows;
   dbframe::inTransaction(db_Path, [&](Database& db) {
-    auto read = dbframe::queryRows(db,
-                                   "select * from app_ZuJiCacheList where CategoryID = ? or CategoryID = ? or "
-                                   "CategoryID = ? order by creatDate DESC, serial DESC limit 0,20",
-                                   {category(0), category(1), category(2)});
-    if (read) rows = std::move(*read);
-    return read.has_value();
+    return dbframe::readRows(db, rows,
+                             "select * from app_ZuJiCacheList where CategoryID = ? or CategoryID = ? or "
+                             "CategoryID = ? order by creatDate DESC, serial DESC limit 0,20",
+                             {category(0), category(1), category(2)});
   });
   if (successCallBack) successCallBack(footprints(rows, false));
 }
@@ -331,11 +310,7 @@ void DBManger::deleteZujiWithTagContent(const std::string& content, std::functio
   const std::string tag = MD5Encryption(content);
   const bool ok = dbframe::inTransaction(
       db_Path, [&](Database& db) { return db.executeUpdate("delete from app_ZuJiCacheList where uniTag = ?", {tag}); });
-  if (ok) {
-    if (isSuccess) isSuccess();
-  } else if (failed) {
-    failed();
-  }
+  dbframe::answer(ok, isSuccess, failed);
 }
 
 void DBManger::clearAllZuji() {

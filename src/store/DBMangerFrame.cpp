@@ -79,4 +79,20 @@ std::optional<bool> queryFindsRow(Database& db, std::string_view sql, std::initi
   return found;
 }
 
+bool readRows(Database& db, std::vector<platform::Json>& rows, std::string_view sql,
+              std::initializer_list<Param> params) {
+  auto read = queryRows(db, sql, params);
+  if (!read) return false;
+  rows = std::move(*read);
+  return true;
+}
+
+void answer(bool ok, const std::function<void()>& success, const std::function<void()>& failed) {
+  if (ok) {
+    if (success) success();
+  } else if (failed) {
+    failed();
+  }
+}
+
 }  // namespace vorn::dbframe

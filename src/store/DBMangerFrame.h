@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Json.h"
@@ -46,5 +48,20 @@ std::optional<std::vector<platform::Json>> queryRows(Database& db, std::string_v
 std::optional<std::int64_t> queryInteger(Database& db, std::string_view sql, std::initializer_list<Param> params = {});
 // Whether the query finds a row; none when it failed.
 std::optional<bool> queryFindsRow(Database& db, std::string_view sql, std::initializer_list<Param> params = {});
+// Every row of the query into `rows`; false (and `rows` untouched) when the query failed.
+bool readRows(Database& db, std::vector<platform::Json>& rows, std::string_view sql,
+              std::initializer_list<Param> params = {});
+
+// Tells the caller how a call ended: the success callback with the result, or the failure one.
+template <class Result>
+void answer(bool ok, Result&& result, const std::function<void(std::decay_t<Result>)>& success,
+            const std::function<void()>& failed) {
+  if (ok) {
+    if (success) success(std::forward<Result>(result));
+  } else if (failed) {
+    failed();
+  }
+}
+void answer(bool ok, const std::function<void()>& success, const std::function<void()>& failed);
 
 }  // namespace vorn::dbframe

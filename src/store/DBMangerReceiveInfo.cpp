@@ -82,16 +82,9 @@ void DBManger::saveReceiveInfo(const std::vector<std::shared_ptr<OrderConfigMode
       }
       if (!written) return false;
     }
-    auto read = dbframe::queryRows(db, kSelectUserRoles, {param(uid)});
-    if (!read) return false;
-    rows = std::move(*read);
-    return true;
+    return dbframe::readRows(db, rows, kSelectUserRoles, {param(uid)});
   });
-  if (ok) {
-    if (success) success(roleRows(rows));
-  } else if (fail) {
-    fail();
-  }
+  dbframe::answer(ok, roleRows(rows), success, fail);
 }
 
 void DBManger::getReceiveInfoSuccess(std::function<void(ReceiveInfoRows)> success, std::function<void()> fail) {
@@ -99,16 +92,9 @@ void DBManger::getReceiveInfoSuccess(std::function<void(ReceiveInfoRows)> succes
   std::vector<platform::Json> rows;
   const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
     if (!clearUserSelection(db, uid)) return false;
-    auto read = dbframe::queryRows(db, kSelectUserRoles, {param(uid)});
-    if (!read) return false;
-    rows = std::move(*read);
-    return true;
+    return dbframe::readRows(db, rows, kSelectUserRoles, {param(uid)});
   });
-  if (ok) {
-    if (success) success(roleRows(rows));
-  } else if (fail) {
-    fail();
-  }
+  dbframe::answer(ok, roleRows(rows), success, fail);
 }
 
 void DBManger::getReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel>& model,
@@ -116,19 +102,12 @@ void DBManger::getReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel>& 
   const auto uid = LoginUserSource::currentUserId();
   std::vector<platform::Json> rows;
   const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
-    auto read = dbframe::queryRows(
-        db, "select * from receiveInfo where UserId = ? and GameId = ? and ServiceId = ? and AreaId = ?",
+    return dbframe::readRows(
+        db, rows, "select * from receiveInfo where UserId = ? and GameId = ? and ServiceId = ? and AreaId = ?",
         {param(uid), param(valueOf(model, &OrderConfigModel::GameId)),
          param(valueOf(model, &OrderConfigModel::ServiceId)), param(valueOf(model, &OrderConfigModel::AreaId))});
-    if (!read) return false;
-    rows = std::move(*read);
-    return true;
   });
-  if (ok) {
-    if (success) success(roleRows(rows));
-  } else if (fail) {
-    fail();
-  }
+  dbframe::answer(ok, roleRows(rows), success, fail);
 }
 
 void DBManger::updateReceiveInfoSeletedModel(const std::shared_ptr<OrderConfigModel>& model) {
@@ -153,11 +132,7 @@ void DBManger::deleteReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel
     return db.executeUpdate("delete from receiveInfo where UserId = ? and GameId = ? and ServiceId = ? and AreaId = ?",
                             {param(uid), param(model->GameId), param(model->ServiceId), param(model->AreaId)});
   });
-  if (ok) {
-    if (success) success();
-  } else if (fail) {
-    fail();
-  }
+  dbframe::answer(ok, success, fail);
 }
 
 long long DBManger::receiveInfoCountWithModel(const std::shared_ptr<OrderConfigModel>& model) {
@@ -218,10 +193,7 @@ void DBManger::saveSearchHistoryWith(const std::shared_ptr<SearchDataModel>& mod
 void DBManger::getSearchHistorySuccess(std::function<void(SearchHistory)> success) {
   std::vector<platform::Json> rows;
   dbframe::inTransaction(db_Path, [&](Database& db) {
-    auto read = dbframe::queryRows(db, "SELECT * FROM app_searchHistory order by serial DESC");
-    if (!read) return false;
-    rows = std::move(*read);
-    return true;
+    return dbframe::readRows(db, rows, "SELECT * FROM app_searchHistory order by serial DESC");
   });
   SearchHistory history;
   for (const auto& row : rows) {
@@ -247,11 +219,7 @@ void DBManger::deleteSearchHistoryWithModel(const std::shared_ptr<SearchDataMode
     if (!gameFound) return false;
     return !*gameFound || db.executeUpdate("delete from app_searchHistory WHERE GameId = ?", {param(model->GameId)});
   });
-  if (ok) {
-    if (success) success();
-  } else if (fail) {
-    fail();
-  }
+  dbframe::answer(ok, success, fail);
 }
 
 void DBManger::clearSearchHistoryDB() {

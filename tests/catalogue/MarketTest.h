@@ -10,6 +10,7 @@
 #include "platform/core/RunLoop.h"
 #include "sim/Marketplace.h"
 #include "support/AppTest.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 
@@ -25,10 +26,9 @@ class MarketTest : public AppTest {
 
   void SetUp() override {
     AppTest::SetUp();
-    marketplace = std::make_unique<sim::Marketplace>();
-    auto base = marketplace->start(0);
-    ASSERT_TRUE(base) << marketplace->lastError();
-    platform::DeploySettings::shared()->setOverride("server.baseAddress", *base);
+    std::string base;
+    ASSERT_TRUE(startMarketplace(marketplace, base));
+    platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
   }
   void TearDown() override {
     marketplace.reset();
@@ -61,6 +61,13 @@ class MarketTest : public AppTest {
     sim::Fault fault;
     fault.body = platform::jsonText({{"Status", status}, {"BizResult", bizResult}});
     marketplace->setFault(method, fault);
+  }
+  // The next call of a method is answered by its handler, `seconds` late.
+  void answerNextLate(const std::string& method, double seconds) {
+    sim::Fault slow;
+    slow.delay = seconds;
+    slow.times = 1;
+    marketplace->setFault(method, slow);
   }
 
   std::unique_ptr<sim::Marketplace> marketplace;

@@ -29,9 +29,7 @@
 #include "search/records/SearchDataModel.h"
 #include "sim/MarketplaceState.h"
 #include "storefront/records/IndexElementDataModel.h"
-#include "support/AppTest.h"
-#include "vorn/AppHost.h"
-#include "vorn/Interpreter.h"
+#include "RunningAppTest.h"
 
 namespace vorn::test {
 namespace {
@@ -44,41 +42,12 @@ std::filesystem::path script(const std::string& name) {
   return std::filesystem::path(__FILE__).parent_path() / "scripts" / name;
 }
 
-class RoutingFlowTest : public AppTest {
+class RoutingFlowTest : public RunningAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    marketplace = std::make_unique<sim::Marketplace>();
-    auto started = marketplace->start(0);
-    ASSERT_TRUE(started) << marketplace->lastError();
-    base = *started;
+    RunningAppTest::SetUp();
     platform::NetworkInterfaces::setListForTesting(
         std::vector<platform::InterfaceAddress>{{"lo", 4, "127.0.0.1", true, true}});
-  }
-  void TearDown() override {
-    if (app) {
-      app->terminate();
-      interpreter->settle();
-    }
-    interpreter.reset();
-    app.reset();
-    platform::resetAll();
-    marketplace.reset();
-    AppTest::TearDown();
-  }
-
-  // Starts the app as `vorn --server BASE` does.
-  void launch() {
-    app = cli::makeApp();
-    std::string error;
-    ASSERT_TRUE(app->start({home().string(), base, 320}, error)) << error;
-    interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
-    interpreter->settle();
-  }
-  std::string run(const std::string& line) {
-    out.str("");
-    EXPECT_TRUE(interpreter->runLine(line)) << err.str();
-    return out.str();
   }
   void logIn() {
     std::string token;
@@ -86,13 +55,6 @@ class RoutingFlowTest : public AppTest {
     NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
     interpreter->settle();
   }
-
-  std::unique_ptr<sim::Marketplace> marketplace;
-  std::string base;
-  std::unique_ptr<cli::AppHost> app;
-  std::unique_ptr<cli::Interpreter> interpreter;
-  std::ostringstream out;
-  std::ostringstream err;
 };
 
 TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSenders) {

@@ -18,66 +18,25 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AppMethods.h"
 #include "store/DBManger.h"
-#include "support/AppTest.h"
-#include "vorn/AppHost.h"
-#include "vorn/Interpreter.h"
+#include "RunningAppTest.h"
 
 namespace vorn::test {
 namespace {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class StartUpFlowTest : public AppTest {
+class StartUpFlowTest : public RunningAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    marketplace = std::make_unique<sim::Marketplace>();
-    auto started = marketplace->start(0);
-    ASSERT_TRUE(started) << marketplace->lastError();
-    base = *started;
-  }
-  void TearDown() override {
-    if (app) quit();
-    marketplace.reset();
-    AppTest::TearDown();
-  }
-
-  // Starts the app as `vorn --server BASE` does, in the same home as the launches before.
   void launch(int width = 320) {
     platform::NetworkInterfaces::setListForTesting(std::vector<platform::InterfaceAddress>{
         {"lo", 4, "127.0.0.1", true, true}, {"eth0", 4, "10.8.0.23", true, false}});
-    app = cli::makeApp();
-    std::string error;
-    ASSERT_TRUE(app->start({home().string(), base, width}, error)) << error;
-    interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
-    interpreter->settle();
-  }
-  // Ends the process: the app is told, then every object of it goes.
-  void quit() {
-    app->terminate();
-    interpreter->settle();
-    interpreter.reset();
-    app.reset();
-    platform::resetAll();
-  }
-  // Runs vorn commands; what they printed.
-  std::string run(const std::string& line) {
-    out.str("");
-    EXPECT_TRUE(interpreter->runLine(line)) << err.str();
-    return out.str();
+    RunningAppTest::launch(width);
   }
   std::size_t received(const std::string& method) const {
     std::size_t n = 0;
     for (const auto& record : marketplace->requestLog()) n += record.endpoint == "rest.do" && record.method == method;
     return n;
   }
-
-  std::unique_ptr<sim::Marketplace> marketplace;
-  std::string base;
-  std::unique_ptr<cli::AppHost> app;
-  std::unique_ptr<cli::Interpreter> interpreter;
-  std::ostringstream out;
-  std::ostringstream err;
 };
 
 TEST_F(StartUpFlowTest, AFirstLaunchSetsUpTheDeviceShowsTheGuideOnceAndKeepsTheGameList) {

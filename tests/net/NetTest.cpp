@@ -2,6 +2,7 @@
 
 #include "platform/core/DeploySettings.h"
 #include "platform/core/UserDefaults.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 
@@ -22,10 +23,9 @@ void RecordingObserver::receiveOpenAPIStatuSignal(const platform::Value& reply) 
 
 void NetTest::SetUp() {
   AppTest::SetUp();
-  marketplace = std::make_unique<sim::Marketplace>();
-  auto base = marketplace->start(0);
-  ASSERT_TRUE(base) << marketplace->lastError();
-  platform::DeploySettings::shared()->setOverride("server.baseAddress", *base);
+  std::string base;
+  ASSERT_TRUE(startMarketplace(marketplace, base));
+  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
   marketplace->registerMethod("zamet.test.echo", "1.0", [](sim::Call& call) {
     return sim::Reply::ok({{"paraInfo", call.paraInfo}, {"token", call.token}});
   });

@@ -8,16 +8,8 @@ using nlohmann::json;
 
 const char* const kCreate = "zamet.mobileservice.collection.create";
 
-class FavouriteTest : public MethodTest {
+class FavouriteTest : public TwoUserMethodTest {
  protected:
-  void SetUp() override {
-    MethodTest::SetUp();
-    marketplace->withState([&](sim::MarketplaceState& state) {
-      buyer = state.logIn("10001");
-      seller = state.logIn("10002");
-    });
-  }
-
   // The favourite of a game as the result list sends it.
   static json request(const std::string& uid, int category = 5) {
     std::string content = json({{"gm", "106"}, {"ga", "10601"}, {"gs", "1060101"}, {"gameName", "九霄云梦录"},
@@ -25,8 +17,6 @@ class FavouriteTest : public MethodTest {
                               .dump();
     return {{"CategoryId", category}, {"Content", content}, {"UID", uid}, {"Name", sim::signature::md5Hex(content)}};
   }
-
-  std::string buyer, seller;
 };
 
 TEST_F(FavouriteTest, ALoggedInUserKeepsAGameOnce) {

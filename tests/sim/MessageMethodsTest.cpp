@@ -26,15 +26,8 @@ std::vector<std::string> ids(const json& list) {
   return out;
 }
 
-class MessageMethodsTest : public MethodTest {
+class MessageMethodsTest : public TwoUserMethodTest {
  protected:
-  void SetUp() override {
-    MethodTest::SetUp();
-    marketplace->withState([&](sim::MarketplaceState& state) {
-      buyer = state.logIn("10001");
-      seller = state.logIn("10002");
-    });
-  }
   json personal(const std::string& token, const std::string& userId, double begin, double end) {
     return call(kPersonal,
                 {{"Count", 0},
@@ -48,7 +41,6 @@ class MessageMethodsTest : public MethodTest {
     return call(kBroadcast,
                 {{"Count", 0}, {"BeginTime", window(begin)}, {"EndTime", window(end)}, {"AppName", "buyerVorn"}});
   }
-  std::string buyer, seller;
 };
 
 TEST_F(MessageMethodsTest, PersonalMessagesAreTheTokensOwnInTheWindow) {

@@ -7,6 +7,14 @@ void MethodTest::SetUp() {
   access = exchange();
 }
 
+void TwoUserMethodTest::SetUp() {
+  MethodTest::SetUp();
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    buyer = state.logIn("10001");
+    seller = state.logIn("10002");
+  });
+}
+
 nlohmann::json MethodTest::call(const std::string& method, const nlohmann::json& paraInfo, const std::string& token,
                                 const std::string& vers) {
   RestDoInput input = restInput(access, method, paraInfo.dump());

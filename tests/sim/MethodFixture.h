@@ -24,4 +24,13 @@ class MethodTest : public MarketplaceTest {
   Pair access;
 };
 
+// The same with two seeded users logged in: the buyer "10001" and the seller "10002", by their
+// tokens.
+class TwoUserMethodTest : public MethodTest {
+ protected:
+  void SetUp() override;
+
+  std::string buyer, seller;
+};
+
 }  // namespace vorn::test

@@ -11,15 +11,8 @@ const char* const kBind = "zamet.passport.bind.post";
 const char* const kUnbind = "zamet.passport.unbind.app.post";
 const char* const kChatAccount = "zamet.mobile.internalclient.useraccount.get";
 
-class SessionMethodsTest : public MethodTest {
+class SessionMethodsTest : public TwoUserMethodTest {
  protected:
-  void SetUp() override {
-    MethodTest::SetUp();
-    marketplace->withState([&](sim::MarketplaceState& state) {
-      buyer = state.logIn("10001");
-      seller = state.logIn("10002");
-    });
-  }
   static json bind(const std::string& deviceToken, bool isBind = true) {
     return {{"DeviceToken", deviceToken},
             {"IsBind", isBind},
@@ -35,7 +28,6 @@ class SessionMethodsTest : public MethodTest {
     return user;
   }
 
-  std::string buyer, seller;
 };
 
 TEST_F(SessionMethodsTest, ValidationHoldsForALoginAndNamesTheReasonOfARefusal) {

@@ -54,6 +54,33 @@ std::optional<platform::Date> timeOf(const Json* value) {
   return platform::DateFormatter(kTimePattern).dateFromString(*text);
 }
 
+// The record's owner: the user the message names, who must be the one logged in; a message that
+// names nobody belongs to whoever is logged in. False when the message is someone else's.
+bool fillOwner(Json& record, const Json& parameters, const std::optional<std::string>& loginUserID) {
+  if (const Json* userId = member(parameters, "userId")) {
+    auto uid = idOf(userId);
+    if (!uid || !loginUserID || *uid != *loginUserID) return false;
+    record["uid"] = *uid;
+  } else if (loginUserID) {
+    record["uid"] = *loginUserID;
+  }
+  return true;
+}
+
+// Title, content and id of a message as the server lists it; false when one is missing.
+bool fillListedMessage(Json& record, const Json& message) {
+  auto title = textOf(member(message, "Title"));
+  if (!title) return false;
+  record["title"] = *title;
+  auto content = textOf(member(message, "Content"));
+  if (!content) return false;
+  record["content"] = *content;
+  auto iD = idOf(member(message, "Id"));
+  if (!iD) return false;
+  record["iD"] = *iD;
+  return true;
+}
+
 }  // namespace
 
 platform::Value MessageDataModel::tranformWithRemoteNotificationInfo(const platform::Value& info,
@@ -75,13 +102,7 @@ platform::Value MessageDataModel::tranformWithRemoteNotificationInfo(const platf
   if (*category == kOrderAssistant) parameters["inEffect"] = true;
   record["parmeters"] = platform::jsonText(parameters);
 
-  if (const Json* userId = member(payload, "userId")) {
-    auto uid = idOf(userId);
-    if (!uid || !loginUserID || *uid != *loginUserID) return {};
-    record["uid"] = *uid;
-  } else if (loginUserID) {
-    record["uid"] = *loginUserID;
-  }
+  if (!fillOwner(record, payload, loginUserID)) return {};
 
   auto body = textOf(member(*alert, "body"));
   if (!body) return {};
@@ -118,29 +139,15 @@ platform::Value MessageDataModel::tranformWithUserInfoDict(const platform::Value
   record["msgCategory"] = *category;
   if (*category == kOrderAssistant) parameters["inEffect"] = true;
 
-  if (const Json* userId = member(parameters, "userId")) {
-    auto uid = idOf(userId);
-    if (!uid || !loginUserID || *uid != *loginUserID) return {};
-    record["uid"] = *uid;
-  } else if (loginUserID) {
-    record["uid"] = *loginUserID;
-  }
+  if (!fillOwner(record, parameters, loginUserID)) return {};
 
   auto time = timeOf(member(parameters, "updateTime"));
   if (!time) return {};
   record["time"] = platform::PropertyList::dateJson(*time);
   record["parmeters"] = platform::jsonText(parameters);
 
-  auto title = textOf(member(message, "Title"));
-  if (!title) return {};
-  record["title"] = *title;
-  auto content = textOf(member(message, "Content"));
-  if (!content) return {};
-  record["content"] = *content;
   if (auto pushid = idOf(member(parameters, "pushid"))) record["pushid"] = *pushid;
-  auto iD = idOf(member(message, "Id"));
-  if (!iD) return {};
-  record["iD"] = *iD;
+  if (!fillListedMessage(record, message)) return {};
   return platform::Value(std::move(record));
 }
 
@@ -160,15 +167,7 @@ platform::Value MessageDataModel::tranformWithBoardCastDict(const platform::Valu
   if (!time) return {};
   record["time"] = platform::PropertyList::dateJson(*time);
 
-  auto title = textOf(member(message, "Title"));
-  if (!title) return {};
-  record["title"] = *title;
-  auto content = textOf(member(message, "Content"));
-  if (!content) return {};
-  record["content"] = *content;
-  auto iD = idOf(member(message, "Id"));
-  if (!iD) return {};
-  record["iD"] = *iD;
+  if (!fillListedMessage(record, message)) return {};
   return platform::Value(std::move(record));
 }
 

@@ -1,12 +1,8 @@
 #include "platform/outside/QQ.h"
 
-#include <algorithm>
-#include <cctype>
-#include <map>
-
 #include "platform/core/Reset.h"
 #include "platform/core/URL.h"
-#include "platform/core/Value.h"
+#include "platform/outside/ReturnURL.h"
 
 namespace platform::outside {
 
@@ -17,27 +13,6 @@ struct InstalledQQ {
 };
 
 constexpr const char* kSchemePrefix = "tencent";
-
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::map<std::string, std::string> queryPairs(const std::string& query) {
-  std::map<std::string, std::string> pairs;
-  std::size_t start = 0;
-  while (start <= query.size()) {
-    const auto end = std::min(query.find('&', start), query.size());
-    const std::string pair = query.substr(start, end - start);
-    const auto equals = pair.find('=');
-    if (equals != std::string::npos) {
-      auto value = URL::percentDecoded(pair.substr(equals + 1));
-      pairs[pair.substr(0, equals)] = value.value_or("");
-    }
-    start = end + 1;
-  }
-  return pairs;
-}
 
 }  // namespace
 
@@ -79,15 +54,15 @@ bool LocalQQService::authorize(const std::shared_ptr<QQOAuth>& auth, const std::
 
 bool LocalQQService::HandleOpenURL(const std::string& url) {
   calls_.push_back(Call{"HandleOpenURL", url});
-  auto parsed = URL::URLWithString(url);
+  auto parsed = ReturnURL::parse(url);
   if (!parsed) return false;
-  const std::string scheme = lower(parsed->scheme());
+  const std::string& scheme = parsed->scheme();
   if (scheme.rfind(kSchemePrefix, 0) != 0 || scheme.size() == std::string(kSchemePrefix).size()) return false;
   auto auth = waiting_.lock();
   // An answer for another app id, or with nobody waiting, is QQ's but goes nowhere.
-  if (!auth || scheme != lower(kSchemePrefix + auth->appId)) return true;
+  if (!auth || scheme != ReturnURL::lower(kSchemePrefix + auth->appId)) return true;
   waiting_.reset();
-  const auto pairs = queryPairs(parsed->query().value_or(""));
+  const auto& pairs = parsed->pairs();
   auto delegate = auth->sessionDelegate.lock();
   const auto error = pairs.find("error");
   const auto openId = pairs.find("openid");
@@ -97,7 +72,7 @@ bool LocalQQService::HandleOpenURL(const std::string& url) {
     auth->openId = openId->second;
     auth->accessToken = token->second;
     if (auto expires = pairs.find("expires_in"); expires != pairs.end()) {
-      auth->expirationDate = Date::now().addingTimeInterval(static_cast<double>(Value(expires->second).intValue()));
+      auth->expirationDate = Date::now().addingTimeInterval(static_cast<double>(parsed->longInteger("expires_in")));
     }
     if (delegate) delegate->tencentDidLogin();
     return true;

@@ -1,12 +1,10 @@
 #include "platform/outside/WeChat.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
 
 #include "platform/core/Reset.h"
 #include "platform/core/URL.h"
-#include "platform/core/Value.h"
+#include "platform/outside/ReturnURL.h"
 
 namespace platform::outside {
 
@@ -15,35 +13,6 @@ namespace {
 struct InstalledWeChat {
   std::shared_ptr<WeChatApi> api;
 };
-
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::map<std::string, std::string> queryPairs(const std::string& query) {
-  std::map<std::string, std::string> pairs;
-  std::size_t start = 0;
-  while (start <= query.size()) {
-    const auto end = std::min(query.find('&', start), query.size());
-    const std::string pair = query.substr(start, end - start);
-    if (const auto equals = pair.find('='); equals != std::string::npos) {
-      pairs[pair.substr(0, equals)] = URL::percentDecoded(pair.substr(equals + 1)).value_or("");
-    }
-    start = end + 1;
-  }
-  return pairs;
-}
-
-int integer(const std::map<std::string, std::string>& pairs, const char* key) {
-  auto it = pairs.find(key);
-  return it == pairs.end() ? 0 : static_cast<int>(Value(it->second).intValue());
-}
-
-std::string text(const std::map<std::string, std::string>& pairs, const char* key) {
-  auto it = pairs.find(key);
-  return it == pairs.end() ? std::string() : it->second;
-}
 
 std::vector<std::string> splitList(const std::string& joined) {
   std::vector<std::string> items;
@@ -83,41 +52,41 @@ bool LocalWeChatApi::registerApp(const std::string& appId) {
 
 bool LocalWeChatApi::handleOpenURL(const std::string& url, const std::shared_ptr<WeChatApiDelegate>& delegate) {
   calls_.push_back("handleOpenURL");
-  auto parsed = URL::URLWithString(url);
-  if (!parsed || appId_.empty() || lower(parsed->scheme()) != lower(appId_)) return false;
-  const auto pairs = queryPairs(parsed->query().value_or(""));
+  auto parsed = ReturnURL::parse(url);
+  if (!parsed || appId_.empty() || parsed->scheme() != ReturnURL::lower(appId_)) return false;
+  const ReturnURL& answer = *parsed;
   const std::string kind = parsed->host();
   std::unique_ptr<WeChatResponse> response;
   if (kind == "oauth") {
     auto auth = std::make_unique<WeChatAuthResponse>();
-    auth->code = text(pairs, "code");
-    auth->state = text(pairs, "state");
-    auth->lang = text(pairs, "lang");
-    auth->country = text(pairs, "country");
+    auth->code = answer.text("code");
+    auth->state = answer.text("state");
+    auth->lang = answer.text("lang");
+    auth->country = answer.text("country");
     // No code is no authorisation.
-    auth->errCode = pairs.count("errCode") ? integer(pairs, "errCode") : (auth->code.empty() ? -4 : 0);
+    auth->errCode = answer.has("errCode") ? answer.integer("errCode") : (auth->code.empty() ? -4 : 0);
     response = std::move(auth);
   } else if (kind == "pay") {
     auto pay = std::make_unique<WeChatPayResponse>();
-    pay->errCode = pairs.count("ret") ? integer(pairs, "ret") : -1;
-    pay->returnKey = text(pairs, "returnKey");
+    pay->errCode = answer.has("ret") ? answer.integer("ret") : -1;
+    pay->returnKey = answer.text("returnKey");
     response = std::move(pay);
   } else if (kind == "message") {
     auto message = std::make_unique<WeChatMessageResponse>();
-    message->errCode = integer(pairs, "errCode");
-    message->lang = text(pairs, "lang");
-    message->country = text(pairs, "country");
+    message->errCode = answer.integer("errCode");
+    message->lang = answer.text("lang");
+    message->country = answer.text("country");
     response = std::move(message);
   } else if (kind == "cardPackage") {
     auto cards = std::make_unique<WeChatAddCardResponse>();
-    cards->errCode = integer(pairs, "errCode");
-    cards->cardIds = splitList(text(pairs, "cardIds"));
+    cards->errCode = answer.integer("errCode");
+    cards->cardIds = splitList(answer.text("cardIds"));
     response = std::move(cards);
   } else {
     response = std::make_unique<WeChatResponse>();
-    response->errCode = integer(pairs, "errCode");
+    response->errCode = answer.integer("errCode");
   }
-  response->errStr = text(pairs, "errStr");
+  response->errStr = answer.text("errStr");
   if (delegate) delegate->onResp(*response);
   return true;
 }

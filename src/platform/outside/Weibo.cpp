@@ -1,12 +1,8 @@
 #include "platform/outside/Weibo.h"
 
-#include <algorithm>
-#include <cctype>
-#include <map>
-
 #include "platform/core/Reset.h"
 #include "platform/core/URL.h"
-#include "platform/core/Value.h"
+#include "platform/outside/ReturnURL.h"
 
 namespace platform::outside {
 
@@ -15,30 +11,6 @@ namespace {
 struct InstalledWeibo {
   std::shared_ptr<WeiboApi> api;
 };
-
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::map<std::string, std::string> queryPairs(const std::string& query) {
-  std::map<std::string, std::string> pairs;
-  std::size_t start = 0;
-  while (start <= query.size()) {
-    const auto end = std::min(query.find('&', start), query.size());
-    const std::string pair = query.substr(start, end - start);
-    if (const auto equals = pair.find('='); equals != std::string::npos) {
-      pairs[pair.substr(0, equals)] = URL::percentDecoded(pair.substr(equals + 1)).value_or("");
-    }
-    start = end + 1;
-  }
-  return pairs;
-}
-
-std::string text(const std::map<std::string, std::string>& pairs, const char* key) {
-  auto it = pairs.find(key);
-  return it == pairs.end() ? std::string() : it->second;
-}
 
 }  // namespace
 
@@ -68,23 +40,23 @@ bool LocalWeiboApi::registerApp(const std::string& appKey) {
 
 bool LocalWeiboApi::handleOpenURL(const std::string& url, const std::shared_ptr<WeiboDelegate>& delegate) {
   calls_.push_back("handleOpenURL");
-  auto parsed = URL::URLWithString(url);
-  if (!parsed || appKey_.empty() || lower(parsed->scheme()) != lower("wb" + appKey_)) return false;
+  auto parsed = ReturnURL::parse(url);
+  if (!parsed || appKey_.empty() || parsed->scheme() != ReturnURL::lower("wb" + appKey_)) return false;
   if (parsed->host() == "request") {
     if (delegate) delegate->didReceiveWeiboRequest(WeiboRequest());
     return true;
   }
-  const auto pairs = queryPairs(parsed->query().value_or(""));
-  const std::string kind = text(pairs, "kind");
+  const ReturnURL& answer = *parsed;
+  const std::string kind = answer.text("kind");
   std::unique_ptr<WeiboResponse> response;
   if (kind == "authorize") {
     auto authorize = std::make_unique<WeiboAuthorizeResponse>();
-    authorize->userID = text(pairs, "uid");
-    authorize->accessToken = text(pairs, "access_token");
-    authorize->refreshToken = text(pairs, "refresh_token");
-    if (pairs.count("expires_in")) {
+    authorize->userID = answer.text("uid");
+    authorize->accessToken = answer.text("access_token");
+    authorize->refreshToken = answer.text("refresh_token");
+    if (answer.has("expires_in")) {
       authorize->expirationDate =
-          Date::now().addingTimeInterval(static_cast<double>(Value(text(pairs, "expires_in")).intValue()));
+          Date::now().addingTimeInterval(static_cast<double>(answer.longInteger("expires_in")));
     }
     response = std::move(authorize);
   } else if (kind == "message") {
@@ -96,7 +68,7 @@ bool LocalWeiboApi::handleOpenURL(const std::string& url, const std::shared_ptr<
   } else {
     response = std::make_unique<WeiboResponse>();
   }
-  response->statusCode = pairs.count("statusCode") ? static_cast<int>(Value(text(pairs, "statusCode")).intValue()) : -1;
+  response->statusCode = answer.has("statusCode") ? answer.integer("statusCode") : -1;
   if (delegate) delegate->didReceiveWeiboResponse(*response);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/TableView.h"
+#include "support/PagedList.h"
 
 namespace vorn::test {
 namespace {
@@ -31,24 +32,8 @@ class PagedListScreen : public ListeningTableScreen {
           if (auto self = weak.lock()) self->footerBlock();
         });
   }
-  void headerBlock() {
-    if (isLoadMore) {
-      tableView()->refreshHeader()->endRefreshing();
-      return;
-    }
-    if (isRefreshing) return;
-    isRefreshing = true;
-    requests.push_back("page 1");
-  }
-  void footerBlock() {
-    if (isRefreshing) {
-      tableView()->refreshFooter()->endRefreshing();
-      return;
-    }
-    if (isLoadMore) return;
-    isLoadMore = true;
-    requests.push_back("next page");
-  }
+  void headerBlock() { pullDownPage(*this); }
+  void footerBlock() { loadMorePage(*this); }
 };
 
 class BaseTableViewControllerTest : public ScreensTest {};

@@ -9,15 +9,15 @@
 #include "platform/ui/WebView.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/WebMethods.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 
 void RoutingTest::SetUp() {
   AppTest::SetUp();
-  marketplace = std::make_unique<sim::Marketplace>();
-  auto base = marketplace->start(0);
-  ASSERT_TRUE(base) << marketplace->lastError();
-  platform::DeploySettings::shared()->setOverride("server.baseAddress", *base);
+  std::string base;
+  ASSERT_TRUE(startMarketplace(marketplace, base));
+  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
   // The marketplace's site, as the web view shows it.
   marketplace->withState([](sim::MarketplaceState& state) {
     for (const auto& page : state.collection("webpages")) {

@@ -3,6 +3,7 @@
 #include "platform/core/DeploySettings.h"
 #include "platform/ui/TableViewCell.h"
 #include "sim/Method.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 
@@ -26,10 +27,9 @@ void ScreensTest::TearDown() {
 }
 
 void ScreensTest::startMarketplace() {
-  marketplace = std::make_unique<sim::Marketplace>();
-  auto base = marketplace->start(0);
-  ASSERT_TRUE(base) << marketplace->lastError();
-  platform::DeploySettings::shared()->setOverride("server.baseAddress", *base);
+  std::string base;
+  ASSERT_TRUE(test::startMarketplace(marketplace, base));
+  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
   marketplace->registerMethod("zamet.test.echo", "1.0", [](sim::Call& call) {
     return sim::Reply::ok({{"paraInfo", call.paraInfo}});
   });

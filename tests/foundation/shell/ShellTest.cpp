@@ -8,15 +8,13 @@
 #include "platform/core/RunLoop.h"
 #include "platform/http/HttpClient.h"
 #include "sim/MarketplaceState.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 
 void ShellTest::SetUp() {
   AppTest::SetUp();
-  marketplace = std::make_unique<sim::Marketplace>();
-  auto started = marketplace->start(0);
-  ASSERT_TRUE(started) << marketplace->lastError();
-  base = *started;
+  ASSERT_TRUE(startMarketplace(marketplace, base));
   pointAppAtMarketplace();
 }
 

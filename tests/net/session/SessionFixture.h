@@ -18,6 +18,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "support/AppTest.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 
@@ -44,10 +45,7 @@ class SessionTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    marketplace = std::make_unique<sim::Marketplace>();
-    auto started = marketplace->start(0);
-    ASSERT_TRUE(started) << marketplace->lastError();
-    base = *started;
+    ASSERT_TRUE(startMarketplace(marketplace, base));
     pointAppAtMarketplace();
   }
   void TearDown() override {

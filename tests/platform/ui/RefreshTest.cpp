@@ -6,6 +6,7 @@
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
+#include "support/PagedList.h"
 
 namespace {
 
@@ -28,24 +29,8 @@ class ListScreen : public ui::TableViewController {
       if (auto self = weak.lock()) self->headerBlock();
     }));
   }
-  void headerBlock() {
-    if (isLoadMore) {
-      tableView()->refreshHeader()->endRefreshing();
-      return;
-    }
-    if (isRefreshing) return;
-    isRefreshing = true;
-    requests.push_back("page 1");
-  }
-  void footerBlock() {
-    if (isRefreshing) {
-      tableView()->refreshFooter()->endRefreshing();
-      return;
-    }
-    if (isLoadMore) return;
-    isLoadMore = true;
-    requests.push_back("next page");
-  }
+  void headerBlock() { vorn::test::pullDownPage(*this); }
+  void footerBlock() { vorn::test::loadMorePage(*this); }
   void endRefreshing() {
     isLoadMore = false;
     isRefreshing = false;

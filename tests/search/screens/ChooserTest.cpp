@@ -55,15 +55,22 @@ void ChooserTest::tapEntry(SearchOrderDetail2View& page, const std::string& name
   FAIL() << "no row " << name << " on level " << page.type;
 }
 
-void ChooserTest::tapTab(SearchOrderDetail2View& page, unsigned long level) {
-  std::shared_ptr<ui::Button> tab;
+namespace {
+
+std::shared_ptr<ui::Button> tabOfLevel(SearchOrderDetail2View& page, unsigned long level) {
   switch (level) {
-    case 1: tab = page.cateBtn.lock(); break;
-    case 2: tab = page.gameBtn.lock(); break;
-    case 3: tab = page.areaBtn.lock(); break;
-    case 4: tab = page.serverBtn.lock(); break;
-    default: tab = page.campBtn.lock(); break;
+    case 1: return page.cateBtn.lock();
+    case 2: return page.gameBtn.lock();
+    case 3: return page.areaBtn.lock();
+    case 4: return page.serverBtn.lock();
+    default: return page.campBtn.lock();
   }
+}
+
+}  // namespace
+
+void ChooserTest::tapTab(SearchOrderDetail2View& page, unsigned long level) {
+  auto tab = tabOfLevel(page, level);
   ASSERT_NE(tab, nullptr);
   std::string error;
   ASSERT_TRUE(tab->tap(&error)) << error;
@@ -71,14 +78,7 @@ void ChooserTest::tapTab(SearchOrderDetail2View& page, unsigned long level) {
 }
 
 std::string ChooserTest::tabTitle(SearchOrderDetail2View& page, unsigned long level) {
-  std::shared_ptr<ui::Button> tab;
-  switch (level) {
-    case 1: tab = page.cateBtn.lock(); break;
-    case 2: tab = page.gameBtn.lock(); break;
-    case 3: tab = page.areaBtn.lock(); break;
-    case 4: tab = page.serverBtn.lock(); break;
-    default: tab = page.campBtn.lock(); break;
-  }
+  auto tab = tabOfLevel(page, level);
   return tab ? tab->currentTitle() : std::string();
 }
 

@@ -116,10 +116,7 @@ TEST_F(SearchControllerTest, TheDropDownKeepsTheHeightOfItsFirstUse) {
 }
 
 TEST_F(SearchControllerTest, ALateReplyCannotReplaceTheSuggestionsOfNewerText) {
-  sim::Fault slow;
-  slow.delay = 0.4;
-  slow.times = 1;
-  marketplace->setFault(kSuggestMethod, slow);
+  answerNextLate(kSuggestMethod, 0.4);
   auto answered = [&](std::size_t index) {
     std::size_t seen = 0;
     for (const auto& record : marketplace->requestLog()) {

@@ -145,10 +145,7 @@ TEST_F(SearchDetailTest, AShortFirstPageIsAskedForAgainAndReplaced) {
 
 TEST_F(SearchDetailTest, APullOfOneKindWhileTheOtherRunsOnlyEndsItself) {
   auto list = searchKeyword("极品");
-  sim::Fault slow;
-  slow.delay = 0.3;
-  slow.times = 1;
-  marketplace->setFault(kSearchMethod, slow);
+  answerNextLate(kSearchMethod, 0.3);
   const std::size_t before = searches().size();
   table(*list)->refreshFooter()->beginRefreshing();
   ASSERT_TRUE(runUntil([&] { return list->isLoadMore; }));
@@ -163,10 +160,7 @@ TEST_F(SearchDetailTest, APullOfOneKindWhileTheOtherRunsOnlyEndsItself) {
 
 TEST_F(SearchDetailTest, ConfirmedFiltersCancelTheLoadAndReloadHalfASecondLater) {
   auto list = searchKeyword("极品");
-  sim::Fault slow;
-  slow.delay = 0.3;
-  slow.times = 1;
-  marketplace->setFault(kSearchMethod, slow);
+  answerNextLate(kSearchMethod, 0.3);
   const std::size_t before = searches().size();
   table(*list)->refreshFooter()->beginRefreshing();
   ASSERT_TRUE(runUntil([&] { return searches().size() == before + 1; }));

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace ui {
+class TextField;
+}
+
+namespace vorn {
+
+// Puts the magnifier at the left of a search field, shown whether the field is edited or not
+// (the keyword screen's field and the result list's field look alike).
+void showSearchIcon(ui::TextField& field);
+
+}  // namespace vorn

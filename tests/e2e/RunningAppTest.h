@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Reset.h"
+#include "sim/Marketplace.h"
+#include "support/AppTest.h"
+#include "support/LocalMarketplace.h"
+#include "vorn/AppHost.h"
+#include "vorn/Interpreter.h"
+
+namespace vorn::test {
+
+// The local marketplace on a free loopback port, and the app run against it by the vorn
+// program's interpreter, as `vorn --server BASE` runs it.
+class RunningAppTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(startMarketplace(marketplace, base));
+  }
+  void TearDown() override {
+    if (app) quit();
+    marketplace.reset();
+    AppTest::TearDown();
+  }
+
+  // Starts the app in the same home as the launches before.
+  void launch(int width = 320) {
+    app = cli::makeApp();
+    std::string error;
+    ASSERT_TRUE(app->start({home().string(), base, width}, error)) << error;
+    interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
+    interpreter->settle();
+  }
+  // Ends the process: the app is told, then every object of it goes.
+  void quit() {
+    app->terminate();
+    interpreter->settle();
+    interpreter.reset();
+    app.reset();
+    platform::resetAll();
+  }
+  // Runs vorn commands; what they printed.
+  std::string run(const std::string& line) {
+    out.str("");
+    EXPECT_TRUE(interpreter->runLine(line)) << err.str();
+    return out.str();
+  }
+
+  std::unique_ptr<sim::Marketplace> marketplace;
+  std::string base;
+  std::unique_ptr<cli::AppHost> app;
+  std::unique_ptr<cli::Interpreter> interpreter;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+}  // namespace vorn::test
