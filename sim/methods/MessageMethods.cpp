@@ -76,9 +76,49 @@ Reply broadcasts(Call& call) {
   return Reply::ok(list);
 }
 
+// A user is subscribed to every push of the app until the user says otherwise.
+json subscriptionsOf(const json& user) {
+  if (user.contains("Subscriptions") && user["Subscriptions"].is_array()) return user["Subscriptions"];
+  json list = json::array();
+  for (const char* id : {"buyerVorn_OrderSuccess", "buyerVorn_OrderCreate", "buyerVorn_OrderWait",
+                         "buyerVorn_OrderCancel", "buyerVorn_news"})
+    list.push_back({{"id", id}, {"subscribed", true}});
+  return list;
+}
+
+Reply readSubscriptions(Call& call) {
+  json* user = call.user();
+  if (!user) return session::loginRefused(call);
+  if (params::text(call.paraInfo, "AppName") != "buyerVorn") return Reply::failure(status::kBadField);
+  return Reply::ok(subscriptionsOf(*user));
+}
+
+Reply postSubscriptions(Call& call) {
+  json* user = call.user();
+  if (!user) return session::loginRefused(call);
+  if (params::text(call.paraInfo, "AppName") != "buyerVorn") return Reply::failure(status::kBadField);
+  const json posted = json::parse(params::text(call.paraInfo, "Subscription"), nullptr, false);
+  if (!posted.is_array()) return Reply::failure(status::kBadField);
+  json list = subscriptionsOf(*user);
+  for (const auto& record : posted) {
+    if (!record.is_object() || !record.value("id", json()).is_string() || !record.value("subscribed", json()).is_boolean())
+      return Reply::failure(status::kBadField);
+    auto known = std::find_if(list.begin(), list.end(), [&](const json& r) { return r["id"] == record["id"]; });
+    if (known != list.end()) {
+      (*known)["subscribed"] = record["subscribed"];
+    } else {
+      list.push_back({{"id", record["id"]}, {"subscribed", record["subscribed"]}});
+    }
+  }
+  (*user)["Subscriptions"] = list;
+  return Reply::ok(json::object());
+}
+
 }  // namespace
 
 void registerMessageMethods(Marketplace& marketplace) {
+  marketplace.registerMethod("zamet.passport.subscription.get", "1.0", readSubscriptions);
+  marketplace.registerMethod("zamet.passport.subscription.post", "1.0", postSubscriptions);
   marketplace.registerMethod("zamet.appmessages.get", "1.0", personalMessages);
   marketplace.registerMethod("zamet.appmessages.broadcast.get", "1.0", broadcasts);
 }

@@ -128,4 +128,9 @@ void LocalInstantMessaging::asyncLogoffWithUnbindDeviceToken(bool unbindDeviceTo
   });
 }
 
+void LocalInstantMessaging::asyncUpdatePushOptions(const PushOptions& options) {
+  record("updatePushOptions");
+  pushOptions_ = options;
+}
+
 }  // namespace platform::outside

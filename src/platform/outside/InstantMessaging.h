@@ -61,6 +61,16 @@ class InstantMessaging {
   virtual std::string loginUsername() const = 0;
   // The bearer token of the current login, for the service's file downloads ("" when none).
   virtual std::string loginToken() const = 0;
+
+  // --- Push options of the account's device: how pushes show, and whether the service holds
+  // them back (noDisturbStatus 0 = no holding back).
+  struct PushOptions {
+    int displayStyle = 0;
+    int noDisturbStatus = 0;
+  };
+  virtual PushOptions pushOptions() const = 0;
+  // Sends the options to the service; nothing is reported back.
+  virtual void asyncUpdatePushOptions(const PushOptions& options) = 0;
 };
 
 // The service as it behaves here. Every account exists and logs in with the service's one
@@ -71,7 +81,7 @@ class InstantMessaging {
 class LocalInstantMessaging : public InstantMessaging {
  public:
   struct Call {
-    // "login", "logoff", "registerSDK", "addDelegate", "removeDelegate", or the hook's name
+    // "login", "logoff", "updatePushOptions", "registerSDK", "addDelegate", "removeDelegate", or the hook's name
     // ("applicationDidBecomeActive", "didReceiveRemoteNotification", ...).
     std::string name;
     std::string username;            // the account of a login
@@ -100,6 +110,8 @@ class LocalInstantMessaging : public InstantMessaging {
   bool isLoggedIn() const override { return !username_.empty(); }
   std::string loginUsername() const override { return username_; }
   std::string loginToken() const override { return token_; }
+  PushOptions pushOptions() const override { return pushOptions_; }
+  void asyncUpdatePushOptions(const PushOptions& options) override;
 
   const std::vector<Call>& calls() const { return calls_; }
   std::size_t count(const std::string& name) const;
@@ -130,6 +142,7 @@ class LocalInstantMessaging : public InstantMessaging {
   std::string username_;
   std::string token_;
   std::optional<std::string> nextLoginError_;
+  PushOptions pushOptions_;
 };
 
 }  // namespace platform::outside

@@ -1,0 +1,12 @@
+#include "messages/screens/MessageScenes.h"
+
+#include "messages/screens/MessagePushTableViewController.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vorn {
+
+void registerMessageScenes() {
+  ui::Storyboard::registerScene<MessagePushTableViewController>("Messages", "MessagePushTableViewController");
+}
+
+}  // namespace vorn
