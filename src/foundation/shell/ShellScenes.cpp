@@ -10,6 +10,7 @@
 #include "foundation/shell/MainTabBarController.h"
 #include "foundation/shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
+#include "me/help/HelpCenterController.h"
 #include "messages/screens/MessageScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -83,6 +84,7 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerMessageScenes();
+  registerHelpCenterScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();
