@@ -11,6 +11,7 @@
 #include "foundation/shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "me/help/HelpCenterController.h"
+#include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -85,6 +86,7 @@ void registerAllScenes() {
   CategoryViewCell::registerNib();
   registerMessageScenes();
   registerHelpCenterScenes();
+  registerSettingScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

@@ -1,0 +1,204 @@
+#include "me/settings/SettingVC.h"
+
+#include <fstream>
+
+#include "foundation/HandleHelp.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "platform/core/Application.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/DeploySettings.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/RemoteImage.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableViewCell.h"
+#include "store/DBManger.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kSettingCell = "SettingCell";
+const ui::Color kHairline{215 / 255.0, 217 / 255.0, 215 / 255.0, 1};
+
+}  // namespace
+
+// ---- settings
+
+void SettingVC::loadView() {
+  BaseViewController::loadView();
+  const auto bounds = view()->bounds();
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height() - 100});
+  table->setName("tableView");
+  view()->addSubview(table);
+  tableView = table;
+  auto button = std::make_shared<ui::Button>(ui::Rect{15, bounds.height() - 80, bounds.width() - 30, 44});
+  button->setName("logOutBtn");
+  button->setTitle("退出登录");
+  view()->addSubview(button);
+  logOutBtn = button;
+}
+
+void SettingVC::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  navigationItem()->setTitle("设置");
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  setEdgesForExtendedLayout(0);
+  dataArr = {"清除缓存", "关于"};
+  if (auto table = tableView.lock()) {
+    auto self = shared(this);
+    table->setDataSource(self);
+    table->setDelegate(self);
+    table->registerClass<ui::TableViewCell>(kSettingCell);
+    auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, view()->bounds().width(), 0.5});
+    footer->setBackgroundColor(kHairline);
+    table->setTableFooterView(footer);
+  }
+  if (auto button = logOutBtn.lock()) {
+    auto user = NetCenter::defaultCenter()->loginUser();
+    button->setHidden(!(user && user->isLogin));
+    button->addTarget(this, &SettingVC::logOut, ui::ControlEvent::TouchUpInside);
+  }
+}
+
+long SettingVC::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(dataArr.size()); }
+
+std::shared_ptr<ui::TableViewCell> SettingVC::cellForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+  auto cell = tableView.dequeueReusableCellWithIdentifier(kSettingCell, indexPath);
+  cell->textLabel()->setText(dataArr.at(indexPath.row));
+  cell->setAccessoryType(indexPath.row == 0 ? ui::TableViewCellAccessoryType::None
+                                            : ui::TableViewCellAccessoryType::DisclosureIndicator);
+  return cell;
+}
+
+void SettingVC::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+  tableView.deselectRowAtIndexPath(indexPath, true);
+  if (indexPath.row == 0) {
+    ui::ProgressOverlay::show();
+    clearAllCache();
+    ui::ProgressOverlay::dismissWithSuccess("清理完毕");
+  } else if (indexPath.row == 1) {
+    auto about = UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier("GuanYuController");
+    if (!about) return;
+    about->setHidesBottomBarWhenPushed(true);
+    if (auto navigation = navigationController()) navigation->pushViewController(about, true);
+  }
+}
+
+void SettingVC::clearAllCache() {
+  // An empty file kept for the record; the recently chosen games live in the user defaults and stay.
+  std::ofstream(HandleHelp::getSearchDataAssn("CategoryHistory"), std::ios::trunc);
+  ui::RemoteImages::clearDisk();
+  DBManger::shareDBManager()->clearData();
+}
+
+void SettingVC::logOut(ui::Control&) {
+  NetCenter::defaultCenter()->LoginOut();
+  auto navigation = navigationController();
+  if (navigation && navigation->tabBarController() && navigation->viewControllers().size() >= 2) {
+    navigation->popToRootViewControllerAnimated(true);
+  } else if (navigation) {
+    navigation->dismissViewControllerAnimated(true);
+  }
+}
+
+// ---- about
+
+GuanYuController::GuanYuController() : BaseTableViewController(ui::TableViewStyle::Grouped) {
+  versionLabel_ = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 30});
+  versionLabel_->setName("versons");
+  versons = versionLabel_;
+  auto row = std::make_shared<ui::TableViewCell>(ui::Rect{0, 0, 320, 44});
+  row->textLabel()->setText("软件许可协议");
+  row->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+  setStaticSections({StaticSection{std::nullopt, std::nullopt, 0, ui::kTableViewAutomaticDimension, {row}}});
+}
+
+void GuanYuController::viewDidLoad() {
+  BaseTableViewController::viewDidLoad();
+  navigationItem()->setTitle("关于");
+  auto header = std::make_shared<ui::View>(ui::Rect{0, 0, view()->bounds().width(), 120});
+  versionLabel_->setFrame({0, 80, view()->bounds().width(), 30});
+  versionLabel_->setTextAlignment(ui::TextAlignment::Center);
+  header->addSubview(versionLabel_);
+  tableView()->setTableHeaderView(header);
+  UIConfig();
+}
+
+void GuanYuController::UIConfig() {
+  platform::outside::Analytics::shared()->event("kUMMeInfoAppInfoClick");
+  getVerson();
+}
+
+void GuanYuController::getVerson() {
+  if (auto label = versons.lock()) label->setText("版本:" + platform::Bundle::main()->shortVersionString());
+}
+
+void GuanYuController::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+  tableView.deselectRowAtIndexPath(indexPath, true);
+  auto page = std::dynamic_pointer_cast<SignShouCeController>(
+      UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("SignShouCeController"));
+  if (!page) return;
+  page->setContent(platform::Bundle::main()->contentsOfResource("softCopyRight", "txt").value_or(""));
+  page->setNavTitle("软件许可协议");
+  if (auto navigation = navigationController()) navigation->pushViewController(page, true);
+}
+
+// ---- text page
+
+void SignShouCeController::loadView() {
+  BaseViewController::loadView();
+  auto text = std::make_shared<ui::TextView>(view()->bounds());
+  text->setName("textView");
+  view()->addSubview(text);
+  textView = text;
+}
+
+void SignShouCeController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  if (auto text = textView.lock()) {
+    text->setDelegate(shared(this));
+    if (!content.empty()) text->setText(content);
+  }
+  if (!NavTitle.empty()) navigationItem()->setTitle(NavTitle);
+}
+
+// ---- lost-password tip
+
+void MeShowTishiViewController::loadView() {
+  BaseViewController::loadView();
+  auto tip = std::make_shared<ui::Label>(ui::Rect{15, 40, view()->bounds().width() - 30, 60});
+  tip->setName("tipLabel");
+  tip->setNumberOfLines(0);
+  tip->setText("该账号暂不支持在手机上找回密码，请到网站找回。");
+  view()->addSubview(tip);
+  auto button = std::make_shared<ui::Button>(ui::Rect{15, 120, view()->bounds().width() - 30, 44});
+  button->setName("goButton");
+  button->setTitle("去网站找回密码");
+  button->addTarget(this, &MeShowTishiViewController::click, ui::ControlEvent::TouchUpInside);
+  view()->addSubview(button);
+}
+
+std::string MeShowTishiViewController::lostPasswordAddress() {
+  return "http://" + platform::DeploySettings::shared()->string("links.passportWebHost") + "/User/LostPassword";
+}
+
+void MeShowTishiViewController::click(ui::Control&) {
+  platform::Application::shared()->openURL(lostPasswordAddress());
+}
+
+void registerSettingScenes() {
+  ui::Storyboard::registerScene<SettingVC>("MyVorn", "SettingVC");
+  ui::Storyboard::registerScene<GuanYuController>("MyVorn", "GuanYuController");
+  ui::Storyboard::registerScene<SignShouCeController>("Main", "SignShouCeController");
+  ui::Storyboard::registerScene<MeShowTishiViewController>("MyVorn", "MeShowTishiViewController");
+}
+
+}  // namespace vorn

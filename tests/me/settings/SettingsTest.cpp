@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "foundation/app/BaseNavigationController.h"
+#include "me/settings/SettingVC.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "platform/core/Application.h"
+#include "platform/core/Bundle.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/RemoteImage.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "search/records/SearchDataModel.h"
+#include "store/DBManger.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+namespace {
+
+class SettingsTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    registerSettingScenes();
+    home = std::make_shared<ui::ViewController>();
+    window = ui::Window::makeKeyWindowWithRoot(home);
+    runPending();
+  }
+  void TearDown() override {
+    window.reset();
+    home.reset();
+    AppTest::TearDown();
+  }
+
+  // The settings screen as the me tab shows it: presented in a navigation container of its own.
+  std::shared_ptr<SettingVC> openSettings() {
+    auto screen = std::dynamic_pointer_cast<SettingVC>(
+        ui::Storyboard::storyboardWithName("MyVorn")->instantiateViewControllerWithIdentifier("SettingVC"));
+    navigation = BaseNavigationController::withRoot(screen);
+    EXPECT_TRUE(home->presentViewController(navigation, false));
+    runPending();
+    return screen;
+  }
+  static void logIn() { NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken("t-1", "buyer01", "10001"); }
+  static bool loggedIn() {
+    auto user = NetCenter::defaultCenter()->loginUser();
+    return user && user->isLogin;
+  }
+  static void tapRow(SettingVC& screen, long row) {
+    auto table = screen.tableView.lock();
+    screen.didSelectRowAtIndexPath(*table, ui::IndexPath::indexPathForRow(row, 0));
+  }
+
+  std::shared_ptr<ui::ViewController> home;
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<ui::NavigationController> navigation;
+};
+
+TEST_F(SettingsTest, TheLogOutButtonShowsOnlyToALoggedInUser) {
+  EXPECT_TRUE(openSettings()->logOutBtn.lock()->isHidden());
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  logIn();
+  auto screen = openSettings();
+  EXPECT_FALSE(screen->logOutBtn.lock()->isHidden());
+  auto table = screen->tableView.lock();
+  ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+  auto first = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+  auto second = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0));
+  EXPECT_EQ(first->textLabel()->text(), "清除缓存");
+  EXPECT_EQ(first->accessoryType(), ui::TableViewCellAccessoryType::None);
+  EXPECT_EQ(second->textLabel()->text(), "关于");
+  EXPECT_EQ(second->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
+}
+
+TEST_F(SettingsTest, ClearingTheCacheEmptiesCachesButKeepsTheLogin) {
+  logIn();
+  ui::RemoteImages::storeImage("http://127.0.0.1/a.png", "bytes");
+  auto search = std::make_shared<SearchDataModel>();
+  search->keyword = "wow";
+  DBManger::shareDBManager()->saveSearchHistoryWith(search);
+  runPending();
+  auto screen = openSettings();
+
+  tapRow(*screen, 0);
+  ASSERT_TRUE(ui::ProgressOverlay::isVisible());
+  EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "清理完毕");
+  EXPECT_EQ(ui::RemoteImages::diskCount(), 0u);
+  std::size_t history = 99;
+  DBManger::shareDBManager()->getSearchHistorySuccess([&](DBManger::SearchHistory rows) { history = rows.size(); });
+  runPending();
+  EXPECT_EQ(history, 0u);
+  EXPECT_TRUE(loggedIn());
+}
+
+TEST_F(SettingsTest, AboutShowsTheVersionAndTheLicenceRefusesEditing) {
+  auto screen = openSettings();
+  tapRow(*screen, 1);
+  runPending();
+  auto about = std::dynamic_pointer_cast<GuanYuController>(navigation->topViewController());
+  ASSERT_TRUE(about);
+  EXPECT_TRUE(about->hidesBottomBarWhenPushed());
+  EXPECT_EQ(about->versons.lock()->text(), "版本:" + platform::Bundle::main()->shortVersionString());
+  const auto& records = platform::outside::LocalAnalytics::shared()->records();
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                          [](const auto& record) { return record.name == "kUMMeInfoAppInfoClick"; }));
+
+  about->didSelectRowAtIndexPath(*about->tableView(), ui::IndexPath::indexPathForRow(0, 0));
+  runPending();
+  auto licence = std::dynamic_pointer_cast<SignShouCeController>(navigation->topViewController());
+  ASSERT_TRUE(licence);
+  EXPECT_EQ(licence->navigationItem()->title(), "软件许可协议");
+  auto text = licence->textView.lock();
+  EXPECT_EQ(text->text(), platform::Bundle::main()->contentsOfResource("softCopyRight", "txt").value_or("?"));
+  text->touchesEnded({});
+  EXPECT_FALSE(text->isFirstResponder());
+  EXPECT_EQ(ui::Keyboard::firstResponder(), nullptr);
+}
+
+TEST_F(SettingsTest, LoggingOutEndsTheLoginAndClosesThePresentedSettings) {
+  logIn();
+  auto screen = openSettings();
+  screen->logOutBtn.lock()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+  runPending();
+  EXPECT_FALSE(loggedIn());
+  EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+TEST_F(SettingsTest, TheTipPageSendsTheUserToTheLostPasswordPageInTheBrowser) {
+  auto tip = std::make_shared<MeShowTishiViewController>();
+  tip->view()->find<ui::Button>("goButton")->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+  ASSERT_FALSE(platform::Application::shared()->openedURLs().empty());
+  EXPECT_EQ(platform::Application::shared()->openedURLs().back(), "http://127.0.0.1:18080/User/LostPassword");
+}
+
+}  // namespace
+}  // namespace vorn::test
