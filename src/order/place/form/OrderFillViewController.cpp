@@ -194,82 +194,63 @@ void showFailure(const std::shared_ptr<LoadFailedView>& cover, const std::string
   if (auto label = cover->statusTitle.lock()) label->setText(text);
 }
 
+// Starts a configuration request with the form's view for the overlay: `succeeded` tests the
+// reply, `failureText` gives the cover's text of a refusal.
+template <class Request, class Succeeded, class FailureText>
+void loadConfiguration(const std::shared_ptr<OrderFillViewController>& form, const std::shared_ptr<Request>& request,
+                       const platform::Value& params, Succeeded succeeded, FailureText failureText) {
+  request->view = form->view();
+  std::weak_ptr<OrderFillViewController> weak = form;
+  request->modelLoadInfoWithPamaInfo(
+      params,
+      [weak, request, succeeded, failureText] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (succeeded(*request)) {
+          request->setOrderConfigModel(screen->model);
+          screen->configDataArray();
+        } else {
+          showFailure(screen->loadFailView(), failureText(*request));
+        }
+      },
+      [weak, request] {
+        auto screen = weak.lock();
+        if (screen && request->error && request->error->netStatusCode == 0)
+          showFailure(screen->loadFailView(), request->error->failReason().value_or(""));
+      });
+  form->addRequestManangerWithModel(request);
+}
+
+template <class Request>
+bool isSucceed(const Request& request) {
+  return !request.IsSucceed.isNilOrNull() && request.IsSucceed.intValue() != 0;
+}
+
 }  // namespace
 
 void OrderFillViewController::downloadDanBaoOrderConfig() {
-  auto request = NetRestDoBaseModel::create<NetOrderConfigModel>();
-  request->view = view();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetOrderConfigModel::getParaInfoOfBizofferId(model->BizOfferId),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() != 0) {
-          request->setOrderConfigModel(screen->model);
-          screen->configDataArray();
-        } else {
-          showFailure(screen->loadFailView(), request->ErrorMessage.stringValue());
-        }
-      },
-      [weak, request] {
-        auto screen = weak.lock();
-        if (screen && request->error && request->error->netStatusCode == 0)
-          showFailure(screen->loadFailView(), request->error->failReason().value_or(""));
-      });
-  addRequestManangerWithModel(request);
+  loadConfiguration(
+      self(), NetRestDoBaseModel::create<NetOrderConfigModel>(), NetOrderConfigModel::getParaInfoOfBizofferId(model->BizOfferId),
+      [](const NetOrderConfigModel& r) { return isSucceed(r); },
+      [](const NetOrderConfigModel& r) { return r.ErrorMessage.stringValue(); });
 }
 
 void OrderFillViewController::downloadGoldBizDetail() {
-  auto request = NetRestDoBaseModel::create<NetGoldBizDetailModel>();
-  request->view = view();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetGoldBizDetailModel::getBizDetailParaInfo(model->BizOfferId),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (request->isExistBizDetail) {
-          request->setOrderConfigModel(screen->model);
-          screen->configDataArray();
-        } else {
-          showFailure(screen->loadFailView(), request->ErrMessage.stringValue());
-        }
-      },
-      [weak, request] {
-        auto screen = weak.lock();
-        if (screen && request->error && request->error->netStatusCode == 0)
-          showFailure(screen->loadFailView(), request->error->failReason().value_or(""));
-      });
-  addRequestManangerWithModel(request);
+  loadConfiguration(
+      self(), NetRestDoBaseModel::create<NetGoldBizDetailModel>(), NetGoldBizDetailModel::getBizDetailParaInfo(model->BizOfferId),
+      [](const NetGoldBizDetailModel& r) { return r.isExistBizDetail; },
+      [](const NetGoldBizDetailModel& r) { return r.ErrMessage.stringValue(); });
 }
 
 void OrderFillViewController::downloadNetAccountDetailData() {
   auto request = NetRestDoBaseModel::create<NetAccountBizDetailModel>();
-  request->view = view();
   request->pamaToken = userToken();
   nlohmann::json params = nlohmann::json::object();
   if (!model->BizOfferId.isNil()) params["BizOfferId"] = model->BizOfferId.json();
   if (auto user = loggedInUser()) params["BuyerId"] = user->UserID;
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      params,
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() != 0) {
-          request->setOrderConfigModel(screen->model);
-          screen->configDataArray();
-        } else {
-          showFailure(screen->loadFailView(), request->ErrorMessage.stringValue());
-        }
-      },
-      [weak, request] {
-        auto screen = weak.lock();
-        if (screen && request->error && request->error->netStatusCode == 0)
-          showFailure(screen->loadFailView(), request->error->failReason().value_or(""));
-      });
-  addRequestManangerWithModel(request);
+  loadConfiguration(
+      self(), request, params, [](const NetAccountBizDetailModel& r) { return isSucceed(r); },
+      [](const NetAccountBizDetailModel& r) { return r.ErrorMessage.stringValue(); });
 }
 
 void OrderFillViewController::configDataArray() {

@@ -6,16 +6,14 @@
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
 #include "order/place/records/OrderConfigModel.h"
+#include "order/place/requests/OrderConfigMapping.h"
 #include "payment/records/DataPayModel.h"
 
 namespace vorn {
 
-namespace {
+using order_config_detail::put;
 
-// The set-or-remove assignment: a nil value leaves the key out.
-void put(nlohmann::json& params, const char* key, const platform::Value& value) {
-  if (!value.isNil()) params[key] = value.json();
-}
+namespace {
 
 platform::Value loggedInUserId() {
   auto user = NetCenter::defaultCenter()->loginUser();

@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "order/place/records/OrderConfigModel.h"
+#include "order/place/requests/OrderConfigMapping.h"
 
 namespace vorn {
 
+using order_config_detail::put;
+
 namespace {
 
-void put(nlohmann::json& params, const char* key, const platform::Value& value) {
-  if (!value.isNil()) params[key] = value.json();
-}
 
 // The location and role fields of the create and update requests, in their order.
 void putRoleFields(nlohmann::json& params, const OrderConfigModel& model) {

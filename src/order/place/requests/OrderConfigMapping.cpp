@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
 #include "order/place/records/OrderConfigModel.h"
@@ -31,6 +33,10 @@ std::string gameLine(const platform::Value& game, const platform::Value& area, c
                      const platform::Value& camp) {
   return OperationHelp::getGameInfo(game.stringValue(), area.stringValue(), server.stringValue(), camp.stringValue(),
                                     "/");
+}
+
+void put(nlohmann::json& params, const char* key, const platform::Value& value) {
+  if (!value.isNil()) params[key] = value.json();
 }
 
 }  // namespace vorn::order_config_detail

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/Value.h"
 
 namespace vorn {
@@ -23,6 +25,9 @@ void applyInsurance(OrderConfigModel& model, const platform::Value& rate, const 
 // Game, area, server and camp names joined with "/", empty names left out.
 std::string gameLine(const platform::Value& game, const platform::Value& area, const platform::Value& server,
                      const platform::Value& camp);
+
+// The set-or-remove assignment of the request parameters: a nil value leaves the key out.
+void put(nlohmann::json& params, const char* key, const platform::Value& value);
 
 }  // namespace order_config_detail
 }  // namespace vorn
