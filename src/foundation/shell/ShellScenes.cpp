@@ -13,6 +13,7 @@
 #include "me/help/HelpCenterController.h"
 #include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
+#include "order/place/form/OrderFillViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -87,6 +88,7 @@ void registerAllScenes() {
   registerMessageScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
+  registerOrderPlaceScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

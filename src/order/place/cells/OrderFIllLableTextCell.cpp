@@ -1,0 +1,77 @@
+#include "order/place/cells/OrderFIllLableTextCell.h"
+
+#include "foundation/HandleHelp.h"
+#include "foundation/OperationHelp.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "order/place/records/OrderConfigModel.h"
+#include "order/place/records/OrderFillCoordinate.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Utf16.h"
+
+namespace vorn {
+
+OrderFIllLableTextCell::OrderFIllLableTextCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
+  const double width = ui::Screen::mainScreen().bounds().size.width;
+  auto title = std::make_shared<ui::Label>(ui::Rect(15, 14, 70, 20));
+  title->setName("titleLabel");
+  title->setFont(ui::Font::systemFontOfSize(15));
+  auto field = std::make_shared<ui::TextField>(ui::Rect(85, 9, width - 100, 30));
+  field->setName("strTextField");
+  field->addTarget(this, &OrderFIllLableTextCell::strTextFieldChanged, ui::ControlEvent::EditingChanged);
+  contentView()->addSubview(title);
+  contentView()->addSubview(field);
+  titleLabel = title;
+  strTextField = field;
+  platform::NotificationCenter::defaultCenter().addObserver(this, kOrderFillLoginTextFieldResign,
+                                                            [this](const platform::Notification&) { hiddenKeyboard(); });
+}
+
+OrderFIllLableTextCell::~OrderFIllLableTextCell() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void OrderFIllLableTextCell::setModel(const std::shared_ptr<OrderConfigModel>& record) {
+  OrderFillBaseCell::setModel(record);
+  auto title = titleLabel.lock();
+  auto field = strTextField.lock();
+  if (!title || !field) return;
+  if (auto self = std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this())) field->setDelegate(self);
+  if (cellTag == OrderFillCoordinate::kContactPhoneTag) {
+    title->setText("手机号");
+    field->setPlaceholder("请输入正确格式的手机号");
+  } else if (cellTag == OrderFillCoordinate::kContactQQTag) {
+    title->setText("QQ号");
+    field->setPlaceholder("请输入您常用的QQ号");
+  }
+}
+
+void OrderFIllLableTextCell::strTextFieldChanged() {
+  auto field = strTextField.lock();
+  if (!field || !model) return;
+  if (cellTag == OrderFillCoordinate::kContactQQTag) {
+    model->BuyerQQ = field->text();
+    return;
+  }
+  if (cellTag != OrderFillCoordinate::kContactPhoneTag) return;
+  const std::string stored = model->BuyerTel.stringValue();
+  const bool typed = !field->text().empty() && ui::utf16::length(field->text()) >= ui::utf16::length(stored);
+  const std::string text = orderFillPhoneTyped(*field, stored);
+  model->BuyerTel = text;
+  if (!typed || ui::utf16::length(text) != 13) return;
+  if (!HandleHelp::isValidateMobile(OperationHelp::getMobleNumber(text))) {
+    UIKitHelper::showWarningTopAlertNavViewOfMessage("手机号码格式不对", 2.0);
+  } else {
+    field->resignFirstResponder();
+  }
+}
+
+void OrderFIllLableTextCell::hiddenKeyboard() {
+  if (auto field = strTextField.lock()) field->resignFirstResponder();
+}
+
+bool OrderFIllLableTextCell::textFieldShouldReturn(ui::TextField& textField) {
+  textField.resignFirstResponder();
+  return true;
+}
+
+}  // namespace vorn

@@ -1,0 +1,212 @@
+#include "order/place/cells/OrderFillLoginCells.h"
+
+#include <cstdio>
+
+#include "foundation/HandleHelp.h"
+#include "foundation/OperationHelp.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "order/place/quicklogin/NetQuickLoginSendSMSModel.h"
+#include "order/place/records/OrderConfigModel.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Utf16.h"
+
+namespace vorn {
+
+namespace {
+
+void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
+
+}  // namespace
+
+OrderFillLoginMobileCell::OrderFillLoginMobileCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
+  const double width = ui::Screen::mainScreen().bounds().size.width;
+  auto field = std::make_shared<ui::TextField>(ui::Rect(15, 9, width - 140, 30));
+  field->setName("mobileTextField");
+  field->setPlaceholder("请输入手机号");
+  field->setKeyboardType(ui::KeyboardType::NumberPad);
+  field->addTarget(this, &OrderFillLoginMobileCell::mobileTextFieldChanged, ui::ControlEvent::EditingChanged);
+  auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+  button->setFrame(ui::Rect(width - 115, 9, 100, 30));
+  button->setName("sendSmsButton");
+  button->setTitle("获取验证码");
+  button->setTitleColor(ui::Color::rgb255(255, 102, 0));
+  button->addTarget(this, &OrderFillLoginMobileCell::sendSmsButtonClick, ui::ControlEvent::TouchUpInside);
+  auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
+  spinner->setName("sendSmsActivity");
+  spinner->setFrame(ui::Rect(width - 75, 14, 20, 20));
+  spinner->stopAnimating();
+  spinner->setHidden(true);
+  contentView()->addSubview(field);
+  contentView()->addSubview(button);
+  contentView()->addSubview(spinner);
+  mobileTextField = field;
+  sendSmsButton = button;
+  sendSmsActivity = spinner;
+  platform::NotificationCenter::defaultCenter().addObserver(this, kOrderFillLoginTextFieldResign,
+                                                            [this](const platform::Notification&) { hiddenKeyboard(); });
+}
+
+OrderFillLoginMobileCell::~OrderFillLoginMobileCell() {
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+  if (pendingCountDown_) pendingCountDown_->invalidate();
+}
+
+void OrderFillLoginMobileCell::setModel(const std::shared_ptr<OrderConfigModel>& record) {
+  OrderFillBaseCell::setModel(record);
+  auto field = mobileTextField.lock();
+  if (!field) return;
+  if (auto self = std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this())) field->setDelegate(self);
+}
+
+void OrderFillLoginMobileCell::mobileTextFieldChanged() {
+  auto field = mobileTextField.lock();
+  if (!field || !model) return;
+  const std::string stored = model->loginMoblieNumber.stringValue();
+  const bool typed = !field->text().empty() && ui::utf16::length(field->text()) >= ui::utf16::length(stored);
+  const std::string text = orderFillPhoneTyped(*field, stored);
+  model->loginMoblieNumber = text;
+  if (typed && ui::utf16::length(text) == 13 && !HandleHelp::isValidateMobile(OperationHelp::getMobleNumber(text)))
+    warn("手机号码格式不对");
+}
+
+bool OrderFillLoginMobileCell::shouldChangeCharactersInRange(ui::TextField& textField, ui::Range,
+                                                            const std::string& replacementString) {
+  // A full number takes only deletions.
+  return ui::utf16::length(textField.text()) < 13 || replacementString.empty();
+}
+
+void OrderFillLoginMobileCell::sendSmsButtonClick() {
+  hiddenKeyboard();
+  if (!model) return;
+  const std::string text = model->loginMoblieNumber.stringValue();
+  if (ui::utf16::length(text) != 13) {
+    warn("请输入正确手机号码");
+    return;
+  }
+  if (!HandleHelp::isValidateMobile(OperationHelp::getMobleNumber(text))) {
+    warn("手机号码格式不对");
+    return;
+  }
+  count = kResendSeconds;
+  if (auto button = sendSmsButton.lock()) {
+    button->setEnabled(false);
+    button->setTitle("", ui::ControlStates::Normal);
+  }
+  startSendSmsActivity();
+  getQuickLoginSMSCode();
+}
+
+void OrderFillLoginMobileCell::getQuickLoginSMSCode() {
+  if (!model) return;
+  const std::string number = OperationHelp::getMobleNumber(model->loginMoblieNumber.stringValue());
+  auto request = NetRestDoBaseModel::create<NetQuickLoginSendSMSModel>();
+  platform::Value params;
+  const bool resend = !model->loginSmsToken.stringValue().empty() && model->phoneNumberTemp.stringValue() == number;
+  if (resend) {
+    params = request->getPamaDictWithMobileNum({}, true, model->loginSmsToken);
+  } else {
+    model->loginSmsToken = {};
+    params = request->getPamaDictWithMobileNum(number, false, {});
+  }
+  request->ReTryCount = 2;
+  auto weakSelf = std::weak_ptr<OrderFillLoginMobileCell>(
+      std::static_pointer_cast<OrderFillLoginMobileCell>(shared_from_this()));
+  auto record = model;
+  request->modelLoadInfoWithPamaInfo(
+      params,
+      [weakSelf, request, record] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->stopSendSmsActivity();
+        if (request->ResultNo.intValue() != 0) {
+          record->loginSmsToken = {};
+          if (!request->ResultDescription.stringValue().empty()) warn(request->ResultDescription.stringValue());
+          self->count = 0;
+        } else {
+          record->phoneNumberTemp = request->mobilePhone;
+          record->loginSmsToken = request->Token;
+          warn("短信验证码已发送,有效期15分钟!");
+        }
+        self->countDown();
+      },
+      [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->stopSendSmsActivity();
+        self->count = 0;
+        self->countDown();
+      });
+}
+
+void OrderFillLoginMobileCell::countDown() {
+  auto button = sendSmsButton.lock();
+  if (count > 0) {
+    --count;
+    if (button) {
+      char title[32];
+      std::snprintf(title, sizeof title, "%d秒", static_cast<int>(count));
+      button->setTitle(title, ui::ControlStates::Disabled);
+    }
+    // The pending step holds the cell until the count ends.
+    auto self = std::static_pointer_cast<OrderFillLoginMobileCell>(shared_from_this());
+    pendingCountDown_ = platform::RunLoop::main().post_delayed(1.0, [self] { self->countDown(); });
+    return;
+  }
+  if (pendingCountDown_) pendingCountDown_->invalidate();
+  pendingCountDown_.reset();
+  if (button) {
+    button->setEnabled(true);
+    button->setTitle("点击重新发送", ui::ControlStates::Normal);
+    button->setTitleColor(ui::Color::rgb255(255, 102, 0), ui::ControlStates::Normal);
+  }
+}
+
+void OrderFillLoginMobileCell::startSendSmsActivity() {
+  if (auto spinner = sendSmsActivity.lock()) {
+    spinner->setHidden(false);
+    spinner->startAnimating();
+  }
+}
+
+void OrderFillLoginMobileCell::stopSendSmsActivity() {
+  if (auto spinner = sendSmsActivity.lock()) {
+    spinner->stopAnimating();
+    spinner->setHidden(true);
+  }
+}
+
+void OrderFillLoginMobileCell::hiddenKeyboard() {
+  if (auto field = mobileTextField.lock()) field->resignFirstResponder();
+}
+
+OrderFillLoginCodeCell::OrderFillLoginCodeCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
+  const double width = ui::Screen::mainScreen().bounds().size.width;
+  auto field = std::make_shared<ui::TextField>(ui::Rect(15, 9, width - 30, 30));
+  field->setName("smsCodeTextField");
+  field->setPlaceholder("请输入短信验证码");
+  field->setKeyboardType(ui::KeyboardType::NumberPad);
+  field->addTarget(this, &OrderFillLoginCodeCell::smsCodeTextFieldChanged, ui::ControlEvent::EditingChanged);
+  contentView()->addSubview(field);
+  smsCodeTextField = field;
+  platform::NotificationCenter::defaultCenter().addObserver(this, kOrderFillLoginTextFieldResign,
+                                                            [this](const platform::Notification&) { hiddenKeyboard(); });
+}
+
+OrderFillLoginCodeCell::~OrderFillLoginCodeCell() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void OrderFillLoginCodeCell::smsCodeTextFieldChanged() {
+  auto field = smsCodeTextField.lock();
+  if (!field || !model) return;
+  model->loginSmsCode = field->text();
+  if (ui::utf16::length(field->text()) == 6) field->resignFirstResponder();
+}
+
+void OrderFillLoginCodeCell::hiddenKeyboard() {
+  if (auto field = smsCodeTextField.lock()) field->resignFirstResponder();
+}
+
+}  // namespace vorn

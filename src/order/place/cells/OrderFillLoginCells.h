@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "order/place/cells/OrderFillBaseCell.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/TextField.h"
+
+namespace vorn {
+
+// The quick-login phone row: checks the number, has the server send an SMS code (a resend
+// reuses the token while the number is the one it was sent to), then counts 60 seconds down
+// before the next send. The pending one-second step keeps the cell alive until the count ends.
+// Main run loop only.
+class OrderFillLoginMobileCell : public OrderFillBaseCell, public ui::TextFieldDelegate {
+ public:
+  static constexpr std::int64_t kResendSeconds = 60;
+
+  explicit OrderFillLoginMobileCell(const std::string& reuseIdentifier = "OrderFillLoginMobileCell");
+  ~OrderFillLoginMobileCell() override;
+
+  std::weak_ptr<ui::TextField> mobileTextField;
+  std::weak_ptr<ui::Button> sendSmsButton;
+  std::weak_ptr<ui::ActivityIndicator> sendSmsActivity;
+  std::int64_t count = 0;
+
+  void setModel(const std::shared_ptr<OrderConfigModel>& record) override;
+  void sendSmsButtonClick();
+  void mobileTextFieldChanged();
+  static std::string getPhoneTextNumber(const std::string& text) { return orderFillPhoneDisplayForm(text); }
+  bool shouldChangeCharactersInRange(ui::TextField& textField, ui::Range range, const std::string& replacementString) override;
+  void getQuickLoginSMSCode();
+  void countDown();
+  void startSendSmsActivity();
+  void stopSendSmsActivity();
+  void hiddenKeyboard();
+
+ private:
+  platform::TimerHandle pendingCountDown_;
+};
+
+// The row in which the buyer types the SMS code; six characters close the keyboard.
+class OrderFillLoginCodeCell : public OrderFillBaseCell {
+ public:
+  explicit OrderFillLoginCodeCell(const std::string& reuseIdentifier = "OrderFillLoginCodeCell");
+  ~OrderFillLoginCodeCell() override;
+
+  std::weak_ptr<ui::TextField> smsCodeTextField;
+
+  void smsCodeTextFieldChanged();
+  void hiddenKeyboard();
+};
+
+}  // namespace vorn

@@ -1,0 +1,753 @@
+#include "order/place/form/OrderFillViewController.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/HandleHelp.h"
+#include "foundation/OperationHelp.h"
+#include "foundation/app/BaseNavigationController.h"
+#include "foundation/app/GlobalCoordinator.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "foundation/widgets/WidgetNibs.h"
+#include "net/NetError.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "order/place/cells/OrderFIllLableTextCell.h"
+#include "order/place/cells/OrderFillCustomCell.h"
+#include "order/place/cells/OrderFillGoodsInfoCell.h"
+#include "order/place/cells/OrderFillIndemnityCell.h"
+#include "order/place/cells/OrderFillLoginCells.h"
+#include "order/place/cells/OrderFillQtyCell.h"
+#include "order/place/quicklogin/NetQuickLoginValSMSNumModel.h"
+#include "order/place/records/OrderConfigModel.h"
+#include "order/place/records/OrderFillCoordinate.h"
+#include "order/place/requests/NetAccountBizDetailModel.h"
+#include "order/place/requests/NetGoldBizDetailModel.h"
+#include "order/place/requests/NetOrderConfigModel.h"
+#include "order/place/requests/NetOrderCreatModel.h"
+#include "order/place/requests/NetReceiverInfoRequests.h"
+#include "payment/records/DataPayModel.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Utf16.h"
+#include "store/DBManger.h"
+
+namespace vorn {
+
+namespace {
+
+void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
+void event(const std::string& id) { platform::outside::Analytics::shared()->event(id); }
+
+std::shared_ptr<LoginUser> loggedInUser() {
+  auto user = NetCenter::defaultCenter()->loginUser();
+  return user && user->isLogin ? user : nullptr;
+}
+
+std::string twoDecimals(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+bool hasText(const platform::Value& value) { return !value.stringValue().empty() && !value.isNull(); }
+
+std::string userToken() {
+  auto user = loggedInUser();
+  return user ? user->Token : std::string();
+}
+
+}  // namespace
+
+OrderFillViewController::~OrderFillViewController() {
+  if (loadFailView_) loadFailView_->delegate.reset();
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::shared_ptr<OrderFillViewController> OrderFillViewController::self() {
+  return std::static_pointer_cast<OrderFillViewController>(ViewController::shared_from_this());
+}
+
+bool OrderFillViewController::isAccountTrade() const { return model && model->ServiceType.intValue() == 5; }
+
+std::shared_ptr<LoadFailedView> OrderFillViewController::loadFailView() {
+  if (!loadFailView_) {
+    if (!ui::Nib::hasNib("LoadFailedView")) registerWidgetNibs();
+    auto views = ui::Nib::loadNibNamed("LoadFailedView", nullptr);
+    if (!views.empty()) loadFailView_ = std::dynamic_pointer_cast<LoadFailedView>(views.back());
+    if (!loadFailView_) loadFailView_ = std::make_shared<LoadFailedView>();
+    loadFailView_->setName("loadFailView");
+  }
+  return loadFailView_;
+}
+
+void OrderFillViewController::loadView() {
+  BaseViewController::loadView();
+  const double width = ui::Screen::mainScreen().bounds().size.width;
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, width, view()->bounds().height() - kBottomBarHeight),
+                                               ui::TableViewStyle::Grouped);
+  table->setName("tableView");
+  view()->addSubview(table);
+  tableView = table;
+  auto bar = std::make_shared<ui::View>(ui::Rect(0, view()->bounds().height() - kBottomBarHeight, width, kBottomBarHeight));
+  bar->setName("bottomBar");
+  bar->setBackgroundColor(ui::Color::whiteColor());
+  auto caption = std::make_shared<ui::Label>(ui::Rect(15, 14, 50, 20));
+  caption->setText("合计：");
+  bar->addSubview(caption);
+  auto total = std::make_shared<ui::Label>(ui::Rect(65, 14, width - 200, 20));
+  total->setName("totalPriceLabel");
+  total->setTextColor(ui::Color::rgb255(255, 102, 0));
+  bar->addSubview(total);
+  totalPriceLabel = total;
+  auto buy = ui::Button::buttonWithType(ui::ButtonType::Custom);
+  buy->setFrame(ui::Rect(width - 120, 0, 120, kBottomBarHeight));
+  buy->setName("buyButton");
+  buy->setTitle("立即购买");
+  buy->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
+  bar->addSubview(buy);
+  buyButton = buy;
+  view()->addSubview(bar);
+}
+
+void OrderFillViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  if (auto buy = buyButton.lock()) buy->addTarget(this, &OrderFillViewController::buyButtonClick, ui::ControlEvent::TouchUpInside);
+  ConfigUI();
+}
+
+void OrderFillViewController::ConfigUI() {
+  setTitle("下单");
+  dataArray.clear();
+  if (auto table = tableView.lock()) {
+    table->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, table->bounds().width(), 0.1)));
+    table->setDataSource(self());
+    table->setDelegate(self());
+  }
+  auto cover = loadFailView();
+  cover->delegate = self();
+  cover->setSubViewHidden(true);
+  cover->setFrame(view()->bounds());
+  view()->addSubview(cover);
+  setUserLoginStatusDelegate(self());
+  touchViewLoadDataAgain();
+}
+
+void OrderFillViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (!observingKeyboard_) {
+    observingKeyboard_ = true;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, ui::kKeyboardWillShowNotification,
+                       [this](const platform::Notification&) { keyboardWillShow(ui::Keyboard::frame().height()); });
+    center.addObserver(this, ui::kKeyboardWillHideNotification, [this](const platform::Notification&) { keyboardWillHide(); });
+  }
+  if (loadFailView_) loadFailView_->setFrame(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, view()->bounds().height()));
+}
+
+void OrderFillViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  observingKeyboard_ = false;
+  platform::NotificationCenter::defaultCenter().removeObserver(this, ui::kKeyboardWillShowNotification);
+  platform::NotificationCenter::defaultCenter().removeObserver(this, ui::kKeyboardWillHideNotification);
+}
+
+void OrderFillViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  layoutTable();
+}
+
+void OrderFillViewController::layoutTable() {
+  auto table = tableView.lock();
+  if (!table) return;
+  ui::Rect frame = table->frame();
+  frame.size.height = view()->bounds().height() - tableViewConstraintOfBottom;
+  table->setFrame(frame);
+}
+
+// ---- loading
+
+void OrderFillViewController::touchViewLoadDataAgain() {
+  if (!model) return;
+  switch (model->ServiceType.intValue()) {
+    case 1: downloadDanBaoOrderConfig(); break;
+    case 2: downloadGoldBizDetail(); break;
+    case 5: downloadNetAccountDetailData(); break;
+    default: break;  // nothing to load: the blank cover stays
+  }
+}
+
+namespace {
+
+// Shows the cover's icon and text.
+void showFailure(const std::shared_ptr<LoadFailedView>& cover, const std::string& text) {
+  cover->setSubViewHidden(false);
+  if (auto label = cover->statusTitle.lock()) label->setText(text);
+}
+
+// Starts a configuration request with the form's view for the overlay: `succeeded` tests the
+// reply, `failureText` gives the cover's text of a refusal.
+template <class Request, class Succeeded, class FailureText>
+void loadConfiguration(const std::shared_ptr<OrderFillViewController>& form, const std::shared_ptr<Request>& request,
+                       const platform::Value& params, Succeeded succeeded, FailureText failureText) {
+  request->view = form->view();
+  std::weak_ptr<OrderFillViewController> weak = form;
+  request->modelLoadInfoWithPamaInfo(
+      params,
+      [weak, request, succeeded, failureText] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (succeeded(*request)) {
+          request->setOrderConfigModel(screen->model);
+          screen->configDataArray();
+        } else {
+          showFailure(screen->loadFailView(), failureText(*request));
+        }
+      },
+      [weak, request] {
+        auto screen = weak.lock();
+        if (screen && request->error && request->error->netStatusCode == 0)
+          showFailure(screen->loadFailView(), request->error->failReason().value_or(""));
+      });
+  form->addRequestManangerWithModel(request);
+}
+
+template <class Request>
+bool isSucceed(const Request& request) {
+  return !request.IsSucceed.isNilOrNull() && request.IsSucceed.intValue() != 0;
+}
+
+}  // namespace
+
+void OrderFillViewController::downloadDanBaoOrderConfig() {
+  loadConfiguration(
+      self(), NetRestDoBaseModel::create<NetOrderConfigModel>(), NetOrderConfigModel::getParaInfoOfBizofferId(model->BizOfferId),
+      [](const NetOrderConfigModel& r) { return isSucceed(r); },
+      [](const NetOrderConfigModel& r) { return r.ErrorMessage.stringValue(); });
+}
+
+void OrderFillViewController::downloadGoldBizDetail() {
+  loadConfiguration(
+      self(), NetRestDoBaseModel::create<NetGoldBizDetailModel>(), NetGoldBizDetailModel::getBizDetailParaInfo(model->BizOfferId),
+      [](const NetGoldBizDetailModel& r) { return r.isExistBizDetail; },
+      [](const NetGoldBizDetailModel& r) { return r.ErrMessage.stringValue(); });
+}
+
+void OrderFillViewController::downloadNetAccountDetailData() {
+  auto request = NetRestDoBaseModel::create<NetAccountBizDetailModel>();
+  request->pamaToken = userToken();
+  nlohmann::json params = nlohmann::json::object();
+  if (!model->BizOfferId.isNil()) params["BizOfferId"] = model->BizOfferId.json();
+  if (auto user = loggedInUser()) params["BuyerId"] = user->UserID;
+  loadConfiguration(
+      self(), request, params, [](const NetAccountBizDetailModel& r) { return isSucceed(r); },
+      [](const NetAccountBizDetailModel& r) { return r.ErrorMessage.stringValue(); });
+}
+
+void OrderFillViewController::configDataArray() {
+  if (auto label = totalPriceLabel.lock()) label->setText(twoDecimals(model->singlePrice));
+  if (isAccountTrade()) {
+    dataArray.push_back(OrderFillCoordinate::idCellConfigWithModel(model));
+    auto services = OrderFillCoordinate::incrementConfigWithModel(model);
+    if (!services.empty()) dataArray.push_back(services);
+    dataArray.push_back(OrderFillCoordinate::infomationConfigWithModel(model));
+  } else {
+    dataArray.push_back(OrderFillCoordinate::baseCellConfigWithModel(model));
+    if (!loggedInUser()) {
+      std::weak_ptr<OrderFillViewController> weak = self();
+      dataArray.push_back(OrderFillCoordinate::loginCellConfigWithModel(model, [weak] {
+        if (auto screen = weak.lock()) screen->loginClick();
+      }));
+    }
+    dataArray.push_back(OrderFillCoordinate::addressCellConfigWithModel(model));
+    if (auto table = tableView.lock()) table->reloadData();
+    if (loggedInUser()) downloadReceiveInfoList();
+  }
+  if (auto table = tableView.lock()) table->reloadData();
+  auto cover = loadFailView();
+  ui::View::animateWithDuration(0.25, [cover] { cover->setAlpha(0); });
+  // A faded cover takes no taps.
+  cover->setUserInteractionEnabled(false);
+}
+
+void OrderFillViewController::calculateTotalPrice() {
+  const double amount = model->singlePrice * static_cast<double>(model->Quantity.intValue());
+  double total = amount + model->IncrementPrice;
+  if (model->isPostSaleIndemnity) total += model->countIndemnityPrice(amount);
+  if (auto label = totalPriceLabel.lock()) label->setText(twoDecimals(total));
+}
+
+void OrderFillViewController::orerIncrementsPriceAdd(double amount) {
+  model->IncrementPrice += amount;
+  calculateTotalPrice();
+}
+
+bool OrderFillViewController::hasQuickLoginSection() const {
+  return dataArray.size() > 1 && !dataArray[1].empty() && dataArray[1][0]->classNameOfCell == "OrderFillLoginMobileCell";
+}
+
+void OrderFillViewController::EventRespondWithUserLoginStatus(unsigned status) {
+  if (!model || isAccountTrade() || dataArray.empty()) return;
+  auto table = tableView.lock();
+  if (status == 1) {
+    if (!hasQuickLoginSection()) {
+      std::weak_ptr<OrderFillViewController> weak = self();
+      dataArray.insert(dataArray.begin() + 1, OrderFillCoordinate::loginCellConfigWithModel(model, [weak] {
+                         if (auto screen = weak.lock()) screen->loginClick();
+                       }));
+    }
+    if (table) table->reloadData();
+  } else if (status == 0) {
+    if (hasQuickLoginSection()) dataArray.erase(dataArray.begin() + 1);
+    tableViewConstraintOfBottom = kBottomBarHeight;
+    layoutTable();
+    if (table) table->reloadData();
+    if (!hasText(model->BuyerTel)) downloadReceiveInfoList();
+  }
+}
+
+void OrderFillViewController::loginClick() {
+  event("kUMOrderUserQuickLoginClick");
+  GlobalCoordinator::presentLoginController(self());
+}
+
+void OrderFillViewController::keyboardWillShow(double keyboardHeight) {
+  tableViewConstraintOfBottom = keyboardHeight;
+  layoutTable();
+  std::weak_ptr<OrderFillViewController> weak = self();
+  platform::RunLoop::main().post_delayed(0.25, [weak] {
+    if (auto screen = weak.lock()) screen->scrollTableView();
+  });
+}
+
+void OrderFillViewController::keyboardWillHide() {
+  tableViewConstraintOfBottom = kBottomBarHeight;
+  layoutTable();
+}
+
+void OrderFillViewController::scrollTableView() {
+  auto table = tableView.lock();
+  if (!table) return;
+  table->scrollRectToVisible(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, table->contentSize().height), true);
+}
+
+// ---- row callbacks
+
+void OrderFillViewController::orderQtyIncrease() {
+  calculateTotalPrice();
+  if (auto table = tableView.lock()) table->reloadData();
+}
+
+void OrderFillViewController::orderQtyReduce() {
+  calculateTotalPrice();
+  if (auto table = tableView.lock()) table->reloadData();
+}
+
+void OrderFillViewController::orderIndemnityStatus(bool isOn) {
+  calculateTotalPrice();
+  event(std::string("kUMUserOrderIndemnityService") + (isOn ? "1" : "0"));
+}
+
+void OrderFillViewController::changeIncrementSwitch(const std::shared_ptr<OrderIdIncrementModel>& service, bool SwitchIsOn) {
+  if (!service) return;
+  if (SwitchIsOn) {
+    auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("OrderFillIncrementViewController");
+    auto form = std::dynamic_pointer_cast<OrderFillIncrementScreen>(screen);
+    if (!form) return;
+    form->SetIdIncrementModel(service);
+    form->delegate = std::static_pointer_cast<OrderFillIncrementInfoDelegate>(self());
+    if (auto nav = navigationController()) nav->pushViewController(screen, true);
+    return;
+  }
+  orerIncrementsPriceAdd(-platform::Value(service->Price.stringValue()).doubleValue());
+  for (const auto& offered : model->IncrementConfigArray) {
+    if (!(offered->Id == service->Id)) continue;
+    offered->isSeletedIncrement = false;
+    for (const auto& item : offered->NeedInfo) item->Value = {};
+  }
+}
+
+void OrderFillViewController::SetOrderFillIncrementInfoDelegate(const std::shared_ptr<OrderIdIncrementModel>& service) {
+  if (!service) return;
+  for (const auto& offered : model->IncrementConfigArray) {
+    if (!(offered->Id == service->Id)) continue;
+    offered->NeedInfo = service->NeedInfo;
+    offered->isSeletedIncrement = true;
+    orerIncrementsPriceAdd(platform::Value(service->Price.stringValue()).doubleValue());
+  }
+}
+
+// ---- table
+
+long OrderFillViewController::numberOfSectionsInTableView(ui::TableView&) { return static_cast<long>(dataArray.size()); }
+
+long OrderFillViewController::numberOfRowsInSection(ui::TableView&, long section) {
+  if (section < 0 || section >= static_cast<long>(dataArray.size())) return 0;
+  return static_cast<long>(dataArray[static_cast<std::size_t>(section)].size());
+}
+
+std::shared_ptr<ui::TableViewCell> OrderFillViewController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  const auto& row = dataArray[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)];
+  auto cell = row->cellForRowAtIsNib(table, false);
+  if (auto orderCell = std::dynamic_pointer_cast<OrderFillBaseCell>(cell)) orderCell->delegate = self();
+  return cell ? cell : std::make_shared<ui::TableViewCell>();
+}
+
+double OrderFillViewController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
+  return dataArray[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)]->heightOfCell;
+}
+
+double OrderFillViewController::heightForHeaderInSection(ui::TableView&, long section) {
+  const auto& rows = dataArray[static_cast<std::size_t>(section)];
+  // A grouped table takes 0 for its default height: a hair stands for none.
+  const double height = rows.empty() ? 0 : rows.front()->sectionHeight;
+  return height > 0 ? height : 0.1;
+}
+
+std::shared_ptr<ui::View> OrderFillViewController::viewForHeaderInSection(ui::TableView&, long section) {
+  const auto& rows = dataArray[static_cast<std::size_t>(section)];
+  return rows.empty() ? nullptr : rows.front()->sectionView;
+}
+
+void OrderFillViewController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  platform::NotificationCenter::defaultCenter().post(kOrderFillLoginTextFieldResign, {}, self());
+  auto cell = std::dynamic_pointer_cast<OrderFillCustomCell>(table.cellForRowAtIndexPath(indexPath));
+  if (cell && !receiveInfoIsLoading) receiveInfoTapCell(cell);
+}
+
+// ---- submission
+
+void OrderFillViewController::buyButtonClick() {
+  if (!model) return;
+  const bool account = isAccountTrade();
+  if (account) {
+    if (!hasText(model->BuyerQQ) || ui::utf16::length(model->BuyerTel.stringValue()) != 13) {
+      warn("请检查填写信息是否有误");
+      return;
+    }
+    if (!HandleHelp::isValidateMobile(OperationHelp::getMobleNumber(model->BuyerTel.stringValue()))) {
+      warn("请填写正确手机号码");
+      return;
+    }
+  } else if (!model->authenticationReceiveInfo()) {
+    warn("请完善收货角色信息");
+    return;
+  }
+  if (loggedInUser()) {
+    creatOrder();
+    return;
+  }
+  if (account) {
+    GlobalCoordinator::presentLoginController(self());
+    return;
+  }
+  const std::string mobile = model->loginMoblieNumber.stringValue();
+  if (ui::utf16::length(mobile) != 13) {
+    warn("填写正确免登录手机号");
+    return;
+  }
+  if (!HandleHelp::isValidateMobile(OperationHelp::getMobleNumber(mobile))) {
+    warn("登录或填写正确免登录手机号");
+    return;
+  }
+  if (!hasText(model->loginSmsCode)) {
+    warn("验证码不能为空");
+    return;
+  }
+  if (!hasText(model->loginSmsToken)) {
+    warn("请获取短信验证码或立即登录");
+    return;
+  }
+  quickLogin();
+}
+
+void OrderFillViewController::quickLogin() {
+  auto request = NetRestDoBaseModel::create<NetQuickLoginValSMSNumModel>();
+  request->view = view();
+  std::weak_ptr<OrderFillViewController> weak = self();
+  request->modelLoadInfoWithPamaInfo(
+      NetQuickLoginValSMSNumModel::getPamaDictWithSmsCode(model->loginSmsCode, model->loginSmsToken),
+      [weak, request] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
+          NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(
+              request->Token.stringValue(), request->UserName.stringValue(), request->UserID.stringValue());
+          screen->creatOrder();
+        } else if (!request->ResultDescription.stringValue().empty()) {
+          warn(request->ResultDescription.stringValue());
+        }
+      },
+      [] {});
+  addRequestManangerWithModel(request);
+}
+
+void OrderFillViewController::creatOrder() {
+  switch (model->ServiceType.intValue()) {
+    case 5: postOrderWithAccount(); break;
+    case 2: postOrderWithConsignment(); break;
+    case 1: postOrderWithEscort(); break;
+    default: break;
+  }
+}
+
+namespace {
+
+std::shared_ptr<OrderListDataModel> createdOrder(const platform::Value& orderId, const platform::Value& serviceType) {
+  auto order = std::make_shared<OrderListDataModel>();
+  order->Id = orderId.description();
+  order->ServiceType = serviceType;
+  order->BasicType = 1;
+  return order;
+}
+
+}  // namespace
+
+void OrderFillViewController::postOrderWithEscort() {
+  auto request = NetRestDoBaseModel::create<NetOrderCreatModel>();
+  request->pamaToken = userToken();
+  request->view = view();
+  std::weak_ptr<OrderFillViewController> weak = self();
+  request->modelLoadInfoWithPamaInfo(
+      NetOrderCreatModel::getParaInfoWithModel(model),
+      [weak, request] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1) {
+          screen->pushPayViewControllerWithOrder(createdOrder(request->OrderId, screen->model->ServiceType));
+        } else {
+          warn(request->ErrorMessage.isNilOrNull() ? "网络异常" : request->ErrorMessage.stringValue());
+        }
+      },
+      [] {});
+  addRequestManangerWithModel(request);
+}
+
+void OrderFillViewController::postOrderWithConsignment() {
+  auto request = NetRestDoBaseModel::create<NetGoldOrderPostModel>();
+  request->pamaToken = userToken();
+  request->view = view();
+  std::weak_ptr<OrderFillViewController> weak = self();
+  request->modelLoadInfoWithPamaInfo(
+      NetGoldOrderPostModel::getParaInfoWithModel(model),
+      [weak, request] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (request->isPostOK && request->model) {
+          screen->pushPayViewControllerWithOrder(createdOrder(request->model->OrderId, screen->model->ServiceType));
+        } else {
+          const std::string message = request->ErrMessage.stringValue();
+          warn(message.empty() ? "请确认信息后重新请求" : message);
+        }
+      },
+      [] {});
+  addRequestManangerWithModel(request);
+}
+
+void OrderFillViewController::postOrderWithAccount() {
+  auto request = NetRestDoBaseModel::create<NetIDOrderCreatModel>();
+  request->pamaToken = userToken();
+  request->view = view();
+  std::weak_ptr<OrderFillViewController> weak = self();
+  request->modelLoadInfoWithPamaInfo(
+      NetIDOrderCreatModel::getParaInfoWithModel(model),
+      [weak, request] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1) {
+          screen->pushPayViewControllerWithOrder(createdOrder(request->OrderId, screen->model->ServiceType));
+        } else {
+          warn(request->ErrorMessage.isNilOrNull() ? "网络异常" : request->ErrorMessage.stringValue());
+        }
+      },
+      [] {});
+  addRequestManangerWithModel(request);
+}
+
+void OrderFillViewController::pushPayViewControllerWithOrder(const std::shared_ptr<OrderListDataModel>& order) {
+  event("kUMUserSureOrderToPay");
+  if (pushPayVC) pushPayVC(order);
+}
+
+// ---- the receiving-role row
+
+std::shared_ptr<OrderFillBaseCell> OrderFillViewController::receiveInfoCell() {
+  auto table = tableView.lock();
+  if (!table || dataArray.empty()) return nullptr;
+  const auto path = ui::IndexPath::indexPathForRow(0, static_cast<long>(dataArray.size()) - 1);
+  return std::dynamic_pointer_cast<OrderFillBaseCell>(table->cellForRowAtIndexPath(path));
+}
+
+void OrderFillViewController::idle(const std::shared_ptr<OrderFillBaseCell>& cell) {
+  if (!cell) return;
+  cell->setAccessoryView(nullptr);
+  cell->setAccessoryType(static_cast<int>(ui::TableViewCellAccessoryType::DisclosureIndicator));
+}
+
+void OrderFillViewController::downloadReceiveInfoList() {
+  auto cell = receiveInfoCell();
+  if (cell) cell->setAccessoryType(OrderFillBaseCell::kAccessoryActivity);
+  receiveInfoIsLoading = true;
+  auto request = NetRestDoBaseModel::create<NetReceiverInfoGet>();
+  request->pamaToken = userToken();
+  std::weak_ptr<OrderFillViewController> weak = self();
+  request->modelLoadInfoWithPamaInfo(
+      NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
+      [weak, request, cell] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (request->receiveList && !request->receiveList->empty()) {
+          screen->updateReceiveInfoDBWithReceiveInfoList(*request->receiveList, cell);
+          return;
+        }
+        DBManger::shareDBManager()->deleteReceiveInfoWithModel(screen->model, [] {}, [] {});
+        screen->receiveInfoIsLoading = false;
+        idle(cell);
+      },
+      [weak, cell] {
+        if (auto screen = weak.lock()) screen->intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);
+      });
+  addRequestManangerWithModel(request);
+}
+
+void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
+                                                                     const std::shared_ptr<OrderFillBaseCell>& cell) {
+  std::weak_ptr<OrderFillViewController> weak = self();
+  bool stored = false;
+  DBManger::shareDBManager()->saveReceiveInfo(
+      list, false, [&stored](DBManger::ReceiveInfoRows) { stored = true; }, [] {});
+  if (!stored) {
+    intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);
+    return;
+  }
+  std::shared_ptr<OrderConfigModel> match;
+  for (const auto& role : list) {
+    if (role->GameId.stringValue() == model->GameId.stringValue() &&
+        role->ServiceId.stringValue() == model->ServiceId.stringValue() &&
+        role->AreaId.stringValue() == model->AreaId.stringValue()) {
+      match = role;
+      break;
+    }
+  }
+  if (!match) {
+    intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);
+    return;
+  }
+  match->isSeleted = 1;
+  model->respondReceiveInfoWithModel(match);
+  reloadReceiveInfoCell();
+  idle(cell);
+  platform::RunLoop::main().post_delayed(1.0, [weak, match] {
+    if (auto screen = weak.lock()) screen->updateReceiveInfoSeletedModel(match);
+  });
+}
+
+void OrderFillViewController::updateReceiveInfoSeletedModel(const std::shared_ptr<OrderConfigModel>& role) {
+  receiveInfoIsLoading = false;
+  DBManger::shareDBManager()->updateReceiveInfoSeletedModel(role);
+}
+
+void OrderFillViewController::intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(const std::shared_ptr<OrderFillBaseCell>& cell) {
+  std::weak_ptr<OrderFillViewController> weak = self();
+  orderToReceiveInfoFillControllerCompletion([weak, cell] {
+    if (auto screen = weak.lock()) screen->receiveInfoIsLoading = false;
+    idle(cell);
+  });
+}
+
+void OrderFillViewController::receiveInfoTapCell(const std::shared_ptr<OrderFillBaseCell>& cell) {
+  cell->setAccessoryType(OrderFillBaseCell::kAccessoryActivity);
+  if (loggedInUser() && DBManger::shareDBManager()->receiveInfoCountWithModel(model) > 0) {
+    if (hasText(model->BuyerTel) && !model->authenticationReceiveInfo()) {
+      orderToReceiveInfoFillControllerCompletion([cell] { idle(cell); });
+    } else {
+      orderToReceiveInfoListControllerOfCell(cell);
+    }
+    return;
+  }
+  orderToReceiveInfoFillControllerCompletion([cell] { idle(cell); });
+}
+
+void OrderFillViewController::orderToReceiveInfoListControllerOfCell(const std::shared_ptr<OrderFillBaseCell>& cell) {
+  auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("OrderFillReceiveInfoController");
+  auto list = std::dynamic_pointer_cast<OrderFillReceiveInfoScreen>(screen);
+  idle(cell);
+  if (!list) return;
+  list->model = model;
+  std::weak_ptr<OrderFillViewController> weak = self();
+  list->respondReceiveInfo = [weak] {
+    if (auto form = weak.lock()) form->reloadReceiveInfoCell();
+  };
+  list->ABAccountCloseRoleInfo = [weak](const std::string& message) {
+    auto form = weak.lock();
+    if (!form) return;
+    form->model->userId = {};
+    form->model->serial = {};
+    if (auto nav = form->navigationController()) nav->popViewControllerAnimated(true);
+    UIKitHelper::showVeilHubMessage(message, form->view(), 2);
+  };
+  if (auto nav = navigationController()) nav->pushViewController(screen, true);
+}
+
+void OrderFillViewController::orderToReceiveInfoFillControllerCompletion(std::function<void()> completion) {
+  auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("WriteInfoController");
+  auto editor = std::dynamic_pointer_cast<WriteInfoScreen>(screen);
+  if (!editor) {
+    if (completion) completion();
+    return;
+  }
+  editor->delegate = std::static_pointer_cast<WriteInfoDetegate>(self());
+  model->userId = {};
+  model->serial = {};
+  editor->roleModel = model;
+  presentViewController(BaseNavigationController::withRoot(screen), true, std::move(completion));
+}
+
+void OrderFillViewController::reloadReceiveInfoCell() {
+  if (dataArray.empty()) return;
+  dataArray.back() = OrderFillCoordinate::addressCellConfigWithModel(model);
+  if (auto table = tableView.lock()) table->reloadData();
+}
+
+void OrderFillViewController::writeAchieveInfo(const std::shared_ptr<OrderConfigModel>&,
+                                               const std::shared_ptr<ui::ViewController>& target) {
+  std::weak_ptr<OrderFillViewController> weak = self();
+  if (target) {
+    target->dismissViewControllerAnimated(true, [weak] {
+      if (auto screen = weak.lock()) screen->reloadReceiveInfoCell();
+    });
+    return;
+  }
+  reloadReceiveInfoCell();
+}
+
+void OrderFillViewController::ABAccountCloseRoleInfoWithMessage(const std::string& message) {
+  std::weak_ptr<OrderFillViewController> weak = self();
+  dismissViewControllerAnimated(true, [weak, message] {
+    if (auto screen = weak.lock()) UIKitHelper::showVeilHubMessage(message, screen->view(), 2);
+  });
+}
+
+// ---- scenes
+
+void registerOrderPlaceScenes() {
+  OrderFillCellConfig::registerCellClass("OrderFillGoodsInfoCell", [](const std::string& id) { return std::make_shared<OrderFillGoodsInfoCell>(id); });
+  OrderFillCellConfig::registerCellClass("OrderFillQtyCell", [](const std::string& id) { return std::make_shared<OrderFillQtyCell>(id); });
+  OrderFillCellConfig::registerCellClass("OrderFillIndemnityCell", [](const std::string& id) { return std::make_shared<OrderFillIndemnityCell>(id); });
+  OrderFillCellConfig::registerCellClass("OrderFillCustomCell", [](const std::string& id) { return std::make_shared<OrderFillCustomCell>(id); });
+  OrderFillCellConfig::registerCellClass("OrderFIllLableTextCell", [](const std::string& id) { return std::make_shared<OrderFIllLableTextCell>(id); });
+  OrderFillCellConfig::registerCellClass("OrderFillLoginMobileCell", [](const std::string& id) { return std::make_shared<OrderFillLoginMobileCell>(id); });
+  OrderFillCellConfig::registerCellClass("OrderFillLoginCodeCell", [](const std::string& id) { return std::make_shared<OrderFillLoginCodeCell>(id); });
+  ui::Storyboard::registerScene<OrderFillViewController>("Main", "OrderFillViewController");
+}
+
+}  // namespace vorn

@@ -1,0 +1,240 @@
+#include <nlohmann/json.hpp>
+
+#include "catalogue/MarketTest.h"
+#include "foundation/app/BaseNavigationController.h"
+#include "foundation/kit/TopAlertView.h"
+#include "foundation/widgets/WidgetNibs.h"
+#include "net/session/NetCenter.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "order/place/cells/OrderFIllLableTextCell.h"
+#include "order/place/cells/OrderFillIndemnityCell.h"
+#include "order/place/cells/OrderFillQtyCell.h"
+#include "order/place/form/OrderFillViewController.h"
+#include "order/place/records/OrderConfigModel.h"
+#include "platform/http/HttpClient.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "sim/MarketplaceState.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Json;
+
+constexpr const char* kGuaranteeOffer = "YX26010013";   // 257.99 yuan, 25 units, game 101 (asks the level)
+constexpr const char* kConsignmentOffer = "YX26010004"; // 60.00 yuan
+constexpr const char* kAccountOffer = "YX26010001";     // 1249.80 yuan
+
+class OrderFormTest : public MarketTest {
+ protected:
+  void SetUp() override {
+    MarketTest::SetUp();
+    registerWidgetNibs();
+    registerOrderPlaceScenes();
+    root = std::make_shared<ui::ViewController>();
+    nav = BaseNavigationController::withRoot(root);
+    window = ui::Window::makeKeyWindowWithRoot(nav);
+    runPending();
+  }
+  void TearDown() override {
+    form.reset();
+    window.reset();
+    nav.reset();
+    root.reset();
+    MarketTest::TearDown();
+  }
+
+  std::shared_ptr<OrderFillViewController> open(const char* offer, int mode, const char* game = "101",
+                                                const char* area = "10102", const char* server = "1010201") {
+    auto model = std::make_shared<OrderConfigModel>();
+    model->BizOfferId = offer;
+    model->ServiceType = mode;
+    model->GameId = game;
+    model->AreaId = area;
+    model->ServiceId = server;
+    model->singlePrice = mode == 1 ? 257.99 : 0;  // the goods detail's price
+    form = ui::Storyboard::storyboardWithName("Main")->instantiate<OrderFillViewController>("OrderFillViewController");
+    EXPECT_NE(form, nullptr);
+    form->model = model;
+    form->pushPayVC = [this](const std::shared_ptr<OrderListDataModel>& order) { handedOver.push_back(order); };
+    nav->pushViewController(form, false);
+    settle();
+    return form;
+  }
+  void settle() {
+    for (int round = 0; round < 4; ++round) {
+      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
+      runPending();
+    }
+  }
+  std::string warning() const {
+    for (const auto& view : window->subviews())
+      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
+    return "";
+  }
+  void dismissWarning() {
+    clock().advance(3);
+    runPending();
+  }
+  void logIn() {
+    std::string token;
+    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
+    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
+    settle();
+  }
+  std::vector<std::string> sectionKinds() const {
+    std::vector<std::string> kinds;
+    for (const auto& section : form->dataArray) kinds.push_back(section.empty() ? "" : section.front()->classNameOfCell);
+    return kinds;
+  }
+  std::string total() const { return form->totalPriceLabel.lock()->text(); }
+  template <class Cell>
+  std::shared_ptr<Cell> cellAt(long section, long row) {
+    auto table = form->tableView.lock();
+    const auto path = ui::IndexPath::indexPathForRow(row, section);
+    table->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
+    return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
+  }
+  Json ordersOfBuyer() {
+    Json out = Json::array();
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      for (const auto& order : state.collection("orders"))
+        if (order.value("BuyerId", "") == "10001") out.push_back(order);
+    });
+    return out;
+  }
+
+  std::shared_ptr<ui::ViewController> root;
+  std::shared_ptr<BaseNavigationController> nav;
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<OrderFillViewController> form;
+  std::vector<std::shared_ptr<OrderListDataModel>> handedOver;
+};
+
+TEST_F(OrderFormTest, AGuaranteeTradeLoggedOutOffersTheQuickLoginUntilALogin) {
+  open(kGuaranteeOffer, 1);
+  EXPECT_EQ(sectionKinds(), (std::vector<std::string>{"OrderFillGoodsInfoCell", "OrderFillLoginMobileCell", "OrderFillCustomCell"}));
+  EXPECT_EQ(form->model->commodityTitle.stringValue(), "5000金 游戏币 秒发");
+  EXPECT_EQ(total(), "257.99");
+  EXPECT_TRUE(form->model->inputDict.isObject());
+  EXPECT_FALSE(form->model->inputDict["RoleGrade"].isNil()) << "game 101 asks the level";
+
+  logIn();
+  EXPECT_EQ(sectionKinds(), (std::vector<std::string>{"OrderFillGoodsInfoCell", "OrderFillCustomCell"}));
+  EXPECT_EQ(received("zamet.mobileservice.receiverinfo.info.get").size(), 1u) << "the role download starts";
+}
+
+TEST_F(OrderFormTest, QuantityAndInsuranceKeepTheTotal) {
+  open(kConsignmentOffer, 2);
+  ASSERT_EQ(form->model->singlePrice, 60);
+  auto quantity = cellAt<OrderFillQtyCell>(0, 3);
+  ASSERT_TRUE(quantity);
+  auto segment = quantity->qtySegment.lock();
+  EXPECT_FALSE(segment->isEnabledForSegmentAtIndex(0)) << "minus is off at 1";
+  ASSERT_TRUE(segment->tapSegment(2));
+  ASSERT_TRUE(cellAt<OrderFillQtyCell>(0, 3)->qtySegment.lock()->tapSegment(2));
+  EXPECT_EQ(form->model->Quantity.stringValue(), "3");
+  EXPECT_EQ(total(), "180.00");
+  auto insurance = cellAt<OrderFillIndemnityCell>(0, 4);
+  ASSERT_TRUE(insurance);
+  EXPECT_EQ(insurance->indemnityPriceLabel.lock()->text(), "交易保险：￥9.00");
+  ASSERT_TRUE(insurance->indemnitySwitch.lock()->tap());
+  EXPECT_TRUE(form->model->isPostSaleIndemnity);
+  EXPECT_EQ(total(), "189.00");
+}
+
+TEST_F(OrderFormTest, TheBuyChecksComeInTheirOrder) {
+  open(kGuaranteeOffer, 1);
+  auto model = form->model;
+  struct Step {
+    std::function<void()> fill;
+    const char* warning;
+  };
+  const Step steps[] = {
+      {[] {}, "请完善收货角色信息"},
+      {[&] { model->ReceivingRole = "风之子"; model->RoleGrade = "90"; model->BuyerTel = "13800000001"; }, "填写正确免登录手机号"},
+      {[&] { model->loginMoblieNumber = "123 4567 8901"; }, "登录或填写正确免登录手机号"},
+      {[&] { model->loginMoblieNumber = "138 0000 0001"; }, "验证码不能为空"},
+      {[&] { model->loginSmsCode = "123456"; }, "请获取短信验证码或立即登录"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.warning);
+    step.fill();
+    form->buyButtonClick();
+    runPending();
+    EXPECT_EQ(warning(), step.warning);
+    dismissWarning();
+  }
+  EXPECT_TRUE(received("zamet.trade.order.create").empty());
+}
+
+TEST_F(OrderFormTest, ALoggedInBuyerCreatesTheOrderAndHandsItOver) {
+  logIn();
+  open(kGuaranteeOffer, 1);
+  form->model->ReceivingRole = "风之子";
+  form->model->RoleGrade = "90";
+  form->model->BuyerTel = "13800000001";
+  form->buyButtonClick();
+  settle();
+  ASSERT_EQ(handedOver.size(), 1u) << warning();
+  const Json orders = ordersOfBuyer();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(handedOver[0]->Id.stringValue(), orders[0]["OrderId"].get<std::string>());
+  EXPECT_EQ(handedOver[0]->ServiceType.intValue(), 1);
+  EXPECT_EQ(handedOver[0]->BasicType.intValue(), 1);
+  EXPECT_EQ(orders[0]["BuyerGameRole"], "风之子");
+}
+
+TEST_F(OrderFormTest, AnAccountTradeChecksTheContactRows) {
+  logIn();
+  open(kAccountOffer, 5, "101", "10101", "1010102");
+  EXPECT_EQ(sectionKinds(), (std::vector<std::string>{"OrderFillGoodsInfoCell", "OrderFillIndemnityCell", "OrderFIllLableTextCell"}));
+  EXPECT_EQ(form->model->IncrementConfigArray.size(), 2u);
+  auto phone = cellAt<OrderFIllLableTextCell>(2, 1);
+  ASSERT_TRUE(phone);
+  auto field = phone->strTextField.lock();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  for (char digit : std::string("1380000")) field->insertText(std::string(1, digit));
+  EXPECT_EQ(form->model->BuyerTel.stringValue(), "138 0000");
+  form->buyButtonClick();
+  runPending();
+  EXPECT_EQ(warning(), "请检查填写信息是否有误");
+  dismissWarning();
+  // The table hands its cells out again after a layout: take the phone row's cell anew.
+  phone = cellAt<OrderFIllLableTextCell>(2, 1);
+  ASSERT_TRUE(phone);
+  field = phone->strTextField.lock();
+  field->setText(form->model->BuyerTel.stringValue());
+  ASSERT_TRUE(field->isEditing() || field->becomeFirstResponder());
+  for (char digit : std::string("0001")) {
+    std::string error;
+    EXPECT_TRUE(field->insertText(std::string(1, digit), &error)) << error;
+  }
+  EXPECT_EQ(form->model->BuyerTel.stringValue(), "138 0000 0001");
+  form->model->BuyerQQ = "12345";
+  form->buyButtonClick();
+  settle();
+  ASSERT_EQ(handedOver.size(), 1u) << warning();
+  EXPECT_EQ(ordersOfBuyer()[0]["BuyerTel"], "13800000001");
+}
+
+TEST_F(OrderFormTest, AnUnknownTradingModeLoadsNothing) {
+  open(kGuaranteeOffer, 3);
+  EXPECT_TRUE(form->dataArray.empty());
+  EXPECT_TRUE(received("zamet.trade.orderconfig.get").empty());
+  EXPECT_TRUE(form->loadFailView()->subViewHidden);
+}
+
+TEST_F(OrderFormTest, ARefusedConfigurationShowsTheReasonOnTheCover) {
+  open("NOSUCHOFFER", 1);
+  EXPECT_TRUE(form->dataArray.empty());
+  EXPECT_FALSE(form->loadFailView()->subViewHidden);
+  EXPECT_EQ(form->loadFailView()->statusTitle.lock()->text(), "商品不存在或已下架");
+}
+
+}  // namespace
+}  // namespace vorn::test
