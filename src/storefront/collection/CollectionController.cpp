@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "storefront/NetCollectionDeleteModel.h"
 #include "storefront/NetCollectionGetListModel.h"
+#include "storefront/PagedListFlags.h"
 #include "storefront/collection/CollectionBgView.h"
 #include "storefront/collection/CollectionRecordRows.h"
 #include "storefront/records/CollectionModel.h"
@@ -118,24 +119,14 @@ void CollectionController::viewDidAppear(bool animated) {
 // ---- paging
 
 void CollectionController::firstPage() {
-  if (isLoadMore) {
-    if (auto table = tableView.lock(); table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
-    return;
-  }
-  if (isRefreshing) return;
-  isRefreshing = true;
+  if (!pagedlist::beginPullDown(isRefreshing, isLoadMore, tableView.lock().get())) return;
   signTime = "";
   downLoadShoucangDataWithPamaInfo(
       NetCollectionGetListModel::getPamaInfoWithUId(userId(), 1, favouriteCategories(), "", kPageSize));
 }
 
 void CollectionController::nextPage() {
-  if (isRefreshing) {
-    if (auto table = tableView.lock(); table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
-    return;
-  }
-  if (isLoadMore) return;
-  isLoadMore = true;
+  if (!pagedlist::beginLoadMore(isRefreshing, isLoadMore, tableView.lock().get())) return;
   downLoadShoucangDataWithPamaInfo(
       NetCollectionGetListModel::getPamaInfoWithUId(userId(), 2, favouriteCategories(), signTime, kPageSize));
 }
@@ -171,14 +162,7 @@ void CollectionController::listArrived(const std::shared_ptr<NetCollectionGetLis
   endRefresh();
 }
 
-void CollectionController::endRefresh() {
-  isRefreshing = false;
-  isLoadMore = false;
-  auto table = tableView.lock();
-  if (!table) return;
-  if (table->refreshHeader()) table->refreshHeader()->endRefreshing();
-  if (table->refreshFooter()) table->refreshFooter()->endRefreshing();
-}
+void CollectionController::endRefresh() { pagedlist::endPaging(isRefreshing, isLoadMore, tableView.lock().get()); }
 
 // ---- rows
 

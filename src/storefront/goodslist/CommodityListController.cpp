@@ -23,6 +23,7 @@
 #include "storefront/CommodityListCellConfig.h"
 #include "storefront/NetCollectionCreatInfoModel.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
+#include "storefront/PagedListFlags.h"
 #include "store/DBManger.h"
 
 namespace vorn {
@@ -226,36 +227,16 @@ void CommodityListController::creatRefresh() {
 // ---- paging
 
 void CommodityListController::pullDown() {
-  auto table = tableView.lock();
-  if (isLoadMore) {
-    if (table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
-    return;
-  }
-  if (isRefreshing) return;
-  isRefreshing = true;
+  if (!pagedlist::beginPullDown(isRefreshing, isLoadMore, tableView.lock().get())) return;
   model->setPage(1);
   downloadDetailData();
 }
 
 void CommodityListController::loadMore() {
-  auto table = tableView.lock();
-  if (isRefreshing) {
-    if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
-    return;
-  }
-  if (isLoadMore) return;
-  isLoadMore = true;
-  downloadDetailData();
+  if (pagedlist::beginLoadMore(isRefreshing, isLoadMore, tableView.lock().get())) downloadDetailData();
 }
 
-void CommodityListController::endRefreshing() {
-  isRefreshing = false;
-  isLoadMore = false;
-  auto table = tableView.lock();
-  if (!table) return;
-  if (table->refreshHeader()) table->refreshHeader()->endRefreshing();
-  if (table->refreshFooter()) table->refreshFooter()->endRefreshing();
-}
+void CommodityListController::endRefreshing() { pagedlist::endPaging(isRefreshing, isLoadMore, tableView.lock().get()); }
 
 void CommodityListController::refresh() {
   if (auto table = tableView.lock(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MarketTest.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/RoutedScreens.h"
@@ -32,6 +31,7 @@
 #include "storefront/collection/CollectionScenes.h"
 #include "storefront/collection/FootmarkController.h"
 #include "storefront/records/CollectionModel.h"
+#include "storefront/StorefrontScreenTest.h"
 
 namespace vorn::test {
 namespace {
@@ -52,59 +52,19 @@ Json offerFavourite(const std::string& id) {
           {"areaserver", "游戏/一区"}, {"protype", 1}};
 }
 
-class CollectionScreensTest : public MarketTest {
+class CollectionScreensTest : public StorefrontScreenTest {
  protected:
   void SetUp() override {
-    MarketTest::SetUp();
+    StorefrontScreenTest::SetUp();
     registerCollectionScenes();
     registerSearchScenes();
     registerRoutedScenes();
     registerCoordinatorScenes();
-    home = std::make_shared<ui::ViewController>();
-    window = ui::Window::makeKeyWindowWithRoot(home);
-    runPending();
-  }
-  void TearDown() override {
-    window.reset();
-    home.reset();
-    MarketTest::TearDown();
   }
 
   template <class Screen>
   std::shared_ptr<Screen> open(const char* scene) {
-    auto screen = ui::Storyboard::storyboardWithName("MyVorn")->instantiate<Screen>(scene);
-    EXPECT_NE(screen, nullptr) << ui::Storyboard::lastError();
-    if (!screen) return nullptr;
-    nav = BaseNavigationController::withRoot(screen);
-    EXPECT_TRUE(home->presentViewController(nav, false));
-    settle();
-    return screen;
-  }
-  void close() {
-    home->dismissViewControllerAnimated(false);
-    nav.reset();
-    runPending();
-  }
-  void settle() {
-    for (int round = 0; round < 4; ++round) {
-      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-      runPending();
-    }
-  }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
-  void dismissWarning() {
-    clock().advance(3);
-    runPending();
-  }
-  void logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    settle();
+    return present<Screen>("MyVorn", scene);
   }
   // Favourites of the buyer, stored as the marketplace keeps them; later ones are newer.
   void keepFavourites(const std::vector<std::pair<int, Json>>& records) {
@@ -134,10 +94,6 @@ class CollectionScreensTest : public MarketTest {
     return button && button->currentTitle() == "删除" && button->tap();
   }
   std::vector<Json> lists() const { return received(kListMethod); }
-
-  std::shared_ptr<ui::ViewController> home;
-  std::shared_ptr<ui::Window> window;
-  std::shared_ptr<BaseNavigationController> nav;
 };
 
 // ---- favourites

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MarketTest.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/RoutedScreens.h"
@@ -30,6 +29,7 @@
 #include "storefront/NetCollectionCreatInfoModel.h"
 #include "storefront/goodslist/CommodityListController.h"
 #include "storefront/goodslist/GoodsListScenes.h"
+#include "storefront/StorefrontScreenTest.h"
 
 namespace vorn::test {
 namespace {
@@ -52,50 +52,21 @@ Json offerRows(int count, int first = 1, int kind = 1) {
   return rows;
 }
 
-class GoodsListScreenTest : public MarketTest {
+class GoodsListScreenTest : public StorefrontScreenTest {
  protected:
   void SetUp() override {
-    MarketTest::SetUp();
+    StorefrontScreenTest::SetUp();
     registerGoodsListScenes();
     registerSearchScenes();
     registerRoutedScenes();
-    home = std::make_shared<ui::ViewController>();
-    window = ui::Window::makeKeyWindowWithRoot(home);
-    runPending();
-  }
-  void TearDown() override {
-    window.reset();
-    home.reset();
-    MarketTest::TearDown();
   }
 
   // The goods list of a game choice, opened as the home actions open it, first page arrived.
   std::shared_ptr<CommodityListController> open(const Json& choice) {
     auto model = std::make_shared<DataGameListModel>();
     model->setValuesForKeysWithDictionary(choice);
-    auto screen = ui::Storyboard::storyboardWithName("Main")->instantiate<CommodityListController>("CommodityListController");
-    EXPECT_NE(screen, nullptr) << ui::Storyboard::lastError();
-    if (!screen) return nullptr;
-    std::dynamic_pointer_cast<CommodityListScreen>(screen)->model = model;
-    nav = BaseNavigationController::withRoot(screen);
-    EXPECT_TRUE(home->presentViewController(nav, false));
-    settle();
-    return screen;
-  }
-  void settle() {
-    for (int round = 0; round < 4; ++round) {
-      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-      runPending();
-    }
-  }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
-  void dismissWarning() {
-    clock().advance(3);
-    runPending();
+    return present<CommodityListController>("Main", "CommodityListController",
+                                            [&](CommodityListController& screen) { screen.model = model; });
   }
   std::vector<Json> pages() const { return received(kGoodsMethod); }
   static std::vector<std::string> ids(const CommodityListController& screen) {
@@ -105,21 +76,11 @@ class GoodsListScreenTest : public MarketTest {
   }
   static void loadMore(CommodityListController& screen) { screen.tableView.lock()->refreshFooter()->beginRefreshing(); }
   static void pullDown(CommodityListController& screen) { screen.tableView.lock()->refreshHeader()->beginRefreshing(); }
-  void logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    settle();
-  }
   Value footprints() {
     Value list;
     DBManger::shareDBManager()->getZujiListWithSuccessCallBack([&](Value found) { list = std::move(found); }, [] {});
     return list;
   }
-
-  std::shared_ptr<ui::ViewController> home;
-  std::shared_ptr<ui::Window> window;
-  std::shared_ptr<BaseNavigationController> nav;
 };
 
 TEST_F(GoodsListScreenTest, PagesFollowTheRowsShown) {
