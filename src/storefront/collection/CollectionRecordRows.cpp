@@ -6,6 +6,7 @@
 #include "platform/ui/Storyboard.h"
 #include "search/records/SearchDataModel.h"
 #include "storefront/CollectionListCell.h"
+#include "storefront/OfferDetailRoute.h"
 #include "storefront/records/CollectionModel.h"
 
 namespace vorn::collectionrows {
@@ -34,9 +35,7 @@ void openRecord(ui::ViewController& screen, const CollectionModel& record, bool 
     if (results) nav->pushViewController(results, true);
     return;
   }
-  auto detail = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("CommodityDetailViewController");
-  if (auto receiver = std::dynamic_pointer_cast<CommodityDetailScreen>(detail)) receiver->setDetailModel(record.detailModel);
-  if (detail) nav->pushViewController(detail, true);
+  pushCommodityDetail(screen, record.detailModel);
 }
 
 }  // namespace vorn::collectionrows

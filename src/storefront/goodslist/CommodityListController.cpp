@@ -23,6 +23,7 @@
 #include "storefront/CommodityListCellConfig.h"
 #include "storefront/NetCollectionCreatInfoModel.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
+#include "storefront/OfferDetailRoute.h"
 #include "storefront/PagedListFlags.h"
 #include "store/DBManger.h"
 
@@ -406,9 +407,7 @@ void CommodityListController::didSelectRowAtIndexPath(ui::TableView& table, ui::
   auto offer = row < listArray.size() && listArray[row] ? listArray[row]->model : nullptr;
   const long long kind = offer ? offer->BizofferBasicType.intValue() : -1;
   if (kind == 0 || kind == 1 || kind == 2) {
-    auto detail = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("CommodityDetailViewController");
-    if (auto receiver = std::dynamic_pointer_cast<CommodityDetailScreen>(detail)) receiver->setDetailModel(offer);
-    if (auto nav = navigationController(); nav && detail) nav->pushViewController(detail, true);
+    pushCommodityDetail(*this, offer);
   } else {
     UIKitHelper::showWarningTopAlertNavViewOfMessage("暂不支持该物品交易", kWarningSeconds);
   }
