@@ -5,6 +5,7 @@
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
+#include "sim/methods/GoodsMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/OrderPlaceMethods.h"
@@ -19,6 +20,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerCatalogueMethods(marketplace);
   registerSearchMethods(marketplace);
   registerCollectionMethods(marketplace);
+  registerGoodsMethods(marketplace);
   registerSessionMethods(marketplace);
   registerMessageMethods(marketplace);
   registerNewsMethods(marketplace);

@@ -18,6 +18,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "search/SearchScenes.h"
+#include "storefront/collection/CollectionScenes.h"
+#include "storefront/goodslist/GoodsListScenes.h"
 
 namespace vorn {
 
@@ -89,6 +91,8 @@ void registerAllScenes() {
   registerHelpCenterScenes();
   registerSettingScenes();
   registerOrderPlaceScenes();
+  registerGoodsListScenes();
+  registerCollectionScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

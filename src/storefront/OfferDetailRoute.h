@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+namespace ui {
+class ViewController;
+}
+
+namespace vorn {
+
+class DataSearchModel;
+
+// Pushes the goods detail (scene "CommodityDetailViewController" of "Main") of the offer on the
+// screen's navigation stack, the offer handed over first. Main run loop only.
+void pushCommodityDetail(ui::ViewController& screen, const std::shared_ptr<DataSearchModel>& offer);
+
+}  // namespace vorn

@@ -1,0 +1,41 @@
+#include "storefront/collection/CollectionRecordRows.h"
+
+#include "foundation/app/RoutedScreens.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "search/records/SearchDataModel.h"
+#include "storefront/CollectionListCell.h"
+#include "storefront/OfferDetailRoute.h"
+#include "storefront/records/CollectionModel.h"
+
+namespace vorn::collectionrows {
+
+std::shared_ptr<ui::TableViewCell> cellForRecord(ui::TableView& tableView, const CollectionModel& record,
+                                                 bool gameLevel) {
+  auto cell = CollectionListCell::dequeueOrLoad(tableView);
+  if (gameLevel) cell->setListModel(record.listModel);
+  else cell->setDetailModel(record.detailModel);
+  return cell;
+}
+
+double heightForRecord(bool gameLevel) {
+  return gameLevel ? CollectionListCell::kGameRowHeight : CollectionListCell::kOfferRowHeight;
+}
+
+void openRecord(ui::ViewController& screen, const CollectionModel& record, bool gameLevel, bool keepKind) {
+  auto nav = screen.navigationController();
+  if (!nav) return;
+  if (gameLevel) {
+    auto criteria = std::make_shared<SearchDataModel>();
+    if (record.listModel) criteria->configSarchModelWithListModel(record.listModel);
+    if (!keepKind) criteria->setBasicType(platform::Value());
+    auto results = UIKitHelper::getSearchStoryBoard()->instantiateViewControllerWithIdentifier("SearchDetailViewController");
+    if (auto receiver = std::dynamic_pointer_cast<SearchDetailScreen>(results)) receiver->searchModel = criteria;
+    if (results) nav->pushViewController(results, true);
+    return;
+  }
+  pushCommodityDetail(screen, record.detailModel);
+}
+
+}  // namespace vorn::collectionrows
