@@ -63,6 +63,9 @@ class WeChatApi {
   // The URL by which WeChat returns to the app (its scheme is the registered app id): its answer
   // goes to the delegate before this returns. False for a URL that is not WeChat's.
   virtual bool handleOpenURL(const std::string& url, const std::shared_ptr<WeChatApiDelegate>& delegate) = 0;
+  // Asks WeChat (its app, or its own authorisation page without it) to authorise this app with
+  // the scope; `state` comes back with the answer. False when the request could not be made.
+  virtual bool sendAuthReq(const std::string& scope, const std::string& state) = 0;
 };
 
 // The library as it behaves here: it keeps the id it was registered with (in memory only; the
@@ -93,6 +96,8 @@ class LocalWeChatApi : public WeChatApi {
  private:
   std::string appId_;
   std::vector<std::string> calls_;
+  std::string lastAuthScope_;
+  std::string lastAuthState_;
 };
 
 }  // namespace platform::outside

@@ -59,6 +59,9 @@ class WeiboApi {
   // The URL by which Weibo returns to the app (its scheme is "wb" and the registered key): its
   // request or answer goes to the delegate before this returns. False for a URL not Weibo's.
   virtual bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboDelegate>& delegate) = 0;
+  // Asks Weibo to authorise this app with the redirect address registered for it and the scope;
+  // the answer comes back as an opened URL. False when the request could not be made.
+  virtual bool sendAuthorizeRequest(const std::string& redirectURI, const std::string& scope) = 0;
 };
 
 // The library as it behaves here: it keeps the key it was registered with (in memory only;
@@ -90,6 +93,8 @@ class LocalWeiboApi : public WeiboApi {
   bool debugMode_ = false;
   std::string appKey_;
   std::vector<std::string> calls_;
+  std::string lastRedirectURI_;
+  std::string lastScope_;
 };
 
 }  // namespace platform::outside
