@@ -134,6 +134,8 @@ void MeLoginController::loadView() {
     if (service.tag == kWeChatTag) wXLoginBtn = button;
     x += 90;
   }
+  // The scene holds the block until uiConfig puts it into bottomView.
+  footer->addSubview(block);
   thridLoginTitleView = block;
   tableView()->setTableFooterView(footer);
 

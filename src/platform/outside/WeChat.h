@@ -81,6 +81,11 @@ class LocalWeChatApi : public WeChatApi {
   bool registerApp(const std::string& appId) override;
   bool isRegistered() const override { return !appId_.empty(); }
   bool handleOpenURL(const std::string& url, const std::shared_ptr<WeChatApiDelegate>& delegate) override;
+  // Recorded; the answer comes as a return URL (authURL) that the test or the user opens.
+  bool sendAuthReq(const std::string& scope, const std::string& state) override;
+  // The scope and state of the last authorisation asked for.
+  const std::string& lastAuthScope() const { return lastAuthScope_; }
+  const std::string& lastAuthState() const { return lastAuthState_; }
 
   // Return URLs as WeChat would open them.
   static std::string authURL(const std::string& appId, const std::string& code, const std::string& state,

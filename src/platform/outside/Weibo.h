@@ -78,6 +78,10 @@ class LocalWeiboApi : public WeiboApi {
   bool registerApp(const std::string& appKey) override;
   bool isRegistered() const override { return !appKey_.empty(); }
   bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboDelegate>& delegate) override;
+  // Recorded; the answer comes as a return URL (authorizeURL) that the test or the user opens.
+  bool sendAuthorizeRequest(const std::string& redirectURI, const std::string& scope) override;
+  const std::string& lastRedirectURI() const { return lastRedirectURI_; }
+  const std::string& lastScope() const { return lastScope_; }
 
   // Return URLs as Weibo would open them.
   static std::string authorizeURL(const std::string& appKey, int statusCode, const std::string& userID,
