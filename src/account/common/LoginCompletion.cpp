@@ -9,8 +9,10 @@
 
 namespace vorn {
 
-void LoginCompletion::recordLogin(const std::string& token, const std::string& userName, const std::string& userId) {
+bool LoginCompletion::recordLogin(const std::string& token, const std::string& userName, const std::string& userId) {
+  if (token.empty() || userId.empty()) return false;
   NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, userName, userId);
+  return true;
 }
 
 void LoginCompletion::showSuccessToast() { UIKitHelper::showTopToastWithTitle("登录成功", "", nullptr, nullptr); }

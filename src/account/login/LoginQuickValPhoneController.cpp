@@ -304,8 +304,11 @@ void LoginQuickValPhoneController::quickLogin() {
         auto self = weak.lock();
         if (!self) return;
         if (request->ResultNo.intValue() == 0) {
-          LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),
-                                       request->UserID.stringValue());
+          if (!LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),
+                                            request->UserID.stringValue())) {
+            warn("登录失败，请检查网络");
+            return;
+          }
           LoginCompletion::showSuccessToast();
           LoginCompletion::sendSuccessEvent();
           self->dismissViewControllerAnimated(false);

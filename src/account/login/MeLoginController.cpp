@@ -434,7 +434,11 @@ void MeLoginController::handleSignInResult() {
   };
   switch (result) {
     case 0:
-      LoginCompletion::recordLogin(reply.Token.stringValue(), reply.UserName.stringValue(), reply.UserID.stringValue());
+      if (!LoginCompletion::recordLogin(reply.Token.stringValue(), reply.UserName.stringValue(),
+                                        reply.UserID.stringValue())) {
+        warn("登录失败，请检查网络");
+        return;
+      }
       LoginCompletion::showSuccessToast();
       LoginCompletion::sendSuccessEvent();
       getUSerScore();

@@ -98,8 +98,11 @@ void MeLoginController::thirdPartySigninWithAuthCode(const std::optional<std::st
         const long long result = request->ResultNo.intValue();
         if (result == 0) {
           const platform::Value ticket = request->Ticket;
-          LoginCompletion::recordLogin(ticket["Token"].stringValue(), ticket["UserName"].stringValue(),
-                                       ticket["UserID"].stringValue());
+          if (!LoginCompletion::recordLogin(ticket["Token"].stringValue(), ticket["UserName"].stringValue(),
+                                            ticket["UserID"].stringValue())) {
+            warn("未知错误");
+            return;
+          }
           LoginCompletion::sendSuccessEvent();
           self->getUSerScore();
           self->dismissViewControllerAnimated(true);

@@ -1,11 +1,11 @@
 #include "account/verify/LoginBindPhoneController.h"
 
 #include "account/common/AccountForm.h"
+#include "account/common/LoginCompletion.h"
 #include "account/verify/NetRestDoLoginBindPhoneNumModel.h"
 #include "account/verify/NetRestDoLoginReSendSMSModel.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/widgets/BaseButton.h"
-#include "net/session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -206,9 +206,12 @@ void LoginBindPhoneController::bingClick(ui::Control&) {
         if (!self) return;
         switch (request->ResultNo.intValue()) {
           case 0:
+            if (!LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),
+                                              request->UserID.stringValue())) {
+              accountform::overlayError("请求失败，请检查网络", 0.8);
+              return;
+            }
             ui::ProgressOverlay::dismiss();
-            NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(
-                request->Token.stringValue(), request->UserName.stringValue(), request->UserID.stringValue());
             self->dismissViewControllerAnimated(true);
             return;
           case -501:

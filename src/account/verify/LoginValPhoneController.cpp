@@ -1,11 +1,11 @@
 #include "account/verify/LoginValPhoneController.h"
 
 #include "account/common/AccountForm.h"
+#include "account/common/LoginCompletion.h"
 #include "account/verify/NetRestDoLoginReSendSMSModel.h"
 #include "account/verify/NetRestDoValDeviceModel.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/widgets/BaseButton.h"
-#include "net/session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Button.h"
@@ -183,9 +183,12 @@ void LoginValPhoneController::valBtnClick(ui::Control&) {
         if (!self) return;
         switch (request->ResultNo.intValue()) {
           case 0:
+            if (!LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),
+                                              request->UserID.stringValue())) {
+              accountform::overlayError("请求失败，请检查网络", 0.8);
+              return;
+            }
             ui::ProgressOverlay::dismiss();
-            NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(
-                request->Token.stringValue(), request->UserName.stringValue(), request->UserID.stringValue());
             self->dismissViewControllerAnimated(true);
             return;
           case -501:

@@ -183,6 +183,43 @@ TEST_F(PasswordLogin, RefusedResultsShowTheirWarningsAndKeepTheToken) {
   EXPECT_FALSE(loggedInAs("buyer01"));
 }
 
+TEST_F(PasswordLogin, BrokenSignInRepliesEndInAWarningWithoutALogin) {
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* warning;
+  };
+  const Case kCases[] = {
+      {"not JSON", "<html>busy</html>", "登录失败，请检查网络"},
+      {"BizResult null", R"({"Status": 0, "BizResult": null})", "登录失败，请检查网络"},
+      {"BizResult a text", R"({"Status": 0, "BizResult": "ok"})", "登录失败，请检查网络"},
+      {"ResultData a text", R"({"Status": 0, "BizResult": {"ResultData": "0"}})", "登录失败，请检查网络"},
+      {"result 0 without the user", R"({"Status": 0, "BizResult": {"ResultData": {"ResultNo": 0}}})",
+       "登录失败，请检查网络"},
+      {"Ticket of the wrong types",
+       R"({"Status": 0, "BizResult": {"ResultData": {"ResultNo": 0}, "Ticket": {"Token": [], "UserID": null}}})",
+       "登录失败，请检查网络"},
+      {"result a text", R"({"Status": 0, "BizResult": {"ResultData": {"ResultNo": "-410"}}})", "帐号不存在"}};
+  auto screen = openLogin();
+  type("userName", "buyer01");
+  type("userPwd", "Buyer#2026");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    sim::Fault fault;
+    fault.body = c.body;
+    marketplace->setFault(kSignInMethod, fault);
+    tapLogin();
+    EXPECT_FALSE(loggedInAs("buyer01"));
+    EXPECT_EQ(top<MeLoginController>(), screen);
+    EXPECT_NE(warning(), "");
+    if (std::string(c.what) != "not JSON") {
+      EXPECT_EQ(warning(), c.warning);
+    }
+    EXPECT_TRUE(controlsEnabled(*screen));
+    dismissWarning();
+  }
+}
+
 TEST_F(PasswordLogin, AWrongPasswordWarnsAndFetchesANewToken) {
   openLogin();
   logInWith("buyer01", "Wrong#2026");
