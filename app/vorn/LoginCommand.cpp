@@ -2,6 +2,7 @@
 
 #include "foundation/app/GlobalCoordinator.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ViewController.h"
 #include "vorn/Interpreter.h"
 
 namespace vorn::cli {

@@ -4,25 +4,12 @@
 #include <fstream>
 
 #include "RunningAppTest.h"
+#include "ScreenText.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
 
 namespace vorn::test {
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The screens a script printed, one `show` each.
-std::vector<std::string> screens(const std::string& out) {
-  std::vector<std::string> shown;
-  std::size_t at = 0;
-  while ((at = out.find("screen: ", at)) != std::string::npos) {
-    const std::size_t next = out.find("\nscreen: ", at);
-    shown.push_back(out.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
-    at = next == std::string::npos ? out.size() : next + 1;
-  }
-  return shown;
-}
 
 class LoginRoadTest : public RunningAppTest {};
 

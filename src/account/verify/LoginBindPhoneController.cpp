@@ -1,7 +1,7 @@
 #include "account/verify/LoginBindPhoneController.h"
 
 #include "account/common/AccountForm.h"
-#include "account/common/LoginCompletion.h"
+#include "account/verify/FinalCheck.h"
 #include "account/verify/NetRestDoLoginBindPhoneNumModel.h"
 #include "account/verify/NetRestDoLoginReSendSMSModel.h"
 #include "foundation/HandleHelp.h"
@@ -195,37 +195,11 @@ void LoginBindPhoneController::bingClick(ui::Control&) {
     numberPassesChecks();
     return;
   }
-  ui::ProgressOverlay::showWithStatus("正在加载");
   const std::string code = valNum.lock() ? valNum.lock()->text() : "";
-  std::weak_ptr<LoginBindPhoneController> weak = shared(this);
-  auto request = bingdModel;
-  bingdModel->modelLoadInfoWithPamaInfo(
-      platform::Json{{"token", SignNo}, {"code", code}},
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        switch (request->ResultNo.intValue()) {
-          case 0:
-            if (!LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),
-                                              request->UserID.stringValue())) {
-              accountform::overlayError("请求失败，请检查网络", 0.8);
-              return;
-            }
-            ui::ProgressOverlay::dismiss();
-            self->dismissViewControllerAnimated(true);
-            return;
-          case -501:
-            accountform::overlayError("短信验证码错误", 2.0);
-            return;
-          default:
-            accountform::overlayError("网络故障，请返回重新登录", 0.8);
-            return;
-        }
-      },
-      [weak] {
-        if (weak.lock()) accountform::overlayError("请求失败，请检查网络", 0.8);
-      });
-  addRequestManangerWithModel(bingdModel);
+  sendFinalCheck(*this, bingdModel, SignNo, code, "正在加载", [](long long result) {
+    return result == -501 ? std::pair<std::string, double>{"短信验证码错误", 2.0}
+                          : std::pair<std::string, double>{"网络故障，请返回重新登录", 0.8};
+  });
 }
 
 }  // namespace vorn

@@ -1,7 +1,7 @@
 #include "account/verify/LoginValPhoneController.h"
 
 #include "account/common/AccountForm.h"
-#include "account/common/LoginCompletion.h"
+#include "account/verify/FinalCheck.h"
 #include "account/verify/NetRestDoLoginReSendSMSModel.h"
 #include "account/verify/NetRestDoValDeviceModel.h"
 #include "foundation/HandleHelp.h"
@@ -173,39 +173,12 @@ void LoginValPhoneController::valBtnClick(ui::Control&) {
     return;
   }
   deviceRequestModel->pamaToken = SignNo;
-  ui::ProgressOverlay::showWithStatus("正在请求");
-  std::weak_ptr<LoginValPhoneController> weak = shared(this);
-  auto request = deviceRequestModel;
-  deviceRequestModel->modelLoadInfoWithPamaInfo(
-      platform::Json{{"token", SignNo}, {"code", code}},
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        switch (request->ResultNo.intValue()) {
-          case 0:
-            if (!LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),
-                                              request->UserID.stringValue())) {
-              accountform::overlayError("请求失败，请检查网络", 0.8);
-              return;
-            }
-            ui::ProgressOverlay::dismiss();
-            self->dismissViewControllerAnimated(true);
-            return;
-          case -501:
-            accountform::overlayError("验证码错误,请重新获取", 0.8);
-            return;
-          case -500:
-            accountform::overlayError("登录信息验证错误,请返回重新登录", 0.8);
-            return;
-          default:
-            accountform::overlayError("验证失败,请重新获取验证码验证", 0.8);
-            return;
-        }
-      },
-      [weak] {
-        if (weak.lock()) accountform::overlayError("请求失败，请检查网络", 0.8);
-      });
-  addRequestManangerWithModel(deviceRequestModel);
+  sendFinalCheck(*this, deviceRequestModel, SignNo, code, "正在请求", [](long long result) {
+    const char* text = result == -501   ? "验证码错误,请重新获取"
+                       : result == -500 ? "登录信息验证错误,请返回重新登录"
+                                        : "验证失败,请重新获取验证码验证";
+    return std::pair<std::string, double>{text, 0.8};
+  });
 }
 
 }  // namespace vorn
