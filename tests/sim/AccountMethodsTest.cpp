@@ -89,6 +89,7 @@ TEST_F(AccountMethodsTest, AQuickLoginCodeHoldsFifteenMinutesAndAnUnknownNumberG
   const std::string token = sent["BizResult"]["Token"];
   const std::string code = lastCode("13312340000");
   marketplace->advanceClock(sim::account::kSmsCodeLifetime + 1);
+  access = exchange();  // the old access token has lapsed meanwhile
   auto late = call("zamet.passport.facility.quicksignin", {{"ValidateValue", code}, {"ValidationToken", token}});
   EXPECT_EQ(late["BizResult"]["ResultNo"], -501);
 
