@@ -9,6 +9,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
+#include "vorn/LoginCommand.h"
 #include "vorn/SearchCommand.h"
 
 namespace vorn::cli {
@@ -60,6 +61,7 @@ class ShellApp : public AppHost {
 
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
+  registerLoginCommand();
   return std::make_unique<ShellApp>();
 }
 

@@ -1,6 +1,7 @@
 #include "sim/methods/StandardMethods.h"
 
 #include "sim/Marketplace.h"
+#include "sim/methods/AccountMethods.h"
 #include "sim/methods/AppMethods.h"
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
@@ -28,6 +29,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
   registerOrderPlaceMethods(marketplace);
+  registerAccountMethods(marketplace);
 }
 
 }  // namespace vorn::sim

@@ -13,6 +13,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/SearchMethods.h"
 #include "support/AppTest.h"
+#include "ScreenText.h"
 
 namespace vorn::test {
 namespace {
@@ -29,20 +30,6 @@ std::string quote(const std::string& s) {
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
-
-// The screens the script printed, one `show` each.
-std::vector<std::string> screens(const std::string& out) {
-  std::vector<std::string> shown;
-  std::size_t at = 0;
-  while ((at = out.find("screen: ", at)) != std::string::npos) {
-    const std::size_t next = out.find("\nscreen: ", at);
-    shown.push_back(out.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
-    at = next == std::string::npos ? out.size() : next + 1;
-  }
-  return shown;
-}
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class SearchScriptTest : public AppTest {};
 

@@ -53,6 +53,11 @@ std::string handOverText(const MessageListScreen& screen) {
   return "messageCategory " + std::to_string(screen.messageCategory);
 }
 std::string handOverText(const MessageUserUnlockScreen& screen) { return recordText("unlockModel", screen.unlockModel); }
+std::string handOverText(const ThirdLoginBindingScreen& screen) {
+  // The ticket is a credential of the flow: shown only as present or not.
+  return std::string("authToken ") + (screen.authToken.empty() ? "(none)" : "(set)") + " siginStatus " +
+         std::to_string(screen.siginStatus);
+}
 
 void registerRoutedScenes() {
   if (!ui::Storyboard::hasScene("Main", "BaseWebViewController")) {
@@ -79,6 +84,11 @@ void registerRoutedScenes() {
   registerPlain("MyVorn", "FootmarkController");
   registerPlain("Main", "QRViewController");
   registerPlain("Main", "NewsIndexViewController");
+  // The account screens the login flow opens.
+  registerStandIn<HandOverPlaceholder<ThirdLoginBindingScreen>>("LoginAndSign", "BondThirdLoginValPhoneViewController");
+  registerPlain("LoginAndSign", "SignValPhoneController");
+  registerPlain("LoginAndSign", "MeFindPassWordCheckUserNameController");
+  registerPlain("LoginAndSign", "phoneBindedShow");
 }
 
 }  // namespace vorn

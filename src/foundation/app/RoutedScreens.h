@@ -114,6 +114,15 @@ class MessageUserUnlockScreen {
   std::shared_ptr<UserUnlockModel> unlockModel;
 };
 
+// Scene "BondThirdLoginValPhoneViewController" of "LoginAndSign": the binding of an outside
+// account that the marketplace does not know yet, handed the sign-in ticket and result.
+class ThirdLoginBindingScreen {
+ public:
+  virtual ~ThirdLoginBindingScreen() = default;
+  std::string authToken;
+  long long siginStatus = 0;
+};
+
 // The stand-in of a screen with a hand-over: it keeps what it was handed and, once loaded, shows
 // it in a label named "handOver" (so that `vorn show` tells where a route led).
 template <class HandOver>
@@ -136,6 +145,7 @@ std::string handOverText(const SearchDetailScreen& screen);
 std::string handOverText(const HelpCenterScreen& screen);
 std::string handOverText(const MessageListScreen& screen);
 std::string handOverText(const MessageUserUnlockScreen& screen);
+std::string handOverText(const ThirdLoginBindingScreen& screen);
 
 template <class HandOver>
 void HandOverPlaceholder<HandOver>::viewDidLoad() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "account/login/LoginScenes.h"
 #include "catalogue/CategoryViewCell.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
@@ -93,6 +94,7 @@ void registerAllScenes() {
   registerOrderPlaceScenes();
   registerGoodsListScenes();
   registerCollectionScenes();
+  registerLoginScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

@@ -43,6 +43,14 @@ std::shared_ptr<LocalWeChatApi> LocalWeChatApi::installed() {
   return std::dynamic_pointer_cast<LocalWeChatApi>(WeChatApi::shared());
 }
 
+bool LocalWeChatApi::sendAuthReq(const std::string& scope, const std::string& state) {
+  calls_.push_back("sendAuthReq");
+  if (appId_.empty()) return false;
+  lastAuthScope_ = scope;
+  lastAuthState_ = state;
+  return true;
+}
+
 bool LocalWeChatApi::registerApp(const std::string& appId) {
   calls_.push_back("registerApp");
   if (appId.empty()) return false;

@@ -63,6 +63,9 @@ class WeChatApi {
   // The URL by which WeChat returns to the app (its scheme is the registered app id): its answer
   // goes to the delegate before this returns. False for a URL that is not WeChat's.
   virtual bool handleOpenURL(const std::string& url, const std::shared_ptr<WeChatApiDelegate>& delegate) = 0;
+  // Asks WeChat (its app, or its own authorisation page without it) to authorise this app with
+  // the scope; `state` comes back with the answer. False when the request could not be made.
+  virtual bool sendAuthReq(const std::string& scope, const std::string& state) = 0;
 };
 
 // The library as it behaves here: it keeps the id it was registered with (in memory only; the
@@ -78,6 +81,11 @@ class LocalWeChatApi : public WeChatApi {
   bool registerApp(const std::string& appId) override;
   bool isRegistered() const override { return !appId_.empty(); }
   bool handleOpenURL(const std::string& url, const std::shared_ptr<WeChatApiDelegate>& delegate) override;
+  // Recorded; the answer comes as a return URL (authURL) that the test or the user opens.
+  bool sendAuthReq(const std::string& scope, const std::string& state) override;
+  // The scope and state of the last authorisation asked for.
+  const std::string& lastAuthScope() const { return lastAuthScope_; }
+  const std::string& lastAuthState() const { return lastAuthState_; }
 
   // Return URLs as WeChat would open them.
   static std::string authURL(const std::string& appId, const std::string& code, const std::string& state,
@@ -93,6 +101,8 @@ class LocalWeChatApi : public WeChatApi {
  private:
   std::string appId_;
   std::vector<std::string> calls_;
+  std::string lastAuthScope_;
+  std::string lastAuthState_;
 };
 
 }  // namespace platform::outside

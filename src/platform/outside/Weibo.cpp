@@ -31,6 +31,14 @@ void LocalWeiboApi::enableDebugMode(bool enabled) {
   debugMode_ = enabled;
 }
 
+bool LocalWeiboApi::sendAuthorizeRequest(const std::string& redirectURI, const std::string& scope) {
+  calls_.push_back("sendAuthorizeRequest");
+  if (appKey_.empty()) return false;
+  lastRedirectURI_ = redirectURI;
+  lastScope_ = scope;
+  return true;
+}
+
 bool LocalWeiboApi::registerApp(const std::string& appKey) {
   calls_.push_back("registerApp");
   if (appKey.empty()) return false;

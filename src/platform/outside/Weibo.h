@@ -59,6 +59,9 @@ class WeiboApi {
   // The URL by which Weibo returns to the app (its scheme is "wb" and the registered key): its
   // request or answer goes to the delegate before this returns. False for a URL not Weibo's.
   virtual bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboDelegate>& delegate) = 0;
+  // Asks Weibo to authorise this app with the redirect address registered for it and the scope;
+  // the answer comes back as an opened URL. False when the request could not be made.
+  virtual bool sendAuthorizeRequest(const std::string& redirectURI, const std::string& scope) = 0;
 };
 
 // The library as it behaves here: it keeps the key it was registered with (in memory only;
@@ -75,6 +78,10 @@ class LocalWeiboApi : public WeiboApi {
   bool registerApp(const std::string& appKey) override;
   bool isRegistered() const override { return !appKey_.empty(); }
   bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboDelegate>& delegate) override;
+  // Recorded; the answer comes as a return URL (authorizeURL) that the test or the user opens.
+  bool sendAuthorizeRequest(const std::string& redirectURI, const std::string& scope) override;
+  const std::string& lastRedirectURI() const { return lastRedirectURI_; }
+  const std::string& lastScope() const { return lastScope_; }
 
   // Return URLs as Weibo would open them.
   static std::string authorizeURL(const std::string& appKey, int statusCode, const std::string& userID,
@@ -90,6 +97,8 @@ class LocalWeiboApi : public WeiboApi {
   bool debugMode_ = false;
   std::string appKey_;
   std::vector<std::string> calls_;
+  std::string lastRedirectURI_;
+  std::string lastScope_;
 };
 
 }  // namespace platform::outside

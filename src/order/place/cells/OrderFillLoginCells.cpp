@@ -5,7 +5,7 @@
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/kit/UIKitHelper.h"
-#include "order/place/quicklogin/NetQuickLoginSendSMSModel.h"
+#include "account/login/NetQuickLoginSendSMSModel.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -107,10 +107,10 @@ void OrderFillLoginMobileCell::getQuickLoginSMSCode() {
   platform::Value params;
   const bool resend = !model->loginSmsToken.stringValue().empty() && model->phoneNumberTemp.stringValue() == number;
   if (resend) {
-    params = request->getPamaDictWithMobileNum({}, true, model->loginSmsToken);
+    params = request->getPamaDictWithMobileNum("", true, model->loginSmsToken.stringValue());
   } else {
     model->loginSmsToken = {};
-    params = request->getPamaDictWithMobileNum(number, false, {});
+    params = request->getPamaDictWithMobileNum(number, false, "");
   }
   request->ReTryCount = 2;
   auto weakSelf = std::weak_ptr<OrderFillLoginMobileCell>(

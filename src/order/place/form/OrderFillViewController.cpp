@@ -20,7 +20,7 @@
 #include "order/place/cells/OrderFillIndemnityCell.h"
 #include "order/place/cells/OrderFillLoginCells.h"
 #include "order/place/cells/OrderFillQtyCell.h"
-#include "order/place/quicklogin/NetQuickLoginValSMSNumModel.h"
+#include "account/login/NetQuickLoginValSMSNumModel.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/records/OrderFillCoordinate.h"
 #include "order/place/requests/NetAccountBizDetailModel.h"
@@ -475,7 +475,8 @@ void OrderFillViewController::quickLogin() {
   request->view = view();
   std::weak_ptr<OrderFillViewController> weak = self();
   request->modelLoadInfoWithPamaInfo(
-      NetQuickLoginValSMSNumModel::getPamaDictWithSmsCode(model->loginSmsCode, model->loginSmsToken),
+      NetQuickLoginValSMSNumModel::getPamaDictWithSmsCode(model->loginSmsCode.stringValue(),
+                                                            model->loginSmsToken.stringValue()),
       [weak, request] {
         auto screen = weak.lock();
         if (!screen) return;

@@ -1,0 +1,26 @@
+#include "vorn/LoginCommand.h"
+
+#include "foundation/app/GlobalCoordinator.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ViewController.h"
+#include "vorn/Interpreter.h"
+
+namespace vorn::cli {
+
+void registerLoginCommand() {
+  Interpreter::registerCommand("login", [](Interpreter&, const Interpreter::Call&, std::string& error) {
+    auto shown = ui::CurrentScreen::capture().controller;
+    if (!shown) {
+      error = "no screen is shown";
+      return false;
+    }
+    if (shown->presentedViewController()) {
+      error = shown->className() + " cannot present the login now";
+      return false;
+    }
+    GlobalCoordinator::presentLoginController(shown, false);
+    return true;
+  });
+}
+
+}  // namespace vorn::cli

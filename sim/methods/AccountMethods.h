@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace vorn::sim {
+
+class Marketplace;
+class MarketplaceState;
+
+// Logging in: the password login with its login request token and captcha, the checks the
+// server may demand before a login counts (a code sent to the bound phone for a new device; a
+// phone check, the security question or pay password and an SMS code to bind a phone for an
+// account without one), the SMS quick login, the sign-in with a QQ, WeChat or Weibo account, and
+// the user's score that a login fetches.
+//
+// Seeded users (users.json) may carry beside the usual keys: "Score", "SecurityType" (0 question,
+// 1 pay password), "SecurityQuestion", "SecurityAnswer", "PayPassword", "Partners" (outside
+// accounts: {"Category", "OpenId"}), "NewDeviceCheck" (a login from a device not yet confirmed
+// needs an SMS code), "IsQuickSignInUser" and "HasFindPassword" (an account made by the SMS quick
+// login), "Locked". Passwords, answers and pay passwords travel as the app sends them: a salted
+// digest for the login, RC4 under the deployment's "passwordKey" then Base64 for the others.
+//
+// State kept: "logintokens" (login request tokens: key, captcha), "signintickets" (tickets of
+// logins held back for a check), "smscodes" (every code sent: {"Phone", "Code", "SentAt"}),
+// "quicklogintokens", "trusteddevices" ({"UserID", "FacilityId"}), "failedlogins" (misses by
+// user name).
+void registerAccountMethods(Marketplace& marketplace);
+
+namespace account {
+
+// A login request token asks for a captcha after this many wrong passwords for a user name.
+constexpr int kMissesBeforeCaptcha = 3;
+// SMS codes hold this long.
+constexpr double kSmsCodeLifetime = 900;
+
+// Test hooks, for use inside Marketplace::withState.
+// The last code sent by SMS to the phone, if any.
+std::optional<std::string> lastSmsCode(MarketplaceState& state, const std::string& phone);
+// How many codes were sent so far (to any phone).
+std::size_t smsCount(MarketplaceState& state);
+// The captcha text a login request token demands ("" for none).
+std::string captchaOf(MarketplaceState& state, const std::string& loginToken);
+// Every login request token demands a captcha from now on (or no longer).
+void demandCaptcha(MarketplaceState& state, bool demand);
+// The password digest the app sends for a password under a login request token's key.
+std::string passwordDigest(const std::string& password, const std::string& passwordKey);
+
+}  // namespace account
+}  // namespace vorn::sim

@@ -1,0 +1,64 @@
+#include "account/common/AccountForm.h"
+
+#include "foundation/app/LeftBarbutttonItem.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+namespace vorn::accountform {
+
+namespace {
+double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
+}  // namespace
+
+std::shared_ptr<ui::TableViewCell> makeRow(const std::string& name) {
+  auto cell = std::make_shared<ui::TableViewCell>(ui::Rect{0, 0, screenWidth(), kRowHeight});
+  cell->setName(name);
+  cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  return cell;
+}
+
+std::shared_ptr<ui::TextField> makeField(const std::string& name, const std::string& placeholder, double x,
+                                         double width) {
+  auto field = std::make_shared<ui::TextField>(ui::Rect{x, 5, width, kRowHeight - 10});
+  field->setName(name);
+  field->setPlaceholder(placeholder);
+  field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+  return field;
+}
+
+std::shared_ptr<ui::Label> makeIcon(const std::string& name) {
+  auto label = std::make_shared<ui::Label>(ui::Rect{15, 10, 30, 30});
+  label->setName(name);
+  label->setFont(ui::Font::fontWithName("iconfont", 20));
+  label->setTextColor(ui::Color::rgb255(154, 154, 154));
+  return label;
+}
+
+std::shared_ptr<ui::Button> makeTextButton(const std::string& name, const std::string& title, double x, double y,
+                                           double width, double height) {
+  auto button = std::make_shared<ui::Button>(ui::Rect{x, y, width, height});
+  button->setName(name);
+  button->setTitle(title);
+  button->setTitleColor(ui::Color::rgb255(74, 74, 74));
+  return button;
+}
+
+void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
+
+void overlayError(const std::string& text, double seconds) { ui::ProgressOverlay::dismissWithError(text, seconds); }
+
+void setBackItem(ui::ViewController& screen, std::function<void()> action) {
+  auto item = std::make_shared<LeftBarbutttonItem>();
+  item->initWithTittle("返回", std::move(action));
+  item->setName("backItem");
+  screen.navigationItem()->setLeftBarButtonItem(item);
+}
+
+}  // namespace vorn::accountform

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/app/BaseTableViewController.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/TextField.h"
+
+namespace ui {
+class ActivityIndicator;
+class Button;
+class Label;
+}  // namespace ui
+
+namespace vorn {
+
+class BaseButton;
+
+// Scene "LoginQuickValPhoneController" of "LoginAndSign": the SMS quick login. The user types a
+// mainland mobile number (shown grouped 3-4-4), asks for a code, which the server sends with an
+// SMS token, and logs in with the code and that token; the number itself is not sent with the
+// login. A send waits 60 seconds before the next; a resend to the same number reuses the token.
+// Main run loop only.
+class LoginQuickValPhoneController : public BaseTableViewController, public ui::TextFieldDelegate {
+ public:
+  static constexpr std::int64_t kResendSeconds = 60;
+
+  ~LoginQuickValPhoneController() override;
+
+  std::weak_ptr<ui::Label> userPhoneNumberIcon;
+  std::weak_ptr<ui::Label> userSmsNumberIcon;
+  std::weak_ptr<ui::TextField> userPhoneField;
+  std::weak_ptr<ui::TextField> userSmsField;
+  std::weak_ptr<ui::Button> sendSmsButton;
+  std::weak_ptr<ui::ActivityIndicator> sendSmsActivity;
+  std::weak_ptr<BaseButton> checkOutButton;
+  std::int64_t currentSec = 0;
+  std::string loginPhoneNumber;
+  std::optional<std::string> loginSmsToken;
+  std::optional<std::string> phoneNumberTemp;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void configUI();
+
+  // Scene actions.
+  void sendSmsClick(ui::Control& sender);
+  void checkOutSmsAndLogin();
+  void userMobileFieldChanged(ui::Control& sender);
+  void smsCodeFieldChanged(ui::Control& sender);
+
+  void getQuickLoginSMSCode();
+  void countDown();
+  void quickLogin();
+  // The digits grouped as 3, 4 and 4, single spaces between.
+  static std::string getPhoneTextNumber(const std::string& text);
+
+  void textFieldDidBeginEditing(ui::TextField& textField) override;
+  void textFieldDidEndEditing(ui::TextField& textField) override;
+  bool textFieldShouldReturn(ui::TextField& textField) override;
+
+  long numberOfSectionsInTableView(ui::TableView& tableView) override { return 1; }
+  long numberOfRowsInSection(ui::TableView& tableView, long section) override { return 2; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+
+  std::string className() const override { return "LoginQuickValPhoneController"; }
+
+ private:
+  std::string bareNumber() const;
+  void tick();
+
+  std::shared_ptr<ui::TableViewCell> rows_[2];
+  platform::TimerHandle countDownTimer_;
+};
+
+}  // namespace vorn

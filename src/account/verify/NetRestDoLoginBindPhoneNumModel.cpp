@@ -1,0 +1,10 @@
+#include "account/verify/NetRestDoLoginBindPhoneNumModel.h"
+
+namespace vorn {
+
+void NetRestDoLoginBindPhoneNumModel::configMutablePamas() {
+  NetRestDoValDeviceModel::configMutablePamas();
+  method = "zamet.passport.facility.bindMobile";
+}
+
+}  // namespace vorn
