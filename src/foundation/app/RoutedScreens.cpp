@@ -41,6 +41,9 @@ std::string handOverText(const PointRechageScreen& screen) { return recordText("
 std::string handOverText(const OrderDetailScreen& screen) {
   return recordText("listModel", screen.listModel) + " isImmediatelyPay " + (screen.isImmediatelyPay ? "YES" : "NO");
 }
+std::string handOverText(const QRViewScreen& screen) {
+  return std::string("delegate ") + (screen.delegate.expired() ? "unset" : "set");
+}
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
 std::string handOverText(const SearchDetailScreen& screen) { return recordText("searchModel", screen.searchModel); }
@@ -72,7 +75,7 @@ void registerRoutedScenes() {
   registerPlain("MyVorn", "CollectionController");
   registerPlain("Main", "SignViewController");
   registerPlain("MyVorn", "FootmarkController");
-  registerPlain("Main", "QRViewController");
+  registerStandIn<HandOverPlaceholder<QRViewScreen>>("Main", "QRViewController");
   registerPlain("Main", "NewsIndexViewController");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "search/SearchScenes.h"
+#include "storefront/home/IndexStartViewController.h"
 
 namespace vorn {
 
@@ -81,6 +82,7 @@ void registerAllScenes() {
   registerWidgetNibs();
   BackView::registerNib();
   CategoryViewCell::registerNib();
+  registerHomeScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();
