@@ -279,6 +279,13 @@ std::shared_ptr<ui::TableViewCell> IndexStartViewController::cellForRowAtIndexPa
   auto cell = row ? row->cellOfCellConfigWithTableView(tableView, row->model, false) : nullptr;
   if (!cell) return std::make_shared<ui::TableViewCell>();
   if (auto homeCell = std::dynamic_pointer_cast<IndexBaseCell>(cell)) homeCell->delegate = shared(this);
+  // A name of its own on the page for each element's view ("element1.0.2": section 1, row 0,
+  // the second element), so that a person driving the app can tap it.
+  for (const auto& view : cell->contentView()->subviews()) {
+    if (view->tag() <= 0) continue;
+    view->setName("element" + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row) + "." +
+                  std::to_string(view->tag()));
+  }
   return cell;
 }
 

@@ -56,7 +56,11 @@ class ProgramTest : public vorn::test::AppTest {
 TEST_F(ProgramTest, ShowPrintsTheTabBarWithItsFourTabsAfterStartUp) {
   auto run = vorn("-c show");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("screen: IndexStartViewController\nnav: \"首页\"\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("screen: IndexStartViewController\n"
+                      "nav: title-view(TextField searchBar \"\" placeholder \"搜索商品或关键字\") right: QRItem[image:QRImage]\n",
+                      0),
+            0u)
+      << run.out;
   EXPECT_NE(run.out.find("tabs: [首页]* [分类] [消息] [我的]\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("over: IntroductionViewController View\n"), std::string::npos) << "a first launch";
   EXPECT_EQ(run.err, "");
