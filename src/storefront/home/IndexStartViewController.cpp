@@ -11,7 +11,7 @@
 #include "foundation/app/NetVersionUpdateModel.h"
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/kit/UIKitHelper.h"
-#include "me/NetInverstigationCountModel.h"
+#include "me/questionnaire/NetInverstigationCountModel.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
 #include "platform/core/Application.h"

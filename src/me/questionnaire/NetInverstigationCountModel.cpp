@@ -1,4 +1,4 @@
-#include "me/NetInverstigationCountModel.h"
+#include "me/questionnaire/NetInverstigationCountModel.h"
 
 #include <nlohmann/json.hpp>
 
