@@ -7,6 +7,7 @@
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
 #include "sim/methods/GoodsMethods.h"
+#include "sim/methods/HomeMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/OrderPlaceMethods.h"
@@ -30,6 +31,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerAppMethods(marketplace);
   registerOrderPlaceMethods(marketplace);
   registerAccountMethods(marketplace);
+  registerHomeMethods(marketplace);
 }
 
 }  // namespace vorn::sim

@@ -42,7 +42,11 @@ class StartUpFlowTest : public RunningAppTest {
 TEST_F(StartUpFlowTest, AFirstLaunchSetsUpTheDeviceShowsTheGuideOnceAndKeepsTheGameList) {
   launch();
   auto screen = run("show");
-  EXPECT_EQ(screen.rfind("screen: IndexStartViewController\nnav: \"首页\"\n", 0), 0u) << screen;
+  EXPECT_EQ(screen.rfind("screen: IndexStartViewController\n"
+                      "nav: title-view(TextField searchBar \"\" placeholder \"搜索商品或关键字\") right: QRItem[image:QRImage]\n",
+                      0),
+            0u)
+      << screen;
   EXPECT_TRUE(has(screen, "tabs: [首页]* [分类] [消息] [我的]\n")) << screen;
   EXPECT_TRUE(has(screen, "over: IntroductionViewController View\n")) << screen;
   EXPECT_TRUE(has(screen, "    ImageView image \"introduction--1\"\n")) << screen;

@@ -45,6 +45,9 @@ std::string handOverText(const OrderDetailScreen& screen) {
 std::string handOverText(const OrderFillScreen& screen) {
   return recordText("model", screen.model) + " pushPayVC " + (screen.pushPayVC ? "set" : "unset");
 }
+std::string handOverText(const QRViewScreen& screen) {
+  return std::string("delegate ") + (screen.delegate.expired() ? "unset" : "set");
+}
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
 std::string handOverText(const SearchDetailScreen& screen) { return recordText("searchModel", screen.searchModel); }
@@ -82,7 +85,7 @@ void registerRoutedScenes() {
   registerPlain("MyVorn", "CollectionController");
   registerPlain("Main", "SignViewController");
   registerPlain("MyVorn", "FootmarkController");
-  registerPlain("Main", "QRViewController");
+  registerStandIn<HandOverPlaceholder<QRViewScreen>>("Main", "QRViewController");
   registerPlain("Main", "NewsIndexViewController");
   // The account screens the login flow opens.
   registerStandIn<HandOverPlaceholder<ThirdLoginBindingScreen>>("LoginAndSign", "BondThirdLoginValPhoneViewController");

@@ -17,6 +17,13 @@ class OrderListDataModel;
 class PointOrderFillModel;
 class SearchDataModel;
 class UserUnlockModel;
+}  // namespace vorn
+
+namespace ui {
+class ViewController;
+}
+
+namespace vorn {
 
 // What the routing hands to screens of other subsystems before it shows them (home actions,
 // links, the order-to-pay hand-over, the coordinator's message screens). Each of those screens
@@ -70,6 +77,22 @@ class OrderFillScreen {
   virtual ~OrderFillScreen() = default;
   std::shared_ptr<OrderConfigModel> model;
   std::function<void(const std::shared_ptr<OrderListDataModel>&)> pushPayVC;
+};
+
+// What the QR scanner reports to its opener: the action element of an accepted code (other than
+// the order payment it handles itself), with the scanner, which the opener dismisses.
+class QRViewDelegate {
+ public:
+  virtual ~QRViewDelegate() = default;
+  virtual void QRSuccessEventActionWithModel(const std::shared_ptr<IndexElementDataModel>& model,
+                                             const std::shared_ptr<ui::ViewController>& sourceVC) {}
+};
+
+// Scene "QRViewController" of "Main": the QR scanner, told whom to report to.
+class QRViewScreen {
+ public:
+  virtual ~QRViewScreen() = default;
+  std::weak_ptr<QRViewDelegate> delegate;
 };
 
 // Scene "PointOrderFillController" of "Main": the point-card quick-charge order form.
@@ -139,6 +162,7 @@ std::string handOverText(const ChooseGoodsScreen& screen);
 std::string handOverText(const PointRechageScreen& screen);
 std::string handOverText(const OrderDetailScreen& screen);
 std::string handOverText(const OrderFillScreen& screen);
+std::string handOverText(const QRViewScreen& screen);
 std::string handOverText(const PointOrderFillScreen& screen);
 std::string handOverText(const PointSecretScreen& screen);
 std::string handOverText(const SearchDetailScreen& screen);

@@ -21,6 +21,7 @@
 #include "search/SearchScenes.h"
 #include "storefront/collection/CollectionScenes.h"
 #include "storefront/goodslist/GoodsListScenes.h"
+#include "storefront/home/IndexStartViewController.h"
 
 namespace vorn {
 
@@ -95,6 +96,7 @@ void registerAllScenes() {
   registerGoodsListScenes();
   registerCollectionScenes();
   registerLoginScenes();
+  registerHomeScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

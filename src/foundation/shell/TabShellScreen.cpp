@@ -1,6 +1,6 @@
 #include "foundation/shell/TabShellScreen.h"
 
-#include "foundation/shell/NetVersionUpdateModel.h"
+#include "foundation/app/NetVersionUpdateModel.h"
 #include "platform/core/Application.h"
 
 namespace vorn {
@@ -35,17 +35,12 @@ void IndexStartShell::updateNewVersons() {
 }
 
 std::string IndexStartShell::versionTitle(const platform::Value& latestVersion) {
-  if (auto text = latestVersion.string(); text && text->find('.') != std::string::npos) return *text;
-  const long long version = latestVersion.intValue();
-  return std::to_string(version / 100) + "." + std::to_string(version % 100 / 10) + "." + std::to_string(version % 10);
+  return NetVersionUpdateModel::versionTitle(latestVersion);
 }
 
 void IndexStartShell::versionArrived(const NetVersionUpdateModel& model) {
   if (!model.hasNewVersion()) return;
-  std::string info = model.Info.stringValue();
-  for (std::size_t at = info.find("\\n"); at != std::string::npos; at = info.find("\\n", at + 1)) {
-    info.replace(at, 2, "\n");
-  }
+  const std::string info = model.releaseNotes();
   updataUrl = model.UpdateUrl.stringValue();
   auto alert =
       ui::AlertView::make("发现最新版本:" + versionTitle(model.LatestVersion), info, shared(this), "取消", {"升级"});
@@ -55,10 +50,7 @@ void IndexStartShell::versionArrived(const NetVersionUpdateModel& model) {
 
 void IndexStartShell::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
   if (alertView.tag() != kUpdateAlertTag || buttonIndex == alertView.cancelButtonIndex()) return;
-  // The store opens the page by the part after the last "//".
-  const auto slashes = updataUrl.rfind("//");
-  const std::string page = slashes == std::string::npos ? updataUrl : updataUrl.substr(slashes + 2);
-  platform::Application::shared()->openURL("itms-apps://" + page);
+  platform::Application::shared()->openURL(NetVersionUpdateModel::storeAddress(updataUrl));
 }
 
 }  // namespace vorn

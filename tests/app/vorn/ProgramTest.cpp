@@ -1,4 +1,5 @@
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -22,6 +23,12 @@ class ProgramTest : public vorn::test::AppTest {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
+  }
+
+  // Each run starts its own marketplace on a free port, and the pictures it serves are
+  // addresses on it: runs compare without the port.
+  static std::string withoutPorts(const std::string& out) {
+    return std::regex_replace(out, std::regex("127\\.0\\.0\\.1:[0-9]+"), "127.0.0.1:PORT");
   }
 
   static std::string slurp(const std::filesystem::path& p) {
@@ -56,7 +63,11 @@ class ProgramTest : public vorn::test::AppTest {
 TEST_F(ProgramTest, ShowPrintsTheTabBarWithItsFourTabsAfterStartUp) {
   auto run = vorn("-c show");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("screen: IndexStartViewController\nnav: \"首页\"\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("screen: IndexStartViewController\n"
+                      "nav: title-view(TextField searchBar \"\" placeholder \"搜索商品或关键字\") right: QRItem[image:QRImage]\n",
+                      0),
+            0u)
+      << run.out;
   EXPECT_NE(run.out.find("tabs: [首页]* [分类] [消息] [我的]\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("over: IntroductionViewController View\n"), std::string::npos) << "a first launch";
   EXPECT_EQ(run.err, "");
@@ -83,11 +94,11 @@ TEST_F(ProgramTest, AScriptAndStandardInputRunTheSameAsDashC) {
   std::ofstream(script) << "# through the guide, then the me tab\nswipe scrollView left\nshow; tab 3\n\nshow\ntab 0\n";
   auto fromScript = vorn("--script " + quote(script.string()), "", "script");
   EXPECT_EQ(fromScript.status, 0) << fromScript.err;
-  EXPECT_EQ(fromScript.out, direct.out);
+  EXPECT_EQ(withoutPorts(fromScript.out), withoutPorts(direct.out));
 
   auto piped = vorn("", "swipe scrollView left\nshow\ntab 3\nshow\ntab 0\nquit\nbogus\n", "piped");
   EXPECT_EQ(piped.status, 0) << piped.err;
-  EXPECT_EQ(piped.out, direct.out);
+  EXPECT_EQ(withoutPorts(piped.out), withoutPorts(direct.out));
 }
 
 TEST_F(ProgramTest, BadArgumentsShowTheUsage) {

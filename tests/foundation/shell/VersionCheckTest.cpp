@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "foundation/shell/NetVersionUpdateModel.h"
+#include "foundation/app/NetVersionUpdateModel.h"
 #include "foundation/shell/TabShellScreen.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Home.h"

@@ -38,6 +38,14 @@ class NetVersionUpdateModel : public NetRestDoBaseModel {
   // numbers with the dots removed (30 and 299) would get wrong. Anything that is no version is
   // never newer.
   static bool isNewerVersion(const platform::Value& latest, const std::string& current);
+
+  // What the update alert shows and opens. The version as its title names it: a dotted text as
+  // it is, a dot-less number as hundreds, tens and units ("%d.%d.%d" of 124 gives "1.2.4").
+  static std::string versionTitle(const platform::Value& latestVersion);
+  // The release notes with each two-character "\n" made a line break ("" when there are none).
+  std::string releaseNotes() const;
+  // The store's address of an update page: the part after its last "//" in "itms-apps://%@".
+  static std::string storeAddress(const std::string& updateUrl);
 };
 
 }  // namespace vorn

@@ -1,4 +1,4 @@
-#include "foundation/shell/NetVersionUpdateModel.h"
+#include "foundation/app/NetVersionUpdateModel.h"
 
 #include <algorithm>
 #include <optional>
@@ -98,6 +98,25 @@ bool NetVersionUpdateModel::isNewerVersion(const platform::Value& latest, const 
   auto latestVersion = latestParts(latest);
   auto currentVersion = dottedParts(current);
   return latestVersion && currentVersion && compareParts(*latestVersion, *currentVersion) > 0;
+}
+
+std::string NetVersionUpdateModel::versionTitle(const platform::Value& latestVersion) {
+  if (auto text = latestVersion.string(); text && text->find('.') != std::string::npos) return *text;
+  const long long version = latestVersion.intValue();
+  return std::to_string(version / 100) + "." + std::to_string(version % 100 / 10) + "." + std::to_string(version % 10);
+}
+
+std::string NetVersionUpdateModel::releaseNotes() const {
+  std::string info = Info.stringValue();
+  for (std::size_t at = info.find("\\n"); at != std::string::npos; at = info.find("\\n", at + 1)) {
+    info.replace(at, 2, "\n");
+  }
+  return info;
+}
+
+std::string NetVersionUpdateModel::storeAddress(const std::string& updateUrl) {
+  const auto slashes = updateUrl.rfind("//");
+  return "itms-apps://" + (slashes == std::string::npos ? updateUrl : updateUrl.substr(slashes + 2));
 }
 
 }  // namespace vorn

@@ -1,0 +1,43 @@
+#include "storefront/home/IndexModuleDataModel.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vorn {
+
+double IndexModuleDataModel::heightForWidth(double width) const {
+  const double weight = ElementWeight.doubleValue();
+  if (!(weight > 0)) return 0;
+  return width / weight * ElementHeight.doubleValue();
+}
+
+const platform::PropertyTable& IndexModuleDataModel::staticPropertyTable() {
+  static const platform::PropertyTable table =
+      RecordProperties<IndexModuleDataModel>()
+          .inherit(BaseDataModel::staticPropertyTable())
+          .add("ElementHeight", &IndexModuleDataModel::ElementHeight)
+          .add("ElementWeight", &IndexModuleDataModel::ElementWeight)
+          .add("VerticalGap", &IndexModuleDataModel::VerticalGap)
+          .add("HorizontalGap", &IndexModuleDataModel::HorizontalGap)
+          .add("ModuleType", &IndexModuleDataModel::ModuleType)
+          .add(
+              "Element",
+              [](IndexModuleDataModel& module, const nlohmann::json& value) {
+                module.Element.clear();
+                if (!value.is_array()) return;
+                for (const auto& entry : value) {
+                  if (!entry.is_object()) continue;
+                  auto element = std::make_shared<IndexElementDataModel>();
+                  element->setValuesForKeysWithDictionary(entry);
+                  module.Element.push_back(element);
+                }
+              },
+              [](const IndexModuleDataModel& module, nlohmann::json& out) {
+                out = nlohmann::json::array();
+                for (const auto& element : module.Element) out.push_back(element->toDictionary());
+                return true;
+              })
+          .add("BackColor", &IndexModuleDataModel::BackColor);
+  return table;
+}
+
+}  // namespace vorn

@@ -1,0 +1,353 @@
+#include "storefront/home/IndexStartViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/app/BaseAnimationController.h"
+#include "foundation/app/BaseNavigationController.h"
+#include "foundation/app/BaseWebViewController.h"
+#include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/ModalAnimationController.h"
+#include "foundation/app/ModalPushPopTransitionAnimation.h"
+#include "foundation/app/NetVersionUpdateModel.h"
+#include "foundation/app/OperationHelpRouting.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "me/questionnaire/NetInverstigationCountModel.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "platform/core/Application.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "storefront/home/IndexCellConfig.h"
+#include "storefront/home/IndexImageViewCell.h"
+#include "storefront/home/IndexModuleDataModel.h"
+
+namespace vorn {
+
+namespace {
+
+// A height the table takes as it is (an exact 0 would ask for its default).
+constexpr double kNoHeight = 0.0000001;
+constexpr long long kQuestionnaireCategory = 1;
+constexpr const char* kInverstigationIdKey = "InverstigationId";
+constexpr const char* kPosterWebKey = "PosterWebURL";
+
+std::shared_ptr<LoginUser> loggedInUser() {
+  auto user = NetCenter::defaultCenter()->loginUser();
+  return user && user->isLogin ? user : nullptr;
+}
+
+// The presentation animations an element may name by class.
+std::shared_ptr<BaseAnimationController> animationNamed(const std::string& className) {
+  if (className == "ModalAnimationController") return std::make_shared<ModalAnimationController>();
+  if (className == "ModalPushPopTransitionAnimation") return std::make_shared<ModalPushPopTransitionAnimation>();
+  if (className == "BaseAnimationController") return std::make_shared<BaseAnimationController>();
+  return nullptr;
+}
+
+}  // namespace
+
+IndexStartViewController::IndexStartViewController() : BaseTableViewController(ui::TableViewStyle::Plain) {}
+
+IndexStartViewController::~IndexStartViewController() {
+  if (isViewLoaded()) {
+    auto table = tableView();
+    table->setDelegate(nullptr);
+    table->setDataSource(nullptr);
+  }
+  if (searchBar) searchBar->setDelegate(nullptr);
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void IndexStartViewController::viewDidLoad() {
+  BaseTableViewController::viewDidLoad();
+  initData();
+  UIConfig();
+  downloadIndexActionData();
+  updateNewVersons();
+}
+
+void IndexStartViewController::viewWillAppear(bool animated) {
+  BaseTableViewController::viewWillAppear(animated);
+  if (searchBar) searchBar->resignFirstResponder();
+  if (auto navigation = navigationController()) navigation->setInteractivePopGestureEnabled(true);
+}
+
+void IndexStartViewController::initData() {
+  cellDataArr.clear();
+  netActionModel = NetRestDoBaseModel::create<NetIndexActionModel>();
+  netActionModel->loadStoredLayout();
+  cellDataArr.insert(cellDataArr.end(), netActionModel->cellArr.begin(), netActionModel->cellArr.end());
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  platform::NotificationCenter::defaultCenter().addObserver(this, kPosterNotification,
+                                                           [weakSelf](const platform::Notification&) {
+                                                             if (auto self = std::static_pointer_cast<IndexStartViewController>(
+                                                                     weakSelf.lock()))
+                                                               self->pushToPosterWebView();
+                                                           });
+}
+
+void IndexStartViewController::pushToPosterWebView() {
+  auto web = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("BaseWebViewController");
+  auto page = std::dynamic_pointer_cast<BaseWebViewController>(web);
+  auto navigation = navigationController();
+  if (!page || !navigation) return;
+  page->url = platform::UserDefaults::standard()->stringForKey(kPosterWebKey).value_or("");
+  navigation->pushViewController(page, true);
+}
+
+void IndexStartViewController::UIConfig() {
+  auto table = tableView();
+  auto refresh = ui::RefreshHeader::headerWithRefreshingBlock(nullptr);
+  refresh->setName("refreshControl");
+  refresh->setRefreshingTarget(this, &IndexStartViewController::refreshAutoHome);
+  table->setRefreshHeader(refresh);
+  table->setShowsVerticalScrollIndicator(false);
+  table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+
+  const double width = ui::Screen::mainScreen().bounds().size.width;
+  searchBar = std::make_shared<ui::TextField>(ui::Rect{0, 0, width, 40});
+  searchBar->setName("searchBar");
+  searchBar->setPlaceholder("搜索商品或关键字");
+  searchBar->setTintColor(ui::Color::whiteColor());
+  searchBar->setTextColor(ui::Color::whiteColor());
+  searchBar->setDelegate(shared(this));
+  auto icon = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 15, 15});
+  icon->setImage(ui::Image::imageNamed("searchBar_icon"));
+  searchBar->setLeftView(icon);
+  searchBar->setLeftViewMode(ui::TextFieldViewMode::Always);
+  searchBar->setClearButtonMode(ui::TextFieldViewMode::Never);
+  navigationItem()->setTitleView(searchBar);
+
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  auto qr = ui::BarButtonItem::withImage(ui::Image::imageNamed("QRImage"), ui::BarButtonItemStyle::Plain,
+                                         [weakSelf](ui::BarButtonItem&) {
+                                           if (auto self = weakSelf.lock())
+                                             static_cast<IndexStartViewController*>(self.get())->QRItemClick();
+                                         });
+  qr->setName("QRItem");
+  navigationItem()->setRightBarButtonItem(qr);
+}
+
+void IndexStartViewController::QRItemClick() {
+  const bool camera = ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera) &&
+                      ui::ImagePickerController::isCameraDeviceAvailable(ui::ImagePickerCameraDevice::Rear);
+  if (!camera) {
+    ui::AlertView::make("提示", "没有摄像头或摄像头不可用", nullptr, "确定")->show();
+    return;
+  }
+  registerRoutedScenes();
+  auto scanner = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("QRViewController");
+  auto navigation = navigationController();
+  if (!scanner || !navigation) return;
+  if (auto handOver = dynamic_cast<QRViewScreen*>(scanner.get())) handOver->delegate = shared(this);
+  navigation->presentViewController(BaseNavigationController::withRoot(scanner), true);
+}
+
+void IndexStartViewController::refreshAutoHome() {
+  if (loggedInUser()) downloadYouJiangData();
+  downloadIndexActionData();
+}
+
+void IndexStartViewController::endRefreshControl() {
+  if (!isViewLoaded()) return;
+  if (auto refresh = tableView()->refreshHeader()) refresh->endRefreshing();
+}
+
+void IndexStartViewController::downloadIndexActionData() {
+  const platform::Value stamp = platform::UserDefaults::standard()->objectForKey(NetIndexActionModel::kLastUpdateTimesKey);
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  auto screen = [weakSelf] { return std::static_pointer_cast<IndexStartViewController>(weakSelf.lock()); };
+  netActionModel->modelLoadInfoWithPamaInfo(
+      NetIndexActionModel::getParaInfoWithModifiedTime(stamp),
+      [screen] {
+        if (auto self = screen()) self->layoutArrived();
+      },
+      [screen] {
+        if (auto self = screen()) self->endRefreshControl();
+      });
+  addRequestManangerWithModel(netActionModel);
+}
+
+void IndexStartViewController::layoutArrived() {
+  endRefreshControl();
+  if (!netActionModel->isRefresh) return;
+  view()->setBackgroundColor(UIKitHelper::colorWithHexString(netActionModel->BackColour.stringValue()));
+  cellDataArr = netActionModel->cellArr;
+  tableView()->reloadData();
+}
+
+void IndexStartViewController::downloadYouJiangData() {
+  auto user = loggedInUser();
+  if (!user) return;
+  setIndexConfigDataWithNewQuestion(false);
+  auto count = NetRestDoBaseModel::create<NetInverstigationCountModel>();
+  count->pamaToken = user->Token;
+  const auto params = NetInverstigationCountModel::getPamaInfoWithCategoryId(
+      kQuestionnaireCategory, NetInverstigationCountModel::configSignTime(),
+      platform::UserDefaults::standard()->integerForKey(kInverstigationIdKey), user->UserID);
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  std::weak_ptr<NetInverstigationCountModel> weakCount = count;
+  count->modelLoadInfoWithPamaInfo(
+      params,
+      [weakSelf, weakCount] {
+        auto self = std::static_pointer_cast<IndexStartViewController>(weakSelf.lock());
+        auto reply = weakCount.lock();
+        if (!self) return;
+        self->endRefreshControl();
+        if (!reply || reply->maxid.isNilOrNull() || reply->count.isNilOrNull()) return;
+        if (reply->count.intValue() != 0) self->setIndexConfigDataWithNewQuestion(true);
+      },
+      [weakSelf] {
+        if (auto self = std::static_pointer_cast<IndexStartViewController>(weakSelf.lock())) self->endRefreshControl();
+      });
+  addRequestManangerWithModel(count);
+}
+
+void IndexStartViewController::setIndexConfigDataWithNewQuestion(bool isNewQuestion) {
+  for (const auto& section : cellDataArr) {
+    for (const auto& row : section) {
+      if (!row || !row->model) continue;
+      for (const auto& element : row->model->Element) {
+        if (element->Action.intValue() == IndexImageViewCell::kQuestionnaireAction) {
+          element->isNewQuestion = isNewQuestion;
+          break;
+        }
+      }
+    }
+  }
+  if (isViewLoaded()) tableView()->reloadData();
+}
+
+void IndexStartViewController::updateNewVersons() {
+  auto model = NetRestDoBaseModel::create<NetVersionUpdateModel>();
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  std::weak_ptr<NetVersionUpdateModel> weakModel = model;
+  model->getVerssionInfoSuccess(
+      [weakSelf, weakModel] {
+        auto self = std::static_pointer_cast<IndexStartViewController>(weakSelf.lock());
+        auto request = weakModel.lock();
+        if (self && request) self->versionArrived(*request);
+      },
+      [] {});
+  addRequestManangerWithModel(model);
+}
+
+void IndexStartViewController::versionArrived(const NetVersionUpdateModel& model) {
+  if (!model.hasNewVersion()) return;
+  updataUrl = model.UpdateUrl.stringValue();
+  auto alert = ui::AlertView::make("发现最新版本:" + NetVersionUpdateModel::versionTitle(model.LatestVersion),
+                                   model.releaseNotes(), shared(this), "取消", {"升级"});
+  alert->setTag(kUpdateAlertTag);
+  alert->show();
+}
+
+void IndexStartViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+  if (alertView.tag() != kUpdateAlertTag || buttonIndex == alertView.cancelButtonIndex()) return;
+  platform::Application::shared()->openURL(NetVersionUpdateModel::storeAddress(updataUrl));
+}
+
+// ---- table
+
+const IndexCellConfig* IndexStartViewController::rowAt(ui::IndexPath indexPath) const {
+  if (indexPath.section < 0 || static_cast<std::size_t>(indexPath.section) >= cellDataArr.size()) return nullptr;
+  const auto& section = cellDataArr[static_cast<std::size_t>(indexPath.section)];
+  if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= section.size()) return nullptr;
+  return section[static_cast<std::size_t>(indexPath.row)].get();
+}
+
+long IndexStartViewController::numberOfSectionsInTableView(ui::TableView&) {
+  return static_cast<long>(cellDataArr.size());
+}
+
+long IndexStartViewController::numberOfRowsInSection(ui::TableView&, long section) {
+  if (section < 0 || static_cast<std::size_t>(section) >= cellDataArr.size()) return 0;
+  return static_cast<long>(cellDataArr[static_cast<std::size_t>(section)].size());
+}
+
+std::shared_ptr<ui::TableViewCell> IndexStartViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                    ui::IndexPath indexPath) {
+  const IndexCellConfig* row = rowAt(indexPath);
+  auto cell = row ? row->cellOfCellConfigWithTableView(tableView, row->model, false) : nullptr;
+  if (!cell) return std::make_shared<ui::TableViewCell>();
+  if (auto homeCell = std::dynamic_pointer_cast<IndexBaseCell>(cell)) homeCell->delegate = shared(this);
+  // A name of its own on the page for each element's view ("element1.0.2": section 1, row 0,
+  // the second element), so that a person driving the app can tap it.
+  for (const auto& view : cell->contentView()->subviews()) {
+    if (view->tag() <= 0) continue;
+    view->setName("element" + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row) + "." +
+                  std::to_string(view->tag()));
+  }
+  return cell;
+}
+
+double IndexStartViewController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
+  const IndexCellConfig* row = rowAt(indexPath);
+  return row ? row->heightOfCell : 0;
+}
+
+double IndexStartViewController::heightForHeaderInSection(ui::TableView&, long section) {
+  const IndexCellConfig* first = rowAt(ui::IndexPath::indexPathForRow(0, section));
+  return first && first->heightOfSection != 0 ? first->heightOfSection : kNoHeight;
+}
+
+double IndexStartViewController::heightForFooterInSection(ui::TableView&, long) { return kNoHeight; }
+
+// ---- elements
+
+void IndexStartViewController::eventByClickWithModel(const std::shared_ptr<IndexElementDataModel>& model) {
+  if (!model) return;
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  OperationHelpRouting::indexViewActionEventByModel(
+      model, shared(this), [weakSelf, model](const std::shared_ptr<ui::ViewController>& screen) {
+        if (auto self = std::static_pointer_cast<IndexStartViewController>(weakSelf.lock()))
+          self->showElementScreen(model, screen);
+      });
+}
+
+void IndexStartViewController::showElementScreen(const std::shared_ptr<IndexElementDataModel>& element,
+                                                 const std::shared_ptr<ui::ViewController>& screen) {
+  auto navigation = navigationController();
+  if (!navigation || !screen) return;
+  const long long jumpType = element->jumpType.intValue();
+  if (jumpType == 1) {
+    navigation->pushViewController(screen, true);
+  } else if (jumpType == 2) {
+    if (auto scanner = dynamic_cast<QRViewScreen*>(screen.get())) scanner->delegate = shared(this);
+    auto flow = BaseNavigationController::withRoot(screen);
+    if (auto animation = animationNamed(element->transitionModel.stringValue())) {
+      GlobalCoordinator::sharedInstance()->animationController(flow, animation, nullptr);
+    }
+    navigation->presentViewController(flow, true);
+  }
+}
+
+bool IndexStartViewController::searchBarShouldBeginEditing(ui::TextField&) {
+  auto search = UIKitHelper::getSearchStoryBoard()->instantiateViewControllerWithIdentifier("SearchController");
+  if (search) presentViewController(BaseNavigationController::withRoot(search), false);
+  return true;
+}
+
+void IndexStartViewController::QRSuccessEventActionWithModel(const std::shared_ptr<IndexElementDataModel>& model,
+                                                             const std::shared_ptr<ui::ViewController>& sourceVC) {
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  if (model) {
+    OperationHelpRouting::indexViewActionEventByModel(
+        model, shared(this), [weakSelf](const std::shared_ptr<ui::ViewController>& screen) {
+          auto self = weakSelf.lock();
+          auto navigation = self ? self->navigationController() : nullptr;
+          if (navigation && screen) navigation->pushViewController(screen, false);
+        });
+  }
+  if (sourceVC) sourceVC->dismissViewControllerAnimated(false);
+}
+
+}  // namespace vorn
