@@ -3,6 +3,7 @@
 #include "account/records/UserUnlockModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseWebViewController.h"
+#include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/records/DataRechargeTypeModel.h"
 #include "payment/records/PointOrderFillModel.h"
@@ -41,6 +42,11 @@ std::string handOverText(const PointRechageScreen& screen) { return recordText("
 std::string handOverText(const OrderDetailScreen& screen) {
   return recordText("listModel", screen.listModel) + " isImmediatelyPay " + (screen.isImmediatelyPay ? "YES" : "NO");
 }
+std::string handOverText(const PaymentScreen& screen) { return recordText("model", screen.model); }
+std::string handOverText(const PointSecretReceScreen& screen) { return "orderId \"" + screen.orderId + "\""; }
+std::string handOverText(const ChatDetailScreen& screen) {
+  return recordText("orderDetailModel", screen.orderDetailModel) + " orderType " + std::to_string(screen.orderType);
+}
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
 std::string handOverText(const SearchDetailScreen& screen) { return recordText("searchModel", screen.searchModel); }
@@ -59,6 +65,9 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<ChooseGoodsScreen>>("Main", "ChooseGoodsViewController");
   registerStandIn<HandOverPlaceholder<PointRechageScreen>>("Main", "PointRechageController");
   registerStandIn<HandOverPlaceholder<OrderDetailScreen>>("Order", "OrderDetailViewController");
+  registerStandIn<HandOverPlaceholder<PaymentScreen>>("Payment", "PaymentViewController");
+  registerStandIn<HandOverPlaceholder<PointSecretReceScreen>>("Main", "PointSecretReceController");
+  registerStandIn<HandOverPlaceholder<ChatDetailScreen>>("Messages", "ChatDetailViewController");
   registerStandIn<HandOverPlaceholder<PointOrderFillScreen>>("Main", "PointOrderFillController");
   registerStandIn<HandOverPlaceholder<PointSecretScreen>>("Main", "PointSecretController");
   registerStandIn<HandOverPlaceholder<SearchDetailScreen>>("Search", "SearchDetailViewController");
