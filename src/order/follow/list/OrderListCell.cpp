@@ -63,7 +63,6 @@ void OrderListCell::awakeFromNib() {
 void OrderListCell::registerNib() {
   ui::Nib::registerNib(kIdentifier, [](const std::shared_ptr<void>&) {
     auto cell = std::make_shared<OrderListCell>();
-    cell->awakeFromNib();
     return std::vector<std::shared_ptr<ui::View>>{cell};
   });
 }
