@@ -7,6 +7,7 @@
 #include "sim/methods/CollectionMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
+#include "sim/methods/PaymentMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SessionMethods.h"
 #include "sim/methods/WebMethods.h"
@@ -24,6 +25,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerChatMethods(marketplace);
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
+  registerPaymentMethods(marketplace);
 }
 
 }  // namespace vorn::sim
