@@ -41,6 +41,8 @@ std::string handOverText(const PointRechageScreen& screen) { return recordText("
 std::string handOverText(const OrderDetailScreen& screen) {
   return recordText("listModel", screen.listModel) + " isImmediatelyPay " + (screen.isImmediatelyPay ? "YES" : "NO");
 }
+std::string handOverText(const PaymentScreen& screen) { return recordText("model", screen.model); }
+std::string handOverText(const PointSecretReceScreen& screen) { return "orderId \"" + screen.orderId + "\""; }
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
 std::string handOverText(const SearchDetailScreen& screen) { return recordText("searchModel", screen.searchModel); }
@@ -59,6 +61,8 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<ChooseGoodsScreen>>("Main", "ChooseGoodsViewController");
   registerStandIn<HandOverPlaceholder<PointRechageScreen>>("Main", "PointRechageController");
   registerStandIn<HandOverPlaceholder<OrderDetailScreen>>("Order", "OrderDetailViewController");
+  registerStandIn<HandOverPlaceholder<PaymentScreen>>("Payment", "PaymentViewController");
+  registerStandIn<HandOverPlaceholder<PointSecretReceScreen>>("Main", "PointSecretReceController");
   registerStandIn<HandOverPlaceholder<PointOrderFillScreen>>("Main", "PointOrderFillController");
   registerStandIn<HandOverPlaceholder<PointSecretScreen>>("Main", "PointSecretController");
   registerStandIn<HandOverPlaceholder<SearchDetailScreen>>("Search", "SearchDetailViewController");

@@ -60,6 +60,33 @@ class OrderDetailScreen {
   bool isImmediatelyPay = false;
 };
 
+// What the payment screen tells its opener after it has closed itself: a payment that went
+// through, or a login that ended while it was open. A failed or cancelled payment is not told;
+// paymentFailure is declared for completeness. All optional.
+class PaymentViewDelegate {
+ public:
+  virtual ~PaymentViewDelegate() = default;
+  virtual void paymentSuccess() {}
+  virtual void paymentFailure() {}
+  virtual void paymentLoginOut() {}
+};
+
+// Scene "PaymentViewController" of "Payment": the payment screen of one order (its Id and
+// ServiceType), reporting to a weakly held delegate.
+class PaymentScreen {
+ public:
+  virtual ~PaymentScreen() = default;
+  std::shared_ptr<OrderListDataModel> model;
+  std::weak_ptr<PaymentViewDelegate> delegate;
+};
+
+// Scene "PointSecretReceController" of "Main": the card numbers and secrets of a paid order.
+class PointSecretReceScreen {
+ public:
+  virtual ~PointSecretReceScreen() = default;
+  std::string orderId;
+};
+
 // Scene "PointOrderFillController" of "Main": the point-card quick-charge order form.
 class PointOrderFillScreen {
  public:
@@ -117,6 +144,8 @@ std::string handOverText(const CommodityDetailScreen& screen);
 std::string handOverText(const ChooseGoodsScreen& screen);
 std::string handOverText(const PointRechageScreen& screen);
 std::string handOverText(const OrderDetailScreen& screen);
+std::string handOverText(const PaymentScreen& screen);
+std::string handOverText(const PointSecretReceScreen& screen);
 std::string handOverText(const PointOrderFillScreen& screen);
 std::string handOverText(const PointSecretScreen& screen);
 std::string handOverText(const SearchDetailScreen& screen);
