@@ -10,6 +10,7 @@
 #include "foundation/shell/MainTabBarController.h"
 #include "foundation/shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
+#include "payment/PaymentScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -81,6 +82,7 @@ void registerAllScenes() {
   registerWidgetNibs();
   BackView::registerNib();
   CategoryViewCell::registerNib();
+  registerPaymentScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();
