@@ -5,6 +5,7 @@
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
+#include "sim/methods/DetailMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/SearchMethods.h"
@@ -18,6 +19,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerCatalogueMethods(marketplace);
   registerSearchMethods(marketplace);
   registerCollectionMethods(marketplace);
+  registerDetailMethods(marketplace);
   registerSessionMethods(marketplace);
   registerMessageMethods(marketplace);
   registerNewsMethods(marketplace);
