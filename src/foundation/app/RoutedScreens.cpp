@@ -4,6 +4,7 @@
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseWebViewController.h"
 #include "order/follow/records/OrderListDataModel.h"
+#include "order/place/records/OrderConfigModel.h"
 #include "payment/records/DataRechargeTypeModel.h"
 #include "payment/records/PointOrderFillModel.h"
 #include "search/records/DataSearchModel.h"
@@ -41,6 +42,9 @@ std::string handOverText(const PointRechageScreen& screen) { return recordText("
 std::string handOverText(const OrderDetailScreen& screen) {
   return recordText("listModel", screen.listModel) + " isImmediatelyPay " + (screen.isImmediatelyPay ? "YES" : "NO");
 }
+std::string handOverText(const OrderFillScreen& screen) {
+  return recordText("model", screen.model) + " pushPayVC " + (screen.pushPayVC ? "set" : "unset");
+}
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
 std::string handOverText(const SearchDetailScreen& screen) { return recordText("searchModel", screen.searchModel); }
@@ -59,6 +63,7 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<ChooseGoodsScreen>>("Main", "ChooseGoodsViewController");
   registerStandIn<HandOverPlaceholder<PointRechageScreen>>("Main", "PointRechageController");
   registerStandIn<HandOverPlaceholder<OrderDetailScreen>>("Order", "OrderDetailViewController");
+  registerStandIn<HandOverPlaceholder<OrderFillScreen>>("Main", "OrderFillViewController");
   registerStandIn<HandOverPlaceholder<PointOrderFillScreen>>("Main", "PointOrderFillController");
   registerStandIn<HandOverPlaceholder<PointSecretScreen>>("Main", "PointSecretController");
   registerStandIn<HandOverPlaceholder<SearchDetailScreen>>("Search", "SearchDetailViewController");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@ class DataGameListModel;
 class DataRechargeTypeModel;
 class DataSearchModel;
 class IndexElementDataModel;
+class OrderConfigModel;
 class OrderListDataModel;
 class PointOrderFillModel;
 class SearchDataModel;
@@ -58,6 +60,16 @@ class OrderDetailScreen {
   virtual ~OrderDetailScreen() = default;
   std::shared_ptr<OrderListDataModel> listModel;
   bool isImmediatelyPay = false;
+};
+
+// Scene "OrderFillViewController" of "Main": the order form of one offer, opened by the goods
+// detail's buy action with the offer's identity, trading mode and unit price in `model`;
+// `pushPayVC` (may be unset) receives each order the form creates.
+class OrderFillScreen {
+ public:
+  virtual ~OrderFillScreen() = default;
+  std::shared_ptr<OrderConfigModel> model;
+  std::function<void(const std::shared_ptr<OrderListDataModel>&)> pushPayVC;
 };
 
 // Scene "PointOrderFillController" of "Main": the point-card quick-charge order form.
@@ -117,6 +129,7 @@ std::string handOverText(const CommodityDetailScreen& screen);
 std::string handOverText(const ChooseGoodsScreen& screen);
 std::string handOverText(const PointRechageScreen& screen);
 std::string handOverText(const OrderDetailScreen& screen);
+std::string handOverText(const OrderFillScreen& screen);
 std::string handOverText(const PointOrderFillScreen& screen);
 std::string handOverText(const PointSecretScreen& screen);
 std::string handOverText(const SearchDetailScreen& screen);
