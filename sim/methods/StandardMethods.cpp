@@ -6,6 +6,7 @@
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
 #include "sim/methods/DetailMethods.h"
+#include "sim/methods/GoodsMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/SearchMethods.h"
@@ -20,6 +21,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerSearchMethods(marketplace);
   registerCollectionMethods(marketplace);
   registerDetailMethods(marketplace);
+  registerGoodsMethods(marketplace);
   registerSessionMethods(marketplace);
   registerMessageMethods(marketplace);
   registerNewsMethods(marketplace);

@@ -14,6 +14,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "search/SearchScenes.h"
+#include "storefront/collection/CollectionScenes.h"
+#include "storefront/goodslist/GoodsListScenes.h"
 
 namespace vorn {
 
@@ -81,6 +83,8 @@ void registerAllScenes() {
   registerWidgetNibs();
   BackView::registerNib();
   CategoryViewCell::registerNib();
+  registerGoodsListScenes();
+  registerCollectionScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();
