@@ -16,6 +16,7 @@
 #include "search/SearchScenes.h"
 #include "storefront/collection/CollectionScenes.h"
 #include "storefront/goodslist/GoodsListScenes.h"
+#include "storefront/detail/DetailScenes.h"
 
 namespace vorn {
 
@@ -85,6 +86,7 @@ void registerAllScenes() {
   CategoryViewCell::registerNib();
   registerGoodsListScenes();
   registerCollectionScenes();
+  registerDetailScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();
