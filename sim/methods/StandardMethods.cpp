@@ -5,6 +5,8 @@
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
+#include "sim/methods/DetailMethods.h"
+#include "sim/methods/GoodsMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
@@ -20,6 +22,8 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerCatalogueMethods(marketplace);
   registerSearchMethods(marketplace);
   registerCollectionMethods(marketplace);
+  registerDetailMethods(marketplace);
+  registerGoodsMethods(marketplace);
   registerSessionMethods(marketplace);
   registerMessageMethods(marketplace);
   registerNewsMethods(marketplace);

@@ -5,6 +5,7 @@
 #include "foundation/app/BaseWebViewController.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
+#include "order/place/records/OrderConfigModel.h"
 #include "payment/records/DataRechargeTypeModel.h"
 #include "payment/records/PointOrderFillModel.h"
 #include "search/records/DataSearchModel.h"
@@ -46,6 +47,8 @@ std::string handOverText(const PaymentScreen& screen) { return recordText("model
 std::string handOverText(const PointSecretReceScreen& screen) { return "orderId \"" + screen.orderId + "\""; }
 std::string handOverText(const ChatDetailScreen& screen) {
   return recordText("orderDetailModel", screen.orderDetailModel) + " orderType " + std::to_string(screen.orderType);
+std::string handOverText(const OrderFillScreen& screen) {
+  return recordText("model", screen.model) + " pushPayVC " + (screen.pushPayVC ? "set" : "unset");
 }
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
@@ -68,6 +71,7 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<PaymentScreen>>("Payment", "PaymentViewController");
   registerStandIn<HandOverPlaceholder<PointSecretReceScreen>>("Main", "PointSecretReceController");
   registerStandIn<HandOverPlaceholder<ChatDetailScreen>>("Messages", "ChatDetailViewController");
+  registerStandIn<HandOverPlaceholder<OrderFillScreen>>("Main", "OrderFillViewController");
   registerStandIn<HandOverPlaceholder<PointOrderFillScreen>>("Main", "PointOrderFillController");
   registerStandIn<HandOverPlaceholder<PointSecretScreen>>("Main", "PointSecretController");
   registerStandIn<HandOverPlaceholder<SearchDetailScreen>>("Search", "SearchDetailViewController");

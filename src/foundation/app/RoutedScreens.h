@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@ class DataRechargeTypeModel;
 class DataSearchModel;
 class IndexElementDataModel;
 class OrderDetailModel;
+class OrderConfigModel;
 class OrderListDataModel;
 class PointOrderFillModel;
 class SearchDataModel;
@@ -97,6 +99,13 @@ class ChatDetailScreen {
   long long orderType = 0;
   virtual void setOrderDetailModel(const std::shared_ptr<OrderDetailModel>& model) { orderDetailModel = model; }
   virtual void setOrderType(long long type) { orderType = type; }
+// Scene "OrderFillViewController" of "Main": the order form of one offer, opened by the goods
+// detail's buy action with the offer's identity, trading mode and unit price in `model`;
+// `pushPayVC` (may be unset) receives each order the form creates.
+class OrderFillScreen {
+  virtual ~OrderFillScreen() = default;
+  std::shared_ptr<OrderConfigModel> model;
+  std::function<void(const std::shared_ptr<OrderListDataModel>&)> pushPayVC;
 };
 
 // Scene "PointOrderFillController" of "Main": the point-card quick-charge order form.
@@ -159,6 +168,7 @@ std::string handOverText(const OrderDetailScreen& screen);
 std::string handOverText(const PaymentScreen& screen);
 std::string handOverText(const PointSecretReceScreen& screen);
 std::string handOverText(const ChatDetailScreen& screen);
+std::string handOverText(const OrderFillScreen& screen);
 std::string handOverText(const PointOrderFillScreen& screen);
 std::string handOverText(const PointSecretScreen& screen);
 std::string handOverText(const SearchDetailScreen& screen);

@@ -16,6 +16,9 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "search/SearchScenes.h"
+#include "storefront/collection/CollectionScenes.h"
+#include "storefront/goodslist/GoodsListScenes.h"
+#include "storefront/detail/DetailScenes.h"
 
 namespace vorn {
 
@@ -85,6 +88,9 @@ void registerAllScenes() {
   CategoryViewCell::registerNib();
   registerOrderFollowScenes();
   registerPaymentScenes();
+  registerGoodsListScenes();
+  registerCollectionScenes();
+  registerDetailScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

@@ -308,7 +308,7 @@ void OrderDetailBehaviour::showAccountImages() {
 void OrderDetailBehaviour::showJSReceiveInfoDeliverPlaceImageUrl() {
   if (!orderDetailModel) return;
   auto picture = std::make_shared<DataTCImagePathModel>();
-  picture->OriginalUrl = orderDetailModel->DeliverPlaceImageUrl;
+  picture->OriginalUrl = orderDetailModel->DeliverPlaceImageUrl.stringValue();
   OrderPictureBrowser::show({picture}, 0, nullptr);
 }
 
