@@ -43,12 +43,13 @@ std::string handOverText(const PointRechageScreen& screen) { return recordText("
 std::string handOverText(const OrderDetailScreen& screen) {
   return recordText("listModel", screen.listModel) + " isImmediatelyPay " + (screen.isImmediatelyPay ? "YES" : "NO");
 }
+std::string handOverText(const OrderFillScreen& screen) {
+  return recordText("model", screen.model) + " pushPayVC " + (screen.pushPayVC ? "set" : "unset");
+}
 std::string handOverText(const PaymentScreen& screen) { return recordText("model", screen.model); }
 std::string handOverText(const PointSecretReceScreen& screen) { return "orderId \"" + screen.orderId + "\""; }
 std::string handOverText(const ChatDetailScreen& screen) {
   return recordText("orderDetailModel", screen.orderDetailModel) + " orderType " + std::to_string(screen.orderType);
-std::string handOverText(const OrderFillScreen& screen) {
-  return recordText("model", screen.model) + " pushPayVC " + (screen.pushPayVC ? "set" : "unset");
 }
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
@@ -68,10 +69,10 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<ChooseGoodsScreen>>("Main", "ChooseGoodsViewController");
   registerStandIn<HandOverPlaceholder<PointRechageScreen>>("Main", "PointRechageController");
   registerStandIn<HandOverPlaceholder<OrderDetailScreen>>("Order", "OrderDetailViewController");
+  registerStandIn<HandOverPlaceholder<OrderFillScreen>>("Main", "OrderFillViewController");
   registerStandIn<HandOverPlaceholder<PaymentScreen>>("Payment", "PaymentViewController");
   registerStandIn<HandOverPlaceholder<PointSecretReceScreen>>("Main", "PointSecretReceController");
   registerStandIn<HandOverPlaceholder<ChatDetailScreen>>("Messages", "ChatDetailViewController");
-  registerStandIn<HandOverPlaceholder<OrderFillScreen>>("Main", "OrderFillViewController");
   registerStandIn<HandOverPlaceholder<PointOrderFillScreen>>("Main", "PointOrderFillController");
   registerStandIn<HandOverPlaceholder<PointSecretScreen>>("Main", "PointSecretController");
   registerStandIn<HandOverPlaceholder<SearchDetailScreen>>("Search", "SearchDetailViewController");

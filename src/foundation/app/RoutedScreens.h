@@ -12,8 +12,8 @@ class DataGameListModel;
 class DataRechargeTypeModel;
 class DataSearchModel;
 class IndexElementDataModel;
-class OrderDetailModel;
 class OrderConfigModel;
+class OrderDetailModel;
 class OrderListDataModel;
 class PointOrderFillModel;
 class SearchDataModel;
@@ -99,10 +99,13 @@ class ChatDetailScreen {
   long long orderType = 0;
   virtual void setOrderDetailModel(const std::shared_ptr<OrderDetailModel>& model) { orderDetailModel = model; }
   virtual void setOrderType(long long type) { orderType = type; }
+};
+
 // Scene "OrderFillViewController" of "Main": the order form of one offer, opened by the goods
 // detail's buy action with the offer's identity, trading mode and unit price in `model`;
 // `pushPayVC` (may be unset) receives each order the form creates.
 class OrderFillScreen {
+ public:
   virtual ~OrderFillScreen() = default;
   std::shared_ptr<OrderConfigModel> model;
   std::function<void(const std::shared_ptr<OrderListDataModel>&)> pushPayVC;
@@ -165,10 +168,10 @@ std::string handOverText(const CommodityDetailScreen& screen);
 std::string handOverText(const ChooseGoodsScreen& screen);
 std::string handOverText(const PointRechageScreen& screen);
 std::string handOverText(const OrderDetailScreen& screen);
+std::string handOverText(const OrderFillScreen& screen);
 std::string handOverText(const PaymentScreen& screen);
 std::string handOverText(const PointSecretReceScreen& screen);
 std::string handOverText(const ChatDetailScreen& screen);
-std::string handOverText(const OrderFillScreen& screen);
 std::string handOverText(const PointOrderFillScreen& screen);
 std::string handOverText(const PointSecretScreen& screen);
 std::string handOverText(const SearchDetailScreen& screen);
