@@ -75,18 +75,16 @@ void OrderCheckBuyerInfoController::askFailed(const platform::Value& status) {
   if (status.isNilOrNull() || status.intValue() != 50) closeCheckViewController();
 }
 
-void OrderCheckBuyerInfoController::checkTradePassWordUserSetting() {
-  auto request = NetRestDoBaseModel::create<NetTradePassWordUserSettingModel>();
+template <class Request>
+void OrderCheckBuyerInfoController::ask(std::function<void(OrderCheckBuyerInfoController&, Request&)> answered) {
+  auto request = NetRestDoBaseModel::create<Request>();
   request->pamaToken = OrderSession::token();
   request->view = view();
   std::weak_ptr<OrderCheckBuyerInfoController> weak = shared(this);
   request->modelLoadInfoWithPamaInfo(
       platform::Value(),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (request->BizResult.boolValue()) screen->getPasswordLockTime();
-        else screen->showOrderCheckBuyerView(0);
+      [weak, request, answered] {
+        if (auto screen = weak.lock()) answered(*screen, *request);
       },
       [weak, request] {
         if (auto screen = weak.lock()) screen->askFailed(request->OpenAPIStatus);
@@ -94,23 +92,18 @@ void OrderCheckBuyerInfoController::checkTradePassWordUserSetting() {
   addRequestManangerWithModel(request);
 }
 
+void OrderCheckBuyerInfoController::checkTradePassWordUserSetting() {
+  ask<NetTradePassWordUserSettingModel>([](OrderCheckBuyerInfoController& screen, NetTradePassWordUserSettingModel& reply) {
+    if (reply.BizResult.boolValue()) screen.getPasswordLockTime();
+    else screen.showOrderCheckBuyerView(0);
+  });
+}
+
 void OrderCheckBuyerInfoController::getPasswordLockTime() {
-  auto request = NetRestDoBaseModel::create<NetTradePassWordSetLockTimeGetModel>();
-  request->pamaToken = OrderSession::token();
-  request->view = view();
-  std::weak_ptr<OrderCheckBuyerInfoController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      platform::Value(),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        const bool open = request->lockTime.isNilOrNull() || request->lockTime.intValue() == 0;
-        screen->showOrderCheckBuyerView(open ? 1 : 0);
-      },
-      [weak, request] {
-        if (auto screen = weak.lock()) screen->askFailed(request->OpenAPIStatus);
-      });
-  addRequestManangerWithModel(request);
+  ask<NetTradePassWordSetLockTimeGetModel>([](OrderCheckBuyerInfoController& screen, NetTradePassWordSetLockTimeGetModel& reply) {
+    const bool open = reply.lockTime.isNilOrNull() || reply.lockTime.intValue() == 0;
+    screen.showOrderCheckBuyerView(open ? 1 : 0);
+  });
 }
 
 void OrderCheckBuyerInfoController::showOrderCheckBuyerView(long long kind) {

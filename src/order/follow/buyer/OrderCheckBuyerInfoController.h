@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ class OrderCheckBuyerInfoController : public BaseViewController,
  private:
   // A failed setting or lock-time request: the check closes unless the login ended (50).
   void askFailed(const platform::Value& status);
+  // Sends one of the two questions of the check; `answered` reads its reply.
+  template <class Request>
+  void ask(std::function<void(OrderCheckBuyerInfoController&, Request&)> answered);
 };
 
 }  // namespace vorn
