@@ -6,11 +6,14 @@
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
+#include "sim/methods/DetailMethods.h"
 #include "sim/methods/GoodsMethods.h"
 #include "sim/methods/HomeMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/OrderPlaceMethods.h"
+#include "sim/methods/OrderFollowMethods.h"
+#include "sim/methods/PaymentMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SessionMethods.h"
 #include "sim/methods/WebMethods.h"
@@ -22,6 +25,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerCatalogueMethods(marketplace);
   registerSearchMethods(marketplace);
   registerCollectionMethods(marketplace);
+  registerDetailMethods(marketplace);
   registerGoodsMethods(marketplace);
   registerSessionMethods(marketplace);
   registerMessageMethods(marketplace);
@@ -32,6 +36,8 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerOrderPlaceMethods(marketplace);
   registerAccountMethods(marketplace);
   registerHomeMethods(marketplace);
+  registerOrderFollowMethods(marketplace);
+  registerPaymentMethods(marketplace);
 }
 
 }  // namespace vorn::sim

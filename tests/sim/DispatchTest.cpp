@@ -100,14 +100,16 @@ TEST_F(MarketplaceTest, StateChangesLiveForTheRun) {
     orders.push_back({{"OrderId", std::to_string(orders.size() + 1)}});
     return sim::Reply::ok({{"Count", orders.size()}});
   });
+  std::size_t seeded = 0;
+  marketplace->withState([&](sim::MarketplaceState& state) { seeded = state.collection("orders").size(); });
   Pair access = exchange();
-  EXPECT_EQ(envelope(callRest(restInput(access, "zamet.count")))["BizResult"]["Count"], 1);
-  EXPECT_EQ(envelope(callRest(restInput(access, "zamet.count")))["BizResult"]["Count"], 2);
+  EXPECT_EQ(envelope(callRest(restInput(access, "zamet.count")))["BizResult"]["Count"], seeded + 1);
+  EXPECT_EQ(envelope(callRest(restInput(access, "zamet.count")))["BizResult"]["Count"], seeded + 2);
 
   // A new marketplace starts again from the seed files.
   sim::Marketplace fresh;
   ASSERT_TRUE(fresh.start(0));
-  fresh.withState([](sim::MarketplaceState& state) { EXPECT_TRUE(state.collection("orders").empty()); });
+  fresh.withState([&](sim::MarketplaceState& state) { EXPECT_EQ(state.collection("orders").size(), seeded); });
 }
 
 TEST_F(MarketplaceTest, EveryPlaceholderCollectionIsSeeded) {

@@ -3,6 +3,7 @@
 #include "account/records/UserUnlockModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseWebViewController.h"
+#include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "payment/records/DataRechargeTypeModel.h"
@@ -48,6 +49,11 @@ std::string handOverText(const OrderFillScreen& screen) {
 std::string handOverText(const QRViewScreen& screen) {
   return std::string("delegate ") + (screen.delegate.expired() ? "unset" : "set");
 }
+std::string handOverText(const PaymentScreen& screen) { return recordText("model", screen.model); }
+std::string handOverText(const PointSecretReceScreen& screen) { return "orderId \"" + screen.orderId + "\""; }
+std::string handOverText(const ChatDetailScreen& screen) {
+  return recordText("orderDetailModel", screen.orderDetailModel) + " orderType " + std::to_string(screen.orderType);
+}
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
 std::string handOverText(const SearchDetailScreen& screen) { return recordText("searchModel", screen.searchModel); }
@@ -72,6 +78,9 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<PointRechageScreen>>("Main", "PointRechageController");
   registerStandIn<HandOverPlaceholder<OrderDetailScreen>>("Order", "OrderDetailViewController");
   registerStandIn<HandOverPlaceholder<OrderFillScreen>>("Main", "OrderFillViewController");
+  registerStandIn<HandOverPlaceholder<PaymentScreen>>("Payment", "PaymentViewController");
+  registerStandIn<HandOverPlaceholder<PointSecretReceScreen>>("Main", "PointSecretReceController");
+  registerStandIn<HandOverPlaceholder<ChatDetailScreen>>("Messages", "ChatDetailViewController");
   registerStandIn<HandOverPlaceholder<PointOrderFillScreen>>("Main", "PointOrderFillController");
   registerStandIn<HandOverPlaceholder<PointSecretScreen>>("Main", "PointSecretController");
   registerStandIn<HandOverPlaceholder<SearchDetailScreen>>("Search", "SearchDetailViewController");

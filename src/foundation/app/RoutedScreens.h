@@ -13,6 +13,7 @@ class DataRechargeTypeModel;
 class DataSearchModel;
 class IndexElementDataModel;
 class OrderConfigModel;
+class OrderDetailModel;
 class OrderListDataModel;
 class PointOrderFillModel;
 class SearchDataModel;
@@ -67,6 +68,44 @@ class OrderDetailScreen {
   virtual ~OrderDetailScreen() = default;
   std::shared_ptr<OrderListDataModel> listModel;
   bool isImmediatelyPay = false;
+};
+
+// What the payment screen tells its opener after it has closed itself: a payment that went
+// through, or a login that ended while it was open. A failed or cancelled payment is not told;
+// paymentFailure is declared for completeness. All optional.
+class PaymentViewDelegate {
+ public:
+  virtual ~PaymentViewDelegate() = default;
+  virtual void paymentSuccess() {}
+  virtual void paymentFailure() {}
+  virtual void paymentLoginOut() {}
+};
+
+// Scene "PaymentViewController" of "Payment": the payment screen of one order (its Id and
+// ServiceType), reporting to a weakly held delegate.
+class PaymentScreen {
+ public:
+  virtual ~PaymentScreen() = default;
+  std::shared_ptr<OrderListDataModel> model;
+  std::weak_ptr<PaymentViewDelegate> delegate;
+};
+
+// Scene "PointSecretReceController" of "Main": the card numbers and secrets of a paid order.
+class PointSecretReceScreen {
+ public:
+  virtual ~PointSecretReceScreen() = default;
+  std::string orderId;
+};
+
+// Scene "ChatDetailViewController" of "Messages": the one customer-service chat, about an order
+// (or none) seen in a client order state.
+class ChatDetailScreen {
+ public:
+  virtual ~ChatDetailScreen() = default;
+  std::shared_ptr<OrderDetailModel> orderDetailModel;
+  long long orderType = 0;
+  virtual void setOrderDetailModel(const std::shared_ptr<OrderDetailModel>& model) { orderDetailModel = model; }
+  virtual void setOrderType(long long type) { orderType = type; }
 };
 
 // Scene "OrderFillViewController" of "Main": the order form of one offer, opened by the goods
@@ -163,6 +202,9 @@ std::string handOverText(const PointRechageScreen& screen);
 std::string handOverText(const OrderDetailScreen& screen);
 std::string handOverText(const OrderFillScreen& screen);
 std::string handOverText(const QRViewScreen& screen);
+std::string handOverText(const PaymentScreen& screen);
+std::string handOverText(const PointSecretReceScreen& screen);
+std::string handOverText(const ChatDetailScreen& screen);
 std::string handOverText(const PointOrderFillScreen& screen);
 std::string handOverText(const PointSecretScreen& screen);
 std::string handOverText(const SearchDetailScreen& screen);

@@ -15,6 +15,8 @@
 #include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
 #include "order/place/form/OrderFillViewController.h"
+#include "order/follow/scenes/OrderFollowScenes.h"
+#include "payment/PaymentScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -22,6 +24,7 @@
 #include "storefront/collection/CollectionScenes.h"
 #include "storefront/goodslist/GoodsListScenes.h"
 #include "storefront/home/IndexStartViewController.h"
+#include "storefront/detail/DetailScenes.h"
 
 namespace vorn {
 
@@ -97,6 +100,9 @@ void registerAllScenes() {
   registerCollectionScenes();
   registerLoginScenes();
   registerHomeScenes();
+  registerOrderFollowScenes();
+  registerPaymentScenes();
+  registerDetailScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

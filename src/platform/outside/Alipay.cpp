@@ -63,6 +63,10 @@ void LocalAlipay::processAuth_V2Result(const std::string& resultUrl, CompletionB
   process("processAuth_V2Result", resultUrl, completionBlock);
 }
 
+void LocalAlipay::payOrder(const std::string& orderStr, const std::string& fromScheme, CompletionBlock) {
+  calls_.push_back(Call{"payOrder", orderStr, Value(fromScheme)});
+}
+
 void LocalAlipay::process(const char* name, const std::string& resultUrl, const CompletionBlock& completionBlock) {
   const nlohmann::json result =
       resultOf(resultUrl).value_or(nlohmann::json{{"resultStatus", "4000"}, {"memo", ""}, {"result", ""}});

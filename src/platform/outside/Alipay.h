@@ -25,17 +25,22 @@ class Alipay {
 
   virtual void processOrderWithPaymentResult(const std::string& resultUrl, CompletionBlock completionBlock) = 0;
   virtual void processAuth_V2Result(const std::string& resultUrl, CompletionBlock completionBlock) = 0;
+  // Pays a server-signed order string in the Alipay app, which returns to `fromScheme` with the
+  // result URL; the callback serves only payments that finish without leaving the app.
+  virtual void payOrder(const std::string& orderStr, const std::string& fromScheme, CompletionBlock callback) = 0;
 };
 
 // Alipay as it behaves here. A return URL carries, as its percent-encoded query, the JSON text
 // {"memo": {"ResultStatus", "memo", "result"}, "requestType"} as the Alipay app writes it; the
 // callback gets {"resultStatus", "memo", "result"} at once. A URL whose query is not such a
 // text is answered with "resultStatus" "4000" (the payment failed) and an empty memo, so that
-// a waiting screen is never told of a payment that was not made. Every call is recorded.
+// a waiting screen is never told of a payment that was not made. Paying an order only records
+// it (in `url` the order string, in `result` the return scheme): the Alipay app's answer comes
+// back as a return URL the test or the user opens. Every call is recorded.
 class LocalAlipay : public Alipay {
  public:
   struct Call {
-    std::string name;  // "processOrderWithPaymentResult" or "processAuth_V2Result"
+    std::string name;  // "processOrderWithPaymentResult", "processAuth_V2Result" or "payOrder"
     std::string url;
     Value result;      // what the callback was given
   };
@@ -49,6 +54,7 @@ class LocalAlipay : public Alipay {
 
   void processOrderWithPaymentResult(const std::string& resultUrl, CompletionBlock completionBlock) override;
   void processAuth_V2Result(const std::string& resultUrl, CompletionBlock completionBlock) override;
+  void payOrder(const std::string& orderStr, const std::string& fromScheme, CompletionBlock callback) override;
 
   const std::vector<Call>& calls() const { return calls_; }
 

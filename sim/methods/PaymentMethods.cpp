@@ -1,0 +1,361 @@
+#include "sim/methods/PaymentMethods.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
+#include "sim/Method.h"
+#include "sim/Signature.h"
+#include "sim/methods/Params.h"
+
+namespace vorn::sim {
+namespace {
+
+using nlohmann::json;
+
+// Business statuses inside BizResult.
+constexpr int kNoOrder = 1;
+constexpr int kNotYours = 2;
+constexpr int kNotPayable = 3;
+constexpr int kShortOfMoney = 4;
+constexpr int kWrongAmount = 5;
+constexpr int kNoConfirmation = 6;
+constexpr int kWrongSmsCode = 7;
+constexpr int kWrongPassword = 19;
+
+constexpr double kSmsLifetime = 900;  // "有效期15分钟"
+
+json biz(int status, const std::string& feedBack) { return {{"Status", status}, {"FeedBackResult", feedBack}}; }
+
+// The payment settings seeded in payment.json: the payment key, each account's way of
+// confirming a balance payment, the payment channels and the card secrets.
+json& settings(MarketplaceState& state) {
+  json& payment = state.collection("payment");
+  if (!payment.is_object()) payment = json::object();
+  return payment;
+}
+
+const json* account(MarketplaceState& state, const std::string& userId) {
+  const json& accounts = settings(state)["accounts"];
+  if (!accounts.is_array()) return nullptr;
+  for (const auto& entry : accounts)
+    if (params::text(entry, "UserID") == userId) return &entry;
+  return nullptr;
+}
+
+long long validateTypeOf(MarketplaceState& state, const std::string& userId) {
+  const json* entry = account(state, userId);
+  return entry ? params::integer(*entry, "ValidateType").value_or(1) : 1;
+}
+
+// The trade password set through the security methods wins over the seeded one.
+std::string payPasswordOf(MarketplaceState& state, const std::string& userId) {
+  const json& records = state.collection("tradePasswords");
+  if (records.is_array())
+    for (const auto& record : records)
+      if (params::text(record, "UserID") == userId) return params::text(record, "Password");
+  const json* entry = account(state, userId);
+  return entry ? params::text(*entry, "PayPassword") : std::string();
+}
+
+std::string maskedPhone(const std::string& phone) {
+  if (phone.size() != 11) return phone;
+  return phone.substr(0, 3) + "****" + phone.substr(7);
+}
+
+double cents(double amount) { return std::round(amount * 100) / 100; }
+
+std::string twoDecimals(double amount) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", amount);
+  return text;
+}
+
+// The app rounds the amount due up to the cent (a third or fourth decimal raises it).
+double roundedUp(double amount) {
+  const double scaled = amount * 10000;
+  const double whole = std::floor(scaled / 100 + 1e-9);
+  return (scaled - whole * 100 > 1e-6 ? whole + 1 : whole) / 100;
+}
+
+bool isPayable(const json& order) {
+  return params::integer(order, "OrderStatusValue").value_or(0) == 0 && params::integer(order, "PayStatus") != 2;
+}
+
+bool isPaid(const json& order) { return params::integer(order, "PayStatus") == 2; }
+
+// The order a call names, checked to be the caller's: the failure's BizResult otherwise.
+struct OrderLookup {
+  json* order = nullptr;
+  std::optional<json> refusal;
+};
+
+OrderLookup orderOfBuyer(Call& call, const json& user, const char* idKey) {
+  OrderLookup lookup;
+  json* order = call.state.orderById(params::text(call.paraInfo, idKey));
+  if (!order) {
+    lookup.refusal = biz(kNoOrder, "订单不存在");
+    return lookup;
+  }
+  if (params::text(*order, "BuyerId") != params::text(user, "UserID")) {
+    lookup.refusal = biz(kNotYours, "抱歉，该订单您无法支付");
+    return lookup;
+  }
+  lookup.order = order;
+  return lookup;
+}
+
+std::string timeText(double now) {
+  const std::time_t seconds = static_cast<std::time_t>(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// ---- the protected code: Base64 of RC4 under the payment key
+
+std::string rc4(std::string data, const std::string& key) {
+  if (key.empty()) return {};
+  std::array<std::uint8_t, 256> s{};
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::uint8_t>(i);
+  std::uint8_t j = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    j = static_cast<std::uint8_t>(j + s[i] + static_cast<std::uint8_t>(key[i % key.size()]));
+    std::swap(s[i], s[j]);
+  }
+  std::uint8_t i = 0;
+  j = 0;
+  for (char& byte : data) {
+    i = static_cast<std::uint8_t>(i + 1);
+    j = static_cast<std::uint8_t>(j + s[i]);
+    std::swap(s[i], s[j]);
+    byte = static_cast<char>(static_cast<std::uint8_t>(byte) ^ s[static_cast<std::uint8_t>(s[i] + s[j])]);
+  }
+  return data;
+}
+
+std::optional<std::string> base64Decoded(const std::string& text) {
+  if (text.empty() || text.size() % 4 != 0 || text.size() > 1024) return std::nullopt;
+  std::string out(text.size() / 4 * 3, '\0');
+  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                     reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (length < 0) return std::nullopt;
+  std::size_t size = static_cast<std::size_t>(length);
+  if (text.size() >= 1 && text[text.size() - 1] == '=') --size;
+  if (text.size() >= 2 && text[text.size() - 2] == '=') --size;
+  out.resize(size);
+  return out;
+}
+
+std::optional<std::string> plainCode(MarketplaceState& state, const std::string& protectedCode) {
+  auto cipher = base64Decoded(protectedCode);
+  if (!cipher) return std::nullopt;
+  return rc4(*cipher, params::text(settings(state), "EncrKey"));
+}
+
+std::string newSmsCode() {
+  unsigned char bytes[4];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return "000000";
+  const std::uint32_t value = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+                              (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+  char text[8];
+  std::snprintf(text, sizeof text, "%06u", value % 1000000u);
+  return text;
+}
+
+// ---- handlers
+
+Reply paymentInfo(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  auto lookup = orderOfBuyer(call, *user, "OrderId");
+  if (lookup.refusal) return Reply::ok(*lookup.refusal);
+  const json& order = *lookup.order;
+  if (!isPayable(order)) return Reply::ok(biz(kNotPayable, "该订单已支付或已关闭"));
+  const std::string userId = params::text(*user, "UserID");
+  json info = {{"Status", 0},
+               {"FeedBackResult", ""},
+               {"OrderId", order["OrderId"]},
+               {"ServiceType", order.value("ServiceType", json(1))},
+               {"TotalPrice", params::textOf(order.value("TotalPrice", json("0")))},
+               {"AvailMny", params::numberOf(user->value("Balance", json(0))).value_or(0)},
+               {"ValidateType", validateTypeOf(call.state, userId)},
+               {"Mobile", maskedPhone(params::text(*user, "Phone"))},
+               {"Channels", settings(call.state).value("Channels", json::array())},
+               {"IsEnableCoupon", 0},
+               {"CouponList", json::array()},
+               {"Question", json::array()}};
+  for (const char* key : {"Name", "GameName", "AreaName", "ServerName", "Qty", "GameId"})
+    if (order.contains(key)) info[key] = order[key];
+  return Reply::ok(info);
+}
+
+Reply parameter(Call& call) {
+  const std::string key = params::text(call.paraInfo, "key");
+  json entries = json::array();
+  if (key == "LoKit.EncrKey") entries.push_back({{"Key", key}, {"Value", params::text(settings(call.state), "EncrKey")}});
+  return Reply::ok(entries);
+}
+
+Reply paymentSms(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  auto lookup = orderOfBuyer(call, *user, "OrderId");
+  if (lookup.refusal) return Reply::ok(*lookup.refusal);
+  if (!isPayable(*lookup.order)) return Reply::ok(biz(kNotPayable, "该订单已支付或已关闭"));
+  json& sent = call.state.collection("paymentsms");
+  if (!sent.is_array()) sent = json::array();
+  sent.push_back({{"UserID", params::text(*user, "UserID")},
+                  {"OrderId", params::textOf((*lookup.order)["OrderId"])},
+                  {"Phone", params::text(*user, "Phone")},
+                  {"Code", newSmsCode()},
+                  {"SentAt", call.now},
+                  {"Used", false}});
+  return Reply::ok(biz(0, "短信验证码已发送"));
+}
+
+// True when the protected code is the last unused SMS code sent for the order, still valid;
+// that code is used up by the check.
+bool smsCodeHolds(Call& call, const std::string& userId, const std::string& orderId, const std::string& code) {
+  json& sent = call.state.collection("paymentsms");
+  if (!sent.is_array()) return false;
+  for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+    json& record = *it;
+    if (params::text(record, "UserID") != userId || params::text(record, "OrderId") != orderId) continue;
+    if (record.value("Used", false) || call.now - record.value("SentAt", 0.0) > kSmsLifetime) return false;
+    if (params::text(record, "Code") != code) return false;
+    record["Used"] = true;
+    return true;
+  }
+  return false;
+}
+
+Reply balancePayment(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  auto lookup = orderOfBuyer(call, *user, "OrderId");
+  if (lookup.refusal) return Reply::ok(*lookup.refusal);
+  json& order = *lookup.order;
+  if (!isPayable(order)) return Reply::ok(biz(kNotPayable, "该订单已支付或已关闭"));
+  const std::string userId = params::text(*user, "UserID");
+  const std::string orderId = params::textOf(order["OrderId"]);
+  const long long validateType = validateTypeOf(call.state, userId);
+  if (params::integer(call.paraInfo, "ValidateType") != validateType)
+    return Reply::ok(biz(kNoConfirmation, "支付验证方式有误"));
+  if (validateType == 5) {
+    auto code = plainCode(call.state, params::text(call.paraInfo, "mobilePassword"));
+    const std::string password = payPasswordOf(call.state, userId);
+    if (!code || password.empty() || *code != password) return Reply::ok(biz(kWrongPassword, "支付密码错误"));
+  } else {
+    auto code = plainCode(call.state, params::text(call.paraInfo, "SmsCode"));
+    if (!code || !smsCodeHolds(call, userId, orderId, *code)) return Reply::ok(biz(kWrongSmsCode, "短信验证码错误或已失效"));
+  }
+  const double total = roundedUp(params::numberOf(order.value("TotalPrice", json(0))).value_or(0));
+  const double balance = params::numberOf(user->value("Balance", json(0))).value_or(0);
+  if (total > balance + 1e-9) return Reply::ok(biz(kShortOfMoney, "账户可用余额不足"));
+  (*user)["Balance"] = cents(balance - total);
+  order["PayStatus"] = 2;
+  order["OrderPayStatusValue"] = 2;
+  order["PayDate"] = timeText(call.now);
+  json result = biz(0, "支付成功");
+  result["PayStatus"] = 2;
+  result["OrderStatus"] = order.value("OrderStatusValue", json(0));
+  result["Key"] = order["OrderId"];
+  result["PayDate"] = order["PayDate"];
+  return Reply::ok(result);
+}
+
+std::string percentEscaped(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+Reply alipaySignature(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  auto lookup = orderOfBuyer(call, *user, "orderId");
+  if (lookup.refusal) return Reply::ok(*lookup.refusal);
+  const json& order = *lookup.order;
+  if (!isPayable(order)) return Reply::ok(biz(kNotPayable, "该订单已支付或已关闭"));
+  const double total = roundedUp(params::numberOf(order.value("TotalPrice", json(0))).value_or(0));
+  const auto money = params::numberOf(call.paraInfo.value("moneyRequest", json()));
+  if (!money || std::fabs(*money - total) > 0.001) return Reply::ok(biz(kWrongAmount, "支付金额有误"));
+  std::string orderString = "service=\"mobile.securitypay.pay\"&out_trade_no=\"" + params::textOf(order["OrderId"]) +
+                            "\"&subject=\"" + params::text(order, "Name") + "\"&total_fee=\"" + twoDecimals(total) + "\"";
+  const std::string channel = params::text(call.paraInfo, "channelId");
+  if (!channel.empty()) orderString += "&channel_id=\"" + channel + "\"";
+  orderString += "&sign=\"" + signature::md5Hex(orderString + params::text(settings(call.state), "EncrKey")) +
+                 "\"&sign_type=\"MD5\"";
+  json result = biz(0, "");
+  result["InterfaceInfo"] = percentEscaped(orderString);
+  result["Key"] = order["OrderId"];
+  return Reply::ok(result);
+}
+
+Reply cardSecret(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  auto lookup = orderOfBuyer(call, *user, "OrderId");
+  if (lookup.refusal) return Reply::ok(*lookup.refusal);
+  const json& order = *lookup.order;
+  const std::string cardId = params::text(call.paraInfo, "CardId");
+  const json& cards = order.contains("CardMemberList") ? order["CardMemberList"] : json::array();
+  bool delivered = false;
+  if (cards.is_array())
+    for (const auto& card : cards) delivered = delivered || params::text(card, "CardId") == cardId;
+  if (!isPaid(order) || !delivered || cardId.empty()) return Reply::ok(biz(kNoOrder, "卡密获取失败"));
+  const json& secrets = settings(call.state)["CardSecrets"];
+  if (secrets.is_array())
+    for (const auto& secret : secrets)
+      if (params::text(secret, "CardId") == cardId) return Reply::ok(biz(0, params::text(secret, "Secret")));
+  return Reply::ok(biz(kNoOrder, "卡密获取失败"));
+}
+
+Reply receiptConfirm(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  auto lookup = orderOfBuyer(call, *user, "OrderId");
+  if (lookup.refusal) return Reply::ok(*lookup.refusal);
+  json& order = *lookup.order;
+  if (!isPaid(order)) return Reply::ok(biz(kNotPayable, "订单尚未支付"));
+  if (params::integer(order, "CardStatus") == 2) return Reply::ok(biz(kNotPayable, "您已确认收货"));
+  order["CardStatus"] = 2;
+  return Reply::ok(biz(0, "收货成功"));
+}
+
+}  // namespace
+
+void registerPaymentMethods(Marketplace& marketplace) {
+  marketplace.registerMethod("zamet.lokit.hardinfo.get", "1.0", paymentInfo);
+  marketplace.registerMethod("Zamet.cbo.para.get", "1.0", parameter);
+  marketplace.registerMethod("Zamet.lokit.sms.post", "1.0", paymentSms);
+  marketplace.registerMethod("zamet.lokit.hardpay.post", "1.0", balancePayment);
+  marketplace.registerMethod("Zamet.lokit.pay.direct.post", "1.0", alipaySignature);
+  marketplace.registerMethod("zamet.trade.order.card.secret.get", "1.0", cardSecret);
+  marketplace.registerMethod("Zamet.trade.order.card.rcv.confirm", "1.0", receiptConfirm);
+}
+
+}  // namespace vorn::sim

@@ -1,0 +1,14 @@
+#include "payment/PaymentScenes.h"
+
+#include "payment/panels/PaymentNibs.h"
+#include "payment/sheet/PaymentViewController.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vorn {
+
+void registerPaymentScenes() {
+  registerPaymentNibs();
+  ui::Storyboard::registerScene<PaymentViewController>("Payment", "PaymentViewController");
+}
+
+}  // namespace vorn

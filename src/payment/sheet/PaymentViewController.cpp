@@ -1,0 +1,278 @@
+#include "payment/sheet/PaymentViewController.h"
+
+#include "foundation/app/GlobalCoordinator.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "payment/sheet/LoginToken.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "payment/records/PaymentInfoModel.h"
+#include "payment/requests/NetDirectLokit.h"
+#include "payment/requests/NetLokitGetModel.h"
+#include "payment/sheet/PaymentView.h"
+#include "platform/core/DeploySettings.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/URL.h"
+#include "platform/outside/Alipay.h"
+#include "platform/ui/NavigationController.h"
+
+namespace vorn {
+
+std::shared_ptr<PaymentViewController> PaymentViewController::self() { return shared(this); }
+
+void PaymentViewController::loadView() {
+  BaseViewController::loadView();
+  auto sheet = std::make_shared<PaymentView>(view()->bounds());
+  sheet->setName("paymentView");
+  view()->addSubview(sheet);
+  sheet->awakeFromNib();
+  paymentView = sheet;
+  // Taps on the sheet's empty backdrop close the screen; the panels' own controls keep theirs.
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  tap->addTarget([weak](ui::GestureRecognizer&) {
+    if (auto screen = std::static_pointer_cast<PaymentViewController>(weak.lock())) screen->gestureClick();
+  });
+  sheet->addGestureRecognizer(tap);
+  tap->setDelegate(std::shared_ptr<ui::GestureRecognizerDelegate>(shared_from_this(), this));
+}
+
+void PaymentViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto coordinator = GlobalCoordinator::sharedInstance();
+  coordinator->setAliPayDelegate(self());
+  coordinator->setWxDelegate(self());
+  view()->setBackgroundColor(ui::Color::clearColor());
+  performPaymentAction();
+  setUserLoginStatusDelegate(self());
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  platform::RunLoop::main().post_delayed(0.25, [weak] {
+    if (auto screen = std::static_pointer_cast<PaymentViewController>(weak.lock())) screen->downloadPaymentInfo();
+  });
+}
+
+void PaymentViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
+}
+
+void PaymentViewController::performPaymentAction() {
+  auto sheet = paymentView.lock();
+  if (!sheet) return;
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  auto screen = [weak] { return std::static_pointer_cast<PaymentViewController>(weak.lock()); };
+  sheet->aLiPay = [screen](const std::string& orderSign) {
+    if (auto self = screen()) self->AliPayWithOrderSign(orderSign);
+  };
+  sheet->loKit = [screen](const std::string& code) {
+    if (auto self = screen()) {
+      self->closePanelThen([screen, code] {
+        if (auto again = screen()) again->paymentOfAccountBalanceWithSecretCode(code);
+      });
+    }
+  };
+  sheet->closePayment = [screen] {
+    if (auto self = screen()) self->closeController();
+  };
+}
+
+void PaymentViewController::downloadPaymentInfo() {
+  auto request = NetRestDoBaseModel::create<NetLokitGetModel>();
+  request->pamaToken = loginToken();
+  request->view = view();
+  const platform::Value orderId = model ? model->Id : platform::Value();
+  const platform::Value serviceType = model ? model->ServiceType : platform::Value();
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  std::weak_ptr<NetLokitGetModel> weakRequest = request;
+  request->modelLoadInfoWithPamaInfo(
+      NetLokitGetModel::getLoKitParaInfo(orderId, serviceType),
+      [weak, weakRequest] {
+        auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
+        auto request = weakRequest.lock();
+        if (!self || !request) return;
+        if (request->isLokitOk && request->getPayModel) {
+          if (auto sheet = self->paymentView.lock()) sheet->setPayInfoModel(request->getPayModel);
+          self->showPaymentView();
+          return;
+        }
+        UIKitHelper::showWarningTopAlertNavViewOfMessage(request->FeedBackResult.stringValue(), 2.0);
+        self->closeLater(2.0);
+      },
+      [weak] {
+        if (auto self = std::static_pointer_cast<PaymentViewController>(weak.lock())) self->closeLater(2.0);
+      });
+  addRequestManangerWithModel(request);
+}
+
+void PaymentViewController::closeLater(double seconds) {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  platform::RunLoop::main().post_delayed(seconds, [weak] {
+    if (auto self = std::static_pointer_cast<PaymentViewController>(weak.lock())) self->closeController();
+  });
+}
+
+void PaymentViewController::showPaymentView() {
+  auto sheet = paymentView.lock();
+  if (!sheet) return;
+  std::weak_ptr<PaymentView> weakSheet = sheet;
+  ui::View::animateWithDuration(
+      0.25, [sheet] { sheet->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4)); },
+      [weakSheet](bool) {
+        if (auto again = weakSheet.lock()) again->showOptionView();
+      });
+}
+
+void PaymentViewController::closePanelThen(std::function<void()> then) {
+  auto sheet = paymentView.lock();
+  if (!sheet) {
+    if (then) then();
+    return;
+  }
+  std::weak_ptr<PaymentView> weakSheet = sheet;
+  sheet->closeCurrentViewFinish([weakSheet, then] {
+    ui::View::animateWithDuration(
+        0.2, [weakSheet] {
+          if (auto again = weakSheet.lock()) again->setBackgroundColor(ui::Color::clearColor());
+        },
+        [then](bool) {
+          if (then) then();
+        });
+  });
+}
+
+void PaymentViewController::paymentOfAccountBalanceWithSecretCode(const std::string& code) {
+  auto sheet = paymentView.lock();
+  const auto info = sheet && sheet->payInfoModel ? sheet->payInfoModel : std::make_shared<PaymentInfoModel>();
+  const long long validateType = info->ValidateType.intValue();
+  auto request = NetRestDoBaseModel::create<NetDirectLokit>();
+  request->pamaToken = loginToken();
+  request->view = view();
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  std::weak_ptr<NetDirectLokit> weakRequest = request;
+  request->modelLoadInfoWithPamaInfo(
+      NetDirectLokit::getPayParaInfoWithOrderId(info->OrderId.stringValue(), info->ServiceType.stringValue(),
+                                                validateType < 0 ? 0 : static_cast<unsigned long long>(validateType),
+                                                code),
+      [weak, weakRequest] {
+        auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
+        auto request = weakRequest.lock();
+        if (!self || !request) return;
+        const long long status = request->Status.intValue();
+        if (status == 0 && request->PayStatus.intValue() == 2) {
+          self->paymentStatusWithTitle(request->FeedBackResult.stringValue(), kLongWait, kPaidTag);
+        } else if (status == 19) {
+          self->paymentStatusWithTitle("支付失败", "支付密码错误", kFailedTag);
+        } else {
+          self->paymentStatusWithTitle("支付失败", request->FeedBackResult.stringValue(), kFailedTag);
+        }
+      },
+      [weak] {
+        // The request layer has shown why; the options come back so the buyer can try again
+        // (for an SMS-confirmed payment too, which would otherwise be left without a panel).
+        auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
+        if (!self) return;
+        std::weak_ptr<ui::ViewController> again = self;
+        platform::RunLoop::main().post_delayed(0.5, [again] {
+          if (auto screen = std::static_pointer_cast<PaymentViewController>(again.lock())) screen->downloadPaymentInfo();
+        });
+      });
+  addRequestManangerWithModel(request);
+}
+
+void PaymentViewController::AliPayWithOrderSign(const std::string& orderSign) {
+  // The server sends the signed order string percent-escaped.
+  const std::string order = platform::URL::percentDecoded(orderSign).value_or(orderSign);
+  const std::string scheme = platform::DeploySettings::shared()->string("outside.alipayScheme");
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  platform::outside::Alipay::defaultService()->payOrder(order, scheme, [weak](const platform::Value& result) {
+    if (auto self = std::static_pointer_cast<PaymentViewController>(weak.lock())) self->receiveAliPaymentInfo(result);
+  });
+}
+
+void PaymentViewController::aliPayCallBackResult(const platform::Value& result) { receiveAliPaymentInfo(result); }
+
+void PaymentViewController::receiveAliPaymentInfo(const platform::Value& result) {
+  const long long status = result["resultStatus"].intValue();
+  const std::string memo = result["memo"].stringValue();
+  if (status == 9000) {
+    paymentStatusWithTitle("支付成功", kLongWait, 9000);
+  } else if (status == 6001 || status == 6002 || status == 8000) {
+    paymentStatusWithTitle("支付失败", memo, static_cast<long>(status));
+  } else {
+    paymentStatusWithTitle("支付失败", memo, 4000);
+  }
+}
+
+void PaymentViewController::managerDidRecvPayResponse(const platform::outside::WeChatPayResponse& response) {
+  receiveWxPaymentInfo(response);
+}
+
+void PaymentViewController::receiveWxPaymentInfo(const platform::outside::WeChatPayResponse& response) {
+  if (response.errCode == 0) paymentStatusWithTitle("支付成功", kLongWait, kPaidTag);
+  else paymentStatusWithTitle("支付失败", response.errStr, kFailedTag);
+}
+
+void PaymentViewController::paymentStatusWithTitle(const std::string& title, const std::string& message, long alertTag) {
+  auto alert = ui::AlertView::make(title, message, std::shared_ptr<ui::AlertViewDelegate>(self(), this), "确定");
+  alert->setTag(alertTag);
+  alert->show();
+}
+
+void PaymentViewController::clickedButtonAtIndex(ui::AlertView& alertView, int) {
+  respondPaymentEventWithTag(alertView.tag());
+}
+
+void PaymentViewController::dismissTelling(void (PaymentViewDelegate::*tell)()) {
+  std::weak_ptr<PaymentViewDelegate> opener = delegate;
+  dismissViewControllerAnimated(true, [opener, tell] {
+    auto told = opener.lock();
+    if (told && tell) ((*told).*tell)();
+  });
+}
+
+void PaymentViewController::respondPaymentEventWithTag(long tag) {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  switch (tag) {
+    case kPaidTag:
+      dismissTelling(&PaymentViewDelegate::paymentSuccess);
+      break;
+    case kFailedTag:
+      dismissTelling(nullptr);
+      break;
+    case 4000:
+    case 6001:
+    case 6002:
+    case 8000:
+    case 9000: {
+      const bool paid = tag == 9000;
+      closePanelThen([weak, paid] {
+        auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
+        if (self) self->dismissTelling(paid ? &PaymentViewDelegate::paymentSuccess : nullptr);
+      });
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void PaymentViewController::EventRespondWithUserLoginStatus(unsigned status) {
+  if (status == 1) dismissTelling(&PaymentViewDelegate::paymentLoginOut);
+  else if (status == 0) downloadPaymentInfo();
+}
+
+void PaymentViewController::closeController() { dismissViewControllerAnimated(true); }
+
+void PaymentViewController::gestureClick() {
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  closePanelThen([weak] {
+    if (auto self = weak.lock()) self->dismissViewControllerAnimated(true);
+  });
+}
+
+void PaymentViewController::paymentFailure() { dismissTelling(&PaymentViewDelegate::paymentFailure); }
+
+bool PaymentViewController::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+  auto touched = touch.view.lock();
+  return touched && touched == paymentView.lock();
+}
+
+}  // namespace vorn

@@ -1,0 +1,22 @@
+#include "storefront/records/DataTCImagePathModel.h"
+
+#include "storefront/records/RecordLists.h"
+
+namespace vorn {
+
+DataTCImagePathModel::List DataTCImagePathModel::modelsWithArray(const nlohmann::json& array) {
+  return records_detail::recordsFromArray<DataTCImagePathModel>(array);
+}
+
+const platform::PropertyTable& DataTCImagePathModel::staticPropertyTable() {
+  static const platform::PropertyTable table = RecordProperties<DataTCImagePathModel>()
+                                                   .inherit(BaseDataModel::staticPropertyTable())
+                                                   .add("OriginalUrl", &DataTCImagePathModel::OriginalUrl)
+                                                   .add("ThumbnailUrl", &DataTCImagePathModel::ThumbnailUrl)
+                                                   .add("ThumbnailsUrl", &DataTCImagePathModel::ThumbnailsUrl)
+                                                   .add("Name", &DataTCImagePathModel::Name)
+                                                   .add("TypeName", &DataTCImagePathModel::TypeName);
+  return table;
+}
+
+}  // namespace vorn

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "PaymentSheetTest.h"
+#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/app/GlobalCoordinator.h"
+#include "payment/panels/PamentOptionView.h"
+#include "payment/panels/PaymentCodeKey.h"
+#include "payment/panels/PaymentSecretView.h"
+#include "payment/panels/PaymentSmsView.h"
+#include "payment/sheet/PaymentView.h"
+#include "payment/sheet/PaymentViewController.h"
+#include "platform/core/DeploySettings.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/outside/Alipay.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/AttributedLabel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::outside::LocalAlipay;
+
+const std::string kLongWait = PaymentViewController::kLongWait;
+
+class PaymentFlowsTest : public PaymentSheetTest {
+ protected:
+  // Chooses the balance and lets the payment key arrive.
+  void chooseBalance() {
+    auto account = button("accountButton");
+    ASSERT_TRUE(account);
+    ASSERT_TRUE(account->tap());
+    settle();
+    runPending();
+  }
+  void typePassword(const std::string& digits) {
+    auto secret = std::dynamic_pointer_cast<PaymentSecretView>(topPanel());
+    ASSERT_TRUE(secret);
+    auto field = secret->textField.lock();
+    ASSERT_TRUE(field->isFirstResponder()) << "the field takes the focus when the spring ends";
+    ASSERT_TRUE(field->typeText(digits));
+    clock().advance(0.1);
+    runPending();
+    settle();
+  }
+  std::string alipayScheme() { return platform::DeploySettings::shared()->string("outside.alipayScheme"); }
+};
+
+TEST_F(PaymentFlowsTest, ABalancePaymentWithThePaymentPasswordPaysTheOrderAndTellsTheOpener) {
+  logIn();
+  open(kGoldOrder, 1);
+  auto panel = options();
+  ASSERT_TRUE(panel) << "the option panel is shown";
+  EXPECT_EQ(panel->TotalPriceLabel.lock()->text(), "88.88");
+  EXPECT_EQ(panel->AvailMnyView.lock()->text(), "账户可用余额：1288.50 元   ");
+  EXPECT_TRUE(panel->accountBalanceEnable);
+  EXPECT_EQ(sheet()->backgroundColor(), ui::Color::rgba(0, 0, 0, 0.4)) << "the backdrop is dimmed";
+
+  chooseBalance();
+  EXPECT_EQ(PaymentCodeKey::stored(), seededKey());
+  EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("SmsCodeKey").isNil() == false)
+      << "the key is not kept in the readable defaults";
+  typePassword(kPayPassword);
+  EXPECT_EQ(topPanel(), nullptr) << "the panel slid out before paying";
+  EXPECT_EQ(alert(), "支付成功|" + kLongWait + "|2");
+  EXPECT_EQ(order(kGoldOrder)["PayStatus"], 2);
+  EXPECT_TRUE(opener->told.empty()) << "told only after closing";
+
+  answerAlert();
+  EXPECT_FALSE(isOpen());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentSuccess"});
+}
+
+TEST_F(PaymentFlowsTest, AWrongPaymentPasswordIsShownAndClosesWithoutTellingTheOpener) {
+  logIn();
+  open(kGoldOrder, 1);
+  chooseBalance();
+  typePassword("000000");
+  EXPECT_EQ(alert(), "支付失败|支付密码错误|3");
+  answerAlert();
+  EXPECT_FALSE(isOpen());
+  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(order(kGoldOrder)["PayStatus"], 0);
+}
+
+TEST_F(PaymentFlowsTest, AnSmsConfirmedPaymentSendsTheCodeCountsDownAndPays) {
+  logIn("10002", "seller02");
+  seedOrder({{"OrderId", "2026121300900"}, {"BuyerId", "10002"}, {"SellerId", "10001"}, {"ServiceType", 1},
+             {"TotalPrice", "0.00"}, {"OrderStatusValue", 0}, {"PayStatus", 0}});
+  open("2026121300900", 1);
+  chooseBalance();
+  runPending();
+  auto sms = std::dynamic_pointer_cast<PaymentSmsView>(topPanel());
+  ASSERT_TRUE(sms) << "the SMS panel pops up";
+  EXPECT_EQ(sms->frame().width(), 320 - 54);
+  EXPECT_EQ(sms->bindingMobile.lock()->text(), "139****0002");
+  EXPECT_FALSE(sms->smsCodeTextField.lock()->isFirstResponder()) << "no field takes the focus by itself";
+
+  auto send = sms->sendSmsButton.lock();
+  ASSERT_TRUE(send->tap());
+  EXPECT_FALSE(send->isEnabled());
+  settle();
+  EXPECT_EQ(warning(), "短信验证码已发送,有效期15分钟!");
+  EXPECT_EQ(send->titleForState(ui::ControlStates::Disabled), "(59)秒");
+  clock().advance(58);
+  runPending();
+  EXPECT_EQ(send->titleForState(ui::ControlStates::Disabled), "(1)秒");
+
+  auto field = sms->smsCodeTextField.lock();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  ASSERT_TRUE(field->typeText(lastSmsCode()));
+  EXPECT_FALSE(field->isFirstResponder()) << "the sixth digit hides the keyboard";
+  ASSERT_TRUE(sms->find<ui::Button>("verifyButton")->tap());
+  runPending();
+  settle();
+  EXPECT_EQ(alert(), "支付成功|" + kLongWait + "|2");
+  EXPECT_EQ(order("2026121300900")["PayStatus"], 2);
+}
+
+TEST_F(PaymentFlowsTest, UnpayableInformationShowsTheReasonAndClosesTwoSecondsLater) {
+  logIn();
+  open(kCardOrder, 4);
+  EXPECT_EQ(topPanel(), nullptr) << "no panel";
+  EXPECT_EQ(warning(), "该订单已支付或已关闭");
+  clock().advance(1.9);
+  runPending();
+  EXPECT_TRUE(isOpen());
+  clock().advance(0.2);
+  runPending();
+  runPending();
+  EXPECT_FALSE(isOpen());
+  EXPECT_TRUE(opener->told.empty());
+}
+
+TEST_F(PaymentFlowsTest, AShortBalanceDisablesTheBalanceChoice) {
+  logIn();
+  open(kAccountOrder, 5);
+  auto panel = options();
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(panel->accountBalanceEnable);
+  EXPECT_FALSE(panel->accountButton.lock()->isEnabled());
+  EXPECT_NE(panel->AvailMnyView.lock()->find("accountBalanceLower"), nullptr) << "the badge follows the balance";
+}
+
+TEST_F(PaymentFlowsTest, AlipayGetsTheUnescapedOrderStringAndItsResultDecidesTheAlert) {
+  const struct {
+    const char* status;
+    const char* alert;
+    bool paid;
+  } cases[] = {{"9000", "支付成功|" "支付订单已在处理中，订单状态可能会有延迟，若订单状态延迟，请稍等10分钟后查看" "|9000", true},
+               {"8000", "支付失败|m|8000", false},
+               {"6001", "支付失败|m|6001", false},
+               {"5000", "支付失败|m|4000", false}};
+  logIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    opener->told.clear();
+    open(kGoldOrder, 1);
+    ASSERT_TRUE(button("aLiPayButton")->tap());
+    EXPECT_FALSE(button("accountButton")->isEnabled()) << "no second choice while the string is fetched";
+    settle();
+    auto alipay = LocalAlipay::installed();
+    ASSERT_FALSE(alipay->calls().empty());
+    const auto& call = alipay->calls().back();
+    EXPECT_EQ(call.name, "payOrder");
+    EXPECT_NE(call.url.find("out_trade_no=\"2026121300101\""), std::string::npos) << call.url;
+    EXPECT_NE(call.url.find("channel_id=\"7\""), std::string::npos);
+    EXPECT_NE(options(), nullptr) << "the options stay while Alipay runs";
+
+    GlobalCoordinator::sharedInstance()->receiveActionWithOpenUrl(
+        LocalAlipay::returnURL(alipayScheme(), "safepay", c.status, "m"));
+    runPending();
+    EXPECT_EQ(alert(), c.alert);
+    answerAlert();
+    runPending();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(opener->told, c.paid ? std::vector<std::string>{"paymentSuccess"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(PaymentFlowsTest, AWeChatPaymentResponseIsShownAndOnlySuccessIsTold) {
+  logIn();
+  open(kGoldOrder, 1);
+  platform::outside::WeChatPayResponse refused;
+  refused.errCode = -2;
+  refused.errStr = "用户取消";
+  GlobalCoordinator::sharedInstance()->wxDelegate.lock()->managerDidRecvPayResponse(refused);
+  EXPECT_EQ(alert(), "支付失败|用户取消|3");
+  answerAlert();
+  EXPECT_FALSE(isOpen());
+  EXPECT_TRUE(opener->told.empty());
+
+  open(kGoldOrder, 1);
+  platform::outside::WeChatPayResponse paid;
+  GlobalCoordinator::sharedInstance()->wxDelegate.lock()->managerDidRecvPayResponse(paid);
+  EXPECT_EQ(alert(), "支付成功|" + kLongWait + "|2");
+  answerAlert();
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentSuccess"});
+}
+
+TEST_F(PaymentFlowsTest, ALogoutClosesTheScreenAndTellsTheOpener) {
+  logIn();
+  open(kGoldOrder, 1);
+  std::weak_ptr<PaymentViewController> weak = screen;
+  NetCenter::defaultCenter()->LoginOut();
+  runPending();
+  runPending();
+  EXPECT_FALSE(isOpen());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentLoginOut"});
+  EXPECT_TRUE(weak.expired()) << "a closed payment screen is released";
+}
+
+TEST_F(PaymentFlowsTest, ClosingFromThePanelClearsTheBackdropThenCloses) {
+  logIn();
+  open(kGoldOrder, 1);
+  ASSERT_TRUE(button("closeButton")->tap());
+  runPending();
+  runPending();
+  runPending();
+  EXPECT_FALSE(isOpen());
+  EXPECT_TRUE(opener->told.empty());
+}
+
+TEST_F(PaymentFlowsTest, AnUnusablePaymentKeyLeavesTheOptionsAndTheStoredKey) {
+  logIn();
+  PaymentCodeKey::store("earlier");
+  open(kGoldOrder, 1);
+  answer(kKeyMethod, platform::Json::array());
+  chooseBalance();
+  EXPECT_EQ(warning(), "请检查网络后重新请求");
+  EXPECT_NE(options(), nullptr);
+  EXPECT_EQ(PaymentCodeKey::stored(), "earlier");
+  EXPECT_TRUE(button("accountButton")->isEnabled()) << "the spinner stopped";
+}
+
+}  // namespace
+}  // namespace vorn::test

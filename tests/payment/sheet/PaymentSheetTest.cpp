@@ -1,0 +1,109 @@
+#include "PaymentSheetTest.h"
+
+#include "foundation/kit/TopAlertView.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "payment/PaymentScenes.h"
+#include "payment/panels/PamentOptionView.h"
+#include "payment/sheet/PaymentView.h"
+#include "payment/sheet/PaymentViewController.h"
+#include "payment/transition/PaymentTransitionAnimation.h"
+#include "platform/http/HttpClient.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vorn::test {
+
+void PaymentSheetTest::SetUp() {
+  PaymentTest::SetUp();
+  registerPaymentScenes();
+  opener = std::make_shared<OpenerScreen>();
+  window = ui::Window::makeKeyWindowWithRoot(opener);
+  runPending();
+}
+
+void PaymentSheetTest::TearDown() {
+  window.reset();
+  opener.reset();
+  PaymentTest::TearDown();
+}
+
+std::shared_ptr<PaymentViewController> PaymentSheetTest::open(const std::string& orderId, int serviceType) {
+  auto made = ui::Storyboard::storyboardWithName("Payment")->instantiate<PaymentViewController>("PaymentViewController");
+  EXPECT_TRUE(made) << ui::Storyboard::lastError();
+  if (!made) return nullptr;
+  auto listModel = std::make_shared<OrderListDataModel>();
+  listModel->Id = orderId;
+  listModel->ServiceType = serviceType;
+  made->setModel(listModel);
+  made->setDelegate(opener);
+  transition->setTransitionClass(std::make_shared<PaymentTransitionAnimation>(), nullptr);
+  made->setTransitioningDelegate(transition);
+  made->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
+  EXPECT_TRUE(opener->presentViewController(made, true));
+  runPending();
+  screen = made;
+  clock().advance(0.25);
+  runPending();
+  settle();
+  return made;
+}
+
+void PaymentSheetTest::settle() {
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
+    runPending();
+  }
+}
+
+std::string PaymentSheetTest::warning() const {
+  for (const auto& view : window->subviews()) {
+    if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
+  }
+  return "";
+}
+
+void PaymentSheetTest::dismissWarning() {
+  clock().advance(3);
+  runPending();
+}
+
+std::string PaymentSheetTest::alert() const {
+  auto top = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
+  if (!top) return "";
+  return top->title() + "|" + top->message() + "|" + std::to_string(top->tag());
+}
+
+bool PaymentSheetTest::answerAlert() {
+  std::string error;
+  const bool answered = ui::AlertStack::answer("确定", &error);
+  EXPECT_TRUE(answered) << error;
+  runPending();
+  runPending();
+  return answered;
+}
+
+std::shared_ptr<PaymentView> PaymentSheetTest::sheet() const {
+  auto made = screen.lock();
+  return made ? made->paymentView.lock() : nullptr;
+}
+
+std::shared_ptr<ui::View> PaymentSheetTest::topPanel() const {
+  auto view = sheet();
+  if (!view || view->subviews().empty()) return nullptr;
+  return view->subviews().back();
+}
+
+std::shared_ptr<PamentOptionView> PaymentSheetTest::options() const {
+  return std::dynamic_pointer_cast<PamentOptionView>(topPanel());
+}
+
+std::shared_ptr<ui::Button> PaymentSheetTest::button(const std::string& name) const {
+  auto panel = topPanel();
+  return panel ? panel->find<ui::Button>(name) : nullptr;
+}
+
+bool PaymentSheetTest::isOpen() const { return opener->presentedViewController() != nullptr; }
+
+}  // namespace vorn::test

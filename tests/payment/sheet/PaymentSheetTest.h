@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/app/BaseViewController.h"
+#include "foundation/app/RoutedScreens.h"
+#include "foundation/app/TransitioningDelegate.h"
+#include "payment/PaymentTest.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+class AlertBase;
+class Button;
+}  // namespace ui
+
+namespace vorn {
+class PamentOptionView;
+class PaymentSecretView;
+class PaymentSmsView;
+class PaymentView;
+class PaymentViewController;
+}  // namespace vorn
+
+namespace vorn::test {
+
+// The order detail as the payment screen's opener: it records what it is told.
+class OpenerScreen : public BaseViewController, public PaymentViewDelegate {
+ public:
+  std::vector<std::string> told;
+  void paymentSuccess() override { told.push_back("paymentSuccess"); }
+  void paymentFailure() override { told.push_back("paymentFailure"); }
+  void paymentLoginOut() override { told.push_back("paymentLoginOut"); }
+};
+
+// The payment screen opened from an order detail stand-in, as the order detail opens it,
+// against the local marketplace.
+class PaymentSheetTest : public PaymentTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Presents the payment screen for an order and lets its payment information arrive.
+  std::shared_ptr<PaymentViewController> open(const std::string& orderId, int serviceType);
+  // Waits until no transfer runs and lets what arrived (and the animations) run.
+  void settle();
+  std::string warning() const;
+  void dismissWarning();
+  // The alert on top ("" when none): "TITLE|MESSAGE|TAG".
+  std::string alert() const;
+  bool answerAlert();
+
+  std::shared_ptr<PaymentView> sheet() const;
+  std::shared_ptr<ui::View> topPanel() const;
+  std::shared_ptr<PamentOptionView> options() const;
+  std::shared_ptr<ui::Button> button(const std::string& name) const;
+  bool isOpen() const;
+
+  std::shared_ptr<OpenerScreen> opener;
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<TransitioningDelegate> transition = std::make_shared<TransitioningDelegate>();
+  std::weak_ptr<PaymentViewController> screen;
+};
+
+}  // namespace vorn::test
