@@ -8,6 +8,7 @@
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/SearchMethods.h"
+#include "sim/methods/SecurityMethods.h"
 #include "sim/methods/SessionMethods.h"
 #include "sim/methods/WebMethods.h"
 
@@ -24,6 +25,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerChatMethods(marketplace);
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
+  registerSecurityMethods(marketplace);
 }
 
 }  // namespace vorn::sim
