@@ -10,6 +10,7 @@
 #include "net/session/NetCenter.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ViewController.h"
@@ -25,6 +26,7 @@ class SecurityTest : public MarketTest {
  protected:
   void SetUp() override {
     MarketTest::SetUp();
+    ui::Animations::clearLog();
     home = std::make_shared<ui::ViewController>();
     window = ui::Window::makeKeyWindowWithRoot(home);
     runPending();
@@ -68,6 +70,12 @@ class SecurityTest : public MarketTest {
   static std::string overlay() {
     auto shared = ui::ProgressOverlay::sharedOverlay();
     return ui::ProgressOverlay::isVisible() && shared ? shared->labelText() : "";
+  }
+  // Whether a layer animation was added under that key since the test began.
+  static bool animated(const std::string& key) {
+    for (const auto& record : ui::Animations::log())
+      if (record.kind == "layer" && record.detail.rfind(key + " ", 0) == 0) return true;
+    return false;
   }
   // The analytics events sent so far, in order.
   static std::vector<std::string> events() {
