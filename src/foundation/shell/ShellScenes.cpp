@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "account/security/SecurityScenes.h"
 #include "catalogue/CategoryViewCell.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
@@ -81,6 +82,7 @@ void registerAllScenes() {
   registerWidgetNibs();
   BackView::registerNib();
   CategoryViewCell::registerNib();
+  registerSecurityScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();
