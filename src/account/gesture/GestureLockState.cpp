@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "account/gesture/GesturePassWord.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
@@ -70,6 +71,14 @@ void pulse(const std::shared_ptr<ui::Label>& label, std::function<void()> done) 
               if (done) done();
             });
       });
+}
+
+void endLockout(GesturePassWord& grid, ui::Label& line, const char* missKeyFormat, const char* startKeyFormat) {
+  grid.setUserInteractionEnabled(true);
+  line.setText("请输入手势密码");
+  line.setTextColor(ui::Color::lightGrayColor());
+  storeCounter(missKeyFormat, 0);
+  storeCounter(startKeyFormat, 0);
 }
 
 void loginOutAndPresentLogin(const std::shared_ptr<ui::ViewController>& presenting) {

@@ -4,12 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/RunLoop.h"
+
 namespace ui {
 class Label;
 class ViewController;
 }  // namespace ui
 
 namespace vorn {
+
+class GesturePassWord;
 
 // What the gesture lock screen and the pattern-setting screen share: the logged-in user's
 // stored counters, the lockout arithmetic, the message line's pulse and the way back to the
@@ -42,6 +46,18 @@ long long lockoutLeft(long long start);
 std::string countDownText(long long seconds);
 // The message line grows to 1.5 times in 0.2 s and back in 0.2 s after 0.2 s, then `done`.
 void pulse(const std::shared_ptr<ui::Label>& label, std::function<void()> done);
+// Runs the owner's `step` after `seconds` in place of what `timer` held; the owner is held weakly.
+template <class T>
+void schedule(platform::TimerHandle& timer, double seconds, const std::shared_ptr<T>& owner, void (T::*step)()) {
+  if (timer) timer->cancel();
+  std::weak_ptr<T> weak = owner;
+  timer = platform::RunLoop::main().post_delayed(seconds, [weak, step] {
+    if (auto self = weak.lock()) (self.get()->*step)();
+  });
+}
+// The end of a lockout: the grid takes touches again, the prompt shows in light grey and the
+// screen's pair of counters goes back to 0.
+void endLockout(GesturePassWord& grid, ui::Label& line, const char* missKeyFormat, const char* startKeyFormat);
 // Logs the user out, then presents the login scene ("loginController" of "Main") in a plain
 // navigation container from `presenting`.
 void loginOutAndPresentLogin(const std::shared_ptr<ui::ViewController>& presenting);

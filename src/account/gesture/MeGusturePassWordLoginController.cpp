@@ -150,21 +150,13 @@ void MeGusturePassWordLoginController::gesturePassWordInputFinished(const std::s
     GesturePassWord->setUserInteractionEnabled(false);
     timeCountDown = kLockoutSeconds;
     storeCounter(kErrorTimeCount, nowSeconds());
-    std::weak_ptr<MeGusturePassWordLoginController> weak = shared(this);
-    if (countDownTimer_) countDownTimer_->cancel();
-    countDownTimer_ = platform::RunLoop::main().post_delayed(0, [weak] {
-      if (auto self = weak.lock()) self->countDown();
-    });
+    schedule(countDownTimer_, 0, shared(this), &MeGusturePassWordLoginController::countDown);
   }
   scheduleNormal();
 }
 
 void MeGusturePassWordLoginController::scheduleNormal() {
-  if (normalTimer_) normalTimer_->cancel();
-  std::weak_ptr<MeGusturePassWordLoginController> weak = shared(this);
-  normalTimer_ = platform::RunLoop::main().post_delayed(kErrorDisplay, [weak] {
-    if (auto self = weak.lock()) self->showNormailStatus();
-  });
+  schedule(normalTimer_, kErrorDisplay, shared(this), &MeGusturePassWordLoginController::showNormailStatus);
 }
 
 void MeGusturePassWordLoginController::showNormailStatus() { GesturePassWord->showNormailStatus(); }
@@ -175,17 +167,10 @@ void MeGusturePassWordLoginController::countDown() {
   if (timeCountDown != 0) {
     --timeCountDown;
     updateTimeCount();
-    std::weak_ptr<MeGusturePassWordLoginController> weak = shared(this);
-    countDownTimer_ = platform::RunLoop::main().post_delayed(1.0, [weak] {
-      if (auto self = weak.lock()) self->countDown();
-    });
+    schedule(countDownTimer_, 1.0, shared(this), &MeGusturePassWordLoginController::countDown);
     return;
   }
-  GesturePassWord->setUserInteractionEnabled(true);
-  showLabel->setText("请输入手势密码");
-  showLabel->setTextColor(ui::Color::lightGrayColor());
-  storeCounter(kInputErrorCount, 0);
-  storeCounter(kErrorTimeCount, 0);
+  endLockout(*GesturePassWord, *showLabel, kInputErrorCount, kErrorTimeCount);
   errorCount = 0;
 }
 

@@ -191,19 +191,11 @@ void MeSetGesturePassWordController::FirstPassWord(const std::string& passWord) 
 }
 
 void MeSetGesturePassWordController::scheduleNormal() {
-  if (normalTimer_) normalTimer_->cancel();
-  std::weak_ptr<MeSetGesturePassWordController> weak = shared(this);
-  normalTimer_ = platform::RunLoop::main().post_delayed(kErrorDisplay, [weak] {
-    if (auto self = weak.lock()) self->showNormailStatus();
-  });
+  schedule(normalTimer_, kErrorDisplay, shared(this), &MeSetGesturePassWordController::showNormailStatus);
 }
 
 void MeSetGesturePassWordController::scheduleCountDown() {
-  if (countDownTimer_) countDownTimer_->cancel();
-  std::weak_ptr<MeSetGesturePassWordController> weak = shared(this);
-  countDownTimer_ = platform::RunLoop::main().post_delayed(0, [weak] {
-    if (auto self = weak.lock()) self->countDown();
-  });
+  schedule(countDownTimer_, 0, shared(this), &MeSetGesturePassWordController::countDown);
 }
 
 void MeSetGesturePassWordController::showNormailStatus() { gesturePassWord->showNormailStatus(); }
@@ -214,17 +206,10 @@ void MeSetGesturePassWordController::countDown() {
   if (timeCountDown != 0) {
     --timeCountDown;
     updateTimeCount();
-    std::weak_ptr<MeSetGesturePassWordController> weak = shared(this);
-    countDownTimer_ = platform::RunLoop::main().post_delayed(1.0, [weak] {
-      if (auto self = weak.lock()) self->countDown();
-    });
+    schedule(countDownTimer_, 1.0, shared(this), &MeSetGesturePassWordController::countDown);
     return;
   }
-  gesturePassWord->setUserInteractionEnabled(true);
-  messageLabel->setText("请输入手势密码");
-  messageLabel->setTextColor(ui::Color::lightGrayColor());
-  storeCounter(kSetInputErrorCount, 0);
-  storeCounter(kSetErrorTimeCount, 0);
+  endLockout(*gesturePassWord, *messageLabel, kSetInputErrorCount, kSetErrorTimeCount);
   errorCount = 0;
 }
 
