@@ -15,6 +15,7 @@
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
 #include "sim/methods/SearchMethods.h"
+#include "sim/methods/SecurityMethods.h"
 #include "sim/methods/SessionMethods.h"
 #include "sim/methods/WebMethods.h"
 
@@ -38,6 +39,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerHomeMethods(marketplace);
   registerOrderFollowMethods(marketplace);
   registerPaymentMethods(marketplace);
+  registerSecurityMethods(marketplace);
 }
 
 }  // namespace vorn::sim

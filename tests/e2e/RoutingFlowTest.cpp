@@ -148,8 +148,9 @@ TEST_F(RoutingFlowTest, AnOrderAssistantPushIsAnsweredOnTheUnlockScreen) {
   EXPECT_TRUE(has(screen, "alert: \"订单助手\"")) << screen;
   screen = run("alert 确定; show");
   EXPECT_TRUE(has(screen, "screen: MessageUserUnlockViewController")) << screen;
-  EXPECT_TRUE(has(screen, "\\\"msgId\\\":\\\"oa-vorn-1\\\"")) << screen;
-  EXPECT_TRUE(has(screen, "\\\"unlockType\\\":3")) << screen;
+  // The lock of type 3 asks for the six-digit SMS code.
+  EXPECT_TRUE(has(screen, "\"管家锁解锁\"")) << screen;
+  EXPECT_TRUE(has(screen, "Label titleLable \"请输入6位短信验证码\"")) << screen;
 }
 
 TEST_F(RoutingFlowTest, HomeActionsHandTheirSelectionToTheSearchScreens) {

@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/HandleHelp.h"
 #include "messages/records/MessageDataModel.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "platform/core/DeploySettings.h"
+#include "platform/ui/Utf16.h"
 
 namespace vorn {
 
@@ -38,6 +43,32 @@ void UserUnlockModel::configUnlockModelWithMessageDataModel(const MessageDataMod
   orderId = field("orderId");
   gameAccount = field("gameAccount");
   msgId = message.iD() ? platform::Value(*message.iD()) : platform::Value();
+}
+
+std::string UserUnlockModel::releaseKey() const {
+  const auto settings = platform::DeploySettings::shared();
+  const std::string order = orderId.stringValue();
+  const auto characters = ui::utf16::characters(order);
+  if (characters.size() < 3) return settings->string("unlockKeyPrefix") + settings->string("unlockKeyFallback");
+  std::string last;
+  for (auto it = characters.end() - 3; it != characters.end(); ++it) last += *it;
+  return settings->string("unlockKeyPrefix") + last;
+}
+
+platform::Value UserUnlockModel::postParameterRespondType(unsigned long long type,
+                                                          const std::optional<std::string>& code) const {
+  nlohmann::json params = nlohmann::json::object();
+  params["MessageId"] = msgId.stringValue();
+  params["SourceType"] = 5;
+  params["OrderId"] = orderId.stringValue();
+  auto user = NetCenter::defaultCenter()->loginUser();
+  params["UserId"] = user ? user->UserID : "";
+  params["GameAccount"] = gameAccount.stringValue();
+  params["SafeModeReleaseType"] = type;
+  if (auto content = HandleHelp::encryptionStr(code.value_or("OK"), releaseKey())) {
+    params["SafeModeReleaseContent"] = *content;
+  }
+  return platform::Value(std::move(params));
 }
 
 }  // namespace vorn

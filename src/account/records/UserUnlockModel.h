@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "foundation/records/BaseDataModel.h"
 #include "platform/core/Value.h"
 
@@ -27,6 +30,14 @@ class UserUnlockModel : public BaseDataModel {
   // "operatorNumber", "orderId" and "gameAccount"; and the message's id. A missing key, or
   // parameters that are not a JSON object, leave the fields empty (the type 0).
   void configUnlockModelWithMessageDataModel(const MessageDataModel& message);
+
+  // The parameters of the seller's answer: "MessageId", "SourceType" 5, "OrderId", "UserId" (the
+  // logged-in user's), "GameAccount", "SafeModeReleaseType" and "SafeModeReleaseContent", the
+  // code (or "OK" when there is none) DES-enciphered as hex under the release key: the shared
+  // 5 letters and the order id's last 3 characters (3 shared letters for shorter ids).
+  platform::Value postParameterRespondType(unsigned long long type, const std::optional<std::string>& code) const;
+  // The release key of this message's order.
+  std::string releaseKey() const;
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

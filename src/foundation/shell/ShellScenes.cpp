@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "account/login/LoginScenes.h"
+#include "account/security/SecurityScenes.h"
 #include "catalogue/CategoryViewCell.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
@@ -103,6 +104,7 @@ void registerAllScenes() {
   registerOrderFollowScenes();
   registerPaymentScenes();
   registerDetailScenes();
+  registerSecurityScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

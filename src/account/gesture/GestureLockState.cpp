@@ -1,0 +1,95 @@
+#include "account/gesture/GestureLockState.h"
+
+#include <string_view>
+
+#include "account/gesture/GesturePassWord.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "platform/core/Date.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "store/SettingProfileManager.h"
+
+namespace vorn::gesturelock {
+
+namespace {
+
+std::string keyFor(std::string_view format) {
+  std::string key(format);
+  const auto at = key.find("%@");
+  if (at != std::string::npos) key.replace(at, 2, loginUid());
+  return key;
+}
+
+}  // namespace
+
+std::string loginUid() {
+  auto user = NetCenter::defaultCenter()->loginUser();
+  return user ? user->UserID : "";
+}
+
+std::string storedPattern() {
+  const std::string uid = loginUid();
+  if (uid.empty()) return "";
+  return SettingProfileManager::getGesturePassWordWith(uid).value_or("");
+}
+
+long long storedCounter(const char* keyFormat) {
+  return platform::UserDefaults::standard()->integerForKey(keyFor(keyFormat));
+}
+
+void storeCounter(const char* keyFormat, long long value) {
+  platform::UserDefaults::standard()->setInteger(value, keyFor(keyFormat));
+}
+
+long long nowSeconds() { return static_cast<long long>(platform::Date::now().timeIntervalSince1970()); }
+
+long long lockoutLeft(long long start) {
+  const long long elapsed = nowSeconds() - start;
+  return elapsed < kLockoutSeconds + 1 ? kLockoutSeconds - elapsed : 0;
+}
+
+std::string countDownText(long long seconds) {
+  return std::to_string(seconds / 60) + "分" + std::to_string(seconds % 60) + "秒";
+}
+
+void pulse(const std::shared_ptr<ui::Label>& label, std::function<void()> done) {
+  constexpr double kStep = 0.2;
+  ui::View::animateWithDuration(
+      kStep, 0, ui::AnimationOption::CurveLinear,
+      [label] { label->setTransform(ui::AffineTransform::makeScale(1.5, 1.5)); },
+      [label, done = std::move(done)](bool) {
+        ui::View::animateWithDuration(
+            kStep, kStep, ui::AnimationOption::CurveLinear,
+            [label] { label->setTransform(ui::AffineTransform::identity()); },
+            [done](bool) {
+              if (done) done();
+            });
+      });
+}
+
+void endLockout(GesturePassWord& grid, ui::Label& line, const char* missKeyFormat, const char* startKeyFormat) {
+  grid.setUserInteractionEnabled(true);
+  line.setText("请输入手势密码");
+  line.setTextColor(ui::Color::lightGrayColor());
+  storeCounter(missKeyFormat, 0);
+  storeCounter(startKeyFormat, 0);
+}
+
+void loginOutAndPresentLogin(const std::shared_ptr<ui::ViewController>& presenting) {
+  NetCenter::defaultCenter()->LoginOut();
+  auto login = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("loginController");
+  if (!login || !presenting) return;
+  auto nav = ui::NavigationController::withRoot(login);
+  nav->navigationBar()->setTranslucent(false);
+  nav->navigationBar()->setTintColor(ui::Color::rgba(1.0, 0.4, 0));
+  nav->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
+  presenting->presentViewController(nav, true);
+}
+
+}  // namespace vorn::gesturelock

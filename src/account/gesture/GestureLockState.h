@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/RunLoop.h"
+
+namespace ui {
+class Label;
+class ViewController;
+}  // namespace ui
+
+namespace vorn {
+
+class GesturePassWord;
+
+// What the gesture lock screen and the pattern-setting screen share: the logged-in user's
+// stored counters, the lockout arithmetic, the message line's pulse and the way back to the
+// login screen after a logout. Main run loop only.
+namespace gesturelock {
+
+inline constexpr long long kMissesBeforeLockout = 5;
+inline constexpr long long kLockoutSeconds = 300;
+inline constexpr double kErrorDisplay = 0.5;
+
+// The lock screen's pair and the pattern-setting screen's pair of user-default keys; each is
+// filled with the logged-in user's id.
+inline constexpr const char* kInputErrorCount = "gestureInputErrorCount%@";
+inline constexpr const char* kErrorTimeCount = "gestureErrorTimeCount%@";
+inline constexpr const char* kSetInputErrorCount = "gestureSetInputErrorCount%@";
+inline constexpr const char* kSetErrorTimeCount = "gestureSetErrorTimeCount%@";
+
+// The logged-in user's id ("" when nobody is logged in).
+std::string loginUid();
+// The user's stored pattern ("" when none or nobody is logged in).
+std::string storedPattern();
+// The integer stored under the key format filled with the logged-in user's id.
+long long storedCounter(const char* keyFormat);
+void storeCounter(const char* keyFormat, long long value);
+// Whole seconds since 1970, now.
+long long nowSeconds();
+// Seconds of a lockout that began at `start` still to run (0 when it has run out).
+long long lockoutLeft(long long start);
+// "%ld分%ld秒" of the seconds left.
+std::string countDownText(long long seconds);
+// The message line grows to 1.5 times in 0.2 s and back in 0.2 s after 0.2 s, then `done`.
+void pulse(const std::shared_ptr<ui::Label>& label, std::function<void()> done);
+// Runs the owner's `step` after `seconds` in place of what `timer` held; the owner is held weakly.
+template <class T>
+void schedule(platform::TimerHandle& timer, double seconds, const std::shared_ptr<T>& owner, void (T::*step)()) {
+  if (timer) timer->cancel();
+  std::weak_ptr<T> weak = owner;
+  timer = platform::RunLoop::main().post_delayed(seconds, [weak, step] {
+    if (auto self = weak.lock()) (self.get()->*step)();
+  });
+}
+// The end of a lockout: the grid takes touches again, the prompt shows in light grey and the
+// screen's pair of counters goes back to 0.
+void endLockout(GesturePassWord& grid, ui::Label& line, const char* missKeyFormat, const char* startKeyFormat);
+// Logs the user out, then presents the login scene ("loginController" of "Main") in a plain
+// navigation container from `presenting`.
+void loginOutAndPresentLogin(const std::shared_ptr<ui::ViewController>& presenting);
+
+}  // namespace gesturelock
+}  // namespace vorn

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/app/BaseTableViewController.h"
+
+namespace ui {
+class Control;
+class Switch;
+}  // namespace ui
+
+namespace vorn {
+
+// The gesture-lock settings page (scene "MeGesturePassWordManagerController" of "MyVorn"): the
+// lock's switch and, in section 1, the row that sets or changes the pattern. It closes its
+// flow when no pattern is stored or the user logs out. Main run loop only.
+class MeGesturePassWordManagerController : public BaseTableViewController,
+                                           public UITabViewControllerLoginStatusDelegate {
+ public:
+  MeGesturePassWordManagerController() : BaseTableViewController(ui::TableViewStyle::Grouped) {}
+  ~MeGesturePassWordManagerController() override;
+
+  std::shared_ptr<ui::Switch> isGesturePassWordOnSwich;
+  // Set by the opener; called when the page goes.
+  std::function<void()> reloadTable;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+
+  void switchValueChange(ui::Control& sender);
+  void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  void EventRespondWithUserLoginStatus(unsigned status) override;
+  void SwitchConfig();
+  void checkPassWordStatus();
+
+  std::string className() const override { return "MeGesturePassWordManagerController"; }
+};
+
+}  // namespace vorn

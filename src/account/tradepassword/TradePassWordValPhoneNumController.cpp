@@ -1,0 +1,147 @@
+#include "account/tradepassword/TradePassWordValPhoneNumController.h"
+
+#include "account/trade/NetTradePassWordGetSMSModel.h"
+#include "account/trade/NetTradePassWordValSMSModel.h"
+#include "account/trade/TradePassWordTextFeild.h"
+#include "account/tradepassword/SetTradePassWordControllerViewController.h"
+#include "account/tradepassword/TradePassWordFlow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr long long kResendSeconds = 60;
+constexpr const char* kNetworkFailed = "网络异常，请检查网络";
+
+}  // namespace
+
+TradePassWordValPhoneNumController::~TradePassWordValPhoneNumController() {
+  if (countDownTimer_) countDownTimer_->cancel();
+}
+
+void TradePassWordValPhoneNumController::buildRows() {
+  const double width = view()->bounds().size.width;
+  auto codeCell = std::make_shared<ui::TableViewCell>(ui::Rect(0, 0, width, 50));
+  smsCodeTextField = std::make_shared<ui::TextField>(ui::Rect(15, 5, width - 140, 40));
+  smsCodeTextField->setName("smsCodeTextField");
+  smsCodeTextField->setPlaceholder("请输入短信验证码");
+  smsCodeTextField->setKeyboardType(ui::KeyboardType::NumberPad);
+  codeCell->contentView()->addSubview(smsCodeTextField);
+  valBtn = std::make_shared<ui::Button>(ui::Rect(width - 115, 8, 100, 34));
+  valBtn->setName("valBtn");
+  valBtn->setTitle("获取验证码");
+  valBtn->addTarget(this, &TradePassWordValPhoneNumController::valClick, ui::ControlEvent::TouchUpInside);
+  codeCell->contentView()->addSubview(valBtn);
+
+  auto nextCell = std::make_shared<ui::TableViewCell>(ui::Rect(0, 0, width, 60));
+  auto next = std::make_shared<ui::Button>(ui::Rect(15, 8, width - 30, 44));
+  next->setName("nextBtn");
+  next->setTitle("下一步");
+  next->addTarget(this, &TradePassWordValPhoneNumController::nextClick, ui::ControlEvent::TouchUpInside);
+  nextCell->contentView()->addSubview(next);
+
+  setStaticSections({{"验证码将发送到您绑定的手机", {}, 50, ui::kTableViewAutomaticDimension, {codeCell}},
+                     {{}, {}, 50, ui::kTableViewAutomaticDimension, {nextCell}}});
+}
+
+void TradePassWordValPhoneNumController::viewDidLoad() {
+  BaseTableViewController::viewDidLoad();
+  navigationItem()->setTitle("验证手机");
+  buildRows();
+  getSmsModel = NetRestDoBaseModel::create<NetTradePassWordGetSMSModel>();
+  valSmsModel = NetRestDoBaseModel::create<NetTradePassWordValSMSModel>();
+  smsCodeTextField->setDelegate(shared(this));
+  smsCodeTextField->becomeFirstResponder();
+}
+
+double TradePassWordValPhoneNumController::heightForHeaderInSection(ui::TableView&, long) { return 50; }
+
+bool TradePassWordValPhoneNumController::shouldChangeCharactersInRange(ui::TextField& textField, ui::Range,
+                                                                      const std::string& replacementString) {
+  return TradePassWordTextFeild::acceptsInput(textField.text(), replacementString);
+}
+
+void TradePassWordValPhoneNumController::valClick(ui::Control&) {
+  valBtn->setEnabled(false);
+  ui::ProgressOverlay::showWithStatus("正在发送短信");
+  getSmsModel->pamaToken = tradeflow::userToken();
+  auto weak = std::weak_ptr(shared(this));
+  auto request = getSmsModel;
+  request->modelLoadInfoWithPamaInfo(
+      platform::Value(),
+      [weak, request] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
+          ui::ProgressOverlay::dismissWithSuccess("短信已发送请注意查收，十五分钟内有效", 1.0);
+          self->count = kResendSeconds;
+          self->countDown();
+        } else {
+          self->valBtn->setEnabled(true);
+          ui::ProgressOverlay::dismissWithError(request->ResultDescription.stringValue(), 1.0);
+        }
+      },
+      [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->valBtn->setEnabled(true);
+        ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0);
+      });
+  addRequestManangerWithModel(request);
+}
+
+void TradePassWordValPhoneNumController::countDown() {
+  if (countDownTimer_) countDownTimer_->cancel();
+  countDownTimer_.reset();
+  if (count != 0) {
+    valBtn->setTitle(std::to_string(count) + "秒");
+    --count;
+    auto weak = std::weak_ptr(shared(this));
+    countDownTimer_ = platform::RunLoop::main().post_delayed(1.0, [weak] {
+      if (auto self = weak.lock()) self->countDown();
+    });
+    return;
+  }
+  valBtn->setEnabled(true);
+  valBtn->setTitle("重新获取");
+}
+
+void TradePassWordValPhoneNumController::nextClick(ui::Control&) {
+  const std::string code = smsCodeTextField->text();
+  if (code.empty()) {
+    ui::ProgressOverlay::dismissWithError("短信验证码不能为空", 1.0);
+    return;
+  }
+  ui::ProgressOverlay::showWithStatus("正在验证....");
+  valSmsModel->pamaToken = tradeflow::userToken();
+  auto weak = std::weak_ptr(shared(this));
+  auto request = valSmsModel;
+  request->modelLoadInfoWithPamaInfo(
+      NetTradePassWordValSMSModel::getPamaDictWithValType(0, code),
+      [weak, request] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (request->ResultNo.isNilOrNull() || request->ResultNo.intValue() != 0) {
+          ui::ProgressOverlay::dismissWithError(request->ResultDescription.stringValue(), 1.0);
+          return;
+        }
+        ui::ProgressOverlay::dismiss();
+        auto entry = tradeflow::makeEntryScreen(1);
+        if (!entry) return;
+        entry->valToken = request->ResultDescription.stringValue();
+        if (auto nav = self->navigationController()) nav->pushViewController(entry, true);
+      },
+      [weak] {
+        if (weak.expired()) return;
+        ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0);
+      });
+  addRequestManangerWithModel(request);
+}
+
+}  // namespace vorn

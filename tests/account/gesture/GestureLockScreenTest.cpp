@@ -1,0 +1,163 @@
+#include "account/gesture/GestureLockTest.h"
+#include "account/gesture/MeGusturePassWordLoginController.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace vorn::test {
+namespace {
+
+class GestureLockScreenTest : public GestureLockTest {
+ protected:
+  std::shared_ptr<MeGusturePassWordLoginController> showLock() {
+    coordinator->presentGestureViewController();
+    runPending();
+    return std::dynamic_pointer_cast<MeGusturePassWordLoginController>(coordinator->meGustureVC);
+  }
+  static std::string line(MeGusturePassWordLoginController& lock) { return lock.showLabel->text(); }
+  void miss(MeGusturePassWordLoginController& lock) {
+    draw(*lock.GesturePassWord, "036");
+    clock().advance(0.5);
+    runPending();
+  }
+};
+
+TEST_F(GestureLockScreenTest, FiveMissesLockTheGridForFiveMinutes) {
+  auto lock = showLock();
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(window->subviews().back(), lock->view());
+  EXPECT_EQ(lock->passWordHeight, GesturePassWord::getPassWordSize().height);
+  for (int n = 1; n <= 4; ++n) {
+    draw(*lock->GesturePassWord, "036");
+    EXPECT_EQ(line(*lock), "已输错" + std::to_string(n) + "次");
+    EXPECT_EQ(lock->showLabel->textColor(), ui::Color::redColor());
+    EXPECT_EQ(lock->GesturePassWord->gestureButtons[3]->image()->name(), "GestureButton_error");
+    clock().advance(0.5);
+    runPending();
+    EXPECT_EQ(lock->GesturePassWord->gestureButtons[3]->image()->name(), "GestureButton_Normal");
+    EXPECT_EQ(counter("gestureInputErrorCount"), n);
+  }
+  draw(*lock->GesturePassWord, "");
+  runPending();
+  EXPECT_EQ(line(*lock), "4分59秒");
+  EXPECT_FALSE(lock->GesturePassWord->isUserInteractionEnabled());
+  EXPECT_EQ(counter("gestureErrorTimeCount"), nowSeconds());
+  lock->GesturePassWord->drag(ui::Point{200, 0});
+  EXPECT_EQ(counter("gestureInputErrorCount"), 5) << "touches on a locked grid do nothing";
+  EXPECT_EQ(line(*lock), "4分59秒");
+
+  clock().advance(298);
+  runPending();
+  EXPECT_EQ(line(*lock), "0分1秒");
+  clock().advance(1);
+  runPending();
+  EXPECT_EQ(line(*lock), "0分0秒");
+  clock().advance(1);
+  runPending();
+  EXPECT_EQ(line(*lock), "请输入手势密码");
+  EXPECT_TRUE(lock->GesturePassWord->isUserInteractionEnabled());
+  EXPECT_EQ(counter("gestureInputErrorCount"), 0);
+  EXPECT_EQ(counter("gestureErrorTimeCount"), 0);
+  miss(*lock);
+  EXPECT_EQ(line(*lock), "已输错1次") << "a new count after the lockout";
+}
+
+TEST_F(GestureLockScreenTest, TheRightPatternAfterMissesUnlocksAndClearsTheCount) {
+  auto lock = showLock();
+  for (int n = 0; n < 4; ++n) miss(*lock);
+  draw(*lock->GesturePassWord, kPattern);
+  EXPECT_EQ(line(*lock), "验证成功!");
+  EXPECT_EQ(lock->showLabel->textColor(), ui::Color::greenColor());
+  EXPECT_EQ(counter("gestureInputErrorCount"), 0);
+  std::weak_ptr<ui::ViewController> weak = lock;
+  lock.reset();
+  runPending();
+  EXPECT_FALSE(coordinator->meGustureVC);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_TRUE(NetCenter::defaultCenter()->loginUser());
+}
+
+TEST_F(GestureLockScreenTest, StoredCountersCarryMissesAndLockoutsAcrossLaunches) {
+  struct Case {
+    long long misses;
+    long long startedAgo;  // -1: no lockout stored
+    const char* shown;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {3, -1, "您已输错3次", true},
+      {5, 100, "3分19秒", false},
+      {5, 300, "请输入手势密码", true},
+      {5, 4000, "请输入手势密码", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    setCounter("gestureInputErrorCount", c.misses);
+    setCounter("gestureErrorTimeCount", c.startedAgo < 0 ? 0 : nowSeconds() - c.startedAgo);
+    auto lock = showLock();
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(line(*lock), c.shown);
+    EXPECT_EQ(lock->GesturePassWord->isUserInteractionEnabled(), c.enabled);
+    if (c.startedAgo >= 300) {
+      EXPECT_EQ(counter("gestureInputErrorCount"), 0);
+      EXPECT_EQ(counter("gestureErrorTimeCount"), 0);
+    }
+    if (c.misses == 3) {
+      EXPECT_EQ(lock->showLabel->textColor(), ui::Color::redColor());
+      miss(*lock);
+      miss(*lock);
+      EXPECT_EQ(line(*lock), "4分59秒") << "two more misses make five";
+    }
+    lock->RemoveGusture();
+    runPending();
+  }
+}
+
+TEST_F(GestureLockScreenTest, ALogoutOrAMissingPatternTakesTheLockAway) {
+  auto lock = showLock();
+  ASSERT_TRUE(coordinator->meGustureVC);
+  NetCenter::defaultCenter()->LoginOut();
+  EXPECT_FALSE(coordinator->meGustureVC);
+  runPending();
+
+  logIn(kUid);
+  SettingProfileManager::saveGesturePassWord("", kUid);
+  showLock();
+  EXPECT_FALSE(coordinator->meGustureVC) << "nothing to ask for";
+  EXPECT_FALSE(SettingProfileManager::getIsGesturePassWordOnWithUserId(kUid));
+}
+
+TEST_F(GestureLockScreenTest, ForgettingThePatternLogsOutTurnsTheLockOffAndShowsTheLogin) {
+  setCounter("gestureSetInputErrorCount", 2);
+  auto lock = showLock();
+  lock->forgotButton->tap();
+  ASSERT_TRUE(ui::AlertStack::top());
+  ASSERT_TRUE(ui::AlertStack::answer("取消"));
+  EXPECT_TRUE(coordinator->meGustureVC);
+  lock->forgotButton->tap();
+  ASSERT_TRUE(ui::AlertStack::answer("确定"));
+  runPending();
+  EXPECT_FALSE(coordinator->meGustureVC);
+  EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_TRUE(loginScreen());
+  EXPECT_FALSE(SettingProfileManager::getIsGesturePassWordOnWithUserId(kUid));
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), "");
+  EXPECT_EQ(counter("gestureSetInputErrorCount"), 0);
+}
+
+TEST_F(GestureLockScreenTest, AnotherUserLogsOutButKeepsThePattern) {
+  setCounter("gestureInputErrorCount", 2);
+  auto lock = showLock();
+  lock->otherUserButton->tap();
+  runPending();
+  EXPECT_FALSE(coordinator->meGustureVC);
+  EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
+  EXPECT_TRUE(loginScreen());
+  EXPECT_EQ(counter("gestureInputErrorCount"), 0);
+  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), kPattern);
+  EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId(kUid));
+}
+
+}  // namespace
+}  // namespace vorn::test
