@@ -48,11 +48,7 @@ platform::Value NetAssureDetailModel::getDBParaInfoWithBiz(const platform::Value
 }
 
 void NetAssureDetailModel::downFinishConfigDataWith(const platform::Value& reply) {
-  OpenAPIStatus = reply["Status"];
-  auto reading = detail_reading::readOfferReply(reply);
-  commodityModel = std::move(reading.model);
-  isExistDetail = reading.exists;
-  FeedBackResult = std::move(reading.feedBack);
+  detail_reading::readOfferReplyInto(*this, reply);
 }
 
 }  // namespace vorn

@@ -30,6 +30,15 @@ struct OfferReading {
   std::shared_ptr<DataCommodityDetailModel> model;
 };
 OfferReading readOfferReply(const platform::Value& reply);
+// Reads the reply onto a guarantee or consignment request.
+template <class Request>
+void readOfferReplyInto(Request& request, const platform::Value& reply) {
+  request.OpenAPIStatus = reply["Status"];
+  auto reading = readOfferReply(reply);
+  request.commodityModel = std::move(reading.model);
+  request.isExistDetail = reading.exists;
+  request.FeedBackResult = std::move(reading.feedBack);
+}
 }  // namespace detail_reading
 
 }  // namespace vorn
