@@ -8,6 +8,7 @@
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SessionMethods.h"
 #include "sim/methods/WebMethods.h"
@@ -26,6 +27,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
   registerPaymentMethods(marketplace);
+  registerOrderFollowMethods(marketplace);
 }
 
 }  // namespace vorn::sim

@@ -3,6 +3,7 @@
 #include "account/records/UserUnlockModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseWebViewController.h"
+#include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/records/DataRechargeTypeModel.h"
 #include "payment/records/PointOrderFillModel.h"
@@ -43,6 +44,9 @@ std::string handOverText(const OrderDetailScreen& screen) {
 }
 std::string handOverText(const PaymentScreen& screen) { return recordText("model", screen.model); }
 std::string handOverText(const PointSecretReceScreen& screen) { return "orderId \"" + screen.orderId + "\""; }
+std::string handOverText(const ChatDetailScreen& screen) {
+  return recordText("orderDetailModel", screen.orderDetailModel) + " orderType " + std::to_string(screen.orderType);
+}
 std::string handOverText(const PointOrderFillScreen& screen) { return recordText("pointModel", screen.pointModel); }
 std::string handOverText(const PointSecretScreen& screen) { return recordText("rechargeModel", screen.rechargeModel); }
 std::string handOverText(const SearchDetailScreen& screen) { return recordText("searchModel", screen.searchModel); }
@@ -63,6 +67,7 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<OrderDetailScreen>>("Order", "OrderDetailViewController");
   registerStandIn<HandOverPlaceholder<PaymentScreen>>("Payment", "PaymentViewController");
   registerStandIn<HandOverPlaceholder<PointSecretReceScreen>>("Main", "PointSecretReceController");
+  registerStandIn<HandOverPlaceholder<ChatDetailScreen>>("Messages", "ChatDetailViewController");
   registerStandIn<HandOverPlaceholder<PointOrderFillScreen>>("Main", "PointOrderFillController");
   registerStandIn<HandOverPlaceholder<PointSecretScreen>>("Main", "PointSecretController");
   registerStandIn<HandOverPlaceholder<SearchDetailScreen>>("Search", "SearchDetailViewController");

@@ -11,6 +11,7 @@ class DataGameListModel;
 class DataRechargeTypeModel;
 class DataSearchModel;
 class IndexElementDataModel;
+class OrderDetailModel;
 class OrderListDataModel;
 class PointOrderFillModel;
 class SearchDataModel;
@@ -87,6 +88,17 @@ class PointSecretReceScreen {
   std::string orderId;
 };
 
+// Scene "ChatDetailViewController" of "Messages": the one customer-service chat, about an order
+// (or none) seen in a client order state.
+class ChatDetailScreen {
+ public:
+  virtual ~ChatDetailScreen() = default;
+  std::shared_ptr<OrderDetailModel> orderDetailModel;
+  long long orderType = 0;
+  virtual void setOrderDetailModel(const std::shared_ptr<OrderDetailModel>& model) { orderDetailModel = model; }
+  virtual void setOrderType(long long type) { orderType = type; }
+};
+
 // Scene "PointOrderFillController" of "Main": the point-card quick-charge order form.
 class PointOrderFillScreen {
  public:
@@ -146,6 +158,7 @@ std::string handOverText(const PointRechageScreen& screen);
 std::string handOverText(const OrderDetailScreen& screen);
 std::string handOverText(const PaymentScreen& screen);
 std::string handOverText(const PointSecretReceScreen& screen);
+std::string handOverText(const ChatDetailScreen& screen);
 std::string handOverText(const PointOrderFillScreen& screen);
 std::string handOverText(const PointSecretScreen& screen);
 std::string handOverText(const SearchDetailScreen& screen);

@@ -11,6 +11,7 @@
 #include "foundation/shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "payment/PaymentScenes.h"
+#include "order/follow/scenes/OrderFollowScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -83,6 +84,7 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerPaymentScenes();
+  registerOrderFollowScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

@@ -25,7 +25,11 @@ const platform::PropertyTable& OrderListDataModel::staticPropertyTable() {
           .add("PayStatus", &OrderListDataModel::PayStatus)
           .add("OrderPayStatusValue", &OrderListDataModel::OrderPayStatusValue)
           .add("EnsureType", &OrderListDataModel::EnsureType)
-          .add("CreatedDate", &OrderListDataModel::CreatedDate);
+          .add("CreatedDate", &OrderListDataModel::CreatedDate)
+          .add("RoleName", &OrderListDataModel::RoleName)
+          .add("rechargeMoney", &OrderListDataModel::rechargeMoney)
+          .add("rechargeType", &OrderListDataModel::rechargeType)
+          .add("pointCardTel", &OrderListDataModel::pointCardTel);
   return table;
 }
 

@@ -30,6 +30,10 @@ class OrderListDataModel : public BaseDataModel {
   platform::Value OrderPayStatusValue;
   platform::Value EnsureType;
   platform::Value CreatedDate;
+  platform::Value RoleName;
+  platform::Value rechargeMoney;
+  platform::Value rechargeType;
+  platform::Value pointCardTel;
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

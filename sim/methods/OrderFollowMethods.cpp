@@ -1,0 +1,374 @@
+#include "sim/methods/OrderFollowMethods.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
+#include "sim/Method.h"
+#include "sim/methods/Params.h"
+#include "sim/methods/TimeTexts.h"
+
+namespace vorn::sim {
+
+using nlohmann::json;
+
+namespace orders {
+
+namespace {
+
+bool contains(std::initializer_list<long long> set, long long value) {
+  return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+}  // namespace
+
+json* find(MarketplaceState& state, const std::string& orderId) {
+  auto& list = state.collection("orders");
+  if (orderId.empty() || !list.is_array()) return nullptr;
+  for (auto& order : list)
+    if (order.is_object() && params::text(order, "OrderId") == orderId) return &order;
+  return nullptr;
+}
+
+json& add(MarketplaceState& state, json order, double now) {
+  if (!order.is_object()) order = json::object();
+  const std::pair<const char*, json> defaults[] = {
+      {"OrderStatusValue", 0}, {"PayStatus", 0}, {"OrderFlowStatus", "等待付款"}, {"OrderFlowStatusValue", 101},
+      {"CreatedDate", times::messageTime(now)}, {"Qty", 1},
+  };
+  for (const auto& [key, value] : defaults)
+    if (!order.contains(key)) order[key] = value;
+  json& hidden = order["Private"];
+  if (!hidden.is_object()) hidden = json::object();
+  if (!hidden.contains("CancelAt")) hidden["CancelAt"] = now + kPayWindow;
+  auto& list = state.collection("orders");
+  if (!list.is_array()) list = json::array();
+  list.push_back(std::move(order));
+  return list.back();
+}
+
+void markPaid(json& order) {
+  order["PayStatus"] = 2;
+  order["OrderStatusValue"] = 1;
+  order["OrderFlowStatus"] = "付款完成，等待发货";
+}
+
+int clientState(const json& order) {
+  const std::optional<long long> status = params::integer(order, "OrderStatusValue");
+  const long long pay = params::integer(order, "PayStatus").value_or(0);
+  const bool pointCard = params::integer(order, "BasicType").value_or(-1) == 5;
+  if (status.value_or(0) == 0 && pay == 0) return 0;
+  if (status && pay == 2 && (pointCard ? contains({0, 3, 1, 4}, *status) : contains({0, 3, 1}, *status))) return 1;
+  if (status && (pointCard ? contains({5, 6}, *status) : contains({4, 5, 6}, *status))) return 2;
+  if (status == 2) return 3;
+  return 0;
+}
+
+void expireUnpaid(MarketplaceState& state, double now) {
+  auto& list = state.collection("orders");
+  if (!list.is_array()) return;
+  for (auto& order : list) {
+    if (!order.is_object() || clientState(order) != 0) continue;
+    const json hidden = order.value("Private", json::object());
+    const auto cancelAt = hidden.is_object() ? params::numberOf(hidden.value("CancelAt", json())) : std::nullopt;
+    if (!cancelAt || now < *cancelAt) continue;
+    order["OrderStatusValue"] = 2;
+    order["OrderFlowStatus"] = "交易取消";
+  }
+}
+
+json detail(const json& order, double now) {
+  json out = order;
+  out.erase("Private");
+  const json hidden = order.value("Private", json::object());
+  const auto cancelAt = hidden.is_object() ? params::numberOf(hidden.value("CancelAt", json())) : std::nullopt;
+  if (cancelAt) out["CancelUnPaidTime"] = clientState(order) == 0 ? std::max(0LL, static_cast<long long>(std::floor(*cancelAt - now))) : 0;
+  return out;
+}
+
+}  // namespace orders
+
+namespace {
+
+const json& parameters(const Call& call) {
+  static const json kNone = json::object();
+  return call.paraInfo.is_object() ? call.paraInfo : kNone;
+}
+
+const json& hiddenOf(const json& order) {
+  static const json kNone = json::object();
+  auto it = order.find("Private");
+  return it != order.end() && it->is_object() ? *it : kNone;
+}
+
+bool isBuyer(const json& order, const json& user) {
+  return params::text(order, "BuyerId") == params::text(user, "UserID");
+}
+
+// "yyyy/MM/dd HH:mm:ss" and "yyyy-MM-dd HH:mm:ss" alike as their 14 digits, which order as the
+// times do (both are local times).
+std::string digitsOf(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits.size() == 14 ? digits : std::string();
+}
+
+// The group codes of the order list ("oc"): 1 waiting, 2|3 paid, 4 finished, 5 cancelled.
+bool inGroup(const std::string& codes, int state) {
+  std::size_t start = 0;
+  while (start <= codes.size()) {
+    const std::size_t bar = std::min(codes.find('|', start), codes.size());
+    const std::string code = codes.substr(start, bar - start);
+    if ((code == "1" && state == 0) || ((code == "2" || code == "3") && state == 1) || (code == "4" && state == 2) ||
+        (code == "5" && state == 3))
+      return true;
+    start = bar + 1;
+  }
+  return false;
+}
+
+json listRow(const json& order, double now) {
+  const json full = orders::detail(order, now);
+  json row = json::object();
+  row["Id"] = full.value("OrderId", json());
+  row["RawSum"] = full.value("TotalPrice", json());
+  row["Quantity"] = full.value("Qty", json());
+  row["AreaId"] = full.value("GameAreaId", json());
+  row["ServerId"] = full.value("GameServerId", json());
+  row["OrderPayStatusValue"] = full.value("PayStatus", json());
+  for (const char* key : {"Name", "OrderFlowStatus", "GameId", "GameName", "AreaName", "ServerName", "BasicType",
+                          "ServiceType", "OrderFlowStatusValue", "CancelUnPaidTime", "PayStatus", "EnsureType",
+                          "CreatedDate"})
+    if (full.contains(key)) row[key] = full[key];
+  row["CardType"] = params::textOf(full.value("CardType", json()));
+  return row;
+}
+
+// The detail of an order; anybody may ask (the app decides who may pay it), but a token that
+// is sent must be valid.
+Reply orderDetail(Call& call) {
+  if (!call.token.empty() && !call.user()) return Reply::failure(status::kLoginInvalid);
+  orders::expireUnpaid(call.state, call.now);
+  const json* order = orders::find(call.state, params::text(parameters(call), "OrderId"));
+  if (!order) return Reply::ok(nullptr);
+  return Reply::ok(orders::detail(*order, call.now));
+}
+
+Reply orderList(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  orders::expireUnpaid(call.state, call.now);
+  const json& para = parameters(call);
+  const long long pageSize = std::max(1LL, params::integer(para, "ps").value_or(10));
+  const long long page = std::max(1LL, params::integer(para, "p").value_or(1));
+  const std::string groups = params::text(para, "oc");
+  const std::string from = digitsOf(params::text(para, "mindate"));
+  const std::string to = digitsOf(params::text(para, "maxdate"));
+  std::vector<const json*> matching;
+  for (const auto& order : call.state.collection("orders")) {
+    if (!order.is_object() || !isBuyer(order, *user)) continue;
+    if (!groups.empty() && !inGroup(groups, orders::clientState(order))) continue;
+    const std::string created = digitsOf(params::text(order, "CreatedDate"));
+    if (!from.empty() && created < from) continue;
+    if (!to.empty() && created > to) continue;
+    matching.push_back(&order);
+  }
+  // Newest first.
+  std::stable_sort(matching.begin(), matching.end(), [](const json* a, const json* b) {
+    return digitsOf(params::text(*a, "CreatedDate")) > digitsOf(params::text(*b, "CreatedDate"));
+  });
+  json list = json::array();
+  const auto total = static_cast<long long>(matching.size());
+  for (long long i = (page - 1) * pageSize; i < std::min(total, page * pageSize); ++i)
+    list.push_back(listRow(*matching[static_cast<std::size_t>(i)], call.now));
+  return Reply::ok({{"TotalCount", total},
+                    {"TotalPage", (total + pageSize - 1) / pageSize},
+                    {"CurrentPage", page},
+                    {"CurrentPageSize", list.size()},
+                    {"OrderList", std::move(list)}});
+}
+
+// --- the bought account's data, enciphered as the app deciphers it
+
+class DesCipher {
+ public:
+  DesCipher() {
+    default_ = OSSL_PROVIDER_load(nullptr, "default");
+    legacy_ = OSSL_PROVIDER_load(nullptr, "legacy");
+    if (legacy_) cipher_ = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
+  }
+  ~DesCipher() {
+    EVP_CIPHER_free(cipher_);
+    if (legacy_) OSSL_PROVIDER_unload(legacy_);
+    if (default_) OSSL_PROVIDER_unload(default_);
+  }
+  DesCipher(const DesCipher&) = delete;
+  DesCipher& operator=(const DesCipher&) = delete;
+
+  // Upper-case hex of DES-CBC with PKCS#7 under the key, the key's bytes serving as IV.
+  std::optional<std::string> hexCipher(const std::string& plain, const std::string& key) const {
+    if (!cipher_ || key.size() != 8) return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+    if (!ctx || EVP_EncryptInit_ex2(ctx.get(), cipher_, bytes, bytes, nullptr) != 1) return std::nullopt;
+    std::string out(plain.size() + 16, '\0');
+    int written = 0, last = 0;
+    auto* target = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_EncryptUpdate(ctx.get(), target, &written, reinterpret_cast<const unsigned char*>(plain.data()),
+                          static_cast<int>(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), target + written, &last) != 1)
+      return std::nullopt;
+    out.resize(static_cast<std::size_t>(written + last));
+    std::string hex;
+    char pair[3];
+    for (unsigned char c : out) {
+      std::snprintf(pair, sizeof pair, "%02X", c);
+      hex += pair;
+    }
+    return hex;
+  }
+
+ private:
+  OSSL_PROVIDER* default_ = nullptr;
+  OSSL_PROVIDER* legacy_ = nullptr;
+  EVP_CIPHER* cipher_ = nullptr;
+};
+
+// The account-data key of the deployment, as the app reads it.
+std::string accountDataKey() {
+  std::ifstream file(std::string(VORN_RESOURCES_DIR) + "/deploy.json");
+  const json deploy = json::parse(file, nullptr, false);
+  return deploy.is_object() ? params::text(deploy, "accountDataKey") : std::string();
+}
+
+Reply buyerRegInfo(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  const json& para = parameters(call);
+  const auto refuse = [](const char* text) { return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", text}}); };
+  const json* order = orders::find(call.state, params::text(para, "OrderId"));
+  if (!order || !isBuyer(*order, *user) || params::text(para, "UserId") != params::text(*user, "UserID"))
+    return refuse("无权查看该订单的帐号资料");
+  const int state = orders::clientState(*order);
+  if (params::integer(*order, "BasicType").value_or(-1) != 2 || (state != 1 && state != 2))
+    return refuse("该订单暂不能查看帐号资料");
+  const json& hidden = hiddenOf(*order);
+  static const DesCipher cipher;
+  const json rows = hidden.value("RegInfoRows", json::array());
+  const auto enciphered = cipher.hexCipher(rows.dump(), accountDataKey());
+  if (!enciphered) return Reply::failure(status::kServerError);
+  json result = {{"IsSucceed", 0}, {"ErrorMessage", ""}, {"EncRegInfo", *enciphered}, {"RegInfo", json::array()}};
+  for (const char* key : {"GamePasspodImageUrl", "SellerQQ", "SellerMobile", "SellerTel", "SellerIdCardImageUrl",
+                          "SellerIdCardNo", "SellerName"})
+    result[key] = hidden.value(key, json(""));
+  return Reply::ok(std::move(result));
+}
+
+Reply orderImages(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  const json* order = orders::find(call.state, params::text(parameters(call), "OrderId"));
+  if (!order || (!isBuyer(*order, *user) && params::text(*order, "SellerId") != params::text(*user, "UserID")))
+    return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "订单不存在"}});
+  const json& hidden = hiddenOf(*order);
+  auto it = hidden.find("OrderImages");
+  if (it == hidden.end() || !it->is_array()) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "暂无截图"}});
+  return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", ""}, {"OrderImages", *it}});
+}
+
+// How the order's customer service is reached: the in-app chat unless the order says QQ.
+Reply chatConfig(Call& call) {
+  const json* order = orders::find(call.state, params::text(parameters(call), "OrderId"));
+  if (!order) return Reply::ok({{"IsSucceed", false}, {"ErrorMessage", "订单不存在"}, {"IsOpen", false}});
+  json config = hiddenOf(*order).value("ChatConfig", json::object());
+  if (!config.is_object()) config = json::object();
+  return Reply::ok({{"IsSucceed", true},
+                    {"ErrorMessage", ""},
+                    {"IsOpen", config.value("IsOpen", true)},
+                    {"IsOpenOneToOne", config.value("IsOpenOneToOne", false)},
+                    {"HuanXinKefuId", config.value("HuanXinKefuId", "")}});
+}
+
+// --- order centre and funds records
+
+Reply accountOrderDetail(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  const json* order = orders::find(call.state, params::text(parameters(call), "OrderId"));
+  if (!order || !isBuyer(*order, *user)) return Reply::ok(nullptr);
+  return Reply::ok(orders::detail(*order, call.now));
+}
+
+Reply depository(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  const json& para = parameters(call);
+  const std::string from = digitsOf(params::text(para, "createddatestart"));
+  const std::string to = digitsOf(params::text(para, "createddateend"));
+  json details = json::array();
+  for (const auto& order : call.state.collection("orders")) {
+    if (!order.is_object() || !isBuyer(order, *user) || params::integer(order, "PayStatus").value_or(0) != 2) continue;
+    const std::string created = digitsOf(params::text(order, "CreatedDate"));
+    if ((!from.empty() && created < from) || (!to.empty() && created > to)) continue;
+    details.push_back({{"ChangeTypeName", "购买商品"},
+                       {"CreatedDate", order.value("CreatedDate", json(""))},
+                       {"CommitStatus", 1},
+                       {"Orderid", order.value("OrderId", json())},
+                       {"CancelUnPaidTime", 0},
+                       {"ChangeType", 2}});
+  }
+  return Reply::ok({{"AccountDetails", std::move(details)}});
+}
+
+Reply orderCentreSearch(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  const json& para = parameters(call);
+  if (params::text(para, "UserId") != params::text(*user, "UserID")) return Reply::ok(json::array());
+  const auto state = params::integer(para, "OrderStatusEnum");
+  const long long count = std::max(0LL, params::integer(para, "Count").value_or(10));
+  json list = json::array();
+  for (const auto& order : call.state.collection("orders")) {
+    if (static_cast<long long>(list.size()) >= count) break;
+    if (!order.is_object() || !isBuyer(order, *user)) continue;
+    if (state && orders::clientState(order) != *state) continue;
+    list.push_back(orders::detail(order, call.now));
+  }
+  return Reply::ok(std::move(list));
+}
+
+Reply orderCentreDetail(Call& call) {
+  json* user = call.user();
+  if (!user) return Reply::failure(status::kLoginInvalid);
+  const json& para = parameters(call);
+  const json* order = orders::find(call.state, params::text(para, "OrderId"));
+  if (!order || params::text(para, "UserId") != params::text(*user, "UserID") || !isBuyer(*order, *user))
+    return Reply::ok(nullptr);
+  return Reply::ok(orders::detail(*order, call.now));
+}
+
+}  // namespace
+
+void registerOrderFollowMethods(Marketplace& marketplace) {
+  marketplace.registerMethod("Zamet.trade.order.detail.get", "4.0", orderDetail);
+  marketplace.registerMethod("zamet.trade.order.get", "1.0", orderList);
+  marketplace.registerMethod("zamet.trade.id.buyerviewreginfo.get", "1.0", buyerRegInfo);
+  marketplace.registerMethod("zamet.trade.id.orderimages.get", "1.0", orderImages);
+  marketplace.registerMethod("zamet.trade.tcrchuanxinopenconfig.get", "1.0", chatConfig);
+  marketplace.registerMethod("zamet.trade.id.orderdetail.get", "1.0", accountOrderDetail);
+  marketplace.registerMethod("zamet.depository.get", "2.0", depository);
+  marketplace.registerMethod("zamet.ordercenter.search.get", "1.0", orderCentreSearch);
+  marketplace.registerMethod("zamet.ordercenter.detail.get", "1.0", orderCentreDetail);
+}
+
+}  // namespace vorn::sim

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace vorn::sim {
+
+class Marketplace;
+class MarketplaceState;
+
+// The orders of the marketplace, kept in the collection "orders" (sim/data/orders.json), one
+// object per order under the keys of the order detail method's reply:
+//   "OrderId", "BuyerId", "SellerId" (texts), "ServiceType", "BasicType", "OrderStatusValue",
+//   "PayStatus", "OrderFlowStatusValue", "CardType" (numbers), "Name", "GameId", "GameName",
+//   "GameAreaId", "AreaName", "GameServerId", "ServerName", "OrderFlowStatus", "TotalPrice",
+//   "CreatedDate" ("yyyy/MM/dd HH:mm:ss", local time), "OrderPrice", "Qty", the fees, ...
+// and, never sent as they are, "Private": {"CancelAt" (seconds since 1970: an unpaid order is
+// cancelled then), "RegInfoRows" (the bought account's data rows, sent enciphered),
+// "GamePasspodImageUrl", "SellerQQ", "SellerMobile", "SellerTel", "SellerIdCardImageUrl",
+// "SellerIdCardNo", "SellerName", "OrderImages" (the account screenshots), "ChatConfig"
+// ({"IsOpen", "IsOpenOneToOne", "HuanXinKefuId"})}.
+// Methods that create or pay orders share this collection through these helpers.
+namespace orders {
+
+// Unpaid orders are cancelled this long after they were created.
+constexpr double kPayWindow = 1800;
+
+// The order with that id, or nullptr.
+nlohmann::json* find(MarketplaceState& state, const std::string& orderId);
+// Adds a new order of a buyer: fills in what is missing (waiting for payment, CreatedDate and
+// the cancel time from `now`) and returns it as stored.
+nlohmann::json& add(MarketplaceState& state, nlohmann::json order, double now);
+// Marks an order paid (PayStatus 2, OrderStatusValue 1, OrderFlowStatus "付款完成，等待发货").
+void markPaid(nlohmann::json& order);
+// Cancels the unpaid orders whose cancel time has come.
+void expireUnpaid(MarketplaceState& state, double now);
+// The client order state the app derives: 0 waiting for payment, 1 paid, 2 finished, 3 cancelled.
+int clientState(const nlohmann::json& order);
+// The detail reply of an order at `now`: its public keys and the seconds left to pay.
+nlohmann::json detail(const nlohmann::json& order, double now);
+
+}  // namespace orders
+
+// The order follow-up methods: one order's detail, the buyer's orders by status group, the
+// bought account's data, the account screenshots, the customer-service configuration of an
+// order, and the order-centre and funds-record methods.
+void registerOrderFollowMethods(Marketplace& marketplace);
+
+}  // namespace vorn::sim

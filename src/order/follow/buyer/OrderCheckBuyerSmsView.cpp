@@ -1,0 +1,189 @@
+#include "order/follow/buyer/OrderCheckBuyerSmsView.h"
+
+#include <sstream>
+
+#include "account/trade/NetTradePassWordGetSMSModel.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "net/NetRequestManage.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "order/follow/buyer/BuyerPanelFilter.h"
+#include "platform/core/Text.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr double kWarningSeconds = 2.0;
+
+std::string descriptionOf(const void* panel) {
+  std::ostringstream text;
+  text << "<OrderCheckBuyerSmsView: " << panel << ">";
+  return text.str();
+}
+
+}  // namespace
+
+OrderCheckBuyerSmsView::OrderCheckBuyerSmsView(const ui::Rect& frame) : ui::View(frame) {
+  const double width = frame.width();
+  setBackgroundColor(ui::Color::whiteColor());
+  auto label = std::make_shared<ui::Label>(ui::Rect{15, 15, width - 60, 20});
+  label->setName("checkMobileLabel");
+  label->setText("验证码将发送到您绑定的手机");
+  addSubview(label);
+  checkMobileLabel = label;
+  auto close = std::make_shared<ui::Button>(ui::Rect{width - 40, 10, 30, 30});
+  close->setName("closeSmsView");
+  close->setTitle("✕");
+  close->addTarget(this, &OrderCheckBuyerSmsView::closeSmsViewClick, ui::ControlEvent::TouchUpInside);
+  addSubview(close);
+  auto line1 = std::make_shared<ui::View>(ui::Rect{0, 50, width, 0.5});
+  line1->setName("separateLayoutLine1");
+  addSubview(line1);
+  separateLayoutLine1 = line1;
+  auto field = std::make_shared<ui::TextField>(ui::Rect{15, 70, width - 140, 40});
+  field->setName("smsCodeTextField");
+  field->setPlaceholder("请输入短信验证码");
+  addSubview(field);
+  smsCodeTextField = field;
+  auto send = std::make_shared<ui::Button>(ui::Rect{width - 115, 70, 100, 40});
+  send->setName("sendSmsButton");
+  send->setTitle("获取验证码");
+  send->addTarget(this, &OrderCheckBuyerSmsView::sendSmsClick, ui::ControlEvent::TouchUpInside);
+  addSubview(send);
+  sendSmsButton = send;
+  auto spinner = std::make_shared<ui::ActivityIndicator>();
+  spinner->setName("sendSmsActivity");
+  spinner->setFrame({width - 75, 80, 20, 20});
+  addSubview(spinner);
+  sendSmsActivity = spinner;
+  auto line2 = std::make_shared<ui::View>(ui::Rect{0, 130, width, 0.5});
+  line2->setName("separateLayoutLine2");
+  addSubview(line2);
+  separateLayoutLine2 = line2;
+}
+
+OrderCheckBuyerSmsView::~OrderCheckBuyerSmsView() {
+  NetRequestManage::defaultNetRequestManage()->canelRequestWithIdentifier(descriptionOf(this));
+}
+
+void OrderCheckBuyerSmsView::awakeFromNib() {
+  if (auto spinner = sendSmsActivity.lock()) {
+    spinner->stopAnimating();
+    spinner->setHidden(true);
+  }
+  for (const auto* line : {&separateLayoutLine1, &separateLayoutLine2})
+    if (auto view = line->lock()) view->setFrame({view->frame().minX(), view->frame().minY(), view->frame().width(), 0.5});
+  currentSec = 0;
+  if (auto field = smsCodeTextField.lock())
+    field->setDelegate(std::static_pointer_cast<OrderCheckBuyerSmsView>(shared_from_this()));
+}
+
+void OrderCheckBuyerSmsView::registerNib() {
+  ui::Nib::registerNib("OrderCheckBuyerSmsView", [](const std::shared_ptr<void>&) {
+    return std::vector<std::shared_ptr<ui::View>>{std::make_shared<OrderCheckBuyerSmsView>(
+        ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), kHeight})};
+  });
+}
+
+void OrderCheckBuyerSmsView::sendSmsClick(ui::Button& sender) {
+  sender.setEnabled(false);
+  currentSec = kResendSeconds;
+  if (auto spinner = sendSmsActivity.lock()) {
+    spinner->setHidden(false);
+    spinner->startAnimating();
+  }
+  sender.setTitle("", ui::ControlStates::Normal);
+  sender.setTitle("", ui::ControlStates::Disabled);
+  platform::outside::Analytics::shared()->event("kUMCheckUserSendSms");
+  auto request = NetRestDoBaseModel::create<NetTradePassWordGetSMSModel>();
+  request->pamaToken = NetCenter::defaultCenter()->loginUser()->Token;
+  request->ReTryCount = 2;
+  std::weak_ptr<OrderCheckBuyerSmsView> weak = std::static_pointer_cast<OrderCheckBuyerSmsView>(shared_from_this());
+  request->modelLoadInfoWithPamaInfo(
+      platform::Value(),
+      [weak, request] {
+        auto panel = weak.lock();
+        if (!panel) return;
+        if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
+          panel->sendFinished("短信已发送请注意查收，十五分钟内有效", true);
+          return;
+        }
+        const std::string reason = request->ResultDescription.stringValue();
+        panel->sendFinished(reason.empty() ? "短信验证码获取失败，请重新发送" : reason, false);
+      },
+      [weak] {
+        if (auto panel = weak.lock()) panel->sendFinished("", false);
+      });
+  request->identifier = descriptionOf(this);
+  NetRequestManage::defaultNetRequestManage()->setRequesticWithModel(request, request->identifier);
+}
+
+void OrderCheckBuyerSmsView::sendFinished(const std::string& message, bool sent) {
+  if (!message.empty()) UIKitHelper::showWarningTopAlertNavViewOfMessage(message, kWarningSeconds);
+  if (!sent) currentSec = 0;
+  if (auto spinner = sendSmsActivity.lock()) {
+    spinner->stopAnimating();
+    spinner->setHidden(true);
+  }
+  countDown();
+}
+
+void OrderCheckBuyerSmsView::countDown() {
+  std::weak_ptr<OrderCheckBuyerSmsView> weak = std::static_pointer_cast<OrderCheckBuyerSmsView>(shared_from_this());
+  auto& loop = platform::RunLoop::main();
+  auto timer = loop.scheduleRepeating(1.0, [weak](platform::Timer& timer) {
+    if (!tick(weak)) timer.invalidate();
+  });
+  std::weak_ptr<platform::Timer> weakTimer = timer;
+  loop.post([weak, weakTimer] {
+    if (auto timer = weakTimer.lock(); timer && timer->isValid() && !tick(weak)) timer->invalidate();
+  });
+}
+
+bool OrderCheckBuyerSmsView::tick(const std::weak_ptr<OrderCheckBuyerSmsView>& weakPanel) {
+  auto panel = weakPanel.lock();
+  if (!panel || panel->currentSec.load() <= 0) {
+    platform::RunLoop::main().post([weakPanel] {
+      auto panel = weakPanel.lock();
+      auto button = panel ? panel->sendSmsButton.lock() : nullptr;
+      if (!button) return;
+      button->setEnabled(true);
+      button->setTitle("重新发送", ui::ControlStates::Normal);
+    });
+    return false;
+  }
+  const long long left = --panel->currentSec;
+  platform::RunLoop::main().post([weakPanel, left] {
+    auto panel = weakPanel.lock();
+    if (auto button = panel ? panel->sendSmsButton.lock() : nullptr)
+      button->setTitle(std::to_string(left), ui::ControlStates::Disabled);
+  });
+  return true;
+}
+
+void OrderCheckBuyerSmsView::closeSmsViewClick(ui::Button&) {
+  if (closeSmsView) closeSmsView();
+}
+
+bool OrderCheckBuyerSmsView::shouldChangeCharactersInRange(ui::TextField& textField, ui::Range range,
+                                                           const std::string& text) {
+  return BuyerPanelFilter::accepts(*this, textField, text, "验证码输入有误");
+}
+
+bool OrderCheckBuyerSmsView::textFieldShouldReturn(ui::TextField& textField) {
+  if (platform::text::length(textField.text()) < 6) {
+    UIKitHelper::showWarningTopAlertNavViewOfMessage("请输入验证码完成验证", kWarningSeconds);
+  } else if (verifySmsCode) {
+    verifySmsCode(textField.text());
+  }
+  return true;
+}
+
+}  // namespace vorn

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/app/BaseViewController.h"
+#include "order/follow/buyer/BuyerScreens.h"
+#include "platform/ui/TableView.h"
+
+namespace ui {
+class Button;
+class Image;
+}  // namespace ui
+
+namespace vorn {
+
+class DataTCImagePathModel;
+class OrderExtractIDInfoCell;
+class OrderExtractModel;
+
+// The bought account's data, scene "OrderExtractAccountInfoController" of "Order": the rows the
+// server sends for the order, pictures opening full screen, and a save button that turns all
+// rows into one tall picture offered in the share sheet. Main run loop only.
+class OrderExtractAccountInfoController : public BaseViewController,
+                                          public OrderExtractAccountInfoScreen,
+                                          public ui::TableViewDataSource,
+                                          public ui::TableViewDelegate {
+ public:
+  ~OrderExtractAccountInfoController() override;
+
+  std::weak_ptr<ui::TableView> tableView;
+  std::weak_ptr<ui::Button> saveNativeButton;
+  std::vector<std::shared_ptr<OrderExtractModel>> dataSource;
+
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void extractAccountReginInfo();
+  void saveNativeClick(ui::Button& sender);
+  void screenShotClick();
+  std::shared_ptr<ui::Image> screenShotForIndexPaths(const std::vector<ui::IndexPath>& indexPaths);
+  double tableViewAllHeightForCellIndexPaths(const std::vector<ui::IndexPath>& indexPaths);
+  void configCell(OrderExtractIDInfoCell& cell, ui::IndexPath indexPath);
+  void showEquipmentViewWithIndex(long long page, const std::vector<std::shared_ptr<DataTCImagePathModel>>& pictures);
+
+  long numberOfRowsInSection(ui::TableView& table, long section) override;
+  std::optional<std::string> titleForHeaderInSection(ui::TableView& table, long section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
+  double heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
+  void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
+};
+
+// The system share sheet over one picture, as this platform has it: it shows the picture and
+// closes with its "完成" item. Main run loop only.
+class AccountInfoShareSheet : public ui::ViewController {
+ public:
+  explicit AccountInfoShareSheet(std::shared_ptr<ui::Image> picture) : picture(std::move(picture)) {}
+  std::shared_ptr<ui::Image> picture;
+  void viewDidLoad() override;
+};
+
+}  // namespace vorn

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+namespace ui {
+class ViewController;
+}  // namespace ui
+
+namespace vorn {
+
+class OrderDetailModel;
+
+// The order screens' way into the customer-service chat: the app's one chat screen, kept by
+// ChatManager (made from the scene "ChatDetailViewController" of "Messages" on first use), set
+// to the order and its client state; then back to a chat already in the navigation stack, or
+// the chat pushed. Main run loop only.
+class OrderChatOpener {
+ public:
+  // The kept chat screen, its order cleared and, with an order, set with the type.
+  static std::shared_ptr<ui::ViewController> chatViewControllerWithOrderDetailModel(
+      const std::shared_ptr<OrderDetailModel>& model, long long orderType);
+  // Pops `from`'s navigation stack back to the first chat screen in it (from the bottom), else
+  // pushes `chat`; animated.
+  static void showChat(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& chat);
+};
+
+}  // namespace vorn

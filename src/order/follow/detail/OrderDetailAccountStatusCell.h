@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "order/follow/detail/OrderDetailBaseCell.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}  // namespace ui
+
+namespace vorn {
+
+// A paid account order's progress in three steps (paid, account verified, ready to extract) with
+// the seller's screenshots: the first as preview, their number on a badge. Making one stops every
+// pay countdown (the wait-pay row it replaces). Main run loop only.
+class OrderDetailAccountStatusCell : public OrderDetailBaseCell {
+ public:
+  static constexpr double kHeight = 355;
+
+  OrderDetailAccountStatusCell();
+
+  std::weak_ptr<ui::ImageView> orderStatusImage;
+  std::weak_ptr<ui::Label> orderStatusTitle;
+  std::weak_ptr<ui::Label> orderPoint1, orderPoint2, orderPoint3;
+  std::weak_ptr<ui::Label> orderStatus1, orderStatus2, orderStatus3;
+  std::weak_ptr<ui::Label> orderLine1, orderLine2, orderLine3, orderLine4;
+  std::weak_ptr<ui::ImageView> orderStatusPromptImage;
+  std::weak_ptr<ui::ImageView> orderStatusPromptNumImage;
+  std::weak_ptr<ui::Label> orderStatusPromptContent;
+  std::weak_ptr<ui::Button> showAccountImageButton;
+  // Made on first use.
+  std::shared_ptr<ui::Label> orderInfoSubscriptImageCountLabel;
+
+  void awakeFromNib() override;
+  void setModel(const std::shared_ptr<OrderDetailModel>& order) override;
+  bool reportsOwnHeight() const override { return true; }
+  double cellHeight() const override { return kHeight; }
+
+  void validateAccountSuccessConfigUI();
+  void showAccountImagesWithModel(const std::shared_ptr<OrderDetailModel>& order);
+  // Action of the preview: asks the screen for the screenshots.
+  void showAccountImage();
+
+ private:
+  std::shared_ptr<ui::Label> countLabel();
+};
+
+}  // namespace vorn

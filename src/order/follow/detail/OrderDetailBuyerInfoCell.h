@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "order/follow/detail/OrderDetailBaseCell.h"
+
+namespace ui {
+class Label;
+}  // namespace ui
+
+namespace vorn {
+
+class CustomImageView;
+
+// Where the goods go: the receiving role (or the number to recharge) and the delivery place
+// with its picture, which opens large on a tap.
+class OrderDetailBuyerInfoCell : public OrderDetailBaseCell {
+ public:
+  OrderDetailBuyerInfoCell();
+
+  std::weak_ptr<ui::Label> buyerInfoTitle, buyerInfoContent, deliverPlaceName;
+  std::weak_ptr<CustomImageView> deliverPlaceImageUrl;
+
+  void awakeFromNib() override;
+  void setModel(const std::shared_ptr<OrderDetailModel>& order) override;
+  void tapImageRespond(CustomImageView& sender);
+};
+
+}  // namespace vorn

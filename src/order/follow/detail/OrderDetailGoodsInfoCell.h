@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "order/follow/detail/OrderDetailBaseCell.h"
+
+namespace ui {
+class Label;
+}  // namespace ui
+
+namespace vorn {
+
+// The goods: title, game and servers, kind of goods.
+class OrderDetailGoodsInfoCell : public OrderDetailBaseCell {
+ public:
+  OrderDetailGoodsInfoCell();
+
+  std::weak_ptr<ui::Label> goodTitleLabel, goodTitleInfoLabel, goodDescribeLabel, goodDescribeInfoLabel, goodTypeLabel,
+      goodTypeInfoLabel;
+
+  void setModel(const std::shared_ptr<OrderDetailModel>& order) override;
+  void configGoodTitle(const std::string& title, const std::string& typeTitle, const std::string& typeInfo,
+                       const std::shared_ptr<OrderDetailModel>& order);
+};
+
+}  // namespace vorn

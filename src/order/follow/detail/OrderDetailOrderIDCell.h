@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "order/follow/detail/OrderDetailBaseCell.h"
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+
+namespace vorn {
+
+// The order id, with a button that copies it.
+class OrderDetailOrderIDCell : public OrderDetailBaseCell {
+ public:
+  OrderDetailOrderIDCell();
+
+  std::weak_ptr<ui::Label> orderIDLabel;
+  std::weak_ptr<ui::Button> orderIDCopyButton;
+
+  void setModel(const std::shared_ptr<OrderDetailModel>& order) override;
+  void orderIDCopyClick(ui::Button& sender);
+};
+
+}  // namespace vorn

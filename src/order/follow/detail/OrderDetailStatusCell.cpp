@@ -1,0 +1,137 @@
+#include "order/follow/detail/OrderDetailStatusCell.h"
+
+#include "order/follow/records/OrderDetailModel.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+namespace vorn {
+
+namespace {
+
+std::string titleOr(const platform::Value& flowStatus, const char* fallback) {
+  const std::string text = flowStatus.stringValue();
+  return text.empty() ? fallback : text;
+}
+
+}  // namespace
+
+OrderDetailStatusCell::OrderDetailStatusCell() {
+  const double width = ui::Screen::mainScreen().bounds().width();
+  setFrame({0, 0, width, kHeight});
+  auto image = std::make_shared<ui::ImageView>(ui::Rect{15, 15, 30, 30});
+  image->setName("orderStatusImage");
+  auto title = std::make_shared<ui::Label>(ui::Rect{55, 10, width - 70, 20});
+  title->setName("orderStatusTitle");
+  title->setFont(ui::Font::systemFontOfSize(16));
+  auto dated = std::make_shared<ui::Label>(ui::Rect{55, 32, width - 70, 18});
+  dated->setName("orderDatedLabel");
+  dated->setFont(ui::Font::systemFontOfSize(13));
+  dated->setTextColor(ui::Color::rgb255(255, 102, 0));
+  for (const auto& view : {std::static_pointer_cast<ui::View>(image), std::static_pointer_cast<ui::View>(title),
+                           std::static_pointer_cast<ui::View>(dated)})
+    contentView()->addSubview(view);
+  orderStatusImage = image;
+  orderStatusTitle = title;
+  orderDatedLabel = dated;
+}
+
+OrderDetailStatusCell::~OrderDetailStatusCell() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void OrderDetailStatusCell::awakeFromNib() {
+  resumeTimeFirst = true;
+  timeCount = -1;
+  platform::NotificationCenter::defaultCenter().addObserver(this, kCloseNotification,
+                                                            [this](const platform::Notification&) { canCountTime(); });
+}
+
+std::string OrderDetailStatusCell::converToTimeStrWithNum(long long seconds) {
+  return "剩余时间：" + std::to_string(seconds / 60) + "分" + std::to_string(seconds % 60) + "秒";
+}
+
+void OrderDetailStatusCell::noCountdown() {
+  if (auto label = orderDatedLabel.lock()) label->setText("");
+  timeCount = -1;
+}
+
+void OrderDetailStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& order) {
+  OrderDetailBaseCell::setModel(order);
+  if (!order) return;
+  auto image = orderStatusImage.lock();
+  auto title = orderStatusTitle.lock();
+  const auto show = [&](const char* imageName, const std::string& text) {
+    if (image) image->setImage(ui::Image::imageNamed(imageName));
+    if (title) title->setText(text);
+  };
+  const long long state = order->orderType.isNilOrNull() ? -1 : order->orderType.intValue();
+  switch (state) {
+    case OrderDetailModel::kWaitPay: {
+      show("Order_WaitPay", titleOr(order->OrderFlowStatus, "等待付款"));
+      const long long left = order->CancelUnPaidTime.isNilOrNull() ? 0 : order->CancelUnPaidTime.intValue();
+      if (left >= 1) {
+        timeCount = left;
+        if (auto label = orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(left));
+        countDown();
+      } else {
+        noCountdown();
+      }
+      return;
+    }
+    case OrderDetailModel::kPaid: {
+      const bool cardSecrets = order->BasicType.intValue() == 5 && order->CardType.intValue() == 2;
+      show("Order_SuccessPay", titleOr(order->OrderFlowStatus, cardSecrets ? "卖家已发货，请尽快提取卡密" : "付款完成，等待发货"));
+      break;
+    }
+    case OrderDetailModel::kFinished: show("Order_Success", titleOr(order->OrderFlowStatus, "交易成功")); break;
+    case OrderDetailModel::kCancelled: show("Order_Cancel", titleOr(order->OrderFlowStatus, "交易取消")); break;
+    default: break;
+  }
+  noCountdown();
+}
+
+void OrderDetailStatusCell::countDown() {
+  if (!resumeTimeFirst) return;
+  resumeTimeFirst = false;
+  std::weak_ptr<OrderDetailStatusCell> weakRow =
+      std::static_pointer_cast<OrderDetailStatusCell>(ui::View::shared_from_this());
+  // The first tick comes at once, then one a second.
+  auto& loop = platform::RunLoop::main();
+  timer_ = loop.scheduleRepeating(1.0, [weakRow](platform::Timer& timer) {
+    if (!tick(weakRow)) timer.invalidate();
+  });
+  std::weak_ptr<platform::Timer> weakTimer = timer_;
+  loop.post([weakRow, weakTimer] {
+    if (auto timer = weakTimer.lock(); timer && timer->isValid() && !tick(weakRow)) timer->invalidate();
+  });
+}
+
+bool OrderDetailStatusCell::tick(const std::weak_ptr<OrderDetailStatusCell>& weakRow) {
+  auto row = weakRow.lock();
+  const long long count = row ? row->timeCount.load() : 0;
+  if (count > 0) {
+    const long long left = --row->timeCount;
+    platform::RunLoop::main().post([weakRow, left] {
+      auto row = weakRow.lock();
+      if (!row || row->timeCount.load() <= 0) return;
+      if (auto label = row->orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(left));
+    });
+    return true;
+  }
+  auto label = row ? row->orderDatedLabel.lock() : nullptr;
+  if (label && !label->text().empty()) {
+    platform::RunLoop::main().post([weakRow] {
+      auto row = weakRow.lock();
+      if (!row) return;
+      if (auto label = row->orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(0));
+      if (auto delegate = row->delegate.lock()) delegate->reloadOrderDetailData();
+    });
+  }
+  return false;
+}
+
+void OrderDetailStatusCell::canCountTime() { noCountdown(); }
+
+}  // namespace vorn

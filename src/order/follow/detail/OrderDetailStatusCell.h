@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "order/follow/detail/OrderDetailBaseCell.h"
+#include "platform/core/RunLoop.h"
+
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
+
+namespace vorn {
+
+// The order's state with, for an unpaid order, the time left to pay counting down each second;
+// when it runs out while showing, the screen is asked to reload. A row runs at most one timer
+// in its life; "CloseOrderDetailViewController" stops it. The count is shared with the timer's
+// ticks, hence atomic; views change on the main run loop only.
+class OrderDetailStatusCell : public OrderDetailBaseCell {
+ public:
+  static constexpr double kHeight = 60;
+  static constexpr const char* kCloseNotification = "CloseOrderDetailViewController";
+
+  OrderDetailStatusCell();
+  ~OrderDetailStatusCell() override;
+
+  std::weak_ptr<ui::ImageView> orderStatusImage;
+  std::weak_ptr<ui::Label> orderStatusTitle;
+  std::weak_ptr<ui::Label> orderDatedLabel;
+  std::atomic<long long> timeCount{-1};
+  bool resumeTimeFirst = true;
+
+  void awakeFromNib() override;
+  void setModel(const std::shared_ptr<OrderDetailModel>& order) override;
+  bool reportsOwnHeight() const override { return true; }
+  double cellHeight() const override { return kHeight; }
+
+  // "剩余时间：M分S秒", minutes uncapped.
+  static std::string converToTimeStrWithNum(long long seconds);
+  void countDown();
+  void canCountTime();
+
+ private:
+  void noCountdown();
+  // One tick of the timer; false once the timer is over.
+  static bool tick(const std::weak_ptr<OrderDetailStatusCell>& weakRow);
+
+  platform::TimerHandle timer_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,185 @@
+#include "order/follow/list/OrderListView.h"
+
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "order/follow/list/NetRestDoTradeGetModel.h"
+#include "order/follow/list/OrderBgView.h"
+#include "order/follow/list/OrderListCell.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Refresh.h"
+#include "store/DBManger.h"
+
+namespace vorn {
+
+namespace {
+
+std::optional<std::string> userName() {
+  auto user = NetCenter::defaultCenter()->loginUser();
+  if (!user || !user->isLogin) return std::nullopt;
+  return user->UserName;
+}
+
+}  // namespace
+
+std::shared_ptr<OrderListView> OrderListView::make(const ui::Rect& frame) {
+  auto page = std::make_shared<OrderListView>(frame);
+  page->ConfigUI();
+  return page;
+}
+
+OrderListView::OrderListView(const ui::Rect& frame) : ui::View(frame) {}
+
+OrderListView::~OrderListView() {
+  if (tableView) {
+    tableView->setDataSource(nullptr);
+    tableView->setDelegate(nullptr);
+  }
+}
+
+void OrderListView::ConfigUI() {
+  dataArray.clear();
+  const ui::Rect frame = bounds();
+  tableView = std::make_shared<ui::TableView>(frame, ui::TableViewStyle::Grouped);
+  tableView->setName("tableView");
+  tableView->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
+  tableView->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, frame.width(), 0.001}));
+  tableView->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, frame.width(), 0.001}));
+  tableView->registerCellFactory(OrderListCell::kIdentifier, [](const std::string&) -> std::shared_ptr<ui::TableViewCell> {
+    return ui::Nib::loadFirst<OrderListCell>(OrderListCell::kIdentifier);
+  });
+  auto self = std::static_pointer_cast<OrderListView>(shared_from_this());
+  tableView->setDataSource(self);
+  tableView->setDelegate(self);
+  addSubview(tableView);
+  creatRefresh();
+
+  bgView = ui::Nib::loadFirst<OrderBgView>("OrderBgView", self);
+  if (!bgView) bgView = std::make_shared<OrderBgView>(frame);
+  bgView->setName("bgView");
+  bgView->setFrame(frame);
+  bgView->setHidden(true);
+  if (auto button = bgView->guangguangBtn.lock())
+    button->addTarget(this, &OrderListView::guangguangBtnClick, ui::ControlEvent::TouchDown);
+  addSubview(bgView);
+}
+
+void OrderListView::creatRefresh() {
+  std::weak_ptr<OrderListView> weak = std::static_pointer_cast<OrderListView>(shared_from_this());
+  tableView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([weak] {
+    if (auto page = weak.lock()) page->refresh();
+  }));
+  tableView->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock([weak] {
+    if (auto page = weak.lock()) page->loadMore();
+  }));
+}
+
+void OrderListView::configDataArray() {
+  std::weak_ptr<OrderListView> weak = std::static_pointer_cast<OrderListView>(shared_from_this());
+  DBManger::shareDBManager()->getOrderListWithUserName(
+      userName(), orderType,
+      [weak](DBManger::OrderRecords rows) {
+        auto page = weak.lock();
+        if (!page || rows.empty()) return;
+        page->dataArray.insert(page->dataArray.end(), rows.begin(), rows.end());
+        page->tableView->reloadData();
+      },
+      [] {});
+}
+
+void OrderListView::refresh() {
+  if (isLoadMore) {
+    tableView->refreshHeader()->endRefreshing();
+    return;
+  }
+  if (isRefreshing) return;
+  isRefreshing = true;
+  page = 1;
+  loadOrderListData();
+}
+
+void OrderListView::loadMore() {
+  if (isRefreshing) {
+    tableView->refreshFooter()->endRefreshing();
+    return;
+  }
+  if (isLoadMore) return;
+  isLoadMore = true;
+  page += 1;
+  loadOrderListData();
+}
+
+void OrderListView::loadOrderListData() {
+  bgView->setHidden(true);
+  auto request = NetRestDoBaseModel::create<NetRestDoTradeGetModel>();
+  request->pamaToken = NetCenter::defaultCenter()->loginUser()->Token;
+  std::weak_ptr<OrderListView> weak = std::static_pointer_cast<OrderListView>(shared_from_this());
+  request->modelLoadInfoWithPamaInfo(
+      NetRestDoTradeGetModel::getPamaInfoDictWithOrderType(orderType, kPageSize, page),
+      [weak, request] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->tableView->refreshHeader()->isRefreshing()) {
+          auto db = DBManger::shareDBManager();
+          if (request->OrderList.count() > 0) {
+            NetRestDoTradeGetModel::Rows rows;
+            request->loadDataWithDataArr(rows);
+            db->cacheOrderList(rows, userName(), self->orderType);
+          } else {
+            self->bgView->setHidden(false);
+            db->clearOrderListCacheWith(userName(), self->orderType);
+          }
+          self->dataArray.clear();
+        }
+        request->loadDataWithDataArr(self->dataArray);
+        self->tableView->reloadData();
+        self->endRefresh();
+      },
+      [weak] {
+        if (auto self = weak.lock()) self->endRefresh();
+      });
+}
+
+void OrderListView::endRefresh() {
+  isRefreshing = false;
+  isLoadMore = false;
+  tableView->refreshHeader()->endRefreshing();
+  tableView->refreshFooter()->endRefreshing();
+}
+
+void OrderListView::guangguangBtnClick() {
+  if (auto target = delegate.lock()) target->pushIndexController();
+}
+
+std::shared_ptr<OrderListDataModel> OrderListView::rowAt(long section) const {
+  if (section < 0 || static_cast<std::size_t>(section) >= dataArray.size()) return nullptr;
+  return dataArray[static_cast<std::size_t>(section)];
+}
+
+long OrderListView::numberOfSectionsInTableView(ui::TableView&) { return static_cast<long>(dataArray.size()); }
+
+std::shared_ptr<ui::TableViewCell> OrderListView::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  auto cell = std::dynamic_pointer_cast<OrderListCell>(table.dequeueReusableCellWithIdentifier(OrderListCell::kIdentifier));
+  if (!cell) cell = ui::Nib::loadFirst<OrderListCell>(OrderListCell::kIdentifier);
+  if (!cell) return std::make_shared<ui::TableViewCell>();
+  cell->setOrderModel(rowAt(indexPath.section), orderType);
+  std::weak_ptr<OrderListView> weak = std::static_pointer_cast<OrderListView>(shared_from_this());
+  cell->payClick(
+      [weak](const std::shared_ptr<OrderListDataModel>& model) {
+        auto page = weak.lock();
+        if (auto target = page ? page->delegate.lock() : nullptr) target->pushPayControllerWith(model);
+      },
+      [weak](const std::shared_ptr<OrderListDataModel>& model) {
+        auto page = weak.lock();
+        if (auto target = page ? page->delegate.lock() : nullptr) target->pushServerChatControllerWith(model);
+      });
+  return cell;
+}
+
+void OrderListView::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  if (auto target = delegate.lock()) target->pushOrderDetailControllerWith(rowAt(indexPath.section));
+  table.reloadData();
+}
+
+}  // namespace vorn

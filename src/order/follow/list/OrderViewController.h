@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/app/BaseViewController.h"
+#include "foundation/widgets/ScrollTitleView.h"
+#include "order/follow/list/OrderListView.h"
+#include "platform/core/Value.h"
+#include "platform/ui/ScrollView.h"
+
+namespace ui {
+class Button;
+}  // namespace ui
+
+namespace vorn {
+
+// My orders, scene "OrderViewController" of the storyboard "Order": four status groups under a
+// row of titles, one horizontally paged list each; the group that becomes current is refreshed.
+// It opens an order's detail (to pay at once from the pay button), the chat about a paid order,
+// or goes back to the home tab from an empty list. Main run loop only.
+class OrderViewController : public BaseViewController,
+                            public ui::ScrollViewDelegate,
+                            public OrderListViewDelegate,
+                            public ScrollTitleViewDelegate {
+ public:
+  static constexpr long kScrollTag = 1001;
+  static constexpr double kTitleHeight = 40;
+
+  long long orderType = 0;
+  long long page = 0;
+  std::vector<std::string> moduleArray;
+  std::weak_ptr<ScrollTitleView> titleView;
+  std::shared_ptr<ui::ScrollView> scrollView;
+
+  void setOrderType(long long type) { orderType = type; }
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void UIConfig();
+  void startRoadData();
+  void changeButtonStatus(const std::shared_ptr<ui::Button>& button);
+  void downloadOrderDetailInfoWithOrderId(const platform::Value& orderId, const platform::Value& serviceType);
+  // The page of a group (the scroll view's i-th subview).
+  std::shared_ptr<OrderListView> listOfGroup(long long group) const;
+
+  void scrollTitleViewDidSeletedIndex(long long index) override;
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+  void pushPayControllerWith(const std::shared_ptr<OrderListDataModel>& model) override;
+  void pushServerChatControllerWith(const std::shared_ptr<OrderListDataModel>& model) override;
+  void pushOrderDetailControllerWith(const std::shared_ptr<OrderListDataModel>& model) override;
+  void pushIndexController() override;
+
+ private:
+  void openDetail(const std::shared_ptr<OrderListDataModel>& model, bool pay);
+  std::string titleOf(long long group) const;
+};
+
+}  // namespace vorn
