@@ -31,13 +31,7 @@ bool contains(std::initializer_list<long long> set, long long value) {
 
 }  // namespace
 
-json* find(MarketplaceState& state, const std::string& orderId) {
-  auto& list = state.collection("orders");
-  if (orderId.empty() || !list.is_array()) return nullptr;
-  for (auto& order : list)
-    if (order.is_object() && params::text(order, "OrderId") == orderId) return &order;
-  return nullptr;
-}
+json* find(MarketplaceState& state, const std::string& orderId) { return state.orderById(orderId); }
 
 json& add(MarketplaceState& state, json order, double now) {
   if (!order.is_object()) order = json::object();

@@ -5,10 +5,12 @@
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
+#include "sim/methods/DetailMethods.h"
+#include "sim/methods/GoodsMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
-#include "sim/methods/PaymentMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
+#include "sim/methods/PaymentMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SessionMethods.h"
 #include "sim/methods/WebMethods.h"
@@ -20,14 +22,16 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerCatalogueMethods(marketplace);
   registerSearchMethods(marketplace);
   registerCollectionMethods(marketplace);
+  registerDetailMethods(marketplace);
+  registerGoodsMethods(marketplace);
   registerSessionMethods(marketplace);
   registerMessageMethods(marketplace);
   registerNewsMethods(marketplace);
   registerChatMethods(marketplace);
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
-  registerPaymentMethods(marketplace);
   registerOrderFollowMethods(marketplace);
+  registerPaymentMethods(marketplace);
 }
 
 }  // namespace vorn::sim

@@ -27,15 +27,16 @@ void NetCollectionCreatInfoModel::configMutablePamas() {
   vers = "1.0";
 }
 
-void NetCollectionCreatInfoModel::getDataWithParaInfo(const platform::Value& record, long long categoryId,
-                                                      CallBack success, CallBack failure) {
+void NetCollectionCreatInfoModel::getDataWithParaInfo(const platform::Value& record,
+                                                      std::optional<long long> categoryId, CallBack success,
+                                                      CallBack failure) {
   auto user = NetCenter::defaultCenter()->loginUser();
   pamaToken = user ? user->Token : std::string();
   const std::string content = platform::jsonText(record.isObject() ? record.json() : platform::Json::object());
-  platform::Json params = {{"CategoryId", categoryId},
-                           {"Content", content},
+  platform::Json params = {{"Content", content},
                            {"UID", user ? user->UserID : std::string()},
                            {"Name", MD5Encryption(content)}};
+  if (categoryId) params["CategoryId"] = *categoryId;
   modelLoadInfoWithPamaInfo(params, std::move(success), std::move(failure));
 }
 
@@ -43,7 +44,9 @@ const platform::PropertyTable& NetCollectionCreatInfoModel::propertyTable() cons
   static const platform::PropertyTable table = platform::PropertyTable::of<NetCollectionCreatInfoModel>()
                                                    .inherit(NetRestDoBaseModel::staticPropertyTable())
                                                    .add("code", &NetCollectionCreatInfoModel::code)
-                                                   .add("message", &NetCollectionCreatInfoModel::message);
+                                                   .add("message", &NetCollectionCreatInfoModel::message)
+                                                   .add("Response", &NetCollectionCreatInfoModel::Response)
+                                                   .add("isSuccess", &NetCollectionCreatInfoModel::isSuccess);
   return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "catalogue/records/DataGameListModel.h"
 #include "net/NetRestDoBaseModel.h"
@@ -15,12 +16,17 @@ class NetCollectionCreatInfoModel : public NetRestDoBaseModel {
  public:
   platform::Value code;
   platform::Value message;
+  platform::Value Response;
+  platform::Value isSuccess;
 
   void configMutablePamas() override;
   // Sends the record under that category for the logged-in user: {"CategoryId": category,
   // "Content": the record's JSON text, "UID": the user's id, "Name": the MD5 of that text}, with
-  // the user's token.
-  void getDataWithParaInfo(const platform::Value& record, long long categoryId, CallBack success, CallBack failure);
+  // the user's token. Without a category "CategoryId" is left out. Read code and message after
+  // the reply: code 0 means added; otherwise a non-empty message is the reason and an empty one
+  // means the record was already a favourite.
+  void getDataWithParaInfo(const platform::Value& record, std::optional<long long> categoryId, CallBack success,
+                           CallBack failure);
   const platform::PropertyTable& propertyTable() const override;
 
   // The favourite record of a goods list: "gm", "ga", "gs", "raceid", "cate", "gameName",

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "foundation/HandleHelp.h"
 #include "platform/core/Json.h"
+#include "platform/ui/Screen.h"
 
 namespace vorn {
 
@@ -14,7 +16,17 @@ bool hasValue(const platform::Value& value) {
   return !value.isString() || !value.stringValue().empty();
 }
 
+// The title of a row: the screen's width less the margins and the price column, system font 15.
+constexpr double kTitleMargins = 16 + 117;
+constexpr double kTitleFontSize = 15;
+constexpr double kOneLine = 20;
+
 }  // namespace
+
+void NetRestDoSearchProductListModel::configMutablePamas() {
+  method = "zamet.trade.bizoffer.get";
+  vers = "3.2";
+}
 
 platform::Value NetRestDoSearchProductListModel::getParaInfoWithListModel(
     const std::shared_ptr<DataGameListModel>& model) const {
@@ -32,6 +44,44 @@ platform::Value NetRestDoSearchProductListModel::getParaInfoWithListModel(
   }
   params["ts"] = "2,1,5";
   return params;
+}
+
+void NetRestDoSearchProductListModel::downFinishConfigDataWith(const platform::Value& reply) {
+  dataArray = Rows{};
+  const platform::Value bizResult = reply["BizResult"];
+  const platform::Value status = reply["Status"];
+  const bool ok = !bizResult.isNilOrNull() && (status.isNumber() || status.isString()) && status.intValue() == 0;
+  if (ok) {
+    const platform::Value offers = bizResult["OfferList"];
+    if (offers.isArray()) {
+      for (const auto& element : offers.json()) {
+        if (!element.is_object()) continue;
+        auto offer = std::make_shared<DataSearchModel>();
+        offer->setValuesForKeysWithDictionary(element);
+        dataArray.push_back(getCellConfigWithmodel(offer));
+      }
+    }
+    isExist = !dataArray.empty();
+    if (!isExist) FeedBackResult = kNothingMore;
+    return;
+  }
+  isExist = false;
+  const std::string text = reply["FeedBackResult"].stringValue();
+  FeedBackResult = text.empty() ? kNothingMore : text;
+}
+
+std::shared_ptr<CommodityListCellConfig> NetRestDoSearchProductListModel::getCellConfigWithmodel(
+    const std::shared_ptr<DataSearchModel>& model) const {
+  if (!model) return nullptr;
+  const double width = ui::Screen::mainScreen().bounds().width() - kTitleMargins;
+  const double height = HandleHelp::textHeightFromString(model->Name.stringValue(), width, kTitleFontSize);
+  const bool longTitle = height > kOneLine;
+  model->equipmentTitleH = longTitle ? 42 : 22;
+  const long long basicType = model->BizofferBasicType.intValue();
+  if (basicType == 0)
+    return CommodityListCellConfig::cellConfigWithClassName("CommodityListEquipmentCell", model, longTitle ? 101 : 81);
+  if (basicType == 2) return CommodityListCellConfig::cellConfigWithClassName("CommodityListAccountIdCell", model, 100);
+  return CommodityListCellConfig::cellConfigWithClassName("CommodityListMoneyCell", model, 93);
 }
 
 }  // namespace vorn

@@ -18,7 +18,7 @@
 #include "search/SearchScenes.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
-#include "storefront/records/CommodityListCellConfig.h"
+#include "storefront/CommodityListCellConfig.h"
 
 namespace vorn::test {
 namespace {

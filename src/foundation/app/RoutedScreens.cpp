@@ -5,6 +5,7 @@
 #include "foundation/app/BaseWebViewController.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
+#include "order/place/records/OrderConfigModel.h"
 #include "payment/records/DataRechargeTypeModel.h"
 #include "payment/records/PointOrderFillModel.h"
 #include "search/records/DataSearchModel.h"
@@ -42,6 +43,9 @@ std::string handOverText(const PointRechageScreen& screen) { return recordText("
 std::string handOverText(const OrderDetailScreen& screen) {
   return recordText("listModel", screen.listModel) + " isImmediatelyPay " + (screen.isImmediatelyPay ? "YES" : "NO");
 }
+std::string handOverText(const OrderFillScreen& screen) {
+  return recordText("model", screen.model) + " pushPayVC " + (screen.pushPayVC ? "set" : "unset");
+}
 std::string handOverText(const PaymentScreen& screen) { return recordText("model", screen.model); }
 std::string handOverText(const PointSecretReceScreen& screen) { return "orderId \"" + screen.orderId + "\""; }
 std::string handOverText(const ChatDetailScreen& screen) {
@@ -65,6 +69,7 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<ChooseGoodsScreen>>("Main", "ChooseGoodsViewController");
   registerStandIn<HandOverPlaceholder<PointRechageScreen>>("Main", "PointRechageController");
   registerStandIn<HandOverPlaceholder<OrderDetailScreen>>("Order", "OrderDetailViewController");
+  registerStandIn<HandOverPlaceholder<OrderFillScreen>>("Main", "OrderFillViewController");
   registerStandIn<HandOverPlaceholder<PaymentScreen>>("Payment", "PaymentViewController");
   registerStandIn<HandOverPlaceholder<PointSecretReceScreen>>("Main", "PointSecretReceController");
   registerStandIn<HandOverPlaceholder<ChatDetailScreen>>("Messages", "ChatDetailViewController");

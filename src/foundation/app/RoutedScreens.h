@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@ class DataGameListModel;
 class DataRechargeTypeModel;
 class DataSearchModel;
 class IndexElementDataModel;
+class OrderConfigModel;
 class OrderDetailModel;
 class OrderListDataModel;
 class PointOrderFillModel;
@@ -99,6 +101,16 @@ class ChatDetailScreen {
   virtual void setOrderType(long long type) { orderType = type; }
 };
 
+// Scene "OrderFillViewController" of "Main": the order form of one offer, opened by the goods
+// detail's buy action with the offer's identity, trading mode and unit price in `model`;
+// `pushPayVC` (may be unset) receives each order the form creates.
+class OrderFillScreen {
+ public:
+  virtual ~OrderFillScreen() = default;
+  std::shared_ptr<OrderConfigModel> model;
+  std::function<void(const std::shared_ptr<OrderListDataModel>&)> pushPayVC;
+};
+
 // Scene "PointOrderFillController" of "Main": the point-card quick-charge order form.
 class PointOrderFillScreen {
  public:
@@ -156,6 +168,7 @@ std::string handOverText(const CommodityDetailScreen& screen);
 std::string handOverText(const ChooseGoodsScreen& screen);
 std::string handOverText(const PointRechageScreen& screen);
 std::string handOverText(const OrderDetailScreen& screen);
+std::string handOverText(const OrderFillScreen& screen);
 std::string handOverText(const PaymentScreen& screen);
 std::string handOverText(const PointSecretReceScreen& screen);
 std::string handOverText(const ChatDetailScreen& screen);

@@ -10,12 +10,15 @@
 #include "foundation/shell/MainTabBarController.h"
 #include "foundation/shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
-#include "payment/PaymentScenes.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
+#include "payment/PaymentScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "search/SearchScenes.h"
+#include "storefront/collection/CollectionScenes.h"
+#include "storefront/goodslist/GoodsListScenes.h"
+#include "storefront/detail/DetailScenes.h"
 
 namespace vorn {
 
@@ -83,8 +86,11 @@ void registerAllScenes() {
   registerWidgetNibs();
   BackView::registerNib();
   CategoryViewCell::registerNib();
-  registerPaymentScenes();
   registerOrderFollowScenes();
+  registerPaymentScenes();
+  registerGoodsListScenes();
+  registerCollectionScenes();
+  registerDetailScenes();
   registerCoordinatorScenes();
   registerSearchScenes();
   registerShellScenes();

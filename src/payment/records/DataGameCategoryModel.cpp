@@ -7,7 +7,10 @@ const platform::PropertyTable& DataGameCategoryModel::staticPropertyTable() {
                                                    .inherit(BaseDataModel::staticPropertyTable())
                                                    .add("GameName", &DataGameCategoryModel::GameName)
                                                    .add("Name", &DataGameCategoryModel::Name)
-                                                   .add("CateName", &DataGameCategoryModel::CateName);
+                                                   .add("CateName", &DataGameCategoryModel::CateName)
+                                                   .add("ItemName", &DataGameCategoryModel::ItemName)
+                                                   .add("ItemValue", &DataGameCategoryModel::ItemValue)
+                                                   .add("ItemTitle", &DataGameCategoryModel::ItemTitle);
   return table;
 }
 

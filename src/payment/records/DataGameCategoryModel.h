@@ -17,6 +17,11 @@ class DataGameCategoryModel : public BaseDataModel {
   platform::Value Name;
   // a category's name
   platform::Value CateName;
+  // An item of the consignment order configuration: which setting it carries, its value (number
+  // or text as the reply gives it) and the label the buyer sees.
+  platform::Value ItemName;
+  platform::Value ItemValue;
+  platform::Value ItemTitle;
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

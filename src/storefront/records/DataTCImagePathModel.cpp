@@ -1,6 +1,12 @@
 #include "storefront/records/DataTCImagePathModel.h"
 
+#include "storefront/records/RecordLists.h"
+
 namespace vorn {
+
+DataTCImagePathModel::List DataTCImagePathModel::modelsWithArray(const nlohmann::json& array) {
+  return records_detail::recordsFromArray<DataTCImagePathModel>(array);
+}
 
 const platform::PropertyTable& DataTCImagePathModel::staticPropertyTable() {
   static const platform::PropertyTable table = RecordProperties<DataTCImagePathModel>()

@@ -1,23 +1,31 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "foundation/records/BaseDataModel.h"
-#include "platform/core/Value.h"
 
 namespace vorn {
 
-// One picture of an offer or an order: its full-size address and thumbnails, filled by key.
+// One picture of an offer or an order: the full-size and small addresses, its name, and the
+// screenshot group of an account offer it belongs to. Main thread only.
 class DataTCImagePathModel : public BaseDataModel {
  public:
   using List = std::vector<std::shared_ptr<DataTCImagePathModel>>;
 
-  platform::Value OriginalUrl;
-  platform::Value ThumbnailUrl;
-  platform::Value ThumbnailsUrl;
-  platform::Value Name;
-  platform::Value TypeName;
+  std::optional<std::string> OriginalUrl;
+  std::optional<std::string> ThumbnailUrl;
+  std::optional<std::string> ThumbnailsUrl;
+  std::optional<std::string> Name;
+  std::optional<std::string> TypeName;
+
+  // One picture filled by key from each element of a JSON array, in order; anything that is
+  // not an array gives none.
+  static List modelsWithArray(const nlohmann::json& array);
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

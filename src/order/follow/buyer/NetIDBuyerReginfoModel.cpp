@@ -5,13 +5,14 @@
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
 
 platform::Value NetIDBuyerReginfoModel::getIDReginfoParaInfoWithOrderId(const std::string& orderId) {
-  return platform::Json{{"OrderId", orderId}, {"UserId", NetCenter::defaultCenter()->loginUser()->UserID}};
+  return platform::Json{{"OrderId", orderId}, {"UserId", OrderSession::userId().value_or("")}};
 }
 
 std::shared_ptr<OrderExtractModel> NetIDBuyerReginfoModel::extractModelWithName(const std::string& name,

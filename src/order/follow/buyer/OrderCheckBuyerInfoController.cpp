@@ -6,6 +6,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "order/follow/buyer/OrderCheckBuyerView.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr double kWarningSeconds = 2.0;
 
-std::shared_ptr<LoginUser> user() { return NetCenter::defaultCenter()->loginUser(); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void OrderCheckBuyerInfoController::viewDidLoad() {
 void OrderCheckBuyerInfoController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, animated);
-  if (!user()->isLogin) gestureClick();
+  if (!OrderSession::isLoggedIn()) gestureClick();
 }
 
 void OrderCheckBuyerInfoController::performCheckBuyerAction() {
@@ -77,7 +77,7 @@ void OrderCheckBuyerInfoController::askFailed(const platform::Value& status) {
 
 void OrderCheckBuyerInfoController::checkTradePassWordUserSetting() {
   auto request = NetRestDoBaseModel::create<NetTradePassWordUserSettingModel>();
-  request->pamaToken = user()->Token;
+  request->pamaToken = OrderSession::token();
   request->view = view();
   std::weak_ptr<OrderCheckBuyerInfoController> weak = shared(this);
   request->modelLoadInfoWithPamaInfo(
@@ -96,7 +96,7 @@ void OrderCheckBuyerInfoController::checkTradePassWordUserSetting() {
 
 void OrderCheckBuyerInfoController::getPasswordLockTime() {
   auto request = NetRestDoBaseModel::create<NetTradePassWordSetLockTimeGetModel>();
-  request->pamaToken = user()->Token;
+  request->pamaToken = OrderSession::token();
   request->view = view();
   std::weak_ptr<OrderCheckBuyerInfoController> weak = shared(this);
   request->modelLoadInfoWithPamaInfo(
@@ -125,7 +125,7 @@ void OrderCheckBuyerInfoController::showOrderCheckBuyerView(long long kind) {
 
 void OrderCheckBuyerInfoController::validateUserIdentity(bool tradePassword, const std::string& code) {
   auto request = NetRestDoBaseModel::create<NetTradePassWordValSMSModel>();
-  request->pamaToken = user()->Token;
+  request->pamaToken = OrderSession::token();
   request->view = view();
   std::weak_ptr<OrderCheckBuyerInfoController> weak = shared(this);
   request->modelLoadInfoWithPamaInfo(

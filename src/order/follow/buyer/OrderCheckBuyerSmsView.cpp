@@ -7,6 +7,7 @@
 #include "net/NetRequestManage.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "order/follow/buyer/BuyerPanelFilter.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
@@ -103,7 +104,7 @@ void OrderCheckBuyerSmsView::sendSmsClick(ui::Button& sender) {
   sender.setTitle("", ui::ControlStates::Disabled);
   platform::outside::Analytics::shared()->event("kUMCheckUserSendSms");
   auto request = NetRestDoBaseModel::create<NetTradePassWordGetSMSModel>();
-  request->pamaToken = NetCenter::defaultCenter()->loginUser()->Token;
+  request->pamaToken = OrderSession::token();
   request->ReTryCount = 2;
   std::weak_ptr<OrderCheckBuyerSmsView> weak = std::static_pointer_cast<OrderCheckBuyerSmsView>(shared_from_this());
   request->modelLoadInfoWithPamaInfo(

@@ -4,6 +4,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "order/follow/buyer/NetIDBuyerReginfoModel.h"
 #include "order/follow/buyer/OrderExtractIDInfoCell.h"
 #include "order/follow/detail/OrderPictureBrowser.h"
@@ -66,7 +67,7 @@ void OrderExtractAccountInfoController::viewDidLoad() {
 
 void OrderExtractAccountInfoController::extractAccountReginInfo() {
   auto request = NetRestDoBaseModel::create<NetIDBuyerReginfoModel>();
-  request->pamaToken = NetCenter::defaultCenter()->loginUser()->Token;
+  request->pamaToken = OrderSession::token();
   request->view = view();
   std::weak_ptr<OrderExtractAccountInfoController> weak = shared(this);
   request->modelLoadInfoWithPamaInfo(

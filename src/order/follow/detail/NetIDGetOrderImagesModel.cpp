@@ -18,15 +18,7 @@ void NetIDGetOrderImagesModel::configMutablePamas() {
 void NetIDGetOrderImagesModel::downFinishConfigDataWith(const platform::Value& reply) {
   NetRestDoBaseModel::downFinishConfigDataWith(reply);
   if (IsSucceed.isNilOrNull() || IsSucceed.intValue() != 1) return;
-  DataTCImagePathModel::List images;
-  for (std::size_t i = 0; i < OrderImages.count(); ++i) {
-    const platform::Value entry = OrderImages[i];
-    if (!entry.isObject()) continue;
-    auto image = std::make_shared<DataTCImagePathModel>();
-    image->setValuesForKeysWithDictionary(entry);
-    images.push_back(std::move(image));
-  }
-  OrderIDImages = std::move(images);
+  OrderIDImages = DataTCImagePathModel::modelsWithArray(OrderImages.json());
 }
 
 const platform::PropertyTable& NetIDGetOrderImagesModel::propertyTable() const {

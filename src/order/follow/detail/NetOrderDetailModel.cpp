@@ -3,6 +3,7 @@
 #include "foundation/OperationHelp.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -44,9 +45,7 @@ void NetOrderDetailModel::downFinishConfigDataWith(const platform::Value& reply)
 
   // Who may pay: the buyer, unless he is the seller too; an order that names no buyer or no
   // seller is open to anybody.
-  auto user = NetCenter::defaultCenter()->loginUser();
-  const std::optional<std::string> userId =
-      user && user->isLogin ? std::optional<std::string>(user->UserID) : std::nullopt;
+  const std::optional<std::string> userId = OrderSession::userId();
   if (model->OrderId.isNilOrNull()) {
     model->isSuccessd = false;
     model->ErrorMessage = kLoadFailed;

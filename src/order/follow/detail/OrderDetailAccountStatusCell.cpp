@@ -182,7 +182,7 @@ void OrderDetailAccountStatusCell::showAccountImagesWithModel(const std::shared_
   count->setText(std::to_string(list.size()));
   if (!image) return;
   if (!list.empty() && list.front()) {
-    image->setImageWithURL(list.front()->ThumbnailsUrl.stringValue(), ui::Image::imageNamed(kVerifyImage));
+    image->setImageWithURL(list.front()->ThumbnailsUrl.value_or(""), ui::Image::imageNamed(kVerifyImage));
   } else {
     image->setImage(ui::Image::imageNamed(kVerifyImage));
   }

@@ -7,6 +7,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "order/follow/detail/NetCSRchxOpenModel.h"
 #include "order/follow/detail/NetIDGetOrderImagesModel.h"
 #include "order/follow/detail/OrderChatOpener.h"
@@ -42,10 +43,7 @@ OrderDetailBehaviour::QQSender& qqSender() {
   return sender;
 }
 
-bool isLoggedIn() {
-  auto user = NetCenter::defaultCenter()->loginUser();
-  return user && user->isLogin;
-}
+bool isLoggedIn() { return OrderSession::isLoggedIn(); }
 
 void event(const char* id) { platform::outside::Analytics::shared()->event(id); }
 
@@ -283,7 +281,7 @@ void OrderDetailBehaviour::downloadAccountImagesData() {
   auto screen = orderDeatilController.lock();
   if (!screen) return;
   auto request = NetRestDoBaseModel::create<NetIDGetOrderImagesModel>();
-  request->pamaToken = NetCenter::defaultCenter()->loginUser()->Token;
+  request->pamaToken = OrderSession::token();
   std::weak_ptr<OrderDetailBehaviour> weak = shared_from_this();
   request->modelLoadInfoWithPamaInfo(
       NetIDGetOrderImagesModel::getOrderImagesParamterWithOrderId(screen->listModel ? screen->listModel->Id
@@ -310,7 +308,7 @@ void OrderDetailBehaviour::showAccountImages() {
 void OrderDetailBehaviour::showJSReceiveInfoDeliverPlaceImageUrl() {
   if (!orderDetailModel) return;
   auto picture = std::make_shared<DataTCImagePathModel>();
-  picture->OriginalUrl = orderDetailModel->DeliverPlaceImageUrl;
+  picture->OriginalUrl = orderDetailModel->DeliverPlaceImageUrl.stringValue();
   OrderPictureBrowser::show({picture}, 0, nullptr);
 }
 

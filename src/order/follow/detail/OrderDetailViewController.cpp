@@ -4,6 +4,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "order/follow/detail/NetOrderDetailModel.h"
 #include "order/follow/detail/OrderDetailBehaviour.h"
 #include "order/follow/detail/OrderDetailStatusCell.h"
@@ -88,7 +89,7 @@ void OrderDetailViewController::viewDidLoad() {
 void OrderDetailViewController::downloadOrderDetailDataShowLoadView(const std::shared_ptr<ui::View>& progressView) {
   auto request = NetRestDoBaseModel::create<NetOrderDetailModel>();
   request->view = progressView;
-  request->pamaToken = NetCenter::defaultCenter()->loginUser()->Token;
+  request->pamaToken = OrderSession::token();
   const auto params = NetOrderDetailModel::getPamaInfoWithOrderId(listModel ? listModel->Id : platform::Value(),
                                                                   listModel ? listModel->ServiceType : platform::Value());
   std::weak_ptr<OrderDetailViewController> weak = shared(this);

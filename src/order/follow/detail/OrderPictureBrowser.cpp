@@ -1,11 +1,9 @@
 #include "order/follow/detail/OrderPictureBrowser.h"
 
-#include <algorithm>
-
 #include "platform/core/Application.h"
 #include "platform/core/Reset.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
+#include "storefront/detail/EquipmentView.h"
 #include "storefront/records/DataTCImagePathModel.h"
 
 namespace vorn {
@@ -13,31 +11,21 @@ namespace vorn {
 namespace {
 
 constexpr int kLightContent = 1;
-constexpr int kDefaultStyle = 0;
 
-void standIn(const OrderPictureBrowser::Pictures& pictures, long long page, OrderPictureBrowser::PageReport report) {
+// The storefront's picture browser over the key window, without a price bar.
+void equipmentView(const OrderPictureBrowser::Pictures& pictures, long long page, OrderPictureBrowser::PageReport report) {
   auto window = ui::Window::keyWindow();
-  if (!window || pictures.empty()) return;
-  const auto index = static_cast<std::size_t>(std::clamp<long long>(page, 0, static_cast<long long>(pictures.size()) - 1));
-  auto view = std::make_shared<ui::Button>(window->bounds());
-  view->setName("pictureBrowser");
-  view->setBackgroundColor(ui::Color::blackColor());
-  view->setTitle(pictures[index] ? pictures[index]->OriginalUrl.stringValue() : std::string());
-  std::weak_ptr<ui::Button> weakView = view;
-  view->addTarget(
-      [weakView, index, report](ui::Control&) {
-        if (auto shown = weakView.lock()) shown->removeFromSuperview();
-        platform::Application::shared()->setStatusBarStyle(kDefaultStyle);
-        if (report) report(static_cast<long long>(index) + 1);
-      },
-      ui::ControlEvent::TouchUpInside);
-  window->addSubview(view);
+  if (!window) return;
+  auto browser = EquipmentView::initWithPathArray(pictures, std::nullopt, static_cast<long>(page));
+  if (!browser) return;
+  if (report) browser->scrollIndexView = [report](long closedOn) { report(closedOn); };
+  window->addSubview(browser);
 }
 
 OrderPictureBrowser::Opener& opener() {
   static OrderPictureBrowser::Opener current = [] {
-    platform::registerReset([] { opener() = standIn; });
-    return OrderPictureBrowser::Opener(standIn);
+    platform::registerReset([] { opener() = equipmentView; });
+    return OrderPictureBrowser::Opener(equipmentView);
   }();
   return current;
 }
@@ -49,6 +37,8 @@ void OrderPictureBrowser::show(const Pictures& pictures, long long page, PageRep
   if (auto& open = opener()) open(pictures, page, std::move(report));
 }
 
-void OrderPictureBrowser::setOpener(Opener replacement) { opener() = replacement ? std::move(replacement) : standIn; }
+void OrderPictureBrowser::setOpener(Opener replacement) {
+  opener() = replacement ? std::move(replacement) : Opener(equipmentView);
+}
 
 }  // namespace vorn

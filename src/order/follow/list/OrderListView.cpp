@@ -2,6 +2,7 @@
 
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "order/follow/list/NetRestDoTradeGetModel.h"
 #include "order/follow/list/OrderBgView.h"
 #include "order/follow/list/OrderListCell.h"
@@ -15,11 +16,7 @@ namespace vorn {
 
 namespace {
 
-std::optional<std::string> userName() {
-  auto user = NetCenter::defaultCenter()->loginUser();
-  if (!user || !user->isLogin) return std::nullopt;
-  return user->UserName;
-}
+std::optional<std::string> userName() { return OrderSession::userName(); }
 
 }  // namespace
 
@@ -113,7 +110,7 @@ void OrderListView::loadMore() {
 void OrderListView::loadOrderListData() {
   bgView->setHidden(true);
   auto request = NetRestDoBaseModel::create<NetRestDoTradeGetModel>();
-  request->pamaToken = NetCenter::defaultCenter()->loginUser()->Token;
+  request->pamaToken = OrderSession::token();
   std::weak_ptr<OrderListView> weak = std::static_pointer_cast<OrderListView>(shared_from_this());
   request->modelLoadInfoWithPamaInfo(
       NetRestDoTradeGetModel::getPamaInfoDictWithOrderType(orderType, kPageSize, page),

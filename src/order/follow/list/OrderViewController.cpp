@@ -8,6 +8,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
+#include "order/follow/session/OrderSession.h"
 #include "order/follow/detail/NetOrderDetailModel.h"
 #include "order/follow/detail/OrderChatOpener.h"
 #include "order/follow/records/OrderDetailModel.h"
@@ -182,7 +183,7 @@ void OrderViewController::pushIndexController() {
 void OrderViewController::downloadOrderDetailInfoWithOrderId(const platform::Value& orderId,
                                                              const platform::Value& serviceType) {
   auto request = NetRestDoBaseModel::create<NetOrderDetailModel>();
-  request->pamaToken = NetCenter::defaultCenter()->loginUser()->Token;
+  request->pamaToken = OrderSession::token();
   request->view = view();
   std::weak_ptr<OrderViewController> weak = shared(this);
   request->modelLoadInfoWithPamaInfo(

@@ -1,10 +1,80 @@
 #include "order/place/records/OrderConfigModel.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace vorn {
+
+namespace {
+
+bool hasText(const platform::Value& value) {
+  auto text = value.string();
+  return text && !text->empty();
+}
+
+}  // namespace
+
+double OrderConfigModel::countIndemnityPrice(double amount) const {
+  double fee = IndemnityRate * amount;
+  if (fee < MinIndemnityPrice) fee = MinIndemnityPrice;
+  if (fee > MaxIndemnityPrice) fee = MaxIndemnityPrice;
+  // Up to the next fen; a remainder under 1/10000 yuan is dropped, not rounded up.
+  const auto whole = static_cast<std::int32_t>(fee);
+  const double fraction = fee - whole;
+  const auto cents = static_cast<std::int64_t>(fraction * 100);
+  const auto tenThousandths = static_cast<std::int64_t>(fraction * 10000);
+  double result = whole + static_cast<double>(cents) / 100;
+  if (tenThousandths != cents * 100) result += 0.01;
+  return result;
+}
+
+bool OrderConfigModel::authenticationReceiveInfo() const {
+  if (!inputDict.isObject()) return true;
+  const std::pair<const char*, const platform::Value*> asked[] = {
+      {"ReceivingRole", &ReceivingRole}, {"RoleGrade", &RoleGrade},           {"GameAccount", &GameAccount},
+      {"BattleNetId", &BattleNetId},     {"RoleId", &RoleId},                 {"RoleReputation", &RoleReputation},
+      {"BattleNickName", &BattleNickName}};
+  for (const auto& [key, value] : asked) {
+    if (!inputDict[key].isNil() && !hasText(*value)) return false;
+  }
+  return true;
+}
+
+void OrderConfigModel::respondReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel>& role) {
+  if (!role) return;
+  RoleGrade = role->RoleGrade;
+  BuyerQQ = role->BuyerQQ;
+  BuyerTel = role->BuyerTel;
+  RoleId = role->RoleId;
+  BattleNickName = role->BattleNickName;
+  GameAccount = role->GameAccount;
+  ReceivingRole = role->ReceivingRole;
+  BattleNetId = role->BattleNetId;
+  serial = role->serial;
+  userId = role->userId;
+  isSeleted = role->isSeleted;
+}
+
+void OrderConfigModel::clearReceiveInfo() {
+  RoleGrade = {};
+  BuyerQQ = {};
+  BuyerTel = {};
+  RoleId = {};
+  BattleNickName = {};
+  GameAccount = {};
+  ReceivingRole = {};
+  BattleNetId = {};
+}
 
 const platform::PropertyTable& OrderConfigModel::staticPropertyTable() {
   static const platform::PropertyTable table = RecordProperties<OrderConfigModel>()
                                                    .inherit(BaseDataModel::staticPropertyTable())
+                                                   .add("BizOfferId", &OrderConfigModel::BizOfferId)
+                                                   .add("ServiceType", &OrderConfigModel::ServiceType)
+                                                   .add("singlePrice", &OrderConfigModel::singlePrice)
+                                                   .add("commodityTitle", &OrderConfigModel::commodityTitle)
+                                                   .add("gameInfo", &OrderConfigModel::gameInfo)
+                                                   .add("Quantity", &OrderConfigModel::Quantity)
                                                    .add("serial", &OrderConfigModel::serial)
                                                    .add("ReceivingRole", &OrderConfigModel::ReceivingRole)
                                                    .add("RoleGrade", &OrderConfigModel::RoleGrade)

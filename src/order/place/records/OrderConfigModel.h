@@ -1,15 +1,48 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "foundation/records/BaseDataModel.h"
+#include "order/place/records/OrderIdIncrementModel.h"
 #include "platform/core/Value.h"
 
 namespace vorn {
 
 // One order while it is placed, and the record of one saved receiving role (the in-game role,
 // phone, QQ number and account that receive bought goods). Filled by key from server replies
-// and stored rows; keys without a property are ignored. Main thread only.
+// and stored rows; keys without a property are ignored. Texts are Values so that an absent text
+// (nil) stays apart from an empty one: requests leave nil keys out and send empty texts.
+// Main thread only.
 class OrderConfigModel : public BaseDataModel {
  public:
+  // The offer, as the goods detail names it.
+  platform::Value BizOfferId;
+  // Trading mode: 1 guarantee trade, 2 consignment, 5 account trade.
+  platform::Value ServiceType;
+  platform::Value GameId;
+  platform::Value AreaId;
+  platform::Value ServiceId;
+  double singlePrice = 0;
+
+  // Filled by the configuration of the offer.
+  platform::Value commodityTitle;
+  double cellHeightOfTitle = 0;
+  platform::Value gameInfo;
+  double cellHeightOfGameInfo = 0;
+  std::int64_t commodityQty = 0;
+
+  // The buyer's choices.
+  platform::Value Quantity;  // decimal text
+  bool isIndemnity = false;
+  double IndemnityRate = 0;
+  double MinIndemnityPrice = 0;
+  double MaxIndemnityPrice = 0;
+  bool isPostSaleIndemnity = false;
+  std::vector<std::shared_ptr<OrderIdIncrementModel>> IncrementConfigArray;
+  double IncrementPrice = 0;
+
   // The server's id of the saved role; the key of its stored row.
   platform::Value serial;
   platform::Value ReceivingRole;
@@ -23,13 +56,25 @@ class OrderConfigModel : public BaseDataModel {
   platform::Value BattleNickName;
   // 0 or 1: the role chosen for its game, area and server.
   platform::Value isSeleted;
-  platform::Value GameId;
-  platform::Value ServiceId;
-  platform::Value AreaId;
   // The user who owns the role.
   platform::Value userId;
   // Which role fields the order asks for: field name to label (or, for a stored role, to value).
   platform::Value inputDict;
+
+  // Quick login inside the order form; the phone in display form ("138 1234 5678").
+  platform::Value loginMoblieNumber;
+  platform::Value loginSmsCode;
+  platform::Value loginSmsToken;
+  platform::Value phoneNumberTemp;
+
+  // The trade insurance fee of a goods amount, bounded and rounded up to the next fen.
+  double countIndemnityPrice(double amount) const;
+  // Whether every asked role field (but the phone and QQ) holds text.
+  bool authenticationReceiveInfo() const;
+  // Copies a chosen role into this order (empty values included).
+  void respondReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel>& role);
+  // Empties the role fields (but not the reputation).
+  void clearReceiveInfo();
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

@@ -5,6 +5,11 @@
 
 #include "search/records/DataSearchModel.h"
 
+namespace ui {
+class TableView;
+class TableViewCell;
+}  // namespace ui
+
 namespace vorn {
 
 // The description of one offer row of a goods list or of the search results: which cell shows
@@ -20,6 +25,12 @@ class CommodityListCellConfig {
   static std::shared_ptr<CommodityListCellConfig> cellConfigWithClassName(const std::string& className,
                                                                           std::shared_ptr<DataSearchModel> model,
                                                                           double heightOfCell);
+
+  // The row's cell: a reusable one of classNameOfCell, else a new one (from the nib of that
+  // name, its last top-level view, or made in code as that class when isNib is false) without
+  // selection highlight; then filled with the row's offer. A plain cell when the class is
+  // unknown.
+  std::shared_ptr<ui::TableViewCell> tableView(ui::TableView& tableView, bool cellForRowAtIsNib) const;
 };
 
 }  // namespace vorn

@@ -1,0 +1,152 @@
+#include "sim/methods/GoodsMethods.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
+#include "sim/Method.h"
+#include "sim/methods/Params.h"
+
+namespace vorn::sim {
+
+namespace {
+
+using nlohmann::json;
+
+// Offer prices are kept in 1/10000 yuan.
+constexpr double kPriceUnit = 10000.0;
+constexpr long long kDefaultPageSize = 15;
+constexpr long long kMaxPageSize = 50;
+
+std::string twoDecimals(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  std::string part;
+  while (std::getline(stream, part, separator))
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+double yuan(const json& offer) {
+  const double price = params::numberOf(offer.value("UnitPrice", json())).value_or(0);
+  return (price > 0 ? price : params::numberOf(offer.value("UnitOrginalPrice", json())).value_or(0)) / kPriceUnit;
+}
+
+// "1元=<amount><unit>" for game gold: what one yuan buys.
+std::optional<std::string> perYuan(const json& offer) {
+  const auto amount = params::numberOf(offer.value("GameMoneyAmount", json()));
+  const double price = yuan(offer);
+  if (!amount || price <= 0) return std::nullopt;
+  return "1元=" + twoDecimals(*amount / price) + params::text(offer, "UnitName");
+}
+
+bool matchesId(const json& para, const char* key, const json& offer, const char* field) {
+  const std::string wanted = params::text(para, key);
+  return wanted.empty() || params::text(offer, field) == wanted;
+}
+
+// The selection's filters; an absent or empty parameter filters nothing.
+bool matches(const json& para, const json& offer) {
+  if (params::isTrue(offer, "IsOffline")) return false;
+  if (!matchesId(para, "gm", offer, "GameRealId") || !matchesId(para, "ga", offer, "GameAreaRealId") ||
+      !matchesId(para, "gs", offer, "GameServerRealId") || !matchesId(para, "raceid", offer, "GameRaceRealId") ||
+      !matchesId(para, "subcate", offer, "GameSubTypeRealId"))
+    return false;
+  if (const auto cates = split(params::text(para, "cate"), '|'); !cates.empty()) {
+    if (std::find(cates.begin(), cates.end(), params::text(offer, "GameTypeRealId")) == cates.end()) return false;
+  }
+  if (const auto modes = split(params::text(para, "ts"), ','); !modes.empty()) {
+    if (std::find(modes.begin(), modes.end(), params::text(offer, "TradingType")) == modes.end()) return false;
+  }
+  const double price = yuan(offer);
+  if (auto low = params::numberOf(para.value("lp", json())); low && price < *low) return false;
+  if (auto high = params::numberOf(para.value("hp", json())); high && price > *high) return false;
+  if (!params::text(para, "Nakedico").empty() && !params::isTrue(offer, "HasImageIcon")) return false;
+  if (!params::text(para, "Retrieveico").empty() && params::integer(offer, "AccountComplete").value_or(0) != 10)
+    return false;
+  for (char sign : params::text(para, "Flag"))
+    if (params::text(offer, "Flag").find(sign) == std::string::npos) return false;
+  const std::string keyword = params::text(para, "keyword");
+  return keyword.empty() || params::text(offer, "Title").find(keyword) != std::string::npos;
+}
+
+// Sort texts of the sort page ("UnitPrice_asc"); anything else keeps the newest first.
+void sortOffers(std::vector<const json*>& offers, const std::string& sort) {
+  auto key = [&](const json* offer) -> double {
+    if (sort.rfind("UnitPrice", 0) == 0) return yuan(*offer);
+    if (sort.rfind("oneunitprice", 0) == 0) {
+      const double amount = params::numberOf(offer->value("GameMoneyAmount", json())).value_or(0);
+      return amount > 0 ? yuan(*offer) / amount : yuan(*offer);
+    }
+    if (sort.rfind("SellerGrade", 0) == 0) return params::numberOf(offer->value("SellerGrade", json())).value_or(0);
+    return 0;
+  };
+  const bool descending = sort.size() > 5 && sort.substr(sort.size() - 5) == "_desc";
+  const bool known = sort.rfind("UnitPrice", 0) == 0 || sort.rfind("oneunitprice", 0) == 0 ||
+                     sort.rfind("SellerGrade", 0) == 0;
+  std::stable_sort(offers.begin(), offers.end(), [&](const json* a, const json* b) {
+    if (known) {
+      const double ka = key(a), kb = key(b);
+      if (ka != kb) return descending ? ka > kb : ka < kb;
+    }
+    return params::text(*a, "PublishTime") > params::text(*b, "PublishTime");
+  });
+}
+
+json offerRow(const json& offer) {
+  json row = {{"Id", params::text(offer, "OfferNo")},
+              {"Name", params::text(offer, "Title")},
+              {"Price", twoDecimals(yuan(offer))},
+              {"GameName", params::text(offer, "GameName")},
+              {"AreaName", params::text(offer, "GameAreaName")},
+              {"ServerName", params::text(offer, "GameServerName")},
+              {"RaceName", params::text(offer, "GameRaceName")},
+              {"GameId", offer.value("GameRealId", json())},
+              {"AreaId", params::text(offer, "GameAreaRealId")},
+              {"ServerId", params::text(offer, "GameServerRealId")},
+              {"ImgIco", params::integer(offer, "HasImageIcon").value_or(0)},
+              {"RetrieveIco", params::integer(offer, "AccountComplete").value_or(0)},
+              {"BizofferBasicType", offer.value("BizofferBasicType", json())},
+              {"ServiceType", offer.value("TradingType", json())},
+              {"Quantity", offer.value("Quantity", json())},
+              {"UnitName", params::text(offer, "UnitName")},
+              {"SellerCreditGrade", params::text(offer, "SellerCreditGrade")}};
+  if (auto describe = perYuan(offer)) row["PriceDescribe"] = *describe;
+  return row;
+}
+
+Reply goodsList(Call& call) {
+  const json& para = call.paraInfo;
+  const long long pageSize = std::clamp(params::integer(para, "ps").value_or(kDefaultPageSize), 1LL, kMaxPageSize);
+  const long long page = std::max(1LL, params::integer(para, "p").value_or(1));
+  std::vector<const json*> found;
+  for (const auto& offer : call.state.collection("offers"))
+    if (offer.is_object() && matches(para, offer)) found.push_back(&offer);
+  sortOffers(found, params::text(para, "sort"));
+  json list = json::array();
+  const auto first = static_cast<std::size_t>((page - 1) * pageSize);
+  for (std::size_t i = first; i < found.size() && list.size() < static_cast<std::size_t>(pageSize); ++i)
+    list.push_back(offerRow(*found[i]));
+  return Reply::ok({{"OfferList", std::move(list)}, {"TotalCount", found.size()}});
+}
+
+}  // namespace
+
+void registerGoodsMethods(Marketplace& marketplace) {
+  marketplace.registerMethod("zamet.trade.bizoffer.get", "3.2", goodsList);
+}
+
+}  // namespace vorn::sim

@@ -1,0 +1,36 @@
+#include "order/place/requests/OrderConfigMapping.h"
+
+#include <cmath>
+
+#include "foundation/HandleHelp.h"
+#include "foundation/OperationHelp.h"
+#include "order/place/records/OrderConfigModel.h"
+#include "platform/ui/Screen.h"
+
+namespace vorn::order_config_detail {
+
+double rowHeightOfText(const platform::Value& text, double width) {
+  if (text.isNilOrNull()) return 48;
+  const double height = HandleHelp::textHeightFromString(text.stringValue(), width, 15);
+  return height > 20 ? std::floor(height) + 31 : 48;
+}
+
+double textWidth(double inset) { return ui::Screen::mainScreen().bounds().size.width - inset; }
+
+void applyInsurance(OrderConfigModel& model, const platform::Value& rate, const platform::Value& minimum,
+                    const platform::Value& maximum) {
+  // The rate comes in per cent and is divided in single precision.
+  const float percent = static_cast<float>(rate.doubleValue());
+  model.IndemnityRate = static_cast<double>(percent / 100.0f);
+  model.MinIndemnityPrice = minimum.doubleValue();
+  model.MaxIndemnityPrice = maximum.doubleValue();
+  model.isIndemnity = percent != 0;
+}
+
+std::string gameLine(const platform::Value& game, const platform::Value& area, const platform::Value& server,
+                     const platform::Value& camp) {
+  return OperationHelp::getGameInfo(game.stringValue(), area.stringValue(), server.stringValue(), camp.stringValue(),
+                                    "/");
+}
+
+}  // namespace vorn::order_config_detail

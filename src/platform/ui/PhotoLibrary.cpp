@@ -1,0 +1,40 @@
+#include "platform/ui/PhotoLibrary.h"
+
+#include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
+
+namespace ui {
+
+namespace {
+
+struct Album {
+  PhotoAuthorizationStatus status = PhotoAuthorizationStatus::Authorized;
+  std::vector<std::shared_ptr<Image>> images;
+  std::optional<std::string> nextFailure;
+};
+
+// Dropped by resetAll, so each test starts with an empty album and the permission given.
+Album& album() { return *platform::sharedInstance<Album>(); }
+
+}  // namespace
+
+PhotoAuthorizationStatus PhotoLibrary::authorizationStatus() { return album().status; }
+
+void PhotoLibrary::setAuthorizationStatus(PhotoAuthorizationStatus status) { album().status = status; }
+
+void PhotoLibrary::writeImageToSavedPhotosAlbum(const std::shared_ptr<Image>& image,
+                                                std::function<void(std::optional<std::string> error)> completion) {
+  std::optional<std::string> error = std::move(album().nextFailure);
+  album().nextFailure.reset();
+  if (!error && !image) error = "no image";
+  if (!error) album().images.push_back(image);
+  platform::RunLoop::main().post([completion = std::move(completion), error] {
+    if (completion) completion(error);
+  });
+}
+
+const std::vector<std::shared_ptr<Image>>& PhotoLibrary::savedImages() { return album().images; }
+
+void PhotoLibrary::failNextWrite(const std::string& error) { album().nextFailure = error; }
+
+}  // namespace ui

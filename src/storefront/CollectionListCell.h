@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Value.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
+
+namespace vorn {
+
+class DataGameListModel;
+class DataSearchModel;
+
+// The row of one favourite or footprint, in the favourites, the footprints and the detail's
+// history: an icon of the kind of goods, the title, the game line and, for an offer, its price.
+// Loaded from the nib "CollectionListCell" and reused under that identifier. It keeps no record:
+// the setters only fill the outlets. Main run loop only.
+class CollectionListCell : public ui::TableViewCell {
+ public:
+  static constexpr const char* kIdentifier = "CollectionListCell";
+  static constexpr double kGameRowHeight = 65;
+  static constexpr double kOfferRowHeight = 84;
+
+  CollectionListCell();
+
+  std::weak_ptr<ui::ImageView> basicTypeIcon;
+  std::weak_ptr<ui::Label> titleLabel;
+  std::weak_ptr<ui::Label> gameInfoLabel;
+  std::weak_ptr<ui::Label> priceLabel;
+
+  // A game-level record: its game as title, area/server/camp as the game line, no price.
+  void setListModel(const std::shared_ptr<DataGameListModel>& model);
+  // An offer: its title, game/area/server as the game line and "￥" with its price.
+  void setDetailModel(const std::shared_ptr<DataSearchModel>& model);
+
+  // The icon of a kind of goods: "BasicType_Equipment" (0), "BasicType_Money" (1),
+  // "BasicType_Account" (2), "BasicType_Other" for any other or none.
+  static const char* iconNameOfBasicType(const platform::Value& basicType);
+  // A reusable row of the table, else a new one from the nib.
+  static std::shared_ptr<CollectionListCell> dequeueOrLoad(ui::TableView& tableView);
+};
+
+}  // namespace vorn

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "storefront/detail/CommodityDetailBaseCell.h"
+
+namespace ui {
+class Label;
+}
+
+namespace vorn {
+
+// Rows 104-106, 108 and 112: a caption and its value.
+class CommodityDetailInfoCell : public CommodityDetailBaseCell {
+ public:
+  explicit CommodityDetailInfoCell(const std::string& reuseIdentifier);
+
+  std::weak_ptr<ui::Label> commodityInfoTitle;
+  std::weak_ptr<ui::Label> commodityInfoTitleDescription;
+
+  void setModel(const std::shared_ptr<DataCommodityDetailModel>& offer) override;
+};
+
+}  // namespace vorn

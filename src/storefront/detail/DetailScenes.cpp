@@ -1,0 +1,14 @@
+#include "storefront/detail/DetailScenes.h"
+
+#include "platform/ui/Storyboard.h"
+#include "storefront/detail/CommodityDetailViewController.h"
+#include "storefront/detail/TotalPriceView.h"
+
+namespace vorn {
+
+void registerDetailScenes() {
+  registerTotalPriceViewNib();
+  ui::Storyboard::registerScene<CommodityDetailViewController>("Main", "CommodityDetailViewController");
+}
+
+}  // namespace vorn

@@ -1,0 +1,453 @@
+#include "storefront/goodslist/CommodityListController.h"
+
+#include "catalogue/records/DataGameListModel.h"
+#include "foundation/HandleHelp.h"
+#include "foundation/OperationHelp.h"
+#include "foundation/app/UserInterfaceNotificationOperation.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "foundation/widgets/BaseTapTableView.h"
+#include "net/ScreenRequests.h"
+#include "net/records/LoginUser.h"
+#include "net/session/NetCenter.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "storefront/CommodityListCellConfig.h"
+#include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/NetRestDoSearchProductListModel.h"
+#include "store/DBManger.h"
+
+namespace vorn {
+
+namespace {
+
+using platform::Value;
+
+double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
+
+bool isText(const Value& value) { return value.isString() && !value.stringValue().empty(); }
+
+bool isSet(const Value& value) { return !value.isNilOrNull(); }
+
+std::shared_ptr<CommodityListController> screenOf(const std::weak_ptr<ui::ViewController>& weak) {
+  return std::static_pointer_cast<CommodityListController>(weak.lock());
+}
+
+}  // namespace
+
+CommodityListController::~CommodityListController() {
+  if (reloadTimer_) reloadTimer_->invalidate();
+  if (auto panel = siftView.lock()) {
+    panel->clearSiftInfo();
+    panel->setDelegate(nullptr);
+  }
+  if (auto table = tableView.lock()) {
+    table->setDelegate(nullptr);
+    table->setDataSource(nullptr);
+    table->refreshHandle = nullptr;
+  }
+}
+
+// ---- the scene
+
+void CommodityListController::loadView() {
+  BaseViewController::loadView();
+  const double width = screenWidth();
+  const double height = view()->bounds().height();
+
+  // Bar, list, button and panel share one container: the panel finds the sort title (tag 601)
+  // among its neighbours.
+  auto container = std::make_shared<ui::View>(ui::Rect{0, 0, width, height});
+  container->setName("siftContenerView");
+  view()->addSubview(container);
+  siftContenerView = container;
+
+  auto bar = std::make_shared<ui::View>(ui::Rect{0, 0, width, kBarHeight});
+  bar->setName("siftBar");
+  bar->setBackgroundColor(ui::Color::whiteColor());
+  container->addSubview(bar);
+  const struct {
+    const char* button;
+    const char* label;
+    const char* image;
+    const char* title;
+    long tag;
+    std::weak_ptr<ui::Button>* buttonOutlet;
+    std::weak_ptr<ui::Label>* labelOutlet;
+    std::weak_ptr<ui::ImageView>* imageOutlet;
+  } buttons[] = {
+      {"zoHeButton", "zoHeLabel", "zoHeImage", "综合排序", CommoditySiftView::kSortTag, &zoHeButton, &zoHeLabel, &zoHeImage},
+      {"siftButton", "siftLabel", "siftImage", "筛选", CommoditySiftView::kSiftTag, &siftButton, &siftLabel, &siftImage},
+  };
+  double x = 0;
+  for (const auto& b : buttons) {
+    auto button = std::make_shared<ui::Button>(ui::Rect{x, 0, width / 2, kBarHeight});
+    button->setName(b.button);
+    button->setTag(b.tag);
+    bar->addSubview(button);
+    // The title and the triangle lie on the button: a tap on them is the button's.
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width / 2 - 20, kBarHeight});
+    label->setName(b.label);
+    label->setText(b.title);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::systemFontOfSize(14));
+    label->setUserInteractionEnabled(false);
+    if (b.tag == CommoditySiftView::kSortTag) label->setTag(CommoditySiftView::kSortLabelTag);
+    button->addSubview(label);
+    auto triangle = std::make_shared<ui::ImageView>(ui::Rect{width / 2 - 24, 16, 8, 8});
+    triangle->setName(b.image);
+    triangle->setUserInteractionEnabled(false);
+    button->addSubview(triangle);
+    *b.buttonOutlet = button;
+    *b.labelOutlet = label;
+    *b.imageOutlet = triangle;
+    x += width / 2;
+  }
+  auto line = std::make_shared<ui::View>(ui::Rect{0, kBarHeight, width, lineLabelLayoutCons});
+  line->setName("lineLabel");
+  line->setBackgroundColor(ui::Color::rgb255(222, 222, 222));
+  container->addSubview(line);
+  lineLabel = line;
+
+  auto table = std::make_shared<BaseTapTableView>(ui::Rect{0, kBarHeight + 1, width, height - kBarHeight - 1});
+  table->setName("tableView");
+  container->addSubview(table);
+  tableView = table;
+
+  auto top = std::make_shared<ui::Button>(ui::Rect{width - 55, height - 110, 40, 40});
+  top->setName("scrollTopButton");
+  top->setImage(ui::Image::imageNamed("scrollTopButton"));
+  container->addSubview(top);
+  scrollTopButton = top;
+
+  auto panel = std::make_shared<CommoditySiftView>(ui::Rect{0, kBarHeight, width, height - kBarHeight});
+  panel->setName("siftView");
+  container->addSubview(panel);
+  siftView = panel;
+
+  for (const auto& button : barButtons())
+    button->addTarget(this, &CommodityListController::siftButtonClick, ui::ControlEvent::TouchUpInside);
+  top->addTarget(this, &CommodityListController::scrollTopClick, ui::ControlEvent::TouchUpInside);
+  auto self = shared(this);
+  table->setDelegate(self);
+  table->setDataSource(self);
+}
+
+void CommodityListController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  UIConfig();
+}
+
+void CommodityListController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setStyleWithIsDefaultBackGround(*this, false, ui::Color::rgb255(246, 246, 246), std::nullopt);
+  navigationBarline()->setHidden(true);
+}
+
+void CommodityListController::UIConfig() {
+  if (!model) model = std::make_shared<DataGameListModel>();
+  lineLabelLayoutCons = 0.5;
+  if (auto line = lineLabel.lock()) {
+    auto frame = line->frame();
+    frame.size.height = lineLabelLayoutCons;
+    line->setFrame(frame);
+  }
+  listArray.clear();
+  configSiftButtonStatus();
+
+  if (isSet(model->basictype)) {
+    if (isText(model->keyword)) {
+      setTitle("搜索");
+      model->ts = 2;
+    } else if (model->isSearch) {
+      setTitle("搜索");
+    } else {
+      setTitle(OperationHelp::goodsCategoryBizOfferBasicType(model->basictype.intValue()));
+    }
+  } else if (isSet(model->BasicTypeSum)) {
+    setTitle("全部");
+  }
+
+  creatRefresh();
+
+  auto self = shared(this);
+  if (auto panel = siftView.lock()) {
+    panel->setModel(model);
+    panel->setHidden(true);
+    panel->setDelegate(self);
+  }
+  auto table = tableView.lock();
+  if (table) {
+    table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.001}));
+    if (table->refreshHeader()) table->refreshHeader()->beginRefreshing();
+  }
+
+  auto user = NetCenter::defaultCenter()->loginUser();
+  if (isText(model->gm) && isText(model->ga) && isText(model->gs) && user && user->isLogin &&
+      isSet(model->basictype) && model->basictype.intValue() != 14) {
+    auto image = ui::Image::imageNamed("CollectionButton_Normal")->imageWithRenderingMode(
+        ui::ImageRenderingMode::AlwaysOriginal);
+    auto item = ui::BarButtonItem::withImage(image, ui::BarButtonItemStyle::Plain);
+    item->setName("collectionItem");
+    item->setTarget(this, &CommodityListController::collectionBtnClick);
+    navigationItem()->setRightBarButtonItem(item);
+  }
+
+  if (table) {
+    std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
+    table->refreshHandle = [weak] {
+      auto screen = screenOf(weak);
+      if (screen && screen->model) screen->model->setPage(static_cast<long long>(screen->listArray.size()));
+    };
+  }
+}
+
+void CommodityListController::creatRefresh() {
+  model->ps = kPageSize;
+  auto table = tableView.lock();
+  if (!table) return;
+  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
+  table->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([weak] {
+    if (auto screen = screenOf(weak)) screen->pullDown();
+  }));
+  table->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock([weak] {
+    if (auto screen = screenOf(weak)) screen->loadMore();
+  }));
+}
+
+// ---- paging
+
+void CommodityListController::pullDown() {
+  auto table = tableView.lock();
+  if (isLoadMore) {
+    if (table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
+    return;
+  }
+  if (isRefreshing) return;
+  isRefreshing = true;
+  model->setPage(1);
+  downloadDetailData();
+}
+
+void CommodityListController::loadMore() {
+  auto table = tableView.lock();
+  if (isRefreshing) {
+    if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+    return;
+  }
+  if (isLoadMore) return;
+  isLoadMore = true;
+  downloadDetailData();
+}
+
+void CommodityListController::endRefreshing() {
+  isRefreshing = false;
+  isLoadMore = false;
+  auto table = tableView.lock();
+  if (!table) return;
+  if (table->refreshHeader()) table->refreshHeader()->endRefreshing();
+  if (table->refreshFooter()) table->refreshFooter()->endRefreshing();
+}
+
+void CommodityListController::refresh() {
+  if (auto table = tableView.lock(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
+}
+
+void CommodityListController::downloadDetailData() {
+  if (!HandleHelp::connectedToNetwork()) {
+    endRefreshing();
+    UIKitHelper::showWarningTopAlertNavViewOfMessage("网络无连接!", kWarningSeconds);
+    return;
+  }
+  auto request = NetRestDoBaseModel::create<NetRestDoSearchProductListModel>();
+  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
+  request->modelLoadInfoWithPamaInfo(
+      request->getParaInfoWithListModel(model),
+      [weak, request] {
+        if (auto screen = screenOf(weak)) screen->pageArrived(request);
+      },
+      [weak] {
+        if (auto screen = screenOf(weak)) screen->pageFailed();
+      });
+  addRequestManangerWithModel(request);
+}
+
+void CommodityListController::pageArrived(const std::shared_ptr<NetRestDoSearchProductListModel>& request) {
+  if (model->page.intValue() == 1) listArray.clear();
+  auto top = scrollTopButton.lock();
+  if (request->isExist) {
+    listArray.insert(listArray.end(), request->dataArray.begin(), request->dataArray.end());
+    if (isText(model->areaName) && isSet(model->basictype)) {
+      if (model->basictype.intValue() == 1) footprint(1);
+      else if (model->basictype.intValue() == 0) footprint(3);
+    }
+    if (top) top->setHidden(false);
+  } else {
+    if (top) top->setHidden(true);
+    UIKitHelper::showWarningTopAlertNavViewOfMessage(request->FeedBackResult, kWarningSeconds);
+  }
+  if (auto table = tableView.lock()) table->reloadData();
+  endRefreshing();
+}
+
+void CommodityListController::pageFailed() {
+  if (auto table = tableView.lock()) table->reloadData();
+  endRefreshing();
+}
+
+void CommodityListController::footprint(long long categoryId) {
+  DBManger::shareDBManager()->cacheZujiWith(NetCollectionCreatInfoModel::getCollectionParaInfo(model), categoryId);
+}
+
+// ---- the filter bar
+
+std::vector<std::shared_ptr<ui::Button>> CommodityListController::barButtons() const {
+  std::vector<std::shared_ptr<ui::Button>> buttons;
+  for (const auto& weak : {zoHeButton, siftButton})
+    if (auto button = weak.lock()) buttons.push_back(button);
+  return buttons;
+}
+
+void CommodityListController::siftButtonClick(ui::Button& button) {
+  auto panel = siftView.lock();
+  if (!panel || panel->isAnimating) return;
+  const bool open = !button.isSelected();
+  button.setSelected(open);
+  for (const auto& other : barButtons())
+    if (other.get() != &button && other->tag() != button.tag()) other->setSelected(false);
+  configSiftButtonStatus();
+  panel->showOrHideSiftViewWithType(button.tag(), open);
+}
+
+void CommodityListController::configSiftButtonStatus() {
+  const struct {
+    std::weak_ptr<ui::Button> button;
+    std::weak_ptr<ui::Label> label;
+    std::weak_ptr<ui::ImageView> image;
+  } parts[] = {{zoHeButton, zoHeLabel, zoHeImage}, {siftButton, siftLabel, siftImage}};
+  for (const auto& part : parts) {
+    auto button = part.button.lock();
+    const bool selected = button && button->isSelected();
+    if (auto label = part.label.lock())
+      label->setTextColor(selected ? ui::Color::rgb255(255, 102, 0) : ui::Color::colorWithWhite(0.4156862795352936));
+    if (auto image = part.image.lock())
+      image->setImage(ui::Image::imageNamed(selected ? "up_triangleSeleted" : "down_triangle"));
+  }
+}
+
+void CommodityListController::closeCurrentSiftView() {
+  auto panel = siftView.lock();
+  for (const auto& button : barButtons()) {
+    if (!button->isSelected()) continue;
+    button->setSelected(false);
+    if (panel) panel->showOrHideSiftViewWithType(button->tag(), false);
+  }
+  configSiftButtonStatus();
+}
+
+void CommodityListController::refreshTableView() {
+  cancelRequestsOfScreen(*this);
+  endRefreshing();
+  if (reloadTimer_) reloadTimer_->invalidate();
+  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
+  reloadTimer_ = platform::RunLoop::main().post_delayed(kReloadDelay, [weak] {
+    auto screen = screenOf(weak);
+    if (!screen) return;
+    screen->reloadTimer_.reset();
+    screen->refresh();
+  });
+}
+
+// ---- favourite
+
+void CommodityListController::collectionBtnClick() {
+  std::optional<long long> category;
+  if (isSet(model->basictype)) {
+    switch (model->basictype.intValue()) {
+      case 1: category = 1; break;
+      case 0: category = 3; break;
+      case 2: category = 5; break;
+      default: break;
+    }
+  }
+  auto request = NetRestDoBaseModel::create<NetCollectionCreatInfoModel>();
+  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
+  request->getDataWithParaInfo(
+      NetCollectionCreatInfoModel::getCollectionParaInfo(model), category,
+      [weak, request] {
+        auto screen = screenOf(weak);
+        if (!screen) return;
+        if (auto item = screen->navigationItem()->rightBarButtonItem()) {
+          item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")->imageWithRenderingMode(
+              ui::ImageRenderingMode::AlwaysOriginal));
+          item->setEnabled(false);
+        }
+        if (isSet(request->code) && request->code.intValue() == 0) {
+          UIKitHelper::showWarningTopAlertNavViewOfMessage("收藏成功", kWarningSeconds);
+          return;
+        }
+        const std::string message = request->message.stringValue();
+        UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "您已收藏过了" : message, kWarningSeconds);
+      },
+      [] {});
+  addRequestManangerWithModel(request);
+}
+
+// ---- rows
+
+long CommodityListController::numberOfRowsInSection(ui::TableView&, long) {
+  return static_cast<long>(listArray.size());
+}
+
+std::shared_ptr<ui::TableViewCell> CommodityListController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                  ui::IndexPath indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (row >= listArray.size() || !listArray[row]) return std::make_shared<ui::TableViewCell>();
+  return listArray[row]->tableView(table, true);
+}
+
+double CommodityListController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  return row < listArray.size() && listArray[row] ? listArray[row]->heightOfCell : 0;
+}
+
+void CommodityListController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  platform::outside::Analytics::shared()->event("kUMGameListCellClick");
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  auto offer = row < listArray.size() && listArray[row] ? listArray[row]->model : nullptr;
+  const long long kind = offer ? offer->BizofferBasicType.intValue() : -1;
+  if (kind == 0 || kind == 1 || kind == 2) {
+    auto detail = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("CommodityDetailViewController");
+    if (auto receiver = std::dynamic_pointer_cast<CommodityDetailScreen>(detail)) receiver->setDetailModel(offer);
+    if (auto nav = navigationController(); nav && detail) nav->pushViewController(detail, true);
+  } else {
+    UIKitHelper::showWarningTopAlertNavViewOfMessage("暂不支持该物品交易", kWarningSeconds);
+  }
+  table.reloadData();
+}
+
+void CommodityListController::scrollTopClick() {
+  auto table = tableView.lock();
+  if (!table || listArray.empty()) return;
+  table->scrollToRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0), ui::TableViewScrollPosition::Top, true);
+}
+
+void CommodityListController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  auto top = scrollTopButton.lock();
+  if (!top) return;
+  if (scrollView.contentOffset().y > scrollView.contentSize().height / 2 && !listArray.empty()) {
+    ui::View::animateWithDuration(0.25, [top] { top->setAlpha(1); });
+  } else if (top->alpha() != 0) {
+    ui::View::animateWithDuration(0.25, [top] { top->setAlpha(0); });
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+#include "storefront/records/DataAccountPropertyModel.h"
+
+#include "storefront/records/RecordLists.h"
+
+namespace vorn {
+
+DataAccountPropertyModel::List DataAccountPropertyModel::modelsWithArray(const nlohmann::json& array) {
+  return records_detail::recordsFromArray<DataAccountPropertyModel>(array);
+}
+
+const platform::PropertyTable& DataAccountPropertyModel::staticPropertyTable() {
+  static const platform::PropertyTable table = RecordProperties<DataAccountPropertyModel>()
+                                                   .inherit(BaseDataModel::staticPropertyTable())
+                                                   .add("Name", &DataAccountPropertyModel::Name)
+                                                   .add("UnitName", &DataAccountPropertyModel::UnitName)
+                                                   .add("Value", &DataAccountPropertyModel::Value);
+  return table;
+}
+
+}  // namespace vorn

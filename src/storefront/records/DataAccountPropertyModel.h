@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "foundation/records/BaseDataModel.h"
+
+namespace vorn {
+
+// One attribute of an offered game account ("等级：90级"). Main thread only.
+class DataAccountPropertyModel : public BaseDataModel {
+ public:
+  using List = std::vector<std::shared_ptr<DataAccountPropertyModel>>;
+
+  std::optional<std::string> Name;
+  std::optional<std::string> UnitName;
+  std::optional<double> Value;
+
+  // One attribute filled by key from each element of a JSON array; none for a non-array.
+  static List modelsWithArray(const nlohmann::json& array);
+
+  static const platform::PropertyTable& staticPropertyTable();
+  const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }
+};
+
+}  // namespace vorn

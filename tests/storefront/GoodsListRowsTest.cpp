@@ -1,0 +1,226 @@
+#include <memory>
+#include <string>
+
+#include "catalogue/MarketTest.h"
+#include "platform/core/Json.h"
+#include "platform/ui/AttributedLabel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "storefront/CommodityListAccountIdCell.h"
+#include "storefront/CommodityListCellConfig.h"
+#include "storefront/CommodityListEquipmentCell.h"
+#include "storefront/CommodityListMoneyCell.h"
+#include "storefront/NetRestDoSearchProductListModel.h"
+#include "storefront/StorefrontNibs.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Json;
+using platform::Value;
+
+constexpr const char* kShortTitle = "破军刀";
+constexpr const char* kLongTitle = "极品 +15 破军刀 暴击加成 全属性满强化 附魔完成 可交易 秒发货";
+
+std::shared_ptr<DataSearchModel> offer(const Json& fields) {
+  auto model = std::make_shared<DataSearchModel>();
+  model->setValuesForKeysWithDictionary(fields);
+  return model;
+}
+
+// A table that hands out the rows of a list, as the goods list's table does.
+class RowsSource : public ui::TableViewDataSource {
+ public:
+  NetRestDoSearchProductListModel::Rows rows;
+  long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(rows.size()); }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override {
+    return rows[static_cast<std::size_t>(path.row)]->tableView(table, true);
+  }
+};
+
+class GoodsListRowsTest : public MarketTest {
+ protected:
+  void SetUp() override {
+    MarketTest::SetUp();
+    registerStorefrontNibs();
+    request = NetRestDoBaseModel::create<NetRestDoSearchProductListModel>();
+  }
+  // The cell a table hands out for one offer, through its row description.
+  template <class Cell>
+  std::shared_ptr<Cell> cellFor(ui::TableView& table, const std::shared_ptr<DataSearchModel>& model) {
+    auto row = request->getCellConfigWithmodel(model);
+    auto cell = std::dynamic_pointer_cast<Cell>(row->tableView(table, true));
+    EXPECT_NE(cell, nullptr) << row->classNameOfCell;
+    return cell;
+  }
+  std::shared_ptr<NetRestDoSearchProductListModel> request;
+};
+
+TEST_F(GoodsListRowsTest, RowClassAndHeightFollowTheKindOfGoodsAndTheTitle) {
+  struct Case {
+    Value kind;
+    const char* title;
+    const char* cell;
+    double height;
+    int titleHeight;
+  };
+  const Case cases[] = {
+      {0, kShortTitle, "CommodityListEquipmentCell", 81, 22},
+      {0, kLongTitle, "CommodityListEquipmentCell", 101, 42},
+      {"0", kShortTitle, "CommodityListEquipmentCell", 81, 22},
+      {2, kShortTitle, "CommodityListAccountIdCell", 100, 22},
+      {2, kLongTitle, "CommodityListAccountIdCell", 100, 42},
+      {1, kLongTitle, "CommodityListMoneyCell", 93, 42},
+      {5, kShortTitle, "CommodityListMoneyCell", 93, 22},
+      {12, kShortTitle, "CommodityListMoneyCell", 93, 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind.description() + " " + c.title);
+    auto model = offer({{"Name", c.title}, {"BizofferBasicType", c.kind.json()}});
+    auto row = request->getCellConfigWithmodel(model);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->classNameOfCell, c.cell);
+    EXPECT_EQ(row->heightOfCell, c.height);
+    EXPECT_EQ(row->model, model);
+    EXPECT_EQ(model->equipmentTitleH.intValue(), c.titleHeight);
+  }
+}
+
+TEST_F(GoodsListRowsTest, ReplyBecomesRowsOrTheTextToShow) {
+  const Json offers = {{{"Id", "A1"}, {"Name", kShortTitle}, {"BizofferBasicType", 0}, {"Price", "12.5"}},
+                       "not an offer",
+                       {{"Id", "A2"}, {"Name", kShortTitle}, {"BizofferBasicType", 2}, {"Unknown", 1}}};
+  request->FeedBackResult = "stale";
+  request->downFinishConfigDataWith(Value(Json{{"Status", 0}, {"BizResult", {{"OfferList", offers}}}}));
+  EXPECT_TRUE(request->isExist);
+  ASSERT_EQ(request->dataArray.size(), 2u);
+  EXPECT_EQ(request->dataArray[0]->model->Id.stringValue(), "A1");
+  EXPECT_EQ(request->dataArray[1]->classNameOfCell, "CommodityListAccountIdCell");
+
+  struct Case {
+    const char* what;
+    Json reply;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"no offers, the server's own text ignored",
+       {{"Status", 0}, {"FeedBackResult", "服务器的话"}, {"BizResult", {{"OfferList", Json::array()}}}},
+       "没有发现更多您想要的信息"},
+      {"no list", {{"Status", 0}, {"BizResult", Json::object()}}, "没有发现更多您想要的信息"},
+      {"list of the wrong type", {{"Status", 0}, {"BizResult", {{"OfferList", "x"}}}}, "没有发现更多您想要的信息"},
+      {"another status, empty text", {{"Status", 3}, {"FeedBackResult", ""}, {"BizResult", nullptr}},
+       "没有发现更多您想要的信息"},
+      {"another status with a text", {{"Status", 3}, {"FeedBackResult", "系统繁忙"}}, "系统繁忙"},
+      {"null BizResult", {{"Status", 0}, {"BizResult", nullptr}, {"FeedBackResult", "暂无"}}, "暂无"},
+      {"another status with offers", {{"Status", 7}, {"BizResult", {{"OfferList", offers}}}},
+       "没有发现更多您想要的信息"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    request->downFinishConfigDataWith(Value(c.reply));
+    EXPECT_FALSE(request->isExist);
+    EXPECT_TRUE(request->dataArray.empty());
+    EXPECT_EQ(request->FeedBackResult, c.shown);
+  }
+}
+
+TEST_F(GoodsListRowsTest, APageOfOneGameComesFromTheMarketplace) {
+  auto selection = std::make_shared<DataGameListModel>();
+  selection->gm = "101";
+  selection->ps = 15;
+  selection->setPage(1);
+  auto outcome = run(request, request->getParaInfoWithListModel(selection));
+  EXPECT_EQ(outcome->successes, 1);
+  EXPECT_TRUE(request->isExist);
+  ASSERT_EQ(request->dataArray.size(), 15u);
+  for (const auto& row : request->dataArray) {
+    EXPECT_EQ(row->model->GameName.stringValue(), "阿露娜远航");
+    EXPECT_FALSE(row->model->Id.stringValue().empty());
+  }
+  EXPECT_EQ(request->method, "zamet.trade.bizoffer.get");
+  EXPECT_EQ(request->vers, "3.2");
+  const auto bodies = received("zamet.trade.bizoffer.get");
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0], Json({{"gm", "101"}, {"p", 1}, {"ps", 15}, {"ts", "2,1,5"}}));
+
+  // A game without offers: a success without rows.
+  selection->gm = "999999";
+  EXPECT_EQ(run(request, request->getParaInfoWithListModel(selection))->successes, 1);
+  EXPECT_FALSE(request->isExist);
+  EXPECT_EQ(request->FeedBackResult, "没有发现更多您想要的信息");
+}
+
+TEST_F(GoodsListRowsTest, CellsShowTheOffer) {
+  ui::TableView table({0, 0, 320, 480});
+  auto account = cellFor<CommodityListAccountIdCell>(
+      table, offer({{"Name", "满级 术士"}, {"BizofferBasicType", 2}, {"Price", "12.5"}, {"GameName", "阿露娜远航"},
+                    {"AreaName", "电信一区"}, {"ServerName", ""}, {"RaceName", "天道"}, {"ImgIco", 1}, {"RetrieveIco", 10}}));
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->priceLabel.lock()->text(), "￥12.50");
+  EXPECT_EQ(account->titleLabel.lock()->text(), "满级 术士");
+  EXPECT_EQ(account->gameInfoLabel.lock()->text(), "阿露娜远航/电信一区/天道");
+  EXPECT_FALSE(account->imagePromptLabel.lock()->isHidden());
+  EXPECT_FALSE(account->accountPromptLabel.lock()->isHidden());
+  EXPECT_EQ(account->imagePromptLabel.lock()->borderWidth(), 1);
+  EXPECT_EQ(account->selectionStyle(), ui::TableViewCellSelectionStyle::None);
+  account->setModel(offer({{"Name", "x"}, {"ImgIco", "0"}, {"RetrieveIco", 1}}));
+  EXPECT_TRUE(account->imagePromptLabel.lock()->isHidden());
+  EXPECT_TRUE(account->accountPromptLabel.lock()->isHidden());
+
+  auto money = cellFor<CommodityListMoneyCell>(
+      table, offer({{"Name", "5000金"}, {"BizofferBasicType", 1}, {"Price", 2.5}, {"PriceDescribe", "1元=2000.00金"},
+                    {"GameName", "阿露娜远航"}, {"AreaName", "网通一区"}, {"ServerName", "灯塔岬"}}));
+  ASSERT_TRUE(money);
+  EXPECT_EQ(money->priceLabel.lock()->text(), "￥2.50");
+  EXPECT_EQ(money->singlePriceLabel.lock()->text(), "1元=2000.00金");
+  EXPECT_EQ(money->gameNameLabel.lock()->text(), "阿露娜远航");
+  EXPECT_EQ(money->gameInfoLabel.lock()->text(), "网通一区/灯塔岬");
+  // A unit price of 0, an empty one or none is not shown, also on a reused row.
+  for (const Json& describe : {Json("0"), Json(""), Json(0), Json()}) {
+    SCOPED_TRACE(describe.dump());
+    Json fields = {{"Name", "y"}, {"BizofferBasicType", 1}};
+    if (!describe.is_null()) fields["PriceDescribe"] = describe;
+    money->setModel(offer(fields));
+    EXPECT_EQ(money->singlePriceLabel.lock()->text(), "");
+  }
+
+  auto equipment = cellFor<CommodityListEquipmentCell>(
+      table, offer({{"Name", kLongTitle}, {"BizofferBasicType", 0}, {"ImgIco", 1}, {"Price", "100"}}));
+  ASSERT_TRUE(equipment);
+  auto title = equipment->titleView.lock();
+  EXPECT_EQ(title->text(), std::string("\xEF\xBF\xBC") + " " + kLongTitle);
+  EXPECT_EQ(equipment->titleLabelLayoutH, 42);
+  EXPECT_EQ(title->lineSpacing(), 5);
+  // Reused for another offer: only the new title.
+  auto second = offer({{"Name", kShortTitle}, {"BizofferBasicType", 0}});
+  request->getCellConfigWithmodel(second);
+  equipment->setModel(second);
+  EXPECT_EQ(title->text(), kShortTitle);
+  EXPECT_EQ(equipment->titleLabelLayoutH, 22);
+  EXPECT_EQ(equipment->priceLabel.lock()->text(), "￥0.00");
+}
+
+TEST_F(GoodsListRowsTest, RowsAreReusedPerClassAndMadeInCodeWithoutOutlets) {
+  auto source = std::make_shared<RowsSource>();
+  for (int kind : {0, 2, 1}) source->rows.push_back(request->getCellConfigWithmodel(offer({{"Name", "x"}, {"BizofferBasicType", kind}})));
+  ui::TableView table({0, 0, 320, 480});
+  table.setDataSource(source);
+  table.reloadData();
+  EXPECT_TRUE(std::dynamic_pointer_cast<CommodityListEquipmentCell>(table.cellForRowAtIndexPath({0, 0})));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CommodityListAccountIdCell>(table.cellForRowAtIndexPath({0, 1})));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CommodityListMoneyCell>(table.cellForRowAtIndexPath({0, 2})));
+
+  ui::TableView plain({0, 0, 320, 480});
+  auto made = std::dynamic_pointer_cast<CommodityListMoneyCell>(source->rows[2]->tableView(plain, false));
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->titleLabel.expired());
+  EXPECT_EQ(made->reuseIdentifier(), "CommodityListMoneyCell");
+  EXPECT_EQ(made->model, source->rows[2]->model);
+  // An unknown class gives a plain row.
+  auto unknown = CommodityListCellConfig::cellConfigWithClassName("NoSuchCell", nullptr, 10);
+  EXPECT_NE(unknown->tableView(plain, true), nullptr);
+  EXPECT_NE(unknown->tableView(plain, false), nullptr);
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,448 @@
+#include "foundation/app/BaseNavigationController.h"
+#include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/PlaceholderScreen.h"
+#include "foundation/app/RoutedScreens.h"
+#include "foundation/kit/TopAlertView.h"
+#include "foundation/widgets/BaseButton.h"
+#include "foundation/widgets/LoadFailedView.h"
+#include "foundation/widgets/WidgetNibs.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "order/place/records/OrderConfigModel.h"
+#include "platform/http/HttpClient.h"
+#include "platform/outside/Analytics.h"
+#include "platform/core/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Gesture.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Storyboard.h"
+#include "search/records/DataSearchModel.h"
+#include "storefront/detail/CommodityAccessoryView.h"
+#include "storefront/detail/CommodityDetailViewController.h"
+#include "storefront/detail/DetailScenes.h"
+#include "storefront/detail/EquipmentView.h"
+#include "storefront/detail/SingleRollView.h"
+#include "storefront/detail/TotalPriceView.h"
+#include "storefront/detail/DetailTest.h"
+#include "storefront/records/CollectionModel.h"
+#include "store/DBManger.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Json;
+
+constexpr const char* kGuarantee = "zamet.trade.db.bizoffer.get";
+constexpr const char* kConsignment = "Zamet.trade.bizoffer.detail.get";
+constexpr const char* kAccount = "zamet.trade.id.gooddetail.get";
+constexpr const char* kFavourite = "zamet.mobileservice.collection.create";
+
+// Seeded offers: a guarantee equipment offer with 3 pictures and 3 signs, an account offer with
+// screenshot groups, a consignment gold offer, and a guarantee point-card offer of seller02.
+constexpr const char* kEquipment = "YX26010024";
+constexpr const char* kAccountOffer = "YX26010003";
+constexpr const char* kGold = "YX26010004";
+constexpr const char* kSellersOwn = "YX26010045";
+
+class DetailScreenTest : public DetailTest {
+ protected:
+  void SetUp() override {
+    DetailTest::SetUp();
+    registerWidgetNibs();
+    registerDetailScenes();
+    registerCoordinatorScenes();
+    registerRoutedScenes();
+  }
+
+  // The detail of an offer, pushed as the root of a presented navigation flow, once loaded.
+  std::shared_ptr<CommodityDetailViewController> open(const std::string& id, int mode) {
+    auto screen = ui::Storyboard::storyboardWithName("Main")->instantiate<CommodityDetailViewController>(
+        "CommodityDetailViewController");
+    EXPECT_TRUE(screen) << ui::Storyboard::lastError();
+    if (!screen) return nullptr;
+    auto offer = std::make_shared<DataSearchModel>();
+    offer->Id = id;
+    offer->ServiceType = mode;
+    screen->setDetailModel(offer);
+    flow = BaseNavigationController::withRoot(screen);
+    EXPECT_TRUE(home->presentViewController(flow, false));
+    settle();
+    return screen;
+  }
+
+  void settle() {
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
+      runPending();
+    }
+  }
+
+  std::vector<std::vector<long long>> rowTypes(const CommodityDetailViewController& screen) const {
+    std::vector<std::vector<long long>> types;
+    for (const auto& rows : screen.dataArray) {
+      types.emplace_back();
+      for (const auto& row : rows) types.back().push_back(row->cellType);
+    }
+    return types;
+  }
+
+  static std::vector<std::string> rightItems(CommodityDetailViewController& screen) {
+    std::vector<std::string> names;
+    for (const auto& item : screen.navigationItem()->rightBarButtonItems()) names.push_back(item->name());
+    return names;
+  }
+
+  static std::vector<Json> footprints() {
+    std::vector<Json> rows;
+    DBManger::shareDBManager()->getZujiListWithSuccessCallBack(
+        [&](platform::Value list) {
+          for (std::size_t i = 0; i < list.count(); ++i) rows.push_back(list[i].json());
+        },
+        [] {});
+    return rows;
+  }
+
+  std::string warning() const {
+    for (const auto& view : window->subviews()) {
+      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
+    }
+    return "";
+  }
+
+  std::shared_ptr<ui::ViewController> top() const { return flow ? flow->topViewController() : nullptr; }
+
+  std::shared_ptr<EquipmentView> browser() const {
+    return std::dynamic_pointer_cast<EquipmentView>(window->viewWithTag(CommodityDetailViewController::kEquipmentViewTag));
+  }
+
+  std::shared_ptr<BaseNavigationController> flow;
+};
+
+TEST_F(DetailScreenTest, GuaranteeOfferIsLaidOutAndLeavesOneFootprint) {
+  auto screen = open(kEquipment, 1);
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->title(), "商品详情");
+  EXPECT_EQ(received(kGuarantee).size(), 1u);
+  EXPECT_EQ(rowTypes(*screen), (std::vector<std::vector<long long>>{{103, 104, 105, 106}, {113}, {107}, {109, 108}}));
+  EXPECT_EQ(screen->commodityModel->ServiceType, 1);
+  EXPECT_EQ(screen->totalPriceLabel.lock()->text(), screen->commodityModel->Price);
+  EXPECT_TRUE(screen->paymentButton.lock()->isEnabled());
+  EXPECT_EQ(rightItems(*screen), std::vector<std::string>{"footmarkItem"});  // logged out
+  EXPECT_EQ(screen->loadFailView->alpha(), 0);
+
+  auto table = screen->tableView.lock();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->numberOfSections(), 4);
+  EXPECT_EQ(table->rectForHeaderInSection(2).height(), 30);
+  auto signs = table->cellForRowAtIndexPath({2, 0});
+  ASSERT_TRUE(signs);
+  EXPECT_EQ(signs->reuseIdentifier(), "CommodityDetailSignsCell");
+  EXPECT_EQ(table->rectForRowAtIndexPath({2, 0}).height(), 40);  // three signs, one line
+
+  auto stored = footprints();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["CategoryId"], 4);
+  auto content = platform::parseJson(stored[0]["Content"].get<std::string>());
+  ASSERT_TRUE(content);
+  EXPECT_EQ((*content)["Id"], kEquipment);
+  EXPECT_EQ((*content)["ServiceType"], 1);
+
+  // The same offer opened again is not stored twice.
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  open(kEquipment, 1);
+  EXPECT_EQ(footprints().size(), 1u);
+}
+
+TEST_F(DetailScreenTest, OffersOfOtherTradingModesLoadNothing) {
+  for (int mode : {3, 0}) {
+    SCOPED_TRACE(mode);
+    auto screen = open("YX26010023", mode);
+    EXPECT_TRUE(marketplace->requestLog().empty() || received(kGuarantee).empty());
+    EXPECT_TRUE(received(kAccount).empty());
+    EXPECT_TRUE(received(kConsignment).empty());
+    EXPECT_TRUE(screen->dataArray.empty());
+    EXPECT_TRUE(rightItems(*screen).empty());
+    home->dismissViewControllerAnimated(false);
+    runPending();
+  }
+  EXPECT_TRUE(footprints().empty());
+}
+
+TEST_F(DetailScreenTest, FavouriteItemShowsForLoggedInUsersOnOffersThatCanBeKept) {
+  logIn();
+  auto account = open(kAccountOffer, 5);
+  EXPECT_EQ(rightItems(*account), (std::vector<std::string>{"collectionItem", "footmarkItem"}));
+  EXPECT_EQ(account->commodityModel->BizOfferId, kAccountOffer);
+  EXPECT_EQ(account->commodityModel->ServiceType, 5);
+  EXPECT_EQ(footprints().at(0)["CategoryId"], 6);
+  home->dismissViewControllerAnimated(false);
+  runPending();
+
+  auto gold = open(kGold, 2);
+  EXPECT_EQ(rightItems(*gold), std::vector<std::string>{"footmarkItem"});
+  EXPECT_EQ(footprints().at(0)["CategoryId"], 2);
+  home->dismissViewControllerAnimated(false);
+  runPending();
+
+  answer(kGuarantee, {{"BizOfferId", "X"}, {"BasicType", 0}, {"AreaId", 10101}, {"Price", "1"}});
+  auto noServer = open("X", 1);
+  EXPECT_EQ(rightItems(*noServer), std::vector<std::string>{"footmarkItem"});
+}
+
+TEST_F(DetailScreenTest, FailedLoadsShowTheReasonAndATapLoadsAgain) {
+  answer(kConsignment, nullptr);
+  auto screen = open(kGold, 2);
+  EXPECT_FALSE(screen->loadFailView->subViewHidden);
+  EXPECT_EQ(screen->loadFailView->statusTitle.lock()->text(), "详情获取失败");
+  EXPECT_TRUE(screen->dataArray.empty());
+  EXPECT_TRUE(footprints().empty());
+
+  sim::Fault down;
+  down.status = 3;
+  marketplace->setFault(kConsignment, down);
+  screen->loadFailView->touchesBegan({});
+  settle();
+  EXPECT_EQ(received(kConsignment).size(), 2u);
+  EXPECT_EQ(screen->loadFailView->statusTitle.lock()->text(), "抱歉服务器异常");
+
+  marketplace->clearFaults();
+  screen->loadFailView->touchesBegan({});
+  settle();
+  EXPECT_EQ(rowTypes(*screen).at(0).front(), 102);
+  EXPECT_EQ(screen->loadFailView->alpha(), 0);
+
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  answer(kAccount, {{"IsSucceed", 0}, {"ErrorMessage", "商品已售出"}});
+  auto account = open(kAccountOffer, 5);
+  EXPECT_EQ(account->loadFailView->statusTitle.lock()->text(), "商品已售出");
+}
+
+TEST_F(DetailScreenTest, FavouriteIsSentOnceAndItsAnswerShown) {
+  logIn();
+  auto screen = open(kEquipment, 1);
+  auto item = screen->collectionItem();
+  ASSERT_TRUE(item->tap());
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_FALSE(item->tap());  // disabled: a second tap sends nothing
+  settle();
+  auto sent = received(kFavourite);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["CategoryId"], 4);
+  auto content = platform::parseJson(sent[0]["Content"].get<std::string>());
+  EXPECT_EQ((*content)["productid"], kEquipment);
+  EXPECT_EQ((*content)["sigh"], "3;8;9;");
+  EXPECT_EQ(warning(), "收藏成功");
+  EXPECT_EQ(item->image()->name(), "CollectionButton_Seleted");
+  EXPECT_FALSE(item->isEnabled());
+
+  clock().advance(3);
+  runPending();
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  auto again = open(kEquipment, 1);
+  EXPECT_EQ(again->collectionItem()->image()->name(), "CollectionButton_Normal");
+  ASSERT_TRUE(again->collectionItem()->tap());
+  settle();
+  EXPECT_EQ(warning(), "已在您的收藏夹中");
+  EXPECT_TRUE(again->collectionItem()->isEnabled());
+
+  clock().advance(3);
+  runPending();
+  answer(kFavourite, {{"code", 3}, {"message", ""}});
+  ASSERT_TRUE(again->collectionItem()->tap());
+  settle();
+  EXPECT_EQ(warning(), "你已收藏过了");
+}
+
+TEST_F(DetailScreenTest, BuyingAnAccountAsksALoggedOutUserToLogIn) {
+  auto screen = open(kAccountOffer, 5);
+  ASSERT_TRUE(screen->paymentButton.lock()->tap());
+  runPending();
+  auto presented = flow->presentedViewController();
+  ASSERT_TRUE(presented);
+  auto login = std::dynamic_pointer_cast<ui::NavigationController>(presented);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->viewControllers().front()->storyboardIdentifier(), "loginController");
+  EXPECT_EQ(top(), screen);
+}
+
+TEST_F(DetailScreenTest, BuyingOpensTheOrderFormAndTheCreatedOrderGoesOnToPayment) {
+  auto screen = open(kEquipment, 1);
+  ASSERT_TRUE(screen->paymentButton.lock()->tap());
+  runPending();
+  auto form = std::dynamic_pointer_cast<OrderFillScreen>(top());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(top()->storyboardIdentifier(), "OrderFillViewController");
+  ASSERT_TRUE(form->model);
+  EXPECT_EQ(form->model->BizOfferId.stringValue(), kEquipment);
+  EXPECT_EQ(form->model->ServiceType.intValue(), 1);
+  EXPECT_DOUBLE_EQ(form->model->singlePrice, platform::Value(*screen->commodityModel->Price).doubleValue());
+  EXPECT_EQ(form->model->GameId.stringValue(), std::to_string(*screen->commodityModel->GameId));
+  EXPECT_EQ(form->model->AreaId.stringValue(), std::to_string(*screen->commodityModel->AreaId));
+  EXPECT_EQ(form->model->ServiceId.stringValue(), std::to_string(*screen->commodityModel->ServerId));
+  std::vector<std::string> events;
+  for (const auto& record : platform::outside::LocalAnalytics::shared()->records())
+    if (record.kind == "event") events.push_back(record.name);
+  EXPECT_EQ(events, std::vector<std::string>{"kUMGameEquipmentDetailBuyClick"});
+
+  auto order = std::make_shared<OrderListDataModel>();
+  order->Id = "DD1";
+  ASSERT_TRUE(form->pushPayVC);
+  form->pushPayVC(order);
+  runPending();
+  ASSERT_EQ(flow->viewControllers().size(), 2u);
+  EXPECT_EQ(flow->viewControllers()[0], screen);
+  auto pay = std::dynamic_pointer_cast<OrderDetailScreen>(top());
+  ASSERT_TRUE(pay);
+  EXPECT_EQ(pay->listModel, order);
+  EXPECT_TRUE(pay->isImmediatelyPay);
+}
+
+TEST_F(DetailScreenTest, PictureBrowserReopensWhereItWasClosedAndBuysAfterClosing) {
+  auto screen = open(kEquipment, 1);
+  auto table = screen->tableView.lock();
+  ASSERT_TRUE(table->tapRow({0, 0}));
+  runPending();
+  auto opened = browser();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->indexLabel->text(), "1");
+  EXPECT_EQ(platform::Application::shared()->statusBarStyle(), 1);
+  ui::TapGestureRecognizer tap;
+  opened->find<SingleRollView>("page3")->handleSingleTap(tap);
+  runPending();
+  EXPECT_FALSE(browser());
+  EXPECT_EQ(screen->imageIndex, 3);
+
+  ASSERT_TRUE(table->tapRow({0, 0}));
+  runPending();
+  ASSERT_TRUE(browser());
+  EXPECT_EQ(browser()->indexLabel->text(), "3");
+
+  // The bottom bar's buy button with the browser still up closes it first.
+  ASSERT_TRUE(screen->paymentButton.lock()->tap());
+  EXPECT_TRUE(browser());
+  runPending();
+  EXPECT_FALSE(browser());
+  EXPECT_EQ(top()->storyboardIdentifier(), "OrderFillViewController");
+}
+
+TEST_F(DetailScreenTest, OwnOfferCannotBeBoughtUntilABuyableOneIsChosenFromTheHistory) {
+  open(kEquipment, 1);  // leaves a footprint to come back to
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  logIn("10002");
+  answer(kGuarantee, {{"BizOfferId", kSellersOwn},
+                      {"BasicType", 0},
+                      {"Price", "9.50"},
+                      {"PostUserId", 10002},
+                      {"TCImagePaths", {{{"OriginalUrl", "http://pictures/1.png"}}}}});
+  auto screen = open(kSellersOwn, 1);
+  marketplace->clearFaults();
+  EXPECT_EQ(rowTypes(*screen).at(0).front(), 101);
+  EXPECT_FALSE(screen->paymentButton.lock()->isEnabled());
+  auto table = screen->tableView.lock();
+  std::string error;
+  ASSERT_TRUE(table->tapRow({0, 1}, &error)) << error;
+  runPending();
+  ASSERT_TRUE(browser());
+  EXPECT_FALSE(browser()->totalPriceView()->paymentButton.lock()->isEnabled());
+  browser()->dismissEquipmentViewCompletion(nullptr);
+  runPending();
+
+  // The history lists the offers, newest first; choosing one closes the sheet, then loads it.
+  ASSERT_TRUE(screen->footmarkItem()->tap());
+  runPending();
+  EXPECT_FALSE(screen->footmarkItem()->isEnabled());
+  auto panel = screen->commodityAccessoryView;
+  EXPECT_FALSE(panel->isHidden());
+  ASSERT_EQ(panel->dataSource.size(), 2u);
+  EXPECT_EQ(panel->dataSource[0]->detailModel->Id.stringValue(), kSellersOwn);
+  EXPECT_EQ(panel->dataSource[1]->detailModel->Id.stringValue(), kEquipment);
+  ASSERT_TRUE(panel->tableView.lock()->tapRow({0, 1}));
+  EXPECT_TRUE(received(kGuarantee).size() == 2u);  // nothing sent before the panel closed
+  runPending();
+  settle();
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_TRUE(screen->commodityAccessoryBottomView->isHidden());
+  EXPECT_EQ(screen->commodityAccessoryBottomView->alpha(), 0.5);
+  EXPECT_EQ(received(kGuarantee).size(), 3u);
+  EXPECT_EQ(screen->commodityModel->BizOfferId, kEquipment);
+  EXPECT_TRUE(screen->paymentButton.lock()->isEnabled());
+  EXPECT_TRUE(screen->footmarkItem()->isEnabled());
+  EXPECT_EQ(screen->imageIndex, 0);
+}
+
+TEST_F(DetailScreenTest, HistoryLeavesGameLevelFootprintsOut) {
+  DBManger::shareDBManager()->cacheZujiWith(Json{{"gm", "101"}, {"gameName", "阿露娜远航"}}, 3);
+  auto screen = open(kGold, 2);
+  screen->showFootmarkView();
+  runPending();
+  ASSERT_EQ(screen->commodityAccessoryView->dataSource.size(), 1u);
+  EXPECT_EQ(screen->commodityAccessoryView->dataSource[0]->detailModel->Id.stringValue(), kGold);
+  EXPECT_EQ(screen->commodityAccessoryView->accessoryViewTitle.lock()->text(), "历史记录");
+  const double height = screen->view()->bounds().height();
+  EXPECT_NEAR(screen->commodityAccessoryView->frame().y(), height * 0.3, 1e-9);
+
+  // A tap on the backdrop slides the sheet away and gives the footprint item back.
+  screen->cmmodityAccessoryBottomViewClick();
+  runPending();
+  EXPECT_TRUE(screen->commodityAccessoryView->isHidden());
+  EXPECT_NEAR(screen->commodityAccessoryView->frame().y(), height, 1e-9);
+  EXPECT_TRUE(screen->commodityAccessoryBottomView->isHidden());
+  EXPECT_TRUE(screen->footmarkItem()->isEnabled());
+}
+
+TEST_F(DetailScreenTest, SignsAndDescriptionRowsOpenTheirCards) {
+  auto screen = open(kEquipment, 1);
+  auto table = screen->tableView.lock();
+  auto panel = screen->commodityAccessoryView;
+  ASSERT_TRUE(table->tapRow({2, 0}));
+  runPending();
+  EXPECT_EQ(panel->type, 1);
+  EXPECT_EQ(panel->accessoryViewTitle.lock()->text(), "帐号保障服务");
+  EXPECT_TRUE(panel->tableView.lock()->isHidden());
+  auto scroller = panel->signInfoScrollView.lock();
+  EXPECT_EQ(scroller->find<ui::Label>("signKey0")->text(), "担保交易");
+  EXPECT_EQ(scroller->subviews().size(), 6u);
+  EXPECT_EQ(panel->cornerRadius(), 8);
+  EXPECT_EQ(panel->transform(), ui::AffineTransform::identity());
+
+  screen->cmmodityAccessoryBottomViewClick();
+  runPending();
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(panel->alpha(), 1);
+  EXPECT_EQ(panel->transform(), ui::AffineTransform::identity());
+
+  ASSERT_TRUE(table->tapRow({1, 0}));
+  runPending();
+  EXPECT_EQ(panel->accessoryViewTitle.lock()->text(), "商品描述");
+  EXPECT_EQ(scroller->find<ui::Label>("sellerDescribeText")->text(), *screen->commodityModel->Content);
+
+  panel->configAccessoryViewWithSignArray({});
+  EXPECT_EQ(scroller->contentSize().height, 20);
+  EXPECT_TRUE(scroller->subviews().empty());
+}
+
+TEST_F(DetailScreenTest, StatusRowLeadsHomeAndTheScreenGoes) {
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({std::make_shared<ui::ViewController>(), std::make_shared<ui::ViewController>()});
+  tabs->setSelectedIndex(1);
+  GlobalCoordinator::sharedInstance()->MainTabBarController = tabs;
+  answer(kGuarantee, {{"BizOfferId", "X"}, {"BasicType", 0}, {"NotBuyStatus", 4}, {"Price", "1"}});
+  std::weak_ptr<CommodityDetailViewController> weak = open("X", 1);
+  ASSERT_TRUE(weak.lock()->tableView.lock()->tapRow({0, 0}));
+  runPending();
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_FALSE(home->presentedViewController());
+  flow.reset();
+  runPending();
+  EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "catalogue/MarketTest.h"
+#include "net/session/NetCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "sim/MarketplaceState.h"
+#include "storefront/records/DataCommodityDetailModel.h"
+
+namespace vorn::test {
+
+// The local marketplace and a key window over a plain screen, with helpers to log a seeded user
+// in and to make offers. Header only: the goods detail's tests share it.
+class DetailTest : public MarketTest {
+ protected:
+  void SetUp() override {
+    MarketTest::SetUp();
+    ui::Animations::clearLog();
+    home = std::make_shared<ui::ViewController>();
+    window = ui::Window::makeKeyWindowWithRoot(home);
+    runPending();
+  }
+  void TearDown() override {
+    window.reset();
+    home.reset();
+    MarketTest::TearDown();
+  }
+
+  // Logs a seeded user in ("10001" buyer01, "10002" seller02) as a login screen would end.
+  void logIn(const std::string& userId = "10001") {
+    std::string token;
+    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn(userId); });
+    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, userId == "10002" ? "seller02" : "buyer01",
+                                                               userId);
+    runPending();
+  }
+
+  static std::shared_ptr<DataCommodityDetailModel> offer(long long basicType) {
+    auto model = std::make_shared<DataCommodityDetailModel>();
+    model->BasicType = basicType;
+    model->NotBuyStatus = 0;
+    model->BizOfferId = "YX1";
+    model->Title = "标题";
+    model->Price = "12.50";
+    model->GameName = "阿露娜远航";
+    model->AreaName = "电信一区";
+    model->ServerName = "星港码头";
+    model->PostUserId = "10002";
+    return model;
+  }
+
+  std::shared_ptr<ui::ViewController> home;
+  std::shared_ptr<ui::Window> window;
+};
+
+}  // namespace vorn::test
