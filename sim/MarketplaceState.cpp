@@ -65,6 +65,20 @@ std::string MarketplaceState::logIn(const std::string& userId) {
   return token;
 }
 
+nlohmann::json* MarketplaceState::orderById(const std::string& orderId) {
+  if (orderId.empty()) return nullptr;
+  auto& orders = collection("orders");
+  if (!orders.is_array()) return nullptr;
+  for (auto& order : orders) {
+    if (!order.is_object() || !order.contains("OrderId")) continue;
+    const auto& id = order["OrderId"];
+    if (id.is_string() ? id.get<std::string>() == orderId
+                       : id.is_number_integer() && std::to_string(id.get<long long>()) == orderId)
+      return &order;
+  }
+  return nullptr;
+}
+
 nlohmann::json* MarketplaceState::userForToken(const std::string& token) {
   if (token.empty()) return nullptr;
   auto it = loginTokens_.find(token);

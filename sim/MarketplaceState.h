@@ -26,6 +26,9 @@ class MarketplaceState {
   nlohmann::json* userById(const std::string& userId);
   nlohmann::json* userByName(const std::string& userName);
   nlohmann::json* userByPhone(const std::string& phone);
+  // Orders are objects of the "orders" collection, keyed by "OrderId" (compared as text, so
+  // an id stored as a number is found by its digits); nullptr when there is none.
+  nlohmann::json* orderById(const std::string& orderId);
 
   // Hands out a new login token for the user; earlier tokens of the user stay valid.
   std::string logIn(const std::string& userId);
