@@ -17,6 +17,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -89,9 +90,7 @@ double roundedUp(double amount) {
   return (scaled - whole * 100 > 1e-6 ? whole + 1 : whole) / 100;
 }
 
-bool isPayable(const json& order) {
-  return params::integer(order, "OrderStatusValue").value_or(0) == 0 && params::integer(order, "PayStatus") != 2;
-}
+bool isPayable(const json& order) { return orders::clientState(order) == 0; }
 
 bool isPaid(const json& order) { return params::integer(order, "PayStatus") == 2; }
 
@@ -103,7 +102,8 @@ struct OrderLookup {
 
 OrderLookup orderOfBuyer(Call& call, const json& user, const char* idKey) {
   OrderLookup lookup;
-  json* order = call.state.orderById(params::text(call.paraInfo, idKey));
+  orders::expireUnpaid(call.state, call.now);
+  json* order = orders::find(call.state, params::text(call.paraInfo, idKey));
   if (!order) {
     lookup.refusal = biz(kNoOrder, "订单不存在");
     return lookup;
@@ -121,7 +121,7 @@ std::string timeText(double now) {
   std::tm local{};
   localtime_r(&seconds, &local);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
   return text;
 }
 
@@ -267,7 +267,7 @@ Reply balancePayment(Call& call) {
   const double balance = params::numberOf(user->value("Balance", json(0))).value_or(0);
   if (total > balance + 1e-9) return Reply::ok(biz(kShortOfMoney, "账户可用余额不足"));
   (*user)["Balance"] = cents(balance - total);
-  order["PayStatus"] = 2;
+  orders::markPaid(order);
   order["OrderPayStatusValue"] = 2;
   order["PayDate"] = timeText(call.now);
   json result = biz(0, "支付成功");

@@ -8,6 +8,7 @@
 #include "net/session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "sim/MarketplaceState.h"
+#include "sim/methods/OrderFollowMethods.h"
 
 namespace vorn::test {
 
@@ -60,7 +61,7 @@ class PaymentTest : public MarketTest {
   platform::Json order(const std::string& orderId) {
     platform::Json copy;
     marketplace->withState([&](sim::MarketplaceState& state) {
-      if (auto* found = state.orderById(orderId)) copy = *found;
+      if (auto* found = sim::orders::find(state, orderId)) copy = *found;
     });
     return copy;
   }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Value.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+
+namespace vorn {
+
+class CardSecretModel;
+
+// One row of a delivered card: its number, its password or its expiry, by the title its record
+// carries when the row is configured. The password is fetched when its row is shown and kept in
+// the card of that section in modelArr, so later showings need no request. The button copies,
+// or fetches again after a failure. Main run loop only.
+class CardSecretCell : public ui::TableViewCell {
+ public:
+  using CardList = std::vector<std::shared_ptr<CardSecretModel>>;
+  static constexpr const char* kIdentifier = "CardSecretCell";
+
+  CardSecretCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
+
+  std::weak_ptr<ui::Label> titleLabel;
+  std::weak_ptr<ui::Label> cardSecretInfo;
+  std::weak_ptr<ui::Button> button;
+  std::shared_ptr<CardSecretModel> model;
+  std::shared_ptr<CardList> modelArr;
+  std::function<void()> refreBlock;
+  std::function<void()> promBlock;
+
+  void awakeFromNib() override;
+  void setModel(const std::shared_ptr<CardSecretModel>& card);
+  void refreshTableView(std::function<void()> refresh, std::function<void()> promptUser);
+  void downloadCodeSecretWithCardId(const platform::Value& cardId, const std::string& orderId, long long section);
+  void cardCopyClick();
+  void getCardSecretNext();
+  void getCodeSecretFailed();
+
+ private:
+  // The button's one action: copying while it reads "复制", fetching again while "获取".
+  void setButtonAction(const std::string& title, void (CardSecretCell::*action)());
+};
+
+}  // namespace vorn
