@@ -5,6 +5,7 @@
 #include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/ChatMethods.h"
 #include "sim/methods/CollectionMethods.h"
+#include "sim/methods/MeMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/SearchMethods.h"
@@ -24,6 +25,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerChatMethods(marketplace);
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
+  registerMeMethods(marketplace);
 }
 
 }  // namespace vorn::sim
