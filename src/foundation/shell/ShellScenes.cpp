@@ -10,6 +10,7 @@
 #include "foundation/shell/MainTabBarController.h"
 #include "foundation/shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
+#include "me/center/MeInfoCenterController.h"
 #include "me/help/HelpCenterController.h"
 #include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
@@ -85,6 +86,7 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerMessageScenes();
+  registerMeCenterScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
   registerCoordinatorScenes();
