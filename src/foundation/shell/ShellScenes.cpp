@@ -11,6 +11,7 @@
 #include "foundation/shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "me/center/MeInfoCenterController.h"
+#include "me/history/ScoreViewController.h"
 #include "me/help/HelpCenterController.h"
 #include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
@@ -87,6 +88,7 @@ void registerAllScenes() {
   CategoryViewCell::registerNib();
   registerMessageScenes();
   registerMeCenterScenes();
+  registerScoreHistoryScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
   registerCoordinatorScenes();
