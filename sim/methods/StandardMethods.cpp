@@ -9,6 +9,7 @@
 #include "sim/methods/DetailMethods.h"
 #include "sim/methods/GoodsMethods.h"
 #include "sim/methods/HomeMethods.h"
+#include "sim/methods/MeMethods.h"
 #include "sim/methods/MessageMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/OrderPlaceMethods.h"
@@ -40,6 +41,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerOrderFollowMethods(marketplace);
   registerPaymentMethods(marketplace);
   registerSecurityMethods(marketplace);
+  registerMeMethods(marketplace);
 }
 
 }  // namespace vorn::sim

@@ -185,6 +185,41 @@ class ThirdLoginBindingScreen {
   long long siginStatus = 0;
 };
 
+// Scene "OrderViewController" of "Order": the user's orders, on the status tab given (0 waiting
+// for payment, 1 paid, 2 successful, 3 cancelled).
+class OrderListScreen {
+ public:
+  virtual ~OrderListScreen() = default;
+  long long orderType = 0;
+  virtual void setOrderType(long long type) { orderType = type; }
+};
+
+// Scene "OrderFillReceiveInfoController" of "Main": the saved receiving roles; runs the block,
+// after dismissing itself, when the role editor closes with a message.
+class ReceiveRoleListScreen {
+ public:
+  virtual ~ReceiveRoleListScreen() = default;
+  std::function<void(const std::string&)> ABAccountCloseRoleInfo;
+  virtual void setABAccountCloseRoleInfo(std::function<void(const std::string&)> block) { ABAccountCloseRoleInfo = std::move(block); }
+};
+
+// The account screens the me tab opens that run a block when they go away (gesture lock,
+// login password), so that the menu shows the new state.
+class ReloadingScreen {
+ public:
+  virtual ~ReloadingScreen() = default;
+  std::function<void()> reloadTable;
+  virtual void setReloadTable(std::function<void()> block) { reloadTable = std::move(block); }
+};
+
+// Scene "MeSetGesturePassWordController" of "MyVorn": type 1 is the first set-up.
+class GestureSetUpScreen {
+ public:
+  virtual ~GestureSetUpScreen() = default;
+  int type = 0;
+  virtual void setType(int value) { type = value; }
+};
+
 // The stand-in of a screen with a hand-over: it keeps what it was handed and, once loaded, shows
 // it in a label named "handOver" (so that `vorn show` tells where a route led).
 template <class HandOver>

@@ -12,6 +12,8 @@
 #include "foundation/shell/MainTabBarController.h"
 #include "foundation/shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
+#include "me/center/MeInfoCenterController.h"
+#include "me/history/ScoreViewController.h"
 #include "me/help/HelpCenterController.h"
 #include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
@@ -94,6 +96,8 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerMessageScenes();
+  registerMeCenterScenes();
+  registerScoreHistoryScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
   registerOrderPlaceScenes();

@@ -1,7 +1,6 @@
 #include "me/score/NetGetScoreModel.h"
 
-#include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "me/score/ScoreRequests.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -11,20 +10,16 @@ void NetGetScoreModel::configMutablePamas() {
   vers = "1.0";
 }
 
-platform::Value NetGetScoreModel::getParament() const {
-  auto user = NetCenter::defaultCenter()->loginUser();
-  return platform::Json{{"UID", user ? user->UserID : std::string()}};
-}
+platform::Value NetGetScoreModel::getParament() const { return score_detail::userParameters(); }
 
 void NetGetScoreModel::downFinishConfigDataWith(const platform::Value& reply) {
   OpenAPIStatus = reply["Status"];
   const platform::Value biz = reply["BizResult"];
-  if (!biz.isNilOrNull() && OpenAPIStatus.isNumber() && OpenAPIStatus.intValue() == 0 && biz.isNumber()) {
+  if (score_detail::servedOk(reply) && biz.isNumber()) {
     score = biz;
     return;
   }
-  const platform::Value text = reply["FeedBackResult"];
-  FeedBackResult = text.isString() && !text.stringValue().empty() ? text : platform::Value("总集分获取失败");
+  FeedBackResult = score_detail::feedBackOr(reply, "总集分获取失败");
 }
 
 const platform::PropertyTable& NetGetScoreModel::propertyTable() const {

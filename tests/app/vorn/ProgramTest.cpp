@@ -88,7 +88,8 @@ TEST_F(ProgramTest, AScriptAndStandardInputRunTheSameAsDashC) {
   const std::string commands = "swipe scrollView left; show; tab 3; show; tab 0";
   auto direct = vorn("-c " + quote(commands), "", "direct");
   ASSERT_EQ(direct.status, 0) << direct.err;
-  EXPECT_NE(direct.out.find("screen: MeInfoCenterController\nnav: \"我的\"\n"), std::string::npos) << direct.out;
+  // The me tab hides its navigation bar: its header is the first thing under the screen line.
+  EXPECT_NE(direct.out.find("screen: MeInfoCenterController\n  Table tableView"), std::string::npos) << direct.out;
 
   auto script = home() / "flow.vorn";
   std::ofstream(script) << "# through the guide, then the me tab\nswipe scrollView left\nshow; tab 3\n\nshow\ntab 0\n";
