@@ -13,6 +13,7 @@
 #include "me/help/HelpCenterController.h"
 #include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
+#include "news/screens/NewsScenes.h"
 #include "order/place/form/OrderFillViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -86,6 +87,7 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerMessageScenes();
+  registerNewsScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
   registerOrderPlaceScenes();

@@ -39,6 +39,16 @@ class WeChatPayResponse : public WeChatResponse {
   std::string returnKey;
 };
 
+// A link message to send into a chat (scene 0) or the moments (scene 1): a web page with its
+// title, description and the name of the thumbnail image.
+struct WeChatLinkMessage {
+  std::string webpageUrl;
+  std::string title;
+  std::string description;
+  std::string thumbImageName;
+  int scene = 0;
+};
+
 // The receiver of WeChat's answers while the library handles an opened URL.
 class WeChatApiDelegate {
  public:
@@ -63,6 +73,9 @@ class WeChatApi {
   // The URL by which WeChat returns to the app (its scheme is the registered app id): its answer
   // goes to the delegate before this returns. False for a URL that is not WeChat's.
   virtual bool handleOpenURL(const std::string& url, const std::shared_ptr<WeChatApiDelegate>& delegate) = 0;
+  // Hands a link message to WeChat; false when WeChat is not there or refuses it. The answer
+  // comes back later by the return URL.
+  virtual bool sendLinkMessage(const WeChatLinkMessage& message) { return false; }
 };
 
 // The library as it behaves here: it keeps the id it was registered with (in memory only; the
@@ -78,6 +91,9 @@ class LocalWeChatApi : public WeChatApi {
   bool registerApp(const std::string& appId) override;
   bool isRegistered() const override { return !appId_.empty(); }
   bool handleOpenURL(const std::string& url, const std::shared_ptr<WeChatApiDelegate>& delegate) override;
+  // Keeps the message ("sendLinkMessage" in the calls); true once registered.
+  bool sendLinkMessage(const WeChatLinkMessage& message) override;
+  const std::vector<WeChatLinkMessage>& sentLinkMessages() const { return sentLinkMessages_; }
 
   // Return URLs as WeChat would open them.
   static std::string authURL(const std::string& appId, const std::string& code, const std::string& state,
@@ -93,6 +109,7 @@ class LocalWeChatApi : public WeChatApi {
  private:
   std::string appId_;
   std::vector<std::string> calls_;
+  std::vector<WeChatLinkMessage> sentLinkMessages_;
 };
 
 }  // namespace platform::outside
