@@ -17,6 +17,7 @@
 #include "me/help/HelpCenterController.h"
 #include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
+#include "news/screens/NewsScenes.h"
 #include "order/place/form/OrderFillViewController.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/PaymentScenes.h"
@@ -98,6 +99,7 @@ void registerAllScenes() {
   registerMessageScenes();
   registerMeCenterScenes();
   registerScoreHistoryScenes();
+  registerNewsScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
   registerOrderPlaceScenes();

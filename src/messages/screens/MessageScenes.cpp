@@ -1,5 +1,6 @@
 #include "messages/screens/MessageScenes.h"
 
+#include "messages/screens/MessageListViewController.h"
 #include "messages/screens/MessagePushTableViewController.h"
 #include "platform/ui/Storyboard.h"
 
@@ -7,6 +8,7 @@ namespace vorn {
 
 void registerMessageScenes() {
   ui::Storyboard::registerScene<MessagePushTableViewController>("Messages", "MessagePushTableViewController");
+  ui::Storyboard::registerScene<MessageListViewController>("Messages", "MessageListViewController");
 }
 
 }  // namespace vorn

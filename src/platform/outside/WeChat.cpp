@@ -58,6 +58,13 @@ bool LocalWeChatApi::registerApp(const std::string& appId) {
   return true;
 }
 
+bool LocalWeChatApi::sendLinkMessage(const WeChatLinkMessage& message) {
+  calls_.push_back("sendLinkMessage");
+  if (appId_.empty()) return false;
+  sentLinkMessages_.push_back(message);
+  return true;
+}
+
 bool LocalWeChatApi::handleOpenURL(const std::string& url, const std::shared_ptr<WeChatApiDelegate>& delegate) {
   calls_.push_back("handleOpenURL");
   auto parsed = ReturnURL::parse(url);

@@ -39,6 +39,16 @@ class WeChatPayResponse : public WeChatResponse {
   std::string returnKey;
 };
 
+// A link message to send into a chat (scene 0) or the moments (scene 1): a web page with its
+// title, description and the name of the thumbnail image.
+struct WeChatLinkMessage {
+  std::string webpageUrl;
+  std::string title;
+  std::string description;
+  std::string thumbImageName;
+  int scene = 0;
+};
+
 // The receiver of WeChat's answers while the library handles an opened URL.
 class WeChatApiDelegate {
  public:
@@ -66,6 +76,9 @@ class WeChatApi {
   // Asks WeChat (its app, or its own authorisation page without it) to authorise this app with
   // the scope; `state` comes back with the answer. False when the request could not be made.
   virtual bool sendAuthReq(const std::string& scope, const std::string& state) = 0;
+  // Hands a link message to WeChat; false when WeChat is not there or refuses it. The answer
+  // comes back later by the return URL.
+  virtual bool sendLinkMessage(const WeChatLinkMessage& message) { return false; }
 };
 
 // The library as it behaves here: it keeps the id it was registered with (in memory only; the
@@ -86,6 +99,9 @@ class LocalWeChatApi : public WeChatApi {
   // The scope and state of the last authorisation asked for.
   const std::string& lastAuthScope() const { return lastAuthScope_; }
   const std::string& lastAuthState() const { return lastAuthState_; }
+  // Keeps the message ("sendLinkMessage" in the calls); true once registered.
+  bool sendLinkMessage(const WeChatLinkMessage& message) override;
+  const std::vector<WeChatLinkMessage>& sentLinkMessages() const { return sentLinkMessages_; }
 
   // Return URLs as WeChat would open them.
   static std::string authURL(const std::string& appId, const std::string& code, const std::string& state,
@@ -103,6 +119,7 @@ class LocalWeChatApi : public WeChatApi {
   std::vector<std::string> calls_;
   std::string lastAuthScope_;
   std::string lastAuthState_;
+  std::vector<WeChatLinkMessage> sentLinkMessages_;
 };
 
 }  // namespace platform::outside

@@ -1,0 +1,61 @@
+#include "messages/screens/MessageOrderAssistantCell.h"
+
+#include "foundation/DateHelper.h"
+#include "messages/records/MessageDataModel.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace vorn {
+
+namespace {
+
+const char* unlockImageName(long long unlockType) {
+  switch (unlockType) {
+    case 1: return "UserUnlockType_Ravelin";
+    case 2: return "UserUnlockType_MobileSms";
+    case 3: return "UserUnlockType_Butler";
+    case 4: return "UserUnlockType_QuickVerify";
+    case 5: return "UserUnlockType_MobileToken";
+    default: return nullptr;
+  }
+}
+
+constexpr double kContentTop = 60;
+
+}  // namespace
+
+MessageOrderAssistantCell::MessageOrderAssistantCell() : MessageBaseCell(kIdentifier) {
+  backView = part<ui::View>(*contentView(), "backView", {10, 10, 300, 120});
+  messageIcon = part<ui::ImageView>(*backView, "messageIcon", {10, 10, 30, 30});
+  messageTitle = part<ui::Label>(*backView, "messageTitle", {50, 10, 160, 30});
+  messageTime = part<ui::Label>(*backView, "messageTime", {210, 10, 80, 30});
+  cutLine_ = part<ui::View>(*backView, "cutLine", {10, 50, 280, cutLineLayoutH});
+  messageContent = part<ui::Label>(*backView, "messageContent", {10, kContentTop, 280, 50});
+  messageContent->setNumberOfLines(0);
+}
+
+void MessageOrderAssistantCell::setModel(const std::shared_ptr<platform::data::ManagedObject>& model) {
+  auto message = std::dynamic_pointer_cast<MessageDataModel>(model);
+  if (!message) return;
+  const auto time = message->time();
+  messageTime->setText(time ? DateHelper::formattedTime(*time) : std::string());
+  messageContent->setText(message->content().value_or(""));
+  messageContent->setTextColor(message->isRead() ? ui::Color::colorWithWhite(154 / 255.0)
+                                                 : ui::Color::colorWithWhite(74 / 255.0));
+  const auto parameters = parametersOf(*message);
+  const auto orderId = parameters.find("orderId");
+  messageTitle->setText("订单号：" + (orderId != parameters.end() ? textOf(*orderId) : std::string()));
+  const auto unlockType = parameters.find("unlockType");
+  const char* icon = unlockImageName(unlockType != parameters.end() ? integerOf(*unlockType) : 0);
+  messageIcon->setImage(icon ? ui::Image::imageNamed(icon) : nullptr);
+}
+
+ui::Size MessageOrderAssistantCell::sizeThatFits(ui::Size size) const {
+  // The card grows with its message.
+  const double width = size.width - 40;
+  const double textHeight = messageContent->sizeThatFits({width, 10000}).height;
+  return {size.width, kContentTop + textHeight + 30};
+}
+
+}  // namespace vorn

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "foundation/app/BaseViewController.h"
+#include "foundation/app/WeChatApiManagerDelegate.h"
+#include "platform/ui/WebView.h"
+
+namespace ui {
+class BarButtonItem;
+class Button;
+}  // namespace ui
+
+namespace vorn {
+
+// One news article as a web page, titled by the page, with a share item that sends the article
+// as opened to a WeChat chat or the moments. The opener sets `req` before the view loads.
+// Main run loop only.
+class NewsDetailViewController : public BaseViewController,
+                                 public WeChatApiManagerDelegate,
+                                 public ui::WebViewDelegate,
+                                 public ui::WebViewProgressDelegate {
+ public:
+  static constexpr const char* kShareImageName = "pay_logo_Vorn";
+
+  ~NewsDetailViewController() override;
+
+  ui::URLRequest req;
+  std::weak_ptr<ui::WebView> webView;
+  std::shared_ptr<ui::WebViewProgressView> webViewProgressView;
+  std::shared_ptr<ui::WebViewProgress> webViewProgressProxy;
+  std::shared_ptr<ui::BarButtonItem> shareItem;
+
+  void setReq(const ui::URLRequest& request) { req = request; }
+
+  void loadView() override;
+  void viewDidLoad() override;
+  std::string className() const override { return "NewsDetailViewController"; }
+
+  void configUi();
+  void shareNewsClick();
+  void RetryClick();
+
+  void managerDidRecvMessageResponse(const platform::outside::WeChatMessageResponse& response) override;
+  void updateProgress(ui::WebViewProgress& webViewProgress, double progress) override;
+  void webViewDidFinishLoad(ui::WebView& webView) override;
+  void didFailLoadWithError(ui::WebView& webView, const ui::WebError& error) override;
+
+ private:
+  std::shared_ptr<ui::Button> shareButton_;
+};
+
+}  // namespace vorn
