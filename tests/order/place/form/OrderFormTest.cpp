@@ -178,15 +178,17 @@ TEST_F(OrderFormTest, ALoggedInBuyerCreatesTheOrderAndHandsItOver) {
   form->model->ReceivingRole = "风之子";
   form->model->RoleGrade = "90";
   form->model->BuyerTel = "13800000001";
+  const std::size_t seeded = ordersOfBuyer().size();
   form->buyButtonClick();
   settle();
   ASSERT_EQ(handedOver.size(), 1u) << warning();
   const Json orders = ordersOfBuyer();
-  ASSERT_EQ(orders.size(), 1u);
-  EXPECT_EQ(handedOver[0]->Id.stringValue(), orders[0]["OrderId"].get<std::string>());
+  ASSERT_EQ(orders.size(), seeded + 1);
+  const Json& created = orders.back();
+  EXPECT_EQ(handedOver[0]->Id.stringValue(), created["OrderId"].get<std::string>());
   EXPECT_EQ(handedOver[0]->ServiceType.intValue(), 1);
   EXPECT_EQ(handedOver[0]->BasicType.intValue(), 1);
-  EXPECT_EQ(orders[0]["BuyerGameRole"], "风之子");
+  EXPECT_EQ(created["BuyerGameRole"], "风之子");
 }
 
 TEST_F(OrderFormTest, AnAccountTradeChecksTheContactRows) {
@@ -219,7 +221,7 @@ TEST_F(OrderFormTest, AnAccountTradeChecksTheContactRows) {
   form->buyButtonClick();
   settle();
   ASSERT_EQ(handedOver.size(), 1u) << warning();
-  EXPECT_EQ(ordersOfBuyer()[0]["BuyerTel"], "13800000001");
+  EXPECT_EQ(ordersOfBuyer().back()["BuyerTel"], "13800000001");
 }
 
 TEST_F(OrderFormTest, AnUnknownTradingModeLoadsNothing) {
