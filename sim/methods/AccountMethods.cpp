@@ -438,16 +438,6 @@ Reply thirdPartySignIn(Call& call) {
   return Reply::ok(reply);
 }
 
-// ---- score
-
-Reply score(Call& call) {
-  json* user = call.user();
-  if (!user) return session::loginRefused(call);
-  if (params::text(call.paraInfo, "UID") != params::text(*user, "UserID"))
-    return Reply::failure(status::kBadField).with("FeedBackResult", "用户信息不符");
-  return Reply::ok(params::integer(*user, "Score").value_or(0));
-}
-
 }  // namespace
 
 void registerAccountMethods(Marketplace& marketplace) {
@@ -461,7 +451,6 @@ void registerAccountMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.passport.facility.quicklogonsendsms.post", "1.0", quickLoginSendSms);
   marketplace.registerMethod("zamet.passport.facility.quicksignin", "1.0", quickSignIn);
   marketplace.registerMethod("zamet.passport.facility.3rdpartysignin", "1.0", thirdPartySignIn);
-  marketplace.registerMethod("zamet.scoresystem.score.get", "1.0", score);
 }
 
 namespace account {

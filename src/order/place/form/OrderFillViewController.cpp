@@ -1,6 +1,7 @@
 #include "order/place/form/OrderFillViewController.h"
 
 #include <cstdio>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -511,67 +512,56 @@ std::shared_ptr<OrderListDataModel> createdOrder(const platform::Value& orderId,
   return order;
 }
 
+// Sends one of the three creation requests. `created` reads the reply: it gives the new order's
+// id, or shows the refusal and gives nothing.
+template <class Request, class Created>
+void postOrder(OrderFillViewController& form, const platform::Value& params, Created created) {
+  auto request = NetRestDoBaseModel::create<Request>();
+  request->pamaToken = userToken();
+  request->view = form.view();
+  std::weak_ptr<OrderFillViewController> weak =
+      std::static_pointer_cast<OrderFillViewController>(form.ui::ViewController::shared_from_this());
+  request->modelLoadInfoWithPamaInfo(
+      params,
+      [weak, request, created] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (auto orderId = created(*request))
+          screen->pushPayViewControllerWithOrder(createdOrder(*orderId, screen->model->ServiceType));
+      },
+      [] {});
+  form.addRequestManangerWithModel(request);
+}
+
+// The guarantee and account replies: IsSucceed 1 with the order's id, else the reason.
+template <class Request>
+std::optional<platform::Value> succeededOrder(Request& request) {
+  if (!request.IsSucceed.isNilOrNull() && request.IsSucceed.intValue() == 1) return request.OrderId;
+  warn(request.ErrorMessage.isNilOrNull() ? "网络异常" : request.ErrorMessage.stringValue());
+  return std::nullopt;
+}
+
 }  // namespace
 
 void OrderFillViewController::postOrderWithEscort() {
-  auto request = NetRestDoBaseModel::create<NetOrderCreatModel>();
-  request->pamaToken = userToken();
-  request->view = view();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetOrderCreatModel::getParaInfoWithModel(model),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1) {
-          screen->pushPayViewControllerWithOrder(createdOrder(request->OrderId, screen->model->ServiceType));
-        } else {
-          warn(request->ErrorMessage.isNilOrNull() ? "网络异常" : request->ErrorMessage.stringValue());
-        }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+  postOrder<NetOrderCreatModel>(*this, NetOrderCreatModel::getParaInfoWithModel(model),
+                                succeededOrder<NetOrderCreatModel>);
 }
 
 void OrderFillViewController::postOrderWithConsignment() {
-  auto request = NetRestDoBaseModel::create<NetGoldOrderPostModel>();
-  request->pamaToken = userToken();
-  request->view = view();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetGoldOrderPostModel::getParaInfoWithModel(model),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (request->isPostOK && request->model) {
-          screen->pushPayViewControllerWithOrder(createdOrder(request->model->OrderId, screen->model->ServiceType));
-        } else {
-          const std::string message = request->ErrMessage.stringValue();
-          warn(message.empty() ? "请确认信息后重新请求" : message);
-        }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+  postOrder<NetGoldOrderPostModel>(
+      *this, NetGoldOrderPostModel::getParaInfoWithModel(model),
+      [](NetGoldOrderPostModel& request) -> std::optional<platform::Value> {
+        if (request.isPostOK && request.model) return request.model->OrderId;
+        const std::string message = request.ErrMessage.stringValue();
+        warn(message.empty() ? "请确认信息后重新请求" : message);
+        return std::nullopt;
+      });
 }
 
 void OrderFillViewController::postOrderWithAccount() {
-  auto request = NetRestDoBaseModel::create<NetIDOrderCreatModel>();
-  request->pamaToken = userToken();
-  request->view = view();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetIDOrderCreatModel::getParaInfoWithModel(model),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1) {
-          screen->pushPayViewControllerWithOrder(createdOrder(request->OrderId, screen->model->ServiceType));
-        } else {
-          warn(request->ErrorMessage.isNilOrNull() ? "网络异常" : request->ErrorMessage.stringValue());
-        }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+  postOrder<NetIDOrderCreatModel>(*this, NetIDOrderCreatModel::getParaInfoWithModel(model),
+                                  succeededOrder<NetIDOrderCreatModel>);
 }
 
 void OrderFillViewController::pushPayViewControllerWithOrder(const std::shared_ptr<OrderListDataModel>& order) {
