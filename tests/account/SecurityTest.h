@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MarketTest.h"
+#include "catalogue/WindowMarketTest.h"
 #include "foundation/kit/TopAlertView.h"
 #include "net/records/LoginUser.h"
 #include "net/session/NetCenter.h"
@@ -22,27 +22,11 @@ namespace vorn::test {
 // The local marketplace, a key window over a plain home screen, and the seeded users' logins:
 // the account-security screens are shown from the home screen as the user centre shows them.
 // Header only: the trade-password, gesture and unlock tests share it.
-class SecurityTest : public MarketTest {
+class SecurityTest : public WindowMarketTest {
  protected:
-  void SetUp() override {
-    MarketTest::SetUp();
-    ui::Animations::clearLog();
-    home = std::make_shared<ui::ViewController>();
-    window = ui::Window::makeKeyWindowWithRoot(home);
-    runPending();
-  }
-  void TearDown() override {
-    window.reset();
-    home.reset();
-    MarketTest::TearDown();
-  }
-
   // Logs a seeded user in, as a login screen ends ("10001" buyer01, "10002" seller02).
   void logIn(const std::string& userId = "10001") {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn(userId); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, userId == "10001" ? "buyer01" : "seller02",
-                                                               userId);
+    logInSeededUser(userId);
     settle();
   }
   std::string token() const {
@@ -101,8 +85,6 @@ class SecurityTest : public MarketTest {
     return nav ? nav->topViewController() : nullptr;
   }
 
-  std::shared_ptr<ui::ViewController> home;
-  std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace vorn::test

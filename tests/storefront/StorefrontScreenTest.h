@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/MarketTest.h"
+#include "catalogue/WindowMarketTest.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/TopAlertView.h"
 #include "net/session/NetCenter.h"
@@ -18,20 +18,8 @@ namespace vorn::test {
 // The local marketplace and a window whose root is a plain screen (the home page's stand-in)
 // from which a storefront screen is presented in its own navigation container, as the home
 // actions present it. Header only: the storefront screen tests share it.
-class StorefrontScreenTest : public MarketTest {
+class StorefrontScreenTest : public WindowMarketTest {
  protected:
-  void SetUp() override {
-    MarketTest::SetUp();
-    home = std::make_shared<ui::ViewController>();
-    window = ui::Window::makeKeyWindowWithRoot(home);
-    runPending();
-  }
-  void TearDown() override {
-    window.reset();
-    home.reset();
-    MarketTest::TearDown();
-  }
-
   // The scene, presented at the root of a new navigation container, once its replies arrived.
   template <class Screen>
   std::shared_ptr<Screen> present(const char* storyboard, const char* scene,
@@ -70,14 +58,10 @@ class StorefrontScreenTest : public MarketTest {
   }
   // Logs the seeded buyer (10001) in, as a login screen would end.
   void logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
+    logInSeededUser();
     settle();
   }
 
-  std::shared_ptr<ui::ViewController> home;
-  std::shared_ptr<ui::Window> window;
   std::shared_ptr<BaseNavigationController> nav;
 };
 

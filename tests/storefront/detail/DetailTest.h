@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/MarketTest.h"
+#include "catalogue/WindowMarketTest.h"
 #include "net/session/NetCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ViewController.h"
@@ -15,27 +15,11 @@ namespace vorn::test {
 
 // The local marketplace and a key window over a plain screen, with helpers to log a seeded user
 // in and to make offers. Header only: the goods detail's tests share it.
-class DetailTest : public MarketTest {
+class DetailTest : public WindowMarketTest {
  protected:
-  void SetUp() override {
-    MarketTest::SetUp();
-    ui::Animations::clearLog();
-    home = std::make_shared<ui::ViewController>();
-    window = ui::Window::makeKeyWindowWithRoot(home);
-    runPending();
-  }
-  void TearDown() override {
-    window.reset();
-    home.reset();
-    MarketTest::TearDown();
-  }
-
   // Logs a seeded user in ("10001" buyer01, "10002" seller02) as a login screen would end.
   void logIn(const std::string& userId = "10001") {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn(userId); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, userId == "10002" ? "seller02" : "buyer01",
-                                                               userId);
+    logInSeededUser(userId);
     runPending();
   }
 
@@ -53,8 +37,6 @@ class DetailTest : public MarketTest {
     return model;
   }
 
-  std::shared_ptr<ui::ViewController> home;
-  std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace vorn::test
