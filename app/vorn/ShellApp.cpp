@@ -2,8 +2,8 @@
 // outside events of the commands handed to the application delegate.
 #include <memory>
 
-#include "foundation/shell/AppDelegate.h"
-#include "foundation/shell/ApplicationMain.h"
+#include "shell/AppDelegate.h"
+#include "shell/ApplicationMain.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Device.h"
 #include "platform/http/HttpClient.h"

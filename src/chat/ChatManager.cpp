@@ -3,7 +3,7 @@
 #include "chat/ChatLoginModel.h"
 #include "chat/NetChatUseraccountGetModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Reset.h"

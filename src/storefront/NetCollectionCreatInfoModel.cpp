@@ -4,7 +4,7 @@
 
 #include "foundation/StringMD5.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Json.h"
 
 namespace vorn {

@@ -7,7 +7,7 @@
 #include "catalogue/WindowMarketTest.h"
 #include "foundation/kit/TopAlertView.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Animation.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/MarketTest.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 #include "chat/ChatLoginModel.h"
 #include "chat/ChatManager.h"
 #include "chat/NetChatUseraccountGetModel.h"
-#include "net/session/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "platform/outside/InstantMessaging.h"
 #include "platform/ui/ViewController.h"
 #include "sim/Method.h"

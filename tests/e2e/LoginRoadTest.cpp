@@ -6,7 +6,7 @@
 #include "RunningAppTest.h"
 #include "ScreenText.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 
 namespace vorn::test {
 namespace {
@@ -15,7 +15,7 @@ class LoginRoadTest : public RunningAppTest {};
 
 TEST_F(LoginRoadTest, TheLoginScriptLogsTheBuyerInThroughTheLoginScreen) {
   launch();
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "scripts" / "login.vorn";
+  const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / "login.vorn";
   std::ifstream file(path);
   ASSERT_TRUE(file) << path;
   out.str("");

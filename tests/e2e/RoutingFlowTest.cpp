@@ -14,9 +14,9 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/app/RoutedScreens.h"
-#include "foundation/shell/AppDelegate.h"
-#include "foundation/shell/ApplicationMain.h"
-#include "net/session/NetCenter.h"
+#include "shell/AppDelegate.h"
+#include "shell/ApplicationMain.h"
+#include "session/NetCenter.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/NetworkInterfaces.h"
 #include "platform/core/Reset.h"
@@ -39,7 +39,7 @@ using nlohmann::json;
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::filesystem::path script(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "scripts" / name;
+  return std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
 }
 
 class RoutingFlowTest : public RunningAppTest {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/NetworkInterfaces.h"

@@ -1,7 +1,7 @@
 #include "messages/NetMessageBroadcastGetModel.h"
 #include "messages/NetMessageGetModel.h"
 #include "messages/NetMessageNewsEntityGet.h"
-#include "net/session/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/TimeZone.h"
 #include "sim/Method.h"

@@ -1,4 +1,4 @@
-#include "net/session/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "news/NetNewsGetChannel.h"
 #include "news/records/NewsItem.h"
 #include "sim/Method.h"

@@ -5,7 +5,7 @@
 #include "catalogue/MarketTest.h"
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/OrderFollowMethods.h"

@@ -4,7 +4,7 @@
 
 #include "catalogue/MarketTest.h"
 #include "foundation/StringMD5.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"

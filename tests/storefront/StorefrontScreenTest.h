@@ -6,7 +6,7 @@
 #include "catalogue/WindowMarketTest.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/TopAlertView.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"

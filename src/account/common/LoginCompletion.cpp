@@ -4,7 +4,7 @@
 #include "me/score/CreditViewModel.h"
 #include "me/score/NetGetScoreModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 #include "account/gesture/GesturePassWord.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Date.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Animation.h"

@@ -2,7 +2,7 @@
 
 #include "account/gesture/GestureLockState.h"
 #include "foundation/app/AnimationFactory.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

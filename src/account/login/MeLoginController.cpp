@@ -13,7 +13,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserDefaults.h"

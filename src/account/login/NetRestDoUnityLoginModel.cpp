@@ -1,7 +1,7 @@
 #include "account/login/NetRestDoUnityLoginModel.h"
 
 #include "foundation/HandleHelp.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Json.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 #include "foundation/HandleHelp.h"
 #include "messages/records/MessageDataModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/ui/Utf16.h"
 

@@ -3,7 +3,7 @@
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vorn::tradeflow {

@@ -8,7 +8,7 @@
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"

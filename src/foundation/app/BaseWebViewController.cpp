@@ -9,7 +9,7 @@
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/NetUserTempIdentity.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Date.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/URL.h"

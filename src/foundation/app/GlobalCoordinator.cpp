@@ -5,7 +5,7 @@
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Date.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"

@@ -16,7 +16,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "messages/records/MessageDataModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Date.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/URL.h"

@@ -7,7 +7,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/RoutedScreens.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/records/DataRechargeTypeModel.h"
 #include "payment/records/PointOrderFillModel.h"

@@ -13,7 +13,7 @@
 #include "me/score/CreditViewModel.h"
 #include "me/score/NetCheckSignModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DeploySettings.h"

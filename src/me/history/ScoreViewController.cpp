@@ -9,7 +9,7 @@
 #include "me/score/NetGetScoreModel.h"
 #include "me/score/NetScoreDetailModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Label.h"

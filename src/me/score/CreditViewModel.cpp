@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Calendar.h"
 #include "platform/core/Json.h"
 #include "platform/core/PropertyList.h"

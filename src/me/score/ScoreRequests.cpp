@@ -1,7 +1,7 @@
 #include "me/score/ScoreRequests.h"
 
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Json.h"
 
 namespace vorn::score_detail {

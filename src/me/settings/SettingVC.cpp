@@ -5,7 +5,7 @@
 #include "foundation/HandleHelp.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DeploySettings.h"

@@ -10,7 +10,7 @@
 #include "messages/screens/MessageTextCell.h"
 #include "account/records/UserUnlockModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "news/screens/NewsDetailViewController.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/core/NotificationCenter.h"

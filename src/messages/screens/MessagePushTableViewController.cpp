@@ -5,7 +5,7 @@
 #include "messages/NetUserMessageRssModel.h"
 #include "messages/NetUserMessageSetModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/InstantMessaging.h"

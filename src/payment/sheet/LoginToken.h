@@ -3,7 +3,7 @@
 #include <string>
 
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 
 namespace vorn {
 

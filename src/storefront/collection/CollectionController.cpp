@@ -5,7 +5,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/Screen.h"

@@ -1,7 +1,7 @@
 #include "storefront/detail/CommodityDetailCoordinater.h"
 
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 
 namespace vorn {
 

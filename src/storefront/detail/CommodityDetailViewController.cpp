@@ -7,7 +7,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "platform/core/Application.h"

@@ -8,7 +8,7 @@
 #include "foundation/widgets/BaseTapTableView.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

@@ -13,7 +13,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "me/questionnaire/NetInverstigationCountModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"

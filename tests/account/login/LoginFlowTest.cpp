@@ -6,7 +6,7 @@
 #include "foundation/app/PlaceholderScreen.h"
 #include "foundation/kit/TopAlertView.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/AlertStack.h"

@@ -11,7 +11,7 @@
 #include "platform/outside/Weibo.h"
 #include "platform/ui/Toast.h"
 #include "account/login/NetRestDoUnityLoginModel.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 
 namespace vorn::test {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/ui/TableView.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AccountMethods.h"

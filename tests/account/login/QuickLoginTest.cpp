@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "sim/MarketplaceState.h"
 
 namespace vorn::test {

@@ -11,7 +11,7 @@
 #include "account/verify/LoginValQuestionController.h"
 #include "account/verify/LoginValZhifuPwdController.h"
 #include "foundation/widgets/BaseButton.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"

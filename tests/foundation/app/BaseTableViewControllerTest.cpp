@@ -3,7 +3,7 @@
 #include "ScreensTest.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "net/NetRequestManage.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

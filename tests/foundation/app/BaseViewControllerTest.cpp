@@ -6,7 +6,7 @@
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/NetRequestManage.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Reachability.h"

@@ -8,7 +8,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/WebViewResponse.h"
 #include "net/NetRequestManage.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reachability.h"
 #include "platform/core/UserDefaults.h"

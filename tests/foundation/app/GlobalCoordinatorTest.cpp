@@ -5,7 +5,7 @@
 #include "foundation/app/PlaceholderScreen.h"
 #include "net/NetRequestManage.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/Analytics.h"

@@ -8,7 +8,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/ui/Storyboard.h"
 #include "messages/records/MessageDataModel.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/View.h"

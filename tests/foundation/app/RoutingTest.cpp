@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Toast.h"

@@ -5,7 +5,7 @@
 #include "me/center/MeInfoCenterController.h"
 #include "me/score/CreditViewModel.h"
 #include "me/settings/SettingVC.h"
-#include "net/session/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"

@@ -4,7 +4,7 @@
 #include "me/history/ScoreDetailCell.h"
 #include "me/history/ScoreViewController.h"
 #include "me/score/NetScoreDetailModel.h"
-#include "net/session/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "platform/core/Calendar.h"
 #include "platform/core/TimeZone.h"
 #include "platform/ui/Label.h"

@@ -6,7 +6,7 @@
 #include "me/score/NetGetScoreModel.h"
 #include "me/score/NetScoreDetailModel.h"
 #include "me/score/NetSignModel.h"
-#include "net/session/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "platform/core/Calendar.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/TimeZone.h"

@@ -7,7 +7,7 @@
 #include "foundation/app/BaseNavigationController.h"
 #include "me/settings/SettingVC.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
 #include "platform/outside/Analytics.h"

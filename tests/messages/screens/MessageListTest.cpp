@@ -10,7 +10,7 @@
 #include "messages/screens/MessageSingleImageCell.h"
 #include "messages/screens/MessageTextCell.h"
 #include "account/records/UserUnlockModel.h"
-#include "net/session/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "news/screens/NewsDetailViewController.h"
 #include "news/screens/NewsScenes.h"
 #include "order/follow/records/OrderListDataModel.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "messages/screens/MessagePushTableViewController.h"
-#include "net/session/SessionFixture.h"
+#include "session/SessionFixture.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/InstantMessaging.h"
 #include "platform/ui/Switch.h"

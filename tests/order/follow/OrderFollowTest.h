@@ -7,7 +7,7 @@
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/WidgetNibs.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Animation.h"

@@ -1,7 +1,7 @@
 #include "SearchScreensTest.h"
 
 #include "foundation/kit/TopAlertView.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Animation.h"

@@ -8,7 +8,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/BaseTapTableView.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/NetworkInterfaces.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"

@@ -1,7 +1,7 @@
 #include "HomeTest.h"
 
 #include "foundation/app/RoutedScreens.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Storyboard.h"
 #include "search/SearchScenes.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"

@@ -5,7 +5,7 @@
 #include "account/trade/NetTradePassWordValSMSModel.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/buyer/OrderCheckBuyerView.h"
 #include "platform/core/RunLoop.h"

@@ -6,7 +6,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "net/NetRequestManage.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/buyer/BuyerPanelFilter.h"
 #include "platform/core/Text.h"

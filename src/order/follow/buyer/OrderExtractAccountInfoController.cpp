@@ -3,7 +3,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/buyer/NetIDBuyerReginfoModel.h"
 #include "order/follow/buyer/OrderExtractIDInfoCell.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/OperationHelp.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "platform/core/Json.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/detail/NetCSRchxOpenModel.h"
 #include "order/follow/detail/NetIDGetOrderImagesModel.h"

@@ -1,7 +1,7 @@
 #include "order/follow/list/OrderListView.h"
 
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/list/NetRestDoTradeGetModel.h"
 #include "order/follow/list/OrderBgView.h"

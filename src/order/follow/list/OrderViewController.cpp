@@ -7,7 +7,7 @@
 #include "foundation/app/UserInterfaceNotificationOperation.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/detail/NetOrderDetailModel.h"
 #include "order/follow/detail/OrderChatOpener.h"

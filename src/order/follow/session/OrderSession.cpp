@@ -1,7 +1,7 @@
 #include "order/follow/session/OrderSession.h"
 
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 
 namespace vorn {
 

@@ -13,7 +13,7 @@
 #include "foundation/widgets/WidgetNibs.h"
 #include "net/NetError.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "order/place/cells/OrderFIllLableTextCell.h"
 #include "order/place/cells/OrderFillCustomCell.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/requests/OrderConfigMapping.h"
 

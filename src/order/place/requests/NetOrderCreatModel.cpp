@@ -4,7 +4,7 @@
 
 #include "foundation/OperationHelp.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/requests/OrderConfigMapping.h"
 #include "payment/records/DataPayModel.h"

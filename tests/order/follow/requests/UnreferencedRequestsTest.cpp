@@ -1,6 +1,6 @@
 #include "catalogue/MarketTest.h"
 #include "foundation/HandleHelp.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/requests/NetAccountOrderDetailModel.h"
 #include "order/follow/requests/NetCostModel.h"
 #include "order/follow/requests/NetOrderCenterDetail.h"

@@ -4,7 +4,7 @@
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/WidgetNibs.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "order/place/cells/OrderFIllLableTextCell.h"
 #include "order/place/cells/OrderFillIndemnityCell.h"

@@ -1,4 +1,4 @@
-#include "foundation/shell/NetPosterGetModel.h"
+#include "shell/NetPosterGetModel.h"
 
 namespace vorn {
 

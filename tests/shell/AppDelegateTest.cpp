@@ -5,9 +5,9 @@
 
 #include "ShellTest.h"
 #include "foundation/app/GlobalCoordinator.h"
-#include "foundation/shell/ApplicationMain.h"
+#include "shell/ApplicationMain.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Device.h"

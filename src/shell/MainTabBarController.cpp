@@ -1,11 +1,11 @@
-#include "foundation/shell/MainTabBarController.h"
+#include "shell/MainTabBarController.h"
 
 #include <string>
 
 #include "foundation/app/GlobalCoordinator.h"
-#include "foundation/shell/TabBarBadge.h"
+#include "shell/TabBarBadge.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Date.h"
 #include "platform/core/NotificationCenter.h"

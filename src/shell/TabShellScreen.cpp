@@ -1,4 +1,4 @@
-#include "foundation/shell/TabShellScreen.h"
+#include "shell/TabShellScreen.h"
 
 #include "foundation/app/NetVersionUpdateModel.h"
 #include "platform/core/Application.h"

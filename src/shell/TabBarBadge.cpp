@@ -1,4 +1,4 @@
-#include "foundation/shell/TabBarBadge.h"
+#include "shell/TabBarBadge.h"
 
 #include <cmath>
 

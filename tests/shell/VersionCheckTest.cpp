@@ -2,7 +2,7 @@
 
 #include "ShellTest.h"
 #include "foundation/app/NetVersionUpdateModel.h"
-#include "foundation/shell/TabShellScreen.h"
+#include "shell/TabShellScreen.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Home.h"
 #include "sim/MarketplaceState.h"

@@ -1,7 +1,7 @@
 #include "ShellTest.h"
 
-#include "foundation/shell/ApplicationMain.h"
-#include "net/session/NetCenter.h"
+#include "shell/ApplicationMain.h"
+#include "session/NetCenter.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/NetworkInterfaces.h"
 #include "platform/core/Reset.h"

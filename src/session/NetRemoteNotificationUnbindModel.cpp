@@ -1,4 +1,4 @@
-#include "net/session/NetRemoteNotificationUnbindModel.h"
+#include "session/NetRemoteNotificationUnbindModel.h"
 
 #include "platform/core/Json.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "foundation/shell/IntroductionViewController.h"
+#include "shell/IntroductionViewController.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"

@@ -7,7 +7,7 @@
 
 #include "net/ReplyStatusObserver.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 #include "platform/core/NotificationCenter.h"

@@ -1,4 +1,4 @@
-#include "net/session/NetRemoteNotificationPostModel.h"
+#include "session/NetRemoteNotificationPostModel.h"
 
 #include "platform/core/Json.h"
 

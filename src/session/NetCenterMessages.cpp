@@ -8,7 +8,7 @@
 #include "messages/NetMessageNewsEntityGet.h"
 #include "messages/records/MessageDataModel.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 #include "news/NetNewsGetChannel.h"
 #include "platform/core/Json.h"
 #include "platform/core/PropertyList.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/shell/AppDelegate.h"
+#include "shell/AppDelegate.h"
 #include "platform/core/Json.h"
 #include "platform/core/Value.h"
 #include "sim/Marketplace.h"

@@ -1,4 +1,4 @@
-#include "foundation/shell/IntroductionViewController.h"
+#include "shell/IntroductionViewController.h"
 
 #include <algorithm>
 #include <cmath>

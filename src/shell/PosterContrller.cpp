@@ -1,6 +1,6 @@
-#include "foundation/shell/PosterContrller.h"
+#include "shell/PosterContrller.h"
 
-#include "foundation/shell/NetPosterGetModel.h"
+#include "shell/NetPosterGetModel.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Button.h"

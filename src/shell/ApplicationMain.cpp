@@ -1,8 +1,8 @@
-#include "foundation/shell/ApplicationMain.h"
+#include "shell/ApplicationMain.h"
 
 #include "foundation/kit/UIKitHelper.h"
-#include "foundation/shell/AppDelegate.h"
-#include "foundation/shell/ShellScenes.h"
+#include "shell/AppDelegate.h"
+#include "shell/ShellScenes.h"
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/http/HttpClient.h"

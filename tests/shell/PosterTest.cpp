@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "foundation/shell/NetPosterGetModel.h"
-#include "foundation/shell/PosterContrller.h"
-#include "foundation/shell/ShellScenes.h"
+#include "shell/NetPosterGetModel.h"
+#include "shell/PosterContrller.h"
+#include "shell/ShellScenes.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "foundation/shell/ShellScenes.h"
+#include "shell/ShellScenes.h"
 
 #include <memory>
 #include <string>
@@ -9,8 +9,8 @@
 #include "catalogue/CategoryViewCell.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
-#include "foundation/shell/MainTabBarController.h"
-#include "foundation/shell/TabShellScreen.h"
+#include "shell/MainTabBarController.h"
+#include "shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "me/center/MeInfoCenterController.h"
 #include "me/history/ScoreViewController.h"

@@ -1,11 +1,11 @@
-#include "net/session/NetCenter.h"
+#include "session/NetCenter.h"
 
 #include <utility>
 
 #include "net/ReplyStatusObserver.h"
 #include "net/records/LoginUser.h"
-#include "net/session/NetRemoteNotificationPostModel.h"
-#include "net/session/NetRemoteNotificationUnbindModel.h"
+#include "session/NetRemoteNotificationPostModel.h"
+#include "session/NetRemoteNotificationUnbindModel.h"
 #include "platform/core/Application.h"
 #include "platform/core/Json.h"
 #include "platform/core/NotificationCenter.h"
