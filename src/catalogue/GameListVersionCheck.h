@@ -5,10 +5,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/core/Value.h"
-
-namespace ui {
-class View;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -1,5 +1,6 @@
 #include "catalogue/NetBizcategoryCateModel.h"
 
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -19,14 +20,7 @@ void NetBizcategoryCateModel::downFinishConfigDataWith(const platform::Value& re
   OpenAPIStatus = reply["Status"];
   const platform::Value biz = reply["BizResult"];
   if (OpenAPIStatus.isNilOrNull() || OpenAPIStatus.intValue() != 0 || !biz.isArray()) return;
-  std::vector<std::shared_ptr<DataCategoryCateModel>> list;
-  for (const auto& entry : biz.json()) {
-    if (!entry.is_object()) continue;
-    auto model = std::make_shared<DataCategoryCateModel>();
-    model->setValuesForKeysWithDictionary(entry);
-    list.push_back(std::move(model));
-  }
-  cateArr = std::move(list);
+  cateArr = recordsFromArray<DataCategoryCateModel>(biz, NonDictionary::Skip);
 }
 
 }  // namespace vorn

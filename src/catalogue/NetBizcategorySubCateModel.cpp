@@ -1,5 +1,6 @@
 #include "catalogue/NetBizcategorySubCateModel.h"
 
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -19,14 +20,7 @@ void NetBizcategorySubCateModel::downFinishConfigDataWith(const platform::Value&
   OpenAPIStatus = reply["Status"];
   const platform::Value biz = reply["BizResult"];
   if (OpenAPIStatus.isNilOrNull() || OpenAPIStatus.intValue() != 0 || !biz.isArray()) return;
-  std::vector<std::shared_ptr<DataCategorySubCateModel>> list;
-  for (const auto& entry : biz.json()) {
-    if (!entry.is_object()) continue;
-    auto model = std::make_shared<DataCategorySubCateModel>();
-    model->setValuesForKeysWithDictionary(entry);
-    list.push_back(std::move(model));
-  }
-  subCateArr = std::move(list);
+  subCateArr = recordsFromArray<DataCategorySubCateModel>(biz, NonDictionary::Skip);
 }
 
 }  // namespace vorn

@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace ui {
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

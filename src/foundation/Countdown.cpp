@@ -17,6 +17,10 @@ void Countdown::start(long long seconds, Tick tick, Done done) {
   timer_ = platform::RunLoop::main().scheduleRepeating(1.0, [this](platform::Timer&) { step(); });
 }
 
+void Countdown::setLeft(long long seconds) {
+  if (running_) left_ = seconds;
+}
+
 void Countdown::stop() {
   if (timer_) timer_->invalidate();
   timer_.reset();

@@ -29,6 +29,9 @@ class Countdown {
   Countdown& operator=(const Countdown&) = delete;
 
   void start(long long seconds, Tick tick, Done done = nullptr);
+  // A running count goes on from `seconds` (a fresh time left from the server): the next tick
+  // comes when it would have, with seconds-1. Nothing when not running.
+  void setLeft(long long seconds);
   // Ends the count without a word: no more ticks, no done().
   void stop();
   // Ends the count now and runs done() (when it was running).

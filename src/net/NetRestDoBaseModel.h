@@ -8,11 +8,7 @@
 
 #include "net/BaseNetRequestModel.h"
 #include "net/NetAccessTokenModel.h"
-
-namespace ui {
-class ProgressOverlay;
-class View;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "net/NetRestDoBaseModel.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 namespace vorn {
@@ -20,7 +21,8 @@ class BaseNetRequestModel;
 //                                                   // must not see the first start
 //   ~BaseViewController() { cancelRequestsOfScreen(*this); }
 //
-// startScreenRequest below does both steps with the screen's weak guard; use it.
+// startScreenRequest below does both steps with the screen's weak guard; use it (and
+// startGuardedRequest for a view's request, which is not registered).
 //
 // A screen's key is its description ("<OrderListController: 0x…>"), taken when it first
 // registers and remembered by address, because a base class's destructor no longer sees the
@@ -36,24 +38,37 @@ std::string requestOwnerKey(const ui::ViewController& screen);
 
 namespace screen_requests_detail {
 
-// Calls `callback` with (screen, request) when it takes both, else with (screen) alone.
-template <class Callback, class Screen, class Request>
-void call(Callback& callback, Screen& screen, const std::shared_ptr<Request>& request) {
-  if constexpr (std::is_invocable_v<Callback&, Screen&, const std::shared_ptr<Request>&>) {
-    callback(screen, request);
+// The owner held weakly: a screen, a view, or any object shared with weak_from_this().
+template <class Owner>
+std::weak_ptr<Owner> weakOf(Owner& owner) {
+  if constexpr (std::is_base_of_v<ui::ViewController, Owner>) {
+    return ui::ViewController::shared(&owner);
+  } else if constexpr (std::is_base_of_v<ui::View, Owner>) {
+    return std::static_pointer_cast<Owner>(owner.ui::View::weak_from_this().lock());
   } else {
-    static_assert(std::is_invocable_v<Callback&, Screen&>,
-                  "a screen request's callback takes (Screen&, const std::shared_ptr<Request>&) or (Screen&)");
-    callback(screen);
+    return std::static_pointer_cast<Owner>(owner.weak_from_this().lock());
   }
 }
 
-template <class Screen, class Request, class Success, class Failure>
-void start(Screen& screen, const std::shared_ptr<Request>& request, const platform::Value& params, bool quiet,
+// Calls `callback` with (owner, request) when it takes both, else with (owner) alone.
+template <class Callback, class Owner, class Request>
+void call(Callback& callback, Owner& owner, const std::shared_ptr<Request>& request) {
+  if constexpr (std::is_invocable_v<Callback&, Owner&, const std::shared_ptr<Request>&>) {
+    callback(owner, request);
+  } else {
+    static_assert(std::is_invocable_v<Callback&, Owner&>,
+                  "a request's callback takes (Owner&, const std::shared_ptr<Request>&) or (Owner&)");
+    callback(owner);
+  }
+}
+
+// `params` is the parameter dictionary, or how to start a request class that has a start of its
+// own: a callable taking the two callbacks.
+template <class Owner, class Request, class Params, class Success, class Failure>
+void start(Owner& owner, const std::shared_ptr<Request>& request, const Params& params, bool quiet,
            Success success, Failure failure) {
-  static_assert(std::is_base_of_v<ui::ViewController, Screen>, "the owner of a screen request is a screen");
-  static_assert(std::is_base_of_v<NetRestDoBaseModel, Request>, "a screen request is a NetRestDoBaseModel");
-  std::weak_ptr<Screen> weak = ui::ViewController::shared(&screen);
+  static_assert(std::is_base_of_v<NetRestDoBaseModel, Request>, "a guarded request is a NetRestDoBaseModel");
+  std::weak_ptr<Owner> weak = weakOf(owner);
   // The callbacks hold the request until it ends; the base drops them when it ends or is
   // cancelled, which undoes the cycle.
   auto onSuccess = [weak, request, success = std::move(success)]() mutable {
@@ -62,17 +77,19 @@ void start(Screen& screen, const std::shared_ptr<Request>& request, const platfo
   auto onFailure = [weak, request, failure = std::move(failure)]() mutable {
     if (auto self = weak.lock()) call(failure, *self, request);
   };
-  if (quiet) {
+  using CallBack = NetRestDoBaseModel::CallBack;
+  if constexpr (std::is_invocable_v<const Params&, CallBack, CallBack>) {
+    params(CallBack(std::move(onSuccess)), CallBack(std::move(onFailure)));
+  } else if (quiet) {
     request->modelLoadInfoWithPamaInfo(params, request->method, std::move(onSuccess), std::move(onFailure));
   } else {
     request->modelLoadInfoWithPamaInfo(params, std::move(onSuccess), std::move(onFailure));
   }
-  addRequestManangerWithModel(screen, request);
 }
 
 }  // namespace screen_requests_detail
 
-// What a screen request does on a failure it does not handle itself: nothing.
+// What a request does on a failure it does not handle itself: nothing.
 struct IgnoreFailure {
   template <class... Args>
   void operator()(Args&&...) const {}
@@ -92,11 +109,18 @@ struct IgnoreFailure {
 //       [](OrderViewController& screen) { screen.endRefresh(); });
 //
 // Leave out the failure (or pass IgnoreFailure{}) when the request base's own report is all the
-// screen shows. A second start of a request still running is ignored by the base, as ever.
-template <class Screen, class Request, class Success, class Failure = IgnoreFailure>
-void startScreenRequest(Screen& screen, const std::shared_ptr<Request>& request, const platform::Value& params,
+// screen shows. A second start of a request still running is ignored by the base, as ever. For a
+// request class with a start of its own, pass how to start it in place of the parameters:
+//
+//   startScreenRequest(*this, request,
+//       [&](auto success, auto failure) { request->getDataWithParaInfo(info, categoryId, success, failure); },
+//       [](SearchDetailViewController& screen, const auto& request) { screen.saved(*request); });
+template <class Screen, class Request, class Params, class Success, class Failure = IgnoreFailure>
+void startScreenRequest(Screen& screen, const std::shared_ptr<Request>& request, const Params& params,
                         Success success, Failure failure = {}) {
+  static_assert(std::is_base_of_v<ui::ViewController, Screen>, "a screen request's owner is a screen");
   screen_requests_detail::start(screen, request, params, false, std::move(success), std::move(failure));
+  addRequestManangerWithModel(screen, request);
 }
 
 // The same with the quiet start (no overlay, no reply cache, no reply-status observer, no warning
@@ -104,7 +128,24 @@ void startScreenRequest(Screen& screen, const std::shared_ptr<Request>& request,
 template <class Screen, class Request, class Success, class Failure = IgnoreFailure>
 void startQuietScreenRequest(Screen& screen, const std::shared_ptr<Request>& request, const platform::Value& params,
                              Success success, Failure failure = {}) {
+  static_assert(std::is_base_of_v<ui::ViewController, Screen>, "a screen request's owner is a screen");
   screen_requests_detail::start(screen, request, params, true, std::move(success), std::move(failure));
+  addRequestManangerWithModel(screen, request);
+}
+
+// Starts a request with its owner's weak guard alone: the callbacks run only while the owner
+// lives, but the request is not registered, so it is not cancelled when the owner goes. For
+// views and cells, which have no place in the registry, and for the few screen requests that are
+// let finish after their screen (a sign-in under way, say):
+//
+//   startGuardedRequest(*this, request, request->getParaInfoWithGameID(gameId),
+//       [](SearchOrderView& panel, const std::shared_ptr<NetBizcategoryCateModel>& request) {
+//         panel.categoriesArrived(*request);
+//       });
+template <class Owner, class Request, class Params, class Success, class Failure = IgnoreFailure>
+void startGuardedRequest(Owner& owner, const std::shared_ptr<Request>& request, const Params& params,
+                         Success success, Failure failure = {}) {
+  screen_requests_detail::start(owner, request, params, false, std::move(success), std::move(failure));
 }
 
 }  // namespace vorn

@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kHistoryKey = "CategoryHistory";
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 }  // namespace
 
@@ -46,7 +45,7 @@ std::vector<platform::Value> ChooseGoodsViewController::storedHistory() {
 
 void ChooseGoodsViewController::loadView() {
   BaseViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, width, kStripHeight});
   strip->setName("categoryHistoryRecordView");
   strip->setBackgroundColor(ui::Color::whiteColor());
@@ -107,7 +106,7 @@ void ChooseGoodsViewController::viewDidLoad() {
   }
 
   if (auto strip = categoryHistoryRecordView.lock()) {
-    auto line = std::make_shared<ui::View>(ui::Rect{0, strip->bounds().height() - 0.5, screenWidth(), 0.5});
+    auto line = std::make_shared<ui::View>(ui::Rect{0, strip->bounds().height() - 0.5, ui::screenWidth(), 0.5});
     line->setBackgroundColor(ui::Color::rgb255(215, 217, 215));
     strip->addSubview(line);
   }
@@ -130,7 +129,7 @@ void ChooseGoodsViewController::viewWillAppear(bool animated) {
   setStyleWithIsDefaultBackGround(*this, false, ui::Color::rgb255(246, 246, 246), std::nullopt);
   navigationBarline()->setHidden(true);
   if (!categoryChooseView) return;
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   const double height = view()->bounds().height();
   if (!storedHistory().empty()) {
     categoryChooseView->setFrame({0, kStripHeight, width, height - kStripHeight});

@@ -6,11 +6,7 @@
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
 #include "platform/core/Value.h"
-
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "platform/core/Value.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class GestureRecognizer;
-}
 
 namespace vorn {
 

@@ -27,7 +27,6 @@ namespace {
 const ui::Color kHairline = ui::Color::rgb255(215, 217, 215);
 const ui::Color kGrey106 = ui::Color::colorWithWhite(106 / 255.0);
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 // Whether the text holds a character other than the plain space.
 bool hasWords(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
@@ -58,7 +57,7 @@ void SearchController::loadView() {
   tableViewHistory = history;
   tableView = matches;
 
-  auto field = std::make_shared<ui::TextField>(ui::Rect{15, 5, screenWidth() - 80, ui::NavigationBar::kHeight - 12});
+  auto field = std::make_shared<ui::TextField>(ui::Rect{15, 5, ui::screenWidth() - 80, ui::NavigationBar::kHeight - 12});
   field->setName("searchTextField");
   field->setPlaceholder("搜索游戏/商品");
   field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
@@ -97,7 +96,7 @@ void SearchController::viewDidLoad() {
     matches->setDataSource(self);
     matches->registerClass<ui::TableViewCell>(kMatchCell);
     matches->setHidden(true);
-    auto line = std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.5});
+    auto line = std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.5});
     line->setBackgroundColor(kHairline);
     matches->setTableFooterView(line);
   }
@@ -124,7 +123,7 @@ void SearchController::viewWillDisappear(bool animated) {
 void SearchController::layoutSearchField() {
   double barHeight = ui::NavigationBar::kHeight;
   if (auto nav = navigationController()) barHeight = nav->navigationBar()->bounds().height();
-  if (auto field = searchTextField.lock()) field->setFrame({15, 5, screenWidth() - 80, barHeight - 12});
+  if (auto field = searchTextField.lock()) field->setFrame({15, 5, ui::screenWidth() - 80, barHeight - 12});
 }
 
 void SearchController::cancleClick() {
@@ -188,7 +187,7 @@ void SearchController::ConfigNotesView(const std::vector<std::string>& suggestio
   if (!notesView) {
     const double height = suggestions.size() > 5 ? 5 * kSuggestionRowHeight
                                                  : kSuggestionRowHeight * static_cast<double>(suggestions.size());
-    notesView = NotesView::initWithFrame({0, 0, screenWidth(), height});
+    notesView = NotesView::initWithFrame({0, 0, ui::screenWidth(), height});
     notesView->setName("notesView");
   }
   notesView->setDelegate(shared(this));
@@ -383,7 +382,7 @@ double SearchController::heightForFooterInSection(ui::TableView& table, long) {
 
 std::shared_ptr<ui::View> SearchController::viewForFooterInSection(ui::TableView& table, long) {
   if (!isHistoryTable(table)) return nullptr;
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, kHistoryFooterHeight});
   footer->setBackgroundColor(ui::Color::whiteColor());
   auto clear = std::make_shared<ui::Button>(ui::Rect{0, 0, width, kHistoryFooterHeight});

@@ -32,7 +32,6 @@ namespace {
 
 using platform::Value;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 bool isSet(const Value& value) { return SearchDataModel::isChosen(value); }
 
@@ -77,7 +76,7 @@ long long SearchDetailViewController::categoryIdOfBasicType(const Value& basicTy
 
 void SearchDetailViewController::loadView() {
   BaseViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   const double height = view()->bounds().height();
 
   auto bar = std::make_shared<ui::View>(ui::Rect{0, 0, width, kBarHeight});
@@ -153,7 +152,7 @@ void SearchDetailViewController::viewDidLoad() {
     button->addTarget(this, &SearchDetailViewController::orderBtnClick, ui::ControlEvent::TouchUpInside);
   configOrderButtonStatus();
   if (table) {
-    table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+    table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
     table->setDelegate(self);
     table->setDataSource(self);
   }
@@ -205,7 +204,7 @@ void SearchDetailViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   double barHeight = ui::NavigationBar::kHeight;
   if (auto nav = navigationController()) barHeight = nav->navigationBar()->bounds().height();
-  if (auto field = searchTextField.lock()) field->setFrame({0, 5, screenWidth(), barHeight - 12});
+  if (auto field = searchTextField.lock()) field->setFrame({0, 5, ui::screenWidth(), barHeight - 12});
   navigationBarline()->setHidden(true);
 }
 
@@ -334,16 +333,10 @@ void SearchDetailViewController::searchData() {
   auto request = NetRestDoBaseModel::create<NetSearchModel>();
   request->view = view();
   search_ = request;
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithSearchModel(searchModel),
-      [weak, request] {
-        if (auto screen = std::static_pointer_cast<SearchDetailViewController>(weak.lock())) screen->searchArrived(request);
-      },
-      [weak] {
-        if (auto screen = std::static_pointer_cast<SearchDetailViewController>(weak.lock())) screen->endRefreshing();
-      });
-  addRequestManangerWithModel(request);
+  startScreenRequest(
+      *this, request, request->getParaInfoWithSearchModel(searchModel),
+      [](SearchDetailViewController& screen, const auto& request) { screen.searchArrived(request); },
+      [](SearchDetailViewController& screen) { screen.endRefreshing(); });
 }
 
 void SearchDetailViewController::searchArrived(const std::shared_ptr<NetSearchModel>& request) {
@@ -420,17 +413,16 @@ std::shared_ptr<SearchResultTermModel> SearchDetailViewController::returnSearchR
 void SearchDetailViewController::collectionBtnClick() {
   auto request = NetRestDoBaseModel::create<NetCollectionCreatInfoModel>();
   request->view = view();
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  request->getDataWithParaInfo(
-      NetCollectionCreatInfoModel::getCollectionParaInfoWithSearchModel(searchModel),
-      categoryIdOfBasicType(searchModel->BasicType),
-      [weak, request] {
-        auto screen = std::static_pointer_cast<SearchDetailViewController>(weak.lock());
-        if (!screen) return;
+  const auto record = NetCollectionCreatInfoModel::getCollectionParaInfoWithSearchModel(searchModel);
+  const auto categoryId = categoryIdOfBasicType(searchModel->BasicType);
+  startScreenRequest(
+      *this, request,
+      [&](auto success, auto failure) { request->getDataWithParaInfo(record, categoryId, success, failure); },
+      [](SearchDetailViewController& screen, const auto& request) {
         const bool saved = !request->code.isNilOrNull() && request->code.intValue() == 0;
         // Only a saved favourite shows as saved; a refusal leaves the button to try again.
         if (saved) {
-          if (auto item = screen->navigationItem()->rightBarButtonItem()) {
+          if (auto item = screen.navigationItem()->rightBarButtonItem()) {
             item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")->imageWithRenderingMode(
                 ui::ImageRenderingMode::AlwaysOriginal));
             item->setEnabled(false);
@@ -440,9 +432,7 @@ void SearchDetailViewController::collectionBtnClick() {
         }
         const std::string message = request->message.stringValue();
         UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "收藏失败" : message, kWarningSeconds);
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+      });
 }
 
 // ---- rows

@@ -6,19 +6,14 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "search/SearchOrderView.h"
 
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace ui
-
 namespace vorn {
 
-class BaseTapTableView;
 class CommodityListCellConfig;
 class NetSearchModel;
 class SearchDataModel;

@@ -16,10 +16,9 @@ namespace vorn {
 
 namespace {
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 std::vector<std::shared_ptr<ui::View>> makeSortPage(const std::shared_ptr<void>&) {
-  auto page = std::make_shared<SearchOrderDetail1View>(ui::Rect{0, 0, screenWidth(), 0});
+  auto page = std::make_shared<SearchOrderDetail1View>(ui::Rect{0, 0, ui::screenWidth(), 0});
   page->setBackgroundColor(ui::Color::whiteColor());
   auto table = std::make_shared<ui::TableView>(page->bounds());
   table->setName("tableView");
@@ -30,7 +29,7 @@ std::vector<std::shared_ptr<ui::View>> makeSortPage(const std::shared_ptr<void>&
 }
 
 std::vector<std::shared_ptr<ui::View>> makeChooserPage(const std::shared_ptr<void>&) {
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   auto page = std::make_shared<SearchOrderDetail2View>(ui::Rect{0, 0, width, 0});
   page->setBackgroundColor(ui::Color::whiteColor());
   const struct {
@@ -80,7 +79,7 @@ std::vector<std::shared_ptr<ui::View>> makeChooserPage(const std::shared_ptr<voi
 }
 
 std::vector<std::shared_ptr<ui::View>> makeSiftPage(const std::shared_ptr<void>&) {
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   auto page = std::make_shared<SearchOrderDetail3View>(ui::Rect{0, 0, width, 0});
   page->setBackgroundColor(ui::Color::whiteColor());
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, width, 0});
@@ -113,7 +112,7 @@ std::vector<std::shared_ptr<ui::View>> makeSiftPage(const std::shared_ptr<void>&
 }
 
 std::vector<std::shared_ptr<ui::View>> makeOlderChooserPage(const std::shared_ptr<void>&) {
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   auto page = std::make_shared<SearchOrderDetailCategory>(ui::Rect{0, 0, width, 0});
   page->setBackgroundColor(ui::Color::whiteColor());
   auto headings = std::make_shared<ui::TableView>(ui::Rect{0, 0, 100, 0});

@@ -13,7 +13,7 @@ void SearchOrderBaseDetailView::awakeFromNib() {
   setClipsToBounds(true);
 }
 
-ui::Size SearchOrderBaseDetailView::getSize() { return {ui::Screen::mainScreen().bounds().width(), 0}; }
+ui::Size SearchOrderBaseDetailView::getSize() { return {ui::screenWidth(), 0}; }
 
 void SearchOrderBaseDetailView::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, ui::IndexPath) {
   // Cells have no layout margins here; only the separator inset applies.

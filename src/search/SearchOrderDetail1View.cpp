@@ -147,7 +147,7 @@ void SearchOrderDetail1View::markRow(std::size_t row) {
 }
 
 ui::Size SearchOrderDetail1View::getSize() {
-  return {ui::Screen::mainScreen().bounds().width(), kRowHeight * static_cast<double>(optionCount())};
+  return {ui::screenWidth(), kRowHeight * static_cast<double>(optionCount())};
 }
 
 long SearchOrderDetail1View::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(optionCount()); }

@@ -8,13 +8,9 @@
 #include "catalogue/records/DataGameAreaModel.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Value.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
 #include "search/SearchOrderBaseDetailView.h"
-
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

@@ -55,7 +55,7 @@ void SearchOrderDetail3Cell::loadDataWithModel(const std::shared_ptr<SearchOrder
   if (auto label = title.lock()) label->setText(rowModel->title.stringValue());
   if (!container) return;
 
-  const double screenWidth = ui::Screen::mainScreen().bounds().width();
+  const double screenWidth = ui::screenWidth();
   const std::size_t count = rowModel->chipCount();
   for (std::size_t i = 0; i < count; ++i) {
     const long tag = SearchOrderDetail3CellModel::kFirstChipTag + static_cast<long>(i);

@@ -4,13 +4,9 @@
 #include <optional>
 
 #include "platform/core/Value.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

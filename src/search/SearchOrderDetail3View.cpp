@@ -33,7 +33,7 @@ void SearchOrderDetail3View::awakeFromNib() {
 
 std::shared_ptr<ui::View> SearchOrderDetail3View::resetView() {
   if (resetView_) return resetView_;
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, kResetHeight});
   footer->setName("resetView");
   footer->setBackgroundColor(ui::Color::clearColor());

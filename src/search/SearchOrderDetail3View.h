@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "platform/core/Value.h"
+#include "platform/ui/Forward.h"
 #include "search/SearchOrderBaseDetailView.h"
 #include "search/SearchOrderDetail3Cell.h"
-
-namespace ui {
-class Button;
-}
 
 namespace vorn {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/HandleHelp.h"
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Screen.h"
 
@@ -20,10 +21,7 @@ std::shared_ptr<SearchResultFacetModel> facetWith(const platform::Json& facet) {
   model->setValuesForKeysWithDictionary(facet);
   auto terms = facet.find("terms");
   if (terms == facet.end() || !terms->is_array()) return model;
-  for (const auto& element : *terms) {
-    if (!element.is_object()) continue;
-    auto term = std::make_shared<SearchResultTermModel>();
-    term->setValuesForKeysWithDictionary(element);
+  for (auto& term : recordsFromArray<SearchResultTermModel>(*terms, NonDictionary::Skip)) {
     if (auto text = term->term.string()) {
       // The id comes first, the name last; a term without "|" is both.
       term->Id = text->substr(0, text->find('|'));
@@ -61,7 +59,7 @@ std::shared_ptr<SearchResultModel> SearchResultModel::resultModelWithReply(const
 std::shared_ptr<CommodityListCellConfig> SearchResultModel::cellConfigWithModel(
     const std::shared_ptr<DataSearchModel>& model) {
   if (!model) return nullptr;
-  const double width = ui::Screen::mainScreen().bounds().width() - kTitleMargins;
+  const double width = ui::screenWidth() - kTitleMargins;
   const double height = HandleHelp::textHeightFromString(model->Name.stringValue(), width, kTitleFontSize);
   const bool longTitle = height > kOneLine;
   model->equipmentTitleH = longTitle ? 42 : 22;

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class TableView;
-}
 
 namespace vorn {
 

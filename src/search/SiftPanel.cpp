@@ -69,7 +69,7 @@ Value subCategoryRow(const std::vector<std::shared_ptr<DataCategorySubCateModel>
   return Json{{"isMultipleSelected", false}, {"itemCount", position}, {"title", title}, {"itemArr", chips}};
 }
 
-ui::Rect collapsedFrame() { return {0, 0, ui::Screen::mainScreen().bounds().width(), 0}; }
+ui::Rect collapsedFrame() { return {0, 0, ui::screenWidth(), 0}; }
 
 void foldOpenPages(std::initializer_list<std::shared_ptr<SearchOrderBaseDetailView>> pages) {
   for (const auto& page : pages) {

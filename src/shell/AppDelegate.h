@@ -6,15 +6,12 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Value.h"
 #include "platform/outside/InstantMessaging.h"
+#include "platform/ui/Forward.h"
 
 namespace platform {
 class Application;
 struct LocalNotification;
 }  // namespace platform
-
-namespace ui {
-class Window;
-}
 
 namespace vorn {
 

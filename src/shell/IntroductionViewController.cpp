@@ -20,7 +20,7 @@ constexpr double kFadeSeconds = 0.4;
 
 // Screens 375 to 413 points wide have pictures of their own.
 bool isScreen375() {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   return width >= 375 && width < 414;
 }
 

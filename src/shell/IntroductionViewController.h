@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
-
-namespace ui {
-class Button;
-class ImageView;
-class PageControl;
-}  // namespace ui
 
 namespace vorn {
 

@@ -73,7 +73,7 @@ void PosterContrller::showPoster(const std::shared_ptr<ui::Window>& aWindow, con
   }));
   aWindow->addSubview(touchView);
 
-  const ui::Rect skipFrame{ui::Screen::mainScreen().bounds().width() - 80, 40, 50, 30};
+  const ui::Rect skipFrame{ui::screenWidth() - 80, 40, 50, 30};
   buttonLable = std::make_shared<ui::Label>(skipFrame);
   buttonLable->setName("buttonLable");
   buttonLable->setText("跳过");

@@ -3,15 +3,7 @@
 #include <memory>
 
 #include "platform/core/RunLoop.h"
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-class View;
-class ViewController;
-class Window;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

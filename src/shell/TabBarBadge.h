@@ -1,8 +1,6 @@
 #pragma once
 
-namespace ui {
-class TabBar;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -1,6 +1,7 @@
 #include "shell/TabShellScreen.h"
 
 #include "foundation/app/NetVersionUpdateModel.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Application.h"
 
 namespace vorn {
@@ -22,16 +23,9 @@ void IndexStartShell::viewDidLoad() {
 
 void IndexStartShell::updateNewVersons() {
   auto model = NetRestDoBaseModel::create<NetVersionUpdateModel>();
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  std::weak_ptr<NetVersionUpdateModel> weakModel = model;
-  model->getVerssionInfoSuccess(
-      [weakSelf, weakModel] {
-        auto self = std::static_pointer_cast<IndexStartShell>(weakSelf.lock());
-        auto request = weakModel.lock();
-        if (self && request) self->versionArrived(*request);
-      },
-      [] {});
-  addRequestManangerWithModel(model);
+  startScreenRequest(
+      *this, model, [&](auto success, auto failure) { model->getVerssionInfoSuccess(success, failure); },
+      [](IndexStartShell& self, const auto& request) { self.versionArrived(*request); });
 }
 
 std::string IndexStartShell::versionTitle(const platform::Value& latestVersion) {

@@ -3,12 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "foundation/app/Forward.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "platform/ui/AlertView.h"
 
 namespace vorn {
-
-class NetVersionUpdateModel;
 
 // The root screen of a tab whose own screen is not written yet: a stand-in on the screen base
 // (page timing, current screen) that reports the class of the screen it stands for and shows

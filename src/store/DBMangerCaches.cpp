@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "foundation/StringMD5.h"
+#include "foundation/records/RecordLists.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/PropertyList.h"
@@ -65,17 +66,6 @@ bool insertKinds(Database& db, const GameEntry& game) {
     }
   }
   return true;
-}
-
-template <class Record>
-std::vector<std::shared_ptr<Record>> recordsFromRows(const std::vector<platform::Json>& rows) {
-  std::vector<std::shared_ptr<Record>> records;
-  for (const auto& row : rows) {
-    auto record = std::make_shared<Record>();
-    record->setValuesForKeysWithDictionary(row);
-    records.push_back(std::move(record));
-  }
-  return records;
 }
 
 platform::Value footprints(const std::vector<platform::Json>& rows, bool withDate) {

@@ -1,6 +1,7 @@
 // DBManger: receiving roles and search history.
 
 #include "order/place/records/OrderConfigModel.h"
+#include "foundation/records/RecordLists.h"
 #include "order/place/records/OrderFillCellConfig.h"
 #include "order/place/records/OrderFillCoordinate.h"
 #include "search/records/SearchDataModel.h"
@@ -25,9 +26,10 @@ constexpr const char* kSelectUserRoles =
 // fields as `inputDict` and its owner as `userId`.
 DBManger::ReceiveInfoRows roleRows(const std::vector<platform::Json>& rows) {
   DBManger::ReceiveInfoRows result;
-  for (const auto& row : rows) {
-    auto model = std::make_shared<OrderConfigModel>();
-    model->setValuesForKeysWithDictionary(row);
+  auto models = recordsFromRows<OrderConfigModel>(rows);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    const auto& model = models[i];
     model->inputDict = OrderFillCoordinate::returnDictWithConfigModel(model);
     auto owner = row.find("UserId");
     model->userId = owner == row.end() ? platform::Value() : platform::Value(*owner);
@@ -196,11 +198,7 @@ void DBManger::getSearchHistorySuccess(std::function<void(SearchHistory)> succes
     return dbframe::readRows(db, rows, "SELECT * FROM app_searchHistory order by serial DESC");
   });
   SearchHistory history;
-  for (const auto& row : rows) {
-    auto model = std::make_shared<SearchDataModel>();
-    model->setValuesForKeysWithDictionary(row);
-    history.push_back(std::move(model));
-  }
+  history = recordsFromRows<SearchDataModel>(rows);
   if (success) success(std::move(history));
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "foundation/StringMD5.h"
+#include "foundation/records/RecordLists.h"
 #include "news/records/NewsItem.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DeploySettings.h"
@@ -202,14 +203,7 @@ std::optional<AllNewsItems> SettingProfileManager::getAllNewsItems() {
   const Value items = stored["allItems"];
   if (items.isNil()) return std::nullopt;
   result.version = stored["version"].stringValue();
-  if (items.isArray()) {
-    for (const auto& channel : items.json()) {
-      if (!channel.is_object()) continue;
-      auto item = std::make_shared<NewsItem>();
-      item->setValuesForKeysWithDictionary(channel);
-      result.allItems.push_back(std::move(item));
-    }
-  }
+  result.allItems = recordsFromArray<NewsItem>(items, NonDictionary::Skip);
   return result;
 }
 

@@ -27,7 +27,7 @@ std::shared_ptr<ui::Label> addLabel(ui::View& parent, const char* name, const ui
 }  // namespace
 
 CollectionListCell::CollectionListCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto content = contentView();
   setFrame({0, 0, width, kOfferRowHeight});
   auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 12, 40, 40});

@@ -3,12 +3,8 @@
 #include <memory>
 
 #include "platform/core/Value.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "storefront/CommodityListBaseCell.h"
-
-namespace ui {
-class Label;
-}
 
 namespace vorn {
 

@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "search/records/DataSearchModel.h"
-
-namespace ui {
-class TableView;
-class TableViewCell;
-}  // namespace ui
 
 namespace vorn {
 

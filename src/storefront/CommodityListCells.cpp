@@ -17,8 +17,7 @@ constexpr double kLeft = 8;
 constexpr double kPriceColumn = 117;
 constexpr double kTitleFontSize = 15;
 
-double rowWidth() { return ui::Screen::mainScreen().bounds().width(); }
-double titleWidth() { return rowWidth() - 16 - kPriceColumn; }
+double titleWidth() { return ui::screenWidth() - 16 - kPriceColumn; }
 
 const ui::Color& titleColour() {
   static const ui::Color colour = ui::Color::rgb255(74, 74, 74);
@@ -42,7 +41,7 @@ std::shared_ptr<ui::Label> addTitle(ui::TableViewCell& cell) {
 }
 
 std::shared_ptr<ui::Label> addPrice(ui::TableViewCell& cell) {
-  auto price = addLabel(cell, "priceLabel", {rowWidth() - kPriceColumn, 8, kPriceColumn - kLeft, 20}, 16,
+  auto price = addLabel(cell, "priceLabel", {ui::screenWidth() - kPriceColumn, 8, kPriceColumn - kLeft, 20}, 16,
                         ui::Color::rgb255(255, 102, 0));
   price->setTextAlignment(ui::TextAlignment::Right);
   return price;
@@ -71,7 +70,7 @@ void setText(const std::weak_ptr<ui::Label>& outlet, const std::string& value) {
 void CommodityListAccountIdCell::makeOutlets() {
   titleLabel = addTitle(*this);
   priceLabel = addPrice(*this);
-  gameInfoLabel = addLabel(*this, "gameInfoLabel", {kLeft, 52, rowWidth() - 2 * kLeft, 16}, 12, lineColour());
+  gameInfoLabel = addLabel(*this, "gameInfoLabel", {kLeft, 52, ui::screenWidth() - 2 * kLeft, 16}, 12, lineColour());
   auto image = addLabel(*this, "imagePromptLabel", {kLeft, 74, 40, 16}, 11, ui::Color::rgb255(25, 144, 255));
   image->setText("有图");
   image->setTextAlignment(ui::TextAlignment::Center);
@@ -110,12 +109,12 @@ void CommodityListAccountIdCell::setModel(const std::shared_ptr<DataSearchModel>
 void CommodityListMoneyCell::makeOutlets() {
   titleLabel = addTitle(*this);
   priceLabel = addPrice(*this);
-  auto single = addLabel(*this, "singlePriceLabel", {rowWidth() - kPriceColumn, 30, kPriceColumn - kLeft, 16}, 12,
+  auto single = addLabel(*this, "singlePriceLabel", {ui::screenWidth() - kPriceColumn, 30, kPriceColumn - kLeft, 16}, 12,
                          lineColour());
   single->setTextAlignment(ui::TextAlignment::Right);
   singlePriceLabel = single;
-  gameNameLabel = addLabel(*this, "gameNameLabel", {kLeft, 52, rowWidth() - 2 * kLeft, 16}, 12, lineColour());
-  gameInfoLabel = addLabel(*this, "gameInfoLabel", {kLeft, 70, rowWidth() - 2 * kLeft, 16}, 12, lineColour());
+  gameNameLabel = addLabel(*this, "gameNameLabel", {kLeft, 52, ui::screenWidth() - 2 * kLeft, 16}, 12, lineColour());
+  gameInfoLabel = addLabel(*this, "gameInfoLabel", {kLeft, 70, ui::screenWidth() - 2 * kLeft, 16}, 12, lineColour());
 }
 
 void CommodityListMoneyCell::setModel(const std::shared_ptr<DataSearchModel>& offer) {
@@ -139,8 +138,8 @@ void CommodityListEquipmentCell::makeOutlets() {
   contentView()->addSubview(title);
   titleView = title;
   priceLabel = addPrice(*this);
-  gameNameLabel = addLabel(*this, "gameNameLabel", {kLeft, 0, rowWidth() - 2 * kLeft, 16}, 12, lineColour());
-  gameInfoLabel = addLabel(*this, "gameInfoLabel", {kLeft, 0, rowWidth() - 2 * kLeft, 16}, 12, lineColour());
+  gameNameLabel = addLabel(*this, "gameNameLabel", {kLeft, 0, ui::screenWidth() - 2 * kLeft, 16}, 12, lineColour());
+  gameInfoLabel = addLabel(*this, "gameInfoLabel", {kLeft, 0, ui::screenWidth() - 2 * kLeft, 16}, 12, lineColour());
   setNeedsLayout();
 }
 
@@ -148,8 +147,8 @@ void CommodityListEquipmentCell::layoutSubviews() {
   CommodityListBaseCell::layoutSubviews();
   if (auto title = titleView.lock()) title->setFrame({kLeft, 8, titleWidth(), titleLabelLayoutH});
   const double below = 8 + titleLabelLayoutH + 6;
-  if (auto name = gameNameLabel.lock()) name->setFrame({kLeft, below, rowWidth() - 2 * kLeft, 16});
-  if (auto info = gameInfoLabel.lock()) info->setFrame({kLeft, below + 18, rowWidth() - 2 * kLeft, 16});
+  if (auto name = gameNameLabel.lock()) name->setFrame({kLeft, below, ui::screenWidth() - 2 * kLeft, 16});
+  if (auto info = gameInfoLabel.lock()) info->setFrame({kLeft, below + 18, ui::screenWidth() - 2 * kLeft, 16});
 }
 
 void CommodityListEquipmentCell::setModel(const std::shared_ptr<DataSearchModel>& offer) {

@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "storefront/CommodityListBaseCell.h"
-
-namespace ui {
-class AttributedLabel;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

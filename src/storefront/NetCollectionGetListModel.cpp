@@ -1,5 +1,6 @@
 #include "storefront/NetCollectionGetListModel.h"
 
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -29,11 +30,7 @@ platform::Value NetCollectionGetListModel::getPamaInfoWithUId(const std::string&
 }
 
 void NetCollectionGetListModel::loadDataWithDataArr(std::vector<std::shared_ptr<CollectionModel>>& dataArr) const {
-  if (!list.isArray()) return;
-  for (const auto& element : list.json()) {
-    if (!element.is_object()) continue;
-    auto record = std::make_shared<CollectionModel>();
-    record->setValuesForKeysWithDictionary(element);
+  for (auto& record : recordsFromArray<CollectionModel>(list, NonDictionary::Skip)) {
     const platform::Value content = record->contentObject();
     if (CollectionModel::isOfferFavourite(record->CategoryId)) {
       record->detailModel = std::make_shared<DataSearchModel>();

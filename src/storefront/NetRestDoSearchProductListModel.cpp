@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/HandleHelp.h"
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Screen.h"
 
@@ -53,14 +54,8 @@ void NetRestDoSearchProductListModel::downFinishConfigDataWith(const platform::V
   const bool ok = !bizResult.isNilOrNull() && (status.isNumber() || status.isString()) && status.intValue() == 0;
   if (ok) {
     const platform::Value offers = bizResult["OfferList"];
-    if (offers.isArray()) {
-      for (const auto& element : offers.json()) {
-        if (!element.is_object()) continue;
-        auto offer = std::make_shared<DataSearchModel>();
-        offer->setValuesForKeysWithDictionary(element);
-        dataArray.push_back(getCellConfigWithmodel(offer));
-      }
-    }
+    for (const auto& offer : recordsFromArray<DataSearchModel>(offers, NonDictionary::Skip))
+      dataArray.push_back(getCellConfigWithmodel(offer));
     isExist = !dataArray.empty();
     if (!isExist) FeedBackResult = kNothingMore;
     return;
@@ -73,7 +68,7 @@ void NetRestDoSearchProductListModel::downFinishConfigDataWith(const platform::V
 std::shared_ptr<CommodityListCellConfig> NetRestDoSearchProductListModel::getCellConfigWithmodel(
     const std::shared_ptr<DataSearchModel>& model) const {
   if (!model) return nullptr;
-  const double width = ui::Screen::mainScreen().bounds().width() - kTitleMargins;
+  const double width = ui::screenWidth() - kTitleMargins;
   const double height = HandleHelp::textHeightFromString(model->Name.stringValue(), width, kTitleFontSize);
   const bool longTitle = height > kOneLine;
   model->equipmentTitleH = longTitle ? 42 : 22;

@@ -3,6 +3,7 @@
 #include "net/ScreenRequests.h"
 #include "platform/core/NetworkInterfaces.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 namespace vorn::test {
@@ -336,6 +337,29 @@ TEST_F(RequestBaseTest, ScreenRequestStartsThenRegisters) {
   }));
   EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
   EXPECT_EQ(calls.size(), 2u);
+}
+
+// The guarded start of a view's request: the callbacks need the view alive, and nothing is
+// registered, so the request runs on when the view goes.
+TEST_F(RequestBaseTest, GuardedRequestOfAViewIsNotRegistered) {
+  warmUp();
+  auto panel = std::make_shared<ui::View>();
+  auto request = NetRestDoBaseModel::create<NetStatusModel>();
+  int successes = 0;
+  startGuardedRequest(*panel, request, asking(0), [&](ui::View&) { ++successes; });
+  EXPECT_TRUE(request->identifier.empty());
+  EXPECT_TRUE(NetRequestManage::defaultNetRequestManage()->netRequestDic.empty());
+  ASSERT_TRUE(runUntil([&] { return successes == 1; }));
+
+  startGuardedRequest(*panel, request, asking(0), [&](ui::View&) { ++successes; });
+  panel.reset();
+  ASSERT_TRUE(runUntil([&] {
+    int answered = 0;
+    for (auto& record : received("rest.do", "zamet.test.status")) answered += record.httpStatus == 200;
+    return answered == 2;
+  }));
+  EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
+  EXPECT_EQ(successes, 1);
 }
 
 TEST_F(RequestBaseTest, RegistryBookkeeping) {

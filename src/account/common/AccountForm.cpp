@@ -13,12 +13,8 @@
 
 namespace vorn::accountform {
 
-namespace {
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-}  // namespace
-
 std::shared_ptr<ui::TableViewCell> makeRow(const std::string& name) {
-  auto cell = std::make_shared<ui::TableViewCell>(ui::Rect{0, 0, screenWidth(), kRowHeight});
+  auto cell = std::make_shared<ui::TableViewCell>(ui::Rect{0, 0, ui::screenWidth(), kRowHeight});
   cell->setName(name);
   cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   return cell;

@@ -4,13 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace ui {
-class Button;
-class Label;
-class TableViewCell;
-class TextField;
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

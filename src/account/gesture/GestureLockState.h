@@ -5,11 +5,7 @@
 #include <string>
 
 #include "platform/core/RunLoop.h"
-
-namespace ui {
-class Label;
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -19,7 +19,7 @@ struct Metrics {
 };
 
 Metrics metrics() {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   const double side = width > 375 ? 92 : 70;
   return {width, side, (width - 3 * side) / 4};
 }

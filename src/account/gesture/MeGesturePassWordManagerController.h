@@ -5,11 +5,7 @@
 #include <string>
 
 #include "foundation/app/BaseTableViewController.h"
-
-namespace ui {
-class Control;
-class Switch;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

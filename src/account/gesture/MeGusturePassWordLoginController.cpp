@@ -20,7 +20,6 @@ using namespace gesturelock;
 
 MeGusturePassWordLoginController::~MeGusturePassWordLoginController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
-  if (countDownTimer_) countDownTimer_->cancel();
   if (normalTimer_) normalTimer_->cancel();
 }
 
@@ -150,7 +149,7 @@ void MeGusturePassWordLoginController::gesturePassWordInputFinished(const std::s
     GesturePassWord->setUserInteractionEnabled(false);
     timeCountDown = kLockoutSeconds;
     storeCounter(kErrorTimeCount, nowSeconds());
-    schedule(countDownTimer_, 0, shared(this), &MeGusturePassWordLoginController::countDown);
+    countDown();
   }
   scheduleNormal();
 }
@@ -162,16 +161,17 @@ void MeGusturePassWordLoginController::scheduleNormal() {
 void MeGusturePassWordLoginController::showNormailStatus() { GesturePassWord->showNormailStatus(); }
 
 void MeGusturePassWordLoginController::countDown() {
-  if (countDownTimer_) countDownTimer_->cancel();
-  countDownTimer_.reset();
-  if (timeCountDown != 0) {
-    --timeCountDown;
-    updateTimeCount();
-    schedule(countDownTimer_, 1.0, shared(this), &MeGusturePassWordLoginController::countDown);
-    return;
-  }
-  endLockout(*GesturePassWord, *showLabel, kInputErrorCount, kErrorTimeCount);
-  errorCount = 0;
+  lockout_.start(
+      timeCountDown,
+      [this](long long left) {
+        timeCountDown = left;
+        updateTimeCount();
+      },
+      [this] {
+        timeCountDown = 0;
+        endLockout(*GesturePassWord, *showLabel, kInputErrorCount, kErrorTimeCount);
+        errorCount = 0;
+      });
 }
 
 void MeGusturePassWordLoginController::updateTimeCount() { showLabel->setText(countDownText(timeCountDown)); }

@@ -4,17 +4,12 @@
 #include <string>
 
 #include "account/gesture/GesturePassWord.h"
+#include "foundation/Countdown.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
-
-namespace ui {
-class Button;
-class Control;
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
@@ -40,7 +35,7 @@ class MeGusturePassWordLoginController : public ui::ViewController,
   double passWordHeight = 0;
   double logoLayoutFromTop = 40;
   long long errorCount = 0;
-  long long timeCountDown = 0;
+  long long timeCountDown = 0;  // the lockout's seconds left
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -48,6 +43,7 @@ class MeGusturePassWordLoginController : public ui::ViewController,
 
   void gesturePassWordInputFinished(const std::string& passWord) override;
   void checkPassWordStatus();
+  // Counts the lockout of timeCountDown seconds down on the message line, then ends it.
   void countDown();
   void updateTimeCount();
   void showNormailStatus();
@@ -67,7 +63,7 @@ class MeGusturePassWordLoginController : public ui::ViewController,
   void leaveForLogin();
   void scheduleNormal();
 
-  platform::TimerHandle countDownTimer_;
+  Countdown lockout_;
   platform::TimerHandle normalTimer_;
   std::shared_ptr<ui::AlertView> forgotAlert_;
 };

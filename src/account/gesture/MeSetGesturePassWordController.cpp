@@ -24,7 +24,6 @@ constexpr std::size_t kShortestPattern = 4;
 }  // namespace
 
 MeSetGesturePassWordController::~MeSetGesturePassWordController() {
-  if (countDownTimer_) countDownTimer_->cancel();
   if (normalTimer_) normalTimer_->cancel();
   if (reloadTable) reloadTable();
 }
@@ -32,7 +31,7 @@ MeSetGesturePassWordController::~MeSetGesturePassWordController() {
 void MeSetGesturePassWordController::buildViews() {
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   gestureIndicator = std::make_shared<GestureIndicator>(ui::Rect((width - 35) / 2, indicatorFromTop, 35, 35));
   gestureIndicator->setName("gestureIndicator");
   root->addSubview(gestureIndicator);
@@ -85,7 +84,7 @@ void MeSetGesturePassWordController::viewWillAppear(bool animated) {
   if (start != 0) {
     timeCountDown = lockoutLeft(start);
     if (timeCountDown > 0) gesturePassWord->setUserInteractionEnabled(false);
-    scheduleCountDown();
+    countDown();
   }
 }
 
@@ -140,7 +139,7 @@ void MeSetGesturePassWordController::ResetPassWord(const std::string& passWord) 
     gesturePassWord->setUserInteractionEnabled(false);
     timeCountDown = kLockoutSeconds;
     storeCounter(kSetErrorTimeCount, nowSeconds());
-    scheduleCountDown();
+    countDown();
   }
   scheduleNormal();
 }
@@ -177,8 +176,7 @@ void MeSetGesturePassWordController::FirstPassWord(const std::string& passWord) 
   SettingProfileManager::saveGesturePassWord(passWord, uid);
   storeCounter(kSetInputErrorCount, 0);
   storeCounter(kSetErrorTimeCount, 0);
-  if (countDownTimer_) countDownTimer_->cancel();
-  countDownTimer_.reset();
+  lockout_.stop();
   messageLabel->setText("设置成功!");
   dismissViewControllerAnimated(true);
   setCurrentPassWord.clear();
@@ -194,23 +192,20 @@ void MeSetGesturePassWordController::scheduleNormal() {
   schedule(normalTimer_, kErrorDisplay, shared(this), &MeSetGesturePassWordController::showNormailStatus);
 }
 
-void MeSetGesturePassWordController::scheduleCountDown() {
-  schedule(countDownTimer_, 0, shared(this), &MeSetGesturePassWordController::countDown);
-}
-
 void MeSetGesturePassWordController::showNormailStatus() { gesturePassWord->showNormailStatus(); }
 
 void MeSetGesturePassWordController::countDown() {
-  if (countDownTimer_) countDownTimer_->cancel();
-  countDownTimer_.reset();
-  if (timeCountDown != 0) {
-    --timeCountDown;
-    updateTimeCount();
-    schedule(countDownTimer_, 1.0, shared(this), &MeSetGesturePassWordController::countDown);
-    return;
-  }
-  endLockout(*gesturePassWord, *messageLabel, kSetInputErrorCount, kSetErrorTimeCount);
-  errorCount = 0;
+  lockout_.start(
+      timeCountDown,
+      [this](long long left) {
+        timeCountDown = left;
+        updateTimeCount();
+      },
+      [this] {
+        timeCountDown = 0;
+        endLockout(*gesturePassWord, *messageLabel, kSetInputErrorCount, kSetErrorTimeCount);
+        errorCount = 0;
+      });
 }
 
 void MeSetGesturePassWordController::updateTimeCount() { messageLabel->setText(countDownText(timeCountDown)); }

@@ -5,15 +5,11 @@
 #include <string>
 
 #include "account/gesture/GesturePassWord.h"
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseViewController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
-
-namespace ui {
-class Button;
-class Control;
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 
@@ -41,7 +37,7 @@ class MeSetGesturePassWordController : public BaseViewController,
   long long errorCount = 0;
   std::string setCurrentPassWord;
   bool isValidatedOldPassWord = false;
-  long long timeCountDown = 0;
+  long long timeCountDown = 0;  // the lockout's seconds left
 
   void setType(long long value) { type = value; }
 
@@ -51,6 +47,7 @@ class MeSetGesturePassWordController : public BaseViewController,
   void gesturePassWordInputFinished(const std::string& passWord) override;
   void FirstPassWord(const std::string& passWord);
   void ResetPassWord(const std::string& passWord);
+  // Counts the lockout of timeCountDown seconds down on the message line, then ends it.
   void countDown();
   void updateTimeCount();
   void showNormailStatus();
@@ -65,9 +62,8 @@ class MeSetGesturePassWordController : public BaseViewController,
   void buildViews();
   void refuse(const std::string& message);
   void scheduleNormal();
-  void scheduleCountDown();
 
-  platform::TimerHandle countDownTimer_;
+  Countdown lockout_;
   platform::TimerHandle normalTimer_;
   std::shared_ptr<ui::AlertView> forgetAlert_;
 };

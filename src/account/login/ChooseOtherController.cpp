@@ -13,7 +13,7 @@ void ChooseOtherController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::rgb255(242, 245, 242));
   // No separators below the last row.
   tableView()->setTableFooterView(
-      std::make_shared<ui::View>(ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), 0.1}));
+      std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
 }
 
 void ChooseOtherController::viewWillAppear(bool animated) {

@@ -31,14 +31,13 @@ ui::Color grey(int level) { return ui::Color::rgb255(level, level, level); }
 }  // namespace
 
 LoginQuickValPhoneController::~LoginQuickValPhoneController() {
-  if (countDownTimer_) countDownTimer_->invalidate();
   for (const auto& weak : {userPhoneField, userSmsField})
     if (auto field = weak.lock()) field->setDelegate(nullptr);
 }
 
 void LoginQuickValPhoneController::loadView() {
   BaseTableViewController::loadView();
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setTitle("手机快捷登录");
   auto self = shared(this);
 
@@ -187,7 +186,6 @@ void LoginQuickValPhoneController::sendSmsClick(ui::Control&) {
     warn("手机号码格式不对");
     return;
   }
-  currentSec = kResendSeconds;
   if (auto button = sendSmsButton.lock()) {
     button->setEnabled(false);
     button->setTitle("", ui::ControlStates::Normal);
@@ -230,49 +228,32 @@ void LoginQuickValPhoneController::getQuickLoginSMSCode() {
           self->loginSmsToken.reset();
           const std::string description = request->ResultDescription.stringValue();
           if (!description.empty()) warn(description);
-          self->currentSec = 0;
         }
-        self->countDown();
+        self->countDown(request->ResultNo.intValue() == 0 ? kResendSeconds : 0);
       },
       [weak, request, stopSpinner] {
         auto self = weak.lock();
         if (!self) return;
         stopSpinner(*self);
-        self->currentSec = 0;
-        self->countDown();
+        self->countDown(0);
         const auto reason = request->error ? request->error->failReason() : std::nullopt;
         warn(reason.value_or("网络超时!"));
       });
 }
 
-void LoginQuickValPhoneController::countDown() {
-  if (countDownTimer_) countDownTimer_->invalidate();
-  std::weak_ptr<LoginQuickValPhoneController> weak = shared(this);
-  countDownTimer_ = platform::RunLoop::main().scheduleRepeating(1.0, [weak](platform::Timer& timer) {
-    auto self = weak.lock();
-    if (!self) {
-      timer.invalidate();
-      return;
-    }
-    self->tick();
-  });
-  tick();
-}
-
-void LoginQuickValPhoneController::tick() {
-  auto button = sendSmsButton.lock();
-  if (currentSec > 0) {
-    --currentSec;
-    if (button) button->setTitle(std::to_string(currentSec), ui::ControlStates::Disabled);
-    return;
-  }
-  if (countDownTimer_) countDownTimer_->invalidate();
-  countDownTimer_.reset();
-  if (button) {
-    button->setEnabled(true);
-    button->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
-    button->setTitle("重新发送", ui::ControlStates::Normal);
-  }
+void LoginQuickValPhoneController::countDown(long long seconds) {
+  resend_.start(
+      seconds,
+      [this](long long left) {
+        if (auto button = sendSmsButton.lock()) button->setTitle(std::to_string(left), ui::ControlStates::Disabled);
+      },
+      [this] {
+        if (auto button = sendSmsButton.lock()) {
+          button->setEnabled(true);
+          button->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
+          button->setTitle("重新发送", ui::ControlStates::Normal);
+        }
+      });
 }
 
 // ---- the login

@@ -5,19 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseTableViewController.h"
-#include "platform/core/RunLoop.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
 
-namespace ui {
-class ActivityIndicator;
-class Button;
-class Label;
-}  // namespace ui
-
 namespace vorn {
-
-class BaseButton;
 
 // Scene "LoginQuickValPhoneController" of "LoginAndSign": the SMS quick login. The user types a
 // mainland mobile number (shown grouped 3-4-4), asks for a code, which the server sends with an
@@ -37,7 +31,6 @@ class LoginQuickValPhoneController : public BaseTableViewController, public ui::
   std::weak_ptr<ui::Button> sendSmsButton;
   std::weak_ptr<ui::ActivityIndicator> sendSmsActivity;
   std::weak_ptr<BaseButton> checkOutButton;
-  std::int64_t currentSec = 0;
   std::string loginPhoneNumber;
   std::optional<std::string> loginSmsToken;
   std::optional<std::string> phoneNumberTemp;
@@ -54,7 +47,8 @@ class LoginQuickValPhoneController : public BaseTableViewController, public ui::
   void smsCodeFieldChanged(ui::Control& sender);
 
   void getQuickLoginSMSCode();
-  void countDown();
+  // The wait before another code may be asked for, on the button (none: the button at once).
+  void countDown(long long seconds);
   void quickLogin();
   // The digits grouped as 3, 4 and 4, single spaces between.
   static std::string getPhoneTextNumber(const std::string& text);
@@ -72,10 +66,9 @@ class LoginQuickValPhoneController : public BaseTableViewController, public ui::
 
  private:
   std::string bareNumber() const;
-  void tick();
 
   std::shared_ptr<ui::TableViewCell> rows_[2];
-  platform::TimerHandle countDownTimer_;
+  Countdown resend_;
 };
 
 }  // namespace vorn

@@ -12,6 +12,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Json.h"
@@ -43,7 +44,6 @@ constexpr double kSectionHeaderHeight = 12;
 const char* const kUserNameGlyph = "\xee\x80\x83";  // U+E603
 const char* const kPasswordGlyph = "\xee\x80\x82";  // U+E602
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 ui::Color grey(int level) { return ui::Color::rgb255(level, level, level); }
 
@@ -61,7 +61,7 @@ std::weak_ptr<MeLoginController> MeLoginController::weakSelf() { return shared(t
 
 void MeLoginController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("登录");
 
   cell_0 = makeRow("cell_0");
@@ -164,7 +164,7 @@ void MeLoginController::higherConfig() {
   auto table = tableView();
   table->setDelegate(self);
   table->setDataSource(self);
-  table->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  table->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   table->setSectionHeaderHeight(kSectionHeaderHeight);
   if (auto label = userNameLabel.lock()) label->setText(kUserNameGlyph);
   if (auto label = userPwdLabel.lock()) label->setText(kPasswordGlyph);
@@ -338,24 +338,20 @@ void MeLoginController::tokenFetchFailedDuringLogin() {
 
 void MeLoginController::getLoginTokenWithFinishBlock(std::function<void()> finish, std::function<void()> failuer) {
   if (!tokenModel) tokenModel = NetRestDoBaseModel::create<NetRestDoPassPortRequestTokenModel>();
-  auto weak = weakSelf();
-  auto onFailure = [weak, failuer] {
-    if (weak.lock() && failuer) failuer();
+  auto onFailure = [failuer](MeLoginController&) {
+    if (failuer) failuer();
   };
-  tokenModel->modelLoadInfoWithPamaInfo(
-      platform::Json::object(),
-      [weak, finish, onFailure] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->tokenModel->ResultNo.intValue() != 0) {
-          onFailure();
+  startScreenRequest(
+      *this, tokenModel, platform::Json::object(),
+      [finish, onFailure](MeLoginController& self, const auto& request) {
+        if (request->ResultNo.intValue() != 0) {
+          onFailure(self);
           return;
         }
-        self->showCaptchaRow(!self->tokenModel->Captcha.isNilOrNull());
+        self.showCaptchaRow(!request->Captcha.isNilOrNull());
         if (finish) finish();
       },
       onFailure);
-  addRequestManangerWithModel(tokenModel);
 }
 
 void MeLoginController::showCaptchaRow(bool show) {
@@ -401,23 +397,18 @@ std::string MeLoginController::encodingPassWordWithPwd(const std::string& pwd, c
 
 void MeLoginController::requestLoginTokenWithParamter(const platform::Value& paramter) {
   loginModel->view = view();
-  auto weak = weakSelf();
-  auto request = loginModel;
-  loginModel->modelLoadInfoWithPamaInfo(
-      paramter,
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self || self->loginModel != request) return;
-        self->signInFinished();
-        self->handleSignInResult();
+  startScreenRequest(
+      *this, loginModel, paramter,
+      [](MeLoginController& self, const auto& request) {
+        if (self.loginModel != request) return;
+        self.signInFinished();
+        self.handleSignInResult();
       },
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self || self->loginModel != request) return;
-        self->signInFinished();
+      [](MeLoginController& self, const auto& request) {
+        if (self.loginModel != request) return;
+        self.signInFinished();
         warn("登录失败，请检查网络");
       });
-  addRequestManangerWithModel(loginModel);
 }
 
 void MeLoginController::signInFinished() {

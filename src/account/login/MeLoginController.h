@@ -9,22 +9,15 @@
 #include "foundation/app/BaseTableViewController.h"
 #include "foundation/app/WeChatApiManagerDelegate.h"
 #include "foundation/app/WeiboApiManagerDelegate.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/core/Value.h"
 #include "platform/outside/QQ.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class BarButtonItem;
-class Button;
-class Control;
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
-class BaseButton;
 class NetRestDoLoginModel;
 class NetRestDoPassPortRequestTokenModel;
 class NetRestDoUnityLoginModel;

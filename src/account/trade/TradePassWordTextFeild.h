@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class GestureRecognizer;
-class ImageView;
-}  // namespace ui
 
 namespace vorn {
 

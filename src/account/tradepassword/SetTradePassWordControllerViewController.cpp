@@ -7,6 +7,7 @@
 #include "account/tradepassword/TradePassWordFlow.h"
 #include "foundation/app/AnimationFactory.h"
 #include "foundation/app/LeftBarbutttonItem.h"
+#include "net/ScreenRequests.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -25,7 +26,6 @@ constexpr const char* kNetworkFailed = "网络连接失败，请检查网络";
 }  // namespace
 
 SetTradePassWordControllerViewController::~SetTradePassWordControllerViewController() {
-  if (countDownTimer_) countDownTimer_->cancel();
   if (promptTimer_) promptTimer_->cancel();
 }
 
@@ -74,27 +74,21 @@ void SetTradePassWordControllerViewController::viewDidLoad() {
 void SetTradePassWordControllerViewController::askLockTime() {
   ui::ProgressOverlay::showWithStatus("正在加载");
   getLockTimeLock->pamaToken = tradeflow::userToken();
-  auto weak = std::weak_ptr(shared(this));
-  getLockTimeLock->modelLoadInfoWithPamaInfo(
-      platform::Value(),
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, getLockTimeLock, platform::Value(),
+      [](SetTradePassWordControllerViewController& self, const auto& request) {
         ui::ProgressOverlay::dismiss();
-        const long long seconds = self->getLockTimeLock->lockTime.intValue();
+        const long long seconds = request->lockTime.intValue();
         if (seconds > 0) {
-          self->startLock(seconds);
+          self.startLock(seconds);
         } else {
-          self->inputTextFeild->becomeFirstResponder();
+          self.inputTextFeild->becomeFirstResponder();
         }
       },
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->dismissFlow();
+      [](SetTradePassWordControllerViewController& self) {
+        self.dismissFlow();
         ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0);
       });
-  addRequestManangerWithModel(getLockTimeLock);
 }
 
 void SetTradePassWordControllerViewController::viewDidAppear(bool animated) {
@@ -157,61 +151,49 @@ void SetTradePassWordControllerViewController::checkOldPassWord(const std::strin
   valModel = NetRestDoBaseModel::create<NetTradePassWordValSMSModel>();
   valModel->pamaToken = tradeflow::userToken();
   auto request = valModel;
-  auto weak = std::weak_ptr(shared(this));
-  request->modelLoadInfoWithPamaInfo(
-      NetTradePassWordValSMSModel::getPamaDictWithValType(1, digits),
-      [weak, request, digits] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, NetTradePassWordValSMSModel::getPamaDictWithValType(1, digits),
+      [digits](SetTradePassWordControllerViewController& self, const auto& request) {
         if (request->ResultNo.intValue() == 0 && !request->ResultNo.isNilOrNull()) {
           ui::ProgressOverlay::dismiss();
-          self->valToken = request->ResultDescription.stringValue();
-          self->oldTradePassWord = digits;
-          self->messageLabel->setText("请输入新的支付密码");
-          self->clearEntry();
+          self.valToken = request->ResultDescription.stringValue();
+          self.oldTradePassWord = digits;
+          self.messageLabel->setText("请输入新的支付密码");
+          self.clearEntry();
         } else if (const long long seconds = request->ResultDescription.intValue(); seconds > 0) {
           ui::ProgressOverlay::dismiss();
-          self->startLock(seconds);
+          self.startLock(seconds);
         } else {
           ui::ProgressOverlay::dismissWithError(request->ResultDescription.stringValue(), 1.3);
-          self->clearEntry();
-          self->refuse("原密码不正确", "请输入原支付密码");
+          self.clearEntry();
+          self.refuse("原密码不正确", "请输入原支付密码");
         }
       },
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->dismissFlow();
+      [](SetTradePassWordControllerViewController& self) {
+        self.dismissFlow();
         ui::ProgressOverlay::dismissWithError("网络连接失败，请查看网络", 1.0);
       });
-  addRequestManangerWithModel(request);
   ui::ProgressOverlay::showWithStatus("正在验证原密码");
 }
 
 void SetTradePassWordControllerViewController::sendNewPassWord(double pulse, bool countsAsReset) {
   setModel->pamaToken = tradeflow::userToken();
-  auto weak = std::weak_ptr(shared(this));
   auto request = setModel;
   const bool firstSetting = type == 1;
-  request->modelLoadInfoWithPamaInfo(
-      NetTradePassWordSetModel::getPamaDictWithValType(1, valToken, currentPassWord),
-      [weak, request, pulse, countsAsReset] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, NetTradePassWordSetModel::getPamaDictWithValType(1, valToken, currentPassWord),
+      [pulse, countsAsReset](SetTradePassWordControllerViewController& self, const auto& request) {
         if (request->ResultNo.isNilOrNull() || request->ResultNo.intValue() != 0) return;
         if (countsAsReset) platform::outside::Analytics::shared()->event("TradePassWordResetSuccess");
-        self->succeed(pulse);
+        self.succeed(pulse);
       },
-      [weak, firstSetting] {
-        auto self = weak.lock();
-        if (!self) return;
+      [firstSetting](SetTradePassWordControllerViewController& self) {
         if (firstSetting) {
           ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0);
         } else {
-          self->inputTextFeild->setText("");
+          self.inputTextFeild->setText("");
         }
       });
-  addRequestManangerWithModel(request);
 }
 
 void SetTradePassWordControllerViewController::succeed(double pulse) {
@@ -247,31 +229,19 @@ void SetTradePassWordControllerViewController::refuse(const std::string& message
 }
 
 void SetTradePassWordControllerViewController::startLock(long long seconds) {
-  count = seconds;
   // The refused digits go too, so that the old password can be typed afresh when the lock ends.
   clearEntry();
   inputTextFeild->resignFirstResponder();
   inputTextFeild->setUserInteractionEnabled(false);
-  countDown();
-}
-
-void SetTradePassWordControllerViewController::countDown() {
-  if (countDownTimer_) countDownTimer_->cancel();
-  countDownTimer_.reset();
-  if (count != 0) {
-    --count;
-    messageLabel->setText("错误次数过多,请" + std::to_string(count) + "s后再试");
-    auto weak = std::weak_ptr(shared(this));
-    countDownTimer_ = platform::RunLoop::main().post_delayed(1.0, [weak] {
-      if (auto self = weak.lock()) self->countDown();
-    });
-    return;
-  }
-  inputTextFeild->setUserInteractionEnabled(true);
-  messageLabel->setText("请输入原支付密码");
-  currentPassWord.clear();
-  oldTradePassWord.clear();
-  inputTextFeild->becomeFirstResponder();
+  lock_.start(
+      seconds, [this](long long left) { messageLabel->setText("错误次数过多,请" + std::to_string(left) + "s后再试"); },
+      [this] {
+        inputTextFeild->setUserInteractionEnabled(true);
+        messageLabel->setText("请输入原支付密码");
+        currentPassWord.clear();
+        oldTradePassWord.clear();
+        inputTextFeild->becomeFirstResponder();
+      });
 }
 
 void SetTradePassWordControllerViewController::leftClick() { dismissFlow(); }

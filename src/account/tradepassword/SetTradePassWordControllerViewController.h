@@ -3,14 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseViewController.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Control;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
@@ -36,14 +33,12 @@ class SetTradePassWordControllerViewController : public BaseViewController, publ
   std::string valToken;
   std::string oldTradePassWord;
   std::string currentPassWord;
-  long long count = 0;  // lock seconds left
 
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
 
   void updateInput(ui::Control& sender);
   void leftClick();
-  void countDown();
 
   bool shouldChangeCharactersInRange(ui::TextField& textField, ui::Range range,
                                      const std::string& replacementString) override;
@@ -60,11 +55,12 @@ class SetTradePassWordControllerViewController : public BaseViewController, publ
   void clearEntry();
   // Red text that shakes, both entries forgotten, and `prompt` in grey 1.5 s later.
   void refuse(const std::string& message, const std::string& prompt);
+  // The lockout: no input until `seconds` have run down on the message line.
   void startLock(long long seconds);
   void succeed(double pulse);
   void dismissFlow();
 
-  platform::TimerHandle countDownTimer_;
+  Countdown lock_;
   platform::TimerHandle promptTimer_;
 };
 

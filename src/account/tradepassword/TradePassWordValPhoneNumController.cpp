@@ -5,6 +5,7 @@
 #include "account/trade/TradePassWordTextFeild.h"
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "account/tradepassword/TradePassWordFlow.h"
+#include "net/ScreenRequests.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -21,9 +22,7 @@ constexpr const char* kNetworkFailed = "网络异常，请检查网络";
 
 }  // namespace
 
-TradePassWordValPhoneNumController::~TradePassWordValPhoneNumController() {
-  if (countDownTimer_) countDownTimer_->cancel();
-}
+TradePassWordValPhoneNumController::~TradePassWordValPhoneNumController() = default;
 
 void TradePassWordValPhoneNumController::buildRows() {
   const double width = view()->bounds().size.width;
@@ -71,45 +70,31 @@ void TradePassWordValPhoneNumController::valClick(ui::Control&) {
   valBtn->setEnabled(false);
   ui::ProgressOverlay::showWithStatus("正在发送短信");
   getSmsModel->pamaToken = tradeflow::userToken();
-  auto weak = std::weak_ptr(shared(this));
   auto request = getSmsModel;
-  request->modelLoadInfoWithPamaInfo(
-      platform::Value(),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, platform::Value(),
+      [](TradePassWordValPhoneNumController& self, const auto& request) {
         if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
           ui::ProgressOverlay::dismissWithSuccess("短信已发送请注意查收，十五分钟内有效", 1.0);
-          self->count = kResendSeconds;
-          self->countDown();
+          self.countDown();
         } else {
-          self->valBtn->setEnabled(true);
+          self.valBtn->setEnabled(true);
           ui::ProgressOverlay::dismissWithError(request->ResultDescription.stringValue(), 1.0);
         }
       },
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->valBtn->setEnabled(true);
+      [](TradePassWordValPhoneNumController& self) {
+        self.valBtn->setEnabled(true);
         ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0);
       });
-  addRequestManangerWithModel(request);
 }
 
 void TradePassWordValPhoneNumController::countDown() {
-  if (countDownTimer_) countDownTimer_->cancel();
-  countDownTimer_.reset();
-  if (count != 0) {
-    valBtn->setTitle(std::to_string(count) + "秒");
-    --count;
-    auto weak = std::weak_ptr(shared(this));
-    countDownTimer_ = platform::RunLoop::main().post_delayed(1.0, [weak] {
-      if (auto self = weak.lock()) self->countDown();
-    });
-    return;
-  }
-  valBtn->setEnabled(true);
-  valBtn->setTitle("重新获取");
+  resend_.start(
+      kResendSeconds, [this](long long left) { valBtn->setTitle(std::to_string(left + 1) + "秒"); },
+      [this] {
+        valBtn->setEnabled(true);
+        valBtn->setTitle("重新获取");
+      });
 }
 
 void TradePassWordValPhoneNumController::nextClick(ui::Control&) {
@@ -120,13 +105,9 @@ void TradePassWordValPhoneNumController::nextClick(ui::Control&) {
   }
   ui::ProgressOverlay::showWithStatus("正在验证....");
   valSmsModel->pamaToken = tradeflow::userToken();
-  auto weak = std::weak_ptr(shared(this));
-  auto request = valSmsModel;
-  request->modelLoadInfoWithPamaInfo(
-      NetTradePassWordValSMSModel::getPamaDictWithValType(0, code),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, valSmsModel, NetTradePassWordValSMSModel::getPamaDictWithValType(0, code),
+      [](TradePassWordValPhoneNumController& self, const auto& request) {
         if (request->ResultNo.isNilOrNull() || request->ResultNo.intValue() != 0) {
           ui::ProgressOverlay::dismissWithError(request->ResultDescription.stringValue(), 1.0);
           return;
@@ -135,13 +116,9 @@ void TradePassWordValPhoneNumController::nextClick(ui::Control&) {
         auto entry = tradeflow::makeEntryScreen(1);
         if (!entry) return;
         entry->valToken = request->ResultDescription.stringValue();
-        if (auto nav = self->navigationController()) nav->pushViewController(entry, true);
+        if (auto nav = self.navigationController()) nav->pushViewController(entry, true);
       },
-      [weak] {
-        if (weak.expired()) return;
-        ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0);
-      });
-  addRequestManangerWithModel(request);
+      [](TradePassWordValPhoneNumController&) { ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0); });
 }
 
 }  // namespace vorn

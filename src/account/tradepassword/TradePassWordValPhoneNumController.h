@@ -3,14 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseTableViewController.h"
-#include "platform/core/RunLoop.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Button;
-class Control;
-}  // namespace ui
 
 namespace vorn {
 
@@ -29,11 +25,11 @@ class TradePassWordValPhoneNumController : public BaseTableViewController, publi
   std::shared_ptr<ui::TextField> smsCodeTextField;
   std::shared_ptr<NetTradePassWordGetSMSModel> getSmsModel;
   std::shared_ptr<NetTradePassWordValSMSModel> valSmsModel;
-  long long count = 0;  // seconds left before another code may be asked for
 
   void viewDidLoad() override;
   void valClick(ui::Control& sender);
   void nextClick(ui::Control& sender);
+  // The wait before another code may be asked for, on the button.
   void countDown();
 
   double heightForHeaderInSection(ui::TableView& tableView, long section) override;
@@ -44,7 +40,7 @@ class TradePassWordValPhoneNumController : public BaseTableViewController, publi
 
  private:
   void buildRows();
-  platform::TimerHandle countDownTimer_;
+  Countdown resend_;
 };
 
 }  // namespace vorn

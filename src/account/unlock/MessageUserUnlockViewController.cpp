@@ -7,6 +7,7 @@
 #include "account/unlock/UserUnlockZivozi007View.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/ui/NavigationController.h"
@@ -65,7 +66,7 @@ void MessageUserUnlockViewController::configUI() {
     if (k.type == type) kind = &k;
   if (kind) {
     navigationItem()->setTitle(kind->title);
-    const ui::Rect frame(0, 0, ui::Screen::mainScreen().bounds().size.width, view()->bounds().size.height);
+    const ui::Rect frame(0, 0, ui::screenWidth(), view()->bounds().size.height);
     std::shared_ptr<UserUnlockBaseView> panel;
     if (type == 1) {
       panel = zivozi007View = std::make_shared<UserUnlockZivozi007View>(frame);
@@ -92,14 +93,14 @@ void MessageUserUnlockViewController::configUI() {
 void MessageUserUnlockViewController::showCurrentView(const std::shared_ptr<UserUnlockBaseView>& panel) {
   auto root = view();
   UIKitHelper::removeAllSubViewsWithView(root);
-  panel->setFrame(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, root->bounds().size.height));
+  panel->setFrame(ui::Rect(0, 0, ui::screenWidth(), root->bounds().size.height));
   panel->delegate = shared(this);
   root->addSubview(panel);
 }
 
 void MessageUserUnlockViewController::showPointViewWithMessage(const std::string& message, double viewHeight) {
   auto root = view();
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   for (const auto& subview : root->subviews()) {
     if (auto panel = std::dynamic_pointer_cast<UserUnlockBaseView>(subview)) {
       panel->setFrame(ui::Rect(0, viewHeight, width, root->bounds().size.height - viewHeight));
@@ -160,20 +161,15 @@ void MessageUserUnlockViewController::postUserRespondType(unsigned long long typ
   request->view = view();
   auto user = NetCenter::defaultCenter()->loginUser();
   request->pamaToken = user ? user->Token : "";
-  auto weak = std::weak_ptr(shared(this));
-  request->modelLoadInfoWithPamaInfo(
-      unlockModel->postParameterRespondType(type, code),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, unlockModel->postParameterRespondType(type, code),
+      [](MessageUserUnlockViewController& self, const auto& request) {
         if (request->IsSucceed.boolValue()) {
-          self->answered();
+          self.answered();
         } else {
           UIKitHelper::showWarningTopAlertNavViewOfMessage(request->ErrorMessage.stringValue(), 2.0);
         }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+      });
 }
 
 void MessageUserUnlockViewController::answered() {

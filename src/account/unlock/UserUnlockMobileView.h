@@ -4,12 +4,7 @@
 #include <string>
 
 #include "account/unlock/UserUnlockBaseView.h"
-
-namespace ui {
-class Button;
-class Control;
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -4,16 +4,12 @@
 #include <string>
 
 #include "account/unlock/UserUnlockBaseView.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Control;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
-class BaseButton;
 class TradePassWordTextFeild;
 
 // The code panel: a six-digit SMS code (type 3) or token code (type 5) typed into the masked

@@ -4,12 +4,8 @@
 #include <string>
 
 #include "account/unlock/UserUnlockBaseView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Button;
-class Control;
-}  // namespace ui
 
 namespace vorn {
 

@@ -4,6 +4,7 @@
 #include "account/common/LoginCompletion.h"
 #include "account/verify/NetRestDoValDeviceModel.h"
 #include "foundation/app/BaseTableViewController.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ProgressOverlay.h"
 
@@ -14,12 +15,9 @@ void sendFinalCheck(BaseTableViewController& screen, const std::shared_ptr<NetRe
                     std::function<std::pair<std::string, double>(long long result)> refusal) {
   constexpr const char* kFailed = "请求失败，请检查网络";
   ui::ProgressOverlay::showWithStatus(busyText);
-  std::weak_ptr<ui::ViewController> weak = screen.ui::ViewController::weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      platform::Json{{"token", SignNo}, {"code", code}},
-      [weak, request, refusal] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      screen, request, platform::Json{{"token", SignNo}, {"code", code}},
+      [refusal](BaseTableViewController& self, const auto& request) {
         const long long result = request->ResultNo.intValue();
         if (result != 0) {
           const auto [text, seconds] = refusal(result);
@@ -32,12 +30,9 @@ void sendFinalCheck(BaseTableViewController& screen, const std::shared_ptr<NetRe
           return;
         }
         ui::ProgressOverlay::dismiss();
-        self->dismissViewControllerAnimated(true);
+        self.dismissViewControllerAnimated(true);
       },
-      [weak] {
-        if (weak.lock()) accountform::overlayError(kFailed, 0.8);
-      });
-  screen.addRequestManangerWithModel(request);
+      [](BaseTableViewController&) { accountform::overlayError(kFailed, 0.8); });
 }
 
 }  // namespace vorn

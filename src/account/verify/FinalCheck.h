@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/app/Forward.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,7 +9,6 @@
 
 namespace vorn {
 
-class BaseTableViewController;
 class NetRestDoValDeviceModel;
 
 // The last check of a held-back login (the code of a new device, or the phone binding): shows

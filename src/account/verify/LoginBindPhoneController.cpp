@@ -6,6 +6,7 @@
 #include "account/verify/NetRestDoLoginReSendSMSModel.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -17,19 +18,14 @@
 
 namespace vorn {
 
-namespace {
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-}  // namespace
-
 LoginBindPhoneController::~LoginBindPhoneController() {
-  if (countDownTimer_) countDownTimer_->invalidate();
   for (const auto& weak : {phoneNo, valNum})
     if (auto field = weak.lock()) field->setDelegate(nullptr);
 }
 
 void LoginBindPhoneController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("绑定手机");
   rows_[0] = accountform::makeRow("phoneRow");
   auto phone = accountform::makeField("phoneNo", "请输入手机号码", 15, width - 30);
@@ -63,7 +59,7 @@ void LoginBindPhoneController::viewDidLoad() {
 }
 
 void LoginBindPhoneController::higherConfig() {
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   if (auto button = bingBtn.lock()) button->setButtonEnable(false);
   sendSMSModel = NetRestDoBaseModel::create<NetRestDoLoginReSendSMSModel>();
   sendSMSModel->pamaToken = SignNo;
@@ -95,7 +91,7 @@ double LoginBindPhoneController::heightForRowAtIndexPath(ui::TableView&, ui::Ind
 }
 
 std::shared_ptr<ui::View> LoginBindPhoneController::viewForHeaderInSection(ui::TableView&, long) {
-  auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, screenWidth(), 35});
+  auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, ui::screenWidth(), 35});
   label->setName("bindTip");
   label->setText("为提高帐号安全性，请先绑定手机。");
   label->setFont(ui::Font::systemFontOfSize(14));
@@ -141,18 +137,14 @@ void LoginBindPhoneController::getValClick(ui::Control&) {
 }
 
 void LoginBindPhoneController::sendSMSWithPamaInfo(const platform::Value& pamaInfo) {
-  std::weak_ptr<LoginBindPhoneController> weak = shared(this);
   auto request = sendSMSModel;
-  sendSMSModel->modelLoadInfoWithPamaInfo(
-      pamaInfo,
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto button = self->getValBtn.lock();
+  startScreenRequest(
+      *this, sendSMSModel, pamaInfo,
+      [](LoginBindPhoneController& self, const auto& request) {
+        auto button = self.getValBtn.lock();
         if (request->ResultNo.intValue() == 0) {
-          self->count = kCountDownSeconds;
           if (button) button->setEnabled(false);
-          self->countDown();
+          self.countDown();
           ui::ProgressOverlay::dismissWithSuccess("短信验证码已发送,有效期15分钟!", 1.0);
           return;
         }
@@ -161,33 +153,24 @@ void LoginBindPhoneController::sendSMSWithPamaInfo(const platform::Value& pamaIn
           button->setTitle("获取验证码", ui::ControlStates::Normal);
           button->setEnabled(true);
         }
-        self->count = 0;
       },
-      [weak] {
-        if (weak.lock()) ui::AlertView::make("注意", "网络有问题,请检查网络,重新获取验证码", nullptr, "取消")->show();
-      });
-  addRequestManangerWithModel(sendSMSModel);
+      [](LoginBindPhoneController&) { ui::AlertView::make("注意", "网络有问题,请检查网络,重新获取验证码", nullptr, "取消")->show(); });
 }
 
 void LoginBindPhoneController::countDown() {
-  auto button = getValBtn.lock();
-  if (count != 0) {
-    if (button) button->setTitle("(" + std::to_string(count - 1) + ")重新发送", ui::ControlStates::Disabled);
-    --count;
-    std::weak_ptr<LoginBindPhoneController> weak = shared(this);
-    countDownTimer_ = platform::RunLoop::main().post_delayed(1.0, [weak] {
-      if (auto self = weak.lock()) self->countDown();
-    });
-    return;
-  }
-  if (countDownTimer_) countDownTimer_->invalidate();
-  countDownTimer_.reset();
-  if (auto bind = bingBtn.lock()) bind->setEnabled(true);
-  if (button) {
-    button->setTitle("重新发送", ui::ControlStates::Normal);
-    button->setEnabled(true);
-  }
-  count = kCountDownSeconds;
+  resend_.start(
+      kCountDownSeconds,
+      [this](long long left) {
+        if (auto button = getValBtn.lock())
+          button->setTitle("(" + std::to_string(left) + ")重新发送", ui::ControlStates::Disabled);
+      },
+      [this] {
+        if (auto bind = bingBtn.lock()) bind->setEnabled(true);
+        if (auto button = getValBtn.lock()) {
+          button->setTitle("重新发送", ui::ControlStates::Normal);
+          button->setEnabled(true);
+        }
+      });
 }
 
 void LoginBindPhoneController::bingClick(ui::Control&) {

@@ -3,19 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseTableViewController.h"
-#include "platform/core/RunLoop.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/core/Value.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Button;
-}
 
 namespace vorn {
 
-class BaseButton;
 class NetRestDoLoginBindPhoneNumModel;
 class NetRestDoLoginReSendSMSModel;
 
@@ -41,7 +38,6 @@ class LoginBindPhoneController : public BaseTableViewController,
   bool isOnlyShowPhoneNum = false;
   std::shared_ptr<NetRestDoLoginReSendSMSModel> sendSMSModel;
   std::shared_ptr<NetRestDoLoginBindPhoneNumModel> bingdModel;
-  long long count = 0;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -51,6 +47,7 @@ class LoginBindPhoneController : public BaseTableViewController,
   void getValClick(ui::Control& sender);
   void bingClick(ui::Control& sender);
   void sendSMSWithPamaInfo(const platform::Value& pamaInfo);
+  // The wait of kCountDownSeconds before another code may be asked for, on the button.
   void countDown();
   bool checkInput();
 
@@ -73,7 +70,7 @@ class LoginBindPhoneController : public BaseTableViewController,
   bool numberPassesChecks();
 
   std::shared_ptr<ui::TableViewCell> rows_[2];
-  platform::TimerHandle countDownTimer_;
+  Countdown resend_;
 };
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "foundation/HandleHelp.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -17,17 +18,13 @@
 
 namespace vorn {
 
-namespace {
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-}  // namespace
-
 LoginCheckMobileController::~LoginCheckMobileController() {
   if (popTimer_) popTimer_->invalidate();
 }
 
 void LoginCheckMobileController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("验证手机号码");
   row_ = accountform::makeRow("phoneRow");
   auto field = accountform::makeField("phoneTextFeild", "请输入手机号码", 15, width - 30);
@@ -49,7 +46,7 @@ void LoginCheckMobileController::viewDidLoad() {
   if (auto field = phoneTextFeild.lock()) field->becomeFirstResponder();
   checkModel = NetRestDoBaseModel::create<NetRestDoLoginSMSModel>();
   checkModel->pamaToken = SignNo;
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   std::weak_ptr<LoginCheckMobileController> weak = shared(this);
   accountform::setBackItem(*this, [weak] {
     if (auto self = weak.lock()) self->backtoRootController();
@@ -89,27 +86,24 @@ void LoginCheckMobileController::nextClick(ui::Control&) {
 
 void LoginCheckMobileController::sendSMSWithPamaInfo(const platform::Value& pamaInfo) {
   if (auto field = phoneTextFeild.lock()) field->resignFirstResponder();
-  std::weak_ptr<LoginCheckMobileController> weak = shared(this);
-  auto request = checkModel;
-  checkModel->modelLoadInfoWithPamaInfo(
-      pamaInfo, checkModel->method,
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto alert = [&self](const std::string& text) {
-          auto view = ui::AlertView::make("请注意", text, self, "确定");
+  startQuietScreenRequest(
+      *this, checkModel, pamaInfo,
+      [](LoginCheckMobileController& self, const auto& request) {
+        auto delegate = shared(&self);
+        auto alert = [&delegate](const std::string& text) {
+          auto view = ui::AlertView::make("请注意", text, delegate, "确定");
           view->setTintColor(ui::Color::orangeColor());
           view->show();
         };
         switch (request->ResultNo.intValue()) {
           case 0:
-            self->checkAnsweiOrzhifuPwd();
+            self.checkAnsweiOrzhifuPwd();
             return;
           case 8: {
             const bool several = request->MobileNotUnique.boolValue();
             auto view = several ? ui::AlertView::make("请注意", "您的手机号已绑定多个帐号，若继续，将解绑其他帐号，是否继续？",
-                                                      self, "换个手机号", {"继续绑定"})
-                                : ui::AlertView::make("请注意", "您的手机号已绑定其他帐号，请登录或找回密码", self, "找回密码",
+                                                      delegate, "换个手机号", {"继续绑定"})
+                                : ui::AlertView::make("请注意", "您的手机号已绑定其他帐号，请登录或找回密码", delegate, "找回密码",
                                                       {"重新登录"});
             view->setTag(several ? kBoundToSeveralTag : kBoundElsewhereTag);
             view->setTintColor(ui::Color::orangeColor());
@@ -129,10 +123,9 @@ void LoginCheckMobileController::sendSMSWithPamaInfo(const platform::Value& pama
             return;
         }
       },
-      [weak] {
-        if (weak.lock()) ui::AlertView::make("注意", "网络有问题,请检查网络,重新获取验证码", nullptr, "取消")->show();
+      [](LoginCheckMobileController&) {
+        ui::AlertView::make("注意", "网络有问题,请检查网络,重新获取验证码", nullptr, "取消")->show();
       });
-  addRequestManangerWithModel(checkModel);
 }
 
 void LoginCheckMobileController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {

@@ -4,18 +4,14 @@
 #include <string>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Value.h"
 #include "platform/ui/AlertView.h"
-
-namespace ui {
-class Control;
-class TextField;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 
-class BaseButton;
 class NetRestDoLoginSMSModel;
 
 // Scene "LoginCheckMobileController" of "Main": the first step of a login the server holds back

@@ -6,6 +6,7 @@
 #include "account/verify/NetRestDoValDeviceModel.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Button.h"
@@ -18,18 +19,13 @@
 
 namespace vorn {
 
-namespace {
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-}  // namespace
-
 LoginValPhoneController::~LoginValPhoneController() {
-  if (countDownTimer_) countDownTimer_->invalidate();
   if (auto field = valNum.lock()) field->setDelegate(nullptr);
 }
 
 void LoginValPhoneController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("验证手机");
   rows_[0] = accountform::makeRow("phoneRow");
   auto label = std::make_shared<ui::Label>(ui::Rect{15, 10, width - 150, 30});
@@ -62,7 +58,6 @@ void LoginValPhoneController::viewDidLoad() {
   BaseTableViewController::viewDidLoad();
   higherConfig();
   showPhoneNum();
-  count = kCountDownSeconds;
   countDown();
   if (auto button = getValNumBtn.lock()) button->setEnabled(false);
 }
@@ -73,7 +68,7 @@ void LoginValPhoneController::higherConfig() {
   smsModel = NetRestDoBaseModel::create<NetRestDoLoginReSendSMSModel>();
   smsModel->pamaToken = SignNo;
   if (auto button = valBtn.lock()) button->setButtonEnable(false);
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   std::weak_ptr<LoginValPhoneController> weak = shared(this);
   accountform::setBackItem(*this, [weak] {
     if (auto self = weak.lock()) self->backtoRootController();
@@ -85,24 +80,18 @@ void LoginValPhoneController::showPhoneNum() {
 }
 
 void LoginValPhoneController::countDown() {
-  auto button = getValNumBtn.lock();
-  if (count != 0) {
-    --count;
-    if (button) button->setTitle("(" + std::to_string(count) + ")重新发送", ui::ControlStates::Disabled);
-    // Held weakly: a screen that has gone stops counting.
-    std::weak_ptr<LoginValPhoneController> weak = shared(this);
-    countDownTimer_ = platform::RunLoop::main().post_delayed(1.0, [weak] {
-      if (auto self = weak.lock()) self->countDown();
-    });
-    return;
-  }
-  if (countDownTimer_) countDownTimer_->invalidate();
-  countDownTimer_.reset();
-  if (button) {
-    button->setEnabled(true);
-    button->setTitle("重新发送", ui::ControlStates::Normal);
-  }
-  count = kCountDownSeconds;
+  resend_.start(
+      kCountDownSeconds,
+      [this](long long left) {
+        if (auto button = getValNumBtn.lock())
+          button->setTitle("(" + std::to_string(left) + ")重新发送", ui::ControlStates::Disabled);
+      },
+      [this] {
+        if (auto button = getValNumBtn.lock()) {
+          button->setEnabled(true);
+          button->setTitle("重新发送", ui::ControlStates::Normal);
+        }
+      });
 }
 
 void LoginValPhoneController::backtoRootController() {
@@ -132,18 +121,14 @@ bool LoginValPhoneController::shouldChangeCharactersInRange(ui::TextField& textF
 }
 
 void LoginValPhoneController::getValBtnClick(ui::Control&) {
-  std::weak_ptr<LoginValPhoneController> weak = shared(this);
   auto request = smsModel;
-  smsModel->modelLoadInfoWithPamaInfo(
-      platform::Json{{"token", SignNo}},
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto button = self->getValNumBtn.lock();
+  startScreenRequest(
+      *this, smsModel, platform::Json{{"token", SignNo}},
+      [](LoginValPhoneController& self, const auto& request) {
+        auto button = self.getValNumBtn.lock();
         if (request->ResultNo.intValue() == 0) {
-          self->count = kCountDownSeconds;
           if (button) button->setEnabled(false);
-          self->countDown();
+          self.countDown();
           ui::ProgressOverlay::dismissWithSuccess("验证码已发送，十五分钟内有效", 1.5);
           return;
         }
@@ -154,12 +139,8 @@ void LoginValPhoneController::getValBtnClick(ui::Control&) {
           button->setTitle("重新获取", ui::ControlStates::Normal);
           button->setEnabled(true);
         }
-        self->count = 0;
       },
-      [weak] {
-        if (weak.lock()) accountform::overlayError("请求失败，请检查网络", 2.0);
-      });
-  addRequestManangerWithModel(smsModel);
+      [](LoginValPhoneController&) { accountform::overlayError("请求失败，请检查网络", 2.0); });
 }
 
 void LoginValPhoneController::valBtnClick(ui::Control&) {

@@ -3,19 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseTableViewController.h"
-#include "platform/core/RunLoop.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
-class BaseButton;
 class NetRestDoLoginReSendSMSModel;
 class NetRestDoValDeviceModel;
 
@@ -40,13 +36,13 @@ class LoginValPhoneController : public BaseTableViewController,
   std::weak_ptr<BaseButton> valBtn;
   std::shared_ptr<NetRestDoLoginReSendSMSModel> smsModel;
   std::shared_ptr<NetRestDoValDeviceModel> deviceRequestModel;
-  long long count = 0;
 
   void loadView() override;
   void viewDidLoad() override;
 
   void higherConfig();
   void showPhoneNum();
+  // The wait of kCountDownSeconds before another code may be asked for, on the button.
   void countDown();
   void backtoRootController();
   void getValBtnClick(ui::Control& sender);
@@ -64,7 +60,7 @@ class LoginValPhoneController : public BaseTableViewController,
 
  private:
   std::shared_ptr<ui::TableViewCell> rows_[2];
-  platform::TimerHandle countDownTimer_;
+  Countdown resend_;
 };
 
 }  // namespace vorn

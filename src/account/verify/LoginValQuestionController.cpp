@@ -6,6 +6,7 @@
 #include "account/verify/LoginValZhifuPwdController.h"
 #include "account/verify/NetLoginValidateQuestionModel.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -17,7 +18,6 @@ namespace vorn {
 
 namespace {
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 void fade(const std::vector<std::shared_ptr<ui::View>>& views, double alpha, double seconds,
           std::function<void(bool)> completion = nullptr) {
@@ -42,7 +42,7 @@ LoginValQuestionController::~LoginValQuestionController() {
 
 void LoginValQuestionController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("验证密码提示问题");
   rows_[0] = std::make_shared<LoginValQuestionCell>(ui::Rect{0, 0, width, accountform::kRowHeight});
   rows_[0]->setName("questionRow");
@@ -103,7 +103,7 @@ void LoginValQuestionController::higherConfig() {
 }
 
 void LoginValQuestionController::uiConfig() {
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   questionArr = {"您父亲的名字是？", "您母亲的名字是？", "您的职业是？"};
   if (auto picker = QaPickView.lock()) {
     picker->setDelegate(shared(this));
@@ -163,7 +163,7 @@ long LoginValQuestionController::numberOfRowsInComponent(ui::PickerView&, long) 
   return static_cast<long>(questionArr.size());
 }
 
-double LoginValQuestionController::widthForComponent(ui::PickerView&, long) { return screenWidth(); }
+double LoginValQuestionController::widthForComponent(ui::PickerView&, long) { return ui::screenWidth(); }
 
 std::shared_ptr<ui::View> LoginValQuestionController::viewForRow(ui::PickerView&, long row, long,
                                                                  const std::shared_ptr<ui::View>& reusingView) {
@@ -196,23 +196,18 @@ void LoginValQuestionController::nextBtnClick(ui::Control&) {
     accountform::overlayError("提示问题答案请输入2-20位中文", 1.0);
     return;
   }
-  std::weak_ptr<LoginValQuestionController> weak = shared(this);
-  auto request = valModel;
-  valModel->modelLoadInfoWithPamaInfo(
+  startScreenRequest(
+      *this, valModel,
       NetLoginValidateQuestionModel::getPamaInfoWithToken(SignNo, std::nullopt, encodingPassWordWithPwd(question),
                                                           encodingPassWordWithPwd(answer)),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
+      [](LoginValQuestionController& self, const auto& request) {
         const long long result = request->ResultNo.intValue();
         if (result == 0) {
-          pushLoginBindPhone(*self, self->SignNo, self->phoneNum, true);
+          pushLoginBindPhone(self, self.SignNo, self.phoneNum, true);
         } else if (result == -519) {
           accountform::overlayError("密码提示问题或答案错误", 1.5);
         }
-      },
-      [] {});
-  addRequestManangerWithModel(valModel);
+      });
 }
 
 }  // namespace vorn

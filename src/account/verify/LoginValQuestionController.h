@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 
-namespace ui {
-class Label;
-}
-
 namespace vorn {
 
-class BaseButton;
 class LoginValQuestionCell;
 class NetLoginValidateQuestionModel;
 

@@ -27,7 +27,7 @@ void pushLoginBindPhone(ui::ViewController& from, const std::string& SignNo, con
 
 void LoginValZhifuPwdController::loadView() {
   BaseTableViewController::loadView();
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setTitle("验证支付密码");
   row_ = std::make_shared<LoginValZhifuPwdCell>(ui::Rect{0, 0, width, accountform::kRowHeight});
   row_->setName("zhifuPwdRow");

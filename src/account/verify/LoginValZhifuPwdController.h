@@ -4,15 +4,11 @@
 #include <string>
 
 #include "foundation/app/BaseTableViewController.h"
-
-namespace ui {
-class Control;
-class TextField;
-}  // namespace ui
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 
-class BaseButton;
 class LoginValZhifuPwdCell;
 class NetLoginValidateQuestionModel;
 

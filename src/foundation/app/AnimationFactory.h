@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace ui {
-class KeyframeAnimation;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/Transition.h"
-
-namespace ui {
-class ViewController;
-}
 
 namespace vorn {
 

@@ -3,11 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewController.h"
-
-namespace ui {
-class Label;
-}
 
 namespace vorn {
 

@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
-
-namespace ui {
-class Label;
-}
 
 namespace vorn {
 

@@ -8,6 +8,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/NetUserTempIdentity.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Date.h"
@@ -99,7 +100,7 @@ void BaseWebViewController::UIConfig() {
   double barHeight = kNavigationBarHeight;
   if (auto navigation = navigationController()) barHeight = navigation->navigationBar()->frame().size.height;
   progressView = std::make_shared<ui::WebViewProgressView>(
-      ui::Rect(0, barHeight + kStatusBarHeight, ui::Screen::mainScreen().bounds().size.width, kProgressBarHeight));
+      ui::Rect(0, barHeight + kStatusBarHeight, ui::screenWidth(), kProgressBarHeight));
   progressView->setName("progressView");
   progressView->setAutoresizingMask(kFlexibleWidth | kFlexibleTopMargin);
 
@@ -152,37 +153,28 @@ void BaseWebViewController::loadUserTempIdentity() {
   request->pamaToken = user->Token;
   const std::string pageCode = code;
   const std::string userId = user->UserID;
-  std::weak_ptr<BaseWebViewController> weak = shared(this);
-  std::weak_ptr<NetUserTempIdentity> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
-      NetUserTempIdentity::getParamentInfoWithCode(code),
-      [weak, weakRequest, pageCode, userId] {
-        auto self = weak.lock();
-        auto reply = weakRequest.lock();
-        if (!self || !reply) return;
+  startScreenRequest(
+      *this, request, NetUserTempIdentity::getParamentInfoWithCode(code),
+      [pageCode, userId](BaseWebViewController& self, const auto& reply) {
         // A reply that says "issued" but carries no ticket would be asked for again at once,
         // and again after each such reply: it counts as a refusal.
         const bool issued = !reply->ResultNo.isNilOrNull() && reply->ResultNo.intValue() == 0 &&
                             !reply->Identity.isNilOrNull() && !reply->Identity.stringValue().empty();
         if (!issued) {
-          self->ticketRefused();
+          self.ticketRefused();
           return;
         }
         nlohmann::json cache = nlohmann::json::object();
         cache[kTicketDateKey] = platform::PropertyList::dateJson(platform::Date::now());
         cache[pageCode + userId] = reply->Identity.json();
         platform::UserDefaults::standard()->setObject(platform::Value(cache), kTicketCacheKey);
-        self->checkTempCode();
+        self.checkTempCode();
       },
-      [weak, weakRequest] {
-        auto self = weak.lock();
-        auto reply = weakRequest.lock();
-        if (!self) return;
+      [](BaseWebViewController& self, const auto& reply) {
         // A lost login: the coordinator logs out and asks for a login; the page loads again after it.
-        if (reply && reply->Status.intValue() == 50) return;
-        self->ticketRefused();
+        if (reply->Status.intValue() == 50) return;
+        self.ticketRefused();
       });
-  addRequestManangerWithModel(request);
 }
 
 void BaseWebViewController::ticketRefused() {

@@ -4,12 +4,8 @@
 #include <string>
 
 #include "foundation/app/BaseViewController.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/WebView.h"
-
-namespace ui {
-class BarButtonItem;
-class ImageView;
-}  // namespace ui
 
 namespace vorn {
 

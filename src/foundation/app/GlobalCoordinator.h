@@ -10,11 +10,7 @@
 #include "platform/outside/WeChat.h"
 #include "platform/outside/Weibo.h"
 #include "platform/ui/AlertView.h"
-
-namespace ui {
-class TabBarController;
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

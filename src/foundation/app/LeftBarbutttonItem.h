@@ -6,11 +6,8 @@
 
 #include "platform/ui/Action.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class ImageView;
-}
 
 namespace vorn {
 

@@ -3,12 +3,7 @@
 #include <memory>
 
 #include "foundation/app/BaseAnimationController.h"
-
-namespace ui {
-class GestureRecognizer;
-class View;
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -11,7 +11,7 @@ double ModalPushPopTransitionAnimation::transitionDuration(ui::TransitionContext
 void ModalPushPopTransitionAnimation::animateTransition(ui::TransitionContext& transitionContext) {
   auto context = transitionContext.shared_from_this();
   auto container = context->containerView();
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   const double duration = transitionDuration(*context);
   if (type == kPresent) {
     auto to = context->viewForKey(ui::TransitionKey::To);

@@ -52,7 +52,7 @@ void NavigationPopInteractive::handleGesture(ui::GestureRecognizer& gestureRecog
     }
     case ui::GestureRecognizerState::Changed: {
       const double translation = pan->translationInView(parent.get()).x;
-      const double progress = std::clamp(translation / ui::Screen::mainScreen().bounds().width(), 0.0, 1.0);
+      const double progress = std::clamp(translation / ui::screenWidth(), 0.0, 1.0);
       shouldComplete = progress > 0.5;
       updateInteractiveTransition(progress);
       return;

@@ -27,7 +27,7 @@ void NavigationPopTransitionAnimation::animateTransition(ui::TransitionContext& 
   }
   container->insertSubviewBelow(to, from.get());
   const auto start = from->frame();
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   ui::View::animateWithDuration(
       transitionDuration(*context), [from, start, width] { from->setFrame(start.offsetBy(width, 0)); },
       [context](bool) { context->completeTransition(!context->transitionWasCancelled()); });

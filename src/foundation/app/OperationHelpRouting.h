@@ -3,9 +3,7 @@
 #include <functional>
 #include <memory>
 
-namespace ui {
-class ViewController;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/app/PlaceholderScreen.h"
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 
@@ -19,10 +20,6 @@ class PointOrderFillModel;
 class SearchDataModel;
 class UserUnlockModel;
 }  // namespace vorn
-
-namespace ui {
-class ViewController;
-}
 
 namespace vorn {
 

@@ -33,7 +33,7 @@ std::shared_ptr<ui::Label> makeNavigationBarline(ui::ViewController& screen) {
   double y = ui::NavigationBar::kHeight;
   if (auto nav = screen.navigationController()) y = nav->navigationBar()->bounds().height();
   if (y <= 0) y = ui::NavigationBar::kHeight;
-  auto line = std::make_shared<ui::Label>(ui::Rect{0, y, ui::Screen::mainScreen().bounds().width(), 0.5});
+  auto line = std::make_shared<ui::Label>(ui::Rect{0, y, ui::screenWidth(), 0.5});
   line->setBackgroundColor(ui::Color::rgb255(215, 217, 215));
   line->setName("navigationBarline");
   return line;

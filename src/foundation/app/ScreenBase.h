@@ -3,10 +3,7 @@
 #include <functional>
 #include <memory>
 
-namespace ui {
-class Label;
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn::screenbase {
 

@@ -14,7 +14,7 @@ namespace {
 std::shared_ptr<ui::Image> barImage(const ui::NavigationBar& bar, const ui::Color& color) {
   auto size = bar.bounds().size;
   // A bar not laid out yet has the phone's bar size.
-  if (size.width <= 0) size.width = ui::Screen::mainScreen().bounds().width();
+  if (size.width <= 0) size.width = ui::screenWidth();
   if (size.height <= 0) size.height = ui::NavigationBar::kHeight;
   return ui::Image::imageWithColor(color, {size.width, size.height + 20}, ui::Screen::mainScreen().scale());
 }

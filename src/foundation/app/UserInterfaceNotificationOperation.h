@@ -4,10 +4,7 @@
 
 #include "net/ScreenRequests.h"
 #include "platform/ui/Color.h"
-
-namespace ui {
-class ViewController;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -55,7 +55,7 @@ double TopAlertView::slideDistance() const { return slideDistance_.value_or(gLas
 void TopAlertView::setType(unsigned long type, const std::string& message) {
   type_ = type;
   message_ = message;
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   const double height = frame().size.height;
   if (type == kTypeWarning) {
     setBackgroundColor(ui::Color::rgb255(255, 102, 0));

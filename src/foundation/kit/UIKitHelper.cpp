@@ -48,7 +48,7 @@ void addPushTransition(const std::shared_ptr<ui::View>& view, const std::string&
 void UIKitHelper::showWarningTopAlertNavViewOfMessage(const std::string& message, double affterDelay) {
   auto window = ui::Window::keyWindow();
   if (!window) return;
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   TopAlertView::showTopAlertWithFrame(ui::Rect{0, -kWarningHeight, width, kWarningHeight}, TopAlertView::kTypeWarning,
                                       message, affterDelay, window);
 }

@@ -5,18 +5,8 @@
 #include <string>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Geometry.h"
-
-namespace ui {
-class BadgeView;
-class BarButtonItem;
-class Image;
-class ImageView;
-class NavigationItem;
-class Storyboard;
-class View;
-class ViewController;
-}  // namespace ui
 
 namespace vorn {
 

@@ -14,21 +14,13 @@ enum class NonDictionary {
   Skip,         // nothing
 };
 
-// The records of T (any key-value coded class) filled by key from the elements of a reply's JSON
-// array, in order; anything but an array gives no records. Use it wherever a reply's or a
-// stored list's array becomes records (in .cpp files: this header brings in the JSON library):
-//
-//   List DataSignsModel::modelsWithArray(const nlohmann::json& array) {
-//     return recordsFromArray<DataSignsModel>(array);
-//   }
-//   auto areas = recordsFromArray<DataGameAreaModel>(biz, NonDictionary::Skip);
-template <class T>
-std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Json& array,
-                                                 NonDictionary nonDictionary = NonDictionary::EmptyRecord) {
+namespace records_detail {
+
+template <class T, class Elements>
+std::vector<std::shared_ptr<T>> fill(const Elements& elements, NonDictionary nonDictionary) {
   std::vector<std::shared_ptr<T>> records;
-  if (!array.is_array()) return records;
-  records.reserve(array.size());
-  for (const auto& element : array) {
+  records.reserve(elements.size());
+  for (const auto& element : elements) {
     if (!element.is_object() && nonDictionary == NonDictionary::Skip) continue;
     auto record = std::make_shared<T>();
     record->setValuesForKeysWithDictionary(element);
@@ -37,11 +29,36 @@ std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Json& array,
   return records;
 }
 
+}  // namespace records_detail
+
+// The records of T (any key-value coded class) filled by key from the elements of a reply's JSON
+// array, in order; anything but an array gives no records. Use it wherever a reply's or a
+// stored list's array becomes records (in .cpp files: this header brings in the JSON library):
+//
+//   List DataSignsModel::modelsWithArray(const nlohmann::json& array) {
+//     return recordsFromArray<DataSignsModel>(array);
+//   }
+//   auto areas = recordsFromArray<DataGameAreaModel>(biz, NonDictionary::Skip);
+//   auto history = recordsFromRows<SearchDataModel>(rows);   // rows read from the database
+template <class T>
+std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Json& array,
+                                                 NonDictionary nonDictionary = NonDictionary::EmptyRecord) {
+  if (!array.is_array()) return {};
+  return records_detail::fill<T>(array, nonDictionary);
+}
+
 template <class T>
 std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Value& array,
                                                  NonDictionary nonDictionary = NonDictionary::EmptyRecord) {
   if (!array.isArray()) return {};
   return recordsFromArray<T>(array.json(), nonDictionary);
+}
+
+// The same from rows read from the database, one dictionary each.
+template <class T>
+std::vector<std::shared_ptr<T>> recordsFromRows(const std::vector<platform::Json>& rows,
+                                                NonDictionary nonDictionary = NonDictionary::EmptyRecord) {
+  return records_detail::fill<T>(rows, nonDictionary);
 }
 
 // The records as an array of their dictionaries (a missing record as an empty one); false, and

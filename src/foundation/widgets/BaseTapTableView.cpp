@@ -27,7 +27,7 @@ void BaseTapTableView::tableViewShowTableViewHeaderViewWithNetStatusIsConnected(
   if (isConnected) {
     setTableHeaderView(nullptr);
   } else {
-    setTableHeaderView(TopAlertView::topAlertViewWithFrame({0, 0, ui::Screen::mainScreen().bounds().width(), 44},
+    setTableHeaderView(TopAlertView::topAlertViewWithFrame({0, 0, ui::screenWidth(), 44},
                                                            TopAlertView::kTypeNotice,
                                                            "您当前网络状况不佳，无法访问页面"));
   }

@@ -4,11 +4,8 @@
 #include <memory>
 
 #include "platform/ui/Action.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/ImageView.h"
-
-namespace ui {
-class GestureRecognizer;
-}
 
 namespace vorn {
 

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "platform/ui/Color.h"
-
-namespace ui {
-class Label;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -3,11 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class Label;
-}
 
 namespace vorn {
 

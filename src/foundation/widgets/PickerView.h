@@ -6,12 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class Button;
-}
 
 namespace vorn {
 

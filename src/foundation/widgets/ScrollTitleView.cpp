@@ -19,7 +19,7 @@ ScrollTitleView::ScrollTitleView(const ui::Rect& frame) : ui::View(frame) {}
 void ScrollTitleView::configUIWithModuleArray(const std::vector<std::string>& moduleArray) {
   const double count = static_cast<double>(moduleArray.size());
   // No titles: no places, and the underline has no width to take.
-  const double width = count > 0 ? ui::Screen::mainScreen().bounds().width() / count : 0;
+  const double width = count > 0 ? ui::screenWidth() / count : 0;
   const double height = bounds().height();
   for (std::size_t i = 0; i < moduleArray.size(); ++i) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);

@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

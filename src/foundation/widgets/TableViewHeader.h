@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ScrollView.h"
-
-namespace ui {
-class GestureRecognizer;
-}
 
 namespace vorn {
 

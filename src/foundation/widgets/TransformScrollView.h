@@ -4,12 +4,9 @@
 #include <string>
 
 #include "foundation/widgets/BaseProgressView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ScrollView.h"
-
-namespace ui {
-class ImageView;
-}
 
 namespace vorn {
 

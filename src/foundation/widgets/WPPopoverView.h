@@ -2,10 +2,7 @@
 
 #include <memory>
 
-namespace ui {
-class View;
-class Window;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

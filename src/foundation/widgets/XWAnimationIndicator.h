@@ -4,12 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

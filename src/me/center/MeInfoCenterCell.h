@@ -3,13 +3,8 @@
 #include <memory>
 
 #include "me/center/MeInfoCenterModel.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class ImageView;
-class Label;
-class View;
-}  // namespace ui
 
 namespace vorn {
 

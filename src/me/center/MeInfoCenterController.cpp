@@ -9,9 +9,11 @@
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "foundation/records/RecordLists.h"
 #include "me/center/MeInfoCenterCell.h"
 #include "me/score/CreditViewModel.h"
 #include "me/score/NetCheckSignModel.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Application.h"
@@ -66,7 +68,7 @@ MeInfoCenterController::MeInfoCenterController() : BaseTableViewController(ui::T
 
 std::shared_ptr<MeInfoHeaderView> MeInfoCenterController::headerView() {
   if (!headerView_)
-    headerView_ = MeInfoHeaderView::MeInfoHeaderViewWithImage(nullptr, {ui::Screen::mainScreen().bounds().width(), 180});
+    headerView_ = MeInfoHeaderView::MeInfoHeaderViewWithImage(nullptr, {ui::screenWidth(), 180});
   return headerView_;
 }
 
@@ -82,7 +84,7 @@ std::string MeInfoCenterController::luckyDrawAddress() {
 void MeInfoCenterController::buildHeaderContent() {
   // The header's content as the scene lays it out: picture, login prompt or name and score, and
   // the bar of the four order shortcuts (tags 200 to 203).
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   meInfoHeaderView = std::make_shared<ui::View>(ui::Rect{0, 20, width, 160});
   meInfoHeaderView->setName("meInfoHeaderView");
   auto& header = *meInfoHeaderView;
@@ -149,14 +151,7 @@ void MeInfoCenterController::configData() {
   if (sections.isArray()) {
     for (const auto& section : sections.json()) {
       if (!section.is_array()) continue;
-      std::vector<std::shared_ptr<MeInfoCenterModel>> rows;
-      for (const auto& row : section) {
-        if (!row.is_object()) continue;
-        auto model = std::make_shared<MeInfoCenterModel>();
-        model->setValuesForKeysWithDictionary(row);
-        rows.push_back(std::move(model));
-      }
-      dataSource.push_back(std::move(rows));
+      dataSource.push_back(recordsFromArray<MeInfoCenterModel>(section, NonDictionary::Skip));
     }
   }
   if (auto table = tableView()) {
@@ -179,7 +174,7 @@ void MeInfoCenterController::configUI() {
 
 void MeInfoCenterController::loginConfigUI() {
   userOrderStatusLayoutH = 72;
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   headerView()->setFrame({0, 0, width, 180});
   if (auto bar = userOrderStatusView.lock()) bar->setFrame({0, 88, width, userOrderStatusLayoutH});
   if (auto icon = userIcon.lock()) icon->setImage(ui::Image::imageNamed("MeUserImageLogin"));
@@ -195,7 +190,7 @@ void MeInfoCenterController::loginConfigUI() {
 
 void MeInfoCenterController::unLoginConfigUI() {
   userOrderStatusLayoutH = 0;
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   headerView()->setFrame({0, 0, width, 108});
   if (auto bar = userOrderStatusView.lock()) bar->setFrame({0, 88, width, userOrderStatusLayoutH});
   if (auto icon = userIcon.lock()) icon->setImage(ui::Image::imageNamed("MeUserImageUnLogin"));
@@ -213,22 +208,16 @@ void MeInfoCenterController::checkUserSign() {
   if (!user) return;
   auto request = NetRestDoBaseModel::create<NetCheckSignModel>();
   request->pamaToken = user->Token;
-  std::weak_ptr<MeInfoCenterController> weakSelf = std::static_pointer_cast<MeInfoCenterController>(shared(this));
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfo(),
-      [weakSelf, request] {
-        auto self = weakSelf.lock();
-        if (!self || request->code.isNil()) return;
-        const long long code = request->code.intValue();
-        if (code == -3) return;
-        CreditViewModel::saveSignDay(request->signdays);
-        if (code == -4) return;
-        CreditViewModel::saveScore(request->score);
-        if (auto label = self->scoreLabel.lock()) label->setText("集分：" + request->score.stringValue());
-        self->reloadTable();
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+  startScreenRequest(*this, request, request->getParaInfo(), [](MeInfoCenterController& self, const auto& request) {
+    if (request->code.isNil()) return;
+    const long long code = request->code.intValue();
+    if (code == -3) return;
+    CreditViewModel::saveSignDay(request->signdays);
+    if (code == -4) return;
+    CreditViewModel::saveScore(request->score);
+    if (auto label = self.scoreLabel.lock()) label->setText("集分：" + request->score.stringValue());
+    self.reloadTable();
+  });
 }
 
 void MeInfoCenterController::reloadTable() {

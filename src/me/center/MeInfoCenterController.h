@@ -5,19 +5,12 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/app/Forward.h"
 #include "me/center/MeInfoCenterModel.h"
 #include "me/center/MeInfoHeaderView.h"
-
-namespace ui {
-class Button;
-class Control;
-class ImageView;
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
-
-class TransitioningDelegate;
 
 // The root screen of the me tab: a header with the user's picture and either the login prompt
 // or the name, score and four order shortcuts, and a grouped menu read from the bundle's

@@ -3,12 +3,9 @@
 #include <memory>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class Image;
-}
 
 namespace vorn {
 

@@ -52,7 +52,7 @@ HelpCenterCell::HelpCenterCell() : ui::TableViewCell(ui::TableViewCellStyle::Def
   describeLabel = describe_;
   showContentButton = button_;
   // A loaded cell spans the screen, so the measuring cell and the shown ones agree.
-  setFrame(ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), 44});
+  setFrame(ui::Rect{0, 0, ui::screenWidth(), 44});
 }
 
 void HelpCenterCell::setEntityModel(const std::shared_ptr<HelpCenterModel>& model) {

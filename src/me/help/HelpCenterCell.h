@@ -3,14 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class Button;
-class Control;
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/records/RecordLists.h"
 #include "me/help/HelpCenterCell.h"
 #include "me/help/HelpCenterModel.h"
 #include "platform/core/Bundle.h"
@@ -41,15 +42,9 @@ std::vector<std::shared_ptr<HelpCenterModel>> questionsOf(const std::string& gro
   std::vector<std::shared_ptr<HelpCenterModel>> questions;
   const auto path = platform::Bundle::main()->pathForResource("HelpCenterPlist", "plist");
   if (!path) return questions;
-  const platform::Value list = platform::PropertyList::read(*path)[group];
-  if (!list.isArray()) return questions;
-  for (const auto& entry : list.json()) {
-    if (!entry.is_object()) continue;
-    auto question = std::make_shared<HelpCenterModel>();
-    question->setValuesForKeysWithDictionary(entry);
+  questions = recordsFromArray<HelpCenterModel>(platform::PropertyList::read(*path)[group], NonDictionary::Skip);
+  for (const auto& question : questions)
     if (auto content = question->content.string()) question->content = withLineBreaks(*content);
-    questions.push_back(question);
-  }
   return questions;
 }
 

@@ -6,11 +6,8 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class Control;
-}
 
 namespace vorn {
 

@@ -4,12 +4,8 @@
 #include <string>
 
 #include "me/score/ScoreDetailModel.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class Label;
-class TableView;
-}  // namespace ui
 
 namespace vorn {
 

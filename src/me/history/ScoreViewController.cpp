@@ -8,6 +8,7 @@
 #include "me/score/CreditViewModel.h"
 #include "me/score/NetGetScoreModel.h"
 #include "me/score/NetScoreDetailModel.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/UserDefaults.h"
@@ -129,23 +130,17 @@ void ScoreViewController::loadUserAllScore() {
   auto request = NetRestDoBaseModel::create<NetGetScoreModel>();
   request->ReTryCount = 1;
   request->pamaToken = userToken();
-  std::weak_ptr<ScoreViewController> weakSelf = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      request->getParament(),
-      [weakSelf, request] {
-        auto self = weakSelf.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, request->getParament(),
+      [](ScoreViewController& self, const auto& request) {
         if (request->score.isNil()) {
           warn(request->FeedBackResult.stringValue());
           return;
         }
         CreditViewModel::saveScore(request->score);
-        if (auto label = self->allCreditLabel.lock()) label->setText(request->score.stringValue());
+        if (auto label = self.allCreditLabel.lock()) label->setText(request->score.stringValue());
       },
-      [weakSelf] {
-        if (weakSelf.lock()) warn("网络不给力，总集分获取失败");
-      });
-  addRequestManangerWithModel(request);
+      [](ScoreViewController&) { warn("网络不给力，总集分获取失败"); });
 }
 
 void ScoreViewController::loadScoreDetailWithDate(const std::string& time) {
@@ -156,26 +151,20 @@ void ScoreViewController::loadScoreDetailWithDate(const std::string& time) {
   }
   auto request = NetRestDoBaseModel::create<NetScoreDetailModel>();
   request->pamaToken = userToken();
-  std::weak_ptr<ScoreViewController> weakSelf = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      request->getParamentsWithDate(time),
-      [weakSelf, request] {
-        auto self = weakSelf.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, request->getParamentsWithDate(time),
+      [](ScoreViewController& self, const auto& request) {
         if (!request->scoreArray.empty()) {
-          if (self->isRefreshing) self->dataArray.clear();
-          self->dataArray.insert(self->dataArray.end(), request->scoreArray.begin(), request->scoreArray.end());
-          if (auto table = self->tableView.lock()) table->reloadData();
+          if (self.isRefreshing) self.dataArray.clear();
+          self.dataArray.insert(self.dataArray.end(), request->scoreArray.begin(), request->scoreArray.end());
+          if (auto table = self.tableView.lock()) table->reloadData();
         }
-        self->endRefresh();
+        self.endRefresh();
       },
-      [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->endRefresh();
+      [](ScoreViewController& self) {
+        self.endRefresh();
         warn("网络超时!");
       });
-  addRequestManangerWithModel(request);
 }
 
 void ScoreViewController::backClick() {

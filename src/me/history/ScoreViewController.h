@@ -5,11 +5,8 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "me/score/ScoreDetailModel.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class Label;
-}
 
 namespace vorn {
 

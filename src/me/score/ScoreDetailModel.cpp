@@ -1,19 +1,12 @@
 #include "me/score/ScoreDetailModel.h"
 
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
 
 ScoreDetailModel::List ScoreDetailModel::modelsWithArray(const platform::Value& list) {
-  List models;
-  if (!list.isArray()) return models;
-  for (const auto& element : list.json()) {
-    if (!element.is_object()) continue;
-    auto model = std::make_shared<ScoreDetailModel>();
-    model->setValuesForKeysWithDictionary(element);
-    models.push_back(std::move(model));
-  }
-  return models;
+  return recordsFromArray<ScoreDetailModel>(list, NonDictionary::Skip);
 }
 
 const platform::PropertyTable& ScoreDetailModel::staticPropertyTable() {

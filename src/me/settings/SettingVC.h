@@ -6,14 +6,9 @@
 
 #include "foundation/app/BaseTableViewController.h"
 #include "foundation/app/BaseViewController.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
-
-namespace ui {
-class Button;
-class Control;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

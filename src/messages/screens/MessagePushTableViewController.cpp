@@ -4,6 +4,7 @@
 
 #include "messages/NetUserMessageRssModel.h"
 #include "messages/NetUserMessageSetModel.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Json.h"
@@ -93,17 +94,13 @@ void MessagePushTableViewController::uiConfig() {
 void MessagePushTableViewController::getPushSettingState() {
   auto request = NetRestDoBaseModel::create<NetUserMessageRssModel>();
   request->pamaToken = loginToken();
-  std::weak_ptr<MessagePushTableViewController> weakSelf =
-      std::static_pointer_cast<MessagePushTableViewController>(shared_from_this());
-  request->modelLoadInfoWithPamaInfo(
-      NetUserMessageRssModel::getPamaDict(),
-      [weakSelf, request] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->dataArr = request->resultDic;
-        if (!self->dataArr.isArray()) return;
+  startScreenRequest(
+      *this, request, NetUserMessageRssModel::getPamaDict(),
+      [](MessagePushTableViewController& self, const auto& request) {
+        self.dataArr = request->resultDic;
+        if (!self.dataArr.isArray()) return;
         // Records only ever turn a switch on.
-        for (const auto& record : self->dataArr.json()) {
+        for (const auto& record : self.dataArr.json()) {
           if (!record.is_object()) continue;
           const auto id = record.find("id");
           const auto subscribed = record.find("subscribed");
@@ -111,12 +108,10 @@ void MessagePushTableViewController::getPushSettingState() {
               !subscribed->get<bool>())
             continue;
           const std::string text = id->get<std::string>();
-          if (text.find("Order") != std::string::npos) self->orderStateSwitch_->setOn(true, true);
-          if (text.find("news") != std::string::npos) self->customerServiceSwitch_->setOn(true, true);
+          if (text.find("Order") != std::string::npos) self.orderStateSwitch_->setOn(true, true);
+          if (text.find("news") != std::string::npos) self.customerServiceSwitch_->setOn(true, true);
         }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+      });
 }
 
 void MessagePushTableViewController::messageSwitch(ui::Control& sender) {
@@ -140,9 +135,8 @@ void MessagePushTableViewController::customerServicePushSetting(bool on) {
 void MessagePushTableViewController::orderStatePushSetting(bool on) {
   auto request = NetRestDoBaseModel::create<NetUserMessageSetModel>();
   request->pamaToken = loginToken();
-  request->modelLoadInfoWithPamaInfo(NetUserMessageSetModel::getPamaDictWithMessageSets(pamaDictArr(on)), [] {},
-                                     [] {});
-  addRequestManangerWithModel(request);
+  startScreenRequest(*this, request, NetUserMessageSetModel::getPamaDictWithMessageSets(pamaDictArr(on)),
+                     [](MessagePushTableViewController&) {});
 }
 
 platform::Value MessagePushTableViewController::pamaDictArr(bool on) {

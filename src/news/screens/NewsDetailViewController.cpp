@@ -66,7 +66,7 @@ void NewsDetailViewController::configUi() {
   double barHeight = kNavigationBarHeight;
   if (auto navigation = navigationController()) barHeight = navigation->navigationBar()->frame().size.height;
   webViewProgressView = std::make_shared<ui::WebViewProgressView>(ui::Rect(
-      0, barHeight - kProgressBarHeight, ui::Screen::mainScreen().bounds().size.width, kProgressBarHeight));
+      0, barHeight - kProgressBarHeight, ui::screenWidth(), kProgressBarHeight));
   webViewProgressView->setName("webViewProgressView");
   webViewProgressView->setAutoresizingMask(kFlexibleWidth | kFlexibleTopMargin);
 

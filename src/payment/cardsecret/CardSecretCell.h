@@ -6,12 +6,8 @@
 #include <vector>
 
 #include "platform/core/Value.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

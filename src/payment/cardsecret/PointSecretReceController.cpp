@@ -2,7 +2,9 @@
 
 #include "foundation/HandleHelp.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "foundation/records/RecordLists.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "order/follow/detail/NetOrderDetailModel.h"
 #include "order/follow/detail/OrderChatOpener.h"
 #include "order/follow/records/OrderDetailModel.h"
@@ -117,41 +119,30 @@ void PointSecretReceController::downloadOrderInfo() {
   if (!netOrder) return;
   netOrder->view = view();
   netOrder->pamaToken = loginToken();
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  netOrder->modelLoadInfoWithPamaInfo(
-      NetOrderDetailModel::getPamaInfoWithOrderId(orderId, kServiceTypeOfCards),
-      [weak] {
-        auto self = std::static_pointer_cast<PointSecretReceController>(weak.lock());
-        if (!self) return;
-        const auto& order = *self->netOrder;
+  startScreenRequest(
+      *this, netOrder, NetOrderDetailModel::getPamaInfoWithOrderId(orderId, kServiceTypeOfCards),
+      [](PointSecretReceController& self, const auto& request) {
+        const auto& order = *request;
         if (order.Status.intValue() != 0) {
-          self->showFailure("卡密信息获取失败");
+          self.showFailure("卡密信息获取失败");
           return;
         }
         if (!order.CardMemberList.isArray() || order.CardMemberList.count() == 0) {
-          self->showFailure("卡密未获取到");
+          self.showFailure("卡密未获取到");
           return;
         }
-        self->cardArr->clear();
-        for (std::size_t i = 0; i < order.CardMemberList.count(); ++i) {
-          auto card = std::make_shared<CardSecretModel>();
-          card->setValuesForKeysWithDictionary(order.CardMemberList[i]);
-          self->cardArr->push_back(std::move(card));
-        }
+        *self.cardArr = recordsFromArray<CardSecretModel>(order.CardMemberList);
         if (order.CardStatus.intValue() == 2) {
-          if (auto button = self->consigneeButton.lock()) button->setButtonEnable(false);
+          if (auto button = self.consigneeButton.lock()) button->setButtonEnable(false);
         } else {
           UIKitHelper::showWarningTopAlertNavViewOfMessage("请复制卡密信息后确认收货", 2.0);
         }
-        if (self->loadFailView) self->loadFailView->setHidden(true);
-        self->tableView()->reloadData();
-        if (auto head = self->headView.lock()) head->setHidden(false);
-        if (auto foot = self->footView.lock()) foot->setHidden(false);
+        if (self.loadFailView) self.loadFailView->setHidden(true);
+        self.tableView()->reloadData();
+        if (auto head = self.headView.lock()) head->setHidden(false);
+        if (auto foot = self.footView.lock()) foot->setHidden(false);
       },
-      [weak] {
-        if (auto self = std::static_pointer_cast<PointSecretReceController>(weak.lock())) self->showFailure("网络超时!");
-      });
-  addRequestManangerWithModel(netOrder);
+      [](PointSecretReceController& self) { self.showFailure("网络超时!"); });
 }
 
 void PointSecretReceController::touchViewLoadDataAgain() { downloadOrderInfo(); }
@@ -160,20 +151,14 @@ void PointSecretReceController::receiveButtonClick(ui::Button&) {
   auto request = NetRestDoBaseModel::create<NetReceiveConfirmModel>();
   request->view = view();
   request->pamaToken = loginToken();
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  std::weak_ptr<NetReceiveConfirmModel> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
-      NetReceiveConfirmModel::getReceiveParaInfo(orderId),
-      [weak, weakRequest] {
-        auto self = std::static_pointer_cast<PointSecretReceController>(weak.lock());
-        auto request = weakRequest.lock();
-        if (!self || !request || request->Status.intValue() != 0) return;
-        const auto text = request->FeedBackResult.string();
-        UIKitHelper::showWarningTopAlertNavViewOfMessage(text && !text->empty() ? *text : "收货成功", 2.0);
-        event("getSecretInfoSuccessClick");
-        self->downloadOrderInfo();
-      },
-      nullptr);
+  startGuardedRequest(*this, request, NetReceiveConfirmModel::getReceiveParaInfo(orderId),
+                      [](PointSecretReceController& self, const auto& request) {
+                        if (request->Status.intValue() != 0) return;
+                        const auto text = request->FeedBackResult.string();
+                        UIKitHelper::showWarningTopAlertNavViewOfMessage(text && !text->empty() ? *text : "收货成功", 2.0);
+                        event("getSecretInfoSuccessClick");
+                        self.downloadOrderInfo();
+                      });
 }
 
 void PointSecretReceController::questionClick() {

@@ -6,11 +6,11 @@
 
 #include "foundation/app/BaseTableViewController.h"
 #include "foundation/app/RoutedScreens.h"
+#include "foundation/widgets/Forward.h"
 #include "foundation/widgets/LoadFailedView.h"
 
 namespace vorn {
 
-class BaseButton;
 class CardSecretModel;
 class NetOrderDetailModel;
 

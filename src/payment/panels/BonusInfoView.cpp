@@ -6,7 +6,7 @@ namespace vorn {
 
 void BonusInfoView::drawRect(const ui::Rect& rect, ui::GraphicsContext& context) {
   const ui::Color colour = ui::Color::rgba(0.780, 0.780, 0.800, 1);
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   const double middle = width / 2;
   const double y = 160;
   context.drawLine({0, y}, {middle, y}, colour, 1);

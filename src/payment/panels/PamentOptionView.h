@@ -6,14 +6,9 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class ActivityIndicator;
-class AttributedLabel;
-class Button;
-}  // namespace ui
 
 namespace vorn {
 

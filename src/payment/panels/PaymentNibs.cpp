@@ -19,7 +19,6 @@ namespace {
 const ui::Color kLine = ui::Color::rgba(0.85, 0.85, 0.85);
 const ui::Color kText = ui::Color::rgba(0.29, 0.29, 0.29);
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 template <class T>
 std::shared_ptr<T> add(const std::shared_ptr<ui::View>& parent, const std::string& name, const ui::Rect& frame) {
@@ -53,7 +52,7 @@ std::shared_ptr<ui::ActivityIndicator> spinner(const std::shared_ptr<ui::View>& 
 }
 
 std::vector<std::shared_ptr<ui::View>> makeOptionPanel(const std::shared_ptr<void>&) {
-  const double w = screenWidth();
+  const double w = ui::screenWidth();
   auto panel = std::make_shared<PamentOptionView>(ui::Rect{0, 0, w, 220});
   panel->setBackgroundColor(ui::Color::whiteColor());
   auto title = add<ui::Label>(panel, "titleLabel", {15, 0, w - 80, 44});
@@ -90,7 +89,7 @@ std::vector<std::shared_ptr<ui::View>> makeOptionPanel(const std::shared_ptr<voi
 }
 
 std::vector<std::shared_ptr<ui::View>> makeSmsPanel(const std::shared_ptr<void>&) {
-  const double w = screenWidth() - 54;
+  const double w = ui::screenWidth() - 54;
   auto panel = std::make_shared<PaymentSmsView>(ui::Rect{0, 0, w, 179});
   panel->setBackgroundColor(ui::Color::whiteColor());
   auto title = add<ui::Label>(panel, "titleLabel", {15, 0, w - 80, 44});
@@ -122,7 +121,7 @@ std::vector<std::shared_ptr<ui::View>> makeSmsPanel(const std::shared_ptr<void>&
 }
 
 std::vector<std::shared_ptr<ui::View>> makeSecretPanel(const std::shared_ptr<void>&) {
-  const double w = screenWidth();
+  const double w = ui::screenWidth();
   auto panel = std::make_shared<PaymentSecretView>(ui::Rect{0, 0, w, 200});
   panel->setBackgroundColor(ui::Color::whiteColor());
   auto title = add<ui::Label>(panel, "titleLabel", {15, 0, w - 80, 44});

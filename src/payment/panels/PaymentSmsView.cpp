@@ -44,23 +44,17 @@ void PaymentSmsView::configBindingMobile(const std::string& mobile) {
 }
 
 void PaymentSmsView::startCountDownOfResetSendSms() {
-  countDownStep_.reset();
-  if (count <= 0) {
-    cancelCountDown();
-    return;
-  }
   stopSendSmsActivity();
-  --count;
-  if (auto button = sendSmsButton.lock()) button->setTitle("(" + std::to_string(count) + ")秒", ui::ControlStates::Disabled);
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  countDownStep_ = platform::RunLoop::main().post_delayed(1.0, [weak] {
-    if (auto self = std::static_pointer_cast<PaymentSmsView>(weak.lock())) self->startCountDownOfResetSendSms();
-  });
+  resend_.start(
+      kCountDown,
+      [this](long long left) {
+        if (auto button = sendSmsButton.lock()) button->setTitle("(" + std::to_string(left) + ")秒", ui::ControlStates::Disabled);
+      },
+      [this] { resetSendSmsButton(); });
 }
 
 void PaymentSmsView::cancelCountDown() {
-  if (countDownStep_) countDownStep_->cancel();
-  countDownStep_.reset();
+  resend_.stop();
   resetSendSmsButton();
 }
 
@@ -87,7 +81,6 @@ void PaymentSmsView::getSmsClick(ui::Button& sender) {
     spinner->setHidden(false);
     spinner->startAnimating();
   }
-  count = kCountDown;
   if (sendSmsClick) sendSmsClick();
 }
 

@@ -4,14 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/RunLoop.h"
+#include "foundation/Countdown.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class ActivityIndicator;
-class Button;
-}  // namespace ui
 
 namespace vorn {
 
@@ -32,7 +28,6 @@ class PaymentSmsView : public ui::View, public ui::TextFieldDelegate {
   // Heights of the two separator lines (the nib's constraints).
   double separateLayoutLine1 = 1;
   double separateLayoutLine2 = 1;
-  long long count = 0;
   std::function<void()> sendSmsClick;
   std::function<void(const std::string&)> verifySmsCode;
   std::function<void()> closePaymentSmsView;
@@ -41,7 +36,7 @@ class PaymentSmsView : public ui::View, public ui::TextFieldDelegate {
   void layoutSubviews() override;
 
   void configBindingMobile(const std::string& mobile);
-  // One step of the resend countdown; the first comes from the owner once the SMS is sent.
+  // The resend countdown of kCountDown seconds, which the owner starts once the SMS is sent.
   void startCountDownOfResetSendSms();
   void resetSendSmsButton();
   void cancelCountDown();
@@ -56,7 +51,7 @@ class PaymentSmsView : public ui::View, public ui::TextFieldDelegate {
                                      const std::string& replacementString) override;
 
  private:
-  platform::TimerHandle countDownStep_;
+  Countdown resend_;
 };
 
 }  // namespace vorn

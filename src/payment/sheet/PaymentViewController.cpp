@@ -2,6 +2,7 @@
 
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "payment/sheet/LoginToken.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/records/PaymentInfoModel.h"
@@ -80,26 +81,18 @@ void PaymentViewController::downloadPaymentInfo() {
   request->view = view();
   const platform::Value orderId = model ? model->Id : platform::Value();
   const platform::Value serviceType = model ? model->ServiceType : platform::Value();
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  std::weak_ptr<NetLokitGetModel> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
-      NetLokitGetModel::getLoKitParaInfo(orderId, serviceType),
-      [weak, weakRequest] {
-        auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
-        auto request = weakRequest.lock();
-        if (!self || !request) return;
+  startScreenRequest(
+      *this, request, NetLokitGetModel::getLoKitParaInfo(orderId, serviceType),
+      [](PaymentViewController& self, const auto& request) {
         if (request->isLokitOk && request->getPayModel) {
-          if (auto sheet = self->paymentView.lock()) sheet->setPayInfoModel(request->getPayModel);
-          self->showPaymentView();
+          if (auto sheet = self.paymentView.lock()) sheet->setPayInfoModel(request->getPayModel);
+          self.showPaymentView();
           return;
         }
         UIKitHelper::showWarningTopAlertNavViewOfMessage(request->FeedBackResult.stringValue(), 2.0);
-        self->closeLater(2.0);
+        self.closeLater(2.0);
       },
-      [weak] {
-        if (auto self = std::static_pointer_cast<PaymentViewController>(weak.lock())) self->closeLater(2.0);
-      });
-  addRequestManangerWithModel(request);
+      [](PaymentViewController& self) { self.closeLater(2.0); });
 }
 
 void PaymentViewController::closeLater(double seconds) {
@@ -145,36 +138,29 @@ void PaymentViewController::paymentOfAccountBalanceWithSecretCode(const std::str
   auto request = NetRestDoBaseModel::create<NetDirectLokit>();
   request->pamaToken = loginToken();
   request->view = view();
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  std::weak_ptr<NetDirectLokit> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
+  startScreenRequest(
+      *this, request,
       NetDirectLokit::getPayParaInfoWithOrderId(info->OrderId.stringValue(), info->ServiceType.stringValue(),
                                                 validateType < 0 ? 0 : static_cast<unsigned long long>(validateType),
                                                 code),
-      [weak, weakRequest] {
-        auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
-        auto request = weakRequest.lock();
-        if (!self || !request) return;
+      [](PaymentViewController& self, const auto& request) {
         const long long status = request->Status.intValue();
         if (status == 0 && request->PayStatus.intValue() == 2) {
-          self->paymentStatusWithTitle(request->FeedBackResult.stringValue(), kLongWait, kPaidTag);
+          self.paymentStatusWithTitle(request->FeedBackResult.stringValue(), kLongWait, kPaidTag);
         } else if (status == 19) {
-          self->paymentStatusWithTitle("支付失败", "支付密码错误", kFailedTag);
+          self.paymentStatusWithTitle("支付失败", "支付密码错误", kFailedTag);
         } else {
-          self->paymentStatusWithTitle("支付失败", request->FeedBackResult.stringValue(), kFailedTag);
+          self.paymentStatusWithTitle("支付失败", request->FeedBackResult.stringValue(), kFailedTag);
         }
       },
-      [weak] {
+      [](PaymentViewController& self) {
         // The request layer has shown why; the options come back so the buyer can try again
         // (for an SMS-confirmed payment too, which would otherwise be left without a panel).
-        auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
-        if (!self) return;
-        std::weak_ptr<ui::ViewController> again = self;
+        std::weak_ptr<ui::ViewController> again = self.ui::ViewController::weak_from_this();
         platform::RunLoop::main().post_delayed(0.5, [again] {
           if (auto screen = std::static_pointer_cast<PaymentViewController>(again.lock())) screen->downloadPaymentInfo();
         });
       });
-  addRequestManangerWithModel(request);
 }
 
 void PaymentViewController::AliPayWithOrderSign(const std::string& orderSign) {

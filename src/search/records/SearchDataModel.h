@@ -6,10 +6,7 @@
 #include "catalogue/records/DataGameAreaModel.h"
 #include "foundation/records/BaseDataModel.h"
 #include "platform/core/Value.h"
-
-namespace ui {
-class TextField;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

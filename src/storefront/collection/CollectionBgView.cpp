@@ -26,7 +26,7 @@ std::shared_ptr<ui::Label> centredLabel(const char* name, const ui::Rect& frame,
 }  // namespace
 
 CollectionBgView::CollectionBgView(const ui::Rect& frame) : ui::View(frame) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setBackgroundColor(ui::Color::rgb255(239, 239, 239));
   auto image = std::make_shared<ui::ImageView>(ui::Rect{width / 2 - 50, 100, 100, 100});
   image->setName("imageView");

@@ -2,14 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-class ViewController;
-}  // namespace ui
 
 namespace vorn {
 

@@ -4,6 +4,7 @@
 
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseTapTableView.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
@@ -69,7 +70,7 @@ void CollectionController::UIConfig() {
   platform::outside::Analytics::shared()->event("kUMCollectionClick");
   dataArray.clear();
   setTitle("我的收藏");
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto table = tableView.lock();
   std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
   if (table) {
@@ -134,16 +135,10 @@ void CollectionController::nextPage() {
 void CollectionController::downLoadShoucangDataWithPamaInfo(const platform::Value& pamaInfo) {
   auto request = NetRestDoBaseModel::create<NetCollectionGetListModel>();
   request->pamaToken = tokenOfUser();
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      pamaInfo,
-      [weak, request] {
-        if (auto screen = screenOf(weak)) screen->listArrived(request);
-      },
-      [weak] {
-        if (auto screen = screenOf(weak)) screen->endRefresh();
-      });
-  addRequestManangerWithModel(request);
+  startScreenRequest(
+      *this, request, pamaInfo,
+      [](CollectionController& screen, const auto& request) { screen.listArrived(request); },
+      [](CollectionController& screen) { screen.endRefresh(); });
 }
 
 void CollectionController::listArrived(const std::shared_ptr<NetCollectionGetListModel>& request) {
@@ -199,13 +194,8 @@ void CollectionController::commitEditingStyle(ui::TableView&, ui::TableViewCellE
   auto request = NetRestDoBaseModel::create<NetCollectionDeleteModel>();
   request->pamaToken = tokenOfUser();
   request->view = view();
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  request->modelLoadInfoWithPamaInfo(NetCollectionDeleteModel::getPamaInfoWithIdsArr({record->Id}, userId()),
-                                     [weak, record] {
-                                       if (auto screen = screenOf(weak)) screen->deleted(record);
-                                     },
-                                     [] {});
-  addRequestManangerWithModel(request);
+  startScreenRequest(*this, request, NetCollectionDeleteModel::getPamaInfoWithIdsArr({record->Id}, userId()),
+                     [record](CollectionController& screen) { screen.deleted(record); });
 }
 
 void CollectionController::deleted(const std::shared_ptr<CollectionModel>& record) {

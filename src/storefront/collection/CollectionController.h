@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/core/Value.h"
 #include "platform/ui/TableView.h"
 
 namespace vorn {
 
-class BaseTapTableView;
 class CollectionBgView;
 class CollectionModel;
 class NetCollectionGetListModel;

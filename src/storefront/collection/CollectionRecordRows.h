@@ -2,11 +2,7 @@
 
 #include <memory>
 
-namespace ui {
-class TableView;
-class TableViewCell;
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

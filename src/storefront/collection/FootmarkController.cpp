@@ -6,6 +6,7 @@
 
 #include "foundation/DateHelper.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "foundation/records/RecordLists.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
@@ -97,10 +98,7 @@ void FootmarkController::loadZuJiData() {
   dataArray.clear();
   Section today;
   Section older;
-  for (const auto& element : stored.json()) {
-    if (!element.is_object()) continue;
-    auto record = std::make_shared<CollectionModel>();
-    record->setValuesForKeysWithDictionary(element);
+  for (auto& record : recordsFromArray<CollectionModel>(stored, NonDictionary::Skip)) {
     const platform::Value content = record->contentObject();
     if (CollectionModel::isGameLevelFootprint(record->CategoryId)) {
       record->listModel = std::make_shared<DataGameListModel>();
@@ -165,7 +163,7 @@ double FootmarkController::heightForHeaderInSection(ui::TableView&, long) { retu
 double FootmarkController::heightForFooterInSection(ui::TableView&, long) { return kFooterHeight; }
 
 std::shared_ptr<ui::View> FootmarkController::viewForHeaderInSection(ui::TableView&, long section) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, kHeaderHeight});
   header->setBackgroundColor(ui::Color::colorWithWhite(239 / 255.0));
   auto label = std::make_shared<ui::Label>(ui::Rect{15, 15, 200, 14});

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class BarButtonItem;
-}
 
 namespace vorn {
 
-class BaseTapTableView;
 class CollectionBgView;
 class CollectionModel;
 

@@ -1,6 +1,7 @@
 #include "storefront/detail/CommodityAccessoryView.h"
 
 #include "foundation/HandleHelp.h"
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -74,14 +75,11 @@ void CommodityAccessoryView::configCommodityFootmark() {
   auto self = std::static_pointer_cast<CommodityAccessoryView>(shared_from_this());
   DBManger::shareDBManager()->getZujiListWithCategoryId({2, 4, 6, 8}, [self](platform::Value rows) {
     if (!rows.isArray()) return;
-    self->dataSource.clear();
-    for (std::size_t i = 0; i < rows.count(); ++i) {
-      auto record = std::make_shared<CollectionModel>();
-      record->setValuesForKeysWithDictionary(rows[i]);
+    self->dataSource = recordsFromArray<CollectionModel>(rows);
+    for (const auto& record : self->dataSource) {
       auto offer = std::make_shared<DataSearchModel>();
       offer->setValuesForKeysWithDictionary(record->contentObject());
       record->detailModel = offer;
-      self->dataSource.push_back(std::move(record));
     }
   });
   if (auto table = tableView.lock()) table->reloadData();

@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
 #include "storefront/records/DataSignsModel.h"
-
-namespace ui {
-class Label;
-class ScrollView;
-}  // namespace ui
 
 namespace vorn {
 

@@ -3,12 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
 #include "storefront/records/DataCommodityDetailModel.h"
-
-namespace ui {
-class TableView;
-}
 
 namespace vorn {
 

@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "storefront/records/DataCommodityDetailModel.h"
-
-namespace ui {
-class TableView;
-class TableViewCell;
-}  // namespace ui
 
 namespace vorn {
 

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "storefront/detail/CommodityDetailBaseCell.h"
 
-namespace ui {
-class Label;
-}
-
 namespace vorn {
-
-class StarRatingBarView;
-class StartGradeView;
 
 // Row 109 draws the seller's grade icons and row 111 the account's security score as a star
 // bar, in the star area of the row.

@@ -9,7 +9,7 @@ namespace vorn {
 
 CommodityDetailEquipmentTitleCell::CommodityDetailEquipmentTitleCell(const std::string& reuseIdentifier)
     : CommodityDetailBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto image = std::make_shared<ui::ImageView>(ui::Rect{15, 10, 80, 60});
   image->setName("equipmentImage");
   image->setContentMode(ui::ContentMode::ScaleAspectFill);

@@ -7,7 +7,7 @@ namespace vorn {
 
 CommodityDetailInfoCell::CommodityDetailInfoCell(const std::string& reuseIdentifier)
     : CommodityDetailBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto title = addLabel("commodityInfoTitle", ui::Rect{15, 12, 70, 20}, 14);
   title->setTextColor(ui::Color::rgb255(153, 153, 153));
   commodityInfoTitle = title;

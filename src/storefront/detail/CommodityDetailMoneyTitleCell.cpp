@@ -9,7 +9,7 @@ namespace vorn {
 
 CommodityDetailMoneyTitleCell::CommodityDetailMoneyTitleCell(const std::string& reuseIdentifier)
     : CommodityDetailBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 12, 30, 30});
   icon->setName("moneyIcon");
   contentView()->addSubview(icon);

@@ -15,7 +15,6 @@ namespace vorn {
 
 namespace {
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 const ui::Color kTextGrey = ui::Color::rgb255(74, 74, 74);
 
@@ -57,7 +56,7 @@ void CommodityDetailSignsCell::setModel(const std::shared_ptr<DataCommodityDetai
 
 void CommodityDetailSignsCell::layoutSigns(const DataCommodityDetailModel& offer) {
   const std::size_t count = offer.Signs.size();
-  const double width = (screenWidth() - 45) / 3;
+  const double width = (ui::screenWidth() - 45) / 3;
   const double top = count < 4 ? 10 : 5;
   for (std::size_t i = 0; i < count; ++i) {
     const auto& sign = offer.Signs[i];
@@ -71,7 +70,7 @@ void CommodityDetailSignsCell::layoutSigns(const DataCommodityDetailModel& offer
 }
 
 void CommodityDetailSignsCell::layoutAccountSummary(const DataCommodityDetailModel& offer) {
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   const std::string path = OperationHelp::getGameInfo(offer.GameName.value_or(""), offer.AreaName.value_or(""),
                                                       offer.ServerName.value_or(""), offer.GameRaceName.value_or(""),
                                                       "/");
@@ -107,7 +106,7 @@ void CommodityDetailSignsCell::layoutAccountSummary(const DataCommodityDetailMod
 }
 
 void CommodityDetailSignsCell::layoutDescription(const DataCommodityDetailModel& offer) {
-  auto label = std::make_shared<ui::Label>(ui::Rect{15, 13, screenWidth() - 30, 21});
+  auto label = std::make_shared<ui::Label>(ui::Rect{15, 13, ui::screenWidth() - 30, 21});
   label->setName("sellerDescribe");
   label->setTextColor(kTextGrey);
   label->setFont(ui::Font::systemFontOfSize(15));

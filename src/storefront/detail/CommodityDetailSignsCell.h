@@ -1,10 +1,7 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "storefront/detail/CommodityDetailBaseCell.h"
-
-namespace ui {
-class Label;
-}
 
 namespace vorn {
 

@@ -12,7 +12,7 @@ namespace vorn {
 
 CommodityDetailStatusCell::CommodityDetailStatusCell(const std::string& reuseIdentifier)
     : CommodityDetailBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto image = std::make_shared<ui::ImageView>(ui::Rect{15, 10, 20, 20});
   image->setName("statusImage");
   image->setImage(ui::Image::imageNamed("CommodityStatusImage"));

@@ -1,11 +1,7 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "storefront/detail/CommodityDetailBaseCell.h"
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

@@ -6,6 +6,7 @@
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
@@ -39,7 +40,6 @@ namespace {
 
 using Self = CommodityDetailViewController;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 bool isLoggedIn() {
   auto user = NetCenter::defaultCenter()->loginUser();
@@ -95,7 +95,7 @@ CommodityDetailViewController::~CommodityDetailViewController() {
 
 void CommodityDetailViewController::loadView() {
   BaseViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   const double height = view()->bounds().height();
 
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, width, height - kBottomBarHeight});
@@ -150,7 +150,7 @@ void CommodityDetailViewController::viewDidLoad() {
   auto self = shared(this);
 
   if (auto table = tableView.lock()) {
-    table->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+    table->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
     table->setDataSource(self);
     table->setDelegate(self);
   }
@@ -195,7 +195,7 @@ void CommodityDetailViewController::viewDidLoad() {
 
 void CommodityDetailViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (loadFailView) loadFailView->setFrame(ui::Rect{0, 0, screenWidth(), view()->bounds().height()});
+  if (loadFailView) loadFailView->setFrame(ui::Rect{0, 0, ui::screenWidth(), view()->bounds().height()});
   view()->setNeedsLayout();
 }
 
@@ -238,26 +238,20 @@ void CommodityDetailViewController::downloadAccountDetailData() {
   auto request = NetRestDoBaseModel::create<NetAccountDetailModel>();
   request->view = view();
   request->pamaToken.clear();
-  std::weak_ptr<NetAccountDetailModel> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
-      request->getAccountDeatilWithBizId(detailModel->Id),
-      weakly(this,
-             [weakRequest](Self& screen) {
-               auto request = weakRequest.lock();
-               if (!request) return;
-               if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1 && request->commodityModel) {
-                 request->commodityModel->BizOfferId = screen.detailModel->Id.stringValue();
-                 screen.offerArrived(request->commodityModel);
-               } else {
-                 screen.showFailure(request->ErrorMessage.stringValue());
-               }
-             }),
-      weakly(this, [weakRequest](Self& screen) {
-        auto request = weakRequest.lock();
-        auto reason = request && request->error ? request->error->failReason() : std::nullopt;
+  startScreenRequest(
+      *this, request, request->getAccountDeatilWithBizId(detailModel->Id),
+      [](Self& screen, const auto& request) {
+        if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1 && request->commodityModel) {
+          request->commodityModel->BizOfferId = screen.detailModel->Id.stringValue();
+          screen.offerArrived(request->commodityModel);
+        } else {
+          screen.showFailure(request->ErrorMessage.stringValue());
+        }
+      },
+      [](Self& screen, const auto& request) {
+        auto reason = request->error ? request->error->failReason() : std::nullopt;
         screen.showFailure(reason.value_or("网络超时!"));
-      }));
-  addRequestManangerWithModel(request);
+      });
 }
 
 namespace {
@@ -266,22 +260,16 @@ template <class Request>
 void loadOffer(Self& screen, const std::shared_ptr<Request>& request, const platform::Value& params) {
   request->view = screen.view();
   request->pamaToken.clear();
-  std::weak_ptr<Request> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
-      params,
-      weakly(&screen,
-             [weakRequest](Self& self) {
-               auto request = weakRequest.lock();
-               if (!request) return;
-               if (request->isExistDetail && request->commodityModel) self.offerArrived(request->commodityModel);
-               else self.showFailure(request->FeedBackResult.stringValue());
-             }),
-      weakly(&screen, [weakRequest](Self& self) {
-        auto request = weakRequest.lock();
-        auto reason = request && request->error ? request->error->failReason() : std::nullopt;
+  startScreenRequest(
+      screen, request, params,
+      [](Self& self, const auto& request) {
+        if (request->isExistDetail && request->commodityModel) self.offerArrived(request->commodityModel);
+        else self.showFailure(request->FeedBackResult.stringValue());
+      },
+      [](Self& self, const auto& request) {
+        auto reason = request->error ? request->error->failReason() : std::nullopt;
         self.showFailure(reason.value_or("网络超时!"));
-      }));
-  screen.addRequestManangerWithModel(request);
+      });
 }
 }  // namespace
 
@@ -344,27 +332,24 @@ void CommodityDetailViewController::creatCollection(ui::BarButtonItem& item) {
   item.setEnabled(false);
   auto request = NetRestDoBaseModel::create<NetCollectionCreatInfoModel>();
   request->view = view();
-  std::weak_ptr<NetCollectionCreatInfoModel> weakRequest = request;
-  request->getDataWithParaInfo(
-      commodityModel->getDetailCollectionParaInfo(), favouriteCategory(commodityModel->BasicType),
-      weakly(this,
-             [weakRequest](Self& screen) {
-               auto request = weakRequest.lock();
-               if (!request) return;
-               auto item = screen.collectionItem();
-               if (!request->code.isNilOrNull() && request->code.intValue() == 0) {
-                 item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")
-                                    ->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysOriginal));
-                 UIKitHelper::showWarningTopAlertNavViewOfMessage("收藏成功", kWarningSeconds);
-                 return;
-               }
-               item->setEnabled(true);
-               const std::string message = request->message.stringValue();
-               UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "你已收藏过了" : message,
-                                                                kWarningSeconds);
-             }),
-      weakly(this, [](Self& screen) { screen.collectionItem()->setEnabled(true); }));
-  addRequestManangerWithModel(request);
+  const auto record = commodityModel->getDetailCollectionParaInfo();
+  const auto categoryId = favouriteCategory(commodityModel->BasicType);
+  startScreenRequest(
+      *this, request,
+      [&](auto success, auto failure) { request->getDataWithParaInfo(record, categoryId, success, failure); },
+      [](Self& screen, const auto& request) {
+        auto item = screen.collectionItem();
+        if (!request->code.isNilOrNull() && request->code.intValue() == 0) {
+          item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")
+                             ->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysOriginal));
+          UIKitHelper::showWarningTopAlertNavViewOfMessage("收藏成功", kWarningSeconds);
+          return;
+        }
+        item->setEnabled(true);
+        const std::string message = request->message.stringValue();
+        UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "你已收藏过了" : message, kWarningSeconds);
+      },
+      [](Self& screen) { screen.collectionItem()->setEnabled(true); });
 }
 
 // ---- buying

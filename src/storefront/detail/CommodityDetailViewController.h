@@ -5,18 +5,14 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
+#include "foundation/widgets/Forward.h"
 #include "foundation/widgets/LoadFailedView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
 #include "storefront/detail/CommodityDetailCoordinater.h"
 
-namespace ui {
-class BarButtonItem;
-class Label;
-}  // namespace ui
-
 namespace vorn {
 
-class BaseButton;
 class CommodityAccessoryView;
 
 // The goods detail, scene "CommodityDetailViewController" of "Main": one offer, loaded by the

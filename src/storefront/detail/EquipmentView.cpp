@@ -134,7 +134,7 @@ void EquipmentView::payBttonClick() {
 }
 
 void EquipmentView::scrollViewDidEndDecelerating(ui::ScrollView& pager) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   for (const auto& view : pager.subviews()) {
     if (auto page = std::dynamic_pointer_cast<SingleRollView>(view); page && page->scrollView)
       page->scrollView->setZoomScale(1);

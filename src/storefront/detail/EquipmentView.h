@@ -5,12 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ScrollView.h"
 #include "storefront/records/DataTCImagePathModel.h"
-
-namespace ui {
-class Label;
-}
 
 namespace vorn {
 

@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

@@ -5,13 +5,8 @@
 #include <string>
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/ScrollView.h"
-
-namespace ui {
-class ActivityIndicator;
-class GestureRecognizer;
-class ImageView;
-}  // namespace ui
 
 namespace vorn {
 

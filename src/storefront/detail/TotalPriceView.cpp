@@ -10,7 +10,7 @@ namespace vorn {
 TotalPriceView::TotalPriceView(const ui::Rect& frame) : ui::View(frame) {}
 
 void TotalPriceView::build() {
-  const double width = frame().width() > 0 ? frame().width() : ui::Screen::mainScreen().bounds().width();
+  const double width = frame().width() > 0 ? frame().width() : ui::screenWidth();
   setBackgroundColor(ui::Color::whiteColor());
   line_ = std::make_shared<ui::View>(ui::Rect{0, 0, width, 0.5});
   line_->setBackgroundColor(ui::Color::blackColor());
@@ -41,13 +41,13 @@ void TotalPriceView::paymentButtonClickAction() {
 
 void TotalPriceView::layoutSubviews() {
   ui::View::layoutSubviews();
-  if (line_) line_->setFrame(ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), 0.5});
+  if (line_) line_->setFrame(ui::Rect{0, 0, ui::screenWidth(), 0.5});
 }
 
 void registerTotalPriceViewNib() {
   if (ui::Nib::hasNib("TotalPriceView")) return;
   ui::Nib::registerNib("TotalPriceView", [](const std::shared_ptr<void>&) {
-    auto view = std::make_shared<TotalPriceView>(ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), 48});
+    auto view = std::make_shared<TotalPriceView>(ui::Rect{0, 0, ui::screenWidth(), 48});
     view->build();
     return std::vector<std::shared_ptr<ui::View>>{view};
   });

@@ -3,15 +3,11 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
-namespace ui {
-class Label;
-}
-
 namespace vorn {
-
-class BaseButton;
 
 // The price bar at the foot of the picture browser (nib "TotalPriceView"): a caption, the price
 // and the button that leads on to the order, under a thin black line. Main run loop only.

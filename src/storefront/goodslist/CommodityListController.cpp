@@ -33,7 +33,6 @@ namespace {
 
 using platform::Value;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 bool isText(const Value& value) { return value.isString() && !value.stringValue().empty(); }
 
@@ -62,7 +61,7 @@ CommodityListController::~CommodityListController() {
 
 void CommodityListController::loadView() {
   BaseViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   const double height = view()->bounds().height();
 
   // Bar, list, button and panel share one container: the panel finds the sort title (tag 601)
@@ -188,7 +187,7 @@ void CommodityListController::UIConfig() {
   }
   auto table = tableView.lock();
   if (table) {
-    table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.001}));
+    table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.001}));
     if (table->refreshHeader()) table->refreshHeader()->beginRefreshing();
   }
 
@@ -250,16 +249,10 @@ void CommodityListController::downloadDetailData() {
     return;
   }
   auto request = NetRestDoBaseModel::create<NetRestDoSearchProductListModel>();
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithListModel(model),
-      [weak, request] {
-        if (auto screen = screenOf(weak)) screen->pageArrived(request);
-      },
-      [weak] {
-        if (auto screen = screenOf(weak)) screen->pageFailed();
-      });
-  addRequestManangerWithModel(request);
+  startScreenRequest(
+      *this, request, request->getParaInfoWithListModel(model),
+      [](CommodityListController& screen, const auto& request) { screen.pageArrived(request); },
+      [](CommodityListController& screen) { screen.pageFailed(); });
 }
 
 void CommodityListController::pageArrived(const std::shared_ptr<NetRestDoSearchProductListModel>& request) {
@@ -361,13 +354,11 @@ void CommodityListController::collectionBtnClick() {
     }
   }
   auto request = NetRestDoBaseModel::create<NetCollectionCreatInfoModel>();
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  request->getDataWithParaInfo(
-      NetCollectionCreatInfoModel::getCollectionParaInfo(model), category,
-      [weak, request] {
-        auto screen = screenOf(weak);
-        if (!screen) return;
-        if (auto item = screen->navigationItem()->rightBarButtonItem()) {
+  const auto record = NetCollectionCreatInfoModel::getCollectionParaInfo(model);
+  startScreenRequest(
+      *this, request, [&](auto success, auto failure) { request->getDataWithParaInfo(record, category, success, failure); },
+      [](CommodityListController& screen, const auto& request) {
+        if (auto item = screen.navigationItem()->rightBarButtonItem()) {
           item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")->imageWithRenderingMode(
               ui::ImageRenderingMode::AlwaysOriginal));
           item->setEnabled(false);
@@ -378,9 +369,7 @@ void CommodityListController::collectionBtnClick() {
         }
         const std::string message = request->message.stringValue();
         UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "您已收藏过了" : message, kWarningSeconds);
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+      });
 }
 
 // ---- rows

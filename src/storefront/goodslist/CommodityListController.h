@@ -5,19 +5,14 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
 #include "search/CommoditySiftView.h"
 
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace ui
-
 namespace vorn {
 
-class BaseTapTableView;
 class CommodityListCellConfig;
 class NetRestDoSearchProductListModel;
 class SearchDataModel;

@@ -10,7 +10,7 @@ namespace vorn {
 CycleScrollVeiwCell::CycleScrollVeiwCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
     : IndexBaseCell(style, reuseIdentifier) {
   cycleScrollView =
-      std::make_shared<ui::CycleBannerView>(ui::Rect{0, 0, ui::Screen::mainScreen().bounds().size.width, 0});
+      std::make_shared<ui::CycleBannerView>(ui::Rect{0, 0, ui::screenWidth(), 0});
   cycleScrollView->setName("cycleScrollView");
   contentView()->addSubview(cycleScrollView);
 }
@@ -28,7 +28,7 @@ void CycleScrollVeiwCell::layoutShowInfo(const std::shared_ptr<IndexModuleDataMo
   takeModule(module);
   if (!cycleScrollView) return;
   connectBanner();
-  cycleScrollView->setFrame({0, 0, ui::Screen::mainScreen().bounds().size.width, cellHeight});
+  cycleScrollView->setFrame({0, 0, ui::screenWidth(), cellHeight});
   cycleScrollView->reloadData();
 }
 
@@ -36,7 +36,7 @@ long CycleScrollVeiwCell::numberOfPages() { return model ? static_cast<long>(mod
 
 std::shared_ptr<ui::View> CycleScrollVeiwCell::pageAtIndex(long index) {
   if (image) image->removeFromSuperview();
-  image = std::make_shared<ui::ImageView>(ui::Rect{0, 0, ui::Screen::mainScreen().bounds().size.width, cellHeight});
+  image = std::make_shared<ui::ImageView>(ui::Rect{0, 0, ui::screenWidth(), cellHeight});
   image->setName("cyclePage");
   if (model && index >= 0 && static_cast<std::size_t>(index) < model->Element.size()) {
     const std::string picture = model->Element[static_cast<std::size_t>(index)]->PicUrl.stringValue();

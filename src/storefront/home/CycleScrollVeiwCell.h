@@ -3,11 +3,8 @@
 #include <memory>
 
 #include "platform/ui/CycleBannerView.h"
+#include "platform/ui/Forward.h"
 #include "storefront/home/IndexBaseCell.h"
-
-namespace ui {
-class ImageView;
-}
 
 namespace vorn {
 

@@ -35,11 +35,11 @@ void IndexBaseCell::showPicture(ui::Button& button, const std::string& picUrl) {
 void IndexBaseCell::takeModule(const std::shared_ptr<IndexModuleDataModel>& module) {
   contentView()->setBackgroundColor(UIKitHelper::colorWithHexString(module ? module->BackColor.stringValue() : ""));
   model = module;
-  cellHeight = module ? module->heightForWidth(ui::Screen::mainScreen().bounds().size.width) : 0;
+  cellHeight = module ? module->heightForWidth(ui::screenWidth()) : 0;
 }
 
 ui::Rect IndexBaseCell::elementFrame(std::size_t index, std::size_t count) const {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   const double gap = model ? model->VerticalGap.doubleValue() : 0;
   const double n = static_cast<double>(count);
   const double w = (width - gap * (n - 1)) / n;

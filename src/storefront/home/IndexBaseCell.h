@@ -3,13 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class Button;
-class ImageView;
-}  // namespace ui
 
 namespace vorn {
 

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "storefront/home/IndexBaseCell.h"
-
-namespace ui {
-class Button;
-}
 
 namespace vorn {
 

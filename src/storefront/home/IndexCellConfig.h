@@ -4,10 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace ui {
-class TableView;
-class TableViewCell;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "foundation/widgets/Forward.h"
 #include "storefront/home/IndexBaseCell.h"
 
 namespace vorn {
-
-class CustomImageView;
 
 // A home row of pictures (module type 103): the elements side by side as tappable pictures; the
 // questionnaire element (action 140) carries a "New" badge while it has new questionnaires.

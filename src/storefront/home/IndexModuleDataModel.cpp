@@ -1,3 +1,4 @@
+#include "foundation/records/RecordLists.h"
 #include "storefront/home/IndexModuleDataModel.h"
 
 #include <nlohmann/json.hpp>
@@ -22,14 +23,7 @@ const platform::PropertyTable& IndexModuleDataModel::staticPropertyTable() {
           .add(
               "Element",
               [](IndexModuleDataModel& module, const nlohmann::json& value) {
-                module.Element.clear();
-                if (!value.is_array()) return;
-                for (const auto& entry : value) {
-                  if (!entry.is_object()) continue;
-                  auto element = std::make_shared<IndexElementDataModel>();
-                  element->setValuesForKeysWithDictionary(entry);
-                  module.Element.push_back(element);
-                }
+                module.Element = recordsFromArray<IndexElementDataModel>(value, NonDictionary::Skip);
               },
               [](const IndexModuleDataModel& module, nlohmann::json& out) {
                 out = nlohmann::json::array();

@@ -12,6 +12,7 @@
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "me/questionnaire/NetInverstigationCountModel.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Application.h"
@@ -113,7 +114,7 @@ void IndexStartViewController::UIConfig() {
   table->setShowsVerticalScrollIndicator(false);
   table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
 
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   searchBar = std::make_shared<ui::TextField>(ui::Rect{0, 0, width, 40});
   searchBar->setName("searchBar");
   searchBar->setPlaceholder("搜索商品或关键字");
@@ -164,17 +165,10 @@ void IndexStartViewController::endRefreshControl() {
 
 void IndexStartViewController::downloadIndexActionData() {
   const platform::Value stamp = platform::UserDefaults::standard()->objectForKey(NetIndexActionModel::kLastUpdateTimesKey);
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  auto screen = [weakSelf] { return std::static_pointer_cast<IndexStartViewController>(weakSelf.lock()); };
-  netActionModel->modelLoadInfoWithPamaInfo(
-      NetIndexActionModel::getParaInfoWithModifiedTime(stamp),
-      [screen] {
-        if (auto self = screen()) self->layoutArrived();
-      },
-      [screen] {
-        if (auto self = screen()) self->endRefreshControl();
-      });
-  addRequestManangerWithModel(netActionModel);
+  startScreenRequest(
+      *this, netActionModel, NetIndexActionModel::getParaInfoWithModifiedTime(stamp),
+      [](IndexStartViewController& self) { self.layoutArrived(); },
+      [](IndexStartViewController& self) { self.endRefreshControl(); });
 }
 
 void IndexStartViewController::layoutArrived() {
@@ -194,22 +188,14 @@ void IndexStartViewController::downloadYouJiangData() {
   const auto params = NetInverstigationCountModel::getPamaInfoWithCategoryId(
       kQuestionnaireCategory, NetInverstigationCountModel::configSignTime(),
       platform::UserDefaults::standard()->integerForKey(kInverstigationIdKey), user->UserID);
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  std::weak_ptr<NetInverstigationCountModel> weakCount = count;
-  count->modelLoadInfoWithPamaInfo(
-      params,
-      [weakSelf, weakCount] {
-        auto self = std::static_pointer_cast<IndexStartViewController>(weakSelf.lock());
-        auto reply = weakCount.lock();
-        if (!self) return;
-        self->endRefreshControl();
-        if (!reply || reply->maxid.isNilOrNull() || reply->count.isNilOrNull()) return;
-        if (reply->count.intValue() != 0) self->setIndexConfigDataWithNewQuestion(true);
+  startScreenRequest(
+      *this, count, params,
+      [](IndexStartViewController& self, const auto& reply) {
+        self.endRefreshControl();
+        if (reply->maxid.isNilOrNull() || reply->count.isNilOrNull()) return;
+        if (reply->count.intValue() != 0) self.setIndexConfigDataWithNewQuestion(true);
       },
-      [weakSelf] {
-        if (auto self = std::static_pointer_cast<IndexStartViewController>(weakSelf.lock())) self->endRefreshControl();
-      });
-  addRequestManangerWithModel(count);
+      [](IndexStartViewController& self) { self.endRefreshControl(); });
 }
 
 void IndexStartViewController::setIndexConfigDataWithNewQuestion(bool isNewQuestion) {
@@ -229,16 +215,9 @@ void IndexStartViewController::setIndexConfigDataWithNewQuestion(bool isNewQuest
 
 void IndexStartViewController::updateNewVersons() {
   auto model = NetRestDoBaseModel::create<NetVersionUpdateModel>();
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  std::weak_ptr<NetVersionUpdateModel> weakModel = model;
-  model->getVerssionInfoSuccess(
-      [weakSelf, weakModel] {
-        auto self = std::static_pointer_cast<IndexStartViewController>(weakSelf.lock());
-        auto request = weakModel.lock();
-        if (self && request) self->versionArrived(*request);
-      },
-      [] {});
-  addRequestManangerWithModel(model);
+  startScreenRequest(
+      *this, model, [&](auto success, auto failure) { model->getVerssionInfoSuccess(success, failure); },
+      [](IndexStartViewController& self, const auto& request) { self.versionArrived(*request); });
 }
 
 void IndexStartViewController::versionArrived(const NetVersionUpdateModel& model) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/app/Forward.h"
 #include "foundation/app/RoutedScreens.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
@@ -13,9 +14,7 @@
 
 namespace vorn {
 
-class BaseAnimationController;
 class IndexCellConfig;
-class NetVersionUpdateModel;
 
 // The root screen of the home tab (scene "IndexStartViewController" of "Main"): the page the
 // server lays out, one table section per group of modules and one row per module. The bar holds

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/HandleHelp.h"
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Json.h"
 #include "platform/core/PropertyList.h"
@@ -88,12 +89,9 @@ void NetIndexActionModel::codeDataWithResult(const platform::Value& result) {
   const platform::Value modules = result.isObject() ? result["BizResult"] : platform::Value();
   if (!modules.isArray()) return;
 
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   Section open;
-  for (const auto& entry : modules.json()) {
-    if (!entry.is_object()) continue;
-    auto module = std::make_shared<IndexModuleDataModel>();
-    module->setValuesForKeysWithDictionary(entry);
+  for (const auto& module : recordsFromArray<IndexModuleDataModel>(modules, NonDictionary::Skip)) {
     for (const auto& element : module->Element) {
       if (auto picture = element->PicUrl.string(); picture && !picture->empty()) cachedImageWithUrl(*picture);
     }

@@ -88,6 +88,23 @@ TEST_F(CountdownTest, StartingAgainReplacesTheCount) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "0", "0", "done"}));
 }
 
+// A fresh time left keeps the beat: the next tick comes when it would have.
+TEST_F(CountdownTest, ANewTimeLeftGoesOnFromThereOnTheSameBeat) {
+  Countdown countdown;
+  start(countdown, 5);
+  advance(0.5);
+  countdown.setLeft(3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"4"}));
+  advance(0.5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"4", "2"}));
+  advance(2);
+  advance(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"4", "2", "1", "0", "done"}));
+  countdown.setLeft(9);  // not running: nothing starts
+  advance(5);
+  EXPECT_EQ(seen.size(), 5u);
+}
+
 // The owner keeps the countdown: when the owner goes, nothing more is called.
 TEST_F(CountdownTest, StopsWithItsOwner) {
   struct Owner {

@@ -2,10 +2,7 @@
 
 #include <string>
 
-namespace ui {
-class TextField;
-class View;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

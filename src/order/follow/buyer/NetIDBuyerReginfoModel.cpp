@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/HandleHelp.h"
+#include "foundation/records/RecordLists.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
@@ -42,13 +43,8 @@ void NetIDBuyerReginfoModel::downFinishConfigDataWith(const platform::Value& rep
   const auto plain = HandleHelp::decryptionStr(EncRegInfo.stringValue(),
                                                platform::DeploySettings::shared()->string("accountDataKey"));
   const nlohmann::json rows = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
-  if (rows.is_array()) {
-    for (const auto& entry : rows) {
-      auto row = std::make_shared<OrderExtractModel>();
-      if (entry.is_object()) row->setValuesForKeysWithDictionary(entry);
-      if (!row->Value.empty()) EncRegInfoArray.push_back(std::move(row));
-    }
-  }
+  for (auto& row : recordsFromArray<OrderExtractModel>(rows))
+    if (!row->Value.empty()) EncRegInfoArray.push_back(std::move(row));
   const auto add = [&](const char* title, const platform::Value& field, bool picture) {
     const std::string text = field.stringValue();
     if (text.empty()) return;

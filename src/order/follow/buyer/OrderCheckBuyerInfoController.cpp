@@ -4,6 +4,7 @@
 #include "account/trade/NetTradePassWordUserSettingModel.h"
 #include "account/trade/NetTradePassWordValSMSModel.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
@@ -80,16 +81,10 @@ void OrderCheckBuyerInfoController::ask(std::function<void(OrderCheckBuyerInfoCo
   auto request = NetRestDoBaseModel::create<Request>();
   request->pamaToken = OrderSession::token();
   request->view = view();
-  std::weak_ptr<OrderCheckBuyerInfoController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      platform::Value(),
-      [weak, request, answered] {
-        if (auto screen = weak.lock()) answered(*screen, *request);
-      },
-      [weak, request] {
-        if (auto screen = weak.lock()) screen->askFailed(request->OpenAPIStatus);
-      });
-  addRequestManangerWithModel(request);
+  startScreenRequest(
+      *this, request, platform::Value(),
+      [answered](OrderCheckBuyerInfoController& screen, const auto& request) { answered(screen, *request); },
+      [](OrderCheckBuyerInfoController& screen, const auto& request) { screen.askFailed(request->OpenAPIStatus); });
 }
 
 void OrderCheckBuyerInfoController::checkTradePassWordUserSetting() {
@@ -120,25 +115,19 @@ void OrderCheckBuyerInfoController::validateUserIdentity(bool tradePassword, con
   auto request = NetRestDoBaseModel::create<NetTradePassWordValSMSModel>();
   request->pamaToken = OrderSession::token();
   request->view = view();
-  std::weak_ptr<OrderCheckBuyerInfoController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetTradePassWordValSMSModel::getPamaDictWithValType(tradePassword ? 1 : 0, code),
-      [weak, request, tradePassword] {
-        auto screen = weak.lock();
-        if (!screen) return;
+  startScreenRequest(
+      *this, request, NetTradePassWordValSMSModel::getPamaDictWithValType(tradePassword ? 1 : 0, code),
+      [tradePassword](OrderCheckBuyerInfoController& screen, const auto& request) {
         if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
-          screen->validateIdentitySuccess();
+          screen.validateIdentitySuccess();
           return;
         }
         std::string reason = request->ResultDescription.stringValue();
         if (reason.empty()) reason = tradePassword ? "支付密码验证失败" : "短信验证码验证失败";
         UIKitHelper::showWarningTopAlertNavViewOfMessage(reason, kWarningSeconds);
-        screen->checkTradePassWordUserSetting();
+        screen.checkTradePassWordUserSetting();
       },
-      [weak] {
-        if (auto screen = weak.lock()) screen->checkTradePassWordUserSetting();
-      });
-  addRequestManangerWithModel(request);
+      [](OrderCheckBuyerInfoController& screen) { screen.checkTradePassWordUserSetting(); });
 }
 
 void OrderCheckBuyerInfoController::validateIdentitySuccess() {

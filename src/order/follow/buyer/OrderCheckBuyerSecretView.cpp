@@ -48,7 +48,7 @@ void OrderCheckBuyerSecretView::layoutSubviews() {
 void OrderCheckBuyerSecretView::registerNib() {
   ui::Nib::registerNib("OrderCheckBuyerSecretView", [](const std::shared_ptr<void>&) {
     return std::vector<std::shared_ptr<ui::View>>{std::make_shared<OrderCheckBuyerSecretView>(
-        ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), kHeight})};
+        ui::Rect{0, 0, ui::screenWidth(), kHeight})};
   });
 }
 

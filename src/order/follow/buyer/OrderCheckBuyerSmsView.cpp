@@ -81,7 +81,6 @@ void OrderCheckBuyerSmsView::awakeFromNib() {
   }
   for (const auto* line : {&separateLayoutLine1, &separateLayoutLine2})
     if (auto view = line->lock()) view->setFrame({view->frame().minX(), view->frame().minY(), view->frame().width(), 0.5});
-  currentSec = 0;
   if (auto field = smsCodeTextField.lock())
     field->setDelegate(std::static_pointer_cast<OrderCheckBuyerSmsView>(shared_from_this()));
 }
@@ -89,13 +88,12 @@ void OrderCheckBuyerSmsView::awakeFromNib() {
 void OrderCheckBuyerSmsView::registerNib() {
   ui::Nib::registerNib("OrderCheckBuyerSmsView", [](const std::shared_ptr<void>&) {
     return std::vector<std::shared_ptr<ui::View>>{std::make_shared<OrderCheckBuyerSmsView>(
-        ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), kHeight})};
+        ui::Rect{0, 0, ui::screenWidth(), kHeight})};
   });
 }
 
 void OrderCheckBuyerSmsView::sendSmsClick(ui::Button& sender) {
   sender.setEnabled(false);
-  currentSec = kResendSeconds;
   if (auto spinner = sendSmsActivity.lock()) {
     spinner->setHidden(false);
     spinner->startAnimating();
@@ -128,45 +126,25 @@ void OrderCheckBuyerSmsView::sendSmsClick(ui::Button& sender) {
 
 void OrderCheckBuyerSmsView::sendFinished(const std::string& message, bool sent) {
   if (!message.empty()) UIKitHelper::showWarningTopAlertNavViewOfMessage(message, kWarningSeconds);
-  if (!sent) currentSec = 0;
   if (auto spinner = sendSmsActivity.lock()) {
     spinner->stopAnimating();
     spinner->setHidden(true);
   }
-  countDown();
+  countDown(sent ? kResendSeconds : 0);
 }
 
-void OrderCheckBuyerSmsView::countDown() {
-  std::weak_ptr<OrderCheckBuyerSmsView> weak = std::static_pointer_cast<OrderCheckBuyerSmsView>(shared_from_this());
-  auto& loop = platform::RunLoop::main();
-  auto timer = loop.scheduleRepeating(1.0, [weak](platform::Timer& timer) {
-    if (!tick(weak)) timer.invalidate();
-  });
-  std::weak_ptr<platform::Timer> weakTimer = timer;
-  loop.post([weak, weakTimer] {
-    if (auto timer = weakTimer.lock(); timer && timer->isValid() && !tick(weak)) timer->invalidate();
-  });
-}
-
-bool OrderCheckBuyerSmsView::tick(const std::weak_ptr<OrderCheckBuyerSmsView>& weakPanel) {
-  auto panel = weakPanel.lock();
-  if (!panel || panel->currentSec.load() <= 0) {
-    platform::RunLoop::main().post([weakPanel] {
-      auto panel = weakPanel.lock();
-      auto button = panel ? panel->sendSmsButton.lock() : nullptr;
-      if (!button) return;
-      button->setEnabled(true);
-      button->setTitle("重新发送", ui::ControlStates::Normal);
-    });
-    return false;
-  }
-  const long long left = --panel->currentSec;
-  platform::RunLoop::main().post([weakPanel, left] {
-    auto panel = weakPanel.lock();
-    if (auto button = panel ? panel->sendSmsButton.lock() : nullptr)
-      button->setTitle(std::to_string(left), ui::ControlStates::Disabled);
-  });
-  return true;
+void OrderCheckBuyerSmsView::countDown(long long seconds) {
+  resend_.start(
+      seconds,
+      [this](long long left) {
+        if (auto button = sendSmsButton.lock()) button->setTitle(std::to_string(left), ui::ControlStates::Disabled);
+      },
+      [this] {
+        if (auto button = sendSmsButton.lock()) {
+          button->setEnabled(true);
+          button->setTitle("重新发送", ui::ControlStates::Normal);
+        }
+      });
 }
 
 void OrderCheckBuyerSmsView::closeSmsViewClick(ui::Button&) {

@@ -1,26 +1,19 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/core/RunLoop.h"
+#include "foundation/Countdown.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class ActivityIndicator;
-class Button;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
 // The buyer check's SMS panel: it has the server send a code to the user's bound phone, counts
 // 60 seconds down before a resend, and hands the typed six-digit code on with the return key.
-// Nib "OrderCheckBuyerSmsView". Views on the main run loop; the count is shared with the
-// countdown's ticks, hence atomic.
+// Nib "OrderCheckBuyerSmsView". Main run loop only.
 class OrderCheckBuyerSmsView : public ui::View, public ui::TextFieldDelegate {
  public:
   static constexpr double kHeight = 220;
@@ -34,13 +27,13 @@ class OrderCheckBuyerSmsView : public ui::View, public ui::TextFieldDelegate {
   std::weak_ptr<ui::TextField> smsCodeTextField;
   std::weak_ptr<ui::View> separateLayoutLine1, separateLayoutLine2;
   std::weak_ptr<ui::Label> checkMobileLabel;
-  std::atomic<long long> currentSec{0};
   std::function<void()> closeSmsView;
   std::function<void(const std::string&)> verifySmsCode;
 
   void awakeFromNib() override;
   void sendSmsClick(ui::Button& sender);
-  void countDown();
+  // The wait before a resend, on the button (none: the button at once).
+  void countDown(long long seconds);
   void closeSmsViewClick(ui::Button& sender);
 
   bool shouldChangeCharactersInRange(ui::TextField& textField, ui::Range range, const std::string& text) override;
@@ -50,7 +43,8 @@ class OrderCheckBuyerSmsView : public ui::View, public ui::TextFieldDelegate {
 
  private:
   void sendFinished(const std::string& message, bool sent);
-  static bool tick(const std::weak_ptr<OrderCheckBuyerSmsView>& weakPanel);
+
+  Countdown resend_;
 };
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
@@ -69,22 +70,17 @@ void OrderExtractAccountInfoController::extractAccountReginInfo() {
   auto request = NetRestDoBaseModel::create<NetIDBuyerReginfoModel>();
   request->pamaToken = OrderSession::token();
   request->view = view();
-  std::weak_ptr<OrderExtractAccountInfoController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetIDBuyerReginfoModel::getIDReginfoParaInfoWithOrderId(orderId),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
+  startScreenRequest(
+      *this, request, NetIDBuyerReginfoModel::getIDReginfoParaInfoWithOrderId(orderId),
+      [](OrderExtractAccountInfoController& screen, const auto& request) {
         if (!request->succeeded()) {
           UIKitHelper::showWarningTopAlertNavViewOfMessage(request->ErrorMessage.stringValue(), 2.0);
           return;
         }
-        screen->dataSource.insert(screen->dataSource.end(), request->EncRegInfoArray.begin(),
+        screen.dataSource.insert(screen.dataSource.end(), request->EncRegInfoArray.begin(),
                                   request->EncRegInfoArray.end());
-        if (auto table = screen->tableView.lock()) table->reloadData();
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+        if (auto table = screen.tableView.lock()) table->reloadData();
+      });
 }
 
 void OrderExtractAccountInfoController::saveNativeClick(ui::Button&) { screenShotClick(); }

@@ -6,12 +6,8 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "order/follow/buyer/BuyerScreens.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class Button;
-class Image;
-}  // namespace ui
 
 namespace vorn {
 

@@ -13,7 +13,7 @@
 namespace vorn {
 
 OrderExtractIDInfoCell::OrderExtractIDInfoCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setFrame({0, 0, width, 44});
   auto title = std::make_shared<ui::Label>(ui::Rect{15, 12, 100, 20});
   title->setName("titleLabel");

@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
-class CustomImageView;
 class DataTCImagePathModel;
 class OrderExtractModel;
 

@@ -35,7 +35,7 @@ std::shared_ptr<ui::Label> label(ui::View& parent, const char* name, ui::Rect fr
 }  // namespace
 
 OrderDetailAccountStatusCell::OrderDetailAccountStatusCell() {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setFrame({0, 0, width, kHeight});
   auto& content = *contentView();
   auto image = std::make_shared<ui::ImageView>(ui::Rect{15, 15, 30, 30});

@@ -3,12 +3,7 @@
 #include <memory>
 
 #include "order/follow/detail/OrderDetailBaseCell.h"
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

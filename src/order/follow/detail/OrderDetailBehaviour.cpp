@@ -5,6 +5,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
@@ -282,17 +283,16 @@ void OrderDetailBehaviour::downloadAccountImagesData() {
   if (!screen) return;
   auto request = NetRestDoBaseModel::create<NetIDGetOrderImagesModel>();
   request->pamaToken = OrderSession::token();
-  std::weak_ptr<OrderDetailBehaviour> weak = shared_from_this();
-  request->modelLoadInfoWithPamaInfo(
+  // The behaviour is the owner; the request is the screen's, and goes with it.
+  startGuardedRequest(
+      *this, request,
       NetIDGetOrderImagesModel::getOrderImagesParamterWithOrderId(screen->listModel ? screen->listModel->Id
                                                                                     : platform::Value()),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self || !self->orderDetailModel || request->IsSucceed.intValue() != 1 || !request->OrderIDImages) return;
-        self->orderDetailModel->accountImagesList = *request->OrderIDImages;
-        if (auto table = self->tableView.lock()) table->reloadData();
-      },
-      [] {});
+      [](OrderDetailBehaviour& self, const auto& request) {
+        if (!self.orderDetailModel || request->IsSucceed.intValue() != 1 || !request->OrderIDImages) return;
+        self.orderDetailModel->accountImagesList = *request->OrderIDImages;
+        if (auto table = self.tableView.lock()) table->reloadData();
+      });
   screen->addRequestManangerWithModel(request);
 }
 

@@ -4,21 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "foundation/app/Forward.h"
 #include "foundation/app/RoutedScreens.h"
 #include "order/follow/buyer/BuyerScreens.h"
 #include "order/follow/detail/OrderDetailBaseCell.h"
 #include "order/follow/detail/OrderDetailCellConfig.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class Button;
-}  // namespace ui
 
 namespace vorn {
 
 class OrderDetailModel;
 class OrderDetailViewController;
-class TransitioningDelegate;
 
 // The order detail's table and actions: it lays out the rows of the shown order, sets up the
 // main and the customer-service buttons by the order's state and carries out every action (pay,

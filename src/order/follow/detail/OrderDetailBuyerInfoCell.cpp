@@ -10,7 +10,7 @@
 namespace vorn {
 
 OrderDetailBuyerInfoCell::OrderDetailBuyerInfoCell() {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setFrame({0, 0, width, 110});
   auto make = [&](const char* name, ui::Rect frame, double size) {
     auto label = std::make_shared<ui::Label>(frame);

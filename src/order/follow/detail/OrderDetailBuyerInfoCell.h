@@ -2,15 +2,11 @@
 
 #include <memory>
 
+#include "foundation/widgets/Forward.h"
 #include "order/follow/detail/OrderDetailBaseCell.h"
-
-namespace ui {
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
-
-class CustomImageView;
 
 // Where the goods go: the receiving role (or the number to recharge) and the delivery place
 // with its picture, which opens large on a tap.

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
-class TableView;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -9,7 +9,7 @@
 namespace vorn {
 
 OrderDetailGoodsInfoCell::OrderDetailGoodsInfoCell() {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setFrame({0, 0, width, 100});
   const char* names[] = {"goodTitleLabel", "goodTitleInfoLabel", "goodDescribeLabel", "goodDescribeInfoLabel",
                          "goodTypeLabel", "goodTypeInfoLabel"};

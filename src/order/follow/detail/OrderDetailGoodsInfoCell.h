@@ -4,10 +4,7 @@
 #include <string>
 
 #include "order/follow/detail/OrderDetailBaseCell.h"
-
-namespace ui {
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -11,7 +11,7 @@
 namespace vorn {
 
 OrderDetailOrderIDCell::OrderDetailOrderIDCell() {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setFrame({0, 0, width, 44});
   auto label = std::make_shared<ui::Label>(ui::Rect{15, 12, width - 100, 20});
   label->setName("orderIDLabel");

@@ -21,7 +21,7 @@ void OrderDetailPriceInfoCell::setModel(const std::shared_ptr<OrderDetailModel>&
   OrderDetailBaseCell::setModel(order);
   auto content = contentView();
   while (!content->subviews().empty()) content->subviews().back()->removeFromSuperview();
-  const double w = (ui::Screen::mainScreen().bounds().width() - 35) / 2;
+  const double w = (ui::screenWidth() - 35) / 2;
   std::size_t count = 0;
   if (order && order->serveFeeList.isArray()) {
     for (std::size_t i = 0; i < order->serveFeeList.count(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "order/follow/records/OrderDetailModel.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -20,7 +21,7 @@ std::string titleOr(const platform::Value& flowStatus, const char* fallback) {
 }  // namespace
 
 OrderDetailStatusCell::OrderDetailStatusCell() {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setFrame({0, 0, width, kHeight});
   auto image = std::make_shared<ui::ImageView>(ui::Rect{15, 15, 30, 30});
   image->setName("orderStatusImage");
@@ -55,6 +56,7 @@ std::string OrderDetailStatusCell::converToTimeStrWithNum(long long seconds) {
 void OrderDetailStatusCell::noCountdown() {
   if (auto label = orderDatedLabel.lock()) label->setText("");
   timeCount = -1;
+  payTime_.stop();
 }
 
 void OrderDetailStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& order) {
@@ -74,6 +76,7 @@ void OrderDetailStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& or
       if (left >= 1) {
         timeCount = left;
         if (auto label = orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(left));
+        payTime_.setLeft(left);
         countDown();
       } else {
         noCountdown();
@@ -95,41 +98,36 @@ void OrderDetailStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& or
 void OrderDetailStatusCell::countDown() {
   if (!resumeTimeFirst) return;
   resumeTimeFirst = false;
+  payTime_.start(
+      timeCount,
+      [this](long long left) {
+        timeCount = left;
+        showLeft(left);
+      },
+      [this] { runOut(); });
+}
+
+void OrderDetailStatusCell::showLeft(long long left) {
   std::weak_ptr<OrderDetailStatusCell> weakRow =
       std::static_pointer_cast<OrderDetailStatusCell>(ui::View::shared_from_this());
-  // The first tick comes at once, then one a second.
-  auto& loop = platform::RunLoop::main();
-  timer_ = loop.scheduleRepeating(1.0, [weakRow](platform::Timer& timer) {
-    if (!tick(weakRow)) timer.invalidate();
-  });
-  std::weak_ptr<platform::Timer> weakTimer = timer_;
-  loop.post([weakRow, weakTimer] {
-    if (auto timer = weakTimer.lock(); timer && timer->isValid() && !tick(weakRow)) timer->invalidate();
+  platform::RunLoop::main().post([weakRow, left] {
+    auto row = weakRow.lock();
+    if (!row || row->timeCount <= 0) return;
+    if (auto label = row->orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(left));
   });
 }
 
-bool OrderDetailStatusCell::tick(const std::weak_ptr<OrderDetailStatusCell>& weakRow) {
-  auto row = weakRow.lock();
-  const long long count = row ? row->timeCount.load() : 0;
-  if (count > 0) {
-    const long long left = --row->timeCount;
-    platform::RunLoop::main().post([weakRow, left] {
-      auto row = weakRow.lock();
-      if (!row || row->timeCount.load() <= 0) return;
-      if (auto label = row->orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(left));
-    });
-    return true;
-  }
-  auto label = row ? row->orderDatedLabel.lock() : nullptr;
-  if (label && !label->text().empty()) {
-    platform::RunLoop::main().post([weakRow] {
-      auto row = weakRow.lock();
-      if (!row) return;
-      if (auto label = row->orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(0));
-      if (auto delegate = row->delegate.lock()) delegate->reloadOrderDetailData();
-    });
-  }
-  return false;
+void OrderDetailStatusCell::runOut() {
+  auto label = orderDatedLabel.lock();
+  if (!label || label->text().empty()) return;
+  std::weak_ptr<OrderDetailStatusCell> weakRow =
+      std::static_pointer_cast<OrderDetailStatusCell>(ui::View::shared_from_this());
+  platform::RunLoop::main().post([weakRow] {
+    auto row = weakRow.lock();
+    if (!row) return;
+    if (auto label = row->orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(0));
+    if (auto delegate = row->delegate.lock()) delegate->reloadOrderDetailData();
+  });
 }
 
 void OrderDetailStatusCell::canCountTime() { noCountdown(); }

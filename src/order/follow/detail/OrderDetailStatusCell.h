@@ -1,23 +1,19 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 
+#include "foundation/Countdown.h"
 #include "order/follow/detail/OrderDetailBaseCell.h"
-#include "platform/core/RunLoop.h"
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 
 // The order's state with, for an unpaid order, the time left to pay counting down each second;
-// when it runs out while showing, the screen is asked to reload. A row runs at most one timer
-// in its life; "CloseOrderDetailViewController" stops it. The count is shared with the timer's
-// ticks, hence atomic; views change on the main run loop only.
+// when it runs out while showing, the screen is asked to reload. A row runs at most one count in
+// its life (setting the row again while it runs counts on from the new time left);
+// "CloseOrderDetailViewController" stops it, and so does the row going. The label follows each
+// second on the next turn of the run loop. Main run loop only.
 class OrderDetailStatusCell : public OrderDetailBaseCell {
  public:
   static constexpr double kHeight = 60;
@@ -29,7 +25,7 @@ class OrderDetailStatusCell : public OrderDetailBaseCell {
   std::weak_ptr<ui::ImageView> orderStatusImage;
   std::weak_ptr<ui::Label> orderStatusTitle;
   std::weak_ptr<ui::Label> orderDatedLabel;
-  std::atomic<long long> timeCount{-1};
+  long long timeCount = -1;  // the seconds left to pay while counting, else -1
   bool resumeTimeFirst = true;
 
   void awakeFromNib() override;
@@ -44,10 +40,10 @@ class OrderDetailStatusCell : public OrderDetailBaseCell {
 
  private:
   void noCountdown();
-  // One tick of the timer; false once the timer is over.
-  static bool tick(const std::weak_ptr<OrderDetailStatusCell>& weakRow);
+  void showLeft(long long left);
+  void runOut();
 
-  platform::TimerHandle timer_;
+  Countdown payTime_;
 };
 
 }  // namespace vorn

@@ -8,7 +8,7 @@
 namespace vorn {
 
 OrderDetailTotalPriceCell::OrderDetailTotalPriceCell() {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setFrame({0, 0, width, 64});
   auto total = std::make_shared<ui::Label>(ui::Rect{15, 10, width - 30, 22});
   total->setName("orderTotalPriceLabel");

@@ -3,10 +3,7 @@
 #include <memory>
 
 #include "order/follow/detail/OrderDetailBaseCell.h"
-
-namespace ui {
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

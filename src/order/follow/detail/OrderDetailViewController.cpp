@@ -2,6 +2,7 @@
 
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
@@ -92,29 +93,23 @@ void OrderDetailViewController::downloadOrderDetailDataShowLoadView(const std::s
   request->pamaToken = OrderSession::token();
   const auto params = NetOrderDetailModel::getPamaInfoWithOrderId(listModel ? listModel->Id : platform::Value(),
                                                                   listModel ? listModel->ServiceType : platform::Value());
-  std::weak_ptr<OrderDetailViewController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      params,
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->orderDetailBehaviour->endRefresh();
+  startScreenRequest(
+      *this, request, params,
+      [](OrderDetailViewController& screen, const auto& request) {
+        screen.orderDetailBehaviour->endRefresh();
         auto model = request->orderDetailModel;
         if (model && model->isSuccessd) {
-          screen->downloadOrderDetailDataSuccess(model);
+          screen.downloadOrderDetailDataSuccess(model);
           return;
         }
-        screen->showCurrentView(screen->loadFailView);
+        screen.showCurrentView(screen.loadFailView);
         UIKitHelper::showWarningTopAlertNavViewOfMessage(model ? model->ErrorMessage.stringValue() : "订单详情获取失败",
                                                          kWarningSeconds);
       },
-      [weak] {
-        if (auto screen = weak.lock()) {
-          screen->orderDetailBehaviour->endRefresh();
-          screen->showCurrentView(screen->loadFailView);
-        }
-      });
-  addRequestManangerWithModel(request);
+      [](OrderDetailViewController& screen) { {
+          screen.orderDetailBehaviour->endRefresh();
+          screen.showCurrentView(screen.loadFailView);
+        } });
 }
 
 void OrderDetailViewController::downloadOrderDetailDataSuccess(const std::shared_ptr<OrderDetailModel>& model) {

@@ -1,5 +1,6 @@
 #include "order/follow/list/NetRestDoTradeGetModel.h"
 
+#include "foundation/records/RecordLists.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Json.h"
 #include "platform/core/UserDefaults.h"
@@ -41,12 +42,7 @@ platform::Value NetRestDoTradeGetModel::getPamaInfoDictWithOrderType(long long o
 }
 
 void NetRestDoTradeGetModel::loadDataWithDataArr(Rows& rows) const {
-  for (std::size_t i = 0; i < OrderList.count(); ++i) {
-    const platform::Value entry = OrderList[i];
-    auto row = std::make_shared<OrderListDataModel>();
-    if (entry.isObject()) row->setValuesForKeysWithDictionary(entry);
-    rows.push_back(std::move(row));
-  }
+  for (auto& row : recordsFromArray<OrderListDataModel>(OrderList)) rows.push_back(std::move(row));
 }
 
 void NetRestDoTradeGetModel::configMutablePamas() {

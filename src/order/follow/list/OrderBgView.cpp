@@ -34,7 +34,7 @@ void OrderBgView::awakeFromNib() {
 
 void OrderBgView::registerNib() {
   ui::Nib::registerNib("OrderBgView", [](const std::shared_ptr<void>&) {
-    auto view = std::make_shared<OrderBgView>(ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), 480});
+    auto view = std::make_shared<OrderBgView>(ui::Rect{0, 0, ui::screenWidth(), 480});
     return std::vector<std::shared_ptr<ui::View>>{view};
   });
 }

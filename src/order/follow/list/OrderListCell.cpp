@@ -15,7 +15,7 @@
 namespace vorn {
 
 OrderListCell::OrderListCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setFrame({0, 0, width, 158});
   auto& content = *contentView();
   auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 12, 20, 20});

@@ -5,13 +5,8 @@
 #include <string>
 
 #include "platform/core/DateFormatter.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

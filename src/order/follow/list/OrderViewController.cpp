@@ -36,7 +36,7 @@ std::string OrderViewController::titleOf(long long group) const {
 
 void OrderViewController::loadView() {
   BaseViewController::loadView();
-  auto titles = std::make_shared<ScrollTitleView>(ui::Rect{0, 0, ui::Screen::mainScreen().bounds().width(), kTitleHeight});
+  auto titles = std::make_shared<ScrollTitleView>(ui::Rect{0, 0, ui::screenWidth(), kTitleHeight});
   titles->setName("titleView");
   view()->addSubview(titles);
   titleView = titles;
@@ -110,7 +110,7 @@ void OrderViewController::startRoadData() {
 void OrderViewController::scrollTitleViewDidSeletedIndex(long long index) {
   page = index;
   setTitle(titleOf(page));
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   std::weak_ptr<OrderViewController> weak = shared(this);
   ui::View::animate(
       0.2, [this, width] { scrollView->setContentOffset({static_cast<double>(page) * width, 0}); },
@@ -124,7 +124,7 @@ void OrderViewController::scrollViewDidScroll(ui::ScrollView& scroll) {
   const double x = scroll.contentOffset().x;
   const double contentWidth = scroll.contentSize().width;
   if (x < 0 || x > contentWidth || contentWidth <= 0) return;
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   auto titles = titleView.lock();
   if (titles && titles->lineLabel) {
     ui::Rect frame = titles->lineLabel->frame();

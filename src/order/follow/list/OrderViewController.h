@@ -8,11 +8,8 @@
 #include "foundation/widgets/ScrollTitleView.h"
 #include "order/follow/list/OrderListView.h"
 #include "platform/core/Value.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/ScrollView.h"
-
-namespace ui {
-class Button;
-}  // namespace ui
 
 namespace vorn {
 

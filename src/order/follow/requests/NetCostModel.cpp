@@ -1,6 +1,7 @@
 #include "order/follow/requests/NetCostModel.h"
 
 #include "foundation/HandleHelp.h"
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -24,14 +25,7 @@ void NetCostModel::downFinishConfigDataWith(const platform::Value& reply) {
   const platform::Value status = reply["Status"];
   const platform::Value biz = reply["BizResult"];
   if (status.isNilOrNull() || status.intValue() != 0 || biz.isNilOrNull()) return;
-  const platform::Value details = biz["AccountDetails"];
-  for (std::size_t i = 0; i < details.count(); ++i) {
-    const platform::Value entry = details[i];
-    if (!entry.isObject()) continue;
-    auto record = std::make_shared<DataAccountDetailModel>();
-    record->setValuesForKeysWithDictionary(entry);
-    dataArr.push_back(std::move(record));
-  }
+  dataArr = recordsFromArray<DataAccountDetailModel>(biz["AccountDetails"], NonDictionary::Skip);
 }
 
 }  // namespace vorn

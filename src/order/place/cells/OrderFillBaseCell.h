@@ -5,13 +5,8 @@
 #include <string>
 
 #include "order/place/records/OrderFillCellConfig.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class ActivityIndicator;
-class Button;
-class TextField;
-}  // namespace ui
 
 namespace vorn {
 

@@ -1,7 +1,5 @@
 #include "order/place/cells/OrderFillLoginCells.h"
 
-#include <cstdio>
-
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/kit/UIKitHelper.h"
@@ -23,7 +21,7 @@ void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMe
 }  // namespace
 
 OrderFillLoginMobileCell::OrderFillLoginMobileCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto field = std::make_shared<ui::TextField>(ui::Rect(15, 9, width - 140, 30));
   field->setName("mobileTextField");
   field->setPlaceholder("请输入手机号");
@@ -52,7 +50,6 @@ OrderFillLoginMobileCell::OrderFillLoginMobileCell(const std::string& reuseIdent
 
 OrderFillLoginMobileCell::~OrderFillLoginMobileCell() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
-  if (pendingCountDown_) pendingCountDown_->invalidate();
 }
 
 void OrderFillLoginMobileCell::setModel(const std::shared_ptr<OrderConfigModel>& record) {
@@ -91,7 +88,6 @@ void OrderFillLoginMobileCell::sendSmsButtonClick() {
     warn("手机号码格式不对");
     return;
   }
-  count = kResendSeconds;
   if (auto button = sendSmsButton.lock()) {
     button->setEnabled(false);
     button->setTitle("", ui::ControlStates::Normal);
@@ -125,44 +121,35 @@ void OrderFillLoginMobileCell::getQuickLoginSMSCode() {
         if (request->ResultNo.intValue() != 0) {
           record->loginSmsToken = {};
           if (!request->ResultDescription.stringValue().empty()) warn(request->ResultDescription.stringValue());
-          self->count = 0;
+          self->countDown(0);
         } else {
           record->phoneNumberTemp = request->mobilePhone;
           record->loginSmsToken = request->Token;
           warn("短信验证码已发送,有效期15分钟!");
+          self->countDown(kResendSeconds);
         }
-        self->countDown();
       },
       [weakSelf] {
         auto self = weakSelf.lock();
         if (!self) return;
         self->stopSendSmsActivity();
-        self->count = 0;
-        self->countDown();
+        self->countDown(0);
       });
 }
 
-void OrderFillLoginMobileCell::countDown() {
-  auto button = sendSmsButton.lock();
-  if (count > 0) {
-    --count;
-    if (button) {
-      char title[32];
-      std::snprintf(title, sizeof title, "%d秒", static_cast<int>(count));
-      button->setTitle(title, ui::ControlStates::Disabled);
-    }
-    // The pending step holds the cell until the count ends.
-    auto self = std::static_pointer_cast<OrderFillLoginMobileCell>(shared_from_this());
-    pendingCountDown_ = platform::RunLoop::main().post_delayed(1.0, [self] { self->countDown(); });
-    return;
-  }
-  if (pendingCountDown_) pendingCountDown_->invalidate();
-  pendingCountDown_.reset();
-  if (button) {
-    button->setEnabled(true);
-    button->setTitle("点击重新发送", ui::ControlStates::Normal);
-    button->setTitleColor(ui::Color::rgb255(255, 102, 0), ui::ControlStates::Normal);
-  }
+void OrderFillLoginMobileCell::countDown(long long seconds) {
+  resend_.start(
+      seconds,
+      [this](long long left) {
+        if (auto button = sendSmsButton.lock()) button->setTitle(std::to_string(left) + "秒", ui::ControlStates::Disabled);
+      },
+      [this] {
+        if (auto button = sendSmsButton.lock()) {
+          button->setEnabled(true);
+          button->setTitle("点击重新发送", ui::ControlStates::Normal);
+          button->setTitleColor(ui::Color::rgb255(255, 102, 0), ui::ControlStates::Normal);
+        }
+      });
 }
 
 void OrderFillLoginMobileCell::startSendSmsActivity() {
@@ -184,7 +171,7 @@ void OrderFillLoginMobileCell::hiddenKeyboard() {
 }
 
 OrderFillLoginCodeCell::OrderFillLoginCodeCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto field = std::make_shared<ui::TextField>(ui::Rect(15, 9, width - 30, 30));
   field->setName("smsCodeTextField");
   field->setPlaceholder("请输入短信验证码");

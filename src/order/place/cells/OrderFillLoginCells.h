@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
+#include "foundation/Countdown.h"
 #include "order/place/cells/OrderFillBaseCell.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/TextField.h"
 
 namespace vorn {
 
 // The quick-login phone row: checks the number, has the server send an SMS code (a resend
 // reuses the token while the number is the one it was sent to), then counts 60 seconds down
-// before the next send. The pending one-second step keeps the cell alive until the count ends.
-// Main run loop only.
+// before the next send; the count stops with the cell. Main run loop only.
 class OrderFillLoginMobileCell : public OrderFillBaseCell, public ui::TextFieldDelegate {
  public:
   static constexpr std::int64_t kResendSeconds = 60;
@@ -22,7 +21,6 @@ class OrderFillLoginMobileCell : public OrderFillBaseCell, public ui::TextFieldD
   std::weak_ptr<ui::TextField> mobileTextField;
   std::weak_ptr<ui::Button> sendSmsButton;
   std::weak_ptr<ui::ActivityIndicator> sendSmsActivity;
-  std::int64_t count = 0;
 
   void setModel(const std::shared_ptr<OrderConfigModel>& record) override;
   void sendSmsButtonClick();
@@ -30,13 +28,14 @@ class OrderFillLoginMobileCell : public OrderFillBaseCell, public ui::TextFieldD
   static std::string getPhoneTextNumber(const std::string& text) { return orderFillPhoneDisplayForm(text); }
   bool shouldChangeCharactersInRange(ui::TextField& textField, ui::Range range, const std::string& replacementString) override;
   void getQuickLoginSMSCode();
-  void countDown();
+  // The wait before the next send, on the button (none: the button at once).
+  void countDown(long long seconds);
   void startSendSmsActivity();
   void stopSendSmsActivity();
   void hiddenKeyboard();
 
  private:
-  platform::TimerHandle pendingCountDown_;
+  Countdown resend_;
 };
 
 // The row in which the buyer types the SMS code; six characters close the keyboard.

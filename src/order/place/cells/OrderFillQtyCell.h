@@ -1,10 +1,7 @@
 #pragma once
 
 #include "order/place/cells/OrderFillBaseCell.h"
-
-namespace ui {
-class SegmentedControl;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

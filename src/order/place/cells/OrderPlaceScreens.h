@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace ui {
-class ViewController;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

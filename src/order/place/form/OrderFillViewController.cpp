@@ -12,6 +12,7 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "net/NetError.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
@@ -93,7 +94,7 @@ std::shared_ptr<LoadFailedView> OrderFillViewController::loadFailView() {
 
 void OrderFillViewController::loadView() {
   BaseViewController::loadView();
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, width, view()->bounds().height() - kBottomBarHeight),
                                                ui::TableViewStyle::Grouped);
   table->setName("tableView");
@@ -152,7 +153,7 @@ void OrderFillViewController::viewWillAppear(bool animated) {
                        [this](const platform::Notification&) { keyboardWillShow(ui::Keyboard::frame().height()); });
     center.addObserver(this, ui::kKeyboardWillHideNotification, [this](const platform::Notification&) { keyboardWillHide(); });
   }
-  if (loadFailView_) loadFailView_->setFrame(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, view()->bounds().height()));
+  if (loadFailView_) loadFailView_->setFrame(ui::Rect(0, 0, ui::screenWidth(), view()->bounds().height()));
 }
 
 void OrderFillViewController::viewDidDisappear(bool animated) {
@@ -201,25 +202,20 @@ template <class Request, class Succeeded, class FailureText>
 void loadConfiguration(const std::shared_ptr<OrderFillViewController>& form, const std::shared_ptr<Request>& request,
                        const platform::Value& params, Succeeded succeeded, FailureText failureText) {
   request->view = form->view();
-  std::weak_ptr<OrderFillViewController> weak = form;
-  request->modelLoadInfoWithPamaInfo(
-      params,
-      [weak, request, succeeded, failureText] {
-        auto screen = weak.lock();
-        if (!screen) return;
+  startScreenRequest(
+      *form, request, params,
+      [succeeded, failureText](OrderFillViewController& screen, const auto& request) {
         if (succeeded(*request)) {
-          request->setOrderConfigModel(screen->model);
-          screen->configDataArray();
+          request->setOrderConfigModel(screen.model);
+          screen.configDataArray();
         } else {
-          showFailure(screen->loadFailView(), failureText(*request));
+          showFailure(screen.loadFailView(), failureText(*request));
         }
       },
-      [weak, request] {
-        auto screen = weak.lock();
-        if (screen && request->error && request->error->netStatusCode == 0)
-          showFailure(screen->loadFailView(), request->error->failReason().value_or(""));
+      [](OrderFillViewController& screen, const auto& request) {
+        if (request->error && request->error->netStatusCode == 0)
+          showFailure(screen.loadFailView(), request->error->failReason().value_or(""));
       });
-  form->addRequestManangerWithModel(request);
 }
 
 template <class Request>
@@ -338,7 +334,7 @@ void OrderFillViewController::keyboardWillHide() {
 void OrderFillViewController::scrollTableView() {
   auto table = tableView.lock();
   if (!table) return;
-  table->scrollRectToVisible(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, table->contentSize().height), true);
+  table->scrollRectToVisible(ui::Rect(0, 0, ui::screenWidth(), table->contentSize().height), true);
 }
 
 // ---- row callbacks
@@ -474,23 +470,18 @@ void OrderFillViewController::buyButtonClick() {
 void OrderFillViewController::quickLogin() {
   auto request = NetRestDoBaseModel::create<NetQuickLoginValSMSNumModel>();
   request->view = view();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetQuickLoginValSMSNumModel::getPamaDictWithSmsCode(model->loginSmsCode.stringValue(),
+  startScreenRequest(
+      *this, request, NetQuickLoginValSMSNumModel::getPamaDictWithSmsCode(model->loginSmsCode.stringValue(),
                                                             model->loginSmsToken.stringValue()),
-      [weak, request] {
-        auto screen = weak.lock();
-        if (!screen) return;
+      [](OrderFillViewController& screen, const auto& request) {
         if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
           NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(
               request->Token.stringValue(), request->UserName.stringValue(), request->UserID.stringValue());
-          screen->creatOrder();
+          screen.creatOrder();
         } else if (!request->ResultDescription.stringValue().empty()) {
           warn(request->ResultDescription.stringValue());
         }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+      });
 }
 
 void OrderFillViewController::creatOrder() {
@@ -519,18 +510,12 @@ void postOrder(OrderFillViewController& form, const platform::Value& params, Cre
   auto request = NetRestDoBaseModel::create<Request>();
   request->pamaToken = userToken();
   request->view = form.view();
-  std::weak_ptr<OrderFillViewController> weak =
-      std::static_pointer_cast<OrderFillViewController>(form.ui::ViewController::shared_from_this());
-  request->modelLoadInfoWithPamaInfo(
-      params,
-      [weak, request, created] {
-        auto screen = weak.lock();
-        if (!screen) return;
+  startScreenRequest(
+      form, request, params,
+      [created](OrderFillViewController& screen, const auto& request) {
         if (auto orderId = created(*request))
-          screen->pushPayViewControllerWithOrder(createdOrder(*orderId, screen->model->ServiceType));
-      },
-      [] {});
-  form.addRequestManangerWithModel(request);
+          screen.pushPayViewControllerWithOrder(createdOrder(*orderId, screen.model->ServiceType));
+      });
 }
 
 // The guarantee and account replies: IsSucceed 1 with the order's id, else the reason.
@@ -590,24 +575,18 @@ void OrderFillViewController::downloadReceiveInfoList() {
   receiveInfoIsLoading = true;
   auto request = NetRestDoBaseModel::create<NetReceiverInfoGet>();
   request->pamaToken = userToken();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
-      [weak, request, cell] {
-        auto screen = weak.lock();
-        if (!screen) return;
+  startScreenRequest(
+      *this, request, NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
+      [cell](OrderFillViewController& screen, const auto& request) {
         if (request->receiveList && !request->receiveList->empty()) {
-          screen->updateReceiveInfoDBWithReceiveInfoList(*request->receiveList, cell);
+          screen.updateReceiveInfoDBWithReceiveInfoList(*request->receiveList, cell);
           return;
         }
-        DBManger::shareDBManager()->deleteReceiveInfoWithModel(screen->model, [] {}, [] {});
-        screen->receiveInfoIsLoading = false;
+        DBManger::shareDBManager()->deleteReceiveInfoWithModel(screen.model, [] {}, [] {});
+        screen.receiveInfoIsLoading = false;
         idle(cell);
       },
-      [weak, cell] {
-        if (auto screen = weak.lock()) screen->intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);
-      });
-  addRequestManangerWithModel(request);
+      [cell](OrderFillViewController& screen) { screen.intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell); });
 }
 
 void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,

@@ -9,12 +9,8 @@
 #include "order/place/cells/OrderFillBaseCell.h"
 #include "order/place/cells/OrderPlaceScreens.h"
 #include "order/place/records/OrderFillCellConfig.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

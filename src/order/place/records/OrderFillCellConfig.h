@@ -6,12 +6,7 @@
 #include <string>
 
 #include "order/place/records/OrderConfigModel.h"
-
-namespace ui {
-class TableView;
-class TableViewCell;
-class View;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -8,10 +8,7 @@
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/records/OrderFillCellConfig.h"
 #include "platform/core/Value.h"
-
-namespace ui {
-class View;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/records/RecordLists.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/requests/OrderConfigMapping.h"
 #include "payment/records/DataGameCategoryModel.h"
@@ -37,13 +38,8 @@ void NetGoldBizDetailModel::downFinishConfigDataWith(const platform::Value& repl
   }
   // A reply without ObjectData or Items counts as a usable, empty list.
   isExistBizDetail = true;
-  for (std::size_t i = 0; items.isArray() && i < items.count(); ++i) {
-    const platform::Value item = items[i];
-    if (!item.isObject()) continue;
-    auto record = std::make_shared<DataGameCategoryModel>();
-    record->setValuesForKeysWithDictionary(item);
+  for (auto& record : recordsFromArray<DataGameCategoryModel>(items, NonDictionary::Skip))
     arrModel.push_back(std::move(record));
-  }
 }
 
 void NetGoldBizDetailModel::setOrderConfigModel(const std::shared_ptr<OrderConfigModel>& model) const {

@@ -75,7 +75,7 @@ TEST_F(OrderDetailRowsTest, NoCountdownWithoutTimeLeftOrAfterTheScreenCloses) {
     auto cell = woken<OrderDetailStatusCell>();
     cell->setModel(order({{"orderType", 0}, {"CancelUnPaidTime", left}}));
     EXPECT_EQ(dated(*cell), "");
-    EXPECT_EQ(cell->timeCount.load(), -1);
+    EXPECT_EQ(cell->timeCount, -1);
     EXPECT_TRUE(cell->resumeTimeFirst);  // no timer started
   }
   auto cell = woken<OrderDetailStatusCell>();
