@@ -8,6 +8,7 @@
 #include "catalogue/NetGameListInfoModel.h"
 #include "catalogue/NetGameListVersionModel.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/UserDefaults.h"
 
 namespace vorn {
@@ -80,15 +81,10 @@ void GameListVersionCheck::updateGameListVersion() {
   if (owner_ == Owner::kStartUp) request->ReTryCount = kStartUpRetries;
   versionRequest_ = request;
   const auto localVersion = platform::UserDefaults::standard()->objectForKey(kLocalVersionKey);
-  std::weak_ptr<GameListVersionCheck> weakSelf = weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithLocalVersion(localVersion),
-      [weakSelf] {
-        if (auto self = weakSelf.lock()) self->versionArrived();
-      },
-      [weakSelf] {
-        if (auto self = weakSelf.lock()) self->versionRequest_.reset();
-      });
+  startGuardedRequest(
+      *this, request, request->getParaInfoWithLocalVersion(localVersion),
+      [](GameListVersionCheck& self) { self.versionArrived(); },
+      [](GameListVersionCheck& self) { self.versionRequest_.reset(); });
 }
 
 void GameListVersionCheck::versionArrived() {
@@ -124,15 +120,10 @@ void GameListVersionCheck::updateGameListInfoWithDBVersion(const platform::Value
   request->view = owner_ == Owner::kChooser ? view : nullptr;
   if (owner_ == Owner::kStartUp) request->ReTryCount = kStartUpRetries;
   listRequest_ = request;
-  std::weak_ptr<GameListVersionCheck> weakSelf = weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithDBVersion(version),
-      [weakSelf] {
-        if (auto self = weakSelf.lock()) self->listArrived();
-      },
-      [weakSelf] {
-        if (auto self = weakSelf.lock()) self->listRequest_.reset();
-      });
+  startGuardedRequest(
+      *this, request, request->getParaInfoWithDBVersion(version),
+      [](GameListVersionCheck& self) { self.listArrived(); },
+      [](GameListVersionCheck& self) { self.listRequest_.reset(); });
 }
 
 void GameListVersionCheck::listArrived() {

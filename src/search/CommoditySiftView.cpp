@@ -4,6 +4,7 @@
 
 #include "catalogue/NetBizcategorySubCateModel.h"
 #include "catalogue/records/DataGameListModel.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Gesture.h"
@@ -91,20 +92,15 @@ void CommoditySiftView::setModel(const std::shared_ptr<DataGameListModel>& listM
 void CommoditySiftView::downloadSubCateDataWithCateId(const Value& cateId) {
   auto request = NetRestDoBaseModel::create<NetBizcategorySubCateModel>();
   ++requestsUnderWay_;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithCate(cateId),
-      [weak, request] {
-        auto self = std::static_pointer_cast<CommoditySiftView>(weak.lock());
-        if (!self) return;
-        --self->requestsUnderWay_;
+  startGuardedRequest(
+      *this, request, request->getParaInfoWithCate(cateId),
+      [](CommoditySiftView& self, const auto& request) {
+        --self.requestsUnderWay_;
         if (request->subCateArr && !request->subCateArr->empty()) {
-          self->subCateDict = self->returnSubCateDictWithSubCateArr(*request->subCateArr);
+          self.subCateDict = self.returnSubCateDictWithSubCateArr(*request->subCateArr);
         }
       },
-      [weak] {
-        if (auto self = std::static_pointer_cast<CommoditySiftView>(weak.lock())) --self->requestsUnderWay_;
-      });
+      [](CommoditySiftView& self) { --self.requestsUnderWay_; });
 }
 
 Value CommoditySiftView::returnSubCateDictWithSubCateArr(

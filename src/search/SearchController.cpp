@@ -3,6 +3,7 @@
 #include "foundation/OperationHelp.h"
 #include "foundation/app/UserInterfaceNotificationOperation.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
@@ -168,18 +169,14 @@ void SearchController::getSearchKeyWords(const std::string& text) {
   cancelSuggestions();
   auto request = NetRestDoBaseModel::create<NetSelectKeyWordModel>();
   suggestionRequest_ = request;
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      NetSelectKeyWordModel::getParaInfoWithKeyword(text),
-      [weak, request] {
-        auto self = std::static_pointer_cast<SearchController>(weak.lock());
-        if (!self) return;
-        if (self->suggestionRequest_ == request) self->suggestionRequest_.reset();
-        if (!request->dataArray.empty()) self->ConfigNotesView(request->dataArray);
+  startGuardedRequest(
+      *this, request, NetSelectKeyWordModel::getParaInfoWithKeyword(text),
+      [](SearchController& self, const auto& request) {
+        if (self.suggestionRequest_ == request) self.suggestionRequest_.reset();
+        if (!request->dataArray.empty()) self.ConfigNotesView(request->dataArray);
       },
-      [weak, request] {
-        auto self = std::static_pointer_cast<SearchController>(weak.lock());
-        if (self && self->suggestionRequest_ == request) self->suggestionRequest_.reset();
+      [](SearchController& self, const auto& request) {
+        if (self.suggestionRequest_ == request) self.suggestionRequest_.reset();
       });
 }
 

@@ -9,6 +9,7 @@
 #include "catalogue/NetChooseGameCampModel.h"
 #include "catalogue/NetChooseGameServerModel.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -272,19 +273,15 @@ void SearchOrderDetailCategory::downloadChooseAreaDataWithGameId(const Value& ga
   auto request = NetRestDoBaseModel::create<NetChooseGameAreaModel>();
   request->view = superview();
   request->isExistAllArea = true;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getGameAreaParaInfo(gameId),
-      [weak, request] {
-        auto page = std::static_pointer_cast<SearchOrderDetailCategory>(weak.lock());
-        if (!page) return;
+  startGuardedRequest(
+      *this, request, request->getGameAreaParaInfo(gameId),
+      [](SearchOrderDetailCategory& page, const auto& request) {
         if (request->isExistArea) {
-          page->listArrived(entriesOf(request->dataModel), CategoryModel::kTypeArea, "游戏区");
+          page.listArrived(entriesOf(request->dataModel), CategoryModel::kTypeArea, "游戏区");
         } else {
           UIKitHelper::showWarningTopAlertNavViewOfMessage(request->FeedBackResult.stringValue(), kWarningSeconds);
         }
-      },
-      [] {});
+      });
   track(request);
 }
 
@@ -292,19 +289,15 @@ void SearchOrderDetailCategory::downloadChooseGameServerDataWithAreaId(const Val
   auto request = NetRestDoBaseModel::create<NetChooseGameServerModel>();
   request->view = superview();
   request->isExistAllServer = true;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getGameServerParaInfo(areaId),
-      [weak, request] {
-        auto page = std::static_pointer_cast<SearchOrderDetailCategory>(weak.lock());
-        if (!page) return;
+  startGuardedRequest(
+      *this, request, request->getGameServerParaInfo(areaId),
+      [](SearchOrderDetailCategory& page, const auto& request) {
         if (request->isExistServer) {
-          page->listArrived(entriesOf(request->dataModel), CategoryModel::kTypeServer, "游戏服");
+          page.listArrived(entriesOf(request->dataModel), CategoryModel::kTypeServer, "游戏服");
         } else {
           UIKitHelper::showWarningTopAlertNavViewOfMessage(request->FeedBackResult.stringValue(), kWarningSeconds);
         }
-      },
-      [] {});
+      });
   track(request);
 }
 

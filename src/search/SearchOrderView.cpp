@@ -4,6 +4,7 @@
 
 #include "catalogue/NetBizcategoryCateModel.h"
 #include "catalogue/NetBizcategorySubCateModel.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Gesture.h"
@@ -206,24 +207,19 @@ void SearchOrderView::downloadBizCategoryCate() {
   auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
   request->view = superview();
   ++requestsUnderWay_;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithGameID(searchModel->GameId),
-      [weak, request] {
-        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
-        if (!self) return;
-        --self->requestsUnderWay_;
+  startGuardedRequest(
+      *this, request, request->getParaInfoWithGameID(searchModel->GameId),
+      [](SearchOrderView& self, const auto& request) {
+        --self.requestsUnderWay_;
         if (request->cateArr && !request->cateArr->empty()) {
-          self->codeBizCateDataWithCateArr(*request->cateArr);
+          self.codeBizCateDataWithCateArr(*request->cateArr);
         } else {
-          self->configShaiXuanUI();
+          self.configShaiXuanUI();
         }
       },
-      [weak] {
-        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
-        if (!self) return;
-        --self->requestsUnderWay_;
-        self->configShaiXuanUI();
+      [](SearchOrderView& self) {
+        --self.requestsUnderWay_;
+        self.configShaiXuanUI();
       });
 }
 
@@ -267,7 +263,6 @@ void SearchOrderView::downloadSubCateDataWithCateId(const Value& cateId, bool ca
   auto request = NetRestDoBaseModel::create<NetBizcategorySubCateModel>();
   request->view = superview();
   ++requestsUnderWay_;
-  std::weak_ptr<ui::View> weak = weak_from_this();
   auto noSubCategories = [](SearchOrderView& self) {
     self.subCateDict = Value();
     if (self.view3 && self.view3->dataArr.size() == 4) {
@@ -275,23 +270,19 @@ void SearchOrderView::downloadSubCateDataWithCateId(const Value& cateId, bool ca
       self.reloadSiftPage();
     }
   };
-  request->modelLoadInfoWithPamaInfo(
-      request->getParaInfoWithCate(cateId),
-      [weak, request, catchSubDict, noSubCategories] {
-        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
-        if (!self) return;
-        --self->requestsUnderWay_;
+  startGuardedRequest(
+      *this, request, request->getParaInfoWithCate(cateId),
+      [catchSubDict, noSubCategories](SearchOrderView& self, const auto& request) {
+        --self.requestsUnderWay_;
         if (request->subCateArr && !request->subCateArr->empty()) {
-          self->codeSubCateArray(*request->subCateArr, catchSubDict);
+          self.codeSubCateArray(*request->subCateArr, catchSubDict);
         } else {
-          noSubCategories(*self);
+          noSubCategories(self);
         }
       },
-      [weak, noSubCategories] {
-        auto self = std::static_pointer_cast<SearchOrderView>(weak.lock());
-        if (!self) return;
-        --self->requestsUnderWay_;
-        noSubCategories(*self);
+      [noSubCategories](SearchOrderView& self) {
+        --self.requestsUnderWay_;
+        noSubCategories(self);
       });
 }
 

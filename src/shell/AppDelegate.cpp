@@ -4,6 +4,7 @@
 #include "chat/ChatManager.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "net/ScreenRequests.h"
 #include "shell/IntroductionViewController.h"
 #include "shell/PosterContrller.h"
 #include "net/records/LoginUser.h"
@@ -127,21 +128,15 @@ void AppDelegate::updateNewsItems() {
   auto request = NetRestDoBaseModel::create<NetNewsGetChannel>();
   request->ReTryCount = kNewsRetries;
   newsRequest_ = request;
-  std::weak_ptr<AppDelegate> weakSelf = weak_from_this();
-  std::weak_ptr<NetNewsGetChannel> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
-      NetNewsGetChannel::getRequestDictWithVersion(version),
-      [weakSelf, weakRequest] {
-        auto request = weakRequest.lock();
-        if (auto self = weakSelf.lock()) self->newsRequest_.reset();
-        if (!request) return;
+  startGuardedRequest(
+      *this, request, NetNewsGetChannel::getRequestDictWithVersion(version),
+      [](AppDelegate& self, const auto& request) {
+        self.newsRequest_.reset();
         if (request->channel.isArray() && request->channel.count() > 0) {
           SettingProfileManager::setNewsItemsWithVersion(request->version.stringValue(), request->channel);
         }
       },
-      [weakSelf] {
-        if (auto self = weakSelf.lock()) self->newsRequest_.reset();
-      });
+      [](AppDelegate& self) { self.newsRequest_.reset(); });
 }
 
 void AppDelegate::setIntroductionView() {

@@ -1,5 +1,6 @@
 #include "shell/PosterContrller.h"
 
+#include "net/ScreenRequests.h"
 #include "shell/NetPosterGetModel.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
@@ -130,15 +131,9 @@ void PosterContrller::pushToPosterWebView() {
 void PosterContrller::getPosterInfo() {
   if (request_) request_->cancleOperation();
   request_ = NetRestDoBaseModel::create<NetPosterGetModel>();
-  std::weak_ptr<PosterContrller> weakSelf = weak_from_this();
-  request_->modelLoadInfoWithPamaInfo(
-      platform::Value(),
-      [weakSelf] {
-        if (auto self = weakSelf.lock()) self->posterInfoArrived();
-      },
-      [weakSelf] {
-        if (auto self = weakSelf.lock()) self->request_.reset();
-      });
+  startGuardedRequest(
+      *this, request_, platform::Value(), [](PosterContrller& self) { self.posterInfoArrived(); },
+      [](PosterContrller& self) { self.request_.reset(); });
 }
 
 void PosterContrller::posterInfoArrived() {

@@ -7,6 +7,7 @@
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -209,33 +210,28 @@ void LoginQuickValPhoneController::getQuickLoginSMSCode() {
     loginSmsToken.reset();
     params = request->getPamaDictWithMobileNum(number, false, "");
   }
-  std::weak_ptr<LoginQuickValPhoneController> weak = shared(this);
   auto stopSpinner = [](LoginQuickValPhoneController& self) {
     if (auto spinner = self.sendSmsActivity.lock()) spinner->stopAnimating();
   };
-  request->modelLoadInfoWithPamaInfo(
-      params,
-      [weak, request, stopSpinner] {
-        auto self = weak.lock();
-        if (!self) return;
-        stopSpinner(*self);
+  startGuardedRequest(
+      *this, request, params,
+      [stopSpinner](LoginQuickValPhoneController& self, const auto& request) {
+        stopSpinner(self);
         if (request->ResultNo.intValue() == 0) {
           // A resend's object built no first-send parameters: its number is empty.
-          self->phoneNumberTemp = request->mobilePhone.empty() ? std::nullopt : std::optional(request->mobilePhone);
-          self->loginSmsToken = request->Token.stringValue();
+          self.phoneNumberTemp = request->mobilePhone.empty() ? std::nullopt : std::optional(request->mobilePhone);
+          self.loginSmsToken = request->Token.stringValue();
           warn("短信验证码已发送,有效期15分钟!");
         } else {
-          self->loginSmsToken.reset();
+          self.loginSmsToken.reset();
           const std::string description = request->ResultDescription.stringValue();
           if (!description.empty()) warn(description);
         }
-        self->countDown(request->ResultNo.intValue() == 0 ? kResendSeconds : 0);
+        self.countDown(request->ResultNo.intValue() == 0 ? kResendSeconds : 0);
       },
-      [weak, request, stopSpinner] {
-        auto self = weak.lock();
-        if (!self) return;
-        stopSpinner(*self);
-        self->countDown(0);
+      [stopSpinner](LoginQuickValPhoneController& self, const auto& request) {
+        stopSpinner(self);
+        self.countDown(0);
         const auto reason = request->error ? request->error->failReason() : std::nullopt;
         warn(reason.value_or("网络超时!"));
       });
@@ -278,27 +274,23 @@ void LoginQuickValPhoneController::quickLogin() {
   auto request = NetRestDoBaseModel::create<NetQuickLoginValSMSNumModel>();
   request->view = view();
   const std::string code = userSmsField.lock() ? userSmsField.lock()->text() : "";
-  std::weak_ptr<LoginQuickValPhoneController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetQuickLoginValSMSNumModel::getPamaDictWithSmsCode(code, loginSmsToken.value_or("")),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (request->ResultNo.intValue() == 0) {
-          if (!LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),
-                                            request->UserID.stringValue())) {
-            warn("登录失败，请检查网络");
-            return;
-          }
-          LoginCompletion::showSuccessToast();
-          LoginCompletion::sendSuccessEvent();
-          self->dismissViewControllerAnimated(false);
-          return;
-        }
-        const std::string description = request->ResultDescription.stringValue();
-        if (!description.empty()) warn(description);
-      },
-      [] {});
+  startGuardedRequest(*this, request, NetQuickLoginValSMSNumModel::getPamaDictWithSmsCode(code, loginSmsToken.value_or("")),
+                      [](LoginQuickValPhoneController& self, const auto& request) {
+                        if (request->ResultNo.intValue() == 0) {
+                          if (!LoginCompletion::recordLogin(request->Token.stringValue(),
+                                                            request->UserName.stringValue(),
+                                                            request->UserID.stringValue())) {
+                            warn("登录失败，请检查网络");
+                            return;
+                          }
+                          LoginCompletion::showSuccessToast();
+                          LoginCompletion::sendSuccessEvent();
+                          self.dismissViewControllerAnimated(false);
+                          return;
+                        }
+                        const std::string description = request->ResultDescription.stringValue();
+                        if (!description.empty()) warn(description);
+                      });
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "account/login/NetRestDoUnityLoginModel.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/WeChat.h"
@@ -89,12 +90,9 @@ void MeLoginController::thirdPartySigninWithAuthCode(const std::optional<std::st
   netUnityModel = NetRestDoBaseModel::create<NetRestDoUnityLoginModel>();
   netUnityModel->view = view();
   auto request = netUnityModel;
-  std::weak_ptr<MeLoginController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetRestDoUnityLoginModel::getUnityLoginParamterAuthCode(AuthCode, OpenId, AccessToken, Category),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
+  startGuardedRequest(
+      *this, request, NetRestDoUnityLoginModel::getUnityLoginParamterAuthCode(AuthCode, OpenId, AccessToken, Category),
+      [](MeLoginController& self, const auto& request) {
         const long long result = request->ResultNo.intValue();
         if (result == 0) {
           const platform::Value ticket = request->Ticket;
@@ -104,8 +102,8 @@ void MeLoginController::thirdPartySigninWithAuthCode(const std::optional<std::st
             return;
           }
           LoginCompletion::sendSuccessEvent();
-          self->getUSerScore();
-          self->dismissViewControllerAnimated(true);
+          self.getUSerScore();
+          self.dismissViewControllerAnimated(true);
           LoginCompletion::showSuccessToast();
         } else if (result == 6 || result == -521) {
           auto screen = ui::Storyboard::storyboardWithName("LoginAndSign")
@@ -114,7 +112,7 @@ void MeLoginController::thirdPartySigninWithAuthCode(const std::optional<std::st
           if (!binding) return;
           binding->authToken = request->SignNo.stringValue();
           binding->siginStatus = result;
-          if (auto nav = self->navigationController()) nav->pushViewController(screen, true);
+          if (auto nav = self.navigationController()) nav->pushViewController(screen, true);
         } else if (result == -1) {
           warn("未知错误");
         } else if (result == -2) {
@@ -122,8 +120,7 @@ void MeLoginController::thirdPartySigninWithAuthCode(const std::optional<std::st
         } else {
           warn(request->ResultDescription.stringValue());
         }
-      },
-      [] {});
+      });
 }
 
 }  // namespace vorn

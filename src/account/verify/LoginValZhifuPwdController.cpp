@@ -7,6 +7,7 @@
 #include "account/verify/NetLoginValidateQuestionModel.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
@@ -74,24 +75,19 @@ void LoginValZhifuPwdController::nextBtnClick(ui::Control&) {
     accountform::overlayError("请输入支付密码", 1.0);
     return;
   }
-  std::weak_ptr<LoginValZhifuPwdController> weak = shared(this);
-  auto request = valModel;
-  valModel->modelLoadInfoWithPamaInfo(
+  startGuardedRequest(
+      *this, valModel,
       NetLoginValidateQuestionModel::getPamaInfoWithToken(
           SignNo, LoginValQuestionController::encodingPassWordWithPwd(password), std::nullopt, std::nullopt),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
+      [](LoginValZhifuPwdController& self, const auto& request) {
         const long long result = request->ResultNo.intValue();
         if (result == 0) {
-          pushLoginBindPhone(*self, self->SignNo, self->phoneNum, false);
+          pushLoginBindPhone(self, self.SignNo, self.phoneNum, false);
         } else if (result == -519) {
           accountform::overlayError("密码提示问题或答案错误", 1.5);
         }
       },
-      [weak] {
-        if (weak.lock()) accountform::overlayError("网络请求失败，请重试", 1.5);
-      });
+      [](LoginValZhifuPwdController&) { accountform::overlayError("网络请求失败，请重试", 1.5); });
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "account/trade/TradePassWordTextFeild.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "payment/sheet/LoginToken.h"
 #include "payment/panels/PamentOptionView.h"
 #include "payment/panels/PaymentCodeKey.h"
@@ -198,26 +199,20 @@ void PaymentView::closeCurrentViewAndPayment() {
 void PaymentView::getPaymentCodeKey() {
   if (auto option = getOptionView()) option->activityStartOrStop(true, PamentOptionView::kAccountBalance);
   auto request = NetRestDoBaseModel::create<NetEncrKeyModel>();
-  std::weak_ptr<ui::View> weakView = weak_from_this();
-  std::weak_ptr<NetEncrKeyModel> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
-      platform::Json{{"key", "LoKit.EncrKey"}},
-      [weakView, weakRequest] {
-        auto self = std::static_pointer_cast<PaymentView>(weakView.lock());
-        auto request = weakRequest.lock();
-        if (!self || !request) return;
-        if (self->optionView) self->optionView->activityStartOrStop(false, PamentOptionView::kAccountBalance);
+  startGuardedRequest(
+      *this, request, platform::Json{{"key", "LoKit.EncrKey"}},
+      [](PaymentView& self, const auto& request) {
+        if (self.optionView) self.optionView->activityStartOrStop(false, PamentOptionView::kAccountBalance);
         if (!request->isKeyOk || !request->keyModel) {
           UIKitHelper::showWarningTopAlertNavViewOfMessage("请检查网络后重新请求", 2.0);
           return;
         }
         PaymentCodeKey::store(request->keyModel->Value.stringValue());
-        const long long validateType = self->payInfoModel ? self->payInfoModel->ValidateType.intValue() : 0;
-        self->accountBalancePayStatus(validateType < 0 ? 0 : static_cast<unsigned long long>(validateType));
+        const long long validateType = self.payInfoModel ? self.payInfoModel->ValidateType.intValue() : 0;
+        self.accountBalancePayStatus(validateType < 0 ? 0 : static_cast<unsigned long long>(validateType));
       },
-      [weakView] {
-        auto self = std::static_pointer_cast<PaymentView>(weakView.lock());
-        if (self && self->optionView) self->optionView->activityStartOrStop(false, PamentOptionView::kAccountBalance);
+      [](PaymentView& self) {
+        if (self.optionView) self.optionView->activityStartOrStop(false, PamentOptionView::kAccountBalance);
       });
 }
 
@@ -257,22 +252,16 @@ void PaymentView::sendSmsCode() {
   request->pamaToken = loginToken();
   const platform::Value orderId = payInfoModel ? payInfoModel->OrderId.stringValue() : std::string();
   const platform::Value serviceType = payInfoModel ? payInfoModel->ServiceType.stringValue() : std::string();
-  std::weak_ptr<ui::View> weakView = weak_from_this();
-  std::weak_ptr<NetSeedSmsModel> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
-      NetSeedSmsModel::getSmsParamInfoWithOrderId(orderId, serviceType),
-      [weakView, weakRequest] {
-        auto self = std::static_pointer_cast<PaymentView>(weakView.lock());
-        auto request = weakRequest.lock();
-        if (!self || !request) return;
+  startGuardedRequest(
+      *this, request, NetSeedSmsModel::getSmsParamInfoWithOrderId(orderId, serviceType),
+      [](PaymentView& self, const auto& request) {
         UIKitHelper::showWarningTopAlertNavViewOfMessage(request->FeedBackResult.stringValue(), 2.0);
-        if (!self->smsView) return;
-        if (request->isSmsOk) self->smsView->startCountDownOfResetSendSms();
-        else self->smsView->resetSendSmsButton();
+        if (!self.smsView) return;
+        if (request->isSmsOk) self.smsView->startCountDownOfResetSendSms();
+        else self.smsView->resetSendSmsButton();
       },
-      [weakView] {
-        auto self = std::static_pointer_cast<PaymentView>(weakView.lock());
-        if (self && self->smsView) self->smsView->resetSendSmsButton();
+      [](PaymentView& self) {
+        if (self.smsView) self.smsView->resetSendSmsButton();
       });
 }
 
@@ -281,28 +270,23 @@ void PaymentView::downloadALiPayOrderSign() {
   auto request = NetRestDoBaseModel::create<NetAliPayModel>();
   request->pamaToken = loginToken();
   const auto info = payInfoModel ? payInfoModel : std::make_shared<PaymentInfoModel>();
-  std::weak_ptr<ui::View> weakView = weak_from_this();
-  std::weak_ptr<NetAliPayModel> weakRequest = request;
-  request->modelLoadInfoWithPamaInfo(
+  startGuardedRequest(
+      *this, request,
       NetAliPayModel::getAliPayParamInfoWithOrderId(info->OrderId, info->ServiceType, info->TotalPrice,
                                                     info->aliPayChannelid),
-      [weakView, weakRequest] {
-        auto self = std::static_pointer_cast<PaymentView>(weakView.lock());
-        auto request = weakRequest.lock();
-        if (!self || !request) return;
-        if (self->optionView) self->optionView->activityStartOrStop(false, PamentOptionView::kAliPay);
+      [](PaymentView& self, const auto& request) {
+        if (self.optionView) self.optionView->activityStartOrStop(false, PamentOptionView::kAliPay);
         const auto orderString = request->InterfaceInfo.string();
         if (orderString && !orderString->empty()) {
-          if (self->aLiPay) self->aLiPay(*orderString);
+          if (self.aLiPay) self.aLiPay(*orderString);
           return;
         }
         const auto feedBack = request->FeedBackResult.string();
         UIKitHelper::showWarningTopAlertNavViewOfMessage(feedBack && !feedBack->empty() ? *feedBack : "网络不给力，重新请求",
                                                          2.0);
       },
-      [weakView] {
-        auto self = std::static_pointer_cast<PaymentView>(weakView.lock());
-        if (self && self->optionView) self->optionView->activityStartOrStop(false, PamentOptionView::kAliPay);
+      [](PaymentView& self) {
+        if (self.optionView) self.optionView->activityStartOrStop(false, PamentOptionView::kAliPay);
       });
 }
 

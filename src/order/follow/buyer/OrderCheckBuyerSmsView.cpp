@@ -5,6 +5,7 @@
 #include "account/trade/NetTradePassWordGetSMSModel.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/NetRequestManage.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
@@ -104,22 +105,17 @@ void OrderCheckBuyerSmsView::sendSmsClick(ui::Button& sender) {
   auto request = NetRestDoBaseModel::create<NetTradePassWordGetSMSModel>();
   request->pamaToken = OrderSession::token();
   request->ReTryCount = 2;
-  std::weak_ptr<OrderCheckBuyerSmsView> weak = std::static_pointer_cast<OrderCheckBuyerSmsView>(shared_from_this());
-  request->modelLoadInfoWithPamaInfo(
-      platform::Value(),
-      [weak, request] {
-        auto panel = weak.lock();
-        if (!panel) return;
+  startGuardedRequest(
+      *this, request, platform::Value(),
+      [](OrderCheckBuyerSmsView& panel, const auto& request) {
         if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
-          panel->sendFinished("短信已发送请注意查收，十五分钟内有效", true);
+          panel.sendFinished("短信已发送请注意查收，十五分钟内有效", true);
           return;
         }
         const std::string reason = request->ResultDescription.stringValue();
-        panel->sendFinished(reason.empty() ? "短信验证码获取失败，请重新发送" : reason, false);
+        panel.sendFinished(reason.empty() ? "短信验证码获取失败，请重新发送" : reason, false);
       },
-      [weak] {
-        if (auto panel = weak.lock()) panel->sendFinished("", false);
-      });
+      [](OrderCheckBuyerSmsView& panel) { panel.sendFinished("", false); });
   request->identifier = descriptionOf(this);
   NetRequestManage::defaultNetRequestManage()->setRequesticWithModel(request, request->identifier);
 }

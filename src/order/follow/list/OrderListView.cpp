@@ -1,5 +1,6 @@
 #include "order/follow/list/OrderListView.h"
 
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
@@ -111,31 +112,26 @@ void OrderListView::loadOrderListData() {
   bgView->setHidden(true);
   auto request = NetRestDoBaseModel::create<NetRestDoTradeGetModel>();
   request->pamaToken = OrderSession::token();
-  std::weak_ptr<OrderListView> weak = std::static_pointer_cast<OrderListView>(shared_from_this());
-  request->modelLoadInfoWithPamaInfo(
-      NetRestDoTradeGetModel::getPamaInfoDictWithOrderType(orderType, kPageSize, page),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->tableView->refreshHeader()->isRefreshing()) {
+  startGuardedRequest(
+      *this, request, NetRestDoTradeGetModel::getPamaInfoDictWithOrderType(orderType, kPageSize, page),
+      [](OrderListView& self, const auto& request) {
+        if (self.tableView->refreshHeader()->isRefreshing()) {
           auto db = DBManger::shareDBManager();
           if (request->OrderList.count() > 0) {
             NetRestDoTradeGetModel::Rows rows;
             request->loadDataWithDataArr(rows);
-            db->cacheOrderList(rows, userName(), self->orderType);
+            db->cacheOrderList(rows, userName(), self.orderType);
           } else {
-            self->bgView->setHidden(false);
-            db->clearOrderListCacheWith(userName(), self->orderType);
+            self.bgView->setHidden(false);
+            db->clearOrderListCacheWith(userName(), self.orderType);
           }
-          self->dataArray.clear();
+          self.dataArray.clear();
         }
-        request->loadDataWithDataArr(self->dataArray);
-        self->tableView->reloadData();
-        self->endRefresh();
+        request->loadDataWithDataArr(self.dataArray);
+        self.tableView->reloadData();
+        self.endRefresh();
       },
-      [weak] {
-        if (auto self = weak.lock()) self->endRefresh();
-      });
+      [](OrderListView& self) { self.endRefresh(); });
 }
 
 void OrderListView::endRefresh() {

@@ -6,6 +6,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/UserInterfaceNotificationOperation.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
@@ -185,24 +186,21 @@ void OrderViewController::downloadOrderDetailInfoWithOrderId(const platform::Val
   auto request = NetRestDoBaseModel::create<NetOrderDetailModel>();
   request->pamaToken = OrderSession::token();
   request->view = view();
-  std::weak_ptr<OrderViewController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetOrderDetailModel::getPamaInfoWithOrderId(orderId, serviceType),
-      [weak, request] {
-        auto screen = weak.lock();
-        auto model = request->orderDetailModel;
-        if (!screen || !model) return;
-        if (!model->isSuccessd) {
-          UIKitHelper::showWarningTopAlertNavViewOfMessage(model->ErrorMessage.stringValue(), 2.0);
-          return;
-        }
-        auto copy = JsonRecord::modelWithDictionary<OrderDetailModel>(model->exportDictionary());
-        if (!copy) return;
-        copy->orderType = screen->orderType;
-        auto chat = OrderChatOpener::chatViewControllerWithOrderDetailModel(copy, screen->orderType);
-        if (chat && screen->navigationController()) screen->navigationController()->pushViewController(chat, true);
-      },
-      [] {});
+  startGuardedRequest(*this, request, NetOrderDetailModel::getPamaInfoWithOrderId(orderId, serviceType),
+                      [](OrderViewController& screen, const auto& request) {
+                        auto model = request->orderDetailModel;
+                        if (!model) return;
+                        if (!model->isSuccessd) {
+                          UIKitHelper::showWarningTopAlertNavViewOfMessage(model->ErrorMessage.stringValue(), 2.0);
+                          return;
+                        }
+                        auto copy = JsonRecord::modelWithDictionary<OrderDetailModel>(model->exportDictionary());
+                        if (!copy) return;
+                        copy->orderType = screen.orderType;
+                        auto chat = OrderChatOpener::chatViewControllerWithOrderDetailModel(copy, screen.orderType);
+                        if (chat && screen.navigationController())
+                          screen.navigationController()->pushViewController(chat, true);
+                      });
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include "foundation/OperationHelp.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "account/login/NetQuickLoginSendSMSModel.h"
+#include "net/ScreenRequests.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -109,31 +110,25 @@ void OrderFillLoginMobileCell::getQuickLoginSMSCode() {
     params = request->getPamaDictWithMobileNum(number, false, "");
   }
   request->ReTryCount = 2;
-  auto weakSelf = std::weak_ptr<OrderFillLoginMobileCell>(
-      std::static_pointer_cast<OrderFillLoginMobileCell>(shared_from_this()));
   auto record = model;
-  request->modelLoadInfoWithPamaInfo(
-      params,
-      [weakSelf, request, record] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->stopSendSmsActivity();
+  startGuardedRequest(
+      *this, request, params,
+      [record](OrderFillLoginMobileCell& self, const auto& request) {
+        self.stopSendSmsActivity();
         if (request->ResultNo.intValue() != 0) {
           record->loginSmsToken = {};
           if (!request->ResultDescription.stringValue().empty()) warn(request->ResultDescription.stringValue());
-          self->countDown(0);
+          self.countDown(0);
         } else {
           record->phoneNumberTemp = request->mobilePhone;
           record->loginSmsToken = request->Token;
           warn("短信验证码已发送,有效期15分钟!");
-          self->countDown(kResendSeconds);
+          self.countDown(kResendSeconds);
         }
       },
-      [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->stopSendSmsActivity();
-        self->countDown(0);
+      [](OrderFillLoginMobileCell& self) {
+        self.stopSendSmsActivity();
+        self.countDown(0);
       });
 }
 
