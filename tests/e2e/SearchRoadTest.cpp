@@ -2,10 +2,8 @@
 // driver that `vorn` uses (type, tap, select a row, swipe), every check on what the screen shows.
 #include <algorithm>
 
-#include "support/MarketTest.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseNavigationController.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
@@ -19,24 +17,18 @@
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
 #include "storefront/CommodityListCellConfig.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class SearchRoadTest : public MarketTest {
+class SearchRoadTest : public ScreenTest {
  protected:
   void SetUp() override {
-    MarketTest::SetUp();
+    ScreenTest::SetUp();
     registerSearchScenes();
-    home = std::make_shared<ui::ViewController>();
-    window = ui::Window::makeKeyWindowWithRoot(home);
-    runPending();
-  }
-  void TearDown() override {
-    window.reset();
-    MarketTest::TearDown();
   }
   // Shows a scene as the home page shows it: the root of its own navigation container.
   void show(const std::string& storyboard, const std::string& scene,
@@ -46,12 +38,6 @@ class SearchRoadTest : public MarketTest {
     if (prepare) prepare(*screen);
     ASSERT_TRUE(home->presentViewController(BaseNavigationController::withRoot(screen), false));
     settle();
-  }
-  void settle() {
-    for (int round = 0; round < 4; ++round) {
-      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-      runPending();
-    }
   }
   static void ok(const ui::Driver::Result& result) { ASSERT_TRUE(result) << result.error; }
   // The screen on top, as the renderer sees it.
@@ -99,9 +85,6 @@ class SearchRoadTest : public MarketTest {
   std::shared_ptr<SearchDetailViewController> list() const {
     return std::dynamic_pointer_cast<SearchDetailViewController>(current());
   }
-
-  std::shared_ptr<ui::ViewController> home;
-  std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(SearchRoadTest, KeywordSuggestionsPagesFiltersAndHistory) {

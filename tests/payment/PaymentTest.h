@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "support/MarketTest.h"
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/OrderFollowMethods.h"
+#include "support/MarketTest.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 
@@ -28,13 +29,15 @@ inline constexpr const char* kAccountOrder = "2026121300102";
 inline constexpr const char* kCardOrder = "2026121300103";
 inline constexpr const char* kPayPassword = "135790";
 
-// The local marketplace with its payment seed, and the seeded buyer's login.
-class PaymentTest : public MarketTest {
+// The local marketplace with its payment seed, and the seeded buyer's login, over a fixture: the
+// marketplace alone (PaymentTest) or the screen fixture (PaymentScreenTest).
+template <class Base>
+class PaymentFixture : public Base {
  protected:
   // Logs a seeded user in, as a login screen would end; returns the token.
   std::string logIn(const std::string& userId = "10001", const std::string& userName = "buyer01") {
     std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn(userId); });
+    this->marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn(userId); });
     NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, userName, userId);
     return token;
   }
@@ -42,7 +45,7 @@ class PaymentTest : public MarketTest {
   // The payment key the marketplace hands out.
   std::string seededKey() {
     std::string key;
-    marketplace->withState([&](sim::MarketplaceState& state) { key = state.collection("payment")["EncrKey"]; });
+    this->marketplace->withState([&](sim::MarketplaceState& state) { key = state.collection("payment")["EncrKey"]; });
     return key;
   }
   // A code as the code panels protect it, under the marketplace's key.
@@ -52,7 +55,7 @@ class PaymentTest : public MarketTest {
   // The last payment SMS code the marketplace sent.
   std::string lastSmsCode() {
     std::string code;
-    marketplace->withState([&](sim::MarketplaceState& state) {
+    this->marketplace->withState([&](sim::MarketplaceState& state) {
       const auto& sent = state.collection("paymentsms");
       if (sent.is_array() && !sent.empty()) code = sent.back()["Code"];
     });
@@ -60,20 +63,23 @@ class PaymentTest : public MarketTest {
   }
   platform::Json order(const std::string& orderId) {
     platform::Json copy;
-    marketplace->withState([&](sim::MarketplaceState& state) {
+    this->marketplace->withState([&](sim::MarketplaceState& state) {
       if (auto* found = sim::orders::find(state, orderId)) copy = *found;
     });
     return copy;
   }
   double balance(const std::string& userId = "10001") {
     double value = 0;
-    marketplace->withState([&](sim::MarketplaceState& state) { value = (*state.userById(userId))["Balance"]; });
+    this->marketplace->withState([&](sim::MarketplaceState& state) { value = (*state.userById(userId))["Balance"]; });
     return value;
   }
   // Adds an order to pay for a user.
   void seedOrder(const platform::Json& order) {
-    marketplace->withState([&](sim::MarketplaceState& state) { state.collection("orders").push_back(order); });
+    this->marketplace->withState([&](sim::MarketplaceState& state) { state.collection("orders").push_back(order); });
   }
 };
+
+using PaymentTest = PaymentFixture<MarketTest>;
+using PaymentScreenTest = PaymentFixture<ScreenTest>;
 
 }  // namespace vorn::test

@@ -19,6 +19,7 @@
 #include "sim/MarketplaceState.h"
 #include "support/AppTest.h"
 #include "support/LocalMarketplace.h"
+#include "support/Settle.h"
 
 namespace vorn::test {
 
@@ -79,12 +80,7 @@ class SessionTest : public AppTest {
   }
   // Turns the loop until every transfer has ended and everything it set off has run (the
   // requests that replies start included); false when that did not happen in time.
-  bool settle() {
-    return runUntil([] {
-      return platform::http::HttpClient::shared()->runningCount() == 0 &&
-             platform::RunLoop::main().pendingTaskCount() == 0;
-    });
-  }
+  bool settle() { return settleRunLoop(); }
   // Settles once that many requests of the method have reached the marketplace.
   bool waitFor(const std::string& method, std::size_t count) {
     return runUntil([&] { return received(method).size() >= count; }) && settle();

@@ -9,6 +9,7 @@
 #include "platform/http/HttpClient.h"
 #include "sim/MarketplaceState.h"
 #include "support/LocalMarketplace.h"
+#include "support/Settle.h"
 
 namespace vorn::test {
 
@@ -43,12 +44,7 @@ void ShellTest::relaunchPlatform() {
   pointAppAtMarketplace();
 }
 
-bool ShellTest::settle() {
-  return runUntil([] {
-    return platform::http::HttpClient::shared()->runningCount() == 0 &&
-           platform::RunLoop::main().pendingTaskCount() == 0;
-  });
-}
+bool ShellTest::settle() { return settleRunLoop(); }
 
 std::vector<sim::RequestRecord> ShellTest::received(const std::string& method) const {
   std::vector<sim::RequestRecord> out;

@@ -2,8 +2,6 @@
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/TopAlertView.h"
-#include "platform/core/RunLoop.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "session/NetCenter.h"
 #include "sim/MarketplaceState.h"
+#include "support/Settle.h"
 
 namespace vorn::test {
 
@@ -32,31 +31,17 @@ void ScreenTest::TearDown() {
   MarketTest::TearDown();
 }
 
-void ScreenTest::settle() {
-  auto& loop = platform::RunLoop::main();
-  const auto idle = [&loop] {
-    return platform::http::HttpClient::shared()->runningCount() == 0 && loop.pendingTaskCount() == 0;
-  };
-  // A reply is a post; a refresh control's block, a reply's follow-up request and a store step
-  // each take a turn more, and some start new transfers: round until nothing is left.
-  for (int round = 0; round < 50; ++round) {
-    if (!runUntil(idle)) {
-      ADD_FAILURE() << "transfers still under way after the wait";
-      return;
-    }
-    runPending();
-    if (idle()) return;
-  }
-  ADD_FAILURE() << "the run loop did not come to rest";
-}
+void ScreenTest::settle() { EXPECT_TRUE(settleRunLoop()); }
 
-std::string ScreenTest::warning() const {
+std::string shownWarning() {
   auto key = ui::Window::keyWindow();
   if (!key) return "";
   for (const auto& view : key->subviews())
     if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
   return "";
 }
+
+std::string ScreenTest::warning() const { return shownWarning(); }
 
 std::string ScreenTest::overlayText() const {
   auto overlay = ui::ProgressOverlay::sharedOverlay();

@@ -13,6 +13,10 @@ class BaseNavigationController;
 
 namespace vorn::test {
 
+// The message of the top warning bar on the key window ("" when none), for the fixtures that keep
+// a window of their own; ScreenTest::warning() reads it.
+std::string shownWarning();
+
 // The one fixture of the screen tests: the local marketplace with the app pointed at it, a key
 // window over a plain home screen from which the screens under test are shown, and what a user
 // does and reads. Link vorn_screentest.

@@ -61,7 +61,7 @@ TEST_F(Chooser, AnEmptyListShowsNoRowsAndNoCallbackOnlyGoesBack) {
   std::string error;
   ASSERT_TRUE(chooser->tableView()->tapRow(ui::IndexPath::indexPathForRow(0, 0), &error)) << error;
   runPending();
-  EXPECT_EQ(topScreen(), empty);
+  EXPECT_EQ(top(), empty);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST_F(PasswordLogin, ResultSevenApologisesAndOpensThePhoneBoundPage) {
   answerSignIn(7, "");
   tapLogin();
   EXPECT_EQ(alertText(), "|很抱歉");
-  EXPECT_EQ(topScreen()->storyboardIdentifier(), "phoneBindedShow");
+  EXPECT_EQ(top()->storyboardIdentifier(), "phoneBindedShow");
 }
 
 TEST_F(PasswordLogin, TokenFailuresWarnAndMarkTheUserLoggedOut) {
@@ -429,7 +429,7 @@ TEST_F(PasswordLogin, TheLinksOpenTheirScenesOnTheFlow) {
     SCOPED_TRACE(control);
     openLogin();
     tap(control);
-    EXPECT_EQ(topScreen()->storyboardIdentifier(), scene);
+    EXPECT_EQ(top()->storyboardIdentifier(), scene);
     EXPECT_EQ(flow()->viewControllers().size(), 2u);
     home->dismissViewControllerAnimated(false);
     runPending();

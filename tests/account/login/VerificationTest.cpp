@@ -288,7 +288,7 @@ TEST_F(Verification, APhoneBoundElsewhereIsAskedAbout) {
   EXPECT_EQ(alertText(), "请注意|您的手机号已绑定其他帐号，请登录或找回密码");
   ASSERT_TRUE(ui::AlertStack::answer("找回密码"));
   runPending();
-  EXPECT_EQ(topScreen()->storyboardIdentifier(), "MeFindPassWordCheckUserNameController");
+  EXPECT_EQ(top()->storyboardIdentifier(), "MeFindPassWordCheckUserNameController");
   flow()->popViewControllerAnimated(false);
   runPending();
   tap("nextBtn");

@@ -26,6 +26,7 @@
 #include "sim/methods/SessionMethods.h"
 #include "sim/methods/WebMethods.h"
 #include "storefront/records/IndexElementDataModel.h"
+#include "support/Settle.h"
 
 namespace vorn::test {
 namespace {
@@ -62,11 +63,7 @@ class BaseWebViewControllerTest : public RoutingTest {
     return false;
   }
   // Lets requests and page loads finish.
-  void settle() {
-    runPending();
-    runUntil([] { return !requestsRunning(); });
-    runPending();
-  }
+  void settle() { EXPECT_TRUE(settleRunLoop()); }
   void close(std::shared_ptr<BaseWebViewController>& screen) {
     std::weak_ptr<BaseWebViewController> weak = screen;
     screen.reset();

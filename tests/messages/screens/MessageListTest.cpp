@@ -3,7 +3,6 @@
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/RoutedScreens.h"
-#include "foundation/kit/TopAlertView.h"
 #include "messages/screens/MessageListViewController.h"
 #include "messages/screens/MessageMuiltItemsCell.h"
 #include "messages/screens/MessageScenes.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "store/CoreDataManager.h"
 #include "messages/records/MessageDataModel.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 namespace {
@@ -94,11 +94,7 @@ class MessageListTest : public SessionTest {
     screen.didSelectRowAtIndexPath(*table, ui::IndexPath::indexPathForRow(row, 0));
     settle();
   }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
+  std::string warning() const { return shownWarning(); }
   void dismissWarning() {
     clock().advance(3);
     settle();

@@ -3,7 +3,6 @@
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
-#include "foundation/kit/TopAlertView.h"
 #include "news/screens/NewsDetailViewController.h"
 #include "news/screens/UMShareView.h"
 #include "platform/outside/WeChat.h"
@@ -11,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
-#include "support/AppTest.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 namespace {
@@ -19,23 +18,23 @@ namespace {
 const char* const kArticle = "http://news.example.net/article/1";
 const char* const kFollowed = "http://news.example.net/article/2";
 
-class NewsDetailTest : public AppTest {
+class NewsDetailTest : public ScreenTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    ScreenTest::SetUp();
     ui::WebPages::registerPage(kArticle, {.title = "文章一", .delay = 1, .scripts = {{"document.title", "文章一"}}});
     ui::WebPages::registerPage(kFollowed, {.title = "文章二", .scripts = {{"document.title", "文章二"}}});
     platform::outside::WeChatApi::shared()->registerApp("wxtest");
     screen = std::make_shared<NewsDetailViewController>();
     screen->setReq(ui::URLRequest::requestWithURL(kArticle));
-    window = ui::Window::makeKeyWindowWithRoot(BaseNavigationController::withRoot(screen));
+    window->setRootViewController(BaseNavigationController::withRoot(screen));
     screen->view();
     runPending();
   }
   void TearDown() override {
-    window.reset();
+    window->setRootViewController(home);
     screen.reset();
-    AppTest::TearDown();
+    ScreenTest::TearDown();
   }
   std::vector<std::shared_ptr<UMShareView>> sheets() const {
     std::vector<std::shared_ptr<UMShareView>> found;
@@ -49,14 +48,7 @@ class NewsDetailTest : public AppTest {
         return std::static_pointer_cast<ui::Button>(button);
     return nullptr;
   }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
-
   std::shared_ptr<NewsDetailViewController> screen;
-  std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(NewsDetailTest, SharingWaitsForThePageAndSendsTheArticleAsOpened) {

@@ -2,7 +2,6 @@
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/RoutedScreens.h"
-#include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/BaseButton.h"
 #include "foundation/widgets/LoadFailedView.h"
 #include "foundation/widgets/WidgetNibs.h"
@@ -12,7 +11,6 @@
 #include "payment/cardsecret/PointSecretReceController.h"
 #include "payment/records/CardSecretModel.h"
 #include "platform/core/Pasteboard.h"
-#include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -23,28 +21,21 @@
 namespace vorn::test {
 namespace {
 
-class CardSecretsTest : public PaymentTest {
+// The card secrets pushed onto a navigation container at the window's root.
+class CardSecretsTest : public PaymentScreenTest {
  protected:
   void SetUp() override {
-    PaymentTest::SetUp();
+    PaymentScreenTest::SetUp();
     registerWidgetNibs();
     registerPaymentScenes();
-    home = std::make_shared<ui::ViewController>();
     nav = BaseNavigationController::withRoot(home);
-    window = ui::Window::makeKeyWindowWithRoot(nav);
+    window->setRootViewController(nav);
     runPending();
   }
   void TearDown() override {
-    window.reset();
+    window->setRootViewController(std::make_shared<ui::ViewController>());
     nav.reset();
-    home.reset();
-    PaymentTest::TearDown();
-  }
-  void settle() {
-    for (int round = 0; round < 4; ++round) {
-      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-      runPending();
-    }
+    PaymentScreenTest::TearDown();
   }
   std::shared_ptr<PointSecretReceController> open(const std::string& orderId) {
     auto screen = ui::Storyboard::storyboardWithName("Main")->instantiate<PointSecretReceController>(
@@ -56,11 +47,6 @@ class CardSecretsTest : public PaymentTest {
     settle();
     return screen;
   }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
   std::shared_ptr<CardSecretCell> cell(PointSecretReceController& screen, long section, long row) {
     auto table = screen.tableView();
     const auto path = ui::IndexPath::indexPathForRow(row, section);
@@ -69,9 +55,7 @@ class CardSecretsTest : public PaymentTest {
   }
   std::size_t secretRequests() { return received(kCardSecretMethod).size(); }
 
-  std::shared_ptr<ui::ViewController> home;
   std::shared_ptr<BaseNavigationController> nav;
-  std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(CardSecretsTest, EachCardShowsItsNumberItsFetchedPasswordAndItsExpiry) {

@@ -2,7 +2,6 @@
 
 #include "account/trade/TradePassWordTextFeild.h"
 #include "foundation/HandleHelp.h"
-#include "foundation/kit/TopAlertView.h"
 #include "payment/panels/PamentOptionView.h"
 #include "payment/panels/PaymentCodeKey.h"
 #include "payment/panels/PaymentNibs.h"
@@ -20,7 +19,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "support/AppTest.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 namespace {
@@ -34,39 +33,19 @@ std::shared_ptr<PaymentInfoModel> info(const char* total, double avail, long lon
   return model;
 }
 
-class PanelsTest : public AppTest {
+class PanelsTest : public ScreenTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    ScreenTest::SetUp();
     registerPaymentNibs();
-    root = std::make_shared<ui::ViewController>();
-    window = ui::Window::makeKeyWindowWithRoot(root);
-    runPending();
-  }
-  void TearDown() override {
-    window.reset();
-    root.reset();
-    AppTest::TearDown();
   }
   template <class T>
   std::shared_ptr<T> load(const char* nib) {
     auto panel = ui::Nib::loadFirst<T>(nib);
     EXPECT_TRUE(panel) << ui::Nib::lastError();
-    root->view()->addSubview(panel);
+    home->view()->addSubview(panel);
     return panel;
   }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
-  void clearWarning() {
-    clock().advance(3);
-    runPending();
-  }
-
-  std::shared_ptr<ui::ViewController> root;
-  std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(PanelsTest, TheOptionPanelComparesTheAmountWithTheBalance) {
@@ -133,7 +112,7 @@ TEST_F(PanelsTest, CodeFieldsTakeSixDigitsOnly) {
     f.field->insertText("a");
     EXPECT_EQ(f.field->text(), "12");
     EXPECT_EQ(warning(), f.warning);
-    clearWarning();
+    dismissWarning();
     f.field->typeText("3456");
     f.field->insertText("7");
     EXPECT_EQ(f.field->text(), "123456") << "a seventh key is refused";
@@ -239,9 +218,9 @@ class SheetPanelsTest : public PanelsTest {
  protected:
   void SetUp() override {
     PanelsTest::SetUp();
-    sheet = std::make_shared<PaymentView>(root->view()->bounds());
+    sheet = std::make_shared<PaymentView>(home->view()->bounds());
     sheet->awakeFromNib();
-    root->view()->addSubview(sheet);
+    home->view()->addSubview(sheet);
     sheet->setPayInfoModel(info("10.00", 20));
   }
   std::shared_ptr<ui::View> top() const { return sheet->subviews().empty() ? nullptr : sheet->subviews().back(); }

@@ -1,13 +1,11 @@
 #include "PaymentSheetTest.h"
 
-#include "foundation/kit/TopAlertView.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/PaymentScenes.h"
 #include "payment/panels/PamentOptionView.h"
 #include "payment/sheet/PaymentView.h"
 #include "payment/sheet/PaymentViewController.h"
 #include "payment/transition/PaymentTransitionAnimation.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -16,17 +14,17 @@
 namespace vorn::test {
 
 void PaymentSheetTest::SetUp() {
-  PaymentTest::SetUp();
+  PaymentScreenTest::SetUp();
   registerPaymentScenes();
   opener = std::make_shared<OpenerScreen>();
-  window = ui::Window::makeKeyWindowWithRoot(opener);
+  window->setRootViewController(opener);
   runPending();
 }
 
 void PaymentSheetTest::TearDown() {
-  window.reset();
+  window->setRootViewController(home);
   opener.reset();
-  PaymentTest::TearDown();
+  PaymentScreenTest::TearDown();
 }
 
 std::shared_ptr<PaymentViewController> PaymentSheetTest::open(const std::string& orderId, int serviceType) {
@@ -48,25 +46,6 @@ std::shared_ptr<PaymentViewController> PaymentSheetTest::open(const std::string&
   runPending();
   settle();
   return made;
-}
-
-void PaymentSheetTest::settle() {
-  for (int round = 0; round < 4; ++round) {
-    ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-    runPending();
-  }
-}
-
-std::string PaymentSheetTest::warning() const {
-  for (const auto& view : window->subviews()) {
-    if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-  }
-  return "";
-}
-
-void PaymentSheetTest::dismissWarning() {
-  clock().advance(3);
-  runPending();
 }
 
 std::string PaymentSheetTest::alert() const {

@@ -36,17 +36,13 @@ class OpenerScreen : public BaseViewController, public PaymentViewDelegate {
 
 // The payment screen opened from an order detail stand-in, as the order detail opens it,
 // against the local marketplace.
-class PaymentSheetTest : public PaymentTest {
+class PaymentSheetTest : public PaymentScreenTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   // Presents the payment screen for an order and lets its payment information arrive.
   std::shared_ptr<PaymentViewController> open(const std::string& orderId, int serviceType);
-  // Waits until no transfer runs and lets what arrived (and the animations) run.
-  void settle();
-  std::string warning() const;
-  void dismissWarning();
   // The alert on top ("" when none): "TITLE|MESSAGE|TAG".
   std::string alert() const;
   bool answerAlert();
@@ -58,7 +54,6 @@ class PaymentSheetTest : public PaymentTest {
   bool isOpen() const;
 
   std::shared_ptr<OpenerScreen> opener;
-  std::shared_ptr<ui::Window> window;
   std::shared_ptr<TransitioningDelegate> transition = std::make_shared<TransitioningDelegate>();
   std::weak_ptr<PaymentViewController> screen;
 };

@@ -2,13 +2,11 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/RoutedScreens.h"
-#include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/BaseButton.h"
 #include "foundation/widgets/LoadFailedView.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "order/place/records/OrderConfigModel.h"
-#include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
 #include "platform/core/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -73,12 +71,6 @@ class DetailScreenTest : public DetailTest {
     return screen;
   }
 
-  void settle() {
-    for (int round = 0; round < 3; ++round) {
-      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-      runPending();
-    }
-  }
 
   std::vector<std::vector<long long>> rowTypes(const CommodityDetailViewController& screen) const {
     std::vector<std::vector<long long>> types;
@@ -103,13 +95,6 @@ class DetailScreenTest : public DetailTest {
         },
         [] {});
     return rows;
-  }
-
-  std::string warning() const {
-    for (const auto& view : window->subviews()) {
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    }
-    return "";
   }
 
   std::shared_ptr<ui::ViewController> top() const { return flow ? flow->topViewController() : nullptr; }

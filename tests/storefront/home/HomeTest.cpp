@@ -2,7 +2,6 @@
 
 #include "foundation/app/RoutedScreens.h"
 #include "session/NetCenter.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/Storyboard.h"
 #include "search/SearchScenes.h"
 #include "sim/MarketplaceState.h"
@@ -16,7 +15,7 @@ namespace vorn::test {
 using platform::Json;
 
 void HomeTest::SetUp() {
-  MarketTest::SetUp();
+  ScreenTest::SetUp();
   registerHomeScenes();
   registerSearchScenes();
   registerRoutedScenes();
@@ -26,7 +25,7 @@ void HomeTest::SetUp() {
 void HomeTest::TearDown() {
   closeHome();
   coordinator.reset();
-  MarketTest::TearDown();
+  ScreenTest::TearDown();
 }
 
 Json HomeTest::module(int type, const Json& elements, double horizontalGap, double verticalGap, double weight,
@@ -57,7 +56,7 @@ std::shared_ptr<IndexStartViewController> HomeTest::openHome() {
   tabs = std::make_shared<ui::TabBarController>();
   tabs->setViewControllers({stack});
   coordinator->MainTabBarController = tabs;
-  window = ui::Window::makeKeyWindowWithRoot(tabs);
+  window->setRootViewController(tabs);
   settle();
   return screen;
 }
@@ -65,31 +64,16 @@ std::shared_ptr<IndexStartViewController> HomeTest::openHome() {
 void HomeTest::closeHome() {
   if (coordinator) coordinator->MainTabBarController.reset();
   // The platform keeps its windows: the window lets go of the tab bar instead.
-  if (window) window->setRootViewController(std::make_shared<ui::ViewController>());
-  window.reset();
+  if (window) window->setRootViewController(home);
   tabs.reset();
   stack.reset();
   runPending();
-}
-
-void HomeTest::settle() {
-  for (int round = 0; round < 4; ++round) {
-    ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-    runPending();
-  }
 }
 
 void HomeTest::serveLayout(const Json& modules, const std::string& stamp, const char* backColour) {
   marketplace->withState([&](sim::MarketplaceState& state) {
     sim::home::setLayout(state, {{"ModifiedTime", stamp}, {"BackColour", backColour}, {"BizResult", modules}});
   });
-}
-
-void HomeTest::logIn() {
-  std::string token;
-  marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-  NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-  settle();
 }
 
 }  // namespace vorn::test

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/MarketTest.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "platform/core/Json.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "support/ScreenTest.h"
 
 namespace vorn {
 class IndexStartViewController;
@@ -23,7 +23,7 @@ inline constexpr const char* kQuestionnaireMethod = "zamet.mobileservice.investi
 
 // The local marketplace, the home page's scenes and rows, the scenes its elements lead to, and
 // layouts written as the server writes them.
-class HomeTest : public MarketTest {
+class HomeTest : public ScreenTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -40,16 +40,12 @@ class HomeTest : public MarketTest {
   // The home screen at the root of the home tab of a window's tab bar, loaded and settled.
   std::shared_ptr<IndexStartViewController> openHome();
   void closeHome();
-  // Waits until the app has no transfer under way and lets what arrived run.
-  void settle();
   // The marketplace serves this layout from now on ("ModifiedTime" `stamp`).
   void serveLayout(const platform::Json& modules, const std::string& stamp, const char* backColour = "#EEEEEE");
-  void logIn();
 
   std::shared_ptr<GlobalCoordinator> coordinator;
   std::shared_ptr<ui::TabBarController> tabs;
   std::shared_ptr<ui::NavigationController> stack;
-  std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace vorn::test

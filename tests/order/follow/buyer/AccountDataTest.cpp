@@ -104,7 +104,7 @@ TEST_F(AccountDataTest, TheBuyerReadsHisAccountFromTheMarketplaceAndSavesIt) {
 }
 
 TEST_F(AccountDataTest, SomebodyElsesAccountIsRefusedAndNothingIsSaved) {
-  logIn("10002", "seller02");
+  logIn("10002");
   auto screen = open("ZH2601150004");
   EXPECT_EQ(warning(), "无权查看该订单的帐号资料");
   EXPECT_TRUE(screen->dataSource.empty());

@@ -1,8 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "support/MarketTest.h"
 #include "foundation/app/BaseNavigationController.h"
-#include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
@@ -11,7 +9,6 @@
 #include "order/place/cells/OrderFillQtyCell.h"
 #include "order/place/form/OrderFillViewController.h"
 #include "order/place/records/OrderConfigModel.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Storyboard.h"
@@ -19,6 +16,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "sim/MarketplaceState.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 namespace {
@@ -29,23 +27,24 @@ constexpr const char* kGuaranteeOffer = "YX26010013";   // 257.99 yuan, 25 units
 constexpr const char* kConsignmentOffer = "YX26010004"; // 60.00 yuan
 constexpr const char* kAccountOffer = "YX26010001";     // 1249.80 yuan
 
-class OrderFormTest : public MarketTest {
+// The form is pushed onto a navigation container at the window's root, as the goods detail pushes it.
+class OrderFormTest : public ScreenTest {
  protected:
   void SetUp() override {
-    MarketTest::SetUp();
+    ScreenTest::SetUp();
     registerWidgetNibs();
     registerOrderPlaceScenes();
     root = std::make_shared<ui::ViewController>();
     nav = BaseNavigationController::withRoot(root);
-    window = ui::Window::makeKeyWindowWithRoot(nav);
+    window->setRootViewController(nav);
     runPending();
   }
   void TearDown() override {
     form.reset();
-    window.reset();
+    window->setRootViewController(home);
     nav.reset();
     root.reset();
-    MarketTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   std::shared_ptr<OrderFillViewController> open(const char* offer, int mode, const char* game = "101",
@@ -64,27 +63,6 @@ class OrderFormTest : public MarketTest {
     nav->pushViewController(form, false);
     settle();
     return form;
-  }
-  void settle() {
-    for (int round = 0; round < 4; ++round) {
-      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-      runPending();
-    }
-  }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
-  void dismissWarning() {
-    clock().advance(3);
-    runPending();
-  }
-  void logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    settle();
   }
   std::vector<std::string> sectionKinds() const {
     std::vector<std::string> kinds;
@@ -110,7 +88,6 @@ class OrderFormTest : public MarketTest {
 
   std::shared_ptr<ui::ViewController> root;
   std::shared_ptr<BaseNavigationController> nav;
-  std::shared_ptr<ui::Window> window;
   std::shared_ptr<OrderFillViewController> form;
   std::vector<std::shared_ptr<OrderListDataModel>> handedOver;
 };
