@@ -138,8 +138,6 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       screen = scene("MyVorn", "CollectionController");
       break;
     case 143:
-      // An order detail without an order would ask the server for no order at all.
-      if (asText(e.OrderId).stringValue().empty()) break;
       screen = scene("Order", "OrderDetailViewController");
       if (auto detail = handOver<OrderDetailScreen>(screen)) {
         auto order = std::make_shared<OrderListDataModel>();
