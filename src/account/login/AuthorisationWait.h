@@ -23,7 +23,6 @@ class AuthorisationWait {
   bool accept(std::string_view state);
   // The request could not be made, or the screen gives up on it.
   void end();
-  bool waiting() const { return waiting_; }
 
  private:
   bool waiting_ = false;
