@@ -238,9 +238,11 @@ void CommodityDetailViewController::downloadAccountDetailData() {
   auto request = NetRestDoBaseModel::create<NetAccountDetailModel>();
   request->view = view();
   request->pamaToken.clear();
+  const auto load = beginLoad();
   startScreenRequest(
       *this, request, request->getAccountDeatilWithBizId(detailModel->Id),
-      [](Self& screen, const auto& request) {
+      [load](Self& screen, const auto& request) {
+        if (!screen.isLatestLoad(load)) return;
         if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1 && request->commodityModel) {
           request->commodityModel->BizOfferId = screen.detailModel->Id.stringValue();
           screen.offerArrived(request->commodityModel);
@@ -248,7 +250,8 @@ void CommodityDetailViewController::downloadAccountDetailData() {
           screen.showFailure(request->ErrorMessage.stringValue());
         }
       },
-      [](Self& screen, const auto& request) {
+      [load](Self& screen, const auto& request) {
+        if (!screen.isLatestLoad(load)) return;
         auto reason = request->error ? request->error->failReason() : std::nullopt;
         screen.showFailure(reason.value_or("网络超时!"));
       });
@@ -260,13 +263,16 @@ template <class Request>
 void loadOffer(Self& screen, const std::shared_ptr<Request>& request, const platform::Value& params) {
   request->view = screen.view();
   request->pamaToken.clear();
+  const auto load = screen.beginLoad();
   startScreenRequest(
       screen, request, params,
-      [](Self& self, const auto& request) {
+      [load](Self& self, const auto& request) {
+        if (!self.isLatestLoad(load)) return;
         if (request->isExistDetail && request->commodityModel) self.offerArrived(request->commodityModel);
         else self.showFailure(request->FeedBackResult.stringValue());
       },
-      [](Self& self, const auto& request) {
+      [load](Self& self, const auto& request) {
+        if (!self.isLatestLoad(load)) return;
         auto reason = request->error ? request->error->failReason() : std::nullopt;
         self.showFailure(reason.value_or("网络超时!"));
       });
