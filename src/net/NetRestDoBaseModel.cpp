@@ -10,17 +10,15 @@
 #include <vector>
 
 #include "foundation/HandleHelp.h"
-#include "foundation/kit/UIKitHelper.h"
 #include "net/NetRequestManage.h"
 #include "net/NetStackHandle.h"
 #include "net/ReplyStatusObserver.h"
+#include "net/RequestDisplay.h"
 #include "platform/core/Date.h"
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/View.h"
 
 namespace vorn {
 
@@ -432,18 +430,18 @@ void NetRestDoBaseModel::writeCache(const platform::Value& reply) {
 void NetRestDoBaseModel::showProgress() {
   if (!view) return;
   hideProgress();
-  auto overlay = ui::ProgressOverlay::showOnView(view, true);
-  overlay->setRemoveFromSuperViewOnHide(true);
-  overlay_ = overlay;
+  if (auto display = RequestDisplay::installed()) overlay_ = display->showProgress(view);
 }
 
 void NetRestDoBaseModel::hideProgress() {
   // Only this request's own overlay: another request on the same view keeps its one.
-  if (auto overlay = std::exchange(overlay_, {}).lock()) overlay->hide(true);
+  auto overlay = std::exchange(overlay_, {}).lock();
+  if (!overlay) return;
+  if (auto display = RequestDisplay::installed()) display->hideProgress(overlay);
 }
 
 void NetRestDoBaseModel::showWarning(const std::string& text, double duration) {
-  UIKitHelper::showWarningTopAlertNavViewOfMessage(text, duration);
+  if (auto display = RequestDisplay::installed()) display->showWarning(text, duration);
 }
 
 }  // namespace vorn

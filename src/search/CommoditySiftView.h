@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/app/RoutedScreens.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/IndexPath.h"
@@ -18,16 +19,6 @@ class SearchOrderBaseDetailView;
 class SearchOrderDetail1View;
 class SearchOrderDetail3View;
 
-// What the goods-list filter panel asks of its owner (the goods list); both required.
-class CommoditySiftViewDelegate {
- public:
-  virtual ~CommoditySiftViewDelegate() = default;
-  // Unselect the open bar button and close its page (showOrHideSiftViewWithType with NO).
-  virtual void closeCurrentSiftView() = 0;
-  // Reload the goods list from its first page with the record.
-  virtual void refreshTableView() = 0;
-};
-
 // The drop-down filter panel of the goods list of one game: over a lightly dimmed cover, the
 // sort page (tag 501) or the sift page (tag 502, sift type 2) opens below the owner's bar. It
 // writes into the goods list's selection record: the sort text at once when an option is
@@ -35,11 +26,8 @@ class CommoditySiftViewDelegate {
 // a row of the category's sub-categories, asked of the server when it receives the record.
 // Made in code or from a nib; it sets itself up once it is owned (or on awakeFromNib).
 // Main run loop only; the request callback reaches the panel through a weak reference.
-class CommoditySiftView : public ui::View {
+class CommoditySiftView : public ui::View, public GoodsListFilterPanel {
  public:
-  static constexpr long kSortTag = 501;
-  static constexpr long kSiftTag = 502;
-  static constexpr long kSortLabelTag = 601;
   static constexpr double kAnimationDuration = 0.25;
 
   explicit CommoditySiftView(const ui::Rect& frame = {});
@@ -67,12 +55,13 @@ class CommoditySiftView : public ui::View {
   // Owner.
   // Keeps the record, shows the sort options of its kind and, for equipment, asks for the
   // sub-categories of its category.
-  void setModel(const std::shared_ptr<DataGameListModel>& listModel);
-  void setDelegate(const std::shared_ptr<CommoditySiftViewDelegate>& owner) { delegate = owner; }
+  void setModel(const std::shared_ptr<DataGameListModel>& listModel) override;
+  void setDelegate(const std::shared_ptr<CommoditySiftViewDelegate>& owner) override { delegate = owner; }
   // Opens (isShow) or closes the page of that tag (501 sort, 502 sift).
-  void showOrHideSiftViewWithType(long long type, bool isShow);
+  void showOrHideSiftViewWithType(long long type, bool isShow) override;
   // The goods list goes: the record's sift fields and its sort are cleared.
-  void clearSiftInfo();
+  void clearSiftInfo() override;
+  bool isPanelAnimating() const override { return isAnimating; }
 
   // Pages.
   void closeCurrentSiftView();

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "search/CommoditySiftView.h"
 #include "search/SearchOrderDetail1View.h"
 #include "search/SearchOrderDetail2View.h"
 #include "search/SearchOrderDetail3Cell.h"
@@ -136,6 +137,8 @@ void registerSearchNibs() {
   ui::Nib::registerNib("SearchOrderDetail2View", makeChooserPage);
   ui::Nib::registerNib("SearchOrderDetail3View", makeSiftPage);
   ui::Nib::registerNib("SearchOrderDetailCategory", makeOlderChooserPage);
+  // The goods list's filter panel, which the goods list loads by name.
+  ui::Nib::registerView<CommoditySiftView>("CommoditySiftView");
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "NetTest.h"
 #include "foundation/kit/TopAlertView.h"
+#include "foundation/kit/UIKitRequestDisplay.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Renderer.h"
@@ -17,6 +18,7 @@ class FeedbackTest : public NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
+    UIKitRequestDisplay::install();  // as the coordinator does at start-up
     screen = std::make_shared<ui::ViewController>();
     window = ui::Window::makeKeyWindowWithRoot(screen);
     runPending();

@@ -2,6 +2,7 @@
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/TopAlertView.h"
+#include "foundation/kit/UIKitRequestDisplay.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
@@ -19,6 +20,7 @@ namespace vorn::test {
 
 void ScreenTest::SetUp() {
   MarketTest::SetUp();
+  UIKitRequestDisplay::install();  // as the coordinator does at start-up
   ui::Animations::clearLog();
   home = std::make_shared<ui::ViewController>();
   window = ui::Window::makeKeyWindowWithRoot(home);

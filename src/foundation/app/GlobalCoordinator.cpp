@@ -4,6 +4,7 @@
 #include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "foundation/kit/UIKitRequestDisplay.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Date.h"
@@ -21,6 +22,7 @@ std::shared_ptr<GlobalCoordinator> GlobalCoordinator::sharedInstance() {
   return platform::sharedInstance<GlobalCoordinator>([] {
     auto coordinator = std::make_shared<GlobalCoordinator>();
     ReplyStatusObserver::install(coordinator);
+    UIKitRequestDisplay::install();
     std::weak_ptr<GlobalCoordinator> weak = coordinator;
     OrderAssistantHook::install([weak](const platform::Value& records) {
       if (auto self = weak.lock()) self->insetOrderAssistantMsg(records);

@@ -2,16 +2,12 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
-#include <string>
 
 #include "platform/core/Log.h"
 
 namespace vorn::handover_detail {
 
-namespace {
-
-// "OrderListScreen" of the mangled name of vorn::OrderListScreen.
-std::string readableName(const std::type_info& type) {
+std::string nameOf(const std::type_info& type) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && demangled ? demangled : type.name();
@@ -20,10 +16,10 @@ std::string readableName(const std::type_info& type) {
   return name;
 }
 
-}  // namespace
+std::string nameOf(const ui::ViewController& screen) { return "screen " + screen.className(); }
 
-void reportMismatch(const ui::ViewController& screen, const std::type_info& handOver) {
-  platform::logError("the screen " + screen.className() + " does not take the hand-over " + readableName(handOver));
+void reportMismatch(const std::string& made, const std::type_info& handOver) {
+  platform::logError("the " + made + " does not take the hand-over " + nameOf(handOver));
 }
 
 }  // namespace vorn::handover_detail

@@ -217,6 +217,37 @@ class GestureSetUpScreen {
   virtual void setType(int value) { type = value; }
 };
 
+// What the goods-list filter panel asks of its owner (the goods list); both required.
+class CommoditySiftViewDelegate {
+ public:
+  virtual ~CommoditySiftViewDelegate() = default;
+  // Unselect the open bar button and close its page (showOrHideSiftViewWithType with NO).
+  virtual void closeCurrentSiftView() = 0;
+  // Reload the goods list from its first page with the record.
+  virtual void refreshTableView() = 0;
+};
+
+// Nib "CommoditySiftView" (the search's, registered with its scenes): the goods list's drop-down
+// filter panel, a view that takes this hand-over. The goods list loads it by name and reaches it
+// through this interface only.
+class GoodsListFilterPanel {
+ public:
+  static constexpr long kSortTag = 501;       // the sort page and its bar button
+  static constexpr long kSiftTag = 502;       // the sift page and its bar button
+  static constexpr long kSortLabelTag = 601;  // the owner's sort label, which the panel retitles
+
+  virtual ~GoodsListFilterPanel() = default;
+  // Keeps the goods list's selection record, which the panel writes into.
+  virtual void setModel(const std::shared_ptr<DataGameListModel>& listModel) = 0;
+  virtual void setDelegate(const std::shared_ptr<CommoditySiftViewDelegate>& owner) = 0;
+  // Opens (isShow) or closes the page of that tag.
+  virtual void showOrHideSiftViewWithType(long long type, bool isShow) = 0;
+  // The goods list goes: the record's sift fields and its sort are cleared.
+  virtual void clearSiftInfo() = 0;
+  // While a page drops down or folds away.
+  virtual bool isPanelAnimating() const = 0;
+};
+
 // The stand-in of a screen with a hand-over: it keeps what it was handed and, once loaded, shows
 // it in a label named "handOver" (so that `vorn show` tells where a route led).
 template <class HandOver>

@@ -3,11 +3,14 @@
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/UserInterfaceNotificationOperation.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Nib.h"
 #include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
@@ -46,7 +49,7 @@ std::shared_ptr<CommodityListController> screenOf(const std::weak_ptr<ui::ViewCo
 
 CommodityListController::~CommodityListController() {
   if (reloadTimer_) reloadTimer_->invalidate();
-  if (auto panel = siftView.lock()) {
+  if (auto panel = filterPanel()) {
     panel->clearSiftInfo();
     panel->setDelegate(nullptr);
   }
@@ -85,8 +88,8 @@ void CommodityListController::loadView() {
     std::weak_ptr<ui::Label>* labelOutlet;
     std::weak_ptr<ui::ImageView>* imageOutlet;
   } buttons[] = {
-      {"zoHeButton", "zoHeLabel", "zoHeImage", "综合排序", CommoditySiftView::kSortTag, &zoHeButton, &zoHeLabel, &zoHeImage},
-      {"siftButton", "siftLabel", "siftImage", "筛选", CommoditySiftView::kSiftTag, &siftButton, &siftLabel, &siftImage},
+      {"zoHeButton", "zoHeLabel", "zoHeImage", "综合排序", GoodsListFilterPanel::kSortTag, &zoHeButton, &zoHeLabel, &zoHeImage},
+      {"siftButton", "siftLabel", "siftImage", "筛选", GoodsListFilterPanel::kSiftTag, &siftButton, &siftLabel, &siftImage},
   };
   double x = 0;
   for (const auto& b : buttons) {
@@ -101,7 +104,7 @@ void CommodityListController::loadView() {
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setFont(ui::Font::systemFontOfSize(14));
     label->setUserInteractionEnabled(false);
-    if (b.tag == CommoditySiftView::kSortTag) label->setTag(CommoditySiftView::kSortLabelTag);
+    if (b.tag == GoodsListFilterPanel::kSortTag) label->setTag(GoodsListFilterPanel::kSortLabelTag);
     button->addSubview(label);
     auto triangle = std::make_shared<ui::ImageView>(ui::Rect{width / 2 - 24, 16, 8, 8});
     triangle->setName(b.image);
@@ -129,10 +132,16 @@ void CommodityListController::loadView() {
   container->addSubview(top);
   scrollTopButton = top;
 
-  auto panel = std::make_shared<CommoditySiftView>(ui::Rect{0, kBarHeight, width, height - kBarHeight});
-  panel->setName("siftView");
-  container->addSubview(panel);
-  siftView = panel;
+  // The search's panel, by name: a missing nib or a view that is no filter panel is a loud fault.
+  auto panel = ui::Nib::loadFirst<ui::View>("CommoditySiftView");
+  if (panel && handOverTo<GoodsListFilterPanel>(panel)) {
+    panel->setFrame(ui::Rect{0, kBarHeight, width, height - kBarHeight});
+    panel->setName("siftView");
+    container->addSubview(panel);
+    siftView = panel;
+  } else if (!panel) {
+    platform::logError("the goods list has no filter panel: " + ui::Nib::lastError());
+  }
 
   for (const auto& button : barButtons())
     button->addTarget(this, &CommodityListController::siftButtonClick, ui::ControlEvent::TouchUpInside);
@@ -180,11 +189,11 @@ void CommodityListController::UIConfig() {
   creatRefresh();
 
   auto self = shared(this);
-  if (auto panel = siftView.lock()) {
+  if (auto panel = filterPanel()) {
     panel->setModel(model);
-    panel->setHidden(true);
     panel->setDelegate(self);
   }
+  if (auto view = siftView.lock()) view->setHidden(true);
   auto table = tableView.lock();
   if (table) {
     table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.001}));
@@ -292,8 +301,8 @@ std::vector<std::shared_ptr<ui::Button>> CommodityListController::barButtons() c
 }
 
 void CommodityListController::siftButtonClick(ui::Button& button) {
-  auto panel = siftView.lock();
-  if (!panel || panel->isAnimating) return;
+  auto panel = filterPanel();
+  if (!panel || panel->isPanelAnimating()) return;
   const bool open = !button.isSelected();
   button.setSelected(open);
   for (const auto& other : barButtons())
@@ -318,8 +327,12 @@ void CommodityListController::configSiftButtonStatus() {
   }
 }
 
+std::shared_ptr<GoodsListFilterPanel> CommodityListController::filterPanel() const {
+  return std::dynamic_pointer_cast<GoodsListFilterPanel>(siftView.lock());
+}
+
 void CommodityListController::closeCurrentSiftView() {
-  auto panel = siftView.lock();
+  auto panel = filterPanel();
   for (const auto& button : barButtons()) {
     if (!button->isSelected()) continue;
     button->setSelected(false);

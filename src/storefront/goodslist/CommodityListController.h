@@ -9,7 +9,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-#include "search/CommoditySiftView.h"
 
 namespace vorn {
 
@@ -49,7 +48,8 @@ class CommodityListController : public BaseViewController,
   std::weak_ptr<ui::ImageView> siftImage;
   std::weak_ptr<ui::Button> scrollTopButton;
   std::weak_ptr<ui::View> siftContenerView;
-  std::weak_ptr<CommoditySiftView> siftView;
+  // The filter panel (nib "CommoditySiftView"), reached through its hand-over interface.
+  std::weak_ptr<ui::View> siftView;
   // The height of the separator line under the bar.
   double lineLabelLayoutCons = 1;
   std::weak_ptr<ui::View> lineLabel;
@@ -81,6 +81,7 @@ class CommodityListController : public BaseViewController,
   void siftButtonClick(ui::Button& button);
   void configSiftButtonStatus();
   void closeCurrentSiftView() override;
+  std::shared_ptr<GoodsListFilterPanel> filterPanel() const;
   void refreshTableView() override;
 
   void scrollTopClick();

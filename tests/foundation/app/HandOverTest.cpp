@@ -29,8 +29,14 @@ TEST_F(HandOverTest, AScreenThatDoesNotTakeItsHandOverIsALoggedError) {
   EXPECT_EQ(platform::takeLoggedErrors(), std::vector<std::string>{
                                               "the screen HelpCenterController does not take the hand-over OrderListScreen"});
 
-  EXPECT_EQ(handOverTo<OrderListScreen>(nullptr), nullptr);  // no screen: reported where it was made
+  EXPECT_EQ(handOverTo<OrderListScreen>(std::shared_ptr<ui::ViewController>()), nullptr);  // reported where made
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
+
+  // A view loaded from a nib is held to its hand-over the same way.
+  auto plain = std::make_shared<ui::View>();
+  EXPECT_EQ(handOverTo<GoodsListFilterPanel>(plain), nullptr);
+  EXPECT_EQ(platform::takeLoggedErrors(),
+            std::vector<std::string>{"the view ui::View does not take the hand-over GoodsListFilterPanel"});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "payment/panels/PamentOptionView.h"
 #include "payment/sheet/PaymentView.h"
 #include "payment/sheet/PaymentViewController.h"
-#include "payment/transition/PaymentTransitionAnimation.h"
+#include "foundation/app/PaymentTransitionAnimation.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "FiltersTest.h"
 
+#include "foundation/kit/UIKitRequestDisplay.h"
 #include "platform/ui/Screen.h"
 
 namespace vorn::test {
@@ -104,6 +105,7 @@ void GoodsHost::refreshTableView() { calls.push_back("refresh"); }
 
 void FiltersTest::SetUp() {
   MarketTest::SetUp();
+  UIKitRequestDisplay::install();  // as the coordinator does at start-up
   registerSearchNibs();
   ui::Animations::clearLog();
 }

@@ -316,8 +316,8 @@ TEST_F(GoodsListScreenTest, TheFilterBarOpensOnePageAtATimeAndTheScreenGoesWhenD
   auto sort = screen->zoHeButton.lock();
   auto sift = screen->siftButton.lock();
   ASSERT_TRUE(sort && sift);
-  EXPECT_EQ(sort->tag(), CommoditySiftView::kSortTag);
-  EXPECT_EQ(sift->tag(), CommoditySiftView::kSiftTag);
+  EXPECT_EQ(sort->tag(), GoodsListFilterPanel::kSortTag);
+  EXPECT_EQ(sift->tag(), GoodsListFilterPanel::kSiftTag);
   EXPECT_EQ(screen->zoHeImage.lock()->image()->name(), "down_triangle");
   screen->siftButtonClick(*sort);
   runPending();

@@ -6,7 +6,7 @@
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
-#include "order/follow/detail/NetOrderDetailModel.h"
+#include "order/follow/requests/NetOrderDetailModel.h"
 #include "order/follow/detail/OrderDetailBehaviour.h"
 #include "order/follow/detail/OrderDetailStatusCell.h"
 #include "order/follow/records/OrderDetailModel.h"

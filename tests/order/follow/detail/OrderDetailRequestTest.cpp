@@ -1,5 +1,5 @@
 #include "order/follow/OrderFollowTest.h"
-#include "order/follow/detail/NetOrderDetailModel.h"
+#include "order/follow/requests/NetOrderDetailModel.h"
 
 namespace vorn::test {
 namespace {

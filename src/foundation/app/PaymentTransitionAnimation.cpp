@@ -1,4 +1,4 @@
-#include "payment/transition/PaymentTransitionAnimation.h"
+#include "foundation/app/PaymentTransitionAnimation.h"
 
 #include "foundation/app/GlobalCoordinator.h"
 #include "platform/ui/ViewController.h"

@@ -1,4 +1,4 @@
-#include "order/follow/detail/NetOrderDetailModel.h"
+#include "order/follow/requests/NetOrderDetailModel.h"
 
 #include "foundation/OperationHelp.h"
 #include "net/records/LoginUser.h"

@@ -1,4 +1,4 @@
-#include "order/follow/detail/OrderChatOpener.h"
+#include "chat/OrderChatOpener.h"
 
 #include "chat/ChatManager.h"
 #include "foundation/app/RoutedScreens.h"

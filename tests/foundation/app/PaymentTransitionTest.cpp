@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/PaymentTransitionAnimation.h"
 #include "foundation/app/TransitioningDelegate.h"
-#include "payment/transition/PaymentTransitionAnimation.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
