@@ -1,6 +1,7 @@
 #include "chat/OrderChatOpener.h"
 
 #include "chat/ChatManager.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/ui/NavigationController.h"
@@ -14,7 +15,7 @@ std::shared_ptr<ui::ViewController> OrderChatOpener::chatViewControllerWithOrder
   if (!manager->chatDetailController)
     manager->chatDetailController = UIKitHelper::getMessageStoryBoard()->instantiateViewControllerWithIdentifier("ChatDetailViewController");
   auto chat = manager->chatDetailController;
-  if (auto screen = std::dynamic_pointer_cast<ChatDetailScreen>(chat)) {
+  if (auto screen = handOverTo<ChatDetailScreen>(chat)) {
     screen->setOrderDetailModel(nullptr);
     if (model) {
       screen->setOrderDetailModel(model);

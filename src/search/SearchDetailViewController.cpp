@@ -1,5 +1,6 @@
 #include "search/SearchDetailViewController.h"
 
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "net/ScreenRequests.h"
@@ -457,7 +458,7 @@ void SearchDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, u
   auto offer = row < dataArr.size() && dataArr[row] ? dataArr[row]->model : nullptr;
   if (offer && isTradable(offer->ServiceType)) {
     auto detail = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("CommodityDetailViewController");
-    if (auto receiver = std::dynamic_pointer_cast<CommodityDetailScreen>(detail)) receiver->setDetailModel(offer);
+    if (auto receiver = handOverTo<CommodityDetailScreen>(detail)) receiver->setDetailModel(offer);
     if (auto nav = navigationController(); nav && detail) nav->pushViewController(detail, true);
   } else {
     UIKitHelper::showWarningTopAlertNavViewOfMessage("暂不支持该物品交易", kWarningSeconds);

@@ -1,5 +1,6 @@
 #include "storefront/OfferDetailRoute.h"
 
+#include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/ui/NavigationController.h"
@@ -12,7 +13,7 @@ void pushCommodityDetail(ui::ViewController& screen, const std::shared_ptr<DataS
   if (!nav) return;
   auto detail = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("CommodityDetailViewController");
   if (!detail) return;
-  if (auto receiver = std::dynamic_pointer_cast<CommodityDetailScreen>(detail)) receiver->setDetailModel(offer);
+  if (auto receiver = handOverTo<CommodityDetailScreen>(detail)) receiver->setDetailModel(offer);
   nav->pushViewController(detail, true);
 }
 

@@ -5,6 +5,7 @@
 #include "account/common/LoginCompletion.h"
 #include "account/login/MeLoginController.h"
 #include "account/login/NetRestDoUnityLoginModel.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
@@ -122,7 +123,7 @@ void MeLoginController::thirdPartySigninWithAuthCode(const std::optional<std::st
         } else if (result == 6 || result == -521) {
           auto screen = ui::Storyboard::storyboardWithName("LoginAndSign")
                             ->instantiateViewControllerWithIdentifier("BondThirdLoginValPhoneViewController");
-          auto binding = std::dynamic_pointer_cast<ThirdLoginBindingScreen>(screen);
+          auto binding = handOverTo<ThirdLoginBindingScreen>(screen);
           if (!binding) return;
           binding->authToken = request->SignNo.stringValue();
           binding->siginStatus = result;

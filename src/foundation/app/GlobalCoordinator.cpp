@@ -1,6 +1,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 
 #include "foundation/app/BaseNavigationController.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
@@ -114,7 +115,7 @@ void GlobalCoordinator::presentGestureViewController() {
       UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier("MeGusturePassWordLoginController");
   if (!lock) return;
   meGustureVC = lock;
-  if (auto screen = std::dynamic_pointer_cast<GestureLockScreen>(lock)) {
+  if (auto screen = handOverTo<GestureLockScreen>(lock)) {
     std::weak_ptr<GlobalCoordinator> weak = weak_from_this();
     std::weak_ptr<ui::ViewController> weakLock = lock;
     screen->RemoveGusture = [weak, weakLock] {

@@ -9,6 +9,7 @@
 #include "foundation/app/AppLinks.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/WeChatApiManagerDelegate.h"
@@ -54,7 +55,7 @@ bool isScreen(const std::shared_ptr<ui::ViewController>& screen, const char* cla
 
 std::shared_ptr<ui::ViewController> messageList(long long category) {
   auto list = UIKitHelper::getMessageStoryBoard()->instantiateViewControllerWithIdentifier("MessageListViewController");
-  if (auto handOver = dynamic_cast<MessageListScreen*>(list.get())) handOver->messageCategory = category;
+  if (auto handOver = handOverTo<MessageListScreen>(list)) handOver->messageCategory = category;
   return list;
 }
 
@@ -202,7 +203,7 @@ void GlobalCoordinator::receiveOrderAssistantMessageAction(int status) {
       auto unlock = UIKitHelper::getMessageStoryBoard()->instantiateViewControllerWithIdentifier(
           "MessageUserUnlockViewController");
       if (!unlock) return;
-      if (auto handOver = dynamic_cast<MessageUserUnlockScreen*>(unlock.get())) handOver->unlockModel = unlockModel;
+      if (auto handOver = handOverTo<MessageUserUnlockScreen>(unlock)) handOver->unlockModel = unlockModel;
       if (auto presenting = presentingController()) {
         presenting->presentViewController(BaseNavigationController::withRoot(unlock), true);
       }

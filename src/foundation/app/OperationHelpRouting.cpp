@@ -5,6 +5,7 @@
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseWebViewController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
@@ -70,11 +71,6 @@ std::shared_ptr<ui::ViewController> scene(const std::string& storyboard, const s
   return ui::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier);
 }
 
-template <class HandOver>
-HandOver* handOver(const std::shared_ptr<ui::ViewController>& screen) {
-  return dynamic_cast<HandOver*>(screen.get());
-}
-
 std::shared_ptr<DataGameListModel> gameOf(const IndexElementDataModel& element) {
   auto game = std::make_shared<DataGameListModel>();
   game->gm = given(element.GameId);
@@ -99,11 +95,11 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       break;
     case 133:
       screen = scene("Main", "CommodityListController");
-      if (auto list = handOver<CommodityListScreen>(screen)) list->model = gameOf(e);
+      if (auto list = handOverTo<CommodityListScreen>(screen)) list->model = gameOf(e);
       break;
     case 134:
       screen = scene("Main", "CommodityDetailViewController");
-      if (auto detail = handOver<CommodityDetailScreen>(screen)) {
+      if (auto detail = handOverTo<CommodityDetailScreen>(screen)) {
         auto offer = std::make_shared<DataSearchModel>();
         offer->Id = given(e.CommodityId);
         offer->ServiceType = integerOf(e.ServiceType);
@@ -112,7 +108,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       break;
     case 135:
       screen = scene("Main", "ChooseGoodsViewController");
-      if (auto choose = handOver<ChooseGoodsScreen>(screen)) {
+      if (auto choose = handOverTo<ChooseGoodsScreen>(screen)) {
         auto game = std::make_shared<DataGameListModel>();
         game->basictype = given(e.BasicType);
         choose->model = game;
@@ -123,7 +119,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       break;
     case 137:
       screen = scene("Main", "PointRechageController");
-      if (auto recharge = handOver<PointRechageScreen>(screen)) recharge->indexModel = element;
+      if (auto recharge = handOverTo<PointRechageScreen>(screen)) recharge->indexModel = element;
       break;
     case 138:
       screen = scene("Main", "MobileRechargeController");
@@ -139,7 +135,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       break;
     case 143:
       screen = scene("Order", "OrderDetailViewController");
-      if (auto detail = handOver<OrderDetailScreen>(screen)) {
+      if (auto detail = handOverTo<OrderDetailScreen>(screen)) {
         auto order = std::make_shared<OrderListDataModel>();
         order->ServiceType = integerOf(e.ServiceType);
         order->Id = asText(e.OrderId);
@@ -158,7 +154,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       break;
     case 147:
       screen = scene("Main", "PointOrderFillController");
-      if (auto form = handOver<PointOrderFillScreen>(screen)) {
+      if (auto form = handOverTo<PointOrderFillScreen>(screen)) {
         auto point = std::make_shared<PointOrderFillModel>();
         point->BizOfferId = given(e.CommodityId);
         point->GameId = given(e.GameId);
@@ -167,7 +163,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       break;
     case 148:
       screen = scene("Main", "PointSecretController");
-      if (auto secret = handOver<PointSecretScreen>(screen)) {
+      if (auto secret = handOverTo<PointSecretScreen>(screen)) {
         auto method = std::make_shared<DataRechargeTypeModel>();
         method->BizOfferId = given(e.CommodityId);
         secret->rechargeModel = method;
@@ -175,7 +171,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       break;
     case 149:
       screen = scene("Search", "SearchDetailViewController");
-      if (auto search = handOver<SearchDetailScreen>(screen)) {
+      if (auto search = handOverTo<SearchDetailScreen>(screen)) {
         auto criteria = std::make_shared<SearchDataModel>();
         criteria->GameId = given(e.GameId);
         criteria->GameName = given(e.GameName);
@@ -187,7 +183,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       break;
     case 150:
       screen = scene("MyVorn", "HelpCenterController");
-      if (auto help = handOver<HelpCenterScreen>(screen)) help->helpCenterType = "IndexQuestion";
+      if (auto help = handOverTo<HelpCenterScreen>(screen)) help->helpCenterType = "IndexQuestion";
       break;
     case 151:
       screen = scene("Main", "NewsIndexViewController");
@@ -238,7 +234,7 @@ void OperationHelpRouting::payOrderWithListModel(const std::shared_ptr<OrderList
   registerRoutedScenes();
   auto screen = scene("Order", "OrderDetailViewController");
   if (!screen || !fromVC) return;
-  if (auto detail = handOver<OrderDetailScreen>(screen)) {
+  if (auto detail = handOverTo<OrderDetailScreen>(screen)) {
     detail->listModel = listModel;
     detail->isImmediatelyPay = true;
   }

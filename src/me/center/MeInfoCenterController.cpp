@@ -4,6 +4,7 @@
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/BaseWebViewController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/ModalPushPopTransitionAnimation.h"
 #include "foundation/app/NavigationPopInteractive.h"
 #include "foundation/app/RoutedScreens.h"
@@ -227,7 +228,7 @@ void MeInfoCenterController::reloadTable() {
 void MeInfoCenterController::showOrderViewControllerWithOrderType(long long orderType) {
   auto screen = scene("Order", "OrderViewController");
   if (!screen) return;
-  if (auto orders = std::dynamic_pointer_cast<OrderListScreen>(screen)) orders->setOrderType(orderType);
+  if (auto orders = handOverTo<OrderListScreen>(screen)) orders->setOrderType(orderType);
   setCustomPushTransition(screen);
   customModalPushViewController(screen);
 }
@@ -259,11 +260,11 @@ void MeInfoCenterController::userSettingGesturePasswordAction() {
   } else {
     platform::outside::Analytics::shared()->event("GesturePassWordFirstSet");
     screen = scene("MyVorn", "MeSetGesturePassWordController");
-    if (auto setUp = std::dynamic_pointer_cast<GestureSetUpScreen>(screen)) setUp->setType(1);
+    if (auto setUp = handOverTo<GestureSetUpScreen>(screen)) setUp->setType(1);
   }
   if (!screen) return;
   std::weak_ptr<MeInfoCenterController> weakSelf = std::static_pointer_cast<MeInfoCenterController>(shared(this));
-  if (auto reloading = std::dynamic_pointer_cast<ReloadingScreen>(screen))
+  if (auto reloading = handOverTo<ReloadingScreen>(screen))
     reloading->setReloadTable([weakSelf] {
       if (auto self = weakSelf.lock()) self->reloadTable();
     });
@@ -322,7 +323,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
       break;
     case 1:
       if ((screen = scene("Main", "OrderFillReceiveInfoController"))) {
-        if (auto roles = std::dynamic_pointer_cast<ReceiveRoleListScreen>(screen))
+        if (auto roles = handOverTo<ReceiveRoleListScreen>(screen))
           roles->setABAccountCloseRoleInfo([weakSelf](const std::string& message) {
             auto self = weakSelf.lock();
             if (!self) return;
@@ -338,7 +339,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
       return;
     case 6:
       if ((screen = scene("LoginAndSign", "MeSetNewPassWordController"))) {
-        if (auto reloading = std::dynamic_pointer_cast<ReloadingScreen>(screen))
+        if (auto reloading = handOverTo<ReloadingScreen>(screen))
           reloading->setReloadTable([weakSelf] {
             if (auto self = weakSelf.lock()) self->reloadTable();
           });
@@ -347,7 +348,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
       break;
     case 7:
       if ((screen = scene("MyVorn", "HelpCenterController"))) {
-        if (auto help = std::dynamic_pointer_cast<HelpCenterScreen>(screen)) help->helpCenterType = "IndexQuestion";
+        if (auto help = handOverTo<HelpCenterScreen>(screen)) help->helpCenterType = "IndexQuestion";
       }
       break;
     case 8: screen = scene("MyVorn", "MeUMFeedBackController"); break;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "messages/records/MessageDataModel.h"
 #include "messages/screens/MessageNewsEntries.h"
@@ -216,7 +217,7 @@ void MessageListViewController::openUnlock(const MessageDataModel& message) {
   model->configUnlockModelWithMessageDataModel(message);
   auto screen = ui::Storyboard::storyboardWithName("Messages")->instantiateViewControllerWithIdentifier(
       "MessageUserUnlockViewController");
-  if (auto unlock = std::dynamic_pointer_cast<MessageUserUnlockScreen>(screen)) unlock->unlockModel = model;
+  if (auto unlock = handOverTo<MessageUserUnlockScreen>(screen)) unlock->unlockModel = model;
   pushScreen(screen);
 }
 
@@ -229,7 +230,7 @@ void MessageListViewController::openOrder(const MessageDataModel& message) {
   model->ServiceType = serverType != parameters.end() ? MessageBaseCell::integerOf(*serverType) : 0LL;
   auto screen = ui::Storyboard::storyboardWithName("Order")->instantiateViewControllerWithIdentifier(
       "OrderDetailViewController");
-  if (auto detail = std::dynamic_pointer_cast<OrderDetailScreen>(screen)) detail->listModel = model;
+  if (auto detail = handOverTo<OrderDetailScreen>(screen)) detail->listModel = model;
   pushScreen(screen);
 }
 

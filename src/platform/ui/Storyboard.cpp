@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 namespace ui {
 
 namespace {
@@ -49,6 +48,12 @@ void Storyboard::unregisterScene(const std::string& storyboard, const std::strin
 
 bool Storyboard::hasScene(const std::string& storyboard, const std::string& identifier) {
   return scenes().count({storyboard, identifier}) > 0;
+}
+
+std::vector<std::pair<std::string, std::string>> Storyboard::registeredScenes() {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [key, factory] : scenes()) out.push_back(key);
+  return out;
 }
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Value.h"
 #include "platform/ui/ViewController.h"
@@ -32,6 +34,8 @@ class Storyboard {
   static void registerInitialScene(const std::string& storyboard, const std::string& identifier);
   static void unregisterScene(const std::string& storyboard, const std::string& identifier);
   static bool hasScene(const std::string& storyboard, const std::string& identifier);
+  // Every registered scene as (storyboard, identifier), in order.
+  static std::vector<std::pair<std::string, std::string>> registeredScenes();
 
   // The storyboard of that name (a handle; scenes are looked up when instantiated).
   static std::shared_ptr<Storyboard> storyboardWithName(const std::string& name);

@@ -1,5 +1,6 @@
 #include "storefront/collection/CollectionRecordRows.h"
 
+#include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/ui/NavigationController.h"
@@ -31,7 +32,7 @@ void openRecord(ui::ViewController& screen, const CollectionModel& record, bool 
     if (record.listModel) criteria->configSarchModelWithListModel(record.listModel);
     if (!keepKind) criteria->setBasicType(platform::Value());
     auto results = UIKitHelper::getSearchStoryBoard()->instantiateViewControllerWithIdentifier("SearchDetailViewController");
-    if (auto receiver = std::dynamic_pointer_cast<SearchDetailScreen>(results)) receiver->searchModel = criteria;
+    if (auto receiver = handOverTo<SearchDetailScreen>(results)) receiver->searchModel = criteria;
     if (results) nav->pushViewController(results, true);
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
@@ -395,7 +396,7 @@ void CommodityDetailViewController::buyButtonClick() {
   order->ServiceId = idText(commodityModel->ServerId);
 
   auto form = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("OrderFillViewController");
-  auto handOver = std::dynamic_pointer_cast<OrderFillScreen>(form);
+  auto handOver = handOverTo<OrderFillScreen>(form);
   if (!form || !handOver) return;
   handOver->model = order;
   // The form keeps the screen until it is done with it: the created order goes on from here.

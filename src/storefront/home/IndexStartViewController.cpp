@@ -6,6 +6,7 @@
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseWebViewController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/ModalAnimationController.h"
 #include "foundation/app/ModalPushPopTransitionAnimation.h"
 #include "foundation/app/NetVersionUpdateModel.h"
@@ -149,7 +150,7 @@ void IndexStartViewController::QRItemClick() {
   auto scanner = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("QRViewController");
   auto navigation = navigationController();
   if (!scanner || !navigation) return;
-  if (auto handOver = dynamic_cast<QRViewScreen*>(scanner.get())) handOver->delegate = shared(this);
+  if (auto handOver = handOverTo<QRViewScreen>(scanner)) handOver->delegate = shared(this);
   navigation->presentViewController(BaseNavigationController::withRoot(scanner), true);
 }
 
@@ -300,7 +301,7 @@ void IndexStartViewController::showElementScreen(const std::shared_ptr<IndexElem
   if (jumpType == 1) {
     navigation->pushViewController(screen, true);
   } else if (jumpType == 2) {
-    if (auto scanner = dynamic_cast<QRViewScreen*>(screen.get())) scanner->delegate = shared(this);
+    if (auto scanner = handOverTo<QRViewScreen>(screen)) scanner->delegate = shared(this);
     auto flow = BaseNavigationController::withRoot(screen);
     if (auto animation = animationNamed(element->transitionModel.stringValue())) {
       GlobalCoordinator::sharedInstance()->animationController(flow, animation, nullptr);

@@ -5,7 +5,10 @@
 #include "me/center/MeInfoCenterController.h"
 #include "me/score/CreditViewModel.h"
 #include "me/settings/SettingVC.h"
+#include "order/follow/list/OrderViewController.h"
+#include "order/follow/scenes/OrderFollowScenes.h"
 #include "session/SessionFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -114,6 +117,29 @@ TEST_F(MeInfoCenterTest, RowsOpenTheirScreensPresentedInAContainerOfTheirOwn) {
   ASSERT_TRUE(settings);
   EXPECT_TRUE(settings->customPushTransition);
   EXPECT_EQ(navigation->modalPresentationStyle(), ui::ModalPresentationStyle::Custom);
+}
+
+// The four order shortcuts open "my orders" on their own group (waiting for payment, paid,
+// successful, cancelled): the list takes the group as its hand-over.
+TEST_F(MeInfoCenterTest, OrderShortcutsOpenMyOrdersOnTheirGroup) {
+  registerOrderFollowScenes();
+  logIn("10001");
+  auto screen = show();
+  for (long long group = 0; group < 4; ++group) {
+    SCOPED_TRACE(group);
+    auto button = screen->find<ui::Button>("orderButton" + std::to_string(200 + group));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->tap());
+    settle();
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(navigation);
+    auto orders = std::dynamic_pointer_cast<OrderViewController>(navigation->viewControllers().front());
+    ASSERT_TRUE(orders);
+    EXPECT_EQ(orders->orderType, group);
+    EXPECT_EQ(orders->page, group);
+    screen->dismissViewControllerAnimated(false);
+    settle();
+  }
 }
 
 TEST_F(MeInfoCenterTest, UnknownActionsLoginPromptAndScoreAreaDoNothingInTheWrongState) {

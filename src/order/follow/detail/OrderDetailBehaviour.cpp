@@ -3,6 +3,7 @@
 #include "chat/ChatManager.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
@@ -176,7 +177,7 @@ void OrderDetailBehaviour::payButtonClick() {
   event("kUMOrderDetailUserRespondPay");
   auto payment = ui::Storyboard::storyboardWithName("Payment")->instantiateViewControllerWithIdentifier("PaymentViewController");
   if (!payment) return;
-  if (auto handOver = std::dynamic_pointer_cast<PaymentScreen>(payment)) {
+  if (auto handOver = handOverTo<PaymentScreen>(payment)) {
     handOver->model = screen->listModel;
     handOver->delegate = std::static_pointer_cast<PaymentViewDelegate>(shared_from_this());
   }
@@ -191,7 +192,7 @@ void OrderDetailBehaviour::checkCardKami() {
   if (!screen || !screen->navigationController()) return;
   auto secrets = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("PointSecretReceController");
   if (!secrets) return;
-  if (auto handOver = std::dynamic_pointer_cast<PointSecretReceScreen>(secrets))
+  if (auto handOver = handOverTo<PointSecretReceScreen>(secrets))
     handOver->orderId = screen->listModel ? screen->listModel->Id.stringValue() : std::string();
   screen->navigationController()->pushViewController(secrets, true);
 }
@@ -208,7 +209,7 @@ void OrderDetailBehaviour::validateBuyerIdentity() {
   event("kUMUserGetAccountInfoRespond");
   auto check = UIKitHelper::getOrderStoryBoard()->instantiateViewControllerWithIdentifier("OrderCheckBuyerInfoController");
   if (!check) return;
-  if (auto handOver = std::dynamic_pointer_cast<OrderCheckBuyerInfoScreen>(check))
+  if (auto handOver = handOverTo<OrderCheckBuyerInfoScreen>(check))
     handOver->delegate = std::static_pointer_cast<OrderCheckBuyerInfoDelegate>(shared_from_this());
   GlobalCoordinator::sharedInstance()->animationController(check, std::make_shared<PaymentTransitionAnimation>(), nullptr);
   screen->presentViewController(check, true);
@@ -223,7 +224,7 @@ void OrderDetailBehaviour::validateIdentitySuccess() {
   }
   auto extract = UIKitHelper::getOrderStoryBoard()->instantiateViewControllerWithIdentifier("OrderExtractAccountInfoController");
   if (!extract || !screen->navigationController()) return;
-  if (auto handOver = std::dynamic_pointer_cast<OrderExtractAccountInfoScreen>(extract))
+  if (auto handOver = handOverTo<OrderExtractAccountInfoScreen>(extract))
     handOver->orderId = screen->listModel ? screen->listModel->Id.stringValue() : std::string();
   screen->navigationController()->pushViewController(extract, true);
 }

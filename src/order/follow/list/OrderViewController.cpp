@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/UserInterfaceNotificationOperation.h"
 #include "foundation/kit/UIKitHelper.h"
@@ -157,7 +158,7 @@ void OrderViewController::changeButtonStatus(const std::shared_ptr<ui::Button>& 
 
 void OrderViewController::openDetail(const std::shared_ptr<OrderListDataModel>& model, bool pay) {
   auto detail = UIKitHelper::getOrderStoryBoard()->instantiateViewControllerWithIdentifier("OrderDetailViewController");
-  auto handOver = std::dynamic_pointer_cast<OrderDetailScreen>(detail);
+  auto handOver = handOverTo<OrderDetailScreen>(detail);
   if (!handOver || !navigationController()) return;
   handOver->listModel = model;
   if (pay) handOver->isImmediatelyPay = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/ScrollTitleView.h"
 #include "order/follow/list/OrderListView.h"
 #include "platform/core/Value.h"
@@ -14,24 +15,24 @@
 namespace vorn {
 
 // My orders, scene "OrderViewController" of the storyboard "Order": four status groups under a
-// row of titles, one horizontally paged list each; the group that becomes current is refreshed.
+// row of titles, one horizontally paged list each, opened on the group of its hand-over
+// (OrderListScreen's orderType); the group that becomes current is refreshed.
 // It opens an order's detail (to pay at once from the pay button), the chat about a paid order,
 // or goes back to the home tab from an empty list. Main run loop only.
 class OrderViewController : public BaseViewController,
                             public ui::ScrollViewDelegate,
                             public OrderListViewDelegate,
-                            public ScrollTitleViewDelegate {
+                            public ScrollTitleViewDelegate,
+                            public OrderListScreen {
  public:
   static constexpr long kScrollTag = 1001;
   static constexpr double kTitleHeight = 40;
 
-  long long orderType = 0;
   long long page = 0;
   std::vector<std::string> moduleArray;
   std::weak_ptr<ScrollTitleView> titleView;
   std::shared_ptr<ui::ScrollView> scrollView;
 
-  void setOrderType(long long type) { orderType = type; }
 
   void loadView() override;
   void viewDidLoad() override;

@@ -9,6 +9,7 @@
 #include "foundation/OperationHelp.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "net/NetError.h"
@@ -358,7 +359,7 @@ void OrderFillViewController::changeIncrementSwitch(const std::shared_ptr<OrderI
   if (!service) return;
   if (SwitchIsOn) {
     auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("OrderFillIncrementViewController");
-    auto form = std::dynamic_pointer_cast<OrderFillIncrementScreen>(screen);
+    auto form = handOverTo<OrderFillIncrementScreen>(screen);
     if (!form) return;
     form->SetIdIncrementModel(service);
     form->delegate = std::static_pointer_cast<OrderFillIncrementInfoDelegate>(self());
@@ -649,7 +650,7 @@ void OrderFillViewController::receiveInfoTapCell(const std::shared_ptr<OrderFill
 
 void OrderFillViewController::orderToReceiveInfoListControllerOfCell(const std::shared_ptr<OrderFillBaseCell>& cell) {
   auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("OrderFillReceiveInfoController");
-  auto list = std::dynamic_pointer_cast<OrderFillReceiveInfoScreen>(screen);
+  auto list = handOverTo<OrderFillReceiveInfoScreen>(screen);
   idle(cell);
   if (!list) return;
   list->model = model;
@@ -670,7 +671,7 @@ void OrderFillViewController::orderToReceiveInfoListControllerOfCell(const std::
 
 void OrderFillViewController::orderToReceiveInfoFillControllerCompletion(std::function<void()> completion) {
   auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("WriteInfoController");
-  auto editor = std::dynamic_pointer_cast<WriteInfoScreen>(screen);
+  auto editor = handOverTo<WriteInfoScreen>(screen);
   if (!editor) {
     if (completion) completion();
     return;
