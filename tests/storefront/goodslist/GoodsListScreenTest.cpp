@@ -142,6 +142,9 @@ TEST_F(GoodsListScreenTest, OneRequestAtATime) {
   answerNextLate(kGoodsMethod, 0.3);
   loadMore(*screen);
   ASSERT_TRUE(runUntil([&] { return screen->isLoadMore; }));
+  // The load-more has reached the marketplace before the filter changes, so that the reload's
+  // request is the last one it logs.
+  ASSERT_TRUE(runUntil([&] { return pages().size() == 3u; }));
   const auto asked = pages().size();
   screen->model->sort = "UnitPrice_asc";
   screen->refreshTableView();
