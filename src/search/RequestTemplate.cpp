@@ -1,7 +1,8 @@
 #include "search/RequestTemplate.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "platform/core/Json.h"
@@ -21,11 +22,10 @@ const char* const kTradingModes[] = {"1", "2", "5"};
 std::string priceInServerUnit(const platform::Value& yuan) {
   const double units = std::round(yuan.doubleValue() * kPriceUnit);
   if (!std::isfinite(units) || units == 0) return "0";
-  const int size = std::snprintf(nullptr, 0, "%.0f", units);
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.0f", units);
-  text.resize(static_cast<std::size_t>(size));
-  return text;
+  // A whole number of units in fixed notation: up to 309 digits and a sign.
+  char text[320];
+  const auto written = std::to_chars(std::begin(text), std::end(text), units, std::chars_format::fixed, 0);
+  return std::string(text, written.ptr);
 }
 
 std::vector<std::string> nonEmptyParts(const std::string& text, char separator) {

@@ -44,11 +44,11 @@ void AlertBase::dismissWithClickedButtonIndex(int index, bool) {
 
 bool AlertBase::tapButton(int index, std::string* error) {
   if (!visible_) {
-    if (error) *error = "the alert " + quoted(title_) + " is not shown";
+    if (error) *error = "the alert " + ui::quoted(title_) + " is not shown";
     return false;
   }
   if (index < 0 || index >= numberOfButtons()) {
-    if (error) *error = "the alert " + quoted(title_) + " has no button " + std::to_string(index);
+    if (error) *error = "the alert " + ui::quoted(title_) + " has no button " + std::to_string(index);
     return false;
   }
   auto self = weak_from_this().lock();
@@ -60,7 +60,7 @@ bool AlertBase::tapButton(int index, std::string* error) {
 bool AlertBase::tapButtonTitled(const std::string& title, std::string* error) {
   auto it = std::find(buttons_.begin(), buttons_.end(), title);
   if (it == buttons_.end()) {
-    if (error) *error = "the alert " + quoted(title_) + " has no button [" + title + "] (buttons: " + buttonList() + ")";
+    if (error) *error = "the alert " + ui::quoted(title_) + " has no button [" + title + "] (buttons: " + buttonList() + ")";
     return false;
   }
   return tapButton(static_cast<int>(it - buttons_.begin()), error);

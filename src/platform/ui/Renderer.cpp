@@ -133,7 +133,7 @@ std::string Renderer::viewLine(const View& view) {
   if (!d.line.empty()) return d.line;
   std::string line = d.kind.empty() ? view.className() : d.kind;
   if (!view.name().empty()) line += " " + view.name();
-  if (d.text) line += " " + quoted(*d.text);
+  if (d.text) line += " " + ui::quoted(*d.text);
   for (const auto& detail : d.details) line += " " + detail;
   for (const auto& flag : d.flags) line += " " + flag;
   return line;

@@ -29,7 +29,7 @@ struct ToastState {
 std::shared_ptr<ToastState> state() {
   static bool registered = [] {
     Renderer::setOverlaySource("toast", [](std::vector<std::string>& lines) {
-      if (auto c = Toast::current()) lines.push_back("toast: " + quoted(c->text) + " " + quoted(c->subtitleText));
+      if (auto c = Toast::current()) lines.push_back("toast: " + ui::quoted(c->text) + " " + ui::quoted(c->subtitleText));
     });
     return true;
   }();
