@@ -15,6 +15,7 @@
 #include "sim/methods/OrderPlaceMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/QuestionnaireMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SecurityMethods.h"
 #include "sim/methods/SessionMethods.h"
@@ -42,6 +43,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerPaymentMethods(marketplace);
   registerSecurityMethods(marketplace);
   registerMeMethods(marketplace);
+  registerQuestionnaireMethods(marketplace);
 }
 
 }  // namespace vorn::sim

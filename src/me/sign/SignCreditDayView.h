@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+class ImageView;
+}
+
+namespace vorn {
+
+// One day marker of the sign-in card: a rounded grey frame (`cornerView`, which takes the orange
+// highlight of the day to collect) and a success tick (`successIcon`, hidden until the day is
+// collected) over its lower right corner. Main run loop only.
+class SignCreditDayView : public ui::View {
+ public:
+  explicit SignCreditDayView(const ui::Rect& frame = {});
+
+  std::shared_ptr<ui::View> cornerView;
+  std::shared_ptr<ui::ImageView> successIcon;
+
+  // The frame's border: grey, or orange for the day to collect.
+  void setHighlighted(bool highlighted);
+  bool isHighlighted() const { return highlighted_; }
+
+ private:
+  bool highlighted_ = false;
+};
+
+}  // namespace vorn
