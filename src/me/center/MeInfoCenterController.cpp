@@ -2,8 +2,8 @@
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseViewController.h"
-#include "foundation/app/BaseWebViewController.h"
 #include "foundation/app/AppLinks.h"
+#include "foundation/app/BaseWebViewController.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/app/ModalPushPopTransitionAnimation.h"
@@ -153,8 +153,10 @@ void MeInfoCenterController::configData() {
     setHeaderHeight(88);
   }
   if (sections.isArray()) {
-    for (const auto& section : sections.json())
-      if (section.is_array()) dataSource.push_back(recordsFromArray<MeInfoCenterModel>(section, NonDictionary::Skip));
+    for (const auto& section : sections.json()) {
+      if (!section.is_array()) continue;
+      dataSource.push_back(recordsFromArray<MeInfoCenterModel>(section, NonDictionary::Skip));
+    }
   }
   if (auto table = tableView()) {
     table->setTableHeaderView(headerView());
