@@ -1,5 +1,6 @@
 #include "me/center/MeInfoCenterController.h"
 
+#include "account/trade/NetTradePassWordUserSettingModel.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/BaseWebViewController.h"
@@ -282,6 +283,33 @@ void MeInfoCenterController::userSettingGesturePasswordAction() {
   customModalPushViewController(screen);
 }
 
+void MeInfoCenterController::userSettingTradePasswordAction() {
+  if (isGettingTradePassWord) return;
+  isGettingTradePassWord = true;
+  auto request = NetRestDoBaseModel::create<NetTradePassWordUserSettingModel>();
+  auto user = loggedInUser();
+  request->pamaToken = user ? user->Token : std::string();
+  request->view = view();
+  std::weak_ptr<MeInfoCenterController> weakSelf = std::static_pointer_cast<MeInfoCenterController>(shared(this));
+  request->modelLoadInfoWithPamaInfo(
+      platform::Value(),
+      [weakSelf, request] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->isGettingTradePassWord = false;
+        const bool isSet = request->BizResult.boolValue();
+        auto screen = scene("MyVorn", isSet ? "TradePassWordManagerController" : "TradePassWordValPhoneNumController");
+        platform::outside::Analytics::shared()->event(isSet ? "TradePassWordReset" : "TradePassWordFirstSet");
+        if (!screen) return;
+        screen->setHidesBottomBarWhenPushed(true);
+        setCustomPushTransition(screen);
+        self->customModalPushViewController(screen);
+      },
+      [weakSelf] {
+        if (auto self = weakSelf.lock()) self->isGettingTradePassWord = false;
+      });
+}
+
 void MeInfoCenterController::customModalPushViewController(const std::shared_ptr<ui::ViewController>& screen) {
   auto animation = std::make_shared<ModalPushPopTransitionAnimation>();
   auto interaction = std::make_shared<NavigationPopInteractive>();
@@ -344,9 +372,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
     case 2: screen = scene("MyVorn", "FootmarkController"); break;
     case 3: screen = scene("MyVorn", "CollectionController"); break;
     case 4: userSettingGesturePasswordAction(); return;
-    case 5:
-      // FIXME: the trade-password entry asks the account service's question once it is merged.
-      return;
+    case 5: userSettingTradePasswordAction(); return;
     case 6:
       if ((screen = scene("LoginAndSign", "MeSetNewPassWordController"))) {
         if (auto reloading = std::dynamic_pointer_cast<ReloadingScreen>(screen))
