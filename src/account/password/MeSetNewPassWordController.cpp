@@ -119,9 +119,9 @@ void MeSetNewPassWordController::changePwdClick(ui::Control&) {
         if (!self || request->ResultNo.isNilOrNull()) return;
         const long long result = request->ResultNo.intValue();
         if (result == 0) {
-          warn("修改成功,请重新登录");
           NetCenter::defaultCenter()->LoginOut();
-          self->dismissViewControllerAnimated(true);
+          // Told once the screen has gone: its going takes the warning bar down with it.
+          self->dismissViewControllerAnimated(true, [] { warn("修改成功,请重新登录"); });
         } else if (result == -1) {
           warn("修改失败" + request->ResultDescription.stringValue());
         }

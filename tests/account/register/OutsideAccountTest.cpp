@@ -1,6 +1,6 @@
 // An outside account the marketplace does not know yet: its phone check, the binding to the
 // account of that phone, the direct registration and the registration with a chosen name.
-#include "RegistrationFlowTest.h"
+#include "account/AccountFlowTest.h"
 
 #include "account/register/BondThirdLoginValPhoneViewController.h"
 #include "account/register/SetThirdLoginUserInfoViewController.h"
@@ -27,10 +27,10 @@ constexpr const char* kRegister = "zamet.passport.facility.register";
 constexpr const char* kUnboundWeibo = "5899999999";
 constexpr const char* kNewAccountWeibo = "5800000521";
 
-class OutsideAccount : public RegistrationFlowTest {
+class OutsideAccount : public AccountFlowTest {
  protected:
   void SetUp() override {
-    RegistrationFlowTest::SetUp();
+    AccountFlowTest::SetUp();
     platform::outside::WeiboApi::shared()->registerApp(appKey());
   }
   static std::string appKey() { return platform::DeploySettings::shared()->string("outside.weiboAppKey"); }

@@ -1,6 +1,6 @@
 // Registration by phone: the phone check and its code, then the new account's details, through
 // the real screens against the local marketplace.
-#include "RegistrationFlowTest.h"
+#include "account/AccountFlowTest.h"
 
 #include "account/register/SignSetUserInfoController.h"
 #include "account/register/SignValPhoneController.h"
@@ -24,7 +24,7 @@ constexpr const char* kValidateSms = "zamet.passport.facility.register.validates
 constexpr const char* kRegister = "zamet.passport.facility.register";
 constexpr const char* kNewPhone = "13912345678";
 
-class Registration : public RegistrationFlowTest {
+class Registration : public AccountFlowTest {
  protected:
   // The phone step, opened from the login screen's register item.
   std::shared_ptr<SignValPhoneController> openPhoneStep() {

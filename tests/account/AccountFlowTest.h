@@ -18,7 +18,7 @@ namespace vorn::test {
 
 // The login flow with the registration and password scenes, as the app registers them, and
 // what a user does on the login screen. Header only.
-class RegistrationFlowTest : public LoginFlowTest {
+class AccountFlowTest : public LoginFlowTest {
  protected:
   void SetUp() override {
     LoginFlowTest::SetUp();
