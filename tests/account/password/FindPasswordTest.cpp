@@ -270,7 +270,7 @@ TEST_F(FindPassword, TheNewPasswordIsTypedTwiceAndChecked) {
   }
   EXPECT_TRUE(received(kReset).empty());
 
-  answer(kReset, {{"ResultNo", -1}, {"ResultDescription", "密码格式不正确"}});
+  answerLate(kReset, {{"ResultNo", -1}, {"ResultDescription", "密码格式不正确"}});
   setPassword("Seller#2027", "Seller#2027");
   EXPECT_FALSE(screen->finishBtn.lock()->isEnabled());
   settle();

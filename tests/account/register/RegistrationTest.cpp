@@ -268,13 +268,7 @@ TEST_F(Registration, TheCodeIsCheckedBeforeTheDetails) {
   screen->signPhoneValNum.lock()->setText("abcdef");
   for (const auto& c : kResults) {
     SCOPED_TRACE(c.overlay);
-    if (c.reply.is_null()) {
-      sim::Fault fault;
-      fault.status = 3;
-      marketplace->setFault(kValidateSms, fault);
-    } else {
-      answer(kValidateSms, c.reply);
-    }
+    answerLate(kValidateSms, c.reply);
     tap("valPhoneNumBtn");
     EXPECT_EQ(barTitle(), "验证中...");
     EXPECT_FALSE(control<BaseButton>("valPhoneNumBtn")->isEnabled());
@@ -342,6 +336,7 @@ TEST_F(Registration, ARefusedRegistrationKeepsTheForm) {
   ASSERT_TRUE(details);
   fillDetails("Newbie#2026", "Newbie#2026", "buyer01", "答案");
   chooseQuestion(0);
+  answerNextLate(kRegister, 0.3);
   tap("finishBtn");
   EXPECT_EQ(barTitle(), "设置中...");
   settle();
