@@ -6,7 +6,6 @@
 #include "account/login/MeLoginController.h"
 #include "account/password/PasswordScenes.h"
 #include "account/register/RegisterScenes.h"
-#include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/BaseButton.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Button.h"
@@ -52,13 +51,6 @@ class AccountFlowTest : public LoginFlowTest {
   bool enabled(const std::string& name) const {
     auto shown = control<ui::Control>(name);
     return shown && shown->isEnabled();
-  }
-  // The top warning bar the user reads: the newest of those showing.
-  std::string warning() const {
-    const auto views = window->subviews();
-    for (auto it = views.rbegin(); it != views.rend(); ++it)
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(*it)) return bar->message();
-    return "";
   }
   // The bar's title as shown: the title activity's text while it runs.
   std::string barTitle() const {

@@ -3,8 +3,10 @@
 #include "account/common/AccountForm.h"
 #include "account/password/MeFindPassWordController.h"
 #include "account/password/NetFindPassWordModel.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"
 #include "platform/ui/NavigationController.h"
@@ -20,8 +22,6 @@ namespace {
 
 using accountform::overlayError;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-
 }  // namespace
 
 MeFindPassWordCheckUserNameController::~MeFindPassWordCheckUserNameController() {
@@ -30,7 +30,7 @@ MeFindPassWordCheckUserNameController::~MeFindPassWordCheckUserNameController() 
 
 void MeFindPassWordCheckUserNameController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("找回密码");
   row_ = accountform::makeRow("nameRow");
   auto field = accountform::makeField("nameTextFeild", "请输入用户名或手机号", 15, width - 30);
@@ -48,7 +48,7 @@ void MeFindPassWordCheckUserNameController::loadView() {
 
 void MeFindPassWordCheckUserNameController::viewDidLoad() {
   BaseTableViewController::viewDidLoad();
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   higherConfig();
   std::weak_ptr<MeFindPassWordCheckUserNameController> weak = shared(this);
   accountform::setBackItem(*this, [weak] {
@@ -89,39 +89,33 @@ void MeFindPassWordCheckUserNameController::nextClick(ui::Control&) {
     return;
   }
   ui::ProgressOverlay::show();
-  std::weak_ptr<MeFindPassWordCheckUserNameController> weak = shared(this);
-  auto request = checkPhoneModel;
-  request->modelLoadInfoWithPamaInfo(
-      platform::Json{{"username", name}},
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, checkPhoneModel, platform::Json{{"username", name}},
+      [](MeFindPassWordCheckUserNameController& screen, const std::shared_ptr<NetFindPassWordModel>& request) {
         switch (request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue()) {
           case 0:
             ui::ProgressOverlay::dismiss();
-            self->SignNo = request->SignNo.stringValue();
-            self->performSegueToValPhoneNum();
+            screen.SignNo = request->SignNo.stringValue();
+            screen.performSegueToValPhoneNum();
             return;
           case -512:
             overlayError("该手机号无法找回密码，请通过用户名找回，或到Vorn网站找回", 3.0);
             return;
           case -513:
             ui::ProgressOverlay::dismiss();
-            self->performSegueToTishi();
+            screen.performSegueToTishi();
             return;
           default:
             overlayError(request->ResultDescription.stringValue(), 1.5);
             return;
         }
       },
-      [weak] {
-        if (weak.lock()) overlayError("加载失败,请检查网络", -1);
-      });
-  addRequestManangerWithModel(request);
+      [](MeFindPassWordCheckUserNameController&) { overlayError("加载失败,请检查网络", -1); });
 }
 
 void MeFindPassWordCheckUserNameController::performSegueToValPhoneNum() {
-  auto next = UIKitHelper::getLoginAndSignStoryBoard()->instantiate<MeFindPassWordController>("MeFindPassWordController");
+  auto next = handOverTo<MeFindPassWordController>(
+      UIKitHelper::getLoginAndSignStoryBoard()->instantiateViewControllerWithIdentifier("MeFindPassWordController"));
   if (!next) return;
   next->Mobile = checkPhoneModel->MaskedMobile.stringValue();
   next->SignNo = SignNo;

@@ -4,15 +4,12 @@
 #include <string>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Control;
-}
 
 namespace vorn {
 
-class BaseButton;
 class NetFindPassWordModel;
 
 // Scene "MeFindPassWordCheckUserNameController" of "LoginAndSign", the first step of finding a

@@ -4,8 +4,10 @@
 #include "account/password/MeSetPassWordController.h"
 #include "account/password/NetFindPassWordValSMSModel.h"
 #include "account/password/NetFindPwdSendSms.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
@@ -23,8 +25,6 @@ namespace {
 
 using accountform::overlayError;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-
 void event(const char* name) { platform::outside::Analytics::shared()->event(name); }
 
 }  // namespace
@@ -36,7 +36,7 @@ MeFindPassWordController::~MeFindPassWordController() {
 
 void MeFindPassWordController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("找回密码");
   rows_[0] = accountform::makeRow("phoneRow");
   auto phone = accountform::makeField("phoneNumTextFeild", "", 15, width - 30);
@@ -64,7 +64,7 @@ void MeFindPassWordController::loadView() {
 
 void MeFindPassWordController::viewDidLoad() {
   BaseTableViewController::viewDidLoad();
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   auto self = shared(this);
   if (auto phone = phoneNumTextFeild.lock()) {
     phone->setDelegate(self);
@@ -113,50 +113,41 @@ void MeFindPassWordController::valNumBtnClick(ui::Control& sender) {
   auto request = NetRestDoBaseModel::create<NetFindPwdSendSms>();
   request->pamaToken = SignNo;
   event("checkAccountClick");
-  std::weak_ptr<MeFindPassWordController> weak = shared(this);
-  auto enableAgain = [weak] {
-    auto self = weak.lock();
-    if (!self) return false;
-    if (auto button = self->valBtn.lock()) button->setEnabled(true);
-    return true;
+  auto enableAgain = [](MeFindPassWordController& screen) {
+    if (auto button = screen.valBtn.lock()) button->setEnabled(true);
   };
-  request->modelLoadInfoWithPamaInfo(
-      platform::Json{{"Token", SignNo}},
-      [weak, request, enableAgain] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, platform::Json{{"Token", SignNo}},
+      [enableAgain](MeFindPassWordController& screen, const std::shared_ptr<NetFindPwdSendSms>& request) {
         if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
-          self->count = kResendSeconds;
-          self->countDown();
+          screen.count = kResendSeconds;
+          screen.countDown();
           return;
         }
-        enableAgain();
+        enableAgain(screen);
         overlayError(request->ResultDescription.stringValue(), -1);
       },
-      [enableAgain] {
-        if (enableAgain()) overlayError("请求失败，请检查网络", -1);
+      [enableAgain](MeFindPassWordController& screen) {
+        enableAgain(screen);
+        overlayError("请求失败，请检查网络", -1);
       });
-  addRequestManangerWithModel(request);
 }
 
 void MeFindPassWordController::countDown() {
-  std::weak_ptr<MeFindPassWordController> weak = shared(this);
-  countDown_.start([weak] {
-    auto self = weak.lock();
-    if (!self) return false;
-    auto button = self->valBtn.lock();
-    if (self->count != 0) {
-      if (button) button->setTitle("(" + std::to_string(self->count) + ")重新发送", ui::ControlStates::Normal);
-      --self->count;
-      return true;
-    }
-    if (button) {
-      button->setTitle("重新发送", ui::ControlStates::Normal);
-      button->setEnabled(true);
-    }
-    self->count = kResendSeconds;
-    return false;
-  });
+  // The title counts the seconds left before each second passes: 60 down to 1.
+  countDown_.start(
+      count,
+      [this](long long left) {
+        if (auto button = valBtn.lock()) button->setTitle("(" + std::to_string(left + 1) + ")重新发送", ui::ControlStates::Normal);
+        count = left;
+      },
+      [this] {
+        if (auto button = valBtn.lock()) {
+          button->setTitle("重新发送", ui::ControlStates::Normal);
+          button->setEnabled(true);
+        }
+        count = kResendSeconds;
+      });
 }
 
 // ---- the check
@@ -175,16 +166,13 @@ void MeFindPassWordController::nextClick(ui::Control&) {
   ui::ProgressOverlay::showWithStatus("正在验证");
   auto request = NetRestDoBaseModel::create<NetFindPassWordValSMSModel>();
   request->pamaToken = SignNo;
-  std::weak_ptr<MeFindPassWordController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetFindPassWordValSMSModel::getPamaInfoWithToken(SignNo, code),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, NetFindPassWordValSMSModel::getPamaInfoWithToken(SignNo, code),
+      [](MeFindPassWordController& screen, const std::shared_ptr<NetFindPassWordValSMSModel>& request) {
         switch (request->ResultNo.isNilOrNull() ? -9999 : request->ResultNo.intValue()) {
           case 0:
             ui::ProgressOverlay::dismiss();
-            self->performSegueToSetFindPassWord();
+            screen.performSegueToSetFindPassWord();
             return;
           case -1:
             overlayError("短信验证码失效", 1.5);
@@ -199,26 +187,24 @@ void MeFindPassWordController::nextClick(ui::Control&) {
           case -513: {
             ui::ProgressOverlay::dismiss();
             auto page = UIKitHelper::getLoginAndSignStoryBoard()->instantiateViewControllerWithIdentifier("phoneBindedShow");
-            if (auto nav = self->navigationController(); nav && page) nav->pushViewController(page, true);
+            if (auto nav = screen.navigationController(); nav && page) nav->pushViewController(page, true);
             return;
           }
           case -514:
             overlayError("页面已过期，请重新找回密码", 1.5);
-            self->backtoRootController();
+            screen.backtoRootController();
             return;
           default:
             overlayError(request->ResultDescription.stringValue(), -1);
             return;
         }
       },
-      [weak] {
-        if (weak.lock()) overlayError("请求失败，请检查网络", -1);
-      });
-  addRequestManangerWithModel(request);
+      [](MeFindPassWordController&) { overlayError("请求失败，请检查网络", -1); });
 }
 
 void MeFindPassWordController::performSegueToSetFindPassWord() {
-  auto next = UIKitHelper::getLoginAndSignStoryBoard()->instantiate<MeSetPassWordController>("MeSetPassWordController");
+  auto next = handOverTo<MeSetPassWordController>(
+      UIKitHelper::getLoginAndSignStoryBoard()->instantiateViewControllerWithIdentifier("MeSetPassWordController"));
   if (!next) return;
   next->SignNo = SignNo;
   next->Mobile = Mobile;

@@ -4,18 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "account/common/SecondTicker.h"
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
 
-namespace ui {
-class Button;
-class Control;
-}  // namespace ui
-
 namespace vorn {
-
-class BaseButton;
 
 // Scene "MeFindPassWordController" of "LoginAndSign", the second step of finding the login
 // password: it shows the masked bound phone, sends the recovery code there when asked, and
@@ -61,7 +56,7 @@ class MeFindPassWordController : public BaseTableViewController, public ui::Text
 
  private:
   std::shared_ptr<ui::TableViewCell> rows_[2];
-  SecondTicker countDown_;
+  Countdown countDown_;
 };
 
 }  // namespace vorn

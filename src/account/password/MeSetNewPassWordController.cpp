@@ -4,6 +4,7 @@
 #include "account/common/AccountSecret.h"
 #include "account/password/NetSetNewPwdModel.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Screen.h"
@@ -16,8 +17,6 @@ namespace vorn {
 namespace {
 
 using accountform::warn;
-
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 std::string text(const std::weak_ptr<ui::TextField>& field) {
   auto locked = field.lock();
@@ -34,7 +33,7 @@ MeSetNewPassWordController::~MeSetNewPassWordController() {
 
 void MeSetNewPassWordController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("修改登录密码");
   auto fieldRow = [width](const std::string& rowName, const std::string& fieldName, const std::string& placeholder,
                           std::weak_ptr<ui::TextField>& slot) {
@@ -62,7 +61,7 @@ void MeSetNewPassWordController::loadView() {
 
 void MeSetNewPassWordController::viewDidLoad() {
   BaseTableViewController::viewDidLoad();
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   if (auto field = oldPwd.lock()) field->becomeFirstResponder();
   if (auto button = changeBtn.lock()) button->setButtonEnable(false);
   auto self = shared(this);
@@ -111,23 +110,18 @@ void MeSetNewPassWordController::changePwdClick(ui::Control&) {
   request->view = view();
   auto user = NetCenter::defaultCenter()->loginUser();
   request->pamaToken = user ? user->Token : std::string();
-  std::weak_ptr<MeSetNewPassWordController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetSetNewPwdModel::getPamaInfoWithOldPwd(*oldSent, *nowSent),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self || request->ResultNo.isNilOrNull()) return;
-        const long long result = request->ResultNo.intValue();
-        if (result == 0) {
-          NetCenter::defaultCenter()->LoginOut();
-          // Told once the screen has gone: its going takes the warning bar down with it.
-          self->dismissViewControllerAnimated(true, [] { warn("修改成功,请重新登录"); });
-        } else if (result == -1) {
-          warn("修改失败" + request->ResultDescription.stringValue());
-        }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+  startScreenRequest(*this, request, NetSetNewPwdModel::getPamaInfoWithOldPwd(*oldSent, *nowSent),
+                     [](MeSetNewPassWordController& screen, const std::shared_ptr<NetSetNewPwdModel>& request) {
+                       if (request->ResultNo.isNilOrNull()) return;
+                       const long long result = request->ResultNo.intValue();
+                       if (result == 0) {
+                         NetCenter::defaultCenter()->LoginOut();
+                         // Told once the screen has gone: its going takes the warning bar down with it.
+                         screen.dismissViewControllerAnimated(true, [] { warn("修改成功,请重新登录"); });
+                       } else if (result == -1) {
+                         warn("修改失败" + request->ResultDescription.stringValue());
+                       }
+                     });
 }
 
 }  // namespace vorn

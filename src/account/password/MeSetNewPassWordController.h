@@ -5,15 +5,11 @@
 
 #include "foundation/app/BaseTableViewController.h"
 #include "foundation/app/RoutedScreens.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
 
-namespace ui {
-class Control;
-}
-
 namespace vorn {
-
-class BaseButton;
 
 // Scene "MeSetNewPassWordController" of "LoginAndSign", opened by the user centre: the
 // logged-in user changes the login password with the old one and the new one typed twice. A

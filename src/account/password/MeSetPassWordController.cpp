@@ -20,8 +20,6 @@ namespace {
 
 using accountform::overlayError;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-
 }  // namespace
 
 MeSetPassWordController::~MeSetPassWordController() {
@@ -31,7 +29,7 @@ MeSetPassWordController::~MeSetPassWordController() {
 
 void MeSetPassWordController::loadView() {
   ui::TableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   auto fieldRow = [width](const std::string& rowName, const std::string& fieldName, const std::string& placeholder,
                           std::weak_ptr<ui::TextField>& slot) {
     auto row = accountform::makeRow(rowName);
@@ -57,7 +55,7 @@ void MeSetPassWordController::loadView() {
 void MeSetPassWordController::viewDidLoad() {
   ui::TableViewController::viewDidLoad();
   setTitle(meSetPassWordControllerTitle);
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   auto self = shared(this);
   for (const auto& weak : {pwdTextFeild, pwdAgainTextFeild})
     if (auto field = weak.lock()) field->setDelegate(self);
@@ -97,31 +95,26 @@ void MeSetPassWordController::finishClick(ui::Control&) {
   }
   auto request = NetRestDoBaseModel::create<NetFindRestPassWordModel>();
   request->pamaToken = SignNo;
-  std::weak_ptr<MeSetPassWordController> weak = shared(this);
-  auto enableAgain = [weak] {
-    auto self = weak.lock();
-    if (self) {
-      if (auto button = self->finishBtn.lock()) button->setButtonEnable(true);
-    }
-    return self;
+  auto enableAgain = [](MeSetPassWordController& screen) {
+    if (auto button = screen.finishBtn.lock()) button->setButtonEnable(true);
   };
-  request->modelLoadInfoWithPamaInfo(
-      NetFindRestPassWordModel::getPamaInfoToken(SignNo, *encoded, AccountDevice::clientAddress()),
-      [enableAgain, request] {
-        auto self = enableAgain();
-        if (!self) return;
+  // The screen's base cancels nothing when it goes: the reset runs to its end.
+  startScreenRequest(
+      *this, request, NetFindRestPassWordModel::getPamaInfoToken(SignNo, *encoded, AccountDevice::clientAddress()),
+      [enableAgain](MeSetPassWordController& screen, const std::shared_ptr<NetFindRestPassWordModel>& request) {
+        enableAgain(screen);
         if (request->ResultNo.isNilOrNull() || request->ResultNo.intValue() != 0) {
           overlayError(request->ResultDescription.stringValue(), 1.5);
           return;
         }
         platform::outside::Analytics::shared()->event("setSecretSuccess");
         ui::ProgressOverlay::dismissWithSuccess("重置密码成功");
-        self->backtoRootController();
+        screen.backtoRootController();
       },
-      [enableAgain] {
-        if (enableAgain()) overlayError("请求失败，请检查网络", 1.0);
+      [enableAgain](MeSetPassWordController& screen) {
+        enableAgain(screen);
+        overlayError("请求失败，请检查网络", 1.0);
       });
-  addRequestManangerWithModel(*this, request);
   if (auto button = finishBtn.lock()) button->setButtonEnable(false);
 }
 

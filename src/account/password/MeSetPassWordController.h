@@ -3,16 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/TextField.h"
 
-namespace ui {
-class Control;
-}
-
 namespace vorn {
-
-class BaseButton;
 
 // Scene "MeSetPassWordController" of "LoginAndSign", the last step of finding the login
 // password (type 0): the new password, typed twice, replaces the old one for the recovery

@@ -1,5 +1,6 @@
 #include "account/password/NetFindPassWordModel.h"
 
+
 namespace vorn {
 
 void NetFindPassWordModel::configMutablePamas() {

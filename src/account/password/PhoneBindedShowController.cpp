@@ -10,7 +10,7 @@ namespace vorn {
 
 void PhoneBindedShowController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  const double width = ui::Screen::mainScreen().bounds().width();
+  const double width = ui::screenWidth();
   setTitle("温馨提示");
   view()->setBackgroundColor(ui::Color::whiteColor());
   auto message = std::make_shared<ui::Label>(ui::Rect{15, 30, width - 30, 60});

@@ -10,8 +10,10 @@
 #include "account/register/SetThirdLoginUserInfoViewController.h"
 #include "account/register/commitTable.h"
 #include "foundation/HandleHelp.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -31,8 +33,6 @@ constexpr long long kBindStatus = 6;
 constexpr long long kNewAccountStatus = -521;
 constexpr std::int64_t kFreeForDirectRegistration = 7;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-
 void event(const char* name) { platform::outside::Analytics::shared()->event(name); }
 
 }  // namespace
@@ -45,7 +45,7 @@ BondThirdLoginValPhoneViewController::~BondThirdLoginValPhoneViewController() {
 
 void BondThirdLoginValPhoneViewController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle("验证手机");
   rows_[0] = accountform::makeRow("phoneRow");
   auto phone = accountform::makeField("bondPhoneNum", "请输入手机号码", 15, width - 30);
@@ -87,7 +87,7 @@ void BondThirdLoginValPhoneViewController::uiConfig() {
   for (const auto& weak : {bondPhoneNum, setPhoneValNum})
     if (auto field = weak.lock()) field->setDelegate(self);
   if (auto button = getValNumBtn.lock()) button->setTitle("获取验证码", ui::ControlStates::Normal);
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   std::weak_ptr<BondThirdLoginValPhoneViewController> weak = self;
   accountform::setBackItem(*this, [weak] {
     if (auto screen = weak.lock()) screen->backtoRootController();
@@ -161,13 +161,11 @@ void BondThirdLoginValPhoneViewController::checkPhone() {
   if (siginStatus == kNewAccountStatus) request->configVers("2.0");
   if (siginStatus == kBindStatus) request->configVers("3.0");
   request->view = view();
-  std::weak_ptr<BondThirdLoginValPhoneViewController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetRestDoSignCheckMobile::getCheckMobilePamaInfoWith(phoneText(), authToken),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto reload = [&self](std::int64_t rows) {
+  startScreenRequest(
+      *this, request, NetRestDoSignCheckMobile::getCheckMobilePamaInfoWith(phoneText(), authToken),
+      [](BondThirdLoginValPhoneViewController& screen, const std::shared_ptr<NetRestDoSignCheckMobile>& request) {
+        auto* self = &screen;
+        auto reload = [self](std::int64_t rows) {
           self->cellCount = rows;
           self->tableView()->reloadData();
         };
@@ -218,10 +216,7 @@ void BondThirdLoginValPhoneViewController::checkPhone() {
             return;
         }
       },
-      [weak] {
-        if (weak.lock()) warn("请求失败，请检查网络");
-      });
-  addRequestManangerWithModel(request);
+      [](BondThirdLoginValPhoneViewController&) { warn("请求失败，请检查网络"); });
 }
 
 void BondThirdLoginValPhoneViewController::showAlert(long tag, const std::string& message, const std::string& cancel,
@@ -271,20 +266,20 @@ void BondThirdLoginValPhoneViewController::valNumClick(ui::Control&) {
   } else {
     return;
   }
-  std::weak_ptr<BondThirdLoginValPhoneViewController> weak = shared(this);
-  partnerform::sendCode(request, authToken, weak, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->currentSec = partnerform::kResendSeconds;
-    if (auto button = self->getValNumBtn.lock()) button->setEnabled(false);
-    self->countDown();
-  });
+  startQuietScreenRequest(
+      *this, request, partnerform::codeParams(authToken),
+      [](BondThirdLoginValPhoneViewController& screen, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+        if (!partnerform::codeSent(*request)) return;
+        screen.currentSec = partnerform::kResendSeconds;
+        if (auto button = screen.getValNumBtn.lock()) button->setEnabled(false);
+        screen.countDown();
+      },
+      [](BondThirdLoginValPhoneViewController&, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+        partnerform::codeFailed(*request);
+      });
 }
 
-void BondThirdLoginValPhoneViewController::countDown() {
-  partnerform::countDown(countDown_, std::weak_ptr<BondThirdLoginValPhoneViewController>(shared(this)), currentSec,
-                         getValNumBtn);
-}
+void BondThirdLoginValPhoneViewController::countDown() { partnerform::countDown(countDown_, currentSec, getValNumBtn); }
 
 // ---- next
 
@@ -298,8 +293,8 @@ void BondThirdLoginValPhoneViewController::nextBtnClick(ui::Control&) {
       warn("请检查手机格式");
       return;
     }
-    auto registration = UIKitHelper::getLoginAndSignStoryBoard()->instantiate<SetThirdLoginUserInfoViewController>(
-        "SetThirdLoginUserInfoViewController");
+    auto registration = handOverTo<SetThirdLoginUserInfoViewController>(
+        UIKitHelper::getLoginAndSignStoryBoard()->instantiateViewControllerWithIdentifier("SetThirdLoginUserInfoViewController"));
     if (!registration) return;
     registration->Token = authToken;
     registration->bondPhoneNum = phoneText();
@@ -318,13 +313,10 @@ void BondThirdLoginValPhoneViewController::bind() {
   }
   setNextEnabled(false);
   auto request = NetRestDoBaseModel::create<NetBindUserModel>();
-  std::weak_ptr<BondThirdLoginValPhoneViewController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetBindUserModel::getPamaInfoWithToken(authToken, codeText()), request->method,
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setNextEnabled(true);
+  startQuietScreenRequest(
+      *this, request, NetBindUserModel::getPamaInfoWithToken(authToken, codeText()),
+      [](BondThirdLoginValPhoneViewController& screen, const std::shared_ptr<NetBindUserModel>& request) {
+        screen.setNextEnabled(true);
         switch (request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue()) {
           case -507:
             warn("票据无效");
@@ -341,8 +333,8 @@ void BondThirdLoginValPhoneViewController::bind() {
             }
             LoginCompletion::showSuccessToast();
             LoginCompletion::sendSuccessEvent();
-            self->getUSerScore();
-            self->dismissViewControllerAnimated(true);
+            screen.getUSerScore();
+            screen.dismissViewControllerAnimated(true);
             return;
           }
           default:
@@ -350,10 +342,8 @@ void BondThirdLoginValPhoneViewController::bind() {
             return;
         }
       },
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setNextEnabled(true);
+      [](BondThirdLoginValPhoneViewController& screen) {
+        screen.setNextEnabled(true);
         warn("请求失败，请检查网络");
       });
 }
@@ -366,16 +356,14 @@ void BondThirdLoginValPhoneViewController::registerDirectly() {
   table = std::make_shared<commitTable>();
   // One registration at a time: a second tap while it runs would register twice.
   setNextEnabled(false);
-  std::weak_ptr<BondThirdLoginValPhoneViewController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      table->getPamaInfoWithToken(authToken, codeText(), std::nullopt, std::nullopt, std::nullopt),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setNextEnabled(true);
+  startScreenRequest(
+      *this, request, table->getPamaInfoWithToken(authToken, codeText(), std::nullopt, std::nullopt, std::nullopt),
+      [](BondThirdLoginValPhoneViewController& screen, const std::shared_ptr<NetSignUserInfoModel>& request) {
+        screen.setNextEnabled(true);
         const long long result = request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue();
         if (result != 0) {
-          if (result == -510 || result == -3005) self->currentSec = 0;
+          // These two let the user ask for a code again at once.
+          if (result == -510 || result == -3005) screen.countDown_.finish();
           warn(partnerform::registrationRefusal(result, request->ResultDescription.stringValue()));
           return;
         }
@@ -386,12 +374,10 @@ void BondThirdLoginValPhoneViewController::registerDirectly() {
           return;
         }
         UIKitHelper::showTopToastWithTitle("绑定成功", "", nullptr, nullptr);
-        self->dismissViewControllerAnimated(true);
+        screen.dismissViewControllerAnimated(true);
       },
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setNextEnabled(true);
+      [](BondThirdLoginValPhoneViewController& screen) {
+        screen.setNextEnabled(true);
         warn("注册失败，请检查网络");
       });
 }

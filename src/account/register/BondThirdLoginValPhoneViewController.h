@@ -4,21 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "account/common/SecondTicker.h"
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseTableViewController.h"
 #include "foundation/app/RoutedScreens.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Button;
-class Control;
-}  // namespace ui
 
 namespace vorn {
 
-class BaseButton;
 class commitTable;
 
 // Scene "BondThirdLoginValPhoneViewController" of "LoginAndSign": an outside account the
@@ -89,7 +85,7 @@ class BondThirdLoginValPhoneViewController : public BaseTableViewController,
   std::string codeText() const;
 
   std::shared_ptr<ui::TableViewCell> rows_[2];
-  SecondTicker countDown_;
+  Countdown countDown_;
   platform::TimerHandle alertTimer_;
 };
 

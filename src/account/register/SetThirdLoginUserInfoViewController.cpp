@@ -9,6 +9,7 @@
 #include "account/register/commitTable.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -25,8 +26,6 @@ namespace {
 using accountform::warn;
 
 constexpr const char* kTitle = "设置密码";
-
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
 // "^[\d]{5,20}$" and "^[a-zA-Z\d_]{5,20}$" as whole-text matches.
 bool onlyDigits(const std::string& name) {
@@ -68,7 +67,7 @@ SetThirdLoginUserInfoViewController::~SetThirdLoginUserInfoViewController() {
 
 void SetThirdLoginUserInfoViewController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle(kTitle);
   auto phoneRow = accountform::makeRow("phoneRow");
   auto phone = std::make_shared<ui::Label>(ui::Rect{15, 10, width - 30, 30});
@@ -117,7 +116,7 @@ void SetThirdLoginUserInfoViewController::viewDidLoad() {
 }
 
 void SetThirdLoginUserInfoViewController::uiConfig() {
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   auto self = shared(this);
   std::weak_ptr<SetThirdLoginUserInfoViewController> weak = self;
   accountform::setBackItem(*this, [weak] {
@@ -175,20 +174,20 @@ void SetThirdLoginUserInfoViewController::setPhoneValNumFieldChanged(ui::Control
 void SetThirdLoginUserInfoViewController::valNumClick(ui::Control&) {
   auto request = NetRestDoBaseModel::create<NetRestDoSignSMSModel>();
   request->pamaToken = Token;
-  std::weak_ptr<SetThirdLoginUserInfoViewController> weak = shared(this);
-  partnerform::sendCode(request, Token, weak, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->currentSec = partnerform::kResendSeconds;
-    if (auto button = self->getValNumBtn.lock()) button->setEnabled(false);
-    self->countDown();
-  });
+  startQuietScreenRequest(
+      *this, request, partnerform::codeParams(Token),
+      [](SetThirdLoginUserInfoViewController& screen, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+        if (!partnerform::codeSent(*request)) return;
+        screen.currentSec = partnerform::kResendSeconds;
+        if (auto button = screen.getValNumBtn.lock()) button->setEnabled(false);
+        screen.countDown();
+      },
+      [](SetThirdLoginUserInfoViewController&, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+        partnerform::codeFailed(*request);
+      });
 }
 
-void SetThirdLoginUserInfoViewController::countDown() {
-  partnerform::countDown(countDown_, std::weak_ptr<SetThirdLoginUserInfoViewController>(shared(this)), currentSec,
-                         getValNumBtn);
-}
+void SetThirdLoginUserInfoViewController::countDown() { partnerform::countDown(countDown_, currentSec, getValNumBtn); }
 
 // ---- finishing
 
@@ -219,20 +218,17 @@ void SetThirdLoginUserInfoViewController::finishBtnClick(ui::Control&) {
   request->setMethodVers();
   request->pamaToken = Token;
   request->view = view();
-  std::weak_ptr<SetThirdLoginUserInfoViewController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      table->getPamaInfoWithToken(Token, text(setPhoneValNum), std::nullopt, text(userName), *password),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        UIKitHelper::navigationItemTitleActivityEndActionWith(self->navigationItem(), kTitle);
+  startScreenRequest(
+      *this, request, table->getPamaInfoWithToken(Token, text(setPhoneValNum), std::nullopt, text(userName), *password),
+      [](SetThirdLoginUserInfoViewController& screen, const std::shared_ptr<NetSignUserInfoModel>& request) {
+        UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
         const long long result = request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue();
         if (result == 0) {
           platform::outside::Analytics::shared()->event("registerAccountSuccess");
           if (LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),
                                            request->UserID.stringValue())) {
             UIKitHelper::showTopToastWithTitle("注册成功", "", nullptr, nullptr);
-            self->dismissViewControllerAnimated(true);
+            screen.dismissViewControllerAnimated(true);
             return;
           }
           warn("注册失败，请检查网络");
@@ -240,16 +236,13 @@ void SetThirdLoginUserInfoViewController::finishBtnClick(ui::Control&) {
           warn(partnerform::registrationRefusal(result, request->ResultDescription.stringValue()));
         }
         // The next edit of a filled form enables it again.
-        self->setFinishEnabled(false);
+        screen.setFinishEnabled(false);
       },
-      [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        UIKitHelper::navigationItemTitleActivityEndActionWith(self->navigationItem(), kTitle);
-        self->setFinishEnabled(true);
+      [](SetThirdLoginUserInfoViewController& screen) {
+        UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
+        screen.setFinishEnabled(true);
         warn("注册失败，请检查网络");
       });
-  addRequestManangerWithModel(request);
 }
 
 void SetThirdLoginUserInfoViewController::backtoRootController() {

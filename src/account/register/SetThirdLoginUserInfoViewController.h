@@ -4,19 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "account/common/SecondTicker.h"
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Button;
-class Control;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
-class BaseButton;
 class commitTable;
 
 // Scene "SetThirdLoginUserInfoViewController" of "LoginAndSign": the new account of an outside
@@ -67,7 +62,7 @@ class SetThirdLoginUserInfoViewController : public BaseTableViewController, publ
   std::string text(const std::weak_ptr<ui::TextField>& field) const;
   void setFinishEnabled(bool enabled);
 
-  SecondTicker countDown_;
+  Countdown countDown_;
 };
 
 }  // namespace vorn

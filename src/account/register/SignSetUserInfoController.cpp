@@ -7,6 +7,7 @@
 #include "account/register/commitTable.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -27,8 +28,6 @@ constexpr const char* kTitle = "设置密码";
 constexpr double kPickerHeight = 180;
 constexpr double kToolBarHeight = 44;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-
 bool lengthWithin(const std::string& text, std::size_t low, std::size_t high) {
   const std::size_t length = platform::text::length(text);
   return length >= low && length <= high;
@@ -43,7 +42,7 @@ SignSetUserInfoController::~SignSetUserInfoController() {
 
 void SignSetUserInfoController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle(kTitle);
   auto fieldRow = [width](const std::string& rowName, const std::string& fieldName, const std::string& placeholder,
                           bool secure, std::weak_ptr<ui::TextField>& slot) {
@@ -101,7 +100,7 @@ void SignSetUserInfoController::viewDidLoad() {
 }
 
 void SignSetUserInfoController::uiConfig() {
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   for (const auto& view : {std::shared_ptr<ui::View>(questionPickView.lock()), toolBar.lock()}) {
     if (!view) continue;
     view->setHidden(true);
@@ -149,7 +148,7 @@ long SignSetUserInfoController::numberOfRowsInComponent(ui::PickerView&, long) {
   return static_cast<long>(pickDataArr.size());
 }
 
-double SignSetUserInfoController::widthForComponent(ui::PickerView&, long) { return screenWidth(); }
+double SignSetUserInfoController::widthForComponent(ui::PickerView&, long) { return ui::screenWidth(); }
 
 std::optional<std::string> SignSetUserInfoController::titleForRow(ui::PickerView&, long row, long) {
   if (row < 0 || static_cast<std::size_t>(row) >= pickDataArr.size()) return std::nullopt;
@@ -262,19 +261,14 @@ void SignSetUserInfoController::finishBtnClick(ui::Control&) {
   if (auto button = finishBtn.lock()) button->setButtonEnable(false);
   auto request = NetRestDoBaseModel::create<NetSignUserInfoModel>();
   request->pamaToken = SignNo;
-  std::weak_ptr<SignSetUserInfoController> weak = shared(this);
-  auto ended = [weak] {
-    auto self = weak.lock();
-    if (!self) return self;
-    UIKitHelper::navigationItemTitleActivityEndActionWith(self->navigationItem(), kTitle);
-    if (auto button = self->finishBtn.lock()) button->setButtonEnable(true);
-    return self;
+  auto ended = [](SignSetUserInfoController& screen) {
+    UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
+    if (auto button = screen.finishBtn.lock()) button->setButtonEnable(true);
   };
-  request->modelLoadInfoWithPamaInfo(
-      table->getPamaInfoWithToken(SignNo, Code, *answer, text(userName), *password, *confirmation),
-      [ended, request] {
-        auto self = ended();
-        if (!self) return;
+  startScreenRequest(
+      *this, request, table->getPamaInfoWithToken(SignNo, Code, *answer, text(userName), *password, *confirmation),
+      [ended](SignSetUserInfoController& screen, const std::shared_ptr<NetSignUserInfoModel>& request) {
+        ended(screen);
         if (request->ResultNo.isNilOrNull() || request->ResultNo.intValue() != 0) {
           overlayError(request->ResultDescription.stringValue(), 1.5);
           return;
@@ -286,12 +280,12 @@ void SignSetUserInfoController::finishBtnClick(ui::Control&) {
           return;
         }
         ui::ProgressOverlay::dismissWithSuccess("注册成功");
-        self->dismissViewControllerAnimated(true);
+        screen.dismissViewControllerAnimated(true);
       },
-      [ended] {
-        if (ended()) overlayError("注册失败，请检查网络", 0.8);
+      [ended](SignSetUserInfoController& screen) {
+        ended(screen);
+        overlayError("注册失败，请检查网络", 0.8);
       });
-  addRequestManangerWithModel(request);
 }
 
 void SignSetUserInfoController::backtoRootController() {

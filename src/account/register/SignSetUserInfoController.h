@@ -5,17 +5,13 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/widgets/Forward.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 
-namespace ui {
-class Control;
-class Label;
-}  // namespace ui
-
 namespace vorn {
 
-class BaseButton;
 class commitTable;
 
 // Scene "SignSetUserInfoController" of "LoginAndSign", pushed by the phone step with the

@@ -6,8 +6,10 @@
 #include "account/register/NetSignValSMSModel.h"
 #include "account/register/SignSetUserInfoController.h"
 #include "foundation/HandleHelp.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -26,8 +28,6 @@ using accountform::overlayError;
 
 constexpr const char* kTitle = "验证手机";
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-
 void event(const char* name) { platform::outside::Analytics::shared()->event(name); }
 
 }  // namespace
@@ -40,7 +40,7 @@ SignValPhoneController::~SignValPhoneController() {
 
 void SignValPhoneController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   setTitle(kTitle);
   rows_[0] = accountform::makeRow("phoneRow");
   auto phone = accountform::makeField("signPhoneNum", "请输入手机号码", 15, width - 150);
@@ -84,7 +84,7 @@ void SignValPhoneController::higherConfig() {
     field->setTag(202);
   }
   if (auto button = getValNumBtn.lock()) button->setTitle("获取验证码", ui::ControlStates::Normal);
-  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 0.1}));
+  tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, ui::screenWidth(), 0.1}));
   std::weak_ptr<SignValPhoneController> weak = self;
   accountform::setBackItem(*this, [weak] {
     if (auto screen = weak.lock()) screen->backtoRootController();
@@ -135,16 +135,14 @@ void SignValPhoneController::valNumClick(ui::Control&) {
   event("registerAccountCheck");
   if (auto button = valPhoneNumBtn.lock()) button->setButtonEnable(true);
   auto request = NetRestDoBaseModel::create<NetRestDoSignCheckMobile>();
-  std::weak_ptr<SignValPhoneController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetRestDoSignCheckMobile::getCheckMobilePamaInfoWith(phoneText()),
-      [weak, request] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->signNo = request->SignNo.stringValue();
+  startScreenRequest(
+      *this, request, NetRestDoSignCheckMobile::getCheckMobilePamaInfoWith(phoneText()),
+      [](SignValPhoneController& screen, const std::shared_ptr<NetRestDoSignCheckMobile>& request) {
+        screen.signNo = request->SignNo.stringValue();
+        const auto self = shared(&screen);
         switch (request->ResultNo.intValue()) {
           case 0:
-            self->sendRegisterSms(false);
+            screen.sendRegisterSms(false);
             return;
           case 8: {
             ui::ProgressOverlay::dismiss();
@@ -170,32 +168,25 @@ void SignValPhoneController::valNumClick(ui::Control&) {
             return;
         }
       },
-      [weak] {
-        if (weak.lock()) overlayError("请求失败，请检查网络", 0.8);
-      });
-  addRequestManangerWithModel(request);
+      [](SignValPhoneController&) { overlayError("请求失败，请检查网络", 0.8); });
 }
 
 void SignValPhoneController::sendRegisterSms(bool afterContinue) {
   auto request = afterContinue ? NetRestDoSignSMSModel::initRegisterSMSModel()
                                : NetRestDoBaseModel::create<NetRestDoSignSMSModel>();
   request->pamaToken = signNo;
-  std::weak_ptr<SignValPhoneController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetRestDoSignSMSModel::getRegisterPamaInfoWithToken(signNo), request->method,
-      [weak, request, afterContinue] {
-        auto self = weak.lock();
-        if (!self) return;
+  startQuietScreenRequest(
+      *this, request, NetRestDoSignSMSModel::getRegisterPamaInfoWithToken(signNo),
+      [afterContinue](SignValPhoneController& screen, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
         // Only a code the server says it sent is announced and counted down.
         if (request->ResultNo.intValue() == 0 && !request->ResultNo.isNilOrNull()) {
-          self->smsSent();
+          screen.smsSent();
           return;
         }
         const std::string reason = request->ResultDescription.stringValue();
         overlayError(afterContinue || reason.empty() ? "验证码发送失败，返回重试" : reason, 0.8);
       },
-      [weak, request, afterContinue] {
-        if (!weak.lock()) return;
+      [afterContinue](SignValPhoneController&, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
         const std::string reason = request->ResultDescription.stringValue();
         overlayError(afterContinue || reason.empty() ? "发送验证码失败，请检查网络,重新发送" : reason, 0.8);
       });
@@ -209,23 +200,20 @@ void SignValPhoneController::smsSent() {
 }
 
 void SignValPhoneController::countDown() {
-  std::weak_ptr<SignValPhoneController> weak = shared(this);
-  countDown_.start([weak] {
-    auto self = weak.lock();
-    if (!self) return false;
-    auto button = self->getValNumBtn.lock();
-    if (self->count != 0) {
-      if (button) button->setTitle("(" + std::to_string(self->count - 1) + ")重新发送", ui::ControlStates::Disabled);
-      --self->count;
-      return true;
-    }
-    if (button) {
-      button->setEnabled(true);
-      button->setTitle("重新发送", ui::ControlStates::Normal);
-    }
-    self->count = kResendSeconds;
-    return false;
-  });
+  countDown_.start(
+      count,
+      [this](long long left) {
+        count = left;
+        if (auto button = getValNumBtn.lock())
+          button->setTitle("(" + std::to_string(left) + ")重新发送", ui::ControlStates::Disabled);
+      },
+      [this] {
+        if (auto button = getValNumBtn.lock()) {
+          button->setEnabled(true);
+          button->setTitle("重新发送", ui::ControlStates::Normal);
+        }
+        count = kResendSeconds;
+      });
 }
 
 void SignValPhoneController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
@@ -268,35 +256,32 @@ void SignValPhoneController::signPhonebtnClick(ui::Control&) {
   request->pamaToken = signNo;
   UIKitHelper::NavigationItemTitleActivityStartActionWith(navigationItem(), "验证中...");
   if (auto button = valPhoneNumBtn.lock()) button->setButtonEnable(false);
-  std::weak_ptr<SignValPhoneController> weak = shared(this);
-  auto ended = [weak] {
-    auto self = weak.lock();
-    if (!self) return self;
-    if (auto button = self->valPhoneNumBtn.lock()) button->setButtonEnable(true);
-    UIKitHelper::navigationItemTitleActivityEndActionWith(self->navigationItem(), kTitle);
-    return self;
+  auto ended = [](SignValPhoneController& screen) {
+    if (auto button = screen.valPhoneNumBtn.lock()) button->setButtonEnable(true);
+    UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
   };
-  request->modelLoadInfoWithPamaInfo(
-      NetSignValSMSModel::getPamaInfoWithToken(signNo, code), request->method,
-      [ended, request] {
-        auto self = ended();
-        if (!self) return;
+  startQuietScreenRequest(
+      *this, request, NetSignValSMSModel::getPamaInfoWithToken(signNo, code),
+      [ended](SignValPhoneController& screen, const std::shared_ptr<NetSignValSMSModel>& request) {
+        ended(screen);
         const long long result = request->ResultNo.intValue();
         if (result == 0 && !request->ResultNo.isNilOrNull()) {
-          self->performSegueToSetSignUserInfo();
+          screen.performSegueToSetSignUserInfo();
         } else if (result == -510 || result == -507) {
           overlayError("验证码错误，请重新获取", 0.8);
         } else {
           overlayError("注册异常", 0.8);
         }
       },
-      [ended] {
-        if (ended()) overlayError("请求失败，请检查网络", 0.8);
+      [ended](SignValPhoneController& screen) {
+        ended(screen);
+        overlayError("请求失败，请检查网络", 0.8);
       });
 }
 
 void SignValPhoneController::performSegueToSetSignUserInfo() {
-  auto details = UIKitHelper::getLoginAndSignStoryBoard()->instantiate<SignSetUserInfoController>("SignSetUserInfoController");
+  auto screen = UIKitHelper::getLoginAndSignStoryBoard()->instantiateViewControllerWithIdentifier("SignSetUserInfoController");
+  auto details = handOverTo<SignSetUserInfoController>(screen);
   if (!details) return;
   details->SignNo = signNo;
   details->Code = codeText();

@@ -4,20 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "account/common/SecondTicker.h"
+#include "foundation/Countdown.h"
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/widgets/Forward.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-
-namespace ui {
-class Button;
-class Control;
-}  // namespace ui
 
 namespace vorn {
 
-class BaseButton;
 class NetRestDoSignCheckMobile;
 
 // Scene "SignValPhoneController" of "LoginAndSign", pushed by the login screen's register item:
@@ -80,7 +76,7 @@ class SignValPhoneController : public BaseTableViewController,
   std::string codeText() const;
 
   std::shared_ptr<ui::TableViewCell> rows_[2];
-  SecondTicker countDown_;
+  Countdown countDown_;
   platform::TimerHandle alertTimer_;
 };
 

@@ -13,6 +13,7 @@
 #include "me/center/MeInfoCenterCell.h"
 #include "me/score/CreditViewModel.h"
 #include "me/score/NetCheckSignModel.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Application.h"
@@ -290,24 +291,19 @@ void MeInfoCenterController::userSettingTradePasswordAction() {
   auto user = loggedInUser();
   request->pamaToken = user ? user->Token : std::string();
   request->view = view();
-  std::weak_ptr<MeInfoCenterController> weakSelf = std::static_pointer_cast<MeInfoCenterController>(shared(this));
-  request->modelLoadInfoWithPamaInfo(
-      platform::Value(),
-      [weakSelf, request] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->isGettingTradePassWord = false;
+  startScreenRequest(
+      *this, request, platform::Value(),
+      [](MeInfoCenterController& screen, const std::shared_ptr<NetTradePassWordUserSettingModel>& request) {
+        screen.isGettingTradePassWord = false;
         const bool isSet = request->BizResult.boolValue();
-        auto screen = scene("MyVorn", isSet ? "TradePassWordManagerController" : "TradePassWordValPhoneNumController");
+        auto opened = scene("MyVorn", isSet ? "TradePassWordManagerController" : "TradePassWordValPhoneNumController");
         platform::outside::Analytics::shared()->event(isSet ? "TradePassWordReset" : "TradePassWordFirstSet");
-        if (!screen) return;
-        screen->setHidesBottomBarWhenPushed(true);
-        setCustomPushTransition(screen);
-        self->customModalPushViewController(screen);
+        if (!opened) return;
+        opened->setHidesBottomBarWhenPushed(true);
+        setCustomPushTransition(opened);
+        screen.customModalPushViewController(opened);
       },
-      [weakSelf] {
-        if (auto self = weakSelf.lock()) self->isGettingTradePassWord = false;
-      });
+      [](MeInfoCenterController& screen) { screen.isGettingTradePassWord = false; });
 }
 
 void MeInfoCenterController::customModalPushViewController(const std::shared_ptr<ui::ViewController>& screen) {
