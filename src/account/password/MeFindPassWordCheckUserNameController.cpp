@@ -92,7 +92,7 @@ void MeFindPassWordCheckUserNameController::nextClick(ui::Control&) {
   startScreenRequest(
       *this, checkPhoneModel, platform::Json{{"username", name}},
       [](MeFindPassWordCheckUserNameController& screen, const std::shared_ptr<NetFindPassWordModel>& request) {
-        switch (request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue()) {
+        switch (accountform::resultNo(request->ResultNo)) {
           case 0:
             ui::ProgressOverlay::dismiss();
             screen.SignNo = request->SignNo.stringValue();
@@ -106,7 +106,7 @@ void MeFindPassWordCheckUserNameController::nextClick(ui::Control&) {
             screen.performSegueToTishi();
             return;
           default:
-            overlayError(request->ResultDescription.stringValue(), 1.5);
+            overlayError(accountform::reasonOr(request->ResultDescription, "加载失败,请检查网络"), 1.5);
             return;
         }
       },

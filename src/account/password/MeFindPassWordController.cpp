@@ -119,13 +119,13 @@ void MeFindPassWordController::valNumBtnClick(ui::Control& sender) {
   startScreenRequest(
       *this, request, platform::Json{{"Token", SignNo}},
       [enableAgain](MeFindPassWordController& screen, const std::shared_ptr<NetFindPwdSendSms>& request) {
-        if (!request->ResultNo.isNilOrNull() && request->ResultNo.intValue() == 0) {
+        if (accountform::resultNo(request->ResultNo) == 0) {
           screen.count = kResendSeconds;
           screen.countDown();
           return;
         }
         enableAgain(screen);
-        overlayError(request->ResultDescription.stringValue(), -1);
+        overlayError(accountform::reasonOr(request->ResultDescription, "请求失败，请检查网络"), -1);
       },
       [enableAgain](MeFindPassWordController& screen) {
         enableAgain(screen);
@@ -169,7 +169,7 @@ void MeFindPassWordController::nextClick(ui::Control&) {
   startScreenRequest(
       *this, request, NetFindPassWordValSMSModel::getPamaInfoWithToken(SignNo, code),
       [](MeFindPassWordController& screen, const std::shared_ptr<NetFindPassWordValSMSModel>& request) {
-        switch (request->ResultNo.isNilOrNull() ? -9999 : request->ResultNo.intValue()) {
+        switch (accountform::resultNo(request->ResultNo)) {
           case 0:
             ui::ProgressOverlay::dismiss();
             screen.performSegueToSetFindPassWord();
@@ -195,7 +195,7 @@ void MeFindPassWordController::nextClick(ui::Control&) {
             screen.backtoRootController();
             return;
           default:
-            overlayError(request->ResultDescription.stringValue(), -1);
+            overlayError(accountform::reasonOr(request->ResultDescription, "请求失败，请检查网络"), -1);
             return;
         }
       },

@@ -112,8 +112,7 @@ void MeSetNewPassWordController::changePwdClick(ui::Control&) {
   request->pamaToken = user ? user->Token : std::string();
   startScreenRequest(*this, request, NetSetNewPwdModel::getPamaInfoWithOldPwd(*oldSent, *nowSent),
                      [](MeSetNewPassWordController& screen, const std::shared_ptr<NetSetNewPwdModel>& request) {
-                       if (request->ResultNo.isNilOrNull()) return;
-                       const long long result = request->ResultNo.intValue();
+                       const long long result = accountform::resultNo(request->ResultNo);
                        if (result == 0) {
                          NetCenter::defaultCenter()->LoginOut();
                          // Told once the screen has gone: its going takes the warning bar down with it.

@@ -103,8 +103,8 @@ void MeSetPassWordController::finishClick(ui::Control&) {
       *this, request, NetFindRestPassWordModel::getPamaInfoToken(SignNo, *encoded, AccountDevice::clientAddress()),
       [enableAgain](MeSetPassWordController& screen, const std::shared_ptr<NetFindRestPassWordModel>& request) {
         enableAgain(screen);
-        if (request->ResultNo.isNilOrNull() || request->ResultNo.intValue() != 0) {
-          overlayError(request->ResultDescription.stringValue(), 1.5);
+        if (accountform::resultNo(request->ResultNo) != 0) {
+          overlayError(accountform::reasonOr(request->ResultDescription, "请求失败，请检查网络"), 1.5);
           return;
         }
         platform::outside::Analytics::shared()->event("setSecretSuccess");

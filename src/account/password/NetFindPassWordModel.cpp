@@ -11,6 +11,8 @@ void NetFindPassWordModel::configMutablePamas() {
 }
 
 void NetFindPassWordModel::downFinishConfigDataWith(const platform::Value& reply) {
+  // The screen asks with the same object every time: nothing of an earlier answer may stay.
+  ResultNo = ResultDescription = MaskedMobile = SignNo = platform::Value();
   NetRestDoBaseModel::downFinishConfigDataWith(reply);
   if (const platform::Value data = reply["BizResult"]["ResultData"]; data.isObject())
     setValuesForKeysWithDictionary(data);

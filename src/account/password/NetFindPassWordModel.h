@@ -7,7 +7,8 @@ namespace vorn {
 
 // Whether the login password of a user name or phone number can be found this way
 // (zamet.passport.facility.checkuser.get, {"username"}): the result in BizResult, the masked
-// bound phone and the recovery ticket (SignNo) in BizResult.ResultData. Main run loop only.
+// bound phone and the recovery ticket (SignNo) in BizResult.ResultData; each reply replaces all
+// four. Main run loop only.
 class NetFindPassWordModel : public NetRestDoBaseModel {
  public:
   platform::Value ResultNo;

@@ -169,7 +169,7 @@ void BondThirdLoginValPhoneViewController::checkPhone() {
           self->cellCount = rows;
           self->tableView()->reloadData();
         };
-        switch (request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue()) {
+        switch (accountform::resultNo(request->ResultNo)) {
           case 0:
             warn("该手机号可用");
             if (self->siginStatus == kBindStatus) {
@@ -212,7 +212,7 @@ void BondThirdLoginValPhoneViewController::checkPhone() {
             warn("该手机号超过发送限制被拦截,请更换其他手机号");
             return;
           default:
-            warn(request->ResultDescription.stringValue());
+            warn(accountform::reasonOr(request->ResultDescription, "请求失败，请检查网络"));
             return;
         }
       },
@@ -317,7 +317,7 @@ void BondThirdLoginValPhoneViewController::bind() {
       *this, request, NetBindUserModel::getPamaInfoWithToken(authToken, codeText()),
       [](BondThirdLoginValPhoneViewController& screen, const std::shared_ptr<NetBindUserModel>& request) {
         screen.setNextEnabled(true);
-        switch (request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue()) {
+        switch (accountform::resultNo(request->ResultNo)) {
           case -507:
             warn("票据无效");
             return;
@@ -360,7 +360,7 @@ void BondThirdLoginValPhoneViewController::registerDirectly() {
       *this, request, table->getPamaInfoWithToken(authToken, codeText(), std::nullopt, std::nullopt, std::nullopt),
       [](BondThirdLoginValPhoneViewController& screen, const std::shared_ptr<NetSignUserInfoModel>& request) {
         screen.setNextEnabled(true);
-        const long long result = request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue();
+        const long long result = accountform::resultNo(request->ResultNo);
         if (result != 0) {
           // These two let the user ask for a code again at once.
           if (result == -510 || result == -3005) screen.countDown_.finish();

@@ -10,7 +10,7 @@ namespace vorn::partnerform {
 platform::Value codeParams(const std::string& token) { return NetRestDoSignSMSModel::getRegisterPamaInfoWithToken(token); }
 
 bool codeSent(const NetRestDoSignSMSModel& request) {
-  switch (request.ResultNo.isNilOrNull() ? -1 : request.ResultNo.intValue()) {
+  switch (accountform::resultNo(request.ResultNo)) {
     case 0:
       accountform::warn("短信已发送，请注意查收");
       return true;
@@ -18,7 +18,7 @@ bool codeSent(const NetRestDoSignSMSModel& request) {
       accountform::warn("票据无效");
       return false;
     case -2:
-      accountform::warn(request.ResultDescription.stringValue());
+      accountform::warn(accountform::reasonOr(request.ResultDescription, "发送验证码短信失败"));
       return false;
     default:
       accountform::warn("发送验证码短信失败");
@@ -57,7 +57,7 @@ std::string registrationRefusal(long long resultNo, const std::string& descripti
     case -3002: return "创建手机注册用户错误";
     case -3004: return "解绑手机失败";
     case -3005: return "验证用户名失败";
-    default: return description;
+    default: return description.empty() ? "注册失败，请检查网络" : description;
   }
 }
 

@@ -222,7 +222,7 @@ void SetThirdLoginUserInfoViewController::finishBtnClick(ui::Control&) {
       *this, request, table->getPamaInfoWithToken(Token, text(setPhoneValNum), std::nullopt, text(userName), *password),
       [](SetThirdLoginUserInfoViewController& screen, const std::shared_ptr<NetSignUserInfoModel>& request) {
         UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
-        const long long result = request->ResultNo.isNilOrNull() ? -1 : request->ResultNo.intValue();
+        const long long result = accountform::resultNo(request->ResultNo);
         if (result == 0) {
           platform::outside::Analytics::shared()->event("registerAccountSuccess");
           if (LoginCompletion::recordLogin(request->Token.stringValue(), request->UserName.stringValue(),

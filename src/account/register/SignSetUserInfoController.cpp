@@ -269,8 +269,8 @@ void SignSetUserInfoController::finishBtnClick(ui::Control&) {
       *this, request, table->getPamaInfoWithToken(SignNo, Code, *answer, text(userName), *password, *confirmation),
       [ended](SignSetUserInfoController& screen, const std::shared_ptr<NetSignUserInfoModel>& request) {
         ended(screen);
-        if (request->ResultNo.isNilOrNull() || request->ResultNo.intValue() != 0) {
-          overlayError(request->ResultDescription.stringValue(), 1.5);
+        if (accountform::resultNo(request->ResultNo) != 0) {
+          overlayError(accountform::reasonOr(request->ResultDescription, "注册失败，请检查网络"), 1.5);
           return;
         }
         platform::outside::Analytics::shared()->event("registerAccountSuccess");

@@ -140,7 +140,7 @@ void SignValPhoneController::valNumClick(ui::Control&) {
       [](SignValPhoneController& screen, const std::shared_ptr<NetRestDoSignCheckMobile>& request) {
         screen.signNo = request->SignNo.stringValue();
         const auto self = shared(&screen);
-        switch (request->ResultNo.intValue()) {
+        switch (accountform::resultNo(request->ResultNo)) {
           case 0:
             screen.sendRegisterSms(false);
             return;
@@ -164,7 +164,7 @@ void SignValPhoneController::valNumClick(ui::Control&) {
             overlayError("该手机号已被占用,请更换其他手机号", 0.8);
             return;
           default:
-            overlayError(request->ResultDescription.stringValue(), 0.8);
+            overlayError(accountform::reasonOr(request->ResultDescription, "请求失败，请检查网络"), 0.8);
             return;
         }
       },
@@ -179,7 +179,7 @@ void SignValPhoneController::sendRegisterSms(bool afterContinue) {
       *this, request, NetRestDoSignSMSModel::getRegisterPamaInfoWithToken(signNo),
       [afterContinue](SignValPhoneController& screen, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
         // Only a code the server says it sent is announced and counted down.
-        if (request->ResultNo.intValue() == 0 && !request->ResultNo.isNilOrNull()) {
+        if (accountform::resultNo(request->ResultNo) == 0) {
           screen.smsSent();
           return;
         }
@@ -264,8 +264,8 @@ void SignValPhoneController::signPhonebtnClick(ui::Control&) {
       *this, request, NetSignValSMSModel::getPamaInfoWithToken(signNo, code),
       [ended](SignValPhoneController& screen, const std::shared_ptr<NetSignValSMSModel>& request) {
         ended(screen);
-        const long long result = request->ResultNo.intValue();
-        if (result == 0 && !request->ResultNo.isNilOrNull()) {
+        const long long result = accountform::resultNo(request->ResultNo);
+        if (result == 0) {
           screen.performSegueToSetSignUserInfo();
         } else if (result == -510 || result == -507) {
           overlayError("验证码错误，请重新获取", 0.8);

@@ -136,10 +136,23 @@ TEST_F(FindPassword, TheAccountIsCheckedFirst) {
   marketplace->clearFaults();
   dismissWarning();
 
+  // An answer that does not read is no account.
+  for (const char* body : {R"({"Status":0,"BizResult":null})", R"({"Status":0,"BizResult":{"ResultNo":"ok"}})"}) {
+    SCOPED_TRACE(body);
+    sim::Fault fault;
+    fault.body = body;
+    fault.times = 1;
+    marketplace->setFault(kCheckUser, fault);
+    checkAccount("seller02");
+    EXPECT_EQ(overlayText(), "加载失败,请检查网络");
+    EXPECT_NE(top<MeFindPassWordCheckUserNameController>(), nullptr);
+    dismissWarning();
+  }
+
   // Two and twenty characters are sent; an account without phone leads to the tip page.
   checkAccount("ab");
   checkAccount("a2345678901234567890");
-  EXPECT_EQ(received(kCheckUser).size(), 5u);
+  EXPECT_EQ(received(kCheckUser).size(), 7u);
   dismissWarning();
   checkAccount("nophone04");
   EXPECT_EQ(topScreen()->className(), "MeShowTishiViewController");

@@ -209,6 +209,37 @@ TEST_F(Registration, ThePhoneCheckAnswersEachKindOfNumber) {
   EXPECT_NE(std::find(events.begin(), events.end(), "registerAccountChangeAccount"), events.end());
 }
 
+TEST_F(Registration, AnUnreadableAnswerIsNoSuccess) {
+  openPhoneStep();
+  struct Case {
+    const char* body;
+    const char* overlay;
+  };
+  const Case kChecks[] = {
+      {R"({"Status":0,"BizResult":null})", "请求失败，请检查网络"},
+      {R"({"Status":0,"BizResult":"好的"})", "请求失败，请检查网络"},
+      {R"({"Status":0,"BizResult":{"ResultNo":"x","SignNo":"T-1"}})", "请求失败，请检查网络"},
+      {R"({"Status":0,"BizResult":{"ResultNo":[0]}})", "请求失败，请检查网络"},
+      {"<html>busy</html>", "请求失败，请检查网络"},
+  };
+  for (const auto& c : kChecks) {
+    SCOPED_TRACE(c.body);
+    sim::Fault fault;
+    fault.body = c.body;
+    fault.times = 1;
+    marketplace->setFault(kCheckMobile, fault);
+    askForCode(kNewPhone);
+    EXPECT_EQ(overlayText(), c.overlay);
+    dismissWarning();
+  }
+  EXPECT_TRUE(received(kSendSms).empty());
+  // A send whose result does not read is not announced and starts no count.
+  answer(kSendSms, {{"ResultNo", "sent"}});
+  askForCode(kNewPhone);
+  EXPECT_EQ(overlayText(), "验证码发送失败，返回重试");
+  EXPECT_TRUE(enabled("getValNumBtn"));
+}
+
 TEST_F(Registration, ANumberOfAnAccountLeadsToFindingThePasswordOrBackToTheLogin) {
   auto screen = openPhoneStep();
   askForCode("13800000001");
