@@ -71,6 +71,7 @@ struct FaultCase {
   const char* name;
   void (*run)(MoneyOrdersPaymentTest& test);
 };
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 
 class MoneyOrdersPaymentTest : public RunningAppTest, public ::testing::WithParamInterface<FaultCase> {
  public:
