@@ -18,6 +18,13 @@ namespace vorn {
 
 namespace {
 
+// What a payment answer must bring back to count: its service and the order it is about.
+std::string paymentAnswerKey(const char* service, const std::string& orderId) {
+  return orderId.empty() ? std::string() : std::string(service) + ":" + orderId;
+}
+constexpr const char* kAlipay = "alipay";
+constexpr const char* kWeChat = "wechat";
+
 // The order an Alipay answer is about: its result text carries the order string that was paid,
 // out_trade_no="…" among its fields. "" when it names none (an authorisation, a cancel).
 std::string orderNamedByAlipay(const platform::Value& result) {
@@ -202,17 +209,17 @@ void PaymentViewController::AliPayWithOrderSign(const std::string& orderSign) {
   const std::string scheme = platform::DeploySettings::shared()->string("outside.alipayScheme");
   auto sheet = paymentView.lock();
   const std::string orderId = sheet && sheet->payInfoModel ? sheet->payInfoModel->OrderId.stringValue() : "";
-  awaitedPayment_.await(AwaitedPayment::Service::Alipay, orderId);
+  paymentAnswer_.beginExpecting(paymentAnswerKey(kAlipay, orderId));
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   // The library's own answer is about the order it was handed.
   platform::outside::Alipay::defaultService()->payOrder(order, scheme, [weak, orderId](const platform::Value& result) {
     auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
-    if (self && self->awaitedPayment_.take(AwaitedPayment::Service::Alipay, orderId)) self->receiveAliPaymentInfo(result);
+    if (self && self->paymentAnswer_.accept(paymentAnswerKey(kAlipay, orderId))) self->receiveAliPaymentInfo(result);
   });
 }
 
 void PaymentViewController::aliPayCallBackResult(const platform::Value& result) {
-  if (awaitedPayment_.take(AwaitedPayment::Service::Alipay, orderNamedByAlipay(result))) receiveAliPaymentInfo(result);
+  if (paymentAnswer_.accept(paymentAnswerKey(kAlipay, orderNamedByAlipay(result)))) receiveAliPaymentInfo(result);
 }
 
 void PaymentViewController::receiveAliPaymentInfo(const platform::Value& result) {
@@ -229,7 +236,7 @@ void PaymentViewController::receiveAliPaymentInfo(const platform::Value& result)
 
 // No WeChat payment is ever handed over, so no WeChat answer is awaited: each is dropped.
 void PaymentViewController::managerDidRecvPayResponse(const platform::outside::WeChatPayResponse& response) {
-  if (awaitedPayment_.take(AwaitedPayment::Service::WeChat, response.returnKey)) receiveWxPaymentInfo(response);
+  if (paymentAnswer_.accept(paymentAnswerKey(kWeChat, response.returnKey))) receiveWxPaymentInfo(response);
 }
 
 void PaymentViewController::receiveWxPaymentInfo(const platform::outside::WeChatPayResponse& response) {

@@ -8,7 +8,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/WeChatApiManagerDelegate.h"
 #include "platform/ui/AlertView.h"
-#include "payment/sheet/AwaitedPayment.h"
+#include "foundation/OutsideAnswerWait.h"
 #include "platform/ui/Gesture.h"
 
 namespace vorn {
@@ -21,7 +21,8 @@ class PaymentView;
 // balance with the code the sheet hands over, passes Alipay the signed order string, shows each
 // outcome in a one-button alert, closes itself and tells its delegate of a success or of a
 // logout. It is the coordinator's Alipay and WeChat receiver while it lives, and takes an outside
-// answer only for the payment it handed over and waits for (AwaitedPayment). Main run loop only.
+// answer only for the payment it handed over and waits for: an answer of that service about that
+// order, once (paymentAnswer_). Main run loop only.
 class PaymentViewController : public BaseViewController,
                               public PaymentScreen,
                               public ui::AlertViewDelegate,
@@ -73,7 +74,7 @@ class PaymentViewController : public BaseViewController,
   void closeLater(double seconds);
   std::shared_ptr<PaymentViewController> self();
 
-  AwaitedPayment awaitedPayment_;
+  OutsideAnswerWait paymentAnswer_;
 };
 
 }  // namespace vorn
