@@ -1,6 +1,5 @@
 // The user centre's part of the marketplace: the daily sign-in over days of the marketplace's
 // clock, the questionnaire's questions and answers, and the feedback service's threads.
-#include <ctime>
 #include <optional>
 
 #include "MethodFixture.h"
@@ -8,6 +7,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/FeedbackService.h"
 #include "sim/methods/QuestionnaireMethods.h"
+#include "support/LocalDay.h"
 
 namespace vorn::test {
 namespace {
@@ -18,15 +18,6 @@ const char* const kCheck = "zamet.scoresystem.score.checksign";
 const char* const kSign = "zamet.scoresystem.score.signin";
 const char* const kList = "zamet.mobileservice.investigation.infolist.get";
 const char* const kAnswer = "zamet.mobileservice.investigation.create";
-
-// Seconds from `now` to the next 12:00 of the local time zone.
-double secondsToNextNoon(double now) {
-  const std::time_t seconds = static_cast<std::time_t>(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const double sinceMidnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + (now - static_cast<double>(seconds));
-  return sinceMidnight < 12 * 3600 ? 12 * 3600 - sinceMidnight : 36 * 3600 - sinceMidnight;
-}
 
 class UserCentreMethodsTest : public TwoUserMethodTest {
  protected:

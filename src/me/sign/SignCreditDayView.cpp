@@ -33,4 +33,9 @@ void SignCreditDayView::setHighlighted(bool highlighted) {
   cornerView->layer().setBorderColor(highlighted ? kOrange : kGrey);
 }
 
+void SignCreditDayView::describe(ui::ViewDescription& d) const {
+  ui::View::describe(d);
+  if (highlighted_) d.flags.push_back("next");
+}
+
 }  // namespace vorn

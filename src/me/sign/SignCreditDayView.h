@@ -24,6 +24,9 @@ class SignCreditDayView : public ui::View {
   void setHighlighted(bool highlighted);
   bool isHighlighted() const { return highlighted_; }
 
+  // "next" among the flags while it is the day to collect.
+  void describe(ui::ViewDescription& d) const override;
+
  private:
   bool highlighted_ = false;
 };

@@ -47,6 +47,8 @@ void SignViewController::loadView() {
   back->setTitle("获取签到信息失败，点击屏幕重试");
   back->setTitleColor(ui::Color::rgb255(154, 154, 154));
   back->addTarget(this, &SignViewController::ClickScreen, ui::ControlEvent::TouchUpInside);
+  // Seen only after a failed check: otherwise the table covers it.
+  back->setHidden(true);
   view()->addSubview(back);
   backView = back;
 }
