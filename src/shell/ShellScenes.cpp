@@ -7,6 +7,7 @@
 #include "account/login/LoginScenes.h"
 #include "account/security/SecurityScenes.h"
 #include "catalogue/CategoryViewCell.h"
+#include "chat/ChatScenes.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "shell/MainTabBarController.h"
@@ -97,6 +98,7 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerMessageScenes();
+  registerChatScenes();
   registerMeCenterScenes();
   registerScoreHistoryScenes();
   registerNewsScenes();
