@@ -450,8 +450,9 @@ void LocalInstantMessaging::loginAnswered(int statusCode, const Value& body, con
   username_ = text::lowercaseAscii(username);
   token_ = token;
   summaries_.clear();
-  if (body["conversations"].isArray()) {
-    for (const auto& item : body["conversations"].json()) {
+  const Value conversations = body["conversations"];
+  if (conversations.isArray()) {
+    for (const auto& item : conversations.json()) {
       if (!item.is_object()) continue;
       const std::string chatter = text::lowercaseAscii(textAt(item, "chatter"));
       if (chatter.empty()) continue;
@@ -461,9 +462,10 @@ void LocalInstantMessaging::loginAnswered(int statusCode, const Value& body, con
       summaries_[chatter] = summary;
     }
   }
-  // What waited on the service is handed over before the login reports its end.
+  // What waited on the service is handed over before the login reports its end (the service's
+  // unread counts hold them already).
   auto offline = messagesFromJson(body["offline"]);
-  for (const auto& message : offline) noteMessage(message, true);
+  for (const auto& message : offline) noteMessage(message, false);
   if (!offline.empty())
     for (const auto& delegate : liveDelegates()) delegate->didReceiveOfflineMessages(offline);
   scheduleSync();
@@ -617,8 +619,9 @@ void LocalInstantMessaging::sendAnswered(const std::shared_ptr<IMMessage>& messa
   if (statusCode == 200) {
     message->deliveryState = IMDeliveryState::Delivered;
     // The service's addresses of the pictures it now keeps.
-    if (body["bodies"].isArray()) {
-      const auto& answered = body["bodies"].json();
+    const Value bodies = body["bodies"];
+    if (bodies.isArray()) {
+      const auto& answered = bodies.json();
       for (std::size_t i = 0; i < answered.size() && i < message->messageBodies.size(); ++i) {
         auto& sent = message->messageBodies[i];
         if (!sent || sent->type != IMMessageBodyType::Image || !answered[i].is_object()) continue;
