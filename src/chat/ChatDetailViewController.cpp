@@ -168,8 +168,9 @@ void ChatDetailViewController::viewWillAppear(bool animated) {
         ui::ProgressOverlay::dismiss();
       },
       [weak] {
-        ui::ProgressOverlay::dismissWithError("客服联系失败，请稍后再试", 0.8);
+        // Gone first: a screen that goes takes the overlay with it, and the error must stay.
         if (auto screen = weak.lock()) screen->goAway();
+        ui::ProgressOverlay::dismissWithError("客服联系失败，请稍后再试", 0.8);
       });
 }
 

@@ -414,12 +414,7 @@ void LocalInstantMessaging::asyncLoginWithUsername(const std::string& username, 
                                                    Completion completion) {
   record("login", username);
   // A login replaces whatever session or login was there.
-  if (loginTask_) {
-    loginTask_->cancel();
-    loginTask_.reset();
-    if (auto abandoned = std::exchange(loginCompletion_, nullptr))
-      RunLoop::main().post([abandoned] { abandoned(std::string("another login replaced this one")); });
-  }
+  abandonLogin("another login replaced this one");
   if (isLoggedIn()) endSession();
   ++session_;
   if (auto error = std::exchange(nextLoginError_, std::nullopt)) {
@@ -434,7 +429,13 @@ void LocalInstantMessaging::asyncLoginWithUsername(const std::string& username, 
   loginTask_ = post("login", Json{{"username", username}, {"password", password}},
                     [weak, session, username](int statusCode, const Value& body) {
                       auto self = weak.lock();
-                      if (!self || self->session_ != session) return;
+                      if (!self) return;
+                      if (self->session_ != session) {
+                        // Abandoned on its way: the session the service made for it must not stay.
+                        const std::string token = body["token"].stringValue();
+                        if (statusCode == 200 && !token.empty()) self->post("logout", Json{{"token", token}}, nullptr);
+                        return;
+                      }
                       self->loginTask_.reset();
                       self->loginAnswered(statusCode, body, username, std::exchange(self->loginCompletion_, nullptr));
                     });
@@ -474,17 +475,19 @@ void LocalInstantMessaging::loginAnswered(int statusCode, const Value& body, con
 
 void LocalInstantMessaging::asyncLogoffWithUnbindDeviceToken(bool unbindDeviceToken, Completion completion) {
   record("logoff", "", unbindDeviceToken);
-  if (loginTask_) {
-    loginTask_->cancel();
-    loginTask_.reset();
-    if (auto abandoned = std::exchange(loginCompletion_, nullptr))
-      RunLoop::main().post([abandoned] { abandoned(std::string("logged off before the login completed")); });
-  }
+  abandonLogin("logged off before the login completed");
   if (isLoggedIn()) post("logout", Json{{"token", token_}, {"unbindDeviceToken", unbindDeviceToken}}, nullptr);
   endSession();
   RunLoop::main().post([completion] {
     if (completion) completion(std::nullopt);
   });
+}
+
+void LocalInstantMessaging::abandonLogin(const std::string& reason) {
+  // The request goes on (its answer logs the session it made off again); its caller learns now.
+  loginTask_.reset();
+  if (auto abandoned = std::exchange(loginCompletion_, nullptr))
+    RunLoop::main().post([abandoned, reason] { abandoned(reason); });
 }
 
 void LocalInstantMessaging::endSession() {

@@ -275,6 +275,7 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   void dropDelegate(const IMChatManagerDelegate* delegate);
   std::vector<std::shared_ptr<IMChatManagerDelegate>> liveDelegates() const;
   void loginAnswered(int statusCode, const Value& body, const std::string& username, Completion completion);
+  void abandonLogin(const std::string& reason);
   void endSession();
   void scheduleSync();
   void sync();
