@@ -27,8 +27,6 @@ void ChatBaseCell::awakeFromNib() {
   setBackgroundColor(ui::Color::clearColor());
 }
 
-double ChatBaseCell::screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-
 void ChatBaseCell::loadWithMessage(const std::shared_ptr<chatBaseMessageModel>& message,
                                    const std::shared_ptr<ChatBaseCellDelegateMothod>& WithActionDelegate) {
   chatBaseModel.reset();
@@ -40,7 +38,7 @@ void ChatBaseCell::placeBubble(const std::shared_ptr<ChatMessageBgView>& bubble,
   if (auto old = contentView()->viewWithTag(kBubbleTag)) old->removeFromSuperview();
   bubble->setTag(kBubbleTag);
   bubble->setName("bubble");
-  const double x = onTheRight ? screenWidth() - bubble->bgViewSize.width : 0;
+  const double x = onTheRight ? ui::screenWidth() - bubble->bgViewSize.width : 0;
   bubble->setFrame(ui::Rect{x, 0, bubble->bgViewSize.width, bubble->bgViewSize.height});
   contentView()->addSubview(bubble);
   showMarkForDeliveryState();
@@ -78,7 +76,7 @@ void ChatBaseCell::showDetailStateView(int kind) {
   auto row = chatBaseModel.lock();
   const bool own = row && row->isOwnMessage;
   const ui::Size size = bubble->bgViewSize;
-  const double x = own ? screenWidth() - size.width - kMarkSide : size.width;
+  const double x = own ? ui::screenWidth() - size.width - kMarkSide : size.width;
   mark->setFrame(ui::Rect{x, size.height * 0.5 - 7, kMarkSide, kMarkSide});
   mark->setTag(kStateTag);
   content->addSubview(mark);

@@ -60,8 +60,6 @@ class ChatBaseCell : public ui::TableViewCell {
   void placeBubble(const std::shared_ptr<ChatMessageBgView>& bubble, bool onTheRight);
   void showMarkForDeliveryState();
   void tellDelegate(long long action);
-  // The screen's width (bubbles are placed against it, not the cell's).
-  static double screenWidth();
 };
 
 }  // namespace vorn

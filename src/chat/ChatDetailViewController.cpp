@@ -11,6 +11,7 @@
 #include "chat/ChatTimeLabelCell.h"
 #include "chat/chatBaseMessageModel.h"
 #include "chat/showImageController.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "order/follow/records/OrderListDataModel.h"
@@ -463,7 +464,7 @@ void ChatDetailViewController::openPicture(const std::shared_ptr<chatBaseMessage
 void ChatDetailViewController::openOrder(const std::shared_ptr<chatBaseMessageModel>& row) {
   if (!row->emmessage || !navigationController()) return;
   auto detail = UIKitHelper::getOrderStoryBoard()->instantiateViewControllerWithIdentifier("OrderDetailViewController");
-  auto handOver = std::dynamic_pointer_cast<OrderDetailScreen>(detail);
+  auto handOver = handOverTo<OrderDetailScreen>(detail);
   if (!handOver) return;
   auto listModel = std::make_shared<OrderListDataModel>();
   listModel->Id = row->emmessage->ext["OrderId"].stringValue();

@@ -11,18 +11,13 @@
 #include "foundation/app/RoutedScreens.h"
 #include "platform/outside/InstantMessaging.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/TableView.h"
 
 namespace platform {
 struct Notification;
 }
-
-namespace ui {
-class BarButtonItem;
-class Image;
-class TextView;
-}  // namespace ui
 
 namespace vorn {
 

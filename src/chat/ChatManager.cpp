@@ -1,11 +1,11 @@
 #include "chat/ChatManager.h"
 
-#include <iostream>
 #include <utility>
 
 #include "chat/ChatLoginModel.h"
 #include "chat/NetChatCsaccountGet.h"
 #include "chat/NetChatUseraccountGetModel.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
@@ -20,19 +20,6 @@
 #include "session/NetCenter.h"
 
 namespace vorn {
-
-namespace {
-
-// The scene's screen as the hand-over it must take; a scene that does not take it is a fault of
-// the app, said loudly.
-template <class HandOver>
-std::shared_ptr<HandOver> handOver(const std::shared_ptr<ui::ViewController>& screen, const char* scene) {
-  auto typed = std::dynamic_pointer_cast<HandOver>(screen);
-  if (!typed) std::cerr << "error: the scene " << scene << " does not take its hand-over\n";
-  return typed;
-}
-
-}  // namespace
 
 std::shared_ptr<ChatManager> ChatManager::shareManager() {
   // Made first, set up after: setting up asks the session centre, whose restore may announce a
@@ -179,7 +166,7 @@ std::shared_ptr<ui::ViewController> ChatManager::getChatViewControllerWithOrderD
     const std::shared_ptr<OrderDetailModel>& model, long long OrderType) {
   if (!chatDetailController)
     chatDetailController = UIKitHelper::getMessageStoryBoard()->instantiateViewControllerWithIdentifier("ChatDetailViewController");
-  auto screen = handOver<ChatDetailScreen>(chatDetailController, "ChatDetailViewController");
+  auto screen = handOverTo<ChatDetailScreen>(chatDetailController);
   if (!screen) return chatDetailController;
   screen->setOrderDetailModel(nullptr);
   if (model) {

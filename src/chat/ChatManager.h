@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "platform/core/Value.h"
-
-namespace ui {
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include <memory>
-
-namespace ui {
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

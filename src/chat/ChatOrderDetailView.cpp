@@ -70,7 +70,7 @@ void ChatOrderDetailView::registerNib() {
 }
 
 double ChatOrderDetailView::labelHeight(const ui::Label& label) const {
-  const double width = ui::Screen::mainScreen().bounds().width() - 2 * kSide;
+  const double width = ui::screenWidth() - 2 * kSide;
   return label.sizeThatFits(ui::Size{width, std::numeric_limits<double>::max()}).height;
 }
 
@@ -100,7 +100,7 @@ ui::Size ChatOrderDetailView::returnSizeLoadUIDataWithOrderDetailModel(const std
     button->removeTarget(nullptr);
     if (action) button->addTarget(std::move(action), ui::ControlEvent::TouchUpInside);
   }
-  const ui::Size size{ui::Screen::mainScreen().bounds().width(), labels + kFixedHeight};
+  const ui::Size size{ui::screenWidth(), labels + kFixedHeight};
   setFrame(ui::Rect{frame().origin, size});
   layoutIfNeeded();
   return size;

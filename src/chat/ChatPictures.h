@@ -2,10 +2,7 @@
 
 #include <memory>
 #include <string>
-
-namespace ui {
-class Image;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "chat/ChatBaseCell.h"
-
-namespace ui {
-class Label;
-}
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -22,7 +22,7 @@ constexpr double kTimeRowHeight = 25;
 
 }  // namespace
 
-double chatBaseMessageModel::contentWidth() { return ui::Screen::mainScreen().bounds().width() * 0.6; }
+double chatBaseMessageModel::contentWidth() { return ui::screenWidth() * 0.6; }
 
 double chatBaseMessageModel::textHeight(const std::string& text) {
   return ui::TextMetrics::boundingSize(text, ui::Font::systemFontOfSize(15),

@@ -19,8 +19,6 @@ namespace {
 
 constexpr double kMessageTime = 1.5;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
-
 }  // namespace
 
 showImageController::~showImageController() { platform::Application::shared()->setStatusBarHidden(false); }
@@ -73,7 +71,7 @@ void showImageController::viewDidLoad() {
       spinner->stopAnimating();
       spinner->setHidden(true);
     }
-    showPicture(picture, screenWidth());
+    showPicture(picture, ui::screenWidth());
     layoutPicture();
     return;
   }
@@ -91,7 +89,7 @@ void showImageController::viewDidLoad() {
         auto picture = fetchedBody ? ChatPictures::pictureAtPath(fetchedBody->image.localPath, fetchedBody->displayName)
                                    : nullptr;
         if (picture) {
-          self->showPicture(picture, screenWidth());
+          self->showPicture(picture, ui::screenWidth());
         } else {
           ui::ProgressOverlay::showErrorWithStatus("下载原图失败");
           ui::ProgressOverlay::dismissWithError("下载原图失败", kMessageTime);

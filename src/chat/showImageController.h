@@ -6,13 +6,7 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "platform/ui/ActionSheet.h"
-
-namespace ui {
-class ActivityIndicator;
-class GestureRecognizer;
-class Image;
-class ImageView;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -5,6 +5,7 @@
 #include "chat/ChatMessageBgView.h"
 #include "chat/ChatOrderDetailView.h"
 #include "chat/showImageController.h"
+#include "foundation/widgets/BaseTapTableView.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/core/Application.h"
@@ -28,28 +29,18 @@ namespace {
 
 using platform::Json;
 
-class ChatScreenTest : public ChatTest {
+class ChatScreenTest : public ChatScreenTestBase {
  protected:
-  // The messages between the user and the agent as the service keeps them.
-  std::vector<Json> stored(const std::string& agent = kAgent) {
-    std::vector<Json> messages;
-    marketplace->withState([&](sim::MarketplaceState& state) { messages = sim::chat::messagesBetween(state, kAccount, agent); });
-    return messages;
-  }
-  void type(const std::string& text) {
-    auto typed = ui::Driver::type("inputTextView", text);
-    ASSERT_TRUE(typed) << typed.error;
-  }
+  std::vector<Json> stored(const std::string& agent = kAgent) { return chattest::stored(*marketplace, kAccount, agent); }
+  void type(const std::string& text) { ScreenTest::type("inputTextView", text); }
   void tap(const std::string& name) {
-    auto tapped = ui::Driver::tap(name);
-    ASSERT_TRUE(tapped) << tapped.error;
-    runPending();
-    ASSERT_TRUE(settle());
+    ScreenTest::tap(name);
+    settle();
   }
   void pullDown(ChatDetailViewController& chat) {
     chat.chatTableView.lock()->refreshHeader()->beginRefreshing();
     runPending();
-    ASSERT_TRUE(settle());
+    settle();
   }
   std::string shown() { return ui::Renderer::render(); }
   static int events(const std::string& id) {
@@ -71,20 +62,16 @@ class ChatScreenTest : public ChatTest {
     model->orderType = 1;
     return model;
   }
-  std::string picture(const char* name) {
-    std::string bytes;
-    marketplace->withState([&](sim::MarketplaceState& state) { platform::readFile(state.dataFolder() / "images" / name, bytes); });
-    return bytes;
-  }
+  std::string picture(const char* name) { return chattest::picture(*marketplace, name); }
 };
 
 TEST_F(ChatScreenTest, OpenedAfterALoginItLogsInAndShowsTheNewestPageOwnRowsOnTheirSide) {
   logIn("10001");
   auto chat = openChat();
   ASSERT_TRUE(chat);
-  EXPECT_EQ(navigation->topViewController(), chat);
+  EXPECT_EQ(flow()->topViewController(), chat);
   EXPECT_TRUE(manager()->isChatReady());
-  auto shownRows = rows(*chat);
+  auto shownRows = chattest::rows(*chat);
   ASSERT_EQ(shownRows.size(), 21u) << "a time row of the oldest, then 20 messages";
   EXPECT_EQ(shownRows[0], "time");
   EXPECT_EQ(shownRows[1], "agent: 验证完成后会通知您查看账号资料");
@@ -99,9 +86,9 @@ TEST_F(ChatScreenTest, PullingDownInsertsTheOlderPageAtTheTopUntilThereIsNone) {
   logInToChat();
   auto chat = openChat();
   ASSERT_EQ(chat->dataArr.size(), 21u);
-  const auto newest = rows(*chat);
+  const auto newest = chattest::rows(*chat);
   pullDown(*chat);
-  auto paged = rows(*chat);
+  auto paged = chattest::rows(*chat);
   ASSERT_EQ(paged.size(), 28u) << "a time row and the 6 older messages";
   EXPECT_EQ(paged[0], "time");
   EXPECT_EQ(paged[1], "me: 你好，我想问一下账号交易的流程");
@@ -131,7 +118,7 @@ TEST_F(ChatScreenTest, TypedTextGoesOutWithEmoticonCodesAndTimeRowsEveryTwoMinut
   EXPECT_EQ(chat->inputTextView.lock()->text(), "");
   EXPECT_EQ(chat->chatInputHeightConstranint, ChatDetailViewController::kInputHeight);
   EXPECT_EQ(chat->chatInputBottomConstranint, 0);
-  auto shownRows = rows(*chat);
+  auto shownRows = chattest::rows(*chat);
   EXPECT_EQ(std::vector<std::string>(shownRows.end() - 2, shownRows.end()), (std::vector<std::string>{"time", "me: 你好😊"}));
   EXPECT_EQ(stored().back()["bodies"][0]["text"], "你好[):]");
   EXPECT_EQ(stored().back()["ext"], (Json{{"userType", "buyer"}})) << "no order: only the user's role";
@@ -144,7 +131,7 @@ TEST_F(ChatScreenTest, TypedTextGoesOutWithEmoticonCodesAndTimeRowsEveryTwoMinut
   clock().advance(120.001);
   type("好的");
   tap("sendButton");
-  shownRows = rows(*chat);
+  shownRows = chattest::rows(*chat);
   EXPECT_EQ(std::vector<std::string>(shownRows.end() - 5, shownRows.end()),
             (std::vector<std::string>{"time", "me: 你好😊", "me:  \n", "time", "me: 好的"}))
       << "120000 ms share a time row, 120001 do not";
@@ -158,7 +145,7 @@ TEST_F(ChatScreenTest, TheAgentsMessagesAreAddedAndOthersIgnored) {
       this, ChatDetailViewController::kReceiveNewMessagesNotification, [&](const platform::Notification&) { ++posted; });
 
   agentSays("在的[(D)]");
-  EXPECT_EQ(rows(*chat).back(), "agent: 在的👍");
+  EXPECT_EQ(chattest::rows(*chat).back(), "agent: 在的👍");
   EXPECT_EQ(posted, 1);
   EXPECT_TRUE(platform::Application::shared()->presentedLocalNotifications().empty()) << "the app is active";
 
@@ -169,7 +156,7 @@ TEST_F(ChatScreenTest, TheAgentsMessagesAreAddedAndOthersIgnored) {
 
   // An older message than the last row gets no time row.
   agentSays("早先的消息", stamp(-3600));
-  EXPECT_EQ(rows(*chat).back(), "agent: 早先的消息");
+  EXPECT_EQ(chattest::rows(*chat).back(), "agent: 早先的消息");
   EXPECT_EQ(chat->dataArr.size(), count + 1);
 
   // In the background the agent's message is notified, as the push options ask.
@@ -184,18 +171,16 @@ TEST_F(ChatScreenTest, TheAgentsMessagesAreAddedAndOthersIgnored) {
   EXPECT_EQ(notes[0].alertAction, "关闭");
   EXPECT_EQ(notes[0].soundName, platform::LocalNotification::kDefaultSound);
   EXPECT_EQ(notes[1].alertBody, std::optional<std::string>("第二条"));
-  EXPECT_EQ(rows(*chat).back(), "agent: 第二条");
+  EXPECT_EQ(chattest::rows(*chat).back(), "agent: 第二条");
   platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(ChatScreenTest, MessagesThatWaitedArriveOnceAndOnlyTheAgentsAreShown) {
-  marketplace->withState([&](sim::MarketplaceState& state) {
-    sim::chat::say(state, kAgent, kAccount, "您在吗？", stamp(-30), 0);
-    sim::chat::say(state, "kefu3001", kAccount, "另一位客服的留言", stamp(-20), 0);
-  });
+  chattest::say(*marketplace, "您在吗？", stamp(-30));
+  chattest::say(*marketplace, "另一位客服的留言", stamp(-20), "kefu3001");
   logIn("10001");
   auto chat = openChat();
-  auto shownRows = rows(*chat);
+  auto shownRows = chattest::rows(*chat);
   EXPECT_EQ(std::count(shownRows.begin(), shownRows.end(), "agent: 您在吗？"), 1) << "once, though history has it too";
   EXPECT_EQ(std::count(shownRows.begin(), shownRows.end(), "agent: 另一位客服的留言"), 0);
   EXPECT_EQ(shownRows.back(), "agent: 您在吗？");
@@ -253,18 +238,18 @@ TEST_F(ChatScreenTest, AnOrdersPanelSendsItsCardWhichOpensTheOrder) {
                                {"userType", "buyer"},
                                {"rcId", 3001},
                                {"orderId", "DD2601150002"}}));
-  EXPECT_EQ(rows(*chat).back(), "me: [card DD2601150002]");
+  EXPECT_EQ(chattest::rows(*chat).back(), "me: [card DD2601150002]");
   EXPECT_EQ(events("kUMUserSendOrderMessage"), 1);
 
   tap("orderCardLink");
   runPending();
-  auto detail = std::dynamic_pointer_cast<OrderDetailScreen>(navigation->topViewController());
+  auto detail = std::dynamic_pointer_cast<OrderDetailScreen>(flow()->topViewController());
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->listModel->Id, platform::Value("DD2601150002"));
   EXPECT_EQ(detail->listModel->ServiceType, platform::Value(1));
 
   // Opened again without an order (the message centre): the panel goes.
-  navigation->popToViewController(chat, false);
+  flow()->popToViewController(chat, false);
   runPending();
   openChat();
   EXPECT_FALSE(chat->orderDetailView);
@@ -276,7 +261,7 @@ TEST_F(ChatScreenTest, AnotherOrdersAgentShowsThatAgentsConversation) {
   logInToChat();
   auto chat = openChat();
   ASSERT_EQ(chat->conversation->chatter(), "tester");
-  navigation->popToRootViewControllerAnimated(false);
+  flow()->popToRootViewControllerAnimated(false);
   runPending();
 
   CustomerServiceChat::setCustomerChater("kefu3001");
@@ -286,7 +271,7 @@ TEST_F(ChatScreenTest, AnotherOrdersAgentShowsThatAgentsConversation) {
   agentSays("老客服的消息");
   EXPECT_TRUE(chat->dataArr.empty());
   agentSays("您好，我是交易客服", std::nullopt, "kefu3001");
-  EXPECT_EQ(rows(*chat), (std::vector<std::string>{"time", "agent: 您好，我是交易客服"}));
+  EXPECT_EQ(chattest::rows(*chat), (std::vector<std::string>{"time", "agent: 您好，我是交易客服"}));
   type("收到");
   tap("sendButton");
   EXPECT_EQ(stored("kefu3001").back()["bodies"][0]["text"], "收到");
@@ -297,14 +282,14 @@ TEST_F(ChatScreenTest, LoggingOutPopsTheChatAndTheNextLoginGetsANewOne) {
   std::weak_ptr<ChatDetailViewController> first = openChat();
   NetCenter::defaultCenter()->LoginOut();
   runPending();
-  ASSERT_TRUE(settle());
-  EXPECT_EQ(navigation->topViewController(), root);
+  settle();
+  EXPECT_EQ(flow()->topViewController(), root);
   EXPECT_TRUE(first.expired()) << "nothing holds the popped chat";
 
   logIn("10001");
   auto second = openChat();
   ASSERT_TRUE(second);
-  EXPECT_EQ(rows(*second).size(), 21u);
+  EXPECT_EQ(chattest::rows(*second).size(), 21u);
 }
 
 TEST_F(ChatScreenTest, AChatThatCannotReachTheServiceSaysSoAndGoes) {
@@ -313,10 +298,10 @@ TEST_F(ChatScreenTest, AChatThatCannotReachTheServiceSaysSoAndGoes) {
   auto chat = CustomerServiceChat::chatViewControllerWithOrderDetailModel(nullptr, 0);
   CustomerServiceChat::showChat(*root, chat);
   EXPECT_NE(shown().find("正在联系客服,请稍后"), std::string::npos) << shown();
-  ASSERT_TRUE(settle());
+  settle();
   runPending();
   EXPECT_NE(shown().find("overlay: error \"客服联系失败，请稍后再试\""), std::string::npos) << shown();
-  EXPECT_EQ(navigation->topViewController(), root);
+  EXPECT_EQ(flow()->topViewController(), root);
   clock().advance(0.9);
   runPending();
   EXPECT_FALSE(ui::ProgressOverlay::isVisible());
@@ -324,14 +309,11 @@ TEST_F(ChatScreenTest, AChatThatCannotReachTheServiceSaysSoAndGoes) {
 
 TEST_F(ChatScreenTest, AChatOpenedDuringTheStartUpFetchWaitsForIt) {
   logIn("10001");
-  relaunch();
-  registerChatScenes();
-  window = ui::Window::makeKeyWindowWithRoot(navigation);
-  manager();  // the start-up fetch
+  manager();  // made at start-up with the login restored: its fetch runs
   ASSERT_TRUE(manager()->isGetUsername);
   auto chat = openChat();
-  EXPECT_EQ(navigation->topViewController(), chat) << "not turned away";
-  EXPECT_EQ(rows(*chat).size(), 21u);
+  EXPECT_EQ(flow()->topViewController(), chat) << "not turned away";
+  EXPECT_EQ(chattest::rows(*chat).size(), 21u);
   EXPECT_EQ(received("zamet.mobile.internalclient.useraccount.get").size(), 1u);
 }
 
@@ -350,9 +332,9 @@ TEST_F(ChatScreenTest, APhotoFromTheAlbumIsSentAsAPicture) {
   EXPECT_EQ(picker->sourceType, ui::ImagePickerSourceType::PhotoLibrary);
   ASSERT_TRUE(ui::Driver::selectRow("photos", 0, 0));
   runPending();
-  ASSERT_TRUE(settle());
+  settle();
   EXPECT_FALSE(chat->presentedViewController());
-  EXPECT_EQ(rows(*chat).back(), "me: [picture]");
+  EXPECT_EQ(chattest::rows(*chat).back(), "me: [picture]");
   const Json sent = stored().back();
   EXPECT_EQ(sent["bodies"][0]["displayName"], "image.jpg");
   EXPECT_EQ(sent["bodies"][0]["width"], 1000);
@@ -373,10 +355,10 @@ TEST_F(ChatScreenTest, TheAgentsPictureFillsItsBubbleAndOpensInTheViewer) {
   const std::string png = picture("chat-photo.png");
   marketplace->withState([&](sim::MarketplaceState& state) { id = sim::chat::sendPicture(state, kAgent, kAccount, png, stamp(), 0); });
   messaging()->syncNow();
-  ASSERT_TRUE(settle());
+  settle();
   runPending();
-  ASSERT_TRUE(settle());
-  EXPECT_EQ(rows(*chat).back(), "agent: [picture]");
+  settle();
+  EXPECT_EQ(chattest::rows(*chat).back(), "agent: [picture]");
   auto table = chat->chatTableView.lock();
   auto cell = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(static_cast<long>(chat->dataArr.size()) - 1, 0));
   ASSERT_TRUE(cell);
@@ -388,7 +370,7 @@ TEST_F(ChatScreenTest, TheAgentsPictureFillsItsBubbleAndOpensInTheViewer) {
   runPending();
   auto viewer = std::dynamic_pointer_cast<showImageController>(chat->presentedViewController());
   ASSERT_TRUE(viewer);
-  ASSERT_TRUE(settle());
+  settle();
   EXPECT_DOUBLE_EQ(viewer->imageHeight, 160) << "1000 x 500 on a 320-point screen";
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,48 +11,92 @@
 #include "chat/ChatManager.h"
 #include "chat/ChatScenes.h"
 #include "chat/chatBaseMessageModel.h"
-#include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/RoutedScreens.h"
-#include "foundation/widgets/BaseTapTableView.h"
 #include "foundation/widgets/WidgetNibs.h"
+#include "platform/core/Home.h"
 #include "platform/outside/InstantMessaging.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 #include "session/SessionFixture.h"
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
 #include "sim/methods/ChatService.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 
-// The local marketplace with its messaging service, the chat's scenes, and a window whose root
-// is a navigation stack, as the message centre's tab holds the chat.
+// What the chat tests do with the messaging service and read of the chat: the agent speaking,
+// the messages the service keeps, the marketplace's pictures, the chat's rows as text.
+namespace chattest {
+
+inline constexpr const char* kAccount = "vornim10001";
+inline constexpr const char* kAgent = "tester";
+
+inline std::shared_ptr<platform::outside::LocalInstantMessaging> messaging() {
+  return platform::outside::LocalInstantMessaging::installed();
+}
+inline std::shared_ptr<ChatManager> manager() { return ChatManager::shareManager(); }
+
+// The app's clock in milliseconds, `seconds` from now.
+inline long long stamp(double seconds = 0) {
+  return static_cast<long long>(std::floor((platform::Date::now().seconds + seconds) * 1000));
+}
+
+// The agent's message to the account, waiting on the service; its id.
+inline std::string say(sim::Marketplace& market, const std::string& text, std::optional<long long> time = std::nullopt,
+                       const std::string& agent = kAgent, const std::string& to = kAccount) {
+  std::string id;
+  market.withState([&](sim::MarketplaceState& state) { id = sim::chat::say(state, agent, to, text, time.value_or(stamp()), 0); });
+  return id;
+}
+
+// The messages between two accounts as the service keeps them, oldest first.
+inline std::vector<platform::Json> stored(sim::Marketplace& market, const std::string& a = kAccount,
+                                          const std::string& b = kAgent) {
+  std::vector<platform::Json> messages;
+  market.withState([&](sim::MarketplaceState& state) { messages = sim::chat::messagesBetween(state, a, b); });
+  return messages;
+}
+
+// A picture of the marketplace's images, as bytes.
+inline std::string picture(sim::Marketplace& market, const char* name) {
+  std::string bytes;
+  market.withState([&](sim::MarketplaceState& state) { platform::readFile(state.dataFolder() / "images" / name, bytes); });
+  return bytes;
+}
+
+// The rows of the chat, one line each: "time", "me: TEXT", "agent: TEXT", "me: [picture]",
+// "me: [card ORDERID]".
+inline std::vector<std::string> rows(const ChatDetailViewController& chat) {
+  std::vector<std::string> out;
+  for (const auto& row : chat.dataArr) {
+    const std::string who = row->isOwnMessage ? "me: " : "agent: ";
+    switch (row->messageType) {
+      case chatBaseMessageModel::kTime: out.push_back("time"); break;
+      case chatBaseMessageModel::kImage: out.push_back(who + "[picture]"); break;
+      case chatBaseMessageModel::kOrderCard: out.push_back(who + "[card " + row->orderId + "]"); break;
+      default: out.push_back(who + row->chatTextContent); break;
+    }
+  }
+  return out;
+}
+
+}  // namespace chattest
+
+// The chat manager and the messaging client against the local marketplace, without screens.
 class ChatTest : public SessionTest {
  protected:
-  static constexpr const char* kAccount = "vornim10001";
-  static constexpr const char* kAgent = "tester";
+  static constexpr const char* kAccount = chattest::kAccount;
+  static constexpr const char* kAgent = chattest::kAgent;
 
   void SetUp() override {
     SessionTest::SetUp();
     registerWidgetNibs();
     registerChatScenes();
-    registerRoutedScenes();
-    ui::Animations::clearLog();
-    root = std::make_shared<ui::ViewController>();
-    navigation = BaseNavigationController::withRoot(root);
-    window = ui::Window::makeKeyWindowWithRoot(navigation);
-    runPending();
-  }
-  void TearDown() override {
-    window.reset();
-    navigation.reset();
-    root.reset();
-    SessionTest::TearDown();
   }
 
-  static std::shared_ptr<platform::outside::LocalInstantMessaging> messaging() {
-    return platform::outside::LocalInstantMessaging::installed();
-  }
-  static std::shared_ptr<ChatManager> manager() { return ChatManager::shareManager(); }
+  static std::shared_ptr<platform::outside::LocalInstantMessaging> messaging() { return chattest::messaging(); }
+  static std::shared_ptr<ChatManager> manager() { return chattest::manager(); }
+  static long long stamp(double seconds = 0) { return chattest::stamp(seconds); }
 
   // Buyer01 logged in to the app and, through the chat manager, to the messaging service.
   void logInToChat() {
@@ -60,53 +105,56 @@ class ChatTest : public SessionTest {
     ASSERT_TRUE(runUntil([] { return manager()->isChatReady(); }));
     ASSERT_TRUE(settle());
   }
+};
 
-  // The app's clock in milliseconds, `seconds` from now.
-  long long stamp(double seconds = 0) const {
-    return static_cast<long long>(std::floor((platform::Date::now().seconds + seconds) * 1000));
+// The chat screen as the app shows it: pushed onto a navigation flow over the home screen.
+class ChatScreenTestBase : public ScreenTest {
+ protected:
+  static constexpr const char* kAccount = chattest::kAccount;
+  static constexpr const char* kAgent = chattest::kAgent;
+
+  void SetUp() override {
+    ScreenTest::SetUp();
+    registerWidgetNibs();
+    registerChatScenes();
+    registerRoutedScenes();
+    root = std::make_shared<ui::ViewController>();
+    present(root);
+  }
+  void TearDown() override {
+    root.reset();
+    ScreenTest::TearDown();
   }
 
+  static std::shared_ptr<platform::outside::LocalInstantMessaging> messaging() { return chattest::messaging(); }
+  static std::shared_ptr<ChatManager> manager() { return chattest::manager(); }
+  static long long stamp(double seconds = 0) { return chattest::stamp(seconds); }
+
+  void logInToChat() {
+    logIn("10001");
+    manager()->getChatUserWithSuccessLoginCallBack(nullptr, nullptr);
+    ASSERT_TRUE(runUntil([] { return manager()->isChatReady(); }));
+    settle();
+  }
   // The agent's message, handed to the client at once (as the service's push would).
   std::string agentSays(const std::string& text, std::optional<long long> time = std::nullopt,
-                        const std::string& agent = kAgent, const std::string& to = kAccount) {
-    std::string id;
-    marketplace->withState([&](sim::MarketplaceState& state) {
-      id = sim::chat::say(state, agent, to, text, time.value_or(stamp()), marketplace->now());
-    });
+                        const std::string& agent = kAgent) {
+    auto id = chattest::say(*marketplace, text, time, agent);
     messaging()->syncNow();
-    EXPECT_TRUE(settle());
+    settle();
     return id;
   }
-
-  // The chat as an opener shows it: the kept screen, set to the order, pushed.
+  // The chat as an opener shows it: the kept screen, set to the order, shown from the top screen.
   std::shared_ptr<ChatDetailViewController> openChat(const std::shared_ptr<OrderDetailModel>& order = nullptr,
                                                      long long orderType = 0) {
     auto chat = CustomerServiceChat::chatViewControllerWithOrderDetailModel(order, orderType);
-    CustomerServiceChat::showChat(*navigation->topViewController(), chat);
+    CustomerServiceChat::showChat(*flow()->topViewController(), chat);
     runPending();
-    EXPECT_TRUE(settle());
+    settle();
     return std::dynamic_pointer_cast<ChatDetailViewController>(chat);
   }
 
-  // The rows of the chat, one line each: "time", "me: TEXT", "agent: TEXT", "me: [picture]",
-  // "me: [card ORDERID]".
-  static std::vector<std::string> rows(const ChatDetailViewController& chat) {
-    std::vector<std::string> out;
-    for (const auto& row : chat.dataArr) {
-      const std::string who = row->isOwnMessage ? "me: " : "agent: ";
-      switch (row->messageType) {
-        case chatBaseMessageModel::kTime: out.push_back("time"); break;
-        case chatBaseMessageModel::kImage: out.push_back(who + "[picture]"); break;
-        case chatBaseMessageModel::kOrderCard: out.push_back(who + "[card " + row->orderId + "]"); break;
-        default: out.push_back(who + row->chatTextContent); break;
-      }
-    }
-    return out;
-  }
-
   std::shared_ptr<ui::ViewController> root;
-  std::shared_ptr<ui::NavigationController> navigation;
-  std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace vorn::test

@@ -67,16 +67,8 @@ class MessagingServiceTest : public ChatTest {
     EXPECT_TRUE(runUntil([&] { return page.has_value(); }));
     return page.value_or(Messages{});
   }
-  std::vector<Json> stored(const std::string& a = kAccount, const std::string& b = kAgent) {
-    std::vector<Json> messages;
-    marketplace->withState([&](sim::MarketplaceState& state) { messages = sim::chat::messagesBetween(state, a, b); });
-    return messages;
-  }
-  std::string picture(const char* name) {
-    std::string bytes;
-    marketplace->withState([&](sim::MarketplaceState& state) { platform::readFile(state.dataFolder() / "images" / name, bytes); });
-    return bytes;
-  }
+  std::vector<Json> stored() { return chattest::stored(*marketplace); }
+  std::string picture(const char* name) { return chattest::picture(*marketplace, name); }
 
   std::shared_ptr<Listener> listener;
 };

@@ -11,9 +11,8 @@
 #include "search/records/DataSearchModel.h"
 #include "search/records/SearchDataModel.h"
 #include "storefront/records/IndexElementDataModel.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Storyboard.h"
-
-#include <iostream>
 
 namespace vorn {
 
@@ -34,7 +33,7 @@ InstalledChat* installedChat() {
 const CustomerServiceChat::Operations* chatOperations(const char* use) {
   auto installed = installedChat();
   if (installed->installed) return &installed->operations;
-  std::cerr << "error: the customer-service chat is not installed (" << use << ")\n";
+  platform::logError(std::string("the customer-service chat is not installed (") + use + ")");
   return nullptr;
 }
 
