@@ -82,14 +82,16 @@ inline std::vector<std::string> rows(const ChatDetailViewController& chat) {
 
 }  // namespace chattest
 
-// The chat manager and the messaging client against the local marketplace, without screens.
-class ChatTest : public SessionTest {
+// What every chat fixture adds to its base (SessionTest or ScreenTest): the accounts, the
+// messaging client, the chat manager, and buyer01 logged in to the app and the chat.
+template <class Base>
+class ChatFixture : public Base {
  protected:
   static constexpr const char* kAccount = chattest::kAccount;
   static constexpr const char* kAgent = chattest::kAgent;
 
   void SetUp() override {
-    SessionTest::SetUp();
+    Base::SetUp();
     registerWidgetNibs();
     registerChatScenes();
   }
@@ -100,42 +102,30 @@ class ChatTest : public SessionTest {
 
   // Buyer01 logged in to the app and, through the chat manager, to the messaging service.
   void logInToChat() {
-    logIn("10001");
+    this->logIn("10001");
     manager()->getChatUserWithSuccessLoginCallBack(nullptr, nullptr);
-    ASSERT_TRUE(runUntil([] { return manager()->isChatReady(); }));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(this->runUntil([] { return manager()->isChatReady(); }));
+    this->settle();
   }
 };
 
-// The chat screen as the app shows it: pushed onto a navigation flow over the home screen.
-class ChatScreenTestBase : public ScreenTest {
- protected:
-  static constexpr const char* kAccount = chattest::kAccount;
-  static constexpr const char* kAgent = chattest::kAgent;
+// The chat manager and the messaging client against the local marketplace, without screens.
+using ChatTest = ChatFixture<SessionTest>;
 
+// The chat screen as the app shows it: pushed onto a navigation flow over the home screen.
+class ChatScreenTestBase : public ChatFixture<ScreenTest> {
+ protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    registerWidgetNibs();
-    registerChatScenes();
+    ChatFixture<ScreenTest>::SetUp();
     registerRoutedScenes();
     root = std::make_shared<ui::ViewController>();
     present(root);
   }
   void TearDown() override {
     root.reset();
-    ScreenTest::TearDown();
+    ChatFixture<ScreenTest>::TearDown();
   }
 
-  static std::shared_ptr<platform::outside::LocalInstantMessaging> messaging() { return chattest::messaging(); }
-  static std::shared_ptr<ChatManager> manager() { return chattest::manager(); }
-  static long long stamp(double seconds = 0) { return chattest::stamp(seconds); }
-
-  void logInToChat() {
-    logIn("10001");
-    manager()->getChatUserWithSuccessLoginCallBack(nullptr, nullptr);
-    ASSERT_TRUE(runUntil([] { return manager()->isChatReady(); }));
-    settle();
-  }
   // The agent's message, handed to the client at once (as the service's push would).
   std::string agentSays(const std::string& text, std::optional<long long> time = std::nullopt,
                         const std::string& agent = kAgent) {
