@@ -45,7 +45,12 @@ class ChatImageViewerTest : public ChatScreenTestBase {
 };
 
 TEST_F(ChatImageViewerTest, TheAgentsPictureIsDownloadedThenShownAsWideAsTheScreen) {
-  auto viewer = open(agentsPicture());
+  auto row = agentsPicture();
+  const std::string remote = row->emmessage->messageBodies.front()->image.remotePath;
+  sim::Fault slow;  // the picture comes a moment later
+  slow.delay = 0.3;
+  marketplace->setFault(remote.substr(remote.find("/im/")), slow);
+  auto viewer = open(row);
   ASSERT_TRUE(viewer);
   EXPECT_EQ(viewer->modalTransitionStyle(), ui::ModalTransitionStyle::CoverVertical);
   EXPECT_TRUE(platform::Application::shared()->isStatusBarHidden());

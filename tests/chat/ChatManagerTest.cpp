@@ -184,6 +184,10 @@ TEST_F(ChatManagerTest, LoggingOutOfTheAppLogsTheChatOffAndForgetsTheAgent) {
 
 TEST_F(ChatManagerTest, ALogoutWhileTheMessagingLoginRunsLeavesNobodyLoggedIn) {
   logIn("10001");
+  sim::Fault slow;  // the service answers the login late, after the logout
+  slow.delay = 0.3;
+  slow.times = 1;
+  marketplace->setFault("/im/login", slow);
   int successes = 0, failures = 0;
   manager()->getChatUserWithSuccessLoginCallBack([&] { ++successes; }, [&] { ++failures; });
   ASSERT_TRUE(runUntil([] { return messaging()->isLoggingIn(); }));
