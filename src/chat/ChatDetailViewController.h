@@ -69,7 +69,6 @@ class ChatDetailViewController : public BaseViewController,
 
   // The order the chat is about: builds (or, with none, removes) the order panel.
   void setOrderDetailModel(const std::shared_ptr<OrderDetailModel>& model) override;
-  void setOrderType(long long type) override;
 
   // Creation: the conversation with the agent, the messaging delegate, the login observer.
   void awakeFromNib() override;

@@ -62,8 +62,6 @@ void ChatDetailViewController::setOrderDetailModel(const std::shared_ptr<OrderDe
   if (orderDetailBarButtonItem) orderDetailBarButtonItem->setTitle("");
 }
 
-void ChatDetailViewController::setOrderType(long long type) { ChatDetailScreen::setOrderType(type); }
-
 bool ChatDetailViewController::panelIsShown() const { return orderDetailView && orderDetailView->frame().y() == 0; }
 
 void ChatDetailViewController::showOrderDetaiView() {
