@@ -18,6 +18,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/ChatService.h"
 #include "sim/methods/FeedbackService.h"
 #include "sim/methods/StandardMethods.h"
 
@@ -39,6 +40,7 @@ using Fields = std::map<std::string, std::string>;
 
 struct Settings {
   std::string basePath;  // "/openapi/"
+  std::string chatPath;  // "/im/": the messaging service's
   std::string feedbackPath;  // "/feedback/": the feedback service's
   int port = 0;          // of the deployment's base address
   std::string restPath, requestPath, accessPath;
@@ -85,9 +87,15 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
   settings.accessPath = *access;
   settings.signingKey = *key;
   const nlohmann::json& outside = json.contains("outside") ? json["outside"] : nlohmann::json();
-  settings.feedbackPath = textAt(outside, "feedbackServicePath").value_or("/feedback/");
-  if (settings.feedbackPath.empty() || settings.feedbackPath.front() != '/') settings.feedbackPath.insert(0, "/");
-  if (settings.feedbackPath.back() != '/') settings.feedbackPath += '/';
+  // The services beside the marketplace, each under a path of its own ("/im/").
+  auto servicePath = [&](const char* key, const char* fallback) {
+    std::string path = textAt(outside, key).value_or(fallback);
+    if (path.empty() || path.front() != '/') path.insert(0, "/");
+    if (path.back() != '/') path += '/';
+    return path;
+  };
+  settings.chatPath = servicePath("imServicePath", "/im/");
+  settings.feedbackPath = servicePath("feedbackServicePath", "/feedback/");
   return settings;
 }
 
@@ -295,8 +303,11 @@ struct Marketplace::Impl {
   Outcome verifyRestDo(const Fields& fields, const httplib::Request& req);
   Outcome dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin);
   void servePicture(const httplib::Request& req, httplib::Response& res);
-  void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
+  void serveChat(const httplib::Request& req, httplib::Response& res);
   void serveFeedback(const httplib::Request& req, httplib::Response& res);
+  // A fault switched on for a service's exact path: true when it decided the answer.
+  bool serviceFaulted(const httplib::Request& req, httplib::Response& res);
+  void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
   // The fault of the key, else (when `anyRequest`) the one of "*".
   std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
@@ -349,6 +360,8 @@ std::optional<std::string> Marketplace::start(int port) {
   d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.path.rfind("/sms/", 0) == 0) {
       impl_->serveSmsInbox(req, res);
+    } else if (req.path.rfind(impl_->settings.chatPath, 0) == 0) {
+      impl_->serveChat(req, res);
     } else {
       impl_->servePicture(req, res);
     }
@@ -483,6 +496,10 @@ void Marketplace::Impl::finishRecord(std::size_t number, std::optional<int> stat
 }
 
 void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& res) {
+  if (req.path.rfind(settings.chatPath, 0) == 0) {
+    serveChat(req, res);
+    return;
+  }
   if (req.path.rfind(settings.feedbackPath, 0) == 0) {
     serveFeedback(req, res);
     return;
@@ -565,9 +582,9 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
   finishRecord(number, status, res.status, faulted);
 }
 
-// The feedback service beside the marketplace (sim/methods/FeedbackService.h). Its traffic is not
-// in the request log, and only a fault switched on for its exact path ("/feedback/post") touches it.
-void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Response& res) {
+// The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
+// in the request log, and only a fault switched on for its exact path ("/im/send") touches it.
+bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res) {
   auto fault = takeFault(req.path, false);
   if (fault && fault->delay > 0) {
     std::unique_lock lock(mutex);
@@ -576,13 +593,36 @@ void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Resp
   if (fault && fault->dropConnection) {
     shutDownConnection(req);
     res.status = 500;
-    return;
+    return true;
   }
   if (fault && fault->httpStatus) {
     res.status = *fault->httpStatus;
     res.set_content(R"({"error":"the service failed"})", "application/json");
-    return;
+    return true;
   }
+  return false;
+}
+
+void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
+  if (serviceFaulted(req, res)) return;
+  chat::Answer answer;
+  {
+    std::lock_guard stateLock(stateMutex);
+    answer = chat::serve(state, settings.chatPath, req.method, req.path.substr(settings.chatPath.size()), req.body,
+                         req.get_header_value("Authorization"), now());
+  }
+  res.status = answer.httpStatus;
+  if (answer.bytes) {
+    res.set_content(*answer.bytes, answer.contentType.c_str());
+  } else {
+    res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), answer.contentType.c_str());
+  }
+}
+
+// The feedback service beside the marketplace (sim/methods/FeedbackService.h), as the chat's:
+// its traffic is not in the request log, and only a fault for its exact path touches it.
+void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Response& res) {
+  if (serviceFaulted(req, res)) return;
   feedback::Answer answer;
   {
     std::lock_guard stateLock(stateMutex);

@@ -9,6 +9,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
+#include "vorn/ChatCommands.h"
 #include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/SearchCommand.h"
@@ -65,6 +66,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
   registerSmsCommand();
+  registerChatCommands();
   registerFeedbackCommand();
   return std::make_unique<ShellApp>();
 }

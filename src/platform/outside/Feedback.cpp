@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Date.h"
-#include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -12,6 +11,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/JsonReply.h"
+#include "platform/outside/ServiceAddress.h"
 
 namespace platform::outside {
 
@@ -22,14 +22,6 @@ constexpr const char* kDefaultServicePath = "/feedback/";
 struct InstalledFeedback {
   std::shared_ptr<FeedbackService> service;
 };
-
-// "http://HOST:PORT" of an address ("" when it has none).
-std::string originOf(const std::string& address) {
-  auto schemeEnd = address.find("://");
-  if (schemeEnd == std::string::npos) return {};
-  auto hostEnd = address.find('/', schemeEnd + 3);
-  return hostEnd == std::string::npos ? address : address.substr(0, hostEnd);
-}
 
 std::string hex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";
@@ -75,12 +67,7 @@ std::shared_ptr<LocalFeedbackService> LocalFeedbackService::installed() {
 }
 
 std::string LocalFeedbackService::serviceAddress() {
-  auto settings = DeploySettings::shared();
-  std::string path = settings->string("outside.feedbackServicePath");
-  if (path.empty()) path = kDefaultServicePath;
-  if (path.front() != '/') path.insert(path.begin(), '/');
-  if (path.back() != '/') path.push_back('/');
-  return originOf(settings->string("server.baseAddress")) + path;
+  return serviceAddressBesideServer("outside.feedbackServicePath", kDefaultServicePath);
 }
 
 void LocalFeedbackService::setAppkey(const std::string& appKey) {
