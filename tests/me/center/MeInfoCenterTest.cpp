@@ -189,6 +189,7 @@ TEST_F(MeInfoCenterTest, UnknownActionsLoginPromptAndScoreAreaDoNothingInTheWron
 TEST_F(MeInfoCenterTest, TheTradePasswordRowSetsAFirstPasswordThenOffersItsMenu) {
   logIn("10002");
   auto screen = show();
+  marketplace->clearRequestLog();  // the row asked for the status as it was drawn
   selectRow(*screen, "交易密码");
   // A second tap while the question runs asks nothing more.
   selectRow(*screen, "交易密码");
