@@ -3,6 +3,10 @@
 #include <array>
 
 #include "platform/core/Reset.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -31,6 +35,32 @@ void ImagePickerController::setSourceTypeAvailable(ImagePickerSourceType sourceT
 
 void ImagePickerController::setCameraDeviceAvailable(ImagePickerCameraDevice cameraDevice, bool available) {
   media()->cameras.at(static_cast<std::size_t>(cameraDevice)) = available;
+}
+
+void ImagePickerController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  view()->setBackgroundColor(Color::whiteColor());
+  setTitle(sourceType == ImagePickerSourceType::Camera ? "拍照" : "照片");
+}
+
+void ImagePickerController::pick(const std::shared_ptr<Image>& image) {
+  auto target = delegate.lock();
+  if (!target) return;
+  ImagePickerInfo info;
+  info.originalImage = image;
+  if (allowsEditing) info.editedImage = image;
+  target->didFinishPickingMediaWithInfo(*this, info);
+}
+
+void ImagePickerController::cancel() {
+  if (auto target = delegate.lock()) target->imagePickerControllerDidCancel(*this);
+}
+
+std::shared_ptr<ImagePickerController> ImagePickerController::shown() {
+  auto window = Window::keyWindow();
+  auto screen = window ? window->rootViewController() : nullptr;
+  while (screen && screen->presentedViewController()) screen = screen->presentedViewController();
+  return std::dynamic_pointer_cast<ImagePickerController>(screen);
 }
 
 }  // namespace ui
