@@ -15,6 +15,7 @@
 #include "sim/methods/OrderPlaceMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/ReceiverInfoMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SecurityMethods.h"
 #include "sim/methods/SessionMethods.h"
@@ -36,6 +37,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
   registerOrderPlaceMethods(marketplace);
+  registerReceiverInfoMethods(marketplace);
   registerAccountMethods(marketplace);
   registerHomeMethods(marketplace);
   registerOrderFollowMethods(marketplace);
