@@ -1,9 +1,8 @@
 #include "order/place/cells/OrderFillIndemnityCell.h"
 
-#include <cstdio>
-
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/records/OrderFillCoordinate.h"
+#include "order/place/records/OrderMoney.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -34,21 +33,22 @@ OrderFillIndemnityCell::~OrderFillIndemnityCell() { platform::NotificationCenter
 void OrderFillIndemnityCell::setModel(const std::shared_ptr<OrderConfigModel>& record) {
   OrderFillBaseCell::setModel(record);
   auto label = indemnityPriceLabel.lock();
+  auto toggle = indemnitySwitch.lock();
   if (!record || !label) return;
   if (record->Quantity.isNilOrNull()) record->Quantity = "1";
-  char text[256];
+  // A reused cell shows the record's choice, not the switch state of the row it showed before.
   if (cellTag == OrderFillCoordinate::kIndemnityTag && record->isIndemnity) {
-    const double amount = record->singlePrice * static_cast<double>(record->Quantity.intValue());
-    std::snprintf(text, sizeof text, "交易保险：￥%.2f", record->countIndemnityPrice(amount));
-    label->setText(text);
+    const std::int64_t amount = ordermoney::fenOfYuan(record->singlePrice) * record->Quantity.intValue();
+    const std::int64_t fee = ordermoney::fenOfYuan(record->countIndemnityPrice(static_cast<double>(amount) / 100));
+    label->setText("交易保险：￥" + ordermoney::yuanText(fee));
+    if (toggle) toggle->setOn(record->isPostSaleIndemnity);
   } else if (cellTag > OrderFillCoordinate::kFirstIncrementTag - 1) {
     const auto index = cellTag - OrderFillCoordinate::kFirstIncrementTag;
     if (index < 0 || index >= static_cast<std::int64_t>(record->IncrementConfigArray.size())) return;
     auto service = record->IncrementConfigArray[static_cast<std::size_t>(index)];
     idIncrementModel = service;
-    std::snprintf(text, sizeof text, "%s：￥%.2f", service->Name.stringValue().c_str(),
-                  static_cast<double>(static_cast<float>(service->Price.doubleValue())));
-    label->setText(text);
+    label->setText(service->Name.stringValue() + "：￥" + ordermoney::yuanText(service->priceFen()));
+    if (toggle) toggle->setOn(service->isSeletedIncrement);
   }
 }
 

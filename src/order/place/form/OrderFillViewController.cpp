@@ -24,6 +24,7 @@
 #include "account/login/NetQuickLoginValSMSNumModel.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/records/OrderFillCoordinate.h"
+#include "order/place/records/OrderMoney.h"
 #include "order/place/requests/NetAccountBizDetailModel.h"
 #include "order/place/requests/NetGoldBizDetailModel.h"
 #include "order/place/requests/NetOrderConfigModel.h"
@@ -54,17 +55,20 @@ std::shared_ptr<LoginUser> loggedInUser() {
   return user && user->isLogin ? user : nullptr;
 }
 
-std::string twoDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
 bool hasText(const platform::Value& value) { return !value.stringValue().empty() && !value.isNull(); }
 
 std::string userToken() {
   auto user = loggedInUser();
   return user ? user->Token : std::string();
+}
+
+// A record naming only the order's game, area and server: the stored roles of that place.
+std::shared_ptr<OrderConfigModel> placeOf(const OrderConfigModel& model) {
+  auto place = std::make_shared<OrderConfigModel>();
+  place->GameId = model.GameId;
+  place->AreaId = model.AreaId;
+  place->ServiceId = model.ServiceId;
+  return place;
 }
 
 }  // namespace
@@ -255,7 +259,7 @@ void OrderFillViewController::downloadNetAccountDetailData() {
 }
 
 void OrderFillViewController::configDataArray() {
-  if (auto label = totalPriceLabel.lock()) label->setText(twoDecimals(model->singlePrice));
+  if (auto label = totalPriceLabel.lock()) label->setText(ordermoney::yuanText(ordermoney::fenOfYuan(model->singlePrice)));
   if (isAccountTrade()) {
     dataArray.push_back(OrderFillCoordinate::idCellConfigWithModel(model));
     auto services = OrderFillCoordinate::incrementConfigWithModel(model);
@@ -281,14 +285,17 @@ void OrderFillViewController::configDataArray() {
 }
 
 void OrderFillViewController::calculateTotalPrice() {
-  const double amount = model->singlePrice * static_cast<double>(model->Quantity.intValue());
-  double total = amount + model->IncrementPrice;
-  if (model->isPostSaleIndemnity) total += model->countIndemnityPrice(amount);
-  if (auto label = totalPriceLabel.lock()) label->setText(twoDecimals(total));
+  const std::int64_t quantity = model->Quantity.intValue();
+  const std::int64_t amount = ordermoney::fenOfYuan(model->singlePrice) * quantity;
+  std::int64_t total = amount + model->IncrementPrice;
+  // The fee comes rounded up to a whole fen.
+  if (model->isPostSaleIndemnity)
+    total += ordermoney::fenOfYuan(model->countIndemnityPrice(static_cast<double>(amount) / 100));
+  if (auto label = totalPriceLabel.lock()) label->setText(ordermoney::yuanText(total));
 }
 
-void OrderFillViewController::orerIncrementsPriceAdd(double amount) {
-  model->IncrementPrice += amount;
+void OrderFillViewController::orerIncrementsPriceAdd(std::int64_t fen) {
+  model->IncrementPrice += fen;
   calculateTotalPrice();
 }
 
@@ -369,22 +376,31 @@ void OrderFillViewController::changeIncrementSwitch(const std::shared_ptr<OrderI
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
     return;
   }
-  orerIncrementsPriceAdd(-platform::Value(service->Price.stringValue()).doubleValue());
+  // The price comes off once, and only for a service that was chosen: a switch turned off twice
+  // or a service offered twice must not take it off again.
+  bool wasChosen = false;
   for (const auto& offered : model->IncrementConfigArray) {
     if (!(offered->Id == service->Id)) continue;
+    wasChosen = wasChosen || offered->isSeletedIncrement;
     offered->isSeletedIncrement = false;
     for (const auto& item : offered->NeedInfo) item->Value = {};
   }
+  if (wasChosen) orerIncrementsPriceAdd(-service->priceFen());
 }
 
 void OrderFillViewController::SetOrderFillIncrementInfoDelegate(const std::shared_ptr<OrderIdIncrementModel>& service) {
   if (!service) return;
-  for (const auto& offered : model->IncrementConfigArray) {
-    if (!(offered->Id == service->Id)) continue;
-    offered->NeedInfo = service->NeedInfo;
-    offered->isSeletedIncrement = true;
-    orerIncrementsPriceAdd(platform::Value(service->Price.stringValue()).doubleValue());
+  // The price goes on once per service, however often its id is offered or confirmed.
+  bool wasChosen = false;
+  bool offered = false;
+  for (const auto& entry : model->IncrementConfigArray) {
+    if (!(entry->Id == service->Id)) continue;
+    offered = true;
+    wasChosen = wasChosen || entry->isSeletedIncrement;
+    entry->NeedInfo = service->NeedInfo;
+    entry->isSeletedIncrement = true;
   }
+  if (offered && !wasChosen) orerIncrementsPriceAdd(service->priceFen());
 }
 
 // ---- table
@@ -596,11 +612,13 @@ void OrderFillViewController::downloadReceiveInfoList() {
       [weak, request, cell] {
         auto screen = weak.lock();
         if (!screen) return;
+        // The server's roles of this place replace the stored ones: a role deleted on the server
+        // (from another device) must not stay on offer here.
+        DBManger::shareDBManager()->deleteReceiveInfoWithModel(placeOf(*screen->model), [] {}, [] {});
         if (request->receiveList && !request->receiveList->empty()) {
           screen->updateReceiveInfoDBWithReceiveInfoList(*request->receiveList, cell);
           return;
         }
-        DBManger::shareDBManager()->deleteReceiveInfoWithModel(screen->model, [] {}, [] {});
         screen->receiveInfoIsLoading = false;
         idle(cell);
       },
@@ -726,19 +744,6 @@ void OrderFillViewController::ABAccountCloseRoleInfoWithMessage(const std::strin
   dismissViewControllerAnimated(true, [weak, message] {
     if (auto screen = weak.lock()) UIKitHelper::showVeilHubMessage(message, screen->view(), 2);
   });
-}
-
-// ---- scenes
-
-void registerOrderPlaceScenes() {
-  OrderFillCellConfig::registerCellClass("OrderFillGoodsInfoCell", [](const std::string& id) { return std::make_shared<OrderFillGoodsInfoCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillQtyCell", [](const std::string& id) { return std::make_shared<OrderFillQtyCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillIndemnityCell", [](const std::string& id) { return std::make_shared<OrderFillIndemnityCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillCustomCell", [](const std::string& id) { return std::make_shared<OrderFillCustomCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFIllLableTextCell", [](const std::string& id) { return std::make_shared<OrderFIllLableTextCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillLoginMobileCell", [](const std::string& id) { return std::make_shared<OrderFillLoginMobileCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillLoginCodeCell", [](const std::string& id) { return std::make_shared<OrderFillLoginCodeCell>(id); });
-  ui::Storyboard::registerScene<OrderFillViewController>("Main", "OrderFillViewController");
 }
 
 }  // namespace vorn

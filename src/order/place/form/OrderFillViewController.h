@@ -64,7 +64,8 @@ class OrderFillViewController : public BaseViewController,
   void downloadNetAccountDetailData();
   void configDataArray();
   void calculateTotalPrice();
-  void orerIncrementsPriceAdd(double amount);
+  // Adds fen (negative: takes off) to the chosen services' sum and shows the new total.
+  void orerIncrementsPriceAdd(std::int64_t fen);
   void EventRespondWithUserLoginStatus(unsigned status) override;
   void loginClick();
   void keyboardWillShow(double keyboardHeight);
@@ -121,8 +122,5 @@ class OrderFillViewController : public BaseViewController,
   std::shared_ptr<LoadFailedView> loadFailView_;
   bool observingKeyboard_ = false;
 };
-
-// Registers the order placement scenes (order form) and the cell classes of its rows.
-void registerOrderPlaceScenes();
 
 }  // namespace vorn

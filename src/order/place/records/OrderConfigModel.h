@@ -41,7 +41,8 @@ class OrderConfigModel : public BaseDataModel {
   double MaxIndemnityPrice = 0;
   bool isPostSaleIndemnity = false;
   std::vector<std::shared_ptr<OrderIdIncrementModel>> IncrementConfigArray;
-  double IncrementPrice = 0;
+  // The prices of the chosen value-added services, in fen.
+  std::int64_t IncrementPrice = 0;
 
   // The server's id of the saved role; the key of its stored row.
   platform::Value serial;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ class OrderIdIncrementModel : public BaseDataModel {
   platform::Value PageHint;
   std::vector<std::shared_ptr<OrderIdIncrementNeedInfoModel>> NeedInfo;
   bool isSeletedIncrement = false;
+
+  // Price in fen; 0 for a price that is no number.
+  std::int64_t priceFen() const;
 
   static std::shared_ptr<OrderIdIncrementModel> initWithDict(const platform::Value& dict);
 

@@ -10,6 +10,7 @@
 #include "order/place/cells/OrderFillIndemnityCell.h"
 #include "order/place/cells/OrderFillQtyCell.h"
 #include "order/place/form/OrderFillViewController.h"
+#include "order/place/scenes/OrderPlaceScenes.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Label.h"
