@@ -9,6 +9,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
+#include "vorn/CameraCommand.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/SearchCommand.h"
 
@@ -62,6 +63,7 @@ class ShellApp : public AppHost {
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
+  registerCameraCommands();
   return std::make_unique<ShellApp>();
 }
 
