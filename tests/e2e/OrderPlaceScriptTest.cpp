@@ -2,15 +2,13 @@
 // the vorn program against the local marketplace of the test; the test reads what each `show`
 // printed and what the marketplace stored.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include "RunningAppTest.h"
 #include "ScreenText.h"
+#include "VornProgram.h"
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/HomeMethods.h"
@@ -24,19 +22,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class OrderPlaceScriptTest : public AppTest {
  protected:
   void SetUp() override {
@@ -47,18 +32,11 @@ class OrderPlaceScriptTest : public AppTest {
   }
   // Runs the script in `folder`; the screens it showed.
   std::vector<std::string> runScript(const std::string& name, const std::filesystem::path& folder) {
-    const auto outFile = home() / (name + ".out");
-    const auto errFile = home() / (name + ".err");
-    const std::string command = "cd " + quote(folder.string()) + " && " + std::string(VORN_BINARY) + " --home " +
-                                quote((home() / "app").string()) + " --server " + quote(base_) + " --script " +
-                                quote(std::string(VORN_SCRIPTS) + "/scripts/" + name) + " < /dev/null > " +
-                                quote(outFile.string()) + " 2> " + quote(errFile.string());
-    const int raw = std::system(command.c_str());
-    out = slurp(outFile);
-    const std::string err = slurp(errFile);
-    EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
-    EXPECT_EQ(err, "");
+    const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/scripts/" + name, home(), base_, folder);
+    out = run.out;
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     return screens(out);
   }
 
@@ -140,6 +118,24 @@ TEST_F(OrderPlaceScriptTest, ScannedPicturesLeadWhereTheyShould) {
   // Action 146's scanner opens the order to pay by itself.
   EXPECT_TRUE(has(shown[5], "screen: QRViewController")) << shown[5];
   EXPECT_TRUE(has(shown[6], "screen: PaymentViewController")) << shown[6];
+}
+
+class MeRolesRoadTest : public RunningAppTest {};
+
+TEST_F(MeRolesRoadTest, TheMeTabsRoleRowOpensTheUsersRoles) {
+  launch();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left; tab 3; login; type userName buyer01; "
+      "type userPwd Buyer#2026; tap loginButton; wait 3");
+  const std::string list = run("select tableView 0 0; show");
+  EXPECT_TRUE(has(list, "screen: OrderFillReceiveInfoController\nnav: \"收货信息\"")) << list;
+  EXPECT_TRUE(has(list, "Table tableView 3 rows")) << list;
+  EXPECT_TRUE(has(list, "Label lineReceivingRole \"角色：霜月小号\"")) << list;
+  EXPECT_FALSE(has(list, "addReceiveButton")) << "nothing is added from the user centre\n" << list;
+  EXPECT_TRUE(has(run("swipe tableView 0 0 left; tap 删除; show"), "Table tableView 2 rows"));
+  json roles;
+  marketplace->withState([&](sim::MarketplaceState& state) { roles = sim::roles::rolesOf(state, "10001"); });
+  EXPECT_EQ(roles.size(), 2u);
+  EXPECT_TRUE(has(run("tap backImage; show"), "screen: MeInfoCenterController"));
 }
 
 }  // namespace

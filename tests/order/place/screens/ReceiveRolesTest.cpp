@@ -2,7 +2,7 @@
 // the order form's row, against the local marketplace's seeded roles.
 #include <algorithm>
 
-#include "PlaceScreenTest.h"
+#include "order/place/PlaceScreenTest.h"
 #include "order/place/cells/OrderFillCustomCell.h"
 #include "order/place/roles/OrderFillReceiveInfoController.h"
 #include "order/place/roles/WriteInfoController.h"

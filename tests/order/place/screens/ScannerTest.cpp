@@ -2,7 +2,7 @@
 // the album, each leading where it should; and home action 146 with and without a camera.
 #include <algorithm>
 
-#include "PlaceScreenTest.h"
+#include "order/place/PlaceScreenTest.h"
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "order/place/qr/QRView.h"

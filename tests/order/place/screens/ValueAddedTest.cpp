@@ -1,6 +1,6 @@
 // The value-added services of an account trade: the service form, and the total of the order
 // form with services and insurance, in whole fen.
-#include "PlaceScreenTest.h"
+#include "order/place/PlaceScreenTest.h"
 #include "order/place/cells/OrderFillIndemnityCell.h"
 #include "order/place/increment/OrderFillIncrementViewController.h"
 #include "order/place/records/OrderFillCoordinate.h"
