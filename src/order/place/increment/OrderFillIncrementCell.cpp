@@ -11,22 +11,15 @@ namespace vorn {
 
 OrderFillIncrementCell::OrderFillIncrementCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  auto title = std::make_shared<ui::Label>(ui::Rect(15, 14, 100, 20));
-  title->setName("titleLabel");
-  title->setFont(ui::Font::systemFontOfSize(15));
-  title->setTextColor(ui::Color::rgb255(74, 74, 74));
-  auto field = std::make_shared<ui::TextField>(ui::Rect(115, 9, width - 130, 30));
-  field->setName("strTextField");
-  field->setPlaceholder("必填");
-  field->setReturnKeyType(ui::ReturnKeyType::Done);
-  field->addTarget(this, &OrderFillIncrementCell::strTextFieldChanged, ui::ControlEvent::EditingChanged);
-  field->addTarget(this, &OrderFillIncrementCell::hiddenKeyboard, ui::ControlEvent::EditingDidEndOnExit);
-  contentView()->addSubview(title);
-  contentView()->addSubview(field);
-  titleLabel = title;
-  strTextField = field;
+  auto row = addLabelledField(*contentView(), 100);
+  row.title->setTextColor(ui::Color::rgb255(74, 74, 74));
+  row.field->setPlaceholder("必填");
+  row.field->setReturnKeyType(ui::ReturnKeyType::Done);
+  row.field->addTarget(this, &OrderFillIncrementCell::strTextFieldChanged, ui::ControlEvent::EditingChanged);
+  row.field->addTarget(this, &OrderFillIncrementCell::hiddenKeyboard, ui::ControlEvent::EditingDidEndOnExit);
+  titleLabel = row.title;
+  strTextField = row.field;
   platform::NotificationCenter::defaultCenter().addObserver(this, kOrderFillLoginTextFieldResign,
                                                             [this](const platform::Notification&) { hiddenKeyboard(); });
 }
