@@ -4,36 +4,32 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MarketTest.h"
 #include "foundation/app/BaseNavigationController.h"
-#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/RoutedScreens.h"
-#include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "order/place/form/OrderFillViewController.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/scenes/OrderPlaceScenes.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/AlertStack.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
-#include "session/NetCenter.h"
 #include "sim/MarketplaceState.h"
+#include "session/NetCenter.h"
 #include "store/DBManger.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 
-// The local marketplace with its web pages, and a key window whose root is a navigation stack
-// over a plain home screen, from which the order placement screens are pushed or presented.
-// Header only.
-class PlaceScreenTest : public MarketTest {
+// The screen fixture with the order placement scenes and the marketplace's web pages, and a
+// navigation stack presented over the home screen, onto which the order form is pushed as the
+// goods detail pushes it. Header only.
+class PlaceScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
-    MarketTest::SetUp();
+    ScreenTest::SetUp();
     registerWidgetNibs();
     registerOrderPlaceScenes();
     registerRoutedScenes();
@@ -43,58 +39,20 @@ class PlaceScreenTest : public MarketTest {
                                    {.title = page.value("Title", ""), .redirect = page.value("Redirect", "")});
     });
     root = std::make_shared<ui::ViewController>();
-    nav = BaseNavigationController::withRoot(root);
-    window = ui::Window::makeKeyWindowWithRoot(nav);
-    runPending();
+    nav = present(root);
   }
   void TearDown() override {
     form.reset();
-    window.reset();
     nav.reset();
     root.reset();
-    MarketTest::TearDown();
+    ScreenTest::TearDown();
   }
 
-  // Lets requests in flight end and what they start run, without moving the clock.
-  void settle() {
-    for (int round = 0; round < 4; ++round) {
-      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-      runPending();
-    }
-  }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
-  void dismissWarning() {
-    clock().advance(3);
-    runPending();
-  }
-  // The message of the top alert, or "".
-  static std::string alertMessage() {
-    auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
-    return alert ? alert->message() : std::string();
-  }
-  static std::string alertTitle() {
-    auto alert = ui::AlertStack::top();
-    return alert ? alert->title() : std::string();
-  }
+  // Answers the top alert with the button of that title.
   void answerAlert(const std::string& button) {
     std::string error;
     ASSERT_TRUE(ui::AlertStack::answer(button, &error)) << error;
     runPending();
-  }
-
-  // Logs a seeded user in on the marketplace and in the app ("10001" buyer01, "10002" seller02).
-  void logIn(const std::string& userId = "10001") {
-    std::string token, name;
-    marketplace->withState([&](sim::MarketplaceState& state) {
-      token = state.logIn(userId);
-      if (auto* user = state.userById(userId)) name = user->value("UserName", "");
-    });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, name, userId);
-    settle();
   }
 
   // Opens the order form of an offer as the goods detail does.
@@ -116,30 +74,27 @@ class PlaceScreenTest : public MarketTest {
     return form;
   }
 
+  // The row's cell, scrolled into view as a user would.
   template <class Cell>
   std::shared_ptr<Cell> cellOf(const std::shared_ptr<ui::TableView>& table, long section, long row) {
     const auto path = ui::IndexPath::indexPathForRow(row, section);
     table->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
     return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
   }
-  // The flow presented over the stack, its root, or none.
-  std::shared_ptr<ui::ViewController> presentedRoot() const {
-    auto presented = nav->presentedViewController();
-    auto flow = std::dynamic_pointer_cast<ui::NavigationController>(presented);
-    return flow ? flow->topViewController() : presented;
+  // The screen at the end of the presentations over the stack.
+  std::shared_ptr<ui::ViewController> outermost() const {
+    std::shared_ptr<ui::ViewController> screen = nav;
+    while (screen->presentedViewController()) screen = screen->presentedViewController();
+    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen)) return stack->topViewController();
+    return screen;
   }
   template <class Screen>
   std::shared_ptr<Screen> presented() const {
-    return std::dynamic_pointer_cast<Screen>(presentedRoot());
-  }
-  template <class Screen>
-  std::shared_ptr<Screen> top() const {
-    return std::dynamic_pointer_cast<Screen>(nav->topViewController());
+    return std::dynamic_pointer_cast<Screen>(outermost());
   }
 
   std::shared_ptr<ui::ViewController> root;
   std::shared_ptr<BaseNavigationController> nav;
-  std::shared_ptr<ui::Window> window;
   std::shared_ptr<OrderFillViewController> form;
   std::vector<std::shared_ptr<OrderListDataModel>> handedOver;
 };

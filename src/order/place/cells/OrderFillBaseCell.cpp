@@ -46,7 +46,7 @@ void OrderFillBaseCell::triggerAccessoryAction() {
 }
 
 LabelledField addLabelledField(ui::View& contentView, double titleWidth) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   LabelledField row;
   row.title = std::make_shared<ui::Label>(ui::Rect(15, 14, titleWidth, 20));
   row.title->setName("titleLabel");

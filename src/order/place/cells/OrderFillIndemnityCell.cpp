@@ -11,7 +11,7 @@
 namespace vorn {
 
 OrderFillIndemnityCell::OrderFillIndemnityCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto label = std::make_shared<ui::Label>(ui::Rect(15, 14, width - 90, 20));
   label->setName("indemnityPriceLabel");
   label->setFont(ui::Font::systemFontOfSize(15));

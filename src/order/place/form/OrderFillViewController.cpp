@@ -9,9 +9,11 @@
 #include "foundation/OperationHelp.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "net/NetError.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
@@ -97,7 +99,7 @@ std::shared_ptr<LoadFailedView> OrderFillViewController::loadFailView() {
 
 void OrderFillViewController::loadView() {
   BaseViewController::loadView();
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, width, view()->bounds().height() - kBottomBarHeight),
                                                ui::TableViewStyle::Grouped);
   table->setName("tableView");
@@ -156,7 +158,7 @@ void OrderFillViewController::viewWillAppear(bool animated) {
                        [this](const platform::Notification&) { keyboardWillShow(ui::Keyboard::frame().height()); });
     center.addObserver(this, ui::kKeyboardWillHideNotification, [this](const platform::Notification&) { keyboardWillHide(); });
   }
-  if (loadFailView_) loadFailView_->setFrame(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, view()->bounds().height()));
+  if (loadFailView_) loadFailView_->setFrame(ui::Rect(0, 0, ui::screenWidth(), view()->bounds().height()));
 }
 
 void OrderFillViewController::viewDidDisappear(bool animated) {
@@ -345,7 +347,7 @@ void OrderFillViewController::keyboardWillHide() {
 void OrderFillViewController::scrollTableView() {
   auto table = tableView.lock();
   if (!table) return;
-  table->scrollRectToVisible(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, table->contentSize().height), true);
+  table->scrollRectToVisible(ui::Rect(0, 0, ui::screenWidth(), table->contentSize().height), true);
 }
 
 // ---- row callbacks
@@ -369,7 +371,7 @@ void OrderFillViewController::changeIncrementSwitch(const std::shared_ptr<OrderI
   if (!service) return;
   if (SwitchIsOn) {
     auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("OrderFillIncrementViewController");
-    auto form = std::dynamic_pointer_cast<OrderFillIncrementScreen>(screen);
+    auto form = handOverTo<OrderFillIncrementScreen>(screen);
     if (!form) return;
     form->SetIdIncrementModel(service);
     form->delegate = std::static_pointer_cast<OrderFillIncrementInfoDelegate>(self());
@@ -606,26 +608,21 @@ void OrderFillViewController::downloadReceiveInfoList() {
   receiveInfoIsLoading = true;
   auto request = NetRestDoBaseModel::create<NetReceiverInfoGet>();
   request->pamaToken = userToken();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
-      [weak, request, cell] {
-        auto screen = weak.lock();
-        if (!screen) return;
+  startScreenRequest(
+      *this, request, NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
+      [cell](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
         // The server's roles of this place replace the stored ones: a role deleted on the server
-        // (from another device) must not stay on offer here.
-        DBManger::shareDBManager()->deleteReceiveInfoWithModel(placeOf(*screen->model), [] {}, [] {});
-        if (request->receiveList && !request->receiveList->empty()) {
-          screen->updateReceiveInfoDBWithReceiveInfoList(*request->receiveList, cell);
+        // (from another device) must not stay on offer here. A refusal says nothing of them.
+        if (!reply->isRefused())
+          DBManger::shareDBManager()->deleteReceiveInfoWithModel(placeOf(*screen.model), [] {}, [] {});
+        if (reply->receiveList && !reply->receiveList->empty()) {
+          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell);
           return;
         }
-        screen->receiveInfoIsLoading = false;
+        screen.receiveInfoIsLoading = false;
         idle(cell);
       },
-      [weak, cell] {
-        if (auto screen = weak.lock()) screen->intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);
-      });
-  addRequestManangerWithModel(request);
+      [cell](OrderFillViewController& screen) { screen.intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell); });
 }
 
 void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
@@ -688,7 +685,7 @@ void OrderFillViewController::receiveInfoTapCell(const std::shared_ptr<OrderFill
 
 void OrderFillViewController::orderToReceiveInfoListControllerOfCell(const std::shared_ptr<OrderFillBaseCell>& cell) {
   auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("OrderFillReceiveInfoController");
-  auto list = std::dynamic_pointer_cast<OrderFillReceiveInfoScreen>(screen);
+  auto list = handOverTo<OrderFillReceiveInfoScreen>(screen);
   idle(cell);
   if (!list) return;
   list->model = model;
@@ -709,7 +706,7 @@ void OrderFillViewController::orderToReceiveInfoListControllerOfCell(const std::
 
 void OrderFillViewController::orderToReceiveInfoFillControllerCompletion(std::function<void()> completion) {
   auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("WriteInfoController");
-  auto editor = std::dynamic_pointer_cast<WriteInfoScreen>(screen);
+  auto editor = handOverTo<WriteInfoScreen>(screen);
   if (!editor) {
     if (completion) completion();
     return;

@@ -41,7 +41,7 @@ void OrderFillIncrementViewController::SetIdIncrementModel(const std::shared_ptr
 
 void OrderFillIncrementViewController::loadView() {
   BaseViewController::loadView();
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   const double height = view()->bounds().height();
   view()->setBackgroundColor(ui::Color::rgb255(246, 246, 246));
   auto hint = explanationLabel("pageHintLable", ui::Rect(15, 10, width - 30, kHintHeight - 10));

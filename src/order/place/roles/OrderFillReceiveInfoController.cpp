@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "foundation/app/BaseNavigationController.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/requests/NetReceiverInfoRequests.h"
@@ -36,7 +38,7 @@ std::string userToken() {
 
 void OrderFillReceiveInfoController::loadView() {
   BaseViewController::loadView();
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   const double height = view()->bounds().height();
   view()->setBackgroundColor(ui::Color::rgb255(246, 246, 246));
   auto empty = std::make_shared<ui::Label>(ui::Rect(0, 120, width, 20));
@@ -91,7 +93,7 @@ void OrderFillReceiveInfoController::viewDidLayoutSubviews() {
 }
 
 void OrderFillReceiveInfoController::layoutBars() {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   const double height = view()->bounds().height();
   if (auto bar = addReceiveView.lock()) {
     bar->setFrame(ui::Rect(0, height - addReceiveViewH, width, addReceiveViewH));
@@ -248,40 +250,35 @@ void OrderFillReceiveInfoController::deleteReceiveInfoWithCellConfig(const std::
   auto request = NetRestDoBaseModel::create<NetReceiverInfoDelete>();
   request->pamaToken = userToken();
   request->view = view();
-  std::weak_ptr<OrderFillReceiveInfoController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetReceiverInfoDelete::getReceiverInfoDeleteParamterWithSerial(role->serial),
-      [weak, request, config, role] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (request->isRefused()) {
-          warn(request->message.stringValue());
+  startScreenRequest(
+      *this, request, NetReceiverInfoDelete::getReceiverInfoDeleteParamterWithSerial(role->serial),
+      [config, role](OrderFillReceiveInfoController& self, const std::shared_ptr<NetReceiverInfoDelete>& reply) {
+        if (reply->isRefused()) {
+          warn(reply->message.stringValue());
           return;
         }
+        std::weak_ptr<OrderFillReceiveInfoController> weak = shared(&self);
         DBManger::shareDBManager()->deleteReceiveInfoWithModel(
-            role,
-            [weak, config, role] {
-              auto self = weak.lock();
-              if (!self) return;
-              // The row may have moved while the request ran: find it again.
-              auto it = std::find(self->dataArray.begin(), self->dataArray.end(), config);
-              if (it == self->dataArray.end()) return;
-              const long row = static_cast<long>(it - self->dataArray.begin());
-              self->dataArray.erase(it);
-              if (auto table = self->tableView.lock()) {
-                table->deleteRowsAtIndexPaths({ui::IndexPath::indexPathForRow(row, 0)}, ui::TableViewRowAnimation::Fade);
-                table->reloadData();
-              }
-              if (role->isSeleted.boolValue()) {
-                if (self->model) self->model->clearReceiveInfo();
-                if (self->respondReceiveInfo) self->respondReceiveInfo();
-              }
-              self->setTableShown(!self->dataArray.empty());
-            },
-            [] {});
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+            role, [weak, config, role] { if (auto screen = weak.lock()) screen->removeDeletedRow(config, role); }, [] {});
+      });
+}
+
+void OrderFillReceiveInfoController::removeDeletedRow(const std::shared_ptr<OrderFillCellConfig>& config,
+                                                      const std::shared_ptr<OrderConfigModel>& role) {
+  // The row may have moved while the request ran: find it again.
+  auto it = std::find(dataArray.begin(), dataArray.end(), config);
+  if (it == dataArray.end()) return;
+  const long row = static_cast<long>(it - dataArray.begin());
+  dataArray.erase(it);
+  if (auto table = tableView.lock()) {
+    table->deleteRowsAtIndexPaths({ui::IndexPath::indexPathForRow(row, 0)}, ui::TableViewRowAnimation::Fade);
+    table->reloadData();
+  }
+  if (role->isSeleted.boolValue()) {
+    if (model) model->clearReceiveInfo();
+    if (respondReceiveInfo) respondReceiveInfo();
+  }
+  setTableShown(!dataArray.empty());
 }
 
 void OrderFillReceiveInfoController::addReceiveInfo() {
@@ -303,7 +300,7 @@ void OrderFillReceiveInfoController::triggerAccessoryModel(const std::shared_ptr
 
 void OrderFillReceiveInfoController::openEditorWithRole(const std::shared_ptr<OrderConfigModel>& role) {
   auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("WriteInfoController");
-  auto editor = std::dynamic_pointer_cast<WriteInfoScreen>(screen);
+  auto editor = handOverTo<WriteInfoScreen>(screen);
   if (!editor) return;
   editor->roleModel = role;
   editor->delegate = std::static_pointer_cast<WriteInfoDetegate>(shared(this));

@@ -77,6 +77,9 @@ class OrderFillReceiveInfoController : public BaseViewController,
   void showRows(std::vector<std::shared_ptr<OrderFillCellConfig>> rows);
   void setTableShown(bool shown);
   void openEditorWithRole(const std::shared_ptr<OrderConfigModel>& role);
+  // After the server and the local table let the role go: its row goes, and the order's role
+  // when it was the chosen one.
+  void removeDeletedRow(const std::shared_ptr<OrderFillCellConfig>& config, const std::shared_ptr<OrderConfigModel>& role);
   void layoutBars();
 };
 

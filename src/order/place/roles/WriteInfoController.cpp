@@ -4,6 +4,7 @@
 #include "foundation/OperationHelp.h"
 #include "foundation/app/UserInterfaceNotificationOperation.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "order/place/cells/OrderFillBaseCell.h"
 #include "order/place/records/OrderConfigModel.h"
@@ -80,7 +81,7 @@ const char* WriteInfoController::fieldOfRow(int row) {
 
 void WriteInfoController::loadView() {
   BaseTableViewController::loadView();
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   for (int i = 0; i < kFieldCount; ++i) {
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kRows[i].cell);
     cell->setName(kRows[i].cell);
@@ -262,27 +263,21 @@ void WriteInfoController::save(const std::shared_ptr<OrderConfigModel>& draft, b
   }
   request->pamaToken = user ? user->Token : std::string();
   request->view = view();
-  std::weak_ptr<WriteInfoController> weak = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      params,
-      [weak, request, draft, update] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (request->isRefused()) {
-          warn(request->message.stringValue());
+  startScreenRequest(
+      *this, request, params,
+      [draft, update](WriteInfoController& self, const std::shared_ptr<NetReceiverInfoBase>& reply) {
+        if (reply->isRefused()) {
+          warn(reply->message.stringValue());
           return;
         }
         if (!update) {
-          draft->serial = request->Response["Id"];
-          draft->userId = request->Response["UserId"];
+          draft->serial = reply->Response["Id"];
+          draft->userId = reply->Response["UserId"];
         }
         DBManger::shareDBManager()->saveReceiveInfo({draft}, false, [](DBManger::ReceiveInfoRows) {}, [] {});
-        self->handOverSaved(draft);
+        self.handOverSaved(draft);
       },
-      [weak] {
-        if (auto self = weak.lock()) self->showAlertReceiveRoleConnectFail();
-      });
-  addRequestManangerWithModel(request);
+      [](WriteInfoController& self) { self.showAlertReceiveRoleConnectFail(); });
 }
 
 void WriteInfoController::handOverSaved(const std::shared_ptr<OrderConfigModel>& draft) {

@@ -76,13 +76,6 @@ class ReceiveRolesTest : public PlaceScreenTest {
     runPending();
     return editor();
   }
-  // The screen at the end of the presentations over the stack.
-  std::shared_ptr<ui::ViewController> outermost() const {
-    std::shared_ptr<ui::ViewController> screen = nav;
-    while (screen->presentedViewController()) screen = screen->presentedViewController();
-    if (auto flow = std::dynamic_pointer_cast<ui::NavigationController>(screen)) return flow->topViewController();
-    return screen;
-  }
   std::shared_ptr<WriteInfoController> editor() const { return std::dynamic_pointer_cast<WriteInfoController>(outermost()); }
   void type(const std::string& field, const std::string& text) {
     ASSERT_TRUE(ui::Driver::clear(field)) << field;
@@ -315,8 +308,7 @@ TEST_F(ReceiveRolesTest, ARefusedOrFailedSaveChangesNothing) {
   down.httpStatus = 500;
   marketplace->setFault(kUpdate, down);
   confirm();
-  EXPECT_EQ(alertTitle(), "保存失败");
-  EXPECT_EQ(alertMessage(), "不保存收货信息，直接填写？");
+  EXPECT_EQ(alertText(), "保存失败|不保存收货信息，直接填写？");
   answerAlert("取消");
   EXPECT_EQ(editor(), edit);
   EXPECT_EQ(listed->ReceivingRole.stringValue(), "霜月");
@@ -388,7 +380,7 @@ TEST_F(ReceiveRolesTest, ALoggedOutBuyerTypesTheRoleIntoTheOrder) {
   EXPECT_EQ(phone->text(), "138 0000 0001");
   EXPECT_FALSE(phone->isEditing());
   confirm();
-  EXPECT_EQ(presentedRoot(), nullptr) << "handed back at once";
+  EXPECT_EQ(nav->presentedViewController(), nullptr) << "handed back at once";
   EXPECT_TRUE(received("zamet.mobileservice.receiverinfo.create").empty());
   EXPECT_EQ(form->model->ReceivingRole.stringValue(), "风之子");
   EXPECT_EQ(form->model->BattleNickName.stringValue(), "风");

@@ -94,7 +94,7 @@ TEST_F(ScannerTest, EachCodeLeadsWhereItShould) {
     EXPECT_FALSE(scanner->isScanning()) << "suspended once a code was read";
     EXPECT_EQ(received(kOrderCheck).size() - checksBefore, c.orderChecks);
     if (c.action != 0) {
-      ASSERT_EQ(opener->actions.size(), 1u) << alertMessage();
+      ASSERT_EQ(opener->actions.size(), 1u) << alertText();
       EXPECT_EQ(opener->actions[0]->Action.intValue(), c.action);
       EXPECT_EQ(opener->sources[0], scanner);
       if (c.action == 143) {
@@ -103,7 +103,7 @@ TEST_F(ScannerTest, EachCodeLeadsWhereItShould) {
       closeScanner();
     } else {
       EXPECT_TRUE(opener->actions.empty());
-      EXPECT_EQ(alertMessage(), c.alert);
+      EXPECT_EQ(alertText(), std::string("|") + c.alert);
       answerAlert("确定");
       EXPECT_EQ(nav->presentedViewController(), nullptr) << "the refusal leaves the scanner";
     }
@@ -120,7 +120,7 @@ TEST_F(ScannerTest, APictureWithoutACodeIsNoCode) {
   EXPECT_EQ(platform::Camera::showPicture(ui::Image::imageWithData(plainPicturePng(), 1.0, "plain.png")), 1u);
   settle();
   EXPECT_TRUE(scanner->isScanning());
-  EXPECT_EQ(ui::AlertStack::top(), nullptr);
+  EXPECT_EQ(alertText(), "");
 
   // From the album, even without a network: its own message, and scanning goes on.
   platform::NetworkInterfaces::setListForTesting(std::vector<platform::InterfaceAddress>{});
@@ -132,13 +132,13 @@ TEST_F(ScannerTest, APictureWithoutACodeIsNoCode) {
   picker->pick(ui::Image::imageWithData(plainPicturePng(), 1.0, "plain.png"));
   runPending();
   EXPECT_EQ(ui::ImagePickerController::shown(), nullptr);
-  EXPECT_EQ(alertMessage(), "照片中未识别到二维码");
+  EXPECT_EQ(alertText(), "|照片中未识别到二维码");
   answerAlert("确定");
   EXPECT_TRUE(scanner->isScanning());
 
   // A code before the camera without a network: scanning stops, and "确定" leaves.
   showCode(kPayLink);
-  EXPECT_EQ(alertMessage(), "无网络连接");
+  EXPECT_EQ(alertText(), "|无网络连接");
   EXPECT_TRUE(received(kOrderCheck).empty());
   answerAlert("确定");
   EXPECT_EQ(nav->presentedViewController(), nullptr);
@@ -152,7 +152,7 @@ TEST_F(ScannerTest, ACodeFromTheAlbumIsResolvedLikeOneFromTheCamera) {
   ASSERT_NE(ui::ImagePickerController::shown(), nullptr);
   ui::ImagePickerController::shown()->pick(codePicture(kPayLink));
   settle();
-  ASSERT_EQ(opener->actions.size(), 1u) << alertMessage();
+  ASSERT_EQ(opener->actions.size(), 1u) << alertText();
   EXPECT_EQ(opener->actions[0]->OrderId.stringValue(), "DD2601150001");
 }
 
@@ -177,8 +177,7 @@ TEST_F(ScannerTest, AFailedResolutionScansAgainAndAFailedCheckIsRetried) {
                              {.failure = ui::WebError{ui::WebError::kURLErrorDomain, ui::WebError::kCannotFindHost, "找不到服务器"}});
   auto scanner = openScanner();
   showCode("http://127.0.0.1:18080/h5/pay/broken");
-  EXPECT_EQ(alertTitle(), "网络异常");
-  EXPECT_EQ(alertMessage(), "再试一次");
+  EXPECT_EQ(alertText(), "网络异常|再试一次");
   answerAlert("重试");
   settle();
   EXPECT_TRUE(received(kOrderCheck).empty()) << "there is no order to check";
@@ -188,7 +187,7 @@ TEST_F(ScannerTest, AFailedResolutionScansAgainAndAFailedCheckIsRetried) {
   down.httpStatus = 500;
   marketplace->setFault(kOrderCheck, down);
   showCode(kPayLink);
-  EXPECT_EQ(alertMessage(), "再试一次");
+  EXPECT_EQ(alertText(), "网络异常|再试一次");
   marketplace->clearFault(kOrderCheck);
   answerAlert("重试");
   settle();
@@ -207,8 +206,7 @@ TEST_F(ScannerTest, HomeAction146OpensTheScannerOnlyWithACamera) {
   ui::ImagePickerController::setCameraDeviceAvailable(ui::ImagePickerCameraDevice::Rear, false);
   OperationHelpRouting::indexViewActionEventByModel(element, root, show);
   runPending();
-  EXPECT_EQ(alertTitle(), "提示");
-  EXPECT_EQ(alertMessage(), "没有摄像头或摄像头不可用");
+  EXPECT_EQ(alertText(), "提示|没有摄像头或摄像头不可用");
   EXPECT_EQ(nav->presentedViewController(), nullptr);
   answerAlert("确定");
 
@@ -230,8 +228,7 @@ TEST_F(ScannerTest, HomeAction146OpensTheScannerOnlyWithACamera) {
 TEST_F(ScannerTest, WithoutCameraPermissionTheScannerOnlyExplains) {
   platform::CaptureDevice::setAuthorizationStatus(platform::CameraAuthorization::Denied);
   auto scanner = openScanner();
-  EXPECT_EQ(alertTitle(), "未获得授权使用摄像头");
-  EXPECT_EQ(alertMessage(), "请在iOS“设置”-“隐私”-“相机”中打开");
+  EXPECT_EQ(alertText(), "未获得授权使用摄像头|请在iOS“设置”-“隐私”-“相机”中打开");
   EXPECT_FALSE(scanner->isScanning());
   answerAlert("知道了");
   EXPECT_EQ(nav->presentedViewController(), nullptr);
