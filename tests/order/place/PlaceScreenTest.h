@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseNavigationController.h"
+#include "foundation/Money.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "order/follow/records/OrderListDataModel.h"
@@ -57,14 +58,14 @@ class PlaceScreenTest : public ScreenTest {
 
   // Opens the order form of an offer as the goods detail does.
   std::shared_ptr<OrderFillViewController> openForm(const char* offer, int mode, const char* game, const char* area,
-                                                    const char* server, double price) {
+                                                    const char* server, const char* price) {
     auto model = std::make_shared<OrderConfigModel>();
     model->BizOfferId = offer;
     model->ServiceType = mode;
     model->GameId = game;
     model->AreaId = area;
     model->ServiceId = server;
-    model->singlePrice = price;
+    model->singlePrice = Money::parse(price).value_or(Money());
     form = ui::Storyboard::storyboardWithName("Main")->instantiate<OrderFillViewController>("OrderFillViewController");
     EXPECT_NE(form, nullptr);
     form->model = model;

@@ -2,7 +2,6 @@
 
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/records/OrderFillCoordinate.h"
-#include "order/place/records/OrderMoney.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -38,16 +37,14 @@ void OrderFillIndemnityCell::setModel(const std::shared_ptr<OrderConfigModel>& r
   if (record->Quantity.isNilOrNull()) record->Quantity = "1";
   // A reused cell shows the record's choice, not the switch state of the row it showed before.
   if (cellTag == OrderFillCoordinate::kIndemnityTag && record->isIndemnity) {
-    const std::int64_t amount = ordermoney::fenOfYuan(record->singlePrice) * record->Quantity.intValue();
-    const std::int64_t fee = ordermoney::fenOfYuan(record->countIndemnityPrice(static_cast<double>(amount) / 100));
-    label->setText("交易保险：￥" + ordermoney::yuanText(fee));
+    label->setText("交易保险：￥" + record->countIndemnityPrice(record->goodsAmount()).text());
     if (toggle) toggle->setOn(record->isPostSaleIndemnity);
   } else if (cellTag > OrderFillCoordinate::kFirstIncrementTag - 1) {
     const auto index = cellTag - OrderFillCoordinate::kFirstIncrementTag;
     if (index < 0 || index >= static_cast<std::int64_t>(record->IncrementConfigArray.size())) return;
     auto service = record->IncrementConfigArray[static_cast<std::size_t>(index)];
     idIncrementModel = service;
-    label->setText(service->Name.stringValue() + "：￥" + ordermoney::yuanText(service->priceFen()));
+    label->setText(service->Name.stringValue() + "：￥" + service->price().text());
     if (toggle) toggle->setOn(service->isSeletedIncrement);
   }
 }

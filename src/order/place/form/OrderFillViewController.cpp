@@ -1,6 +1,5 @@
 #include "order/place/form/OrderFillViewController.h"
 
-#include <cstdio>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -26,7 +25,6 @@
 #include "account/login/NetQuickLoginValSMSNumModel.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/records/OrderFillCoordinate.h"
-#include "order/place/records/OrderMoney.h"
 #include "order/place/requests/NetAccountBizDetailModel.h"
 #include "order/place/requests/NetGoldBizDetailModel.h"
 #include "order/place/requests/NetOrderConfigModel.h"
@@ -261,7 +259,7 @@ void OrderFillViewController::downloadNetAccountDetailData() {
 }
 
 void OrderFillViewController::configDataArray() {
-  if (auto label = totalPriceLabel.lock()) label->setText(ordermoney::yuanText(ordermoney::fenOfYuan(model->singlePrice)));
+  if (auto label = totalPriceLabel.lock()) label->setText(model->singlePrice.text());
   if (isAccountTrade()) {
     dataArray.push_back(OrderFillCoordinate::idCellConfigWithModel(model));
     auto services = OrderFillCoordinate::incrementConfigWithModel(model);
@@ -287,17 +285,14 @@ void OrderFillViewController::configDataArray() {
 }
 
 void OrderFillViewController::calculateTotalPrice() {
-  const std::int64_t quantity = model->Quantity.intValue();
-  const std::int64_t amount = ordermoney::fenOfYuan(model->singlePrice) * quantity;
-  std::int64_t total = amount + model->IncrementPrice;
-  // The fee comes rounded up to a whole fen.
-  if (model->isPostSaleIndemnity)
-    total += ordermoney::fenOfYuan(model->countIndemnityPrice(static_cast<double>(amount) / 100));
-  if (auto label = totalPriceLabel.lock()) label->setText(ordermoney::yuanText(total));
+  const Money amount = model->goodsAmount();
+  Money total = amount + model->IncrementPrice;
+  if (model->isPostSaleIndemnity) total += model->countIndemnityPrice(amount);
+  if (auto label = totalPriceLabel.lock()) label->setText(total.text());
 }
 
-void OrderFillViewController::orerIncrementsPriceAdd(std::int64_t fen) {
-  model->IncrementPrice += fen;
+void OrderFillViewController::orerIncrementsPriceAdd(Money amount) {
+  model->IncrementPrice += amount;
   calculateTotalPrice();
 }
 
@@ -387,7 +382,7 @@ void OrderFillViewController::changeIncrementSwitch(const std::shared_ptr<OrderI
     offered->isSeletedIncrement = false;
     for (const auto& item : offered->NeedInfo) item->Value = {};
   }
-  if (wasChosen) orerIncrementsPriceAdd(-service->priceFen());
+  if (wasChosen) orerIncrementsPriceAdd(-service->price());
 }
 
 void OrderFillViewController::SetOrderFillIncrementInfoDelegate(const std::shared_ptr<OrderIdIncrementModel>& service) {
@@ -402,7 +397,7 @@ void OrderFillViewController::SetOrderFillIncrementInfoDelegate(const std::share
     entry->NeedInfo = service->NeedInfo;
     entry->isSeletedIncrement = true;
   }
-  if (offered && !wasChosen) orerIncrementsPriceAdd(service->priceFen());
+  if (offered && !wasChosen) orerIncrementsPriceAdd(service->price());
 }
 
 // ---- table

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Money.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/LoadFailedView.h"
@@ -64,8 +65,8 @@ class OrderFillViewController : public BaseViewController,
   void downloadNetAccountDetailData();
   void configDataArray();
   void calculateTotalPrice();
-  // Adds fen (negative: takes off) to the chosen services' sum and shows the new total.
-  void orerIncrementsPriceAdd(std::int64_t fen);
+  // Adds the amount (negative: takes it off) to the chosen services' sum and shows the new total.
+  void orerIncrementsPriceAdd(Money amount);
   void EventRespondWithUserLoginStatus(unsigned status) override;
   void loginClick();
   void keyboardWillShow(double keyboardHeight);

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "order/place/records/OrderMoney.h"
-
 namespace vorn {
 
 std::shared_ptr<OrderIdIncrementNeedInfoModel> OrderIdIncrementNeedInfoModel::initWithDict(const platform::Value& dict) {
@@ -33,11 +31,6 @@ std::shared_ptr<OrderIdIncrementModel> OrderIdIncrementModel::initWithDict(const
     for (std::size_t i = 0; i < needs.count(); ++i) service->NeedInfo.push_back(OrderIdIncrementNeedInfoModel::initWithDict(needs[i]));
   }
   return service;
-}
-
-std::int64_t OrderIdIncrementModel::priceFen() const {
-  if (auto text = Price.string()) return ordermoney::fenOfYuanText(*text);
-  return Price.isNumber() ? ordermoney::fenOfYuan(Price.doubleValue()) : 0;
 }
 
 const platform::PropertyTable& OrderIdIncrementModel::staticPropertyTable() {

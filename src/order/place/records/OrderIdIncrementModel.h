@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "foundation/Money.h"
 #include "foundation/records/BaseDataModel.h"
 #include "platform/core/Value.h"
 
@@ -34,8 +34,8 @@ class OrderIdIncrementModel : public BaseDataModel {
   std::vector<std::shared_ptr<OrderIdIncrementNeedInfoModel>> NeedInfo;
   bool isSeletedIncrement = false;
 
-  // Price in fen; 0 for a price that is no number.
-  std::int64_t priceFen() const;
+  // Price as an amount; a text that is no number counts as nothing to pay.
+  Money price() const { return Money::fromValue(Price).value_or(Money()); }
 
   static std::shared_ptr<OrderIdIncrementModel> initWithDict(const platform::Value& dict);
 

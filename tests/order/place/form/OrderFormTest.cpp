@@ -23,7 +23,7 @@ class OrderFormTest : public PlaceScreenTest {
   std::shared_ptr<OrderFillViewController> open(const char* offer, int mode, const char* game = "101",
                                                 const char* area = "10102", const char* server = "1010201") {
     // The goods detail's price of the guarantee offer; the other modes' configurations bring theirs.
-    return openForm(offer, mode, game, area, server, mode == 1 ? 257.99 : 0);
+    return openForm(offer, mode, game, area, server, mode == 1 ? "257.99" : "0");
   }
   std::vector<std::string> sectionKinds() const {
     std::vector<std::string> kinds;
@@ -60,7 +60,7 @@ TEST_F(OrderFormTest, AGuaranteeTradeLoggedOutOffersTheQuickLoginUntilALogin) {
 
 TEST_F(OrderFormTest, QuantityAndInsuranceKeepTheTotal) {
   open(kConsignmentOffer, 2);
-  ASSERT_EQ(form->model->singlePrice, 60);
+  ASSERT_EQ(form->model->singlePrice, Money::parse("60"));
   auto quantity = cellAt<OrderFillQtyCell>(0, 3);
   ASSERT_TRUE(quantity);
   auto segment = quantity->qtySegment.lock();

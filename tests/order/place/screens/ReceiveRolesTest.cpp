@@ -26,7 +26,7 @@ class ReceiveRolesTest : public PlaceScreenTest {
   // The order form of the offer, logged in, with its first role adopted and the row idle again.
   void openOrder() {
     logIn();
-    openForm(kOffer, 1, "102", "10201", "1020101", 238);
+    openForm(kOffer, 1, "102", "10201", "1020101", "238");
     clock().advance(1.0);
     runPending();
   }
@@ -107,7 +107,7 @@ class ReceiveRolesTest : public PlaceScreenTest {
 
 TEST_F(ReceiveRolesTest, TheFormAdoptsTheFirstRoleAndTheListChoosesAnother) {
   logIn();
-  openForm(kOffer, 1, "102", "10201", "1020101", 238);
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
   EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月");
   EXPECT_EQ(form->model->serial.stringValue(), "1");
   EXPECT_EQ(formRow(), "角色：霜月");
@@ -248,7 +248,7 @@ TEST_F(ReceiveRolesTest, TheUserCentreListsTheServersRolesAndOnlyMarksAChoice) {
 TEST_F(ReceiveRolesTest, RolesTheServerNoLongerHasAreNotOffered) {
   logIn();
   // Stored while both roles of the place were on the server.
-  openForm(kOffer, 1, "102", "10201", "1020101", 238);
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
   clock().advance(1.0);
   runPending();
   nav->popViewControllerAnimated(false);
@@ -258,7 +258,7 @@ TEST_F(ReceiveRolesTest, RolesTheServerNoLongerHasAreNotOffered) {
     auto& roles = state.collection("receiverinfos");
     roles.erase(std::remove_if(roles.begin(), roles.end(), [](const Json& role) { return role["Id"] == "1"; }), roles.end());
   });
-  openForm(kOffer, 1, "102", "10201", "1020101", 238);
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
   clock().advance(1.0);
   runPending();
   EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月小号");
@@ -274,7 +274,7 @@ TEST_F(ReceiveRolesTest, RolesTheServerNoLongerHasAreNotOffered) {
     auto& roles = state.collection("receiverinfos");
     roles.erase(std::remove_if(roles.begin(), roles.end(), [](const Json& role) { return role["Id"] == "3"; }), roles.end());
   });
-  openForm(kOffer, 1, "102", "10201", "1020101", 238);
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
   EXPECT_EQ(DBManger::shareDBManager()->receiveInfoCountWithModel(form->model), 0);
   ASSERT_TRUE(formTable()->tapRow({1, 0}));
   runPending();
@@ -352,7 +352,7 @@ TEST_F(ReceiveRolesTest, EachUserSeesOnlyHisOwnRoles) {
 }
 
 TEST_F(ReceiveRolesTest, ALoggedOutBuyerTypesTheRoleIntoTheOrder) {
-  openForm("YX26010016", 1, "101", "10102", "1010201", 1918.99);
+  openForm("YX26010016", 1, "101", "10102", "1010201", "1918.99");
   ASSERT_TRUE(formTable()->tapRow({2, 0}));
   runPending();
   auto edit = editor();

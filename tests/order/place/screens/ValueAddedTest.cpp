@@ -23,7 +23,7 @@ class ValueAddedTest : public PlaceScreenTest {
  protected:
   void openOrder() {
     logIn();
-    openForm(kOffer, 5, "101", "10101", "1010101", 0);
+    openForm(kOffer, 5, "101", "10101", "1010101", "0");
   }
   std::shared_ptr<ui::TableView> formTable() { return form->tableView.lock(); }
   std::shared_ptr<OrderFillIndemnityCell> serviceRow(long index) {
@@ -95,7 +95,7 @@ TEST_F(ValueAddedTest, TheTotalCountsEachChosenServiceOnceInWholeFen) {
       EXPECT_EQ(insurance->indemnityPriceLabel.lock()->text(), "交易保险：￥100.00");
     }
     EXPECT_EQ(total(), c.total);
-    EXPECT_EQ(form->model->IncrementPrice, c.servicesFen);
+    EXPECT_EQ(form->model->IncrementPrice, Money::fromFen(c.servicesFen));
     nav->popToRootViewControllerAnimated(false);
     runPending();
     NetCenter::defaultCenter()->LoginOut();
@@ -110,7 +110,7 @@ TEST_F(ValueAddedTest, AServiceOfferedTwiceIsChargedOnce) {
   const Json service = {{"Id", "1"}, {"Name", "角色分离"}, {"Price", "20"}, {"NeedInfo", Json::array({{{"Key", "角色名"}}})}};
   config["IncrementConfigs"] = Json::array({service, service});
   answer("zamet.trade.id.orderconfig.get", config);
-  openForm(kOffer, 5, "101", "10101", "1010101", 0);
+  openForm(kOffer, 5, "101", "10101", "1010101", "0");
   ASSERT_EQ(form->model->IncrementConfigArray.size(), 2u);
   confirmService(0);
   EXPECT_EQ(total(), "120.00");
