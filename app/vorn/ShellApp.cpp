@@ -12,6 +12,7 @@
 #include "vorn/CameraCommand.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/SearchCommand.h"
+#include "vorn/SmsCommand.h"
 
 namespace vorn::cli {
 
@@ -63,6 +64,7 @@ class ShellApp : public AppHost {
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
+  registerSmsCommand();
   registerCameraCommands();
   return std::make_unique<ShellApp>();
 }
