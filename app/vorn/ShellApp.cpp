@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
 #include "vorn/ChatCommands.h"
+#include "vorn/CameraCommand.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/SearchCommand.h"
 #include "vorn/SmsCommand.h"
@@ -66,6 +67,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerLoginCommand();
   registerSmsCommand();
   registerChatCommands();
+  registerCameraCommands();
   return std::make_unique<ShellApp>();
 }
 
