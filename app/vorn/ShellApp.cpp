@@ -9,6 +9,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
+#include "vorn/CameraCommand.h"
 #include "vorn/ChatCommands.h"
 #include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
@@ -67,6 +68,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerLoginCommand();
   registerSmsCommand();
   registerChatCommands();
+  registerCameraCommands();
   registerFeedbackCommand();
   return std::make_unique<ShellApp>();
 }

@@ -24,7 +24,7 @@
 #include "me/sign/SignViewController.h"
 #include "messages/screens/MessageScenes.h"
 #include "news/screens/NewsScenes.h"
-#include "order/place/form/OrderFillViewController.h"
+#include "order/place/scenes/OrderPlaceScenes.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/PaymentScenes.h"
 #include "platform/ui/NavigationController.h"

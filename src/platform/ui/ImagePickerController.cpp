@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -113,6 +114,13 @@ void ImagePickerController::picked(const std::shared_ptr<Image>& image) {
 void ImagePickerController::cancel() {
   auto keep = shared(this);
   if (auto d = delegate.lock()) d->imagePickerControllerDidCancel(*this);
+}
+
+std::shared_ptr<ImagePickerController> ImagePickerController::shown() {
+  auto window = Window::keyWindow();
+  auto screen = window ? window->rootViewController() : nullptr;
+  while (screen && screen->presentedViewController()) screen = screen->presentedViewController();
+  return std::dynamic_pointer_cast<ImagePickerController>(screen);
 }
 
 }  // namespace ui

@@ -22,6 +22,7 @@ struct ImagePickerMediaInfo {
   std::shared_ptr<Image> editedImage;
   std::string mediaType = "public.image";
 };
+using ImagePickerInfo = ImagePickerMediaInfo;
 
 // The picker's delegate, which dismisses the picker; every call is optional.
 class ImagePickerControllerDelegate {
@@ -60,6 +61,10 @@ class ImagePickerController : public ViewController, public TableViewDataSource,
   // The shutter: what the camera sees goes to the delegate.
   void takePicture();
   void cancel();
+  // The user chose this picture (a file pointed at by a test or `vorn`, as from the album).
+  void pick(const std::shared_ptr<Image>& image) { picked(image); }
+  // The picker at the top of the key window's presentations, if one shows.
+  static std::shared_ptr<ImagePickerController> shown();
 
   long numberOfRowsInSection(TableView& tableView, long section) override;
   std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
