@@ -92,7 +92,8 @@ TEST_F(MeScriptsTest, EveryRowOfTheMeTabOpensItsScreenLoggedOutAndLoggedIn) {
   const auto shown = runScript("me-tab.vorn");
   const std::vector<std::string> expected = {
       "MeInfoCenterController", "HelpCenterController", "MeUMFeedBackController", "SettingVC",
-      "MeInfoCenterController", "CollectionController", "FootmarkController", "MeSetGesturePassWordController",
+      "MeInfoCenterController", "OrderFillReceiveInfoController", "CollectionController", "FootmarkController",
+      "MeSetGesturePassWordController",
       "TradePassWordManagerController", "MeSetNewPassWordController", "BaseWebViewController", "QAViewController",
       "HelpCenterController", "MeUMFeedBackController", "SettingVC", "OrderViewController", "ScoreViewController"};
   ASSERT_EQ(shown.size(), expected.size()) << out.str();
@@ -101,7 +102,7 @@ TEST_F(MeScriptsTest, EveryRowOfTheMeTabOpensItsScreenLoggedOutAndLoggedIn) {
   // The logged-in menu shows both statuses: no gesture lock, a trade password.
   EXPECT_TRUE(has(shown[4], "Label titleLabel \"手势密码\"\n      Label statusTypeLabel \"未启用\"")) << shown[4];
   EXPECT_TRUE(has(shown[4], "Label titleLabel \"交易密码\"\n      Label statusTypeLabel \"已开启\"")) << shown[4];
-  EXPECT_TRUE(has(shown[10], "url \"http://127.0.0.1:18080/luckydraw/entry?token=")) << shown[10];
+  EXPECT_TRUE(has(shown[11], "url \"http://127.0.0.1:18080/luckydraw/entry?token=")) << shown[11];
 }
 
 }  // namespace

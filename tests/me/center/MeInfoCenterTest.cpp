@@ -317,9 +317,7 @@ TEST_F(MeInfoCenterTest, EveryRowOpensTheRealScreenOfItsSceneLoggedOutAndLoggedI
 
   logIn("10001");
   settle();
-  if (ui::Storyboard::hasScene("Main", "OrderFillReceiveInfoController")) {
-    opens("我的收货角色", "OrderFillReceiveInfoController");
-  }
+  opens("我的收货角色", "OrderFillReceiveInfoController");
   opens("我的收藏", "CollectionController");
   opens("浏览足迹", "FootmarkController");
   opens("手势密码", "MeSetGesturePassWordController");
