@@ -5,24 +5,18 @@
 #include <string>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/widgets/Forward.h"
 #include "me/feedback/UMFBModel.h"
 #include "platform/core/RunLoop.h"
 #include "platform/outside/Feedback.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class Button;
-class Control;
-class TextView;
-}  // namespace ui
 
 namespace platform {
 struct Notification;
 }
 
 namespace vorn {
-
-class BaseTapTableView;
 
 // The feedback screen (scene "MeUMFeedBackController" of "MyVorn"), titled "意见反馈": the user's
 // conversation with the service desk, held by the outside feedback service, as a column of

@@ -4,12 +4,8 @@
 #include <string>
 
 #include "platform/core/Date.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class ActivityIndicator;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

@@ -6,12 +6,7 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "me/questionnaire/danxuanModel.h"
-
-namespace ui {
-class Button;
-class Control;
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class ImageView;
-}
 
 namespace vorn {
 

@@ -3,18 +3,13 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/widgets/Forward.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class Button;
-class Control;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 
-class CustomCircleView;
 class SignCreditDayView;
 
 // The sign-in card, header of the sign-in screen and the last top-level view of the nib

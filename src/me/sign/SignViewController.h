@@ -5,12 +5,8 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "me/sign/SignActivityModel.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class Button;
-class Control;
-}  // namespace ui
 
 namespace vorn {
 

@@ -8,6 +8,7 @@
 #include "foundation/app/HandOver.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "me/feedback/MeUMFeedBackController.h"
+#include "me/feedback/NetRestDoFeedBackModel.h"
 #include "me/feedback/UMFeedBackCell.h"
 #include "platform/core/Calendar.h"
 #include "platform/core/UserDefaults.h"
@@ -218,6 +219,23 @@ TEST_F(FeedbackTest, WithoutTheAppsKeyTheClientAnswersWithAnError) {
   EXPECT_EQ(marketplace->requestCount(), 0u);
   EXPECT_EQ(screen->navigationItem()->title(), "意见反馈");
   EXPECT_TRUE(rows(*screen).empty());
+}
+
+TEST_F(FeedbackTest, AnOpinionSentToTheMarketplaceItselfNeedsNoLogin) {
+  auto request = NetRestDoBaseModel::create<NetRestDoFeedBackModel>();
+  EXPECT_EQ(request->method, "Zamet.cbo.feedback.post");
+  EXPECT_EQ(request->pamaToken, "");
+  const auto params = NetRestDoFeedBackModel::getPamaInfoWithFeedBackType(3, "希望增加夜间模式");
+  EXPECT_EQ(params["device"].stringValue(), "2");
+  EXPECT_EQ(params["type"].intValue(), 3);
+  auto outcome = run(request, params);
+  EXPECT_EQ(outcome->successes, 1);
+  EXPECT_EQ(request->status.intValue(), 1);
+  EXPECT_EQ(request->feedbackResult.stringValue(), "感谢您的反馈");
+  marketplace->withState([](sim::MarketplaceState& state) {
+    ASSERT_EQ(state.collection("feedbackposts").size(), 1u);
+    EXPECT_EQ(state.collection("feedbackposts")[0]["Info"], "希望增加夜间模式");
+  });
 }
 
 }  // namespace
