@@ -10,6 +10,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/TimeTexts.h"
 
@@ -92,13 +93,9 @@ long long nextId(const json& list, const char* key, long long first) {
 // Stores a new order waiting for payment and returns its id.
 long long addOrder(Call& call, const json& offer, const json& user, int mode, long long quantity, double total,
                    double insurance, const json& buyerData) {
+  const long long id = orders::newOrderId(call.state, 2026100001);
   auto& orders = call.state.collection("orders");
   if (!orders.is_array()) orders = json::array();
-  long long id = 2026100001;
-  for (const auto& order : orders) {
-    const auto existing = params::integer(order, "OrderId");
-    if (existing && *existing >= id) id = *existing + 1;
-  }
   json order = {{"OrderId", std::to_string(id)},
                 {"BuyerId", params::text(user, "UserID")},
                 {"BuyerName", params::text(user, "UserName")},

@@ -15,6 +15,7 @@
 #include "sim/methods/OrderPlaceMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/PointCardMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SecurityMethods.h"
 #include "sim/methods/SessionMethods.h"
@@ -40,6 +41,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerHomeMethods(marketplace);
   registerOrderFollowMethods(marketplace);
   registerPaymentMethods(marketplace);
+  registerPointCardMethods(marketplace);
   registerSecurityMethods(marketplace);
   registerMeMethods(marketplace);
 }

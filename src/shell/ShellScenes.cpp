@@ -21,6 +21,7 @@
 #include "order/place/form/OrderFillViewController.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/PaymentScenes.h"
+#include "recharge/RechargeScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -109,6 +110,7 @@ void registerAllScenes() {
   registerHomeScenes();
   registerOrderFollowScenes();
   registerPaymentScenes();
+  registerRechargeScenes();
   registerDetailScenes();
   registerSecurityScenes();
   registerCoordinatorScenes();

@@ -1,0 +1,300 @@
+#include "recharge/point/PointSecretController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/HandleHelp.h"
+#include "foundation/app/OperationHelpRouting.h"
+#include "foundation/kit/UIKitHelper.h"
+#include "foundation/widgets/BaseButton.h"
+#include "foundation/widgets/WidgetNibs.h"
+#include "net/NetError.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "payment/sheet/LoginToken.h"
+#include "platform/core/Text.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "recharge/common/PhoneNumberText.h"
+#include "recharge/common/RechargeRequest.h"
+#include "recharge/common/StaticRow.h"
+#include "recharge/records/DataGameCategoryModel.h"
+#include "recharge/records/DataRechargeTypeModel.h"
+#include "recharge/records/RechargeMoney.h"
+#include "recharge/requests/NetBizDetailModel.h"
+#include "recharge/requests/NetPostBizModel.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr double kNavigationBarHeight = 44;
+constexpr double kPickerHeight = 320;
+
+void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
+
+ui::Rect screenBounds() { return ui::Screen::mainScreen().bounds(); }
+
+template <class T>
+std::shared_ptr<T> loadLast(const std::string& nib) {
+  if (!ui::Nib::hasNib(nib)) registerWidgetNibs();
+  auto views = ui::Nib::loadNibNamed(nib, nullptr);
+  return views.empty() ? nullptr : std::dynamic_pointer_cast<T>(views.back());
+}
+
+}  // namespace
+
+PointSecretController::~PointSecretController() {
+  if (descriptionTimer_) descriptionTimer_->invalidate();
+  if (loadFailView) loadFailView->delegate.reset();
+  if (pickerView) pickerView->delegate.reset();
+}
+
+void PointSecretController::loadView() {
+  BaseTableViewController::loadView();
+  const double width = screenBounds().size.width;
+  auto name = StaticRow::make("商品名称", "titleLabel", 48, false);
+  name.value->setText("");
+  name.value->setTextColor(ui::Color::rgb255(74, 74, 74));
+  titleLabel = name.value;
+  auto method = StaticRow::make("充值方式", "rechargeType", 48, false);
+  method.value->setText("");
+  method.value->setTextColor(ui::Color::rgb255(74, 74, 74));
+  rechargeType = method.value;
+  auto count = StaticRow::make("购买数量", "goodsNumberInfo");
+  count.value->setText("1件");
+  count.value->setTextColor(ui::Color::rgb255(74, 74, 74));
+  goodsNumberCell = count.cell;
+  goodsNumberInfo = count.value;
+  auto phoneCell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "phoneCell");
+  phoneCell->setFrame(ui::Rect(0, 0, width, 48));
+  phoneCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  auto phoneTitle = std::make_shared<ui::Label>(ui::Rect(15, 14, 90, 20));
+  phoneTitle->setText("手机号码");
+  phoneTitle->setFont(ui::Font::systemFontOfSize(15));
+  phoneTitle->setTextColor(ui::Color::rgb255(106, 106, 106));
+  phoneCell->contentView()->addSubview(phoneTitle);
+  auto field = std::make_shared<ui::TextField>(ui::Rect(110, 9, width - 125, 30));
+  field->setName("phoneNumText");
+  field->setPlaceholder("请输入手机号码");
+  field->setKeyboardType(ui::KeyboardType::NumberPad);
+  field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+  phoneCell->contentView()->addSubview(field);
+  phoneNumText = field;
+  setStaticSections({StaticRow::section({name.cell, method.cell}), StaticRow::section({count.cell}), StaticRow::section({phoneCell})});
+
+  auto bottom = std::make_shared<ui::View>(ui::Rect(0, 0, width, 110));
+  bottom->setName("bottomView");
+  auto caption = std::make_shared<ui::Label>(ui::Rect(15, 10, 80, 20));
+  caption->setText("应付金额：");
+  bottom->addSubview(caption);
+  auto price = std::make_shared<ui::Label>(ui::Rect(95, 10, width - 110, 20));
+  price->setName("priceLabel");
+  price->setTextColor(ui::Color::rgb255(255, 102, 0));
+  bottom->addSubview(price);
+  priceLabel = price;
+  auto pay = std::make_shared<BaseButton>(ui::Rect(15, 45, width - 30, 44));
+  pay->setName("payButton");
+  pay->setTitle("立即支付");
+  pay->awakeFromNib();
+  bottom->addSubview(pay);
+  pay->addTarget(this, &PointSecretController::payClick, ui::ControlEvent::TouchUpInside);
+  tableView()->setTableFooterView(bottom);
+  bottomView = bottom;
+}
+
+void PointSecretController::viewDidLoad() {
+  BaseTableViewController::viewDidLoad();
+  setTitle("卡密下单页");
+  auto self = shared(this);
+  if (auto field = phoneNumText.lock()) {
+    field->setDelegate(self);
+    field->addTarget(this, &PointSecretController::textEditingChanged, ui::ControlEvent::EditingChanged);
+  }
+  auto table = tableView();
+  pickerView = loadLast<PickerView>("PickerView");
+  if (pickerView) {
+    pickerView->setName("pickerView");
+    pickerView->setFrame(ui::Rect(0, pickerTop(), screenBounds().size.width, kPickerHeight));
+    pickerView->setHidden(true);
+    pickerView->delegate = self;
+    pickerView->modelType = PickerView::kNumberType;
+    table->addSubview(pickerView);
+  }
+  loadFailView = loadLast<LoadFailedView>("LoadFailedView");
+  if (!loadFailView) loadFailView = std::make_shared<LoadFailedView>();
+  loadFailView->setName("loadFailView");
+  loadFailView->delegate = self;
+  loadFailView->setHidden(true);
+  loadFailView->setFrame(table->bounds());
+  table->addSubview(loadFailView);
+  sectionCount = 0;
+  if (auto bottom = bottomView.lock()) bottom->setHidden(true);
+  std::weak_ptr<PointSecretController> weak = self;
+  descriptionTimer_ = platform::RunLoop::main().post_delayed(kDescriptionDelay, [weak] {
+    if (auto form = weak.lock()) form->downloadBizDetail();
+  });
+}
+
+double PointSecretController::pickerTop() const {
+  return screenBounds().size.height - 256 - kNavigationBarHeight - 20;
+}
+
+// ---- the description
+
+void PointSecretController::showFailure(const std::string& text) {
+  if (!loadFailView) return;
+  if (auto label = loadFailView->statusTitle.lock()) label->setText(text);
+  loadFailView->setHidden(false);
+}
+
+void PointSecretController::touchViewLoadDataAgain() { downloadBizDetail(); }
+
+void PointSecretController::downloadBizDetail() {
+  if (!rechargeModel) return;
+  auto request = NetRestDoBaseModel::create<NetBizDetailModel>();
+  request->pamaToken = loginToken();
+  startRecharge<PointSecretController, NetBizDetailModel>(
+      *this, request, NetBizDetailModel::getPointDetailWithBizId(rechargeModel->BizOfferId),
+      [](PointSecretController& form, NetBizDetailModel& reply) {
+        if (!reply.isExistBizDetail) {
+          form.showFailure(reply.FeedBackResult.stringValue());
+          return;
+        }
+        if (form.loadFailView) form.loadFailView->setHidden(true);
+        form.sectionCount = 3;
+        form.codeDataWith(reply.arrModel);
+        if (auto bottom = form.bottomView.lock()) bottom->setHidden(false);
+        form.tableView()->reloadData();
+      },
+      [](PointSecretController& form, NetBizDetailModel& reply) {
+        form.showFailure(reply.error ? reply.error->failReason().value_or("") : std::string());
+      });
+}
+
+void PointSecretController::codeDataWith(const std::vector<std::shared_ptr<DataGameCategoryModel>>& items) {
+  if (auto label = rechargeType.lock()) label->setText("自动卡密");
+  for (const auto& item : items) {
+    if (!item) continue;
+    const std::string name = item->ItemName.stringValue();
+    if (name == "BizOfferName") {
+      if (auto label = titleLabel.lock()) label->setText(item->ItemValue.stringValue());
+    } else if (name == "Price") {
+      singlePrice = recharge_money::fenOf(item->ItemValue).value_or(0);
+      if (auto label = priceLabel.lock()) label->setText(recharge_money::yuanText(singlePrice));
+    } else if (name == "BuyNum") {
+      numberStr = "1";
+      const long long limit = item->ItemValue.intValue();
+      if (limit == 0 || item->ItemValue.isNull() || item->ItemValue.stringValue().empty()) {
+        // Nothing to choose: the quantity stays 1.
+        if (auto cell = goodsNumberCell.lock()) {
+          cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+          cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+        }
+      } else if (limit >= 2) {
+        countArr.clear();
+        for (long long n = 1; n <= limit; ++n) countArr.push_back(std::to_string(n));
+        if (pickerView) {
+          pickerView->pickerData.assign(countArr.begin(), countArr.end());
+          if (auto wheel = pickerView->pickerView.lock()) wheel->reloadAllComponents();
+        }
+      }
+    }
+  }
+}
+
+// ---- quantity
+
+long PointSecretController::numberOfSectionsInTableView(ui::TableView&) { return sectionCount; }
+
+void PointSecretController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  if (indexPath.section == 1 && indexPath.row == 0 && pickerView && !countArr.empty()) {
+    if (auto field = phoneNumText.lock()) field->resignFirstResponder();
+    pickerView->setFrame(ui::Rect(0, pickerTop() + scrollHeigh, screenBounds().size.width, kPickerHeight));
+    pickerView->showPickView();
+    table.bringSubviewToFront(pickerView.get());
+    table.setScrollEnabled(false);
+  }
+  table.reloadData();
+}
+
+void PointSecretController::sureButtonClick(const PickerViewRow& choice) {
+  if (const auto* text = std::get_if<std::string>(&choice)) {
+    numberStr = *text;
+    const long long count = platform::Value(*text).intValue();
+    if (auto label = priceLabel.lock()) label->setText(recharge_money::yuanText(singlePrice * count));
+    if (auto label = goodsNumberInfo.lock()) label->setText(*text + "件");
+  }
+  cancelButtonClick();
+}
+
+void PointSecretController::cancelButtonClick() {
+  if (pickerView) pickerView->setHidden(true);
+  auto table = tableView();
+  table->setScrollEnabled(true);
+  table->reloadData();
+}
+
+void PointSecretController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  scrollHeigh = std::max(0.0, scrollView.contentOffset().y);
+}
+
+// ---- phone number and payment
+
+void PointSecretController::textEditingChanged() {
+  auto field = phoneNumText.lock();
+  if (!field) return;
+  const auto edit = PhoneNumberText::edited(*field, phoneNum);
+  phoneNum = edit.text;
+  if (!edit.grew || platform::text::length(edit.text) != PhoneNumberText::kDisplayLength) return;
+  if (!HandleHelp::isValidateMobile(PhoneNumberText::getMobleNumber(edit.text))) warn("手机号码格式不正确");
+  field->resignFirstResponder();
+}
+
+bool PointSecretController::textFieldShouldReturn(ui::TextField& textField) {
+  textField.resignFirstResponder();
+  return true;
+}
+
+void PointSecretController::payClick() {
+  auto field = phoneNumText.lock();
+  const std::string phone = field ? field->text() : std::string();
+  if (platform::text::length(phone) != PhoneNumberText::kDisplayLength) {
+    warn("请检查手机号码是否正确");
+    return;
+  }
+  const std::string bare = PhoneNumberText::getMobleNumber(phone);
+  if (!HandleHelp::isValidateMobile(bare)) {
+    warn("手机号码格式不对");
+    return;
+  }
+  nlohmann::json params = nlohmann::json::object();
+  if (rechargeModel && !rechargeModel->BizOfferId.isNil()) params["bizofferId"] = rechargeModel->BizOfferId.json();
+  if (numberStr) params["BuyNum"] = *numberStr;
+  params["Tel"] = bare;
+  auto request = NetRestDoBaseModel::create<NetPostBizModel>();
+  request->pamaToken = loginToken();
+  startRecharge<PointSecretController, NetPostBizModel>(
+      *this, request, params, [](PointSecretController& form, NetPostBizModel& reply) {
+        if (!reply.isPostOk || !reply.model) {
+          warn(reply.FeedBackResult.stringValue());
+          return;
+        }
+        form.pushPayViewController(reply.model->Key, reply.model->ServiceType);
+      });
+}
+
+void PointSecretController::pushPayViewController(const platform::Value& orderId, const platform::Value& serviceType) {
+  platform::outside::Analytics::shared()->event("PointRechargeSecretOrderClick");
+  auto order = std::make_shared<OrderListDataModel>();
+  order->Id = orderId.stringValue();
+  order->ServiceType = serviceType;
+  order->BasicType = 7;
+  order->CreatedDate = HandleHelp::getCurrentTime();
+  // Opened without a hand-over, the page leads its order to payment itself.
+  if (pushPayVC) pushPayVC(order);
+  else OperationHelpRouting::payOrderWithListModel(order, shared(this));
+}
+
+}  // namespace vorn

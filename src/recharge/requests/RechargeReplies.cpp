@@ -1,0 +1,18 @@
+#include "recharge/requests/RechargeReplies.h"
+
+namespace vorn::recharge_replies {
+
+bool served(const platform::Value& reply) {
+  const platform::Value status = reply["Status"];
+  return !reply["BizResult"].isNilOrNull() && !status.isNilOrNull() && status.intValue() == 0;
+}
+
+platform::Value textOr(const platform::Value& text, const char* fallback) {
+  return text.isNilOrNull() || text.stringValue().empty() ? platform::Value(fallback) : text;
+}
+
+platform::Value feedBackOr(const platform::Value& reply, const char* fallback) {
+  return textOr(reply["FeedBackResult"], fallback);
+}
+
+}  // namespace vorn::recharge_replies
