@@ -1,5 +1,7 @@
 #include "recharge/point/PointOrderFillCells.h"
 
+#include <map>
+
 #include "foundation/HandleHelp.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/core/NotificationCenter.h"
@@ -184,6 +186,12 @@ void PointOrderFillInCell::setModel(const std::shared_ptr<PointOrderFillModel>& 
   auto title = fillInTitle.lock();
   auto field = fillInTextField.lock();
   if (!record || !title || !field) return;
+  // Named after the record's field it edits, so that each of the form's inputs can be found.
+  static const std::map<long long, std::string> kFieldNames = {{Row::kAccount, "accountValue"},
+                                                               {Row::kGameUserName, "gameUserNameValue"},
+                                                               {Row::kGameTempPwd, "gameTempPwdValue"},
+                                                               {Row::kPhoneNumber, "userPhoneNumberValue"}};
+  if (const auto it = kFieldNames.find(cellType); it != kFieldNames.end()) field->setName(it->second);
   switch (cellType) {
     case Row::kAccount:
       title->setText(record->accountTitle.value_or(""));
