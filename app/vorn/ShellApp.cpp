@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
 #include "vorn/LoginCommand.h"
+#include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
 
 namespace vorn::cli {
@@ -62,6 +63,7 @@ class ShellApp : public AppHost {
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
+  registerRechargeCommands();
   return std::make_unique<ShellApp>();
 }
 

@@ -26,30 +26,35 @@ class PointCardRoadTest : public RunningAppTest {
 
 TEST_F(PointCardRoadTest, ACardSecretOrderFromTheRechargePageIsPaidAndItsCardsRead) {
   const auto shown = runScript("pointcard.vorn");
-  ASSERT_EQ(shown.size(), 9u) << out.str();
+  ASSERT_EQ(shown.size(), 11u) << out.str();
   EXPECT_TRUE(has(shown[0], "screen: PointRechageController\nnav: \"点卡充值\"")) << shown[0];
   EXPECT_TRUE(has(shown[0], "Label rechageGame \"未选择\"") && has(shown[0], "Button rechageBtn \"立即充值\" disabled"));
   EXPECT_TRUE(has(shown[0], "warning: \"请选择游戏\"")) << shown[0];
-  // The A-Z picker of the games.
-  EXPECT_TRUE(has(shown[1], "screen: PointFilterGameInfoController\nnav: \"游戏\"")) << shown[1];
-  EXPECT_TRUE(has(shown[1], "index [A D H J Q S #]") && has(shown[1], "Row [2,0] \"幻境方舟\"")) << shown[1];
+  // The game chooser, pushed with the page as its delegate, then the A-Z picker of the row.
+  EXPECT_TRUE(has(shown[1], "screen: CategoryChooseController\nnav: \"游戏\"")) << shown[1];
+  EXPECT_TRUE(has(shown[1], "index [A D H J Q S #]") && has(shown[1], "Label \"  J\"\n    Row [3,0] \"九霄云梦录\"")) << shown[1];
+  EXPECT_TRUE(has(shown[2], "Label rechageGame \"九霄云梦录\"")) << shown[2];
+  EXPECT_TRUE(has(shown[3], "screen: PointFilterGameInfoController\nnav: \"游戏\"")) << shown[3];
+  EXPECT_TRUE(has(shown[3], "index [A D H J Q S #]") && has(shown[3], "Row [2,0] \"幻境方舟\"")) << shown[3];
   // The face picker opened with the first face chosen, turned to the second.
-  EXPECT_TRUE(has(shown[2], "Label rechageNum \"10元\"") && has(shown[2], "Picker pickerView [\"30元\" 2/4]")) << shown[2];
-  EXPECT_TRUE(has(shown[3], "Label rechageNum \"30元\"") && has(shown[3], "sheet: \"\" [客服快充] [自动卡密] [取消]"))
-      << shown[3];
-  EXPECT_TRUE(has(shown[4], "Label priceView \"售价:￥27.90\"") && has(shown[4], "Button rechageBtn \"立即充值\"\n"))
+  EXPECT_TRUE(has(shown[4], "Label rechageGame \"幻境方舟\"") && has(shown[4], "Label rechageNum \"10元\"") &&
+              has(shown[4], "Picker pickerView [\"30元\" 2/4]"))
       << shown[4];
-  EXPECT_TRUE(has(shown[5], "screen: PointSecretController") && has(shown[5], "Label goodsNumberInfo \"3件\"") &&
-              has(shown[5], "TextField phoneNumText \"138 0013 8000\"") && has(shown[5], "Label priceLabel \"83.70\""))
+  EXPECT_TRUE(has(shown[5], "Label rechageNum \"30元\"") && has(shown[5], "sheet: \"\" [客服快充] [自动卡密] [取消]"))
       << shown[5];
-  EXPECT_TRUE(has(shown[6], "alert: \"支付成功\"")) << shown[6];
-  // The paid order over the recharge page, and its three cards.
-  EXPECT_TRUE(has(shown[7], "screen: OrderDetailViewController") && has(shown[7], "Label orderStatusTitle \"付款完成，等待发货\"") &&
-              has(shown[7], "Label orderTotalPriceLabel \"￥83.70\"") && has(shown[7], "Button orderStatusButton \"卡号卡密\""))
+  EXPECT_TRUE(has(shown[6], "Label priceView \"售价:￥27.90\"") && has(shown[6], "Button rechageBtn \"立即充值\"\n"))
+      << shown[6];
+  EXPECT_TRUE(has(shown[7], "screen: PointSecretController") && has(shown[7], "Label goodsNumberInfo \"3件\"") &&
+              has(shown[7], "TextField phoneNumText \"138 0013 8000\"") && has(shown[7], "Label priceLabel \"83.70\""))
       << shown[7];
-  EXPECT_TRUE(has(shown[8], "screen: PointSecretReceController")) << shown[8];
-  EXPECT_TRUE(has(shown[8], "Row [2,1]\n      Label titleLabel \"密码：\"\n      Label cardSecretInfo \"")) << shown[8];
-  EXPECT_FALSE(has(shown[8], "cardSecretInfo \"******\"")) << "every secret fetched";
+  EXPECT_TRUE(has(shown[8], "alert: \"支付成功\"")) << shown[8];
+  // The paid order over the recharge page, and its three cards.
+  EXPECT_TRUE(has(shown[9], "screen: OrderDetailViewController") && has(shown[9], "Label orderStatusTitle \"付款完成，等待发货\"") &&
+              has(shown[9], "Label orderTotalPriceLabel \"￥83.70\"") && has(shown[9], "Button orderStatusButton \"卡号卡密\""))
+      << shown[9];
+  EXPECT_TRUE(has(shown[10], "screen: PointSecretReceController")) << shown[10];
+  EXPECT_TRUE(has(shown[10], "Row [2,1]\n      Label titleLabel \"密码：\"\n      Label cardSecretInfo \"")) << shown[10];
+  EXPECT_FALSE(has(shown[10], "cardSecretInfo \"******\"")) << "every secret fetched";
 }
 
 TEST_F(PointCardRoadTest, TheHomePagesCardEntriesLeadTheirOrdersToPayment) {

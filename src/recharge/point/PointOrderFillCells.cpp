@@ -69,26 +69,18 @@ PointOrderFillChooseCell::PointOrderFillChooseCell(const std::string& reuseIdent
 void PointOrderFillChooseCell::setModel(const std::shared_ptr<PointOrderFillModel>& record) {
   PointOrderFillBaseCell::setModel(record);
   if (!record) return;
-  switch (cellType) {
-    case Row::kArea:
-      textLabel()->setText("游戏区");
-      detailTextLabel()->setText(orBlanks(record->areaName));
-      break;
-    case Row::kServer:
-      textLabel()->setText("游戏服");
-      detailTextLabel()->setText(orBlanks(record->serverName));
-      break;
-    case Row::kChargeType:
-      textLabel()->setText("充值类型");
-      detailTextLabel()->setText(orBlanks(record->chargeType));
-      break;
-    case Row::kUserType:
-      textLabel()->setText("用户类型");
-      detailTextLabel()->setText(orBlanks(record->userType));
-      break;
-    default:
-      break;
-  }
+  struct Choice {
+    const char* title;
+    std::optional<std::string> PointOrderFillModel::*value;
+  };
+  static const std::map<long long, Choice> kChoices = {{Row::kArea, {"游戏区", &PointOrderFillModel::areaName}},
+                                                       {Row::kServer, {"游戏服", &PointOrderFillModel::serverName}},
+                                                       {Row::kChargeType, {"充值类型", &PointOrderFillModel::chargeType}},
+                                                       {Row::kUserType, {"用户类型", &PointOrderFillModel::userType}}};
+  const auto it = kChoices.find(cellType);
+  if (it == kChoices.end()) return;
+  textLabel()->setText(it->second.title);
+  detailTextLabel()->setText(orBlanks((*record).*(it->second.value)));
 }
 
 // ---- quantity

@@ -4,30 +4,24 @@
 #include "catalogue/NetChooseGameServerModel.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/app/BaseNavigationController.h"
-#include "foundation/app/OperationHelpRouting.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/WidgetNibs.h"
-#include "net/NetError.h"
-#include "order/follow/records/OrderListDataModel.h"
-#include "payment/sheet/LoginToken.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Text.h"
-#include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "recharge/common/CardOrderPost.h"
 #include "recharge/common/PhoneNumberText.h"
-#include "recharge/common/RechargeRequest.h"
 #include "recharge/pickers/PointFilterGameInfoController.h"
+#include "recharge/point/OfferDescription.h"
 #include "recharge/point/PointOrderFillCoordinater.h"
 #include "recharge/records/DataGameCategoryModel.h"
 #include "recharge/records/PointOrderFillModel.h"
 #include "recharge/records/RechargeMoney.h"
-#include "recharge/requests/NetBizDetailModel.h"
-#include "recharge/requests/NetPostBizModel.h"
 
 namespace vorn {
 
@@ -159,21 +153,13 @@ void PointOrderFillController::touchViewLoadDataAgain() { downloadBizDetail(); }
 
 void PointOrderFillController::downloadBizDetail() {
   if (!pointModel) return;
-  auto request = NetRestDoBaseModel::create<NetBizDetailModel>();
-  request->pamaToken = loginToken();
-  startRecharge<PointOrderFillController, NetBizDetailModel>(
-      *this, request, NetBizDetailModel::getPointDetailWithBizId(pointModel->BizOfferId),
-      [](PointOrderFillController& form, NetBizDetailModel& reply) {
-        if (!reply.isExistBizDetail) {
-          form.showFailure(reply.FeedBackResult.stringValue());
-          return;
-        }
-        form.pointModel->codeDataWithDetailArray(reply.arrModel);
+  loadOfferDescription<PointOrderFillController>(
+      *this, pointModel->BizOfferId,
+      [](PointOrderFillController& form, const std::vector<std::shared_ptr<DataGameCategoryModel>>& items) {
+        form.pointModel->codeDataWithDetailArray(items);
         form.configDataSource();
       },
-      [](PointOrderFillController& form, NetBizDetailModel& reply) {
-        form.showFailure(reply.error ? reply.error->failReason().value_or("") : std::string());
-      });
+      [](PointOrderFillController& form, const std::string& text) { form.showFailure(text); });
 }
 
 void PointOrderFillController::configDataSource() {
@@ -259,22 +245,35 @@ void PointOrderFillController::didSelectRowAtIndexPath(ui::TableView& table, ui:
 
 // ---- choices
 
-void PointOrderFillController::chooseArea() {
-  if (!pointModel->areaIdArray.empty()) {
-    showPointFilterGameInfoControllerWithArray(pointModel->areaIdArray, "游戏区");
+namespace {
+
+// The chooser of the areas or the servers: the list kept from before, else fetched (and kept)
+// first; a list that does not come shows the reply's text.
+template <class Request>
+void choosePlace(PointOrderFillController& form, const std::shared_ptr<Request>& request, const platform::Value& params,
+                 bool Request::*exists, DataGameAreaModel::List PointOrderFillModel::*list,
+                 void (PointOrderFillModel::*keep)(DataGameAreaModel::List), const std::string& title) {
+  if (!((*form.pointModel).*list).empty()) {
+    form.showPointFilterGameInfoControllerWithArray((*form.pointModel).*list, title);
     return;
   }
-  auto request = NetRestDoBaseModel::create<NetChooseGameAreaModel>();
-  startRecharge<PointOrderFillController, NetChooseGameAreaModel>(
-      *this, request, request->getGameAreaParaInfo(pointModel->gameId),
-      [](PointOrderFillController& form, NetChooseGameAreaModel& reply) {
-        if (!reply.isExistArea) {
+  startRecharge<PointOrderFillController, Request>(
+      form, request, params, [exists, list, keep, title](PointOrderFillController& screen, Request& reply) {
+        if (!(reply.*exists)) {
           warn(reply.FeedBackResult.stringValue());
           return;
         }
-        form.pointModel->setAreaIdArray(reply.dataModel);
-        form.showPointFilterGameInfoControllerWithArray(form.pointModel->areaIdArray, "游戏区");
+        ((*screen.pointModel).*keep)(reply.dataModel);
+        screen.showPointFilterGameInfoControllerWithArray((*screen.pointModel).*list, title);
       });
+}
+
+}  // namespace
+
+void PointOrderFillController::chooseArea() {
+  auto request = NetRestDoBaseModel::create<NetChooseGameAreaModel>();
+  choosePlace(*this, request, request->getGameAreaParaInfo(pointModel->gameId), &NetChooseGameAreaModel::isExistArea,
+              &PointOrderFillModel::areaIdArray, &PointOrderFillModel::setAreaIdArray, "游戏区");
 }
 
 void PointOrderFillController::chooseServer() {
@@ -282,21 +281,9 @@ void PointOrderFillController::chooseServer() {
     warn("请选择区");
     return;
   }
-  if (!pointModel->serverIdArray.empty()) {
-    showPointFilterGameInfoControllerWithArray(pointModel->serverIdArray, "游戏服");
-    return;
-  }
   auto request = NetRestDoBaseModel::create<NetChooseGameServerModel>();
-  startRecharge<PointOrderFillController, NetChooseGameServerModel>(
-      *this, request, request->getGameServerParaInfo(pointModel->areaId),
-      [](PointOrderFillController& form, NetChooseGameServerModel& reply) {
-        if (!reply.isExistServer) {
-          warn(reply.FeedBackResult.stringValue());
-          return;
-        }
-        form.pointModel->setServerIdArray(reply.dataModel);
-        form.showPointFilterGameInfoControllerWithArray(form.pointModel->serverIdArray, "游戏服");
-      });
+  choosePlace(*this, request, request->getGameServerParaInfo(pointModel->areaId), &NetChooseGameServerModel::isExistServer,
+              &PointOrderFillModel::serverIdArray, &PointOrderFillModel::setServerIdArray, "游戏服");
 }
 
 void PointOrderFillController::showPointFilterGameInfoControllerWithArray(
@@ -358,30 +345,18 @@ void PointOrderFillController::buyButtonClick() {
 }
 
 void PointOrderFillController::postPointCardOrder() {
-  auto request = NetRestDoBaseModel::create<NetPostBizModel>();
-  request->pamaToken = loginToken();
-  startRecharge<PointOrderFillController, NetPostBizModel>(
-      *this, request, NetPostBizModel::getPointCardParaInfoWithPointModel(*pointModel),
-      [](PointOrderFillController& form, NetPostBizModel& reply) {
-        if (!reply.isPostOk || !reply.model) {
-          warn(reply.FeedBackResult.stringValue());
-          return;
-        }
-        form.pushPayViewControllerWithOrderId(reply.model->Key, reply.model->ServiceType);
-      });
+  postCardOrder<PointOrderFillController>(*this, NetPostBizModel::getPointCardParaInfoWithPointModel(*pointModel),
+                                          [](PointOrderFillController& form, const DataGameCategoryModel& made) {
+                                            form.pushPayViewControllerWithOrderId(made.Key, made.ServiceType);
+                                          });
 }
 
 void PointOrderFillController::pushPayViewControllerWithOrderId(const platform::Value& orderId,
                                                                 const platform::Value& serviceType) {
-  platform::outside::Analytics::shared()->event("pointRechargeKuFuOrderClick");
-  auto order = std::make_shared<OrderListDataModel>();
-  order->Id = orderId.stringValue();
-  order->ServiceType = serviceType;
-  order->BasicType = 5;
-  // A form opened without a hand-over still leads its order to payment: a made order never
-  // waits unpaid with nothing on the screen.
-  if (pushPayVC) pushPayVC(order);
-  else OperationHelpRouting::payOrderWithListModel(order, shared(this));
+  DataGameCategoryModel made;
+  made.Key = orderId;
+  made.ServiceType = serviceType;
+  handOverCardOrder(shared(this), "pointRechargeKuFuOrderClick", made, 5, false, pushPayVC);
 }
 
 }  // namespace vorn

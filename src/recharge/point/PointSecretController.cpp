@@ -3,27 +3,21 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/HandleHelp.h"
-#include "foundation/app/OperationHelpRouting.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
 #include "foundation/widgets/WidgetNibs.h"
-#include "net/NetError.h"
-#include "order/follow/records/OrderListDataModel.h"
-#include "payment/sheet/LoginToken.h"
 #include "platform/core/Text.h"
-#include "platform/outside/Analytics.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "recharge/common/CardOrderPost.h"
 #include "recharge/common/PhoneNumberText.h"
-#include "recharge/common/RechargeRequest.h"
 #include "recharge/common/StaticRow.h"
+#include "recharge/point/OfferDescription.h"
 #include "recharge/records/DataGameCategoryModel.h"
 #include "recharge/records/DataRechargeTypeModel.h"
 #include "recharge/records/RechargeMoney.h"
-#include "recharge/requests/NetBizDetailModel.h"
-#include "recharge/requests/NetPostBizModel.h"
 
 namespace vorn {
 
@@ -153,24 +147,16 @@ void PointSecretController::touchViewLoadDataAgain() { downloadBizDetail(); }
 
 void PointSecretController::downloadBizDetail() {
   if (!rechargeModel) return;
-  auto request = NetRestDoBaseModel::create<NetBizDetailModel>();
-  request->pamaToken = loginToken();
-  startRecharge<PointSecretController, NetBizDetailModel>(
-      *this, request, NetBizDetailModel::getPointDetailWithBizId(rechargeModel->BizOfferId),
-      [](PointSecretController& form, NetBizDetailModel& reply) {
-        if (!reply.isExistBizDetail) {
-          form.showFailure(reply.FeedBackResult.stringValue());
-          return;
-        }
+  loadOfferDescription<PointSecretController>(
+      *this, rechargeModel->BizOfferId,
+      [](PointSecretController& form, const std::vector<std::shared_ptr<DataGameCategoryModel>>& items) {
         if (form.loadFailView) form.loadFailView->setHidden(true);
         form.sectionCount = 3;
-        form.codeDataWith(reply.arrModel);
+        form.codeDataWith(items);
         if (auto bottom = form.bottomView.lock()) bottom->setHidden(false);
         form.tableView()->reloadData();
       },
-      [](PointSecretController& form, NetBizDetailModel& reply) {
-        form.showFailure(reply.error ? reply.error->failReason().value_or("") : std::string());
-      });
+      [](PointSecretController& form, const std::string& text) { form.showFailure(text); });
 }
 
 void PointSecretController::codeDataWith(const std::vector<std::shared_ptr<DataGameCategoryModel>>& items) {
@@ -273,28 +259,16 @@ void PointSecretController::payClick() {
   if (rechargeModel && !rechargeModel->BizOfferId.isNil()) params["bizofferId"] = rechargeModel->BizOfferId.json();
   if (numberStr) params["BuyNum"] = *numberStr;
   params["Tel"] = bare;
-  auto request = NetRestDoBaseModel::create<NetPostBizModel>();
-  request->pamaToken = loginToken();
-  startRecharge<PointSecretController, NetPostBizModel>(
-      *this, request, params, [](PointSecretController& form, NetPostBizModel& reply) {
-        if (!reply.isPostOk || !reply.model) {
-          warn(reply.FeedBackResult.stringValue());
-          return;
-        }
-        form.pushPayViewController(reply.model->Key, reply.model->ServiceType);
-      });
+  postCardOrder<PointSecretController>(*this, params, [](PointSecretController& form, const DataGameCategoryModel& made) {
+    form.pushPayViewController(made.Key, made.ServiceType);
+  });
 }
 
 void PointSecretController::pushPayViewController(const platform::Value& orderId, const platform::Value& serviceType) {
-  platform::outside::Analytics::shared()->event("PointRechargeSecretOrderClick");
-  auto order = std::make_shared<OrderListDataModel>();
-  order->Id = orderId.stringValue();
-  order->ServiceType = serviceType;
-  order->BasicType = 7;
-  order->CreatedDate = HandleHelp::getCurrentTime();
-  // Opened without a hand-over, the page leads its order to payment itself.
-  if (pushPayVC) pushPayVC(order);
-  else OperationHelpRouting::payOrderWithListModel(order, shared(this));
+  DataGameCategoryModel made;
+  made.Key = orderId;
+  made.ServiceType = serviceType;
+  handOverCardOrder(shared(this), "PointRechargeSecretOrderClick", made, 7, true, pushPayVC);
 }
 
 }  // namespace vorn
