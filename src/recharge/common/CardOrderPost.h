@@ -5,7 +5,7 @@
 #include <string>
 
 #include "payment/sheet/LoginToken.h"
-#include "recharge/common/RechargeRequest.h"
+#include "net/ScreenRequests.h"
 #include "recharge/records/DataGameCategoryModel.h"
 #include "recharge/requests/NetPostBizModel.h"
 
@@ -25,13 +25,23 @@ void postCardOrder(Page& page, const platform::Value& params,
                    std::function<void(Page&, const DataGameCategoryModel& made)> made, bool registered = true) {
   auto request = NetRestDoBaseModel::create<NetPostBizModel>();
   request->pamaToken = loginToken();
-  startRecharge<Page, NetPostBizModel>(
-      page, request, params,
-      [made](Page& screen, NetPostBizModel& reply) {
-        if (reply.isPostOk && reply.model) made(screen, *reply.model);
-        else warnRefusedCardOrder(reply);
+  request->view = page.view();
+  auto answered = [made](Page& screen, const std::shared_ptr<NetPostBizModel>& reply) {
+    if (reply->isPostOk && reply->model) made(screen, *reply->model);
+    else warnRefusedCardOrder(*reply);
+  };
+  if (registered) {
+    startScreenRequest(page, request, params, answered);
+    return;
+  }
+  // Not registered: the post runs to its end even when the page goes, and then answers nobody.
+  std::weak_ptr<Page> weak = ui::ViewController::shared(&page);
+  request->modelLoadInfoWithPamaInfo(
+      params,
+      [weak, request, answered] {
+        if (auto screen = weak.lock()) answered(*screen, request);
       },
-      nullptr, registered);
+      nullptr);
 }
 
 // The hand-over of a made order (the analytics event of its kind first): an OrderListDataModel

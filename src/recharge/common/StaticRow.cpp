@@ -6,7 +6,7 @@
 namespace vorn {
 
 StaticRow StaticRow::make(const std::string& title, const std::string& valueName, double height, bool disclosure) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   StaticRow row;
   row.cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, valueName + "Cell");
   row.cell->setFrame(ui::Rect(0, 0, width, height));

@@ -7,12 +7,6 @@
 
 namespace vorn {
 
-namespace {
-
-double screenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
-
-}  // namespace
-
 CategoryChooseController::~CategoryChooseController() {
   delegate.reset();
   if (isViewLoaded()) {
@@ -28,7 +22,7 @@ void CategoryChooseController::viewDidLoad() {
   table->setSectionIndexColor(ui::Color::rgba(1.0, 0.4, 0.0));
   view()->setBackgroundColor(ui::Color::rgb255(242, 245, 242));
   // No separators below the last row.
-  table->setTableFooterView(std::make_shared<ui::View>(ui::Rect(0, 0, screenWidth(), 0.1)));
+  table->setTableFooterView(std::make_shared<ui::View>(ui::Rect(0, 0, ui::screenWidth(), 0.1)));
 }
 
 void CategoryChooseController::viewWillAppear(bool animated) {
@@ -71,8 +65,8 @@ double CategoryChooseController::heightForRowAtIndexPath(ui::TableView&, ui::Ind
 
 std::shared_ptr<ui::View> CategoryChooseController::viewForHeaderInSection(ui::TableView&, long section) {
   if (section < 0 || static_cast<std::size_t>(section) >= sourceArr.size()) return nullptr;
-  auto header = std::make_shared<ui::View>(ui::Rect(0, 0, screenWidth(), kHeaderHeight));
-  auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, screenWidth(), kHeaderHeight));
+  auto header = std::make_shared<ui::View>(ui::Rect(0, 0, ui::screenWidth(), kHeaderHeight));
+  auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, ui::screenWidth(), kHeaderHeight));
   label->setText("  " + letterOfGroup(groupOfSection(section)));
   label->setFont(ui::Font::systemFontOfSize(14));
   label->setBackgroundColor(ui::Color::rgb255(215, 217, 215));

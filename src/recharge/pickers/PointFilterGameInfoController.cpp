@@ -16,8 +16,6 @@ const ui::Color kHeaderGrey = ui::Color::rgb255(106, 106, 106);
 const ui::Color kIndexGrey = ui::Color::rgb255(154, 154, 154);
 const ui::Color kBarGrey = ui::Color::rgb255(241, 241, 241);
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
-
 }  // namespace
 
 void PointFilterGameInfoController::gameInfoDataSource(const DataGameAreaModel::List& records, bool filter) {
@@ -127,9 +125,9 @@ double PointFilterGameInfoController::heightForHeaderInSection(ui::TableView&, l
 
 std::shared_ptr<ui::View> PointFilterGameInfoController::viewForHeaderInSection(ui::TableView&, long section) {
   if (!isFilter || section < 0 || static_cast<std::size_t>(section) >= dataSource.size()) return nullptr;
-  auto header = std::make_shared<ui::View>(ui::Rect(0, 0, screenWidth(), kHeaderHeight));
+  auto header = std::make_shared<ui::View>(ui::Rect(0, 0, ui::screenWidth(), kHeaderHeight));
   header->setBackgroundColor(ui::Color::whiteColor());
-  auto letter = std::make_shared<ui::Label>(ui::Rect(15, 18, screenWidth() - 30, 15));
+  auto letter = std::make_shared<ui::Label>(ui::Rect(15, 18, ui::screenWidth() - 30, 15));
   letter->setFont(ui::Font::systemFontOfSize(14));
   letter->setTextColor(kHeaderGrey);
   letter->setText(letterOfSection(section));

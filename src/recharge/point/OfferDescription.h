@@ -7,7 +7,7 @@
 
 #include "net/NetError.h"
 #include "payment/sheet/LoginToken.h"
-#include "recharge/common/RechargeRequest.h"
+#include "net/ScreenRequests.h"
 #include "recharge/requests/NetBizDetailModel.h"
 
 namespace vorn {
@@ -24,14 +24,15 @@ void loadOfferDescription(Form& form, const platform::Value& offerId,
                           std::function<void(Form&, const std::string&)> failed) {
   auto request = NetRestDoBaseModel::create<NetBizDetailModel>();
   request->pamaToken = loginToken();
-  startRecharge<Form, NetBizDetailModel>(
+  request->view = form.view();
+  startScreenRequest(
       form, request, NetBizDetailModel::getPointDetailWithBizId(offerId),
-      [items, failed](Form& screen, NetBizDetailModel& reply) {
-        if (reply.isExistBizDetail) items(screen, reply.arrModel);
-        else failed(screen, reply.FeedBackResult.stringValue());
+      [items, failed](Form& screen, const std::shared_ptr<NetBizDetailModel>& reply) {
+        if (reply->isExistBizDetail) items(screen, reply->arrModel);
+        else failed(screen, reply->FeedBackResult.stringValue());
       },
-      [failed](Form& screen, NetBizDetailModel& reply) {
-        failed(screen, reply.error ? reply.error->failReason().value_or("") : std::string());
+      [failed](Form& screen, const std::shared_ptr<NetBizDetailModel>& reply) {
+        failed(screen, reply->error ? reply->error->failReason().value_or("") : std::string());
       });
 }
 

@@ -19,8 +19,6 @@ namespace {
 
 using Row = PointOrderFillModel::CellType;
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
-
 std::shared_ptr<ui::Label> addLabel(ui::View& content, const char* name, const ui::Rect& frame) {
   auto label = std::make_shared<ui::Label>(frame);
   label->setName(name);
@@ -39,7 +37,7 @@ std::string orBlanks(const std::optional<std::string>& value) { return value ? *
 PointOrderFillGoodsInfoCell::PointOrderFillGoodsInfoCell(const std::string& reuseIdentifier)
     : PointOrderFillBaseCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   pointCommodityTitle = addLabel(*contentView(), "pointCommodityTitle", ui::Rect(15, 14, 70, 20));
-  auto info = addLabel(*contentView(), "pointCommodityInfo", ui::Rect(85, 14, screenWidth() - 100, 20));
+  auto info = addLabel(*contentView(), "pointCommodityInfo", ui::Rect(85, 14, ui::screenWidth() - 100, 20));
   info->setNumberOfLines(0);
   pointCommodityInfo = info;
 }
@@ -52,7 +50,7 @@ void PointOrderFillGoodsInfoCell::setModel(const std::shared_ptr<PointOrderFillM
   if (cellType == Row::kTitle) {
     title->setText(record->title.value_or(""));
     info->setText(record->titleDescription.value_or(""));
-    info->setFrame(ui::Rect(85, 14, screenWidth() - 100, std::max(20.0, record->cellHeightOfTitle - 28)));
+    info->setFrame(ui::Rect(85, 14, ui::screenWidth() - 100, std::max(20.0, record->cellHeightOfTitle - 28)));
   } else if (cellType == Row::kSinglePrice) {
     title->setText(record->singlePriceTitle.value_or(""));
     info->setText("￥" + recharge_money::yuanText(recharge_money::fenOf(record->singlePrice).value_or(0)));
@@ -147,7 +145,7 @@ void PointOrderFillQtyCell::qtySegmentChanged() {
 PointOrderFillInCell::PointOrderFillInCell(const std::string& reuseIdentifier)
     : PointOrderFillBaseCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   fillInTitle = addLabel(*contentView(), "fillInTitle", ui::Rect(15, 14, 80, 20));
-  auto field = std::make_shared<ui::TextField>(ui::Rect(100, 9, screenWidth() - 115, 30));
+  auto field = std::make_shared<ui::TextField>(ui::Rect(100, 9, ui::screenWidth() - 115, 30));
   field->setName("fillInTextField");
   field->setPlaceholder("必填");
   field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);

@@ -31,8 +31,6 @@ using Row = PointOrderFillModel::CellType;
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
-
 // A typed value counts only while it holds text: a field edited and emptied again is empty.
 bool filled(const std::optional<std::string>& value) { return value && !value->empty(); }
 
@@ -46,7 +44,7 @@ PointOrderFillController::~PointOrderFillController() {
 
 void PointOrderFillController::loadView() {
   BaseViewController::loadView();
-  const double width = screenWidth();
+  const double width = ui::screenWidth();
   const double height = view()->bounds().height();
   auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, width, height - kBottomBarHeight), ui::TableViewStyle::Grouped);
   table->setName("tableView");
@@ -107,7 +105,7 @@ void PointOrderFillController::viewWillAppear(bool animated) {
                        [this](const platform::Notification&) { keyboardWillShow(ui::Keyboard::frame().height()); });
     center.addObserver(this, ui::kKeyboardWillHideNotification, [this](const platform::Notification&) { keyboardWillHide(); });
   }
-  if (loadFailView) loadFailView->setFrame(ui::Rect(0, 0, screenWidth(), view()->bounds().height()));
+  if (loadFailView) loadFailView->setFrame(ui::Rect(0, 0, ui::screenWidth(), view()->bounds().height()));
 }
 
 void PointOrderFillController::viewDidDisappear(bool animated) {
@@ -132,7 +130,7 @@ void PointOrderFillController::keyboardWillShow(double keyboardHeight) {
   platform::RunLoop::main().post_delayed(0.1, [weak] {
     auto form = weak.lock();
     auto table = form ? form->tableView.lock() : nullptr;
-    if (table) table->scrollRectToVisible(ui::Rect(0, 0, screenWidth(), table->contentSize().height), true);
+    if (table) table->scrollRectToVisible(ui::Rect(0, 0, ui::screenWidth(), table->contentSize().height), true);
   });
 }
 
@@ -257,13 +255,15 @@ void choosePlace(PointOrderFillController& form, const std::shared_ptr<Request>&
     form.showPointFilterGameInfoControllerWithArray((*form.pointModel).*list, title);
     return;
   }
-  startRecharge<PointOrderFillController, Request>(
-      form, request, params, [exists, list, keep, title](PointOrderFillController& screen, Request& reply) {
-        if (!(reply.*exists)) {
-          warn(reply.FeedBackResult.stringValue());
+  request->view = form.view();
+  startScreenRequest(
+      form, request, params,
+      [exists, list, keep, title](PointOrderFillController& screen, const std::shared_ptr<Request>& reply) {
+        if (!((*reply).*exists)) {
+          warn(reply->FeedBackResult.stringValue());
           return;
         }
-        ((*screen.pointModel).*keep)(reply.dataModel);
+        ((*screen.pointModel).*keep)(reply->dataModel);
         screen.showPointFilterGameInfoControllerWithArray((*screen.pointModel).*list, title);
       });
 }

@@ -17,7 +17,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "recharge/common/RechargeRequest.h"
+#include "net/ScreenRequests.h"
 #include "recharge/common/StaticRow.h"
 #include "recharge/pickers/PointFilterGameInfoController.h"
 #include "recharge/point/PointOrderFillController.h"
@@ -67,7 +67,7 @@ PointRechageController::~PointRechageController() {
 
 void PointRechageController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenBounds().size.width;
+  const double width = ui::screenWidth();
   auto game = StaticRow::make("游戏", "rechageGame");
   auto face = StaticRow::make("面额", "rechageNum");
   auto method = StaticRow::make("充值方式", "rechageType");
@@ -108,7 +108,7 @@ void PointRechageController::UIConfig() {
   if (pickerView) {
     pickerView->setName("pickerView");
     pickerView->setFrame(
-        ui::Rect(0, screenBounds().size.height - 256 - kNavigationBarHeight - 20, screenBounds().size.width, kPickerHeight));
+        ui::Rect(0, screenBounds().size.height - 256 - kNavigationBarHeight - 20, ui::screenWidth(), kPickerHeight));
     pickerView->setHidden(true);
     pickerView->delegate = shared(this);
     pickerView->qqType = true;
@@ -158,15 +158,16 @@ bool PointRechageController::isNotChosen(const std::weak_ptr<ui::Label>& label) 
 // ---- the game
 
 void PointRechageController::downloadChooseRechageGame() {
-  startRecharge<PointRechageController, NetPointCardModel>(
-      *this, NetRestDoBaseModel::create<NetPointCardModel>(), platform::Json::object(),
-      [](PointRechageController& page, NetPointCardModel& reply) {
-        if (!reply.isExistGame) {
-          warn(reply.FeedBackResult.stringValue());
-          return;
-        }
-        page.pushCategoryChooseViewController(reply.dataModel);
-      });
+  auto request = NetRestDoBaseModel::create<NetPointCardModel>();
+  request->view = view();
+  startScreenRequest(*this, request, platform::Json::object(),
+                     [](PointRechageController& page, const std::shared_ptr<NetPointCardModel>& reply) {
+                       if (!reply->isExistGame) {
+                         warn(reply->FeedBackResult.stringValue());
+                         return;
+                       }
+                       page.pushCategoryChooseViewController(reply->dataModel);
+                     });
 }
 
 void PointRechageController::pushCategoryChooseViewController(const std::vector<std::shared_ptr<DataGameAreaModel>>& games) {
@@ -198,9 +199,12 @@ void PointRechageController::chooseGame(const std::string& name, const platform:
 void PointRechageController::downloadChooseRechageNum() {
   // A reply for a game chosen before the current one is dropped.
   const std::string asked = gameID;
-  startRecharge<PointRechageController, NetPointSubCardModel>(
-      *this, NetRestDoBaseModel::create<NetPointSubCardModel>(), NetPointSubCardModel::getPointSubCateParaInfo(gameID),
-      [asked](PointRechageController& page, NetPointSubCardModel& reply) {
+  auto request = NetRestDoBaseModel::create<NetPointSubCardModel>();
+  request->view = view();
+  startScreenRequest(
+      *this, request, NetPointSubCardModel::getPointSubCateParaInfo(gameID),
+      [asked](PointRechageController& page, const std::shared_ptr<NetPointSubCardModel>& request) {
+        const NetPointSubCardModel& reply = *request;
         if (page.gameID != asked) return;
         if (!reply.isExistRechageNum) {
           warn(reply.FeedBackResult.stringValue());
@@ -263,10 +267,12 @@ void PointRechageController::scrollViewDidScroll(ui::ScrollView& scrollView) {
 void PointRechageController::downloadRechargeType() {
   const std::string askedGame = gameID;
   const std::string askedFace = subCateId;
-  startRecharge<PointRechageController, NetRechargeTypeModel>(
-      *this, NetRestDoBaseModel::create<NetRechargeTypeModel>(),
-      NetRechargeTypeModel::netRechargeTypeParaInfo(gameID, subCateId),
-      [askedGame, askedFace](PointRechageController& page, NetRechargeTypeModel& reply) {
+  auto request = NetRestDoBaseModel::create<NetRechargeTypeModel>();
+  request->view = view();
+  startScreenRequest(
+      *this, request, NetRechargeTypeModel::netRechargeTypeParaInfo(gameID, subCateId),
+      [askedGame, askedFace](PointRechageController& page, const std::shared_ptr<NetRechargeTypeModel>& request) {
+        const NetRechargeTypeModel& reply = *request;
         if (page.gameID != askedGame || page.subCateId != askedFace) return;
         if (!reply.isExistRechargeType) {
           warn(reply.FeedBackResult.stringValue());

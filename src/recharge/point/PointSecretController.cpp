@@ -47,7 +47,7 @@ PointSecretController::~PointSecretController() {
 
 void PointSecretController::loadView() {
   BaseTableViewController::loadView();
-  const double width = screenBounds().size.width;
+  const double width = ui::screenWidth();
   auto name = StaticRow::make("商品名称", "titleLabel", 48, false);
   name.value->setText("");
   name.value->setTextColor(ui::Color::rgb255(74, 74, 74));
@@ -110,7 +110,7 @@ void PointSecretController::viewDidLoad() {
   pickerView = loadLast<PickerView>("PickerView");
   if (pickerView) {
     pickerView->setName("pickerView");
-    pickerView->setFrame(ui::Rect(0, pickerTop(), screenBounds().size.width, kPickerHeight));
+    pickerView->setFrame(ui::Rect(0, pickerTop(), ui::screenWidth(), kPickerHeight));
     pickerView->setHidden(true);
     pickerView->delegate = self;
     pickerView->modelType = PickerView::kNumberType;
@@ -197,7 +197,7 @@ long PointSecretController::numberOfSectionsInTableView(ui::TableView&) { return
 void PointSecretController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   if (indexPath.section == 1 && indexPath.row == 0 && pickerView && !countArr.empty()) {
     if (auto field = phoneNumText.lock()) field->resignFirstResponder();
-    pickerView->setFrame(ui::Rect(0, pickerTop() + scrollHeigh, screenBounds().size.width, kPickerHeight));
+    pickerView->setFrame(ui::Rect(0, pickerTop() + scrollHeigh, ui::screenWidth(), kPickerHeight));
     pickerView->showPickView();
     table.bringSubviewToFront(pickerView.get());
     table.setScrollEnabled(false);

@@ -31,7 +31,7 @@ void mark(DataGameAreaModel::List& list, long long cellType) {
 }  // namespace
 
 double PointOrderFillModel::heightOfTitle(const std::string& name) {
-  const double width = ui::Screen::mainScreen().bounds().size.width - 100;
+  const double width = ui::screenWidth() - 100;
   const double height = HandleHelp::textHeightFromString(name, width, 15);
   return height > 20 ? std::floor(height) + 31 : 48;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "recharge/records/DataGameCategoryModel.h"
+#include "foundation/records/RecordLists.h"
 #include "recharge/requests/RechargeReplies.h"
 
 namespace vorn {
@@ -35,7 +36,7 @@ void NetBizDetailModel::downFinishConfigDataWith(const platform::Value& reply) {
     return;
   }
   isExistBizDetail = true;
-  arrModel = recordsOf<DataGameCategoryModel>(items);
+  arrModel = recordsFromArray<DataGameCategoryModel>(items, NonDictionary::Skip);
 }
 
 const platform::PropertyTable& NetBizDetailModel::propertyTable() const {

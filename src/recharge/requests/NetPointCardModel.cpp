@@ -1,5 +1,6 @@
 #include "recharge/requests/NetPointCardModel.h"
 
+#include "foundation/records/RecordLists.h"
 #include "recharge/requests/RechargeReplies.h"
 
 namespace vorn {
@@ -19,7 +20,7 @@ void NetPointCardModel::downFinishConfigDataWith(const platform::Value& reply) {
     FeedBackResult = reply["FeedBackResult"];
     return;
   }
-  dataModel = recordsOf<DataGameAreaModel>(reply["BizResult"]);
+  dataModel = recordsFromArray<DataGameAreaModel>(reply["BizResult"], NonDictionary::Skip);
   isExistGame = !dataModel.empty();
   if (!isExistGame) FeedBackResult = "暂无游戏列表";
 }

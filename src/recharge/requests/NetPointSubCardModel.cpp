@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "recharge/records/DataGameCategoryModel.h"
+#include "foundation/records/RecordLists.h"
 #include "recharge/requests/RechargeReplies.h"
 
 namespace vorn {
@@ -29,7 +30,7 @@ void NetPointSubCardModel::downFinishConfigDataWith(const platform::Value& reply
     FeedBackResult = feedBackOr(reply, "面额获取失败");
     return;
   }
-  dataModel = recordsOf<DataGameCategoryModel>(biz["ListJson"]);
+  dataModel = recordsFromArray<DataGameCategoryModel>(biz["ListJson"], NonDictionary::Skip);
   isExistRechageNum = !dataModel.empty();
   if (!isExistRechageNum) FeedBackResult = "暂无面额列表";
 }

@@ -1,6 +1,7 @@
 #include "recharge/requests/NetQQCateModel.h"
 
 #include "recharge/records/DataGameCategoryModel.h"
+#include "foundation/records/RecordLists.h"
 #include "recharge/requests/RechargeReplies.h"
 
 namespace vorn {
@@ -20,7 +21,7 @@ void NetQQCateModel::downFinishConfigDataWith(const platform::Value& reply) {
     FeedBackResult = feedBackOr(reply, "连接失败，请重新获取");
     return;
   }
-  dataModel = recordsOf<DataGameCategoryModel>(reply["BizResult"]);
+  dataModel = recordsFromArray<DataGameCategoryModel>(reply["BizResult"], NonDictionary::Skip);
   isExistCate = !dataModel.empty();
   if (!isExistCate) FeedBackResult = "服务列表获取失败";
 }

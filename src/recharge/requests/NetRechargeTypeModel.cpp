@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "recharge/records/DataRechargeTypeModel.h"
+#include "foundation/records/RecordLists.h"
 #include "recharge/requests/RechargeReplies.h"
 
 namespace vorn {
@@ -37,7 +38,7 @@ void NetRechargeTypeModel::downFinishConfigDataWith(const platform::Value& reply
     FeedBackResult = feedBackOr(reply, "充值方式获取失败");
     return;
   }
-  auto methods = recordsOf<DataRechargeTypeModel>(reply["BizResult"]);
+  auto methods = recordsFromArray<DataRechargeTypeModel>(reply["BizResult"], NonDictionary::Skip);
   if (methods.empty()) {
     FeedBackResult = "暂无该面值下充值方式";
     return;

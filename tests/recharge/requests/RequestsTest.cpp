@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "net/records/LoginUser.h"
 #include "recharge/records/DataGameCategoryModel.h"
 #include "recharge/records/DataRechargeTypeModel.h"
