@@ -9,6 +9,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/MobileRechargeMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
 
@@ -208,6 +209,7 @@ Reply cardOrder(Call& call) {
     if (params::integer(*offer, "Stock").value_or(0) <= 0) return cards::refusal("商品不存在或已下架");
     return pointCardOrder(call, *offer);
   }
+  if (auto reply = mobile::cardOrder(call)) return std::move(*reply);
   return cards::refusal("商品不存在或已下架");
 }
 

@@ -36,7 +36,7 @@ Reply refusal(const std::string& text);
 
 // The point-card methods: the games that sell point cards, the face values of a game, the
 // recharge methods of a face value, an offer's order-form description, and the card-order post
-// (its point-card orders here; the others go to the mobile recharge methods). Seed data:
+// (its point-card orders here; those of the mobile recharge offers in MobileRechargeMethods). Seed data:
 // sim/data/pointcards.json.
 void registerPointCardMethods(Marketplace& marketplace);
 

@@ -11,6 +11,7 @@
 #include "sim/methods/HomeMethods.h"
 #include "sim/methods/MeMethods.h"
 #include "sim/methods/MessageMethods.h"
+#include "sim/methods/MobileRechargeMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/OrderPlaceMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
@@ -42,6 +43,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerOrderFollowMethods(marketplace);
   registerPaymentMethods(marketplace);
   registerPointCardMethods(marketplace);
+  registerMobileRechargeMethods(marketplace);
   registerSecurityMethods(marketplace);
   registerMeMethods(marketplace);
 }
