@@ -220,8 +220,8 @@ std::optional<Reply> cardOrder(Call& call) {
     const json* type = qqServiceOf(call.state, params::text(*offer, "GameId"));
     std::string faceName;
     const json& faces = seed(call.state)["QQFaces"][params::text(*offer, "GameId")];
-    if (const json* face = find(faces.is_array() ? faces : json::array(), "CateId", params::text(*offer, "CateId")))
-      faceName = params::text(*face, "CateName");
+    if (faces.is_array())
+      if (const json* face = find(faces, "CateId", params::text(*offer, "CateId"))) faceName = params::text(*face, "CateName");
     const std::string service = type ? params::text(*type, "GameName") : std::string();
     return placeRecharge(call, service + " " + faceName, *offer, 13, account, "", params::text(*offer, "GameId"), service);
   }

@@ -74,7 +74,8 @@ void markPaid(json& order) {
 long long newOrderId(MarketplaceState& state, long long first) {
   long long id = first;
   const auto& list = state.collection("orders");
-  for (const auto& order : list.is_array() ? list : json::array()) {
+  if (!list.is_array()) return id;
+  for (const auto& order : list) {
     const auto existing = order.is_object() ? params::integer(order, "OrderId") : std::nullopt;
     if (existing && *existing >= id) id = *existing + 1;
   }

@@ -93,7 +93,8 @@ bool listHas(const std::string& semicolonList, const std::string& choice) {
 std::optional<std::pair<std::string, std::string>> placeOf(MarketplaceState& state, const std::string& gameId,
                                                            const std::string& areaId, const std::string& serverId) {
   const json& games = state.collection("games");
-  for (const auto& game : games.is_array() ? games : json::array()) {
+  if (!games.is_array()) return std::nullopt;
+  for (const auto& game : games) {
     if (params::text(game, "GameId") != gameId) continue;
     for (const auto& area : game.value("Areas", json::array())) {
       if (params::text(area, "Id") != areaId) continue;
