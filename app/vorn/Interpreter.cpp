@@ -137,6 +137,12 @@ std::map<std::string, Interpreter::Handler>& commands() {
          }
          return fromDriver(ui::Driver::swipe(c.words[0], c.words[1], distance), error);
        }},
+      {"trace",
+       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
+         if (!needs(c, 2, "trace NAME POINT [POINT...]", error)) return false;
+         return fromDriver(
+             ui::Driver::trace(c.words[0], std::vector<std::string>(c.words.begin() + 1, c.words.end())), error);
+       }},
       {"return",
        [](Interpreter&, const Interpreter::Call& c, std::string& error) {
          return fromDriver(ui::Driver::pressReturn(textArgument(c.rest)), error);

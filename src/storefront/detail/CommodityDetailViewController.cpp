@@ -1,7 +1,6 @@
 #include "storefront/detail/CommodityDetailViewController.h"
 
-#include <cstdio>
-
+#include "foundation/Money.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/kit/UIKitHelper.h"
@@ -46,11 +45,8 @@ bool isLoggedIn() {
   return user && user->isLogin;
 }
 
-std::string twoDecimals(const std::optional<std::string>& price) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", platform::Value(price.value_or("")).doubleValue());
-  return text;
-}
+// The offer's price; a price that is no number is nothing (as the platform would read it).
+Money priceOf(const std::optional<std::string>& price) { return Money::parse(price.value_or("")).value_or(Money()); }
 
 std::string idText(const std::optional<long long>& id) { return id ? std::to_string(*id) : std::string(); }
 
@@ -239,12 +235,13 @@ void CommodityDetailViewController::downloadAccountDetailData() {
   request->view = view();
   request->pamaToken.clear();
   std::weak_ptr<NetAccountDetailModel> weakRequest = request;
+  const auto load = beginLoad();
   request->modelLoadInfoWithPamaInfo(
       request->getAccountDeatilWithBizId(detailModel->Id),
       weakly(this,
-             [weakRequest](Self& screen) {
+             [weakRequest, load](Self& screen) {
                auto request = weakRequest.lock();
-               if (!request) return;
+               if (!request || !screen.isLatestLoad(load)) return;
                if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1 && request->commodityModel) {
                  request->commodityModel->BizOfferId = screen.detailModel->Id.stringValue();
                  screen.offerArrived(request->commodityModel);
@@ -252,7 +249,8 @@ void CommodityDetailViewController::downloadAccountDetailData() {
                  screen.showFailure(request->ErrorMessage.stringValue());
                }
              }),
-      weakly(this, [weakRequest](Self& screen) {
+      weakly(this, [weakRequest, load](Self& screen) {
+        if (!screen.isLatestLoad(load)) return;
         auto request = weakRequest.lock();
         auto reason = request && request->error ? request->error->failReason() : std::nullopt;
         screen.showFailure(reason.value_or("网络超时!"));
@@ -267,16 +265,18 @@ void loadOffer(Self& screen, const std::shared_ptr<Request>& request, const plat
   request->view = screen.view();
   request->pamaToken.clear();
   std::weak_ptr<Request> weakRequest = request;
+  const auto load = screen.beginLoad();
   request->modelLoadInfoWithPamaInfo(
       params,
       weakly(&screen,
-             [weakRequest](Self& self) {
+             [weakRequest, load](Self& self) {
                auto request = weakRequest.lock();
-               if (!request) return;
+               if (!request || !self.isLatestLoad(load)) return;
                if (request->isExistDetail && request->commodityModel) self.offerArrived(request->commodityModel);
                else self.showFailure(request->FeedBackResult.stringValue());
              }),
-      weakly(&screen, [weakRequest](Self& self) {
+      weakly(&screen, [weakRequest, load](Self& self) {
+        if (!self.isLatestLoad(load)) return;
         auto request = weakRequest.lock();
         auto reason = request && request->error ? request->error->failReason() : std::nullopt;
         self.showFailure(reason.value_or("网络超时!"));
@@ -310,7 +310,7 @@ void CommodityDetailViewController::showFailure(const std::string& reason) {
 
 void CommodityDetailViewController::parseDataWithConfigUI() {
   dataArray.clear();
-  if (auto price = totalPriceLabel.lock()) price->setText(twoDecimals(commodityModel->Price));
+  if (auto price = totalPriceLabel.lock()) price->setText(priceOf(commodityModel->Price).text());
   if (auto buy = paymentButton.lock())
     buy->setButtonEnable(CommodityDetailCoordinater::commodityIsCanBuyWithModel(commodityModel));
 
@@ -398,7 +398,7 @@ void CommodityDetailViewController::buyButtonClick() {
   auto order = std::make_shared<OrderConfigModel>();
   order->BizOfferId = commodityModel->BizOfferId.value_or("");
   if (commodityModel->ServiceType) order->ServiceType = *commodityModel->ServiceType;
-  order->singlePrice = platform::Value(commodityModel->Price.value_or("")).doubleValue();
+  order->singlePrice = priceOf(commodityModel->Price);
   order->GameId = idText(commodityModel->GameId);
   order->AreaId = idText(commodityModel->AreaId);
   order->ServiceId = idText(commodityModel->ServerId);
