@@ -228,7 +228,7 @@ void FlowRechargeController::getBizofferIdWithPhoneNumber(const std::string& num
           if (auto button = page->rechargeButton.lock()) button->setButtonEnable(true);
           if (auto label = page->PriceView.lock())
             OperationHelp::showAttributedPriceView(
-                *label, recharge_money::yuanText(recharge_money::fenOf(request->Price).value_or(0)));
+                *label, recharge_money::priceText(request->Price));
           return;
         }
         auto flows = entriesOf(request->Flow);

@@ -262,7 +262,7 @@ void PhoneRechargeController::getDownloadSinglePriceWithIndexRow(long face) {
         if (auto cell = page.priceCells[static_cast<std::size_t>(face)].lock())
           cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
         if (auto label = page.priceLabels[static_cast<std::size_t>(face)].lock())
-          label->setText("￥" + recharge_money::yuanText(recharge_money::fenOf(offer.Price).value_or(0)));
+          label->setText("￥" + recharge_money::priceText(offer.Price));
         // The offer of a face chosen before the current one is kept for that face, not taken.
         if (face == page.currentFace_) page.takeOffer(face);
         page.tableView()->reloadData();

@@ -53,7 +53,7 @@ void PointOrderFillGoodsInfoCell::setModel(const std::shared_ptr<PointOrderFillM
     info->setFrame(ui::Rect(85, 14, ui::screenWidth() - 100, std::max(20.0, record->cellHeightOfTitle - 28)));
   } else if (cellType == Row::kSinglePrice) {
     title->setText(record->singlePriceTitle.value_or(""));
-    info->setText("￥" + recharge_money::yuanText(recharge_money::fenOf(record->singlePrice).value_or(0)));
+    info->setText("￥" + recharge_money::priceText(record->singlePrice));
   }
 }
 

@@ -173,8 +173,8 @@ void PointOrderFillController::configDataSource() {
 void PointOrderFillController::calculateTotalPrice() {
   auto label = totalPriceLabel.lock();
   if (!label || !pointModel) return;
-  const long long unit = recharge_money::fenOf(pointModel->singlePrice).value_or(0);
-  label->setText(recharge_money::yuanText(unit * pointModel->Quantity.intValue()));
+  const Money unit = recharge_money::priceOf(pointModel->singlePrice);
+  label->setText(recharge_money::priceText(unit.times(pointModel->Quantity.intValue())));
 }
 
 void PointOrderFillController::orderQtyIncrease() {

@@ -311,7 +311,7 @@ void PointRechageController::clickedButtonAtIndex(ui::ActionSheet& actionSheet, 
   showChosen(rechageType, method->rechargeTypeName.stringValue());
   rechargeTypeModel = method;
   if (auto label = priceView.lock())
-    OperationHelp::showAttributedPriceView(*label, recharge_money::yuanText(recharge_money::fenOf(method->Price).value_or(0)));
+    OperationHelp::showAttributedPriceView(*label, recharge_money::priceText(method->Price));
   if (auto button = rechageBtn.lock()) button->setButtonEnable(!isNotChosen(rechageType));
   tableView()->reloadData();
 }

@@ -167,8 +167,8 @@ void PointSecretController::codeDataWith(const std::vector<std::shared_ptr<DataG
     if (name == "BizOfferName") {
       if (auto label = titleLabel.lock()) label->setText(item->ItemValue.stringValue());
     } else if (name == "Price") {
-      singlePrice = recharge_money::fenOf(item->ItemValue).value_or(0);
-      if (auto label = priceLabel.lock()) label->setText(recharge_money::yuanText(singlePrice));
+      singlePrice = recharge_money::priceOf(item->ItemValue);
+      if (auto label = priceLabel.lock()) label->setText(recharge_money::priceText(singlePrice));
     } else if (name == "BuyNum") {
       numberStr = "1";
       const long long limit = item->ItemValue.intValue();
@@ -209,7 +209,7 @@ void PointSecretController::sureButtonClick(const PickerViewRow& choice) {
   if (const auto* text = std::get_if<std::string>(&choice)) {
     numberStr = *text;
     const long long count = platform::Value(*text).intValue();
-    if (auto label = priceLabel.lock()) label->setText(recharge_money::yuanText(singlePrice * count));
+    if (auto label = priceLabel.lock()) label->setText(recharge_money::priceText(singlePrice.times(count)));
     if (auto label = goodsNumberInfo.lock()) label->setText(*text + "件");
   }
   cancelButtonClick();

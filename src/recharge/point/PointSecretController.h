@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/Money.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/LoadFailedView.h"
 #include "foundation/widgets/PickerView.h"
@@ -51,7 +52,7 @@ class PointSecretController : public BaseTableViewController,
   std::shared_ptr<LoadFailedView> loadFailView;
   std::string phoneNum;
   std::vector<std::string> countArr;
-  long long singlePrice = 0;  // fen
+  Money singlePrice;
   std::optional<std::string> numberStr;
   double scrollHeigh = 0;
   long sectionCount = 0;

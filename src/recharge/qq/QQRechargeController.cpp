@@ -305,7 +305,7 @@ void QQRechargeController::downloadBizofferIdData() {
         page.bizModel = reply->model;
         if (auto label = page.priceView.lock())
           OperationHelp::showAttributedPriceView(
-              *label, recharge_money::yuanText(recharge_money::fenOf(reply->model->Price).value_or(0)));
+              *label, recharge_money::priceText(reply->model->Price));
         if (auto button = page.rechargeButton.lock()) button->setButtonEnable(true);
         page.tableView()->reloadData();
       },

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "foundation/Money.h"
 #include "platform/core/Value.h"
 
 namespace vorn::recharge_money {
 
-// Prices of the recharge replies as whole fen: a number or a decimal text of yuan ("12.5",
-// "49.50", 9.9) read exactly, a third decimal rounding half up. None for anything else (a
-// null, an empty or non-numeric text, a negative or absurdly large amount).
-std::optional<long long> fenOf(const platform::Value& yuan);
-// Fen as yuan with two decimals: 1250 gives "12.50".
-std::string yuanText(long long fen);
+// The prices of the recharge replies (a number or a decimal text of yuan), read exactly; zero
+// when the reply holds no amount.
+inline Money priceOf(const platform::Value& yuan) { return Money::fromValue(yuan).value_or(Money()); }
+// A price as the pages show it: yuan with two decimals, to the nearest fen.
+inline std::string priceText(const Money& price) { return price.roundedToFen().text(); }
+inline std::string priceText(const platform::Value& yuan) { return priceText(priceOf(yuan)); }
 
 }  // namespace vorn::recharge_money

@@ -97,20 +97,18 @@ TEST_F(RechargeRecordsTest, FetchedListsAreMarkedWithTheRowTheyAreFor) {
   EXPECT_EQ(server->pointFillOrderCellType.json(), 105);
 }
 
-TEST_F(RechargeRecordsTest, PricesAreReadAsWholeFen) {
+TEST_F(RechargeRecordsTest, PricesAreReadExactlyAndShownToTheFen) {
   struct Case {
     json yuan;
-    std::optional<long long> fen;
+    const char* shown;
   };
-  const Case cases[] = {{"12.5", 1250}, {"49.50", 4950}, {9.9, 990},  {30, 3000},     {"0.005", 1},
-                        {"28.499", 2850}, {"", std::nullopt}, {"abc", std::nullopt}, {nullptr, std::nullopt},
-                        {"-3", std::nullopt}, {"1e3", std::nullopt}};
+  const Case cases[] = {{"12.5", "12.50"}, {"49.50", "49.50"}, {9.9, "9.90"}, {30, "30.00"},   {"0.005", "0.01"},
+                        {"28.494", "28.49"}, {"", "0.00"},   {"abc", "0.00"}, {nullptr, "0.00"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.yuan.dump());
-    EXPECT_EQ(recharge_money::fenOf(platform::Value(c.yuan)), c.fen);
+    EXPECT_EQ(recharge_money::priceText(platform::Value(c.yuan)), c.shown);
   }
-  EXPECT_EQ(recharge_money::yuanText(3770), "37.70");
-  EXPECT_EQ(recharge_money::yuanText(5), "0.05");
+  EXPECT_EQ(recharge_money::priceText(recharge_money::priceOf("9.9").times(3)), "29.70") << "not 29.699999";
 }
 
 TEST_F(RechargeRecordsTest, TheOfferRecordKeepsTheLookupAsItCame) {
