@@ -26,6 +26,8 @@ void put(nlohmann::json& params, const char* key, const std::optional<std::strin
 void NetPostBizModel::configMutablePamas() {
   method = "Zamet.trade.order.card.post";
   vers = "1.0";
+  // An order post is sent once: a failed attempt may have made the order all the same.
+  changesState = true;
 }
 
 platform::Value NetPostBizModel::getPointCardParaInfoWithPointModel(const PointOrderFillModel& pointModel) {

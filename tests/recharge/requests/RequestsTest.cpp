@@ -167,6 +167,17 @@ TEST_F(RechargeRequestsTest, APostNamesTheNewOrderOrSaysWhyNot) {
   }
 }
 
+TEST_F(RechargeRequestsTest, AnOrderPostThatFailsIsNotSentAgain) {
+  sim::Fault dropped;
+  dropped.dropConnection = true;
+  marketplace->setFault("Zamet.trade.order.card.post", dropped);
+  auto post = NetRestDoBaseModel::create<NetPostBizModel>();
+  post->ReTryCount = 3;
+  auto outcome = run(post, json{{"bizofferId", "DK26010002"}});
+  EXPECT_EQ(outcome->failures, 1);
+  EXPECT_EQ(received("Zamet.trade.order.card.post").size(), 1u);
+}
+
 TEST_F(RechargeRequestsTest, TheOrderParametersLeaveOutWhatIsAbsent) {
   PointOrderFillModel order;
   order.BizOfferId = "DK26010005";
