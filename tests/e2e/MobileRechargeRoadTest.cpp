@@ -1,27 +1,12 @@
 // Phone credit, mobile data and QQ recharge in the running app, driven by the vorn interpreter
 // through the real screens against the local marketplace, from the number to the paid order.
-#include <filesystem>
-#include <fstream>
-
 #include "RunningAppTest.h"
 #include "ScreenText.h"
 
 namespace vorn::test {
 namespace {
 
-class MobileRechargeRoadTest : public RunningAppTest {
- protected:
-  std::vector<std::string> runScript(const char* name) {
-    launch();
-    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    out.str("");
-    interpreter->runStream(file);
-    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-    return screens(out.str());
-  }
-};
+class MobileRechargeRoadTest : public RunningAppTest {};
 
 TEST_F(MobileRechargeRoadTest, PhoneCreditAndMobileDataFromTheNumberToThePaidOrder) {
   const auto shown = runScript("mobile.vorn");

@@ -1,28 +1,13 @@
 // Point-card recharge in the running app, driven by the vorn interpreter through the real
 // screens against the local marketplace: from the recharge page, and from the home page's card
 // entries, through payment to the paid order's detail and its card secrets.
-#include <filesystem>
-#include <fstream>
-
 #include "RunningAppTest.h"
 #include "ScreenText.h"
 
 namespace vorn::test {
 namespace {
 
-class PointCardRoadTest : public RunningAppTest {
- protected:
-  std::vector<std::string> runScript(const char* name) {
-    launch();
-    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    out.str("");
-    interpreter->runStream(file);
-    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-    return screens(out.str());
-  }
-};
+class PointCardRoadTest : public RunningAppTest {};
 
 TEST_F(PointCardRoadTest, ACardSecretOrderFromTheRechargePageIsPaidAndItsCardsRead) {
   const auto shown = runScript("pointcard.vorn");

@@ -1,5 +1,6 @@
 #include "recharge/common/StaticRow.h"
 
+#include "foundation/widgets/BaseButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
@@ -30,6 +31,35 @@ ui::TableViewController::StaticSection StaticRow::section(std::vector<std::share
   ui::TableViewController::StaticSection section;
   section.cells = std::move(cells);
   return section;
+}
+
+RechargeFooter RechargeFooter::make(const std::string& priceName, const std::string& buttonName,
+                                   const std::string& buttonTitle, const std::string& caption) {
+  const double width = ui::screenWidth();
+  RechargeFooter footer;
+  footer.view = std::make_shared<ui::View>(ui::Rect(0, 0, width, priceName.empty() ? 80 : 130));
+  footer.view->setName(buttonName + "Footer");
+  double top = 20;
+  if (!priceName.empty()) {
+    double left = 15;
+    if (!caption.empty()) {
+      auto title = std::make_shared<ui::Label>(ui::Rect(15, 15, 80, 30));
+      title->setText(caption);
+      footer.view->addSubview(title);
+      left = 95;
+    }
+    footer.price = std::make_shared<ui::Label>(ui::Rect(left, 15, width - left - 15, 30));
+    footer.price->setName(priceName);
+    footer.price->setTextColor(ui::Color::rgb255(255, 102, 0));
+    footer.view->addSubview(footer.price);
+    top = 60;
+  }
+  footer.button = std::make_shared<BaseButton>(ui::Rect(15, top, width - 30, 44));
+  footer.button->setName(buttonName);
+  footer.button->setTitle(buttonTitle);
+  footer.button->awakeFromNib();
+  footer.view->addSubview(footer.button);
+  return footer;
 }
 
 }  // namespace vorn

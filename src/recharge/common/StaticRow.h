@@ -8,7 +8,8 @@
 
 namespace ui {
 class Label;
-}
+class View;
+}  // namespace ui
 
 namespace vorn {
 
@@ -23,6 +24,19 @@ struct StaticRow {
                         bool disclosure = true);
   // A section of the fixed table holding these cells.
   static ui::TableViewController::StaticSection section(std::vector<std::shared_ptr<ui::TableViewCell>> cells);
+};
+
+class BaseButton;
+
+// The foot of a recharge page's table: a price line (named `priceName`, after `caption` when one
+// is given; none for an empty name) over the page's orange button. Main run loop only.
+struct RechargeFooter {
+  std::shared_ptr<ui::View> view;
+  std::shared_ptr<ui::Label> price;
+  std::shared_ptr<BaseButton> button;
+
+  static RechargeFooter make(const std::string& priceName, const std::string& buttonName, const std::string& buttonTitle,
+                             const std::string& caption = "");
 };
 
 }  // namespace vorn

@@ -17,6 +17,7 @@
 #include "platform/ui/TextField.h"
 #include "recharge/common/CardOrderPost.h"
 #include "recharge/common/PhoneNumberText.h"
+#include "recharge/common/BottomPanel.h"
 #include "recharge/common/StaticRow.h"
 #include "recharge/mobile/MobileNumberEntry.h"
 #include "recharge/mobile/PhoneRechargeController.h"
@@ -28,8 +29,6 @@ namespace vorn {
 
 namespace {
 
-constexpr double kNavigationBarHeight = 44;
-constexpr double kPanelHeight = 320;
 const ui::Color kGrey = ui::Color::rgb255(154, 154, 154);
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
@@ -95,19 +94,11 @@ void FlowRechargeController::loadView() {
   flowLabel = size.value;
   setStaticSections({StaticRow::section({numberCell}), StaticRow::section({range.cell, size.cell})});
 
-  auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, 130));
-  auto price = std::make_shared<ui::Label>(ui::Rect(15, 15, width - 30, 30));
-  price->setName("PriceView");
-  footer->addSubview(price);
-  PriceView = price;
-  auto button = std::make_shared<BaseButton>(ui::Rect(15, 60, width - 30, 44));
-  button->setName("flowPayButton");
-  button->setTitle("立即充值");
-  button->awakeFromNib();
-  button->addTarget(this, &FlowRechargeController::rechargeClick, ui::ControlEvent::TouchUpInside);
-  footer->addSubview(button);
-  rechargeButton = button;
-  table->setTableFooterView(footer);
+  auto footer = RechargeFooter::make("PriceView", "flowPayButton", "立即充值");
+  footer.button->addTarget(this, &FlowRechargeController::rechargeClick, ui::ControlEvent::TouchUpInside);
+  PriceView = footer.price;
+  rechargeButton = footer.button;
+  table->setTableFooterView(footer.view);
 }
 
 void FlowRechargeController::viewDidLoad() {
@@ -143,24 +134,15 @@ void FlowRechargeController::UIConfig() {
   phoneAreaView->addSubview(validLabel);
 
   auto self = shared(this);
-  for (auto* panel : {&flowPickerView, &rangePickerView}) {
-    if (!ui::Nib::hasNib("RechargePickerView")) RechargePickerView::registerNib();
-    auto views = ui::Nib::loadNibNamed("RechargePickerView", nullptr);
-    *panel = views.empty() ? nullptr : std::dynamic_pointer_cast<RechargePickerView>(views.back());
-    if (!*panel) continue;
-    (*panel)->setFrame(ui::Rect(0, ui::Screen::mainScreen().bounds().height() - 256 - kNavigationBarHeight - 20, width,
-                                kPanelHeight));
-    (*panel)->setHidden(true);
-    (*panel)->delegate = self;
-    view()->addSubview(*panel);
-  }
-  if (flowPickerView) {
-    flowPickerView->modelType = RechargePickerView::kFlowType;
-    flowPickerView->setName("flowPickerView");
-  }
-  if (rangePickerView) {
-    rangePickerView->modelType = RechargePickerView::kRangeType;
-    rangePickerView->setName("rangePickerView");
+  if (!ui::Nib::hasNib("RechargePickerView")) RechargePickerView::registerNib();
+  flowPickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "flowPickerView");
+  rangePickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "rangePickerView");
+  for (const auto& [panel, kind] : {std::pair{flowPickerView, RechargePickerView::kFlowType},
+                                    std::pair{rangePickerView, RechargePickerView::kRangeType}}) {
+    if (!panel) continue;
+    panel->modelType = kind;
+    panel->delegate = self;
+    view()->addSubview(panel);
   }
 
   std::weak_ptr<FlowRechargeController> weak = self;

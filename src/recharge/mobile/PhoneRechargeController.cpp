@@ -17,6 +17,7 @@
 #include "platform/ui/TextField.h"
 #include "recharge/common/CardOrderPost.h"
 #include "recharge/common/PhoneNumberText.h"
+#include "recharge/common/StaticRow.h"
 #include "recharge/mobile/MobileNumberEntry.h"
 #include "recharge/records/DataBizofferIdModel.h"
 #include "recharge/records/RechargeMoney.h"
@@ -87,15 +88,10 @@ void PhoneRechargeController::loadView() {
   faceSection.cells = faces;
   setStaticSections({numberSection, faceSection});
 
-  auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, 80));
-  auto button = std::make_shared<BaseButton>(ui::Rect(15, 20, width - 30, 44));
-  button->setName("rechargeButton");
-  button->setTitle("立即充值");
-  button->awakeFromNib();
-  button->addTarget(this, &PhoneRechargeController::rechargeClick, ui::ControlEvent::TouchUpInside);
-  footer->addSubview(button);
-  rechargeButton = button;
-  table->setTableFooterView(footer);
+  auto footer = RechargeFooter::make("", "rechargeButton", "立即充值");
+  footer.button->addTarget(this, &PhoneRechargeController::rechargeClick, ui::ControlEvent::TouchUpInside);
+  rechargeButton = footer.button;
+  table->setTableFooterView(footer.view);
   table->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, width, 0.1)));
   table->setShowsVerticalScrollIndicator(false);
 }

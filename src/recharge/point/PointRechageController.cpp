@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "net/ScreenRequests.h"
+#include "recharge/common/BottomPanel.h"
 #include "recharge/common/StaticRow.h"
 #include "recharge/pickers/PointFilterGameInfoController.h"
 #include "recharge/point/PointOrderFillController.h"
@@ -36,14 +37,10 @@ namespace vorn {
 
 namespace {
 
-constexpr double kNavigationBarHeight = 44;
-constexpr double kPickerHeight = 320;
 const ui::Color kChosenColor = ui::Color::rgb255(74, 74, 74);
 const ui::Color kResetColor = ui::Color::rgb255(154, 154, 154);
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
-
-ui::Rect screenBounds() { return ui::Screen::mainScreen().bounds(); }
 
 bool isLoggedIn() {
   auto user = NetCenter::defaultCenter()->loginUser();
@@ -67,7 +64,6 @@ PointRechageController::~PointRechageController() {
 
 void PointRechageController::loadView() {
   BaseTableViewController::loadView();
-  const double width = ui::screenWidth();
   auto game = StaticRow::make("游戏", "rechageGame");
   auto face = StaticRow::make("面额", "rechageNum");
   auto method = StaticRow::make("充值方式", "rechageType");
@@ -77,19 +73,11 @@ void PointRechageController::loadView() {
   rechageNumCell = face.cell;
   setStaticSections({StaticRow::section({game.cell}), StaticRow::section({face.cell, method.cell})});
 
-  auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, 130));
-  auto price = std::make_shared<ui::Label>(ui::Rect(15, 15, width - 30, 30));
-  price->setName("priceView");
-  footer->addSubview(price);
-  priceView = price;
-  auto button = std::make_shared<BaseButton>(ui::Rect(15, 60, width - 30, 44));
-  button->setName("rechageBtn");
-  button->setTitle("立即充值");
-  button->awakeFromNib();
-  button->addTarget(this, &PointRechageController::rechageBtnClick, ui::ControlEvent::TouchUpInside);
-  footer->addSubview(button);
-  rechageBtn = button;
-  tableView()->setTableFooterView(footer);
+  auto footer = RechargeFooter::make("priceView", "rechageBtn", "立即充值");
+  footer.button->addTarget(this, &PointRechageController::rechageBtnClick, ui::ControlEvent::TouchUpInside);
+  priceView = footer.price;
+  rechageBtn = footer.button;
+  tableView()->setTableFooterView(footer.view);
 }
 
 void PointRechageController::viewDidLoad() {
@@ -102,14 +90,8 @@ void PointRechageController::UIConfig() {
   setTitle("点卡充值");
   if (auto button = rechageBtn.lock()) button->setButtonEnable(false);
   hiddenPriceLabel();
-  if (!ui::Nib::hasNib("PickerView")) registerWidgetNibs();
-  auto views = ui::Nib::loadNibNamed("PickerView", nullptr);
-  pickerView = views.empty() ? nullptr : std::dynamic_pointer_cast<PickerView>(views.back());
+  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView");
   if (pickerView) {
-    pickerView->setName("pickerView");
-    pickerView->setFrame(
-        ui::Rect(0, screenBounds().size.height - 256 - kNavigationBarHeight - 20, ui::screenWidth(), kPickerHeight));
-    pickerView->setHidden(true);
     pickerView->delegate = shared(this);
     pickerView->qqType = true;
     pickerView->modelType = PickerView::kCategoryType;
@@ -241,7 +223,7 @@ void PointRechageController::sureSeleted(const std::shared_ptr<DataGameCategoryM
 void PointRechageController::setPickerViewOriginY() {
   if (!pickerView) return;
   ui::Rect frame = pickerView->frame();
-  frame.origin.y = scrollHeigh + screenBounds().size.height - 256 - kNavigationBarHeight - 20;
+  frame.origin.y = scrollHeigh + bottomPanelTop();
   pickerView->setFrame(frame);
 }
 

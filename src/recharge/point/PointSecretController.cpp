@@ -13,6 +13,7 @@
 #include "platform/ui/Storyboard.h"
 #include "recharge/common/CardOrderPost.h"
 #include "recharge/common/PhoneNumberText.h"
+#include "recharge/common/BottomPanel.h"
 #include "recharge/common/StaticRow.h"
 #include "recharge/point/OfferDescription.h"
 #include "recharge/records/DataGameCategoryModel.h"
@@ -23,19 +24,9 @@ namespace vorn {
 
 namespace {
 
-constexpr double kNavigationBarHeight = 44;
-constexpr double kPickerHeight = 320;
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
 
-ui::Rect screenBounds() { return ui::Screen::mainScreen().bounds(); }
-
-template <class T>
-std::shared_ptr<T> loadLast(const std::string& nib) {
-  if (!ui::Nib::hasNib(nib)) registerWidgetNibs();
-  auto views = ui::Nib::loadNibNamed(nib, nullptr);
-  return views.empty() ? nullptr : std::dynamic_pointer_cast<T>(views.back());
-}
 
 }  // namespace
 
@@ -78,24 +69,12 @@ void PointSecretController::loadView() {
   phoneNumText = field;
   setStaticSections({StaticRow::section({name.cell, method.cell}), StaticRow::section({count.cell}), StaticRow::section({phoneCell})});
 
-  auto bottom = std::make_shared<ui::View>(ui::Rect(0, 0, width, 110));
-  bottom->setName("bottomView");
-  auto caption = std::make_shared<ui::Label>(ui::Rect(15, 10, 80, 20));
-  caption->setText("应付金额：");
-  bottom->addSubview(caption);
-  auto price = std::make_shared<ui::Label>(ui::Rect(95, 10, width - 110, 20));
-  price->setName("priceLabel");
-  price->setTextColor(ui::Color::rgb255(255, 102, 0));
-  bottom->addSubview(price);
-  priceLabel = price;
-  auto pay = std::make_shared<BaseButton>(ui::Rect(15, 45, width - 30, 44));
-  pay->setName("payButton");
-  pay->setTitle("立即支付");
-  pay->awakeFromNib();
-  bottom->addSubview(pay);
-  pay->addTarget(this, &PointSecretController::payClick, ui::ControlEvent::TouchUpInside);
-  tableView()->setTableFooterView(bottom);
-  bottomView = bottom;
+  auto bottom = RechargeFooter::make("priceLabel", "payButton", "立即支付", "应付金额：");
+  bottom.view->setName("bottomView");
+  bottom.button->addTarget(this, &PointSecretController::payClick, ui::ControlEvent::TouchUpInside);
+  priceLabel = bottom.price;
+  tableView()->setTableFooterView(bottom.view);
+  bottomView = bottom.view;
 }
 
 void PointSecretController::viewDidLoad() {
@@ -107,16 +86,15 @@ void PointSecretController::viewDidLoad() {
     field->addTarget(this, &PointSecretController::textEditingChanged, ui::ControlEvent::EditingChanged);
   }
   auto table = tableView();
-  pickerView = loadLast<PickerView>("PickerView");
+  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView");
   if (pickerView) {
-    pickerView->setName("pickerView");
-    pickerView->setFrame(ui::Rect(0, pickerTop(), ui::screenWidth(), kPickerHeight));
-    pickerView->setHidden(true);
     pickerView->delegate = self;
     pickerView->modelType = PickerView::kNumberType;
     table->addSubview(pickerView);
   }
-  loadFailView = loadLast<LoadFailedView>("LoadFailedView");
+  if (!ui::Nib::hasNib("LoadFailedView")) registerWidgetNibs();
+  auto covers = ui::Nib::loadNibNamed("LoadFailedView", nullptr);
+  loadFailView = covers.empty() ? nullptr : std::dynamic_pointer_cast<LoadFailedView>(covers.back());
   if (!loadFailView) loadFailView = std::make_shared<LoadFailedView>();
   loadFailView->setName("loadFailView");
   loadFailView->delegate = self;
@@ -129,10 +107,6 @@ void PointSecretController::viewDidLoad() {
   descriptionTimer_ = platform::RunLoop::main().post_delayed(kDescriptionDelay, [weak] {
     if (auto form = weak.lock()) form->downloadBizDetail();
   });
-}
-
-double PointSecretController::pickerTop() const {
-  return screenBounds().size.height - 256 - kNavigationBarHeight - 20;
 }
 
 // ---- the description
@@ -197,7 +171,7 @@ long PointSecretController::numberOfSectionsInTableView(ui::TableView&) { return
 void PointSecretController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   if (indexPath.section == 1 && indexPath.row == 0 && pickerView && !countArr.empty()) {
     if (auto field = phoneNumText.lock()) field->resignFirstResponder();
-    pickerView->setFrame(ui::Rect(0, pickerTop() + scrollHeigh, ui::screenWidth(), kPickerHeight));
+    pickerView->setFrame(ui::Rect(0, bottomPanelTop() + scrollHeigh, ui::screenWidth(), 320));
     pickerView->showPickView();
     table.bringSubviewToFront(pickerView.get());
     table.setScrollEnabled(false);

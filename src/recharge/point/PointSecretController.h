@@ -80,7 +80,6 @@ class PointSecretController : public BaseTableViewController,
 
  private:
   void showFailure(const std::string& text);
-  double pickerTop() const;
 
   platform::TimerHandle descriptionTimer_;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "recharge/common/CardOrderPost.h"
+#include "recharge/common/BottomPanel.h"
 #include "recharge/common/StaticRow.h"
 #include "recharge/records/DataBizofferIdModel.h"
 #include "recharge/records/RechargeMoney.h"
@@ -29,8 +30,6 @@ namespace vorn {
 
 namespace {
 
-constexpr double kNavigationBarHeight = 44;
-constexpr double kPanelHeight = 320;
 constexpr double kListTop = 62;
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
@@ -68,19 +67,11 @@ void QQRechargeController::loadView() {
   rechargeMoney = face.value;
   setStaticSections({StaticRow::section({numberCell}), StaticRow::section({type.cell, face.cell})});
 
-  auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, 130));
-  auto price = std::make_shared<ui::Label>(ui::Rect(15, 15, width - 30, 30));
-  price->setName("priceView");
-  footer->addSubview(price);
-  priceView = price;
-  auto button = std::make_shared<BaseButton>(ui::Rect(15, 60, width - 30, 44));
-  button->setName("rechargeButton");
-  button->setTitle("立即充值");
-  button->awakeFromNib();
-  button->addTarget(this, &QQRechargeController::rechargeClick, ui::ControlEvent::TouchUpInside);
-  footer->addSubview(button);
-  rechargeButton = button;
-  tableView()->setTableFooterView(footer);
+  auto footer = RechargeFooter::make("priceView", "rechargeButton", "立即充值");
+  footer.button->addTarget(this, &QQRechargeController::rechargeClick, ui::ControlEvent::TouchUpInside);
+  priceView = footer.price;
+  rechargeButton = footer.button;
+  tableView()->setTableFooterView(footer.view);
   tableView()->setTableHeaderView(std::make_shared<ui::View>(ui::Rect(0, 0, width, 0.1)));
 }
 
@@ -97,14 +88,8 @@ void QQRechargeController::viewDidLoad() {
     field->setDelegate(self);
     field->addTarget(this, &QQRechargeController::textEditingChange, ui::ControlEvent::EditingChanged);
   }
-  if (!ui::Nib::hasNib("PickerView")) registerWidgetNibs();
-  auto views = ui::Nib::loadNibNamed("PickerView", nullptr);
-  pickerView = views.empty() ? nullptr : std::dynamic_pointer_cast<PickerView>(views.back());
+  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView");
   if (pickerView) {
-    pickerView->setName("pickerView");
-    pickerView->setFrame(ui::Rect(0, ui::Screen::mainScreen().bounds().height() - 256 - kNavigationBarHeight - 20,
-                                  ui::screenWidth(), kPanelHeight));
-    pickerView->setHidden(true);
     pickerView->delegate = self;
     pickerView->modelType = PickerView::kCategoryType;
     view()->addSubview(pickerView);

@@ -11,35 +11,14 @@
 #include "recharge/requests/NetQQSubCateModel.h"
 #include "session/NetCenter.h"
 #include "sim/MarketplaceState.h"
-#include "support/MarketTest.h"
+#include "RechargeRequestsTest.h"
 
 namespace vorn::test {
 namespace {
 
 using nlohmann::json;
 
-class MobileRequestsTest : public MarketTest {
- protected:
-  std::string logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    return token;
-  }
-  void reply(const std::string& method, const json& envelope) {
-    sim::Fault fault;
-    fault.body = envelope.dump();
-    marketplace->setFault(method, fault);
-  }
-  template <class Request>
-  std::shared_ptr<Request> send(const platform::Value& params, const std::string& token = "", const char* vers = nullptr) {
-    auto request = NetRestDoBaseModel::create<Request>();
-    request->pamaToken = token;
-    if (vers) request->vers = vers;
-    run(request, params);
-    return request;
-  }
-};
+class MobileRequestsTest : public RechargeRequestsTest {};
 
 TEST_F(MobileRequestsTest, TheOfferLookupKeepsTheRecordAndOnlyARecordSetsTheFlag) {
   auto phone = send<NetGetBizofferIdModel>(NetGetBizofferIdModel::getPhoneBizofferWithPhoneNumber("13800138000", "50"));

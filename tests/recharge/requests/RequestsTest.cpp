@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/MarketTest.h"
+#include "RechargeRequestsTest.h"
 #include "net/records/LoginUser.h"
 #include "recharge/records/DataGameCategoryModel.h"
 #include "recharge/records/DataRechargeTypeModel.h"
@@ -21,28 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-class RechargeRequestsTest : public MarketTest {
- protected:
-  std::string logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    return token;
-  }
-  // A whole reply in place of a method's handler.
-  void reply(const std::string& method, const json& envelope) {
-    sim::Fault fault;
-    fault.body = envelope.dump();
-    marketplace->setFault(method, fault);
-  }
-  template <class Request>
-  std::shared_ptr<Request> send(const platform::Value& params = json::object(), const std::string& token = "") {
-    auto request = NetRestDoBaseModel::create<Request>();
-    request->pamaToken = token;
-    run(request, params);
-    return request;
-  }
-};
 
 TEST_F(RechargeRequestsTest, TheGamesFacesAndMethodsOfTheMarketplaceAreRead) {
   auto games = send<NetPointCardModel>();
