@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "recharge/common/CardOrderPost.h"
+#include "recharge/common/PageHelp.h"
 #include "recharge/common/PhoneNumberText.h"
 #include "recharge/common/BottomPanel.h"
 #include "recharge/common/StaticRow.h"
@@ -30,13 +31,6 @@ namespace vorn {
 namespace {
 
 const ui::Color kGrey = ui::Color::rgb255(154, 154, 154);
-
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
-
-bool isLoggedIn() {
-  auto user = NetCenter::defaultCenter()->loginUser();
-  return user && user->isLogin;
-}
 
 std::shared_ptr<ui::Label> headerLabel(double x, ui::TextAlignment alignment, const char* name) {
   auto label = std::make_shared<ui::Label>(ui::Rect(x, 3, ui::screenWidth() / 2 - 15, 15));
@@ -67,32 +61,19 @@ FlowRechargeController::~FlowRechargeController() {
 
 void FlowRechargeController::loadView() {
   BaseTableViewController::loadView();
-  const double width = ui::screenWidth();
   auto table = tableView();
   table->setName("flowTableView");
 
-  auto numberCell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "flowPhoneCell");
-  numberCell->setFrame(ui::Rect(0, 0, width, 50));
-  numberCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  auto field = std::make_shared<ui::TextField>(ui::Rect(15, 10, width - 110, 30));
-  // Named apart from the phone-credit page's field, which sits beside it in the same screen.
-  field->setName("flowPhoneNumber");
-  field->setPlaceholder("请输入充值手机号码");
-  field->setKeyboardType(ui::KeyboardType::NumberPad);
-  field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
-  numberCell->contentView()->addSubview(field);
-  auto contacts = std::make_shared<ui::Button>(ui::Rect(width - 85, 10, 70, 30));
-  contacts->setName("flowAddressBookButton");
-  contacts->setTitle("通讯录");
-  contacts->addTarget(this, &FlowRechargeController::addressBookClick, ui::ControlEvent::TouchUpInside);
-  numberCell->contentView()->addSubview(contacts);
-  phoneNumber = field;
+  // Named apart from the phone-credit page's row, which sits beside it in the same screen.
+  auto number = MobileNumberEntry::makeNumberRow("flowPhoneCell", "flowPhoneNumber", "flowAddressBookButton");
+  number.contacts->addTarget(this, &FlowRechargeController::addressBookClick, ui::ControlEvent::TouchUpInside);
+  phoneNumber = number.field;
 
   auto range = StaticRow::make("使用范围", "rangeLabel");
   auto size = StaticRow::make("流量大小", "flowLabel");
   rangeLabel = range.value;
   flowLabel = size.value;
-  setStaticSections({StaticRow::section({numberCell}), StaticRow::section({range.cell, size.cell})});
+  setStaticSections({StaticRow::section({number.cell}), StaticRow::section({range.cell, size.cell})});
 
   auto footer = RechargeFooter::make("PriceView", "flowPayButton", "立即充值");
   footer.button->addTarget(this, &FlowRechargeController::rechargeClick, ui::ControlEvent::TouchUpInside);
@@ -179,7 +160,7 @@ std::string FlowRechargeController::bareNumber() const {
 
 void FlowRechargeController::getBizofferIdWithPhoneNumber(const std::string& number, const std::optional<std::string>& size,
                                                           const std::optional<std::string>& regionId) {
-  if (!isLoggedIn()) {
+  if (!userLoggedIn()) {
     GlobalCoordinator::presentLoginController(shared(this));
     phoneNum.clear();
     numberEntry->phoneNum.clear();
@@ -273,22 +254,22 @@ void FlowRechargeController::didSelectRowAtIndexPath(ui::TableView& table, ui::I
   auto field = phoneNumber.lock();
   const std::string shown = field ? field->text() : std::string();
   if (platform::text::length(shown) != PhoneNumberText::kDisplayLength) {
-    warn("请正确输入手机号码");
+    warnBriefly("请正确输入手机号码");
     return;
   }
   if (!HandleHelp::isValidateMobile(bareNumber())) {
-    warn("请检查手机号码");
+    warnBriefly("请检查手机号码");
     return;
   }
   if (indexPath.section == 1 && indexPath.row == 0 && !rangePickerPickerData.empty()) {
-    if (isLoggedIn()) {
+    if (userLoggedIn()) {
       if (rangePickerView) openPanel(*rangePickerView, rangePickerPickerData);
     } else {
       getBizofferIdWithPhoneNumber(PhoneNumberText::getMobleNumber(phoneNum), std::nullopt, std::nullopt);
     }
   } else if (indexPath.section == 1 && indexPath.row == 1 && !flowPickerData.empty()) {
     if (AreaId.empty()) {
-      warn("请选择使用范围");
+      warnBriefly("请选择使用范围");
       return;
     }
     if (flowPickerView) openPanel(*flowPickerView, flowPickerData);
@@ -332,7 +313,7 @@ void FlowRechargeController::addressBookClick() { numberEntry->addressBookClick(
 
 void FlowRechargeController::rechargeClick() {
   if (BizofferId.empty() || AreaId.empty()) return;
-  if (!isLoggedIn()) {
+  if (!userLoggedIn()) {
     GlobalCoordinator::presentLoginController(shared(this));
     return;
   }

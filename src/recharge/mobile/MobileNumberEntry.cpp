@@ -5,20 +5,41 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
+#include "recharge/common/PageHelp.h"
 #include "recharge/common/PhoneNumberText.h"
 
 namespace vorn {
 
 namespace {
 
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
-
 constexpr double kListTop = 62;
 
 }  // namespace
+
+MobileNumberEntry::NumberRow MobileNumberEntry::makeNumberRow(const std::string& reuseId, const std::string& fieldName,
+                                                              const std::string& buttonName) {
+  const double width = ui::screenWidth();
+  NumberRow row;
+  row.cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, reuseId);
+  row.cell->setFrame(ui::Rect(0, 0, width, 50));
+  row.cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  row.field = std::make_shared<ui::TextField>(ui::Rect(15, 10, width - 110, 30));
+  row.field->setName(fieldName);
+  row.field->setPlaceholder("请输入充值手机号码");
+  row.field->setKeyboardType(ui::KeyboardType::NumberPad);
+  row.field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+  row.cell->contentView()->addSubview(row.field);
+  row.contacts = std::make_shared<ui::Button>(ui::Rect(width - 85, 10, 70, 30));
+  row.contacts->setName(buttonName);
+  row.contacts->setTitle("通讯录");
+  row.cell->contentView()->addSubview(row.contacts);
+  return row;
+}
 
 MobileNumberEntry::MobileNumberEntry(Page page, std::weak_ptr<ui::ViewController> screen,
                                      std::weak_ptr<ui::TextField> field, std::weak_ptr<ui::TableView> table)
@@ -49,7 +70,7 @@ void MobileNumberEntry::hideList() {
 }
 
 void MobileNumberEntry::wrongNumber() {
-  warn("手机号码格式不正确");
+  warnBriefly("手机号码格式不正确");
   if (page_.wrongNumber) page_.wrongNumber();
 }
 
@@ -175,7 +196,7 @@ void MobileNumberEntry::didSelectPerson(ui::PeoplePickerNavigationController& pi
                                         const ui::ContactProperty& property) {
   auto field = field_.lock();
   if (property.kind != ui::ContactProperty::Kind::Phone) {
-    warn("手机号码格式不正确");
+    warnBriefly("手机号码格式不正确");
     if (field) field->resignFirstResponder();
     return;
   }

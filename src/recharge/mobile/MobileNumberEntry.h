@@ -10,7 +10,9 @@
 #include "search/NotesView.h"
 
 namespace ui {
+class Button;
 class TableView;
+class TableViewCell;
 class ViewController;
 }  // namespace ui
 
@@ -38,6 +40,15 @@ class MobileNumberEntry : public ui::TextFieldDelegate,
     // The number is whole but no mobile number: the page marks it ("号码格式错误").
     std::function<void()> wrongNumber;
   };
+
+  // The number row of both pages: the field (placeholder, number pad) and the contacts button.
+  struct NumberRow {
+    std::shared_ptr<ui::TableViewCell> cell;
+    std::shared_ptr<ui::TextField> field;
+    std::shared_ptr<ui::Button> contacts;
+  };
+  static NumberRow makeNumberRow(const std::string& reuseId, const std::string& fieldName,
+                                 const std::string& buttonName);
 
   MobileNumberEntry(Page page, std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::TextField> field,
                     std::weak_ptr<ui::TableView> table);

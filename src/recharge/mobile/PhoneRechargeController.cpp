@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "recharge/common/CardOrderPost.h"
+#include "recharge/common/PageHelp.h"
 #include "recharge/common/PhoneNumberText.h"
 #include "recharge/common/StaticRow.h"
 #include "recharge/mobile/MobileNumberEntry.h"
@@ -31,13 +32,6 @@ namespace {
 
 const ui::Color kGrey = ui::Color::rgb255(154, 154, 154);
 
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
-
-bool isLoggedIn() {
-  auto user = NetCenter::defaultCenter()->loginUser();
-  return user && user->isLogin;
-}
-
 bool present(const platform::Value& value) { return !value.isNilOrNull() && !value.stringValue().empty(); }
 
 }  // namespace
@@ -50,22 +44,10 @@ void PhoneRechargeController::loadView() {
   auto table = tableView();
   table->setName("phoneTableView");
 
-  auto numberCell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "phoneCell");
-  numberCell->setFrame(ui::Rect(0, 0, width, 50));
-  numberCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  auto field = std::make_shared<ui::TextField>(ui::Rect(15, 10, width - 110, 30));
-  field->setName("phoneNumber");
-  field->setPlaceholder("请输入充值手机号码");
-  field->setKeyboardType(ui::KeyboardType::NumberPad);
-  field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
-  numberCell->contentView()->addSubview(field);
-  auto contacts = std::make_shared<ui::Button>(ui::Rect(width - 85, 10, 70, 30));
-  contacts->setName("addressBookButton");
-  contacts->setTitle("通讯录");
-  contacts->addTarget(this, &PhoneRechargeController::addressBookClick, ui::ControlEvent::TouchUpInside);
-  numberCell->contentView()->addSubview(contacts);
-  phoneNumber = field;
-  phoneCell = numberCell;
+  auto number = MobileNumberEntry::makeNumberRow("phoneCell", "phoneNumber", "addressBookButton");
+  number.contacts->addTarget(this, &PhoneRechargeController::addressBookClick, ui::ControlEvent::TouchUpInside);
+  phoneNumber = number.field;
+  phoneCell = number.cell;
 
   std::vector<std::shared_ptr<ui::TableViewCell>> faces;
   const char* faceTitles[] = {"20元", "30元", "50元", "100元"};
@@ -83,7 +65,7 @@ void PhoneRechargeController::loadView() {
     faces.push_back(cell);
   }
   StaticSection numberSection;
-  numberSection.cells = {numberCell};
+  numberSection.cells = {number.cell};
   StaticSection faceSection;
   faceSection.cells = faces;
   setStaticSections({numberSection, faceSection});
@@ -147,7 +129,7 @@ void PhoneRechargeController::viewDidAppear(bool animated) {
   BaseTableViewController::viewDidAppear(animated);
   if (isFirstAppear) return;
   isFirstAppear = true;
-  if (isLoggedIn()) downloadHistoryPhoneNumber();
+  if (userLoggedIn()) downloadHistoryPhoneNumber();
 }
 
 void PhoneRechargeController::viewWillDisappear(bool animated) {
@@ -174,7 +156,7 @@ void PhoneRechargeController::downloadHistoryPhoneNumber() {
         auto self = weak.lock();
         if (!self) return;
         if (!request->isExistHistory) {
-          warn("请输入充值手机号码");
+          warnBriefly("请输入充值手机号码");
           return;
         }
         const auto& numbers = request->phoneNumArr;
@@ -205,11 +187,11 @@ void PhoneRechargeController::chooseFace(long face) {
   auto field = phoneNumber.lock();
   const std::string text = field ? field->text() : std::string();
   if (platform::text::length(text) != PhoneNumberText::kDisplayLength) {
-    warn("请正确输入手机号码");
+    warnBriefly("请正确输入手机号码");
     return;
   }
   if (!HandleHelp::isValidateMobile(bareNumber())) {
-    warn("请检查手机号码");
+    warnBriefly("请检查手机号码");
     return;
   }
   currentFace_ = face;
@@ -247,7 +229,7 @@ void PhoneRechargeController::getDownloadSinglePriceWithIndexRow(long face) {
         if (page.bareNumber() != number) return;
         if (!reply->isExistBizofferID) {
           const std::string text = reply->model->FeedBackResult.stringValue();
-          if (face == page.currentFace_) warn(text.empty() ? "网络超时!" : text);
+          if (face == page.currentFace_) warnBriefly(text.empty() ? "网络超时!" : text);
           return;
         }
         const DataBizofferIdModel& offer = *reply->model;
@@ -313,7 +295,7 @@ void PhoneRechargeController::addressBookClick() { numberEntry->addressBookClick
 
 void PhoneRechargeController::rechargeClick() {
   if (BizofferId.empty() || AreaId.empty()) return;
-  if (!isLoggedIn()) {
+  if (!userLoggedIn()) {
     GlobalCoordinator::presentLoginController(shared(this));
     return;
   }

@@ -5,6 +5,7 @@
 #include "foundation/HandleHelp.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "foundation/widgets/BuyBar.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Text.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "recharge/common/CardOrderPost.h"
+#include "recharge/common/PageHelp.h"
 #include "recharge/common/PhoneNumberText.h"
 #include "recharge/pickers/PointFilterGameInfoController.h"
 #include "recharge/point/OfferDescription.h"
@@ -28,8 +30,6 @@ namespace vorn {
 namespace {
 
 using Row = PointOrderFillModel::CellType;
-
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
 
 // A typed value counts only while it holds text: a field edited and emptied again is empty.
 bool filled(const std::optional<std::string>& value) { return value && !value->empty(); }
@@ -50,25 +50,10 @@ void PointOrderFillController::loadView() {
   table->setName("tableView");
   view()->addSubview(table);
   tableView = table;
-  auto bar = std::make_shared<ui::View>(ui::Rect(0, height - kBottomBarHeight, width, kBottomBarHeight));
-  bar->setName("bottomBar");
-  bar->setBackgroundColor(ui::Color::whiteColor());
-  auto caption = std::make_shared<ui::Label>(ui::Rect(15, 14, 50, 20));
-  caption->setText("合计：");
-  bar->addSubview(caption);
-  auto total = std::make_shared<ui::Label>(ui::Rect(65, 14, width - 200, 20));
-  total->setName("totalPriceLabel");
-  total->setTextColor(ui::Color::rgb255(255, 102, 0));
-  bar->addSubview(total);
-  totalPriceLabel = total;
-  auto buy = ui::Button::buttonWithType(ui::ButtonType::Custom);
-  buy->setFrame(ui::Rect(width - 120, 0, 120, kBottomBarHeight));
-  buy->setName("buyButton");
-  buy->setTitle("立即购买");
-  buy->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
-  bar->addSubview(buy);
-  buyButton = buy;
-  view()->addSubview(bar);
+  auto bar = BuyBar::make(height - kBottomBarHeight, width, kBottomBarHeight);
+  totalPriceLabel = bar.total;
+  buyButton = bar.buy;
+  view()->addSubview(bar.view);
 }
 
 void PointOrderFillController::viewDidLoad() {
@@ -260,7 +245,7 @@ void choosePlace(PointOrderFillController& form, const std::shared_ptr<Request>&
       form, request, params,
       [exists, list, keep, title](PointOrderFillController& screen, const std::shared_ptr<Request>& reply) {
         if (!((*reply).*exists)) {
-          warn(reply->FeedBackResult.stringValue());
+          warnBriefly(reply->FeedBackResult.stringValue());
           return;
         }
         ((*screen.pointModel).*keep)(reply->dataModel);
@@ -278,7 +263,7 @@ void PointOrderFillController::chooseArea() {
 
 void PointOrderFillController::chooseServer() {
   if (pointModel->areaId.isNil()) {
-    warn("请选择区");
+    warnBriefly("请选择区");
     return;
   }
   auto request = NetRestDoBaseModel::create<NetChooseGameServerModel>();
@@ -338,7 +323,7 @@ void PointOrderFillController::buyButtonClick() {
   else if (platform::text::length(phone) != PhoneNumberText::kDisplayLength) refusal = "请检查手机号码是否正确";
   else if (!HandleHelp::isValidateMobile(PhoneNumberText::getMobleNumber(phone))) refusal = "手机号码格式不对";
   if (refusal) {
-    warn(refusal);
+    warnBriefly(refusal);
     return;
   }
   postPointCardOrder();

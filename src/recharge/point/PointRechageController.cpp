@@ -19,6 +19,7 @@
 #include "platform/ui/Storyboard.h"
 #include "net/ScreenRequests.h"
 #include "recharge/common/BottomPanel.h"
+#include "recharge/common/PageHelp.h"
 #include "recharge/common/StaticRow.h"
 #include "recharge/pickers/PointFilterGameInfoController.h"
 #include "recharge/point/PointOrderFillController.h"
@@ -39,13 +40,6 @@ namespace {
 
 const ui::Color kChosenColor = ui::Color::rgb255(74, 74, 74);
 const ui::Color kResetColor = ui::Color::rgb255(154, 154, 154);
-
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
-
-bool isLoggedIn() {
-  auto user = NetCenter::defaultCenter()->loginUser();
-  return user && user->isLogin;
-}
 
 bool present(const platform::Value& value) { return !value.isNilOrNull() && !value.stringValue().empty(); }
 
@@ -145,7 +139,7 @@ void PointRechageController::downloadChooseRechageGame() {
   startScreenRequest(*this, request, platform::Json::object(),
                      [](PointRechageController& page, const std::shared_ptr<NetPointCardModel>& reply) {
                        if (!reply->isExistGame) {
-                         warn(reply->FeedBackResult.stringValue());
+                         warnBriefly(reply->FeedBackResult.stringValue());
                          return;
                        }
                        page.pushCategoryChooseViewController(reply->dataModel);
@@ -189,7 +183,7 @@ void PointRechageController::downloadChooseRechageNum() {
         const NetPointSubCardModel& reply = *request;
         if (page.gameID != asked) return;
         if (!reply.isExistRechageNum) {
-          warn(reply.FeedBackResult.stringValue());
+          warnBriefly(reply.FeedBackResult.stringValue());
           return;
         }
         page.sureSeleted(reply.dataModel.front());
@@ -257,7 +251,7 @@ void PointRechageController::downloadRechargeType() {
         const NetRechargeTypeModel& reply = *request;
         if (page.gameID != askedGame || page.subCateId != askedFace) return;
         if (!reply.isExistRechargeType) {
-          warn(reply.FeedBackResult.stringValue());
+          warnBriefly(reply.FeedBackResult.stringValue());
           return;
         }
         page.rechargeTypeArr = reply.dataType;
@@ -276,7 +270,7 @@ void PointRechageController::chooseRechageType() {
     titles.push_back(method->rechargeTypeName.stringValue());
   }
   if (sheetMethods_.empty()) {
-    warn("暂无该面值下充值方式");
+    warnBriefly("暂无该面值下充值方式");
     return;
   }
   if (cancelEvent) return;
@@ -304,13 +298,13 @@ void PointRechageController::didSelectRowAtIndexPath(ui::TableView& table, ui::I
   if (indexPath.section == 0 && indexPath.row == 0) {
     downloadChooseRechageGame();
   } else if (indexPath.section == 1 && indexPath.row == 0) {
-    if (isNotChosen(rechageGame)) warn("请选择游戏");
+    if (isNotChosen(rechageGame)) warnBriefly("请选择游戏");
     else downloadChooseRechageNum();
   } else if (indexPath.section == 1 && indexPath.row == 1) {
     auto face = rechageNumCell.lock();
     // Only while the face-value picker is closed.
     if (face && face->selectionStyle() == ui::TableViewCellSelectionStyle::Default) {
-      if (isNotChosen(rechageNum)) warn("请选择面额");
+      if (isNotChosen(rechageNum)) warnBriefly("请选择面额");
       else downloadRechargeType();
     }
   }
@@ -330,7 +324,7 @@ std::function<void(const std::shared_ptr<OrderListDataModel>&)> PointRechageCont
 }
 
 void PointRechageController::rechageBtnClick() {
-  if (!isLoggedIn()) {
+  if (!userLoggedIn()) {
     GlobalCoordinator::presentLoginController(shared(this));
     return;
   }

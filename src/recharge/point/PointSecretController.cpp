@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "recharge/common/CardOrderPost.h"
+#include "recharge/common/PageHelp.h"
 #include "recharge/common/PhoneNumberText.h"
 #include "recharge/common/BottomPanel.h"
 #include "recharge/common/StaticRow.h"
@@ -24,8 +25,6 @@ namespace vorn {
 
 namespace {
 
-
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
 
 
 }  // namespace
@@ -208,7 +207,7 @@ void PointSecretController::textEditingChanged() {
   const auto edit = PhoneNumberText::edited(*field, phoneNum);
   phoneNum = edit.text;
   if (!edit.grew || platform::text::length(edit.text) != PhoneNumberText::kDisplayLength) return;
-  if (!HandleHelp::isValidateMobile(PhoneNumberText::getMobleNumber(edit.text))) warn("手机号码格式不正确");
+  if (!HandleHelp::isValidateMobile(PhoneNumberText::getMobleNumber(edit.text))) warnBriefly("手机号码格式不正确");
   field->resignFirstResponder();
 }
 
@@ -221,12 +220,12 @@ void PointSecretController::payClick() {
   auto field = phoneNumText.lock();
   const std::string phone = field ? field->text() : std::string();
   if (platform::text::length(phone) != PhoneNumberText::kDisplayLength) {
-    warn("请检查手机号码是否正确");
+    warnBriefly("请检查手机号码是否正确");
     return;
   }
   const std::string bare = PhoneNumberText::getMobleNumber(phone);
   if (!HandleHelp::isValidateMobile(bare)) {
-    warn("手机号码格式不对");
+    warnBriefly("手机号码格式不对");
     return;
   }
   nlohmann::json params = nlohmann::json::object();

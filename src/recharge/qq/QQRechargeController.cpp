@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "recharge/common/CardOrderPost.h"
 #include "recharge/common/BottomPanel.h"
+#include "recharge/common/PageHelp.h"
 #include "recharge/common/StaticRow.h"
 #include "recharge/records/DataBizofferIdModel.h"
 #include "recharge/records/RechargeMoney.h"
@@ -31,13 +32,6 @@ namespace vorn {
 namespace {
 
 constexpr double kListTop = 62;
-
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
-
-bool isLoggedIn() {
-  auto user = NetCenter::defaultCenter()->loginUser();
-  return user && user->isLogin;
-}
 
 }  // namespace
 
@@ -122,7 +116,7 @@ void QQRechargeController::downloadQQServerCateTypeData() {
   startScreenRequest(*this, request, platform::Value(nlohmann::json::object()),
                      [](QQRechargeController& page, const std::shared_ptr<NetQQCateModel>& reply) {
                        if (!reply->isExistCate) {
-                         warn(reply->FeedBackResult.stringValue());
+                         warnBriefly(reply->FeedBackResult.stringValue());
                          return;
                        }
                        page.serverData = reply->dataModel;
@@ -130,7 +124,7 @@ void QQRechargeController::downloadQQServerCateTypeData() {
                        auto type = page.shownOrFirst(page.serverData);
                        if (auto label = page.serverTypeInfo.lock()) label->setText(type->GameName.stringValue());
                        page.cateIDStr = type->GameId.stringValue();
-                       if (isLoggedIn()) page.downloadHistoryQQNumber();
+                       if (userLoggedIn()) page.downloadHistoryQQNumber();
                        page.downloadSuccessCate();
                      });
 }
@@ -251,7 +245,7 @@ void QQRechargeController::downlaodQQServerSubCateTypeData() {
                      [asked](QQRechargeController& page, const std::shared_ptr<NetQQSubCateModel>& reply) {
                        if (page.cateIDStr != asked) return;
                        if (!reply->isExistSubCate) {
-                         warn(reply->FeedBackResult.stringValue());
+                         warnBriefly(reply->FeedBackResult.stringValue());
                          return;
                        }
                        page.subCateData = reply->dataModel;
@@ -284,7 +278,7 @@ void QQRechargeController::downloadBizofferIdData() {
         // An offer of a type or face chosen before the current ones is never taken.
         if (page.cateIDStr != askedType || page.subCateIDStr != askedFace) return;
         if (!reply->isExistBizofferID || reply->model->BizofferId.stringValue().empty()) {
-          warn("请求面额失败");
+          warnBriefly("请求面额失败");
           return;
         }
         page.bizModel = reply->model;
@@ -357,7 +351,7 @@ void QQRechargeController::didSelectRowAtIndexPath(ui::TableView& table, ui::Ind
     downloadQQServerCateTypeData();
   } else if (indexPath.row == 1 && takesTaps(rechargeCell)) {
     auto type = serverTypeInfo.lock();
-    if (!type || type->text() == "未选择") warn("请选择服务类型");
+    if (!type || type->text() == "未选择") warnBriefly("请选择服务类型");
     else downlaodQQServerSubCateTypeData();
   }
   if (auto field = QQNumField.lock()) field->resignFirstResponder();
@@ -370,14 +364,14 @@ void QQRechargeController::rechargeClick() {
   auto field = QQNumField.lock();
   const std::string number = field ? field->text() : std::string();
   if (number.empty()) {
-    warn("请输入QQ号码");
+    warnBriefly("请输入QQ号码");
     return;
   }
   if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    warn("请检查QQ号码");
+    warnBriefly("请检查QQ号码");
     return;
   }
-  if (!isLoggedIn()) {
+  if (!userLoggedIn()) {
     GlobalCoordinator::presentLoginController(shared(this));
     return;
   }
