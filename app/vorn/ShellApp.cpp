@@ -12,6 +12,7 @@
 #include "vorn/LoginCommand.h"
 #include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
+#include "vorn/SmsCommand.h"
 
 namespace vorn::cli {
 
@@ -64,6 +65,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
   registerRechargeCommands();
+  registerSmsCommand();
   return std::make_unique<ShellApp>();
 }
 

@@ -17,6 +17,7 @@
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
 #include "sim/methods/PointCardMethods.h"
+#include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SecurityMethods.h"
 #include "sim/methods/SessionMethods.h"
@@ -39,6 +40,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerAppMethods(marketplace);
   registerOrderPlaceMethods(marketplace);
   registerAccountMethods(marketplace);
+  registerRegistrationMethods(marketplace);
   registerHomeMethods(marketplace);
   registerOrderFollowMethods(marketplace);
   registerPaymentMethods(marketplace);

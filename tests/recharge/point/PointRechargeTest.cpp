@@ -237,13 +237,14 @@ TEST_F(PointRechargeTest, AMadeOrderComesBackToThePageAndOpensItsDetailToBePaid)
   order->Id = "2026121300101";
   order->ServiceType = 1;
   std::dynamic_pointer_cast<PointSecretController>(form.lock())->pushPayVC(order);
-  runPending();
   ASSERT_EQ(nav->viewControllers().size(), 3u);
   EXPECT_EQ(nav->viewControllers()[1], page);
   auto detail = std::dynamic_pointer_cast<OrderDetailScreen>(top());
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->listModel, order);
+  // Read before the detail's load can answer, which takes the flag as it opens the payment.
   EXPECT_TRUE(detail->isImmediatelyPay);
+  runPending();
   EXPECT_TRUE(form.expired()) << "the form is gone, and nothing holds the page in a cycle";
   std::weak_ptr<PointRechageController> weakPage = page;
   page.reset();
