@@ -12,6 +12,7 @@
 #include "vorn/ChatCommands.h"
 #include "vorn/CameraCommand.h"
 #include "vorn/LoginCommand.h"
+#include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
 #include "vorn/SmsCommand.h"
 
@@ -65,6 +66,7 @@ class ShellApp : public AppHost {
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
+  registerRechargeCommands();
   registerSmsCommand();
   registerChatCommands();
   registerCameraCommands();

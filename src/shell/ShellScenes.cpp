@@ -24,6 +24,7 @@
 #include "order/place/scenes/OrderPlaceScenes.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/PaymentScenes.h"
+#include "recharge/RechargeScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -115,6 +116,7 @@ void registerAllScenes() {
   registerHomeScenes();
   registerOrderFollowScenes();
   registerPaymentScenes();
+  registerRechargeScenes();
   registerDetailScenes();
   registerSecurityScenes();
   registerCoordinatorScenes();
