@@ -19,6 +19,7 @@
 #include "sim/Method.h"
 #include "sim/Signature.h"
 #include "sim/methods/StandardMethods.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
 
@@ -41,6 +42,7 @@ struct Settings {
   int port = 0;          // of the deployment's base address
   std::string restPath, requestPath, accessPath;
   std::string signingKey;
+  std::string timeZone;  // of the texts the methods write; empty: the marketplace's own
 };
 
 std::optional<Settings> readSettings(const std::filesystem::path& file, std::string& error) {
@@ -82,6 +84,7 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
   settings.requestPath = *request;
   settings.accessPath = *access;
   settings.signingKey = *key;
+  settings.timeZone = textAt(json, "serverTimeZone").value_or("");
   return settings;
 }
 
@@ -282,6 +285,7 @@ std::optional<std::string> Marketplace::start(int port) {
     if (!d.state.load(d.options.dataDir, error)) return fail(error);
   }
   d.settings = *settings;
+  if (!d.settings.timeZone.empty()) times::setTimeZone(d.settings.timeZone);
   if (port < 0) port = d.settings.port;
 
   // Writing to a connection the client has already closed must not end the process.
