@@ -4,6 +4,7 @@
 #include "news/records/NewsItem.h"
 #include "news/screens/AddNewsItemsButton.h"
 #include "news/screens/NewsDetailViewController.h"
+#include "news/screens/NewsPageProgress.h"
 #include "platform/core/Json.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -21,11 +22,9 @@ namespace vorn {
 
 namespace {
 
-// The platform's autoresizing masks.
+// The platform's autoresizing mask.
 constexpr unsigned kFlexibleWidth = 1 << 1;
-constexpr unsigned kFlexibleTopMargin = 1 << 3;
 constexpr double kEntryWidth = 40;
-constexpr double kProgressBarHeight = 2;
 constexpr double kTitleSize = 16;
 constexpr double kShownTitleSize = 19;
 constexpr double kTitlePadding = 30;
@@ -35,13 +34,7 @@ const ui::Color kAccent = ui::Color::rgba(1.0, 0.4, 0.0, 1.0);
 
 }  // namespace
 
-NewsIndexViewController::~NewsIndexViewController() {
-  if (auto web = webView.lock()) web->setDelegate(nullptr);
-  if (webViewProgressProxy) {
-    webViewProgressProxy->setWebViewProxyDelegate(nullptr);
-    webViewProgressProxy->setProgressDelegate(nullptr);
-  }
-}
+NewsIndexViewController::~NewsIndexViewController() { NewsPageProgress::detach(webView.lock(), webViewProgressProxy); }
 
 void NewsIndexViewController::loadView() {
   BaseViewController::loadView();
@@ -102,18 +95,11 @@ void NewsIndexViewController::configHigher() {
 }
 
 void NewsIndexViewController::configUi() {
-  auto self = shared(this);
-  webViewProgressProxy = std::make_shared<ui::WebViewProgress>();
-  if (auto web = webView.lock()) web->setDelegate(webViewProgressProxy);
-  webViewProgressProxy->setWebViewProxyDelegate(self);
-  webViewProgressProxy->setProgressDelegate(self);
-  auto strip = NewsItems.lock();
-  const double width = strip ? strip->bounds().width() : view()->bounds().width();
-  webViewProgressView = std::make_shared<ui::WebViewProgressView>(
-      ui::Rect{0, kStripHeight - kProgressBarHeight, width, kProgressBarHeight});
-  webViewProgressView->setName("webViewProgressView");
-  webViewProgressView->setAutoresizingMask(kFlexibleWidth | kFlexibleTopMargin);
-  if (strip) strip->addSubview(webViewProgressView);
+  // Along the bottom edge of the strip.
+  const auto page = NewsPageProgress::attach(webView.lock(), shared(this), kStripHeight);
+  webViewProgressProxy = page.relay;
+  webViewProgressView = page.bar;
+  if (auto strip = NewsItems.lock()) strip->addSubview(webViewProgressView);
 }
 
 void NewsIndexViewController::configScrollView() {
