@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "MarketTest.h"
+#include "support/MarketTest.h"
 #include "catalogue/GameListVersionCheck.h"
 #include "catalogue/NetGameListInfoModel.h"
 #include "catalogue/NetGameListVersionModel.h"

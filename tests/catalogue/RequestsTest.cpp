@@ -1,4 +1,4 @@
-#include "MarketTest.h"
+#include "support/MarketTest.h"
 #include "catalogue/NetBizcategoryCateModel.h"
 #include "catalogue/NetBizcategorySubCateModel.h"
 #include "catalogue/NetChooseGameAreaModel.h"

@@ -2,7 +2,7 @@
 // driver that `vorn` uses (type, tap, select a row, swipe), every check on what the screen shows.
 #include <algorithm>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "platform/http/HttpClient.h"

@@ -294,6 +294,50 @@ TEST_F(RequestBaseTest, ScreenThatGoesWhileTheTokenIsOnItsWay) {
   EXPECT_EQ(sent[0].parameters.at("paraInfo"), R"({"who":"other"})");
 }
 
+// The shared start: registered under the screen after the start (so a second start while the
+// first runs is ignored, not doubled), callbacks handed the screen and the request, and nothing
+// called once the screen has gone.
+TEST_F(RequestBaseTest, ScreenRequestStartsThenRegisters) {
+  warmUp();
+  auto screen = std::make_shared<RequestingScreen>();
+  auto request = NetRestDoBaseModel::create<NetStatusModel>();
+  std::vector<std::string> calls;
+  auto success = [&calls](RequestingScreen& self, const std::shared_ptr<NetStatusModel>& done) {
+    calls.push_back("success " + done->FeedBackResult.stringValue() + " " + std::to_string(self.isViewLoaded()));
+  };
+  auto failure = [&calls](RequestingScreen&) { calls.push_back("failure"); };
+  startScreenRequest(*screen, request, asking(0), success, failure);
+  EXPECT_EQ(request->identifier, requestOwnerKey(*screen));
+  EXPECT_TRUE(NetRequestManage::defaultNetRequestManage()->isRegistered(*request, requestOwnerKey(*screen)));
+  startScreenRequest(*screen, request, asking(7), success, failure);  // still running: ignored
+  ASSERT_TRUE(runUntil([&] { return !calls.empty(); }));
+  runPending();
+  EXPECT_EQ(calls, (std::vector<std::string>{"success 余额不足 0"}));
+  EXPECT_EQ(received("rest.do", "zamet.test.status").size(), 1u);
+
+  startQuietScreenRequest(*screen, request, asking(7), success, failure);
+  ASSERT_TRUE(runUntil([&] { return calls.size() == 2; }));
+  EXPECT_EQ(calls.back(), "failure");
+
+  // Gone before the reply: the request is cancelled and neither callback runs.
+  sim::Fault slow;
+  slow.delay = 0.2;
+  fault(slow, "zamet.test.status");
+  startScreenRequest(*screen, request, asking(0), success);
+  ASSERT_TRUE(runUntil([&] { return received("rest.do", "zamet.test.status").size() == 3; }));
+  std::weak_ptr<NetStatusModel> running = request;
+  request.reset();
+  screen.reset();
+  EXPECT_TRUE(running.expired());
+  ASSERT_TRUE(runUntil([&] {
+    int answered = 0;
+    for (auto& record : received("rest.do", "zamet.test.status")) answered += record.httpStatus == 200;
+    return answered == 3;
+  }));
+  EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
+  EXPECT_EQ(calls.size(), 2u);
+}
+
 TEST_F(RequestBaseTest, RegistryBookkeeping) {
   auto registry = NetRequestManage::defaultNetRequestManage();
   EXPECT_EQ(registry, NetRequestManage::defaultNetRequestManage());

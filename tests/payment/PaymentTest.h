@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <set>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "search/NetSearchModel.h"
 #include "search/RequestTemplate.h"
 #include "sim/methods/SearchMethods.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "foundation/StringMD5.h"
 #include "session/NetCenter.h"
 #include "platform/core/Json.h"

@@ -25,4 +25,8 @@ class Screen {
   double scale_ = 2;
 };
 
+// The main screen's width in points, which most layouts are computed from. Use this one rather
+// than a copy of it:  auto field = std::make_shared<ui::TextField>(ui::Rect{15, 0, ui::screenWidth() - 30, 44});
+inline double screenWidth() { return Screen::mainScreen().bounds().width(); }
+
 }  // namespace ui

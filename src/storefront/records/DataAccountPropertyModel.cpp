@@ -1,11 +1,11 @@
 #include "storefront/records/DataAccountPropertyModel.h"
 
-#include "storefront/records/RecordLists.h"
+#include "foundation/records/RecordLists.h"
 
 namespace vorn {
 
 DataAccountPropertyModel::List DataAccountPropertyModel::modelsWithArray(const nlohmann::json& array) {
-  return records_detail::recordsFromArray<DataAccountPropertyModel>(array);
+  return recordsFromArray<DataAccountPropertyModel>(array);
 }
 
 const platform::PropertyTable& DataAccountPropertyModel::staticPropertyTable() {

@@ -1,7 +1,7 @@
 #include "storefront/records/DataCommodityDetailModel.h"
 
 #include "foundation/OperationHelp.h"
-#include "storefront/records/RecordLists.h"
+#include "foundation/records/RecordLists.h"
 
 namespace vorn {
 
@@ -20,11 +20,11 @@ auto listProperty(std::vector<std::shared_ptr<Record>> DataCommodityDetailModel:
   return std::make_pair(
       std::function<void(DataCommodityDetailModel&, const Json&)>(
           [member](DataCommodityDetailModel& model, const Json& value) {
-            model.*member = records_detail::recordsFromArray<Record>(value);
+            model.*member = recordsFromArray<Record>(value);
           }),
       std::function<bool(const DataCommodityDetailModel&, Json&)>(
           [member](const DataCommodityDetailModel& model, Json& out) {
-            return records_detail::arrayOfRecords(model.*member, out);
+            return arrayOfRecords(model.*member, out);
           }));
 }
 

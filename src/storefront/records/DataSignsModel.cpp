@@ -1,11 +1,11 @@
 #include "storefront/records/DataSignsModel.h"
 
-#include "storefront/records/RecordLists.h"
+#include "foundation/records/RecordLists.h"
 
 namespace vorn {
 
 DataSignsModel::List DataSignsModel::modelsWithArray(const nlohmann::json& array) {
-  return records_detail::recordsFromArray<DataSignsModel>(array);
+  return recordsFromArray<DataSignsModel>(array);
 }
 
 const platform::PropertyTable& DataSignsModel::staticPropertyTable() {

@@ -1,11 +1,11 @@
 #include "storefront/records/DataTCImagePathModel.h"
 
-#include "storefront/records/RecordLists.h"
+#include "foundation/records/RecordLists.h"
 
 namespace vorn {
 
 DataTCImagePathModel::List DataTCImagePathModel::modelsWithArray(const nlohmann::json& array) {
-  return records_detail::recordsFromArray<DataTCImagePathModel>(array);
+  return recordsFromArray<DataTCImagePathModel>(array);
 }
 
 const platform::PropertyTable& DataTCImagePathModel::staticPropertyTable() {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 

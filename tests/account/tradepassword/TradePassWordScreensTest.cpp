@@ -172,12 +172,12 @@ TEST_F(TradePassWordScreensTest, ARefusedOldPasswordLocksWithANumberOrShowsTheRe
 
   answer(kCheck, {{"ResultNo", 1}, {"ResultDescription", "支付密码错误，您还可以输入4次"}});
   enter(*entry, "000000");
-  EXPECT_EQ(overlay(), "支付密码错误，您还可以输入4次");
+  EXPECT_EQ(overlayText(), "支付密码错误，您还可以输入4次");
   EXPECT_EQ(message(*entry), "原密码不正确");
   EXPECT_EQ(entry->inputTextFeild->text(), "");
   clock().advance(1.5);
   runPending();
-  EXPECT_EQ(overlay(), "");
+  EXPECT_EQ(overlayText(), "");
   EXPECT_EQ(message(*entry), "请输入原支付密码");
 
   marketplace->clearFaults();
@@ -185,7 +185,7 @@ TEST_F(TradePassWordScreensTest, ARefusedOldPasswordLocksWithANumberOrShowsTheRe
   down.httpStatus = 500;
   marketplace->setFault(kCheck, down);
   enter(*entry, "000000");
-  EXPECT_EQ(overlay(), "网络连接失败，请查看网络");
+  EXPECT_EQ(overlayText(), "网络连接失败，请查看网络");
   runPending();
   EXPECT_FALSE(flow()) << "a failed check closes the flow";
 }
@@ -194,7 +194,7 @@ TEST_F(TradePassWordScreensTest, AFailedLockTimeRequestOrALostLoginClosesTheFlow
   logIn("10001");
   answer(kLockTime, nullptr, 3);
   openEntry(0);
-  EXPECT_EQ(overlay(), "网络连接失败，请检查网络");
+  EXPECT_EQ(overlayText(), "网络连接失败，请检查网络");
   EXPECT_FALSE(flow());
 
   marketplace->clearFaults();
@@ -215,13 +215,13 @@ TEST_F(TradePassWordScreensTest, TheSmsCheckLeadsToAFirstPasswordWithTheServersT
   EXPECT_EQ(check->smsCodeTextField->text(), "");
 
   tapNext(*check);
-  EXPECT_EQ(overlay(), "短信验证码不能为空");
+  EXPECT_EQ(overlayText(), "短信验证码不能为空");
   EXPECT_TRUE(received(kCheck).empty());
 
   ASSERT_TRUE(check->valBtn->tap());
   EXPECT_FALSE(check->valBtn->isEnabled());
   settle();
-  EXPECT_EQ(overlay(), "短信已发送请注意查收，十五分钟内有效");
+  EXPECT_EQ(overlayText(), "短信已发送请注意查收，十五分钟内有效");
   EXPECT_EQ(check->valBtn->currentTitle(), "60秒");
   clock().advance(59.5);
   runPending();
@@ -237,7 +237,7 @@ TEST_F(TradePassWordScreensTest, TheSmsCheckLeadsToAFirstPasswordWithTheServersT
   tapNext(*check);
   settle();
   EXPECT_EQ(received(kCheck).size(), 1u) << "a short code still goes to the server";
-  EXPECT_EQ(overlay(), "短信验证码错误或已过期");
+  EXPECT_EQ(overlayText(), "短信验证码错误或已过期");
   EXPECT_EQ(top(), check);
 
   check->smsCodeTextField->setText("");
@@ -263,7 +263,7 @@ TEST_F(TradePassWordScreensTest, ARefusedOrFailedSmsSendEnablesTheButtonAgainAtO
   ASSERT_TRUE(check->valBtn->tap());
   settle();
   EXPECT_TRUE(check->valBtn->isEnabled());
-  EXPECT_EQ(overlay(), "发送过于频繁");
+  EXPECT_EQ(overlayText(), "发送过于频繁");
 
   sim::Fault down;
   down.dropConnection = true;
@@ -271,7 +271,7 @@ TEST_F(TradePassWordScreensTest, ARefusedOrFailedSmsSendEnablesTheButtonAgainAtO
   ASSERT_TRUE(check->valBtn->tap());
   settle();
   EXPECT_TRUE(check->valBtn->isEnabled());
-  EXPECT_EQ(overlay(), "网络异常，请检查网络");
+  EXPECT_EQ(overlayText(), "网络异常，请检查网络");
 }
 
 TEST_F(TradePassWordScreensTest, TheMenuChangesOrReplacesAForgottenPassword) {

@@ -8,6 +8,7 @@
 #include "account/trade/TradePassWordTextFeild.h"
 #include "account/unlock/MessageUserUnlockViewController.h"
 #include "account/unlock/UserUnlockMobileView.h"
+#include "foundation/kit/TopAlertView.h"
 #include "account/unlock/UserUnlockPasswordView.h"
 #include "account/unlock/UserUnlockZivozi007View.h"
 #include "foundation/HandleHelp.h"

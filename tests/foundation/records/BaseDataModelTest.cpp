@@ -1,4 +1,5 @@
 #include "foundation/records/BaseDataModel.h"
+#include "foundation/records/RecordLists.h"
 
 #include "platform/core/Calendar.h"
 #include "platform/core/Json.h"
@@ -190,6 +191,40 @@ TEST_F(BaseDataModelTest, DatesByKeyValueFilling) {
   record.setValuesForKeysWithDictionary(Json{{"CreatedDate", "15/01/2026"}});
   EXPECT_FALSE(record.CreatedDate);
   EXPECT_TRUE(record.valueForKey("CreatedDate").isNil());
+}
+
+}  // namespace
+
+namespace {
+
+// A reply's array as records: elements in order, a non-dictionary as an empty record or skipped,
+// anything but an array as none; and back to an array of dictionaries.
+TEST_F(BaseDataModelTest, RecordsFromAReplyArray) {
+  const Json array = Json::parse(R"([{"GameName": "A", "ServiceType": 2}, 7, {"GameName": "B", "Unknown": 1}])");
+  auto records = vorn::recordsFromArray<OfferRecord>(array);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0]->GameName, "A");
+  EXPECT_EQ(records[0]->ServiceType, 2);
+  EXPECT_EQ(records[1]->GameName, "");
+  EXPECT_EQ(records[2]->GameName, "B");
+
+  auto kept = vorn::recordsFromArray<OfferRecord>(Value(array), vorn::NonDictionary::Skip);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[1]->GameName, "B");
+
+  for (const Json& notAnArray : {Json(), Json::object(), Json("[]"), Json(3)}) {
+    EXPECT_TRUE(vorn::recordsFromArray<OfferRecord>(notAnArray).empty()) << notAnArray.dump();
+  }
+  EXPECT_TRUE(vorn::recordsFromArray<OfferRecord>(Value()).empty());
+
+  Json out;
+  EXPECT_FALSE(vorn::arrayOfRecords(std::vector<std::shared_ptr<OfferRecord>>{}, out));
+  EXPECT_TRUE(out.is_null());
+  kept.push_back(nullptr);
+  ASSERT_TRUE(vorn::arrayOfRecords(kept, out));
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1]["GameName"], "B");
+  EXPECT_EQ(out[2], Json::object());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/WidgetNibs.h"

@@ -122,6 +122,7 @@ TEST_F(ViewTest, TheMainScreenComesInThePhonesWidths) {
   EXPECT_EQ(ui::Screen::mainScreen().scale(), 3);
   EXPECT_FALSE(ui::Screen::mainScreen().setWidth(400));
   EXPECT_EQ(ui::Screen::mainScreen().bounds().width(), 414);
+  EXPECT_EQ(ui::screenWidth(), 414);
 }
 
 TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteOnTheNextTurnInOrder) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Animation.h"

@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "platform/core/Json.h"
 #include "storefront/detail/NetAccountDetailModel.h"
 #include "storefront/detail/NetAssureDetailModel.h"

@@ -3,21 +3,22 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/WindowMarketTest.h"
 #include "session/NetCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "sim/MarketplaceState.h"
 #include "storefront/records/DataCommodityDetailModel.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 
 // The local marketplace and a key window over a plain screen, with helpers to log a seeded user
 // in and to make offers. Header only: the goods detail's tests share it.
-class DetailTest : public WindowMarketTest {
+class DetailTest : public ScreenTest {
  protected:
-  // Logs a seeded user in ("10001" buyer01, "10002" seller02) as a login screen would end.
+  // Logs a seeded user in ("10001" buyer01, "10002" seller02) as a login screen would end, and
+  // runs only what that posted.
   void logIn(const std::string& userId = "10001") {
     logInSeededUser(userId);
     runPending();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "platform/core/Json.h"
 #include "platform/ui/NavigationController.h"

@@ -1,4 +1,4 @@
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "foundation/HandleHelp.h"
 #include "session/NetCenter.h"
 #include "order/follow/requests/NetAccountOrderDetailModel.h"

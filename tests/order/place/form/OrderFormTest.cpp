@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "catalogue/MarketTest.h"
+#include "support/MarketTest.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/WidgetNibs.h"

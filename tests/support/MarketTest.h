@@ -14,8 +14,8 @@
 
 namespace vorn::test {
 
-// The local marketplace on a free loopback port with the app pointed at it. Header only: the
-// search and storefront tests use it too.
+// The local marketplace on a free loopback port with the app pointed at it, for the test programs
+// that link it (vorn_sim). Header only. Screen tests take ScreenTest (support/ScreenTest.h).
 class MarketTest : public AppTest {
  protected:
   struct Outcome {

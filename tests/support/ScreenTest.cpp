@@ -1,0 +1,138 @@
+#include "support/ScreenTest.h"
+
+#include "foundation/app/BaseNavigationController.h"
+#include "foundation/kit/TopAlertView.h"
+#include "platform/core/RunLoop.h"
+#include "platform/http/HttpClient.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/Window.h"
+#include "session/NetCenter.h"
+#include "sim/MarketplaceState.h"
+
+namespace vorn::test {
+
+void ScreenTest::SetUp() {
+  MarketTest::SetUp();
+  ui::Animations::clearLog();
+  home = std::make_shared<ui::ViewController>();
+  window = ui::Window::makeKeyWindowWithRoot(home);
+  runPending();
+}
+
+void ScreenTest::TearDown() {
+  window.reset();
+  home.reset();
+  MarketTest::TearDown();
+}
+
+void ScreenTest::settle() {
+  auto& loop = platform::RunLoop::main();
+  const auto idle = [&loop] {
+    return platform::http::HttpClient::shared()->runningCount() == 0 && loop.pendingTaskCount() == 0;
+  };
+  // A reply is a post; a refresh control's block, a reply's follow-up request and a store step
+  // each take a turn more, and some start new transfers: round until nothing is left.
+  for (int round = 0; round < 50; ++round) {
+    if (!runUntil(idle)) {
+      ADD_FAILURE() << "transfers still under way after the wait";
+      return;
+    }
+    runPending();
+    if (idle()) return;
+  }
+  ADD_FAILURE() << "the run loop did not come to rest";
+}
+
+std::string ScreenTest::warning() const {
+  auto key = ui::Window::keyWindow();
+  if (!key) return "";
+  for (const auto& view : key->subviews())
+    if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
+  return "";
+}
+
+std::string ScreenTest::overlayText() const {
+  auto overlay = ui::ProgressOverlay::sharedOverlay();
+  return overlay && ui::ProgressOverlay::isVisible() ? overlay->labelText() : "";
+}
+
+std::string ScreenTest::toastText() const {
+  auto toast = ui::Toast::current();
+  return toast ? toast->text : "";
+}
+
+std::string ScreenTest::alertText() const {
+  auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
+  return alert ? alert->title() + "|" + alert->message() : "";
+}
+
+void ScreenTest::dismissWarning(double seconds) {
+  clock().advance(seconds);
+  runPending();
+}
+
+std::string ScreenTest::logInSeededUser(const std::string& userId) {
+  std::string token, name;
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    token = state.logIn(userId);
+    if (auto* user = state.userById(userId)) name = user->value("UserName", "");
+  });
+  NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, name, userId);
+  return token;
+}
+
+std::string ScreenTest::logIn(const std::string& userId) {
+  auto token = logInSeededUser(userId);
+  settle();
+  return token;
+}
+
+std::shared_ptr<BaseNavigationController> ScreenTest::present(const std::shared_ptr<ui::ViewController>& root) {
+  auto nav = BaseNavigationController::withRoot(root);
+  EXPECT_TRUE(home->presentViewController(nav, false));
+  runPending();
+  return nav;
+}
+
+std::shared_ptr<ui::NavigationController> ScreenTest::flow() const {
+  return std::dynamic_pointer_cast<ui::NavigationController>(home->presentedViewController());
+}
+
+std::shared_ptr<ui::ViewController> ScreenTest::topScreen() const {
+  auto nav = flow();
+  return nav ? nav->topViewController() : nullptr;
+}
+
+void ScreenTest::tap(const std::string& name) {
+  auto screen = topScreen();
+  ASSERT_TRUE(screen) << "no screen shown";
+  std::string error;
+  if (auto view = screen->find(name)) {
+    ASSERT_TRUE(view->tap(&error)) << name << ": " << error;
+  } else if (auto item = screen->findItem(name)) {
+    ASSERT_TRUE(item->tap(&error)) << name << ": " << error;
+  } else {
+    FAIL() << "nothing named " << name;
+  }
+  runPending();
+}
+
+void ScreenTest::type(const std::string& field, const std::string& text) {
+  auto screen = topScreen();
+  ASSERT_TRUE(screen) << "no screen shown";
+  auto target = screen->find<ui::TextField>(field);
+  ASSERT_TRUE(target) << "no field " << field;
+  if (!target->isEditing()) target->becomeFirstResponder();
+  std::string error;
+  ASSERT_TRUE(target->typeText(text, &error)) << error;
+  runPending();
+}
+
+}  // namespace vorn::test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Forward.h"
+#include "platform/ui/ViewController.h"
+#include "support/MarketTest.h"
+
+namespace vorn {
+class BaseNavigationController;
+}
+
+namespace vorn::test {
+
+// The one fixture of the screen tests: the local marketplace with the app pointed at it, a key
+// window over a plain home screen from which the screens under test are shown, and what a user
+// does and reads. Link vorn_screentest.
+//
+//   class OrderListTest : public ScreenTest {};
+//   TEST_F(OrderListTest, ...) {
+//     logIn();
+//     auto nav = present(makeOrderList());
+//     settle();                                  // the replies are in and have run
+//     tap("payButton");
+//     EXPECT_EQ(warning(), "订单已取消");
+//   }
+class ScreenTest : public MarketTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Turns the run loop until no transfer is under way and nothing is posted or due, so that the
+  // replies and what they set off (follow-up requests, store steps, refresh blocks) have run. A
+  // test fails when that does not happen within the real-time limit.
+  void settle();
+
+  // What the user reads on the key window: the top warning bar's message, the shared progress
+  // overlay's text, the toast's text, the top alert as "title|message" ("" for none of each).
+  std::string warning() const;
+  std::string overlayText() const;
+  std::string toastText() const;
+  std::string alertText() const;
+  // Moves the manual clock past the warning bar's stay (and runs what fell due).
+  void dismissWarning(double seconds = 3);
+
+  // A seeded user logged in on the marketplace and in the app, as a login screen ends ("10001"
+  // buyer01, "10002" seller02); returns the login token. logIn() settles afterwards.
+  std::string logInSeededUser(const std::string& userId = "10001");
+  std::string logIn(const std::string& userId = "10001");
+
+  // Presents `root` at the root of a new navigation container from the home screen and lets it
+  // appear; the container shown over the home screen and the screen on its top.
+  std::shared_ptr<BaseNavigationController> present(const std::shared_ptr<ui::ViewController>& root);
+  std::shared_ptr<ui::NavigationController> flow() const;
+  template <class T = ui::ViewController>
+  std::shared_ptr<T> top() const {
+    return std::dynamic_pointer_cast<T>(topScreen());
+  }
+
+  // A user's input on the top screen: tapping a named view or bar item, typing into a named
+  // field (which takes the focus first). Each runs what it posted.
+  void tap(const std::string& name);
+  void type(const std::string& field, const std::string& text);
+
+  std::shared_ptr<ui::ViewController> home;
+  std::shared_ptr<ui::Window> window;
+
+ private:
+  std::shared_ptr<ui::ViewController> topScreen() const;
+};
+
+}  // namespace vorn::test
