@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "messages/records/MessageDataModel.h"
 #include "messages/screens/MessageNewsEntries.h"
@@ -216,7 +217,7 @@ void MessageListViewController::openUnlock(const MessageDataModel& message) {
   model->configUnlockModelWithMessageDataModel(message);
   auto screen = ui::Storyboard::storyboardWithName("Messages")->instantiateViewControllerWithIdentifier(
       "MessageUserUnlockViewController");
-  if (auto unlock = std::dynamic_pointer_cast<MessageUserUnlockScreen>(screen)) unlock->unlockModel = model;
+  if (auto unlock = handOverTo<MessageUserUnlockScreen>(screen)) unlock->unlockModel = model;
   pushScreen(screen);
 }
 
@@ -234,14 +235,14 @@ void MessageListViewController::openOrder(const MessageDataModel& message) {
   model->ServiceType = serverType != parameters.end() ? MessageBaseCell::integerOf(*serverType) : 0LL;
   auto screen = ui::Storyboard::storyboardWithName("Order")->instantiateViewControllerWithIdentifier(
       "OrderDetailViewController");
-  if (auto detail = std::dynamic_pointer_cast<OrderDetailScreen>(screen)) detail->listModel = model;
+  if (auto detail = handOverTo<OrderDetailScreen>(screen)) detail->listModel = model;
   pushScreen(screen);
 }
 
 void MessageListViewController::seletedItemExecuteURL(const std::string& url) {
   auto screen = ui::Storyboard::storyboardWithName("News")->instantiateViewControllerWithIdentifier(
       "NewsDetailViewController");
-  if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
+  if (auto article = handOverTo<NewsDetailViewController>(screen))
     article->setReq(ui::URLRequest::requestWithURL(url));
   pushScreen(screen);
 }

@@ -5,6 +5,7 @@
 
 #include "messages/NetUserMessageRssModel.h"
 #include "messages/NetUserMessageSetModel.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Json.h"
@@ -112,30 +113,28 @@ void MessagePushTableViewController::uiConfig() {
 void MessagePushTableViewController::getPushSettingState() {
   auto request = NetRestDoBaseModel::create<NetUserMessageRssModel>();
   request->pamaToken = loginToken();
-  std::weak_ptr<MessagePushTableViewController> weakSelf = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetUserMessageRssModel::getPamaDict(),
-      [weakSelf, request] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->dataArr = request->resultDic;
-        if (!self->dataArr.isArray()) return;
-        // The order-state switch stands for all five subscriptions ("buyerVorn_news" among them);
-        // records only ever turn it on.
-        for (const auto& record : self->dataArr.json()) {
-          if (!record.is_object()) continue;
-          const auto id = record.find("id");
-          const auto subscribed = record.find("subscribed");
-          if (id == record.end() || !id->is_string() || subscribed == record.end() || !subscribed->is_boolean() ||
-              !subscribed->get<bool>())
-            continue;
-          const std::string text = id->get<std::string>();
-          if (text.find("Order") != std::string::npos || text.find("news") != std::string::npos)
-            self->orderStateSwitch_->setOn(true, true);
-        }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+  startScreenRequest(*this, request, NetUserMessageRssModel::getPamaDict(),
+                     [](MessagePushTableViewController& screen, const std::shared_ptr<NetUserMessageRssModel>& reply) {
+                       screen.subscriptionsArrived(reply->resultDic);
+                     });
+}
+
+void MessagePushTableViewController::subscriptionsArrived(const platform::Value& records) {
+  dataArr = records;
+  if (!dataArr.isArray()) return;
+  // The order-state switch stands for all five subscriptions ("buyerVorn_news" among them);
+  // records only ever turn it on.
+  for (const auto& record : dataArr.json()) {
+    if (!record.is_object()) continue;
+    const auto id = record.find("id");
+    const auto subscribed = record.find("subscribed");
+    if (id == record.end() || !id->is_string() || subscribed == record.end() || !subscribed->is_boolean() ||
+        !subscribed->get<bool>())
+      continue;
+    const std::string text = id->get<std::string>();
+    if (text.find("Order") != std::string::npos || text.find("news") != std::string::npos)
+      orderStateSwitch_->setOn(true, true);
+  }
 }
 
 void MessagePushTableViewController::messageSwitch(ui::Control& sender) {
@@ -164,23 +163,17 @@ void MessagePushTableViewController::orderStatePushSetting(bool on) {
   request->pamaToken = loginToken();
   // One post at a time: the switch waits for the answer.
   orderStateSwitch_->setEnabled(false);
-  std::weak_ptr<MessagePushTableViewController> weakSelf = shared(this);
-  request->modelLoadInfoWithPamaInfo(
-      NetUserMessageSetModel::getPamaDictWithMessageSets(pamaDictArr(on)),
-      [weakSelf, on] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->orderStateSwitch_->setEnabled(true);
-        self->rememberState(kOrderStateKey, on);
+  startScreenRequest(
+      *this, request, NetUserMessageSetModel::getPamaDictWithMessageSets(pamaDictArr(on)),
+      [on](MessagePushTableViewController& screen) {
+        screen.orderStateSwitch_->setEnabled(true);
+        screen.rememberState(kOrderStateKey, on);
       },
-      [weakSelf, on] {
-        auto self = weakSelf.lock();
-        if (!self) return;
+      [on](MessagePushTableViewController& screen) {
         // The server keeps what it had: so does the switch.
-        self->orderStateSwitch_->setEnabled(true);
-        self->orderStateSwitch_->setOn(!on, true);
+        screen.orderStateSwitch_->setEnabled(true);
+        screen.orderStateSwitch_->setOn(!on, true);
       });
-  addRequestManangerWithModel(request);
 }
 
 platform::Value MessagePushTableViewController::pamaDictArr(bool on) {

@@ -51,6 +51,7 @@ class MessagePushTableViewController : public BaseTableViewController {
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
 
  private:
+  void subscriptionsArrived(const platform::Value& records);
   void rememberState(const char* key, bool on);
   std::shared_ptr<ui::Switch> customerServiceSwitch_;
   std::shared_ptr<ui::Switch> orderStateSwitch_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/TabBarItemBadges.h"
 #include "foundation/kit/UIKitHelper.h"
@@ -158,9 +159,8 @@ void MessageViewController::configPushSettingItem() {
 
 void MessageViewController::showMessageListViewControllerWithMessageCategory(long long category) {
   auto screen = UIKitHelper::getMessageStoryBoard()->instantiateViewControllerWithIdentifier("MessageListViewController");
-  auto list = std::dynamic_pointer_cast<MessageListScreen>(screen);
-  if (!list) return;
-  list->messageCategory = category;
+  if (!screen) return;
+  if (auto list = handOverTo<MessageListScreen>(screen)) list->messageCategory = category;
   if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
 }
 
@@ -176,10 +176,11 @@ void MessageViewController::showPushSetting() {
 void MessageViewController::openChat() {
   if (!loggedInUser()) return;
   auto screen = UIKitHelper::getMessageStoryBoard()->instantiateViewControllerWithIdentifier("ChatDetailViewController");
-  auto chat = std::dynamic_pointer_cast<ChatDetailScreen>(screen);
-  if (!chat) return;
-  chat->setOrderDetailModel(nullptr);
-  chat->setOrderType(0);
+  if (!screen) return;
+  if (auto chat = handOverTo<ChatDetailScreen>(screen)) {
+    chat->setOrderDetailModel(nullptr);
+    chat->setOrderType(0);
+  }
   screen->setHidesBottomBarWhenPushed(true);
   if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
   platform::outside::Analytics::shared()->event("kUMUserClickChatMessageGroup");

@@ -1,5 +1,6 @@
 #include "news/screens/NewsIndexViewController.h"
 
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "news/records/NewsItem.h"
 #include "news/screens/AddNewsItemsButton.h"
@@ -205,11 +206,10 @@ bool NewsIndexViewController::shouldStartLoadWithRequest(ui::WebView&, const ui:
   // Channel pages are addresses of that form; everything else is an article.
   if (request.url.rfind("module") != std::string::npos) return true;
   auto screen = UIKitHelper::getNewsStoryBoard()->instantiateViewControllerWithIdentifier("NewsDetailViewController");
-  auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen);
-  if (!article) return false;
-  article->setReq(request);
-  article->setHidesBottomBarWhenPushed(true);
-  if (auto navigation = navigationController()) navigation->pushViewController(article, true);
+  if (!screen) return false;
+  if (auto article = handOverTo<NewsDetailViewController>(screen)) article->setReq(request);
+  screen->setHidesBottomBarWhenPushed(true);
+  if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
   return false;
 }
 

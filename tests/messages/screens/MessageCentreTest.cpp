@@ -24,9 +24,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
-#include "session/SessionFixture.h"
+#include "session/NetCenter.h"
 #include "shell/MainTabBarController.h"
 #include "store/CoreDataManager.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 namespace {
@@ -36,10 +37,10 @@ using platform::Json;
 constexpr std::size_t kMessageTab = 2;
 
 // The message centre as the root of the message tab, beside three plain tabs, in the key window.
-class MessageCentreTest : public SessionTest {
+class MessageCentreTest : public ScreenTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
+    ScreenTest::SetUp();
     registerMessageScenes();
     registerNewsScenes();
     registerRoutedScenes();
@@ -56,11 +57,10 @@ class MessageCentreTest : public SessionTest {
     settle();
   }
   void TearDown() override {
-    window.reset();
     tabs.reset();
     messages.reset();
     centre.reset();
-    SessionTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   // A stored message of a category, `secondsAgo` old; per-user categories belong to `uid`.
@@ -131,7 +131,7 @@ class MessageCentreTest : public SessionTest {
         });
     return ids;
   }
-  std::shared_ptr<ui::ViewController> top() const { return messages->topViewController(); }
+  std::shared_ptr<ui::ViewController> shown() const { return messages->topViewController(); }
   void back() {
     messages->popViewControllerAnimated(false);
     settle();
@@ -146,7 +146,6 @@ class MessageCentreTest : public SessionTest {
   std::shared_ptr<MessageViewController> centre;
   std::shared_ptr<ui::NavigationController> messages;
   std::shared_ptr<MainTabBarController> tabs;
-  std::shared_ptr<ui::Window> window;
 };
 
 // The manual clock starts at 18:00 in the device's zone (Asia/Shanghai): rows of today show the
@@ -186,7 +185,7 @@ TEST_F(MessageCentreTest, TheTabDotWaitsForTheCentreAndFollowsWhatIsNew) {
   EXPECT_TRUE(tabDot());
 
   tapRow(0);
-  ASSERT_EQ(top()->className(), "MessageListViewController");
+  ASSERT_EQ(shown()->className(), "MessageListViewController");
   back();
   EXPECT_EQ(rows(), (std::vector<std::string>{"订单消息|内容o1|17:59", "客服|暂无消息|"}));
   EXPECT_FALSE(tabDot());
@@ -225,9 +224,9 @@ TEST_F(MessageCentreTest, ARowOpensItsCategorysListTheChatOrNothing) {
     const auto before = events().size();
     tapRow(c.row);
     if (c.category < 0) {
-      EXPECT_EQ(top(), centre);
+      EXPECT_EQ(shown(), centre);
     } else {
-      auto list = std::dynamic_pointer_cast<MessageListViewController>(top());
+      auto list = std::dynamic_pointer_cast<MessageListViewController>(shown());
       ASSERT_TRUE(list);
       EXPECT_EQ(list->messageCategory, c.category);
       back();
@@ -242,11 +241,11 @@ TEST_F(MessageCentreTest, ARowOpensItsCategorysListTheChatOrNothing) {
   }
 
   tapRow(5);
-  auto chat = std::dynamic_pointer_cast<ChatDetailScreen>(top());
-  ASSERT_TRUE(chat) << top()->className();
+  auto chat = std::dynamic_pointer_cast<ChatDetailScreen>(shown());
+  ASSERT_TRUE(chat) << shown()->className();
   EXPECT_FALSE(chat->orderDetailModel);
   EXPECT_EQ(chat->orderType, 0);
-  EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
+  EXPECT_TRUE(shown()->hidesBottomBarWhenPushed());
   EXPECT_EQ(events().back(), "kUMUserClickChatMessageGroup");
 }
 
@@ -291,8 +290,8 @@ TEST_F(MessageCentreTest, LoginAndLogoutRebuildTheRowsAndLeadToThePushSwitches) 
   EXPECT_EQ(item->title(), "推送设置");
   centre->showPushSetting();
   settle();
-  EXPECT_TRUE(std::dynamic_pointer_cast<MessagePushTableViewController>(top()));
-  EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
+  EXPECT_TRUE(std::dynamic_pointer_cast<MessagePushTableViewController>(shown()));
+  EXPECT_TRUE(shown()->hidesBottomBarWhenPushed());
   back();
 
   NetCenter::defaultCenter()->LoginOut();

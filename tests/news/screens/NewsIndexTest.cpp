@@ -22,7 +22,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "store/SettingProfileManager.h"
-#include "support/AppTest.h"
+#include "support/ScreenTest.h"
 
 namespace vorn::test {
 namespace {
@@ -35,26 +35,18 @@ Json channel(int id, const std::string& name) { return {{"id", id}, {"name", nam
 
 const Json kChannels = Json::array({channel(2, "推荐"), channel(5, "手游"), channel(7, "攻略")});
 
-// The news screen at the root of a navigation stack in the key window.
-class NewsIndexTest : public AppTest {
+// The news screen at the root of a navigation stack over the home screen.
+class NewsIndexTest : public ScreenTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    ScreenTest::SetUp();
     registerNewsScenes();
-  }
-  void TearDown() override {
-    window.reset();
-    navigation.reset();
-    screen.reset();
-    AppTest::TearDown();
   }
 
   void open() {
     screen = ui::Storyboard::storyboardWithName("Main")->instantiate<NewsIndexViewController>("NewsIndexViewController");
     ASSERT_TRUE(screen);
-    navigation = BaseNavigationController::withRoot(screen);
-    window = ui::Window::makeKeyWindowWithRoot(navigation);
-    runPending();
+    navigation = present(screen);
   }
   // The strip's buttons as their titles, the shown one with "*".
   std::vector<std::string> strip() const {
@@ -78,9 +70,8 @@ class NewsIndexTest : public AppTest {
     return static_cast<std::size_t>(std::count(loaded.begin(), loaded.end(), address));
   }
   std::shared_ptr<NewsAddNewsItemsViewController> openChooser() {
-    screen->addNewsItemsClick(*screen->addNewsItems.lock());
-    runPending();
-    return std::dynamic_pointer_cast<NewsAddNewsItemsViewController>(navigation->topViewController());
+    tap("addNewsItems");
+    return top<NewsAddNewsItemsViewController>();
   }
   // The chooser's rows as "name", ticked with "✓", new with "(new)".
   static std::vector<std::string> rows(NewsAddNewsItemsViewController& chooser) {
@@ -111,7 +102,6 @@ class NewsIndexTest : public AppTest {
 
   std::shared_ptr<NewsIndexViewController> screen;
   std::shared_ptr<ui::NavigationController> navigation;
-  std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(NewsIndexTest, AFirstStartShowsTheDefaultChannelAndLoadsItsPage) {
@@ -165,13 +155,11 @@ TEST_F(NewsIndexTest, AChannelTappedInTheStripLoadsItsPageOnce) {
   SettingProfileManager::setNewsItemsWithVersion("3", kChannels);
   SettingProfileManager::setSelectedNewsItemsWithDict(Json{{"2", 2}, {"5", 5}, {"7", 7}});
   open();
-  stripButton(2)->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-  runPending();
+  tap("newsItem2");
   EXPECT_EQ(strip(), (std::vector<std::string>{"推荐", "手游", "攻略*"}));
   EXPECT_EQ(web()->request().url, channelPage(7));
   EXPECT_EQ(events(), (std::vector<std::string>{"推荐", "攻略", "kUMZiXunUserSelectedItem2"}));
-  stripButton(2)->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-  runPending();
+  tap("newsItem2");
   EXPECT_EQ(loads(channelPage(7)), 1u);
 }
 
@@ -185,7 +173,7 @@ TEST_F(NewsIndexTest, ChannelLinksStayAndAnyOtherLinkOpensTheArticle) {
 
   web()->clickLink("http://127.0.0.1:18080/news/article/1");
   runPending();
-  auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+  auto article = top<NewsDetailViewController>();
   ASSERT_TRUE(article);
   EXPECT_EQ(article->req.url, "http://127.0.0.1:18080/news/article/1");
   EXPECT_TRUE(article->hidesBottomBarWhenPushed());
@@ -198,8 +186,7 @@ TEST_F(NewsIndexTest, AFailedPageHidesUntilATapAndTheNetworkHidesAndShowsIt) {
   open();
   EXPECT_TRUE(web()->isHidden());
   ui::WebPages::registerPage(channelPage(2), {.title = "推荐"});
-  screen->find<ui::Control>("reloadControl")->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-  runPending();
+  tap("reloadControl");
   EXPECT_FALSE(web()->isHidden());
   EXPECT_EQ(web()->pageTitle(), "推荐");
 
@@ -216,8 +203,7 @@ TEST_F(NewsIndexTest, TheShownChannelKeepsItsMarkAndWhenItLeavesTheFirstIsShown)
   SettingProfileManager::setNewsItemsWithVersion("3", kChannels);
   SettingProfileManager::setSelectedNewsItemsWithDict(Json{{"2", 2}, {"5", 5}, {"7", 7}});
   open();
-  stripButton(2)->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-  runPending();
+  tap("newsItem2");
 
   // 手游 leaves the strip: 攻略 is still the one shown.
   auto chooser = openChooser();
