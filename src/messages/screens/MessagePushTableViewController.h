@@ -4,12 +4,7 @@
 
 #include "foundation/app/BaseTableViewController.h"
 #include "platform/core/Value.h"
-
-namespace ui {
-class Control;
-class Switch;
-class TableView;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

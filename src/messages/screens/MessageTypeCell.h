@@ -2,13 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class ImageView;
-class Label;
-class View;
-}  // namespace ui
 
 namespace vorn {
 

@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class BarButtonItem;
-class ImageView;
-}  // namespace ui
 
 namespace vorn {
 

@@ -7,12 +7,8 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "platform/core/Value.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/WebView.h"
-
-namespace ui {
-class Control;
-class ScrollView;
-}  // namespace ui
 
 namespace vorn {
 
