@@ -23,7 +23,7 @@ NewsPageProgress NewsPageProgress::attach(const std::shared_ptr<ui::WebView>& we
   page.relay->setWebViewProxyDelegate(screen);
   page.relay->setProgressDelegate(progress);
   page.bar = std::make_shared<ui::WebViewProgressView>(
-      ui::Rect{0, bottom - kBarHeight, ui::Screen::mainScreen().bounds().size.width, kBarHeight});
+      ui::Rect{0, bottom - kBarHeight, ui::screenWidth(), kBarHeight});
   page.bar->setName("webViewProgressView");
   page.bar->setAutoresizingMask(kFlexibleWidth | kFlexibleTopMargin);
   return page;
