@@ -143,6 +143,12 @@ std::map<std::string, Interpreter::Handler>& commands() {
          auto [name, url] = firstWord(c.rest);
          return fromDriver(ui::Driver::followLink(name, textArgument(url)), error);
        }},
+      {"trace",
+       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
+         if (!needs(c, 2, "trace NAME POINT [POINT...]", error)) return false;
+         return fromDriver(
+             ui::Driver::trace(c.words[0], std::vector<std::string>(c.words.begin() + 1, c.words.end())), error);
+       }},
       {"return",
        [](Interpreter&, const Interpreter::Call& c, std::string& error) {
          return fromDriver(ui::Driver::pressReturn(textArgument(c.rest)), error);

@@ -8,8 +8,8 @@ std::string usage() {
          "Without -c or --script, commands are read from standard input.\n"
          "Commands: show, tap NAME, type NAME TEXT, clear NAME, return [NAME], select NAME SECTION ROW,\n"
          "          alert BUTTON, swipe NAME left|right|up|down [POINTS], swipe NAME SECTION ROW left|right,\n"
-         "          back, tab N, wait SECONDS, open URL, push JSON, active, background, search, login,\n"
-         "          link NAME URL, quit\n"
+         "          trace NAME POINT [POINT...], back, tab N, wait SECONDS, open URL, push JSON, active,\n"
+         "          background, search, login, link NAME URL, quit\n"
          "return presses the return key of the text field being edited (or of the named one).\n"
          "search opens the keyword entry screen over the current screen, as the home page's search bar\n"
          "          will once the home page is built.\n"
@@ -18,6 +18,8 @@ std::string usage() {
          "link taps a link to URL on the page of the web view NAME.\n"
          "select taps a table row (or turns a picker's component SECTION to ROW); swipe drags a view\n"
          "          (scrolling, paging, pulling to refresh) or reveals a row's delete button.\n"
+         "trace draws a finger over NAME through the centres of its named parts in order (the points\n"
+         "          of a gesture grid: trace GesturePassWord gestureButton0 gestureButton1 ...).\n"
          "--clock jump (the default): the app's clock stands still between commands and `wait N`\n"
          "          moves it N seconds at once; --clock real: time passes as it does.\n";
 }

@@ -129,9 +129,11 @@ Reply categories(Call& call) {
 
 Reply subCategories(Call& call) {
   std::string categoryId = params::text(parameters(call), "BizCate");
+  // The sub-categories of no category is not a question this method answers.
+  if (categoryId.empty()) return Reply::failure(status::kBadField);
   json result = json::array();
   auto& games = call.state.collection("games");
-  if (!categoryId.empty() && games.is_array()) {
+  if (games.is_array()) {
     for (const auto& game : games) {
       for (const auto& category : listOf(game, "Categories")) {
         if (params::text(category, "Id") != categoryId || deleted(category)) continue;

@@ -24,7 +24,8 @@ struct Window {
 std::optional<Window> windowOf(const json& para) {
   auto begin = times::windowTime(params::text(para, "BeginTime"));
   auto end = times::windowTime(params::text(para, "EndTime"));
-  if (!begin || !end) return std::nullopt;
+  // A window that ends before it begins is refused, as the real server does.
+  if (!begin || !end || *end < *begin) return std::nullopt;
   return Window{*begin, *end};
 }
 

@@ -343,15 +343,17 @@ void NetRestDoBaseModel::getAccessTokenWithSuccessCallBack(NetAccessTokenModel::
 }
 
 void NetRestDoBaseModel::renewAccessTokenAfterRefusal(unsigned long retryCount) {
-  // Stored through this request only while it lives; a later request fetches its own if not.
-  std::weak_ptr<NetRestDoBaseModel> weak = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
+  // The new pair goes to the shared store even when this request is gone by then (its screen
+  // has usually let it go): otherwise the next request would make an exchange of its own.
   SharedAccessExchange::shared()->join(
       retryCount,
-      [weak](const std::string& token, const std::string& secret) {
-        if (auto self = weak.lock()) {
-          self->setAccessTokenDicWithAccessToken(token, secret);
-          self->saveAccessToken();
-        }
+      [](const std::string& token, const std::string& secret) {
+        if (secret.empty()) return;  // as a fetch before a request: a pair without a secret signs nothing
+        auto defaults = platform::UserDefaults::standard();
+        defaults->setObject(
+            platform::Json{{kAccessTokenKey, token}, {kAccessSecretKey, secret}, {kAccessTimeKey, nowSeconds()}},
+            kTokenKey);
+        defaults->synchronize();
       },
       nullptr);
 }

@@ -85,7 +85,9 @@ void CommoditySiftView::setModel(const std::shared_ptr<DataGameListModel>& listM
   if (!model) return;
   const long long kind = model->basictype.intValue();
   if (leftView) leftView->setGoodType(kind);
-  if (kind == 0) downloadSubCateDataWithCateId(model->cate);
+  // Sub-categories belong to a category: without one there is nothing to ask the server for.
+  const bool hasCategory = !model->cate.isNilOrNull() && !model->cate.stringValue().empty();
+  if (kind == 0 && hasCategory) downloadSubCateDataWithCateId(model->cate);
 }
 
 void CommoditySiftView::downloadSubCateDataWithCateId(const Value& cateId) {

@@ -44,6 +44,11 @@ Date nextBegin(Date begin, Date end, std::optional<Date> newest) {
   return std::max(begin, after);
 }
 
+// Where a poll begins: the stored begin, or `fallback` without one; never after the poll's end.
+// A begin ahead of now (the device clock was set back) would make every window end before it
+// begins, which the server refuses until the clock catches up.
+Date windowBegin(std::optional<Date> stored, Date end, Date fallback) { return std::min(stored.value_or(fallback), end); }
+
 void noteNewest(std::optional<Date>& newest, const platform::Value& record) {
   auto time = platform::PropertyList::dateOf(record["time"]);
   if (time && (!newest || *time > *newest)) newest = time;
@@ -120,7 +125,7 @@ void NetCenter::getMessagesWithSuccess(CallBack success, CallBack Faild,
   if (!user || !user->isLogin || !RequestModel) return;
   const std::string key = user->UserID + kMessageBeginTimeSuffix;
   const Date end = Date::now();
-  const Date begin = platform::UserDefaults::standard()->dateForKey(key).value_or(end);
+  const Date begin = windowBegin(platform::UserDefaults::standard()->dateForKey(key), end, end);
 
   RequestModel->ReTryCount = 3;
   RequestModel->pamaToken = user->Token;
@@ -180,9 +185,8 @@ void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild,
                                                std::shared_ptr<NetMessageBroadcastGetModel> RequestModel) {
   if (!RequestModel) return;
   const Date end = Date::now();
-  const Date begin = platform::UserDefaults::standard()
-                         ->dateForKey(kBroadcastTimeKey)
-                         .value_or(end.addingTimeInterval(-kFirstBroadcastLookBack));
+  const Date begin = windowBegin(platform::UserDefaults::standard()->dateForKey(kBroadcastTimeKey), end,
+                                 end.addingTimeInterval(-kFirstBroadcastLookBack));
 
   std::weak_ptr<NetCenter> weak = weak_from_this();
   auto request = RequestModel;

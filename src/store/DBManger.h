@@ -135,7 +135,7 @@ class DBManger {
   // The failure closure is never called.
   void getZujiListWithSuccessCallBack(std::function<void(platform::Value)> success,
                                       std::function<void()> FairluerCallBack);
-  // A list of {"Content", "CategoryId"} of the first three categories, newest first.
+  // A list of {"Content", "CategoryId"} of the categories given (every one of them), newest first.
   void getZujiListWithCategoryId(const std::vector<long long>& categoryIds,
                                  std::function<void(platform::Value)> successCallBack);
   // Deletes the footprint of that JSON text; isSuccess also when none was stored.

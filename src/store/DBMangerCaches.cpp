@@ -292,16 +292,22 @@ void DBManger::getZujiListWithSuccessCallBack(std::function<void(platform::Value
 
 void DBManger::getZujiListWithCategoryId(const std::vector<long long>& categoryIds,
                                          std::function<void(platform::Value)> successCallBack) {
-  auto category = [&](std::size_t i) {
-    return i < categoryIds.size() ? platform::sql::Param(categoryIds[i]) : platform::sql::Param();
-  };
+  // Every category asked for (the goods detail's history asks for four): one bound value each.
+  std::string placeholders;
+  std::vector<platform::sql::Param> params;
+  for (long long id : categoryIds) {
+    placeholders += placeholders.empty() ? "?" : ",?";
+    params.emplace_back(id);
+  }
   std::vector<platform::Json> rows;
-  dbframe::inTransaction(db_Path, [&](Database& db) {
-    return dbframe::readRows(db, rows,
-                             "select * from app_ZuJiCacheList where CategoryID = ? or CategoryID = ? or "
-                             "CategoryID = ? order by creatDate DESC, serial DESC limit 0,20",
-                             {category(0), category(1), category(2)});
-  });
+  if (!params.empty()) {
+    dbframe::inTransaction(db_Path, [&](Database& db) {
+      return dbframe::readRows(db, rows,
+                               "select * from app_ZuJiCacheList where CategoryID in (" + placeholders +
+                                   ") order by creatDate DESC, serial DESC limit 0,20",
+                               params);
+    });
+  }
   if (successCallBack) successCallBack(footprints(rows, false));
 }
 

@@ -54,6 +54,10 @@ bool direct(const std::string& path, const std::function<void(Database& db)>& wo
 
 std::optional<std::vector<platform::Json>> queryRows(Database& db, std::string_view sql,
                                                      std::initializer_list<Param> params) {
+  return queryRows(db, sql, platform::sql::Params(params.begin(), params.size()));
+}
+
+std::optional<std::vector<platform::Json>> queryRows(Database& db, std::string_view sql, platform::sql::Params params) {
   auto rs = db.executeQuery(sql, params);
   if (!rs) return std::nullopt;
   std::vector<platform::Json> rows;
@@ -81,6 +85,10 @@ std::optional<bool> queryFindsRow(Database& db, std::string_view sql, std::initi
 
 bool readRows(Database& db, std::vector<platform::Json>& rows, std::string_view sql,
               std::initializer_list<Param> params) {
+  return readRows(db, rows, sql, platform::sql::Params(params.begin(), params.size()));
+}
+
+bool readRows(Database& db, std::vector<platform::Json>& rows, std::string_view sql, platform::sql::Params params) {
   auto read = queryRows(db, sql, params);
   if (!read) return false;
   rows = std::move(*read);

@@ -44,6 +44,7 @@ bool direct(const std::string& path, const std::function<void(Database& db)>& wo
 // Every row of the query as a dictionary (NULL columns left out); none when the query failed.
 std::optional<std::vector<platform::Json>> queryRows(Database& db, std::string_view sql,
                                                      std::initializer_list<Param> params = {});
+std::optional<std::vector<platform::Json>> queryRows(Database& db, std::string_view sql, platform::sql::Params params);
 // The first column of the first row as an integer; none when the query failed or gave no row.
 std::optional<std::int64_t> queryInteger(Database& db, std::string_view sql, std::initializer_list<Param> params = {});
 // Whether the query finds a row; none when it failed.
@@ -51,6 +52,8 @@ std::optional<bool> queryFindsRow(Database& db, std::string_view sql, std::initi
 // Every row of the query into `rows`; false (and `rows` untouched) when the query failed.
 bool readRows(Database& db, std::vector<platform::Json>& rows, std::string_view sql,
               std::initializer_list<Param> params = {});
+// The same with as many values as the caller has (a list of ids, one placeholder each).
+bool readRows(Database& db, std::vector<platform::Json>& rows, std::string_view sql, platform::sql::Params params);
 
 // Tells the caller how a call ended: the success callback with the result, or the failure one.
 template <class Result>

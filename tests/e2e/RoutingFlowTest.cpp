@@ -131,6 +131,32 @@ TEST_F(RoutingFlowTest, ALinkedScreenFlipsInOverTheSelectedTab) {
   EXPECT_TRUE(has(run("back; show"), "screen: MeInfoCenterController"));
 }
 
+// An order link without an order id opens nothing: no order is asked for, and nobody (logged in
+// or not) is told to log in again.
+TEST_F(RoutingFlowTest, AnOrderLinkWithoutAnOrderOpensNothing) {
+  launch();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
+  struct Case {
+    const char* link;
+    bool loggedIn;
+  };
+  const Case kCases[] = {{"bVorn://LoKitQR?OrderId=&ServiceType=1", false},
+                         {"bVorn://LoKitQR?ServiceType=2", false},
+                         {"bVorn://LoKitQR?OrderId=&ServiceType=1", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.link) + (c.loggedIn ? " logged in" : ""));
+    if (c.loggedIn) logIn();
+    marketplace->clearRequestLog();
+    run(std::string("open \"") + c.link + "\"");
+    interpreter->settle();
+    const std::string shown = run("wait 1; show");
+    EXPECT_TRUE(has(shown, "screen: IndexStartViewController")) << shown;
+    EXPECT_FALSE(has(shown, "alert:")) << shown;
+    for (const auto& record : marketplace->requestLog()) EXPECT_NE(record.method, "Zamet.trade.order.detail.get");
+    EXPECT_EQ(bool(NetCenter::defaultCenter()->loginUser()), c.loggedIn);
+  }
+}
+
 TEST_F(RoutingFlowTest, AnOrderAssistantPushIsAnsweredOnTheUnlockScreen) {
   launch();
   run("swipe scrollView left; swipe scrollView left; swipe scrollView left");

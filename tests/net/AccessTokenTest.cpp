@@ -134,16 +134,30 @@ TEST_F(AccessTokenTest, Status63FailsOnceAndAFreshPairIsStoredAfterwards) {
   EXPECT_EQ(received("rest.do").back().parameters.at("accessToken"), storedPair()["accessTokenKey"].stringValue());
 }
 
-TEST_F(AccessTokenTest, PairAfterStatus63IsDroppedWhenItsRequestIsGone) {
-  EXPECT_EQ(run(echo())->successes, 1);
-  marketplace->expireAccessTokens();
-  auto outcome = run(echo());  // the request object is dropped right here
-  EXPECT_EQ(outcome->failures, 1);
-  ASSERT_TRUE(runUntil([&] { return received("access.do").size() == 2 && marketplace->requestLog().back().httpStatus; }));
-  runPending();
-  EXPECT_FALSE(storedPair().isObject());  // blanked by the coordinator, nothing stored since
-  EXPECT_EQ(run(echo())->successes, 1);    // the next request fetched its own
-  EXPECT_EQ(received("access.do").size(), 3u);
+// The pair fetched after a Status 63 goes to the shared store whether or not the request that
+// got the 63 still lives (a screen usually lets it go with the failure): the next request uses
+// it, and no third exchange is made.
+TEST_F(AccessTokenTest, PairAfterStatus63IsKeptWhenItsRequestIsGone) {
+  struct Case {
+    const char* what;
+    bool keepRequest;
+  };
+  for (const auto& c : {Case{"the request let go", false}, Case{"the request kept", true}}) {
+    SCOPED_TRACE(c.what);
+    platform::UserDefaults::standard()->removeObjectForKey("tokenKey");
+    marketplace->clearRequestLog();
+    EXPECT_EQ(run(echo())->successes, 1);
+    marketplace->expireAccessTokens();
+    auto request = echo();
+    auto outcome = run(request);
+    if (!c.keepRequest) request.reset();
+    EXPECT_EQ(outcome->failures, 1);
+    ASSERT_TRUE(runUntil([&] { return storedPair().isObject(); }));
+    EXPECT_EQ(received("access.do").size(), 2u);
+    EXPECT_EQ(run(echo())->successes, 1);
+    EXPECT_EQ(received("access.do").size(), 2u) << "the next request uses the stored pair";
+    EXPECT_EQ(received("rest.do").back().parameters.at("accessToken"), storedPair()["accessTokenKey"].stringValue());
+  }
 }
 
 TEST_F(AccessTokenTest, ExchangeFailuresFailTheAskingRequest) {

@@ -208,6 +208,42 @@ TEST_F(NetCenterMessagesTest, AFailedPollLeavesTheWindowForTheNextOne) {
   EXPECT_EQ(stored(2, "10001"), (std::vector<std::string>{"p10001-2"}));
 }
 
+// When the device clock is set back, a stored begin lies after now: the poll then asks from now
+// (a window that ended before it began would be refused until the clock caught up), and the
+// next poll goes on from there.
+TEST_F(NetCenterMessagesTest, ABeginAfterNowIsBroughtBackToNow) {
+  struct Case {
+    const char* what;
+    const char* method;
+    const char* key;
+    std::function<std::shared_ptr<Outcome>()> poll;
+  };
+  const Case kCases[] = {
+      {"personal", kPersonal, "10001MessageBeginTime", [this] { return pollPersonal(); }},
+      {"broadcasts", kBroadcast, "messageBroadcastTime", [this] { return pollBroadcasts(); }},
+  };
+  logIn("10001");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    clock().set(at(400).timeIntervalSince1970());
+    ASSERT_EQ(c.poll()->successes, 1);
+    const auto storedBefore = std::make_pair(stored(1), stored(2, "10001"));
+    const auto sent = received(c.method).size();
+
+    clock().set(at(-7200).timeIntervalSince1970());  // the clock set back two hours
+    ASSERT_GT(*storedDate(c.key), at(-7200));
+    EXPECT_EQ(c.poll()->successes, 1);
+    ASSERT_EQ(received(c.method).size(), sent + 1);
+    EXPECT_EQ(windowOf(received(c.method).back()), std::make_pair(text(at(-7200)), text(at(-7200))));
+    EXPECT_EQ(storedDate(c.key), at(-7200));
+    EXPECT_EQ(std::make_pair(stored(1), stored(2, "10001")), storedBefore) << "nothing stored twice";
+
+    clock().advance(600);
+    EXPECT_EQ(c.poll()->successes, 1);
+    EXPECT_EQ(windowOf(received(c.method).back()), std::make_pair(text(at(-7200)), text(at(-6600))));
+  }
+}
+
 TEST_F(NetCenterMessagesTest, MessagesTheStoreCouldNotKeepAreAskedForAgain) {
   logIn("10001");
   clock().advance(400);

@@ -131,6 +131,9 @@ TEST_F(CatalogueTest, SubCategoriesOfACategory) {
             reply["BizResult"]);
   EXPECT_EQ(call("zamet.lm.new.bizcategorytype.get", {{"BizCate", materialId}})["BizResult"], json::array());
   EXPECT_EQ(call("zamet.lm.new.bizcategorytype.get", {{"BizCate", "1"}})["BizResult"], json::array());
+  // Without a category the question has no answer.
+  for (const json& para : {json::object(), json{{"BizCate", ""}}, json{{"BizCate", nullptr}}})
+    EXPECT_EQ(call("zamet.lm.new.bizcategorytype.get", para)["Status"], 60) << para;
 }
 
 // The seed is generated: every offer must point at a game, area, server, camp and category

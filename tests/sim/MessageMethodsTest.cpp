@@ -63,7 +63,10 @@ TEST_F(MessageMethodsTest, PersonalMessagesAreTheTokensOwnInTheWindow) {
   // The window is [begin, end): a message at the end comes with the next window.
   EXPECT_EQ(ids(personal(buyer, "10001", kT0, kT0 + 120)["BizResult"]), (std::vector<std::string>{"p10001-1"}));
   EXPECT_EQ(ids(personal(buyer, "10001", kT0 + 120, kT0 + 121)["BizResult"]), (std::vector<std::string>{"p10001-2"}));
-  EXPECT_TRUE(personal(buyer, "10001", kT0 + 400, kT0)["BizResult"].empty());  // inverted
+  // A window that ends before it begins is refused; an empty one (begin = end) holds nothing.
+  EXPECT_EQ(personal(buyer, "10001", kT0 + 400, kT0)["Status"], 60);
+  EXPECT_EQ(broadcasts(kT0 + 400, kT0)["Status"], 60);
+  EXPECT_TRUE(personal(buyer, "10001", kT0 + 120, kT0 + 120)["BizResult"].empty());
   // Another user's messages are never sent, whoever the request names.
   EXPECT_TRUE(personal(buyer, "10002", kT0, kT0 + 400)["BizResult"].empty());
   EXPECT_EQ(ids(personal(seller, "10002", kT0 + 300, kT0 + 301)["BizResult"]), (std::vector<std::string>{"p10002-5"}));

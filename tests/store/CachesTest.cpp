@@ -246,19 +246,34 @@ TEST_F(CachesTest, TheTwentyNewestFootprintsAreKeptNewestFirst) {
   EXPECT_EQ(contents(footprints())[1], R"({"offer":"a"})");
 }
 
-TEST_F(CachesTest, FootprintsOfTheFirstThreeCategoriesOnly) {
-  for (int category = 1; category <= 5; ++category) {
+// Every category asked for is read: the goods detail's history asks for the four offer
+// categories, gold offers (2) among them.
+TEST_F(CachesTest, FootprintsOfEveryCategoryAskedFor) {
+  for (int category = 1; category <= 8; ++category) {
     db->cacheZujiWith(Json{{"c", category}}, category);
     clock().advance(1);
   }
-  platform::Value list;
-  db->getZujiListWithCategoryId({1, 3, 4, 5}, [&](platform::Value v) { list = v; });
-  EXPECT_EQ(contents(list), (Texts{R"({"c":4})", R"({"c":3})", R"({"c":1})"}));
-  EXPECT_TRUE(list[0]["CreatDate"].isNil());
-  EXPECT_EQ(list[0]["CategoryId"].json(), 4);
-  // Fewer than three numbers only match those given.
-  db->getZujiListWithCategoryId({2}, [&](platform::Value v) { list = v; });
-  EXPECT_EQ(contents(list), (Texts{R"({"c":2})"}));
+  struct Case {
+    std::vector<long long> asked;
+    Texts found;
+  };
+  const Case kCases[] = {
+      {{2, 4, 6, 8}, {R"({"c":8})", R"({"c":6})", R"({"c":4})", R"({"c":2})"}},
+      {{1, 3, 4, 5}, {R"({"c":5})", R"({"c":4})", R"({"c":3})", R"({"c":1})"}},
+      {{2}, {R"({"c":2})"}},
+      {{9}, {}},
+      {{}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.asked.size());
+    platform::Value list;
+    db->getZujiListWithCategoryId(c.asked, [&](platform::Value v) { list = v; });
+    EXPECT_EQ(contents(list), c.found);
+    if (!c.found.empty()) {
+      EXPECT_TRUE(list[0]["CreatDate"].isNil());
+      EXPECT_TRUE(list[0]["CategoryId"].isInteger());
+    }
+  }
 }
 
 TEST_F(CachesTest, DeletingAFootprintByItsText) {

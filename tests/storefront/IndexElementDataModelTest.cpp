@@ -32,6 +32,9 @@ TEST_F(IndexElementDataModelTest, ALinksHostNamesTheActionAndItsQueryTheValues) 
       {"bVorn://CardOrder?id=77&Type=4", nullptr, {{"CommodityId", "77"}, {"CardType", "4"}}},
       {"bVorn://CardOrder?id=77", nullptr, {{"CommodityId", "77"}}},
       {"bVorn://LoKitQR?OrderId=5566&ServiceType=1", 143, {{"OrderId", "5566"}, {"ServiceType", "1"}}},
+      // An order detail without an order leads nowhere.
+      {"bVorn://LoKitQR?OrderId=&ServiceType=1", nullptr, {{"OrderId", ""}, {"ServiceType", "1"}}},
+      {"bVorn://LoKitQR?ServiceType=1", nullptr, {{"ServiceType", "1"}}},
       {"bVorn://gooddetail?id=1", nullptr, {{"CommodityId", "1"}}},
       {"bVorn://GoodDetail", 134, json::object()},
       {"bVorn://GoodDetail?id=1&id=2", 134, {{"CommodityId", "2"}}},

@@ -49,8 +49,14 @@ void storeCounter(const char* keyFormat, long long value) {
 
 long long nowSeconds() { return static_cast<long long>(platform::Date::now().timeIntervalSince1970()); }
 
-long long lockoutLeft(long long start) {
-  const long long elapsed = nowSeconds() - start;
+long long lockoutLeft(const char* startKeyFormat) {
+  const long long now = nowSeconds();
+  long long start = storedCounter(startKeyFormat);
+  if (start > now) {
+    start = now;
+    storeCounter(startKeyFormat, start);
+  }
+  const long long elapsed = now - start;
   return elapsed < kLockoutSeconds + 1 ? kLockoutSeconds - elapsed : 0;
 }
 

@@ -40,8 +40,10 @@ long long storedCounter(const char* keyFormat);
 void storeCounter(const char* keyFormat, long long value);
 // Whole seconds since 1970, now.
 long long nowSeconds();
-// Seconds of a lockout that began at `start` still to run (0 when it has run out).
-long long lockoutLeft(long long start);
+// Seconds still to run of the lockout whose start is stored under the key format (0 when it
+// has run out). A start that lies ahead of now (the clock was set back) counts from now and is
+// stored so: a lockout never lasts longer than its length.
+long long lockoutLeft(const char* startKeyFormat);
 // "%ld分%ld秒" of the seconds left.
 std::string countDownText(long long seconds);
 // The message line grows to 1.5 times in 0.2 s and back in 0.2 s after 0.2 s, then `done`.

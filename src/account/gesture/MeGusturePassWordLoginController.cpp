@@ -99,7 +99,7 @@ void MeGusturePassWordLoginController::viewWillAppear(bool animated) {
     showLabel->setTextColor(ui::Color::redColor());
   }
   if (start != 0) {
-    timeCountDown = lockoutLeft(start);
+    timeCountDown = lockoutLeft(kErrorTimeCount);
     if (timeCountDown > 0) GesturePassWord->setUserInteractionEnabled(false);
     countDown();
   }

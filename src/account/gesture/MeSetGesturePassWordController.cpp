@@ -83,7 +83,7 @@ void MeSetGesturePassWordController::viewWillAppear(bool animated) {
     messageLabel->setTextColor(ui::Color::redColor());
   }
   if (start != 0) {
-    timeCountDown = lockoutLeft(start);
+    timeCountDown = lockoutLeft(kSetErrorTimeCount);
     if (timeCountDown > 0) gesturePassWord->setUserInteractionEnabled(false);
     scheduleCountDown();
   }

@@ -32,6 +32,7 @@ ui::Color grey(int level) { return ui::Color::rgb255(level, level, level); }
 
 LoginQuickValPhoneController::~LoginQuickValPhoneController() {
   if (countDownTimer_) countDownTimer_->invalidate();
+  if (sendRequest_) sendRequest_->cancleOperation();
   for (const auto& weak : {userPhoneField, userSmsField})
     if (auto field = weak.lock()) field->setDelegate(nullptr);
 }
@@ -159,10 +160,30 @@ void LoginQuickValPhoneController::userMobileFieldChanged(ui::Control&) {
         warn("手机号码格式不对");
       }
     }
+    if (!codeNumber_.empty() && bareNumber() != codeNumber_) forgetCode();
     return;
   }
   if (!text.empty() && text.back() == ' ') field->setText(text.substr(0, text.size() - 1));
   loginPhoneNumber = field->text();
+  if (!codeNumber_.empty() && bareNumber() != codeNumber_) forgetCode();
+}
+
+void LoginQuickValPhoneController::forgetCode() {
+  if (sendRequest_) sendRequest_->cancleOperation();
+  sendRequest_.reset();
+  codeNumber_.clear();
+  loginSmsToken.reset();
+  phoneNumberTemp.reset();
+  currentSec = 0;
+  if (countDownTimer_) countDownTimer_->invalidate();
+  countDownTimer_.reset();
+  if (auto code = userSmsField.lock()) code->setText("");
+  if (auto spinner = sendSmsActivity.lock()) spinner->stopAnimating();
+  if (auto button = sendSmsButton.lock()) {
+    button->setEnabled(true);
+    button->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
+    button->setTitle("获取验证码", ui::ControlStates::Normal);
+  }
 }
 
 void LoginQuickValPhoneController::smsCodeFieldChanged(ui::Control&) {
@@ -204,6 +225,8 @@ void LoginQuickValPhoneController::getQuickLoginSMSCode() {
   auto request = NetRestDoBaseModel::create<NetQuickLoginSendSMSModel>();
   request->ReTryCount = 2;
   const std::string number = bareNumber();
+  codeNumber_ = number;
+  sendRequest_ = request;
   platform::Value params;
   if (loginSmsToken && !loginSmsToken->empty() && phoneNumberTemp == number) {
     params = request->getPamaDictWithMobileNum(number, true, *loginSmsToken);
@@ -219,7 +242,8 @@ void LoginQuickValPhoneController::getQuickLoginSMSCode() {
       params,
       [weak, request, stopSpinner] {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || self->sendRequest_ != request) return;
+        self->sendRequest_.reset();
         stopSpinner(*self);
         if (request->ResultNo.intValue() == 0) {
           // A resend's object built no first-send parameters: its number is empty.
@@ -236,7 +260,8 @@ void LoginQuickValPhoneController::getQuickLoginSMSCode() {
       },
       [weak, request, stopSpinner] {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || self->sendRequest_ != request) return;
+        self->sendRequest_.reset();
         stopSpinner(*self);
         self->currentSec = 0;
         self->countDown();

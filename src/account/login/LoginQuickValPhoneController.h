@@ -18,12 +18,14 @@ class Label;
 namespace vorn {
 
 class BaseButton;
+class NetQuickLoginSendSMSModel;
 
 // Scene "LoginQuickValPhoneController" of "LoginAndSign": the SMS quick login. The user types a
 // mainland mobile number (shown grouped 3-4-4), asks for a code, which the server sends with an
 // SMS token, and logs in with the code and that token; the number itself is not sent with the
 // login. A send waits 60 seconds before the next; a resend to the same number reuses the token.
-// Main run loop only.
+// A code belongs to the number it was sent to: changing the number drops the code, its token,
+// the countdown and any send still under way. Main run loop only.
 class LoginQuickValPhoneController : public BaseTableViewController, public ui::TextFieldDelegate {
  public:
   static constexpr std::int64_t kResendSeconds = 60;
@@ -73,9 +75,15 @@ class LoginQuickValPhoneController : public BaseTableViewController, public ui::
  private:
   std::string bareNumber() const;
   void tick();
+  // Forgets the code of the number the user has just changed: the token, the typed code, the
+  // countdown and the send under way; the send button is as it was before any send.
+  void forgetCode();
 
   std::shared_ptr<ui::TableViewCell> rows_[2];
   platform::TimerHandle countDownTimer_;
+  // The bare number the last send went to, and that send while it is under way.
+  std::string codeNumber_;
+  std::shared_ptr<NetQuickLoginSendSMSModel> sendRequest_;
 };
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "account/login/AuthorisationWait.h"
 #include "foundation/app/BaseTableViewController.h"
 #include "foundation/app/WeChatApiManagerDelegate.h"
 #include "foundation/app/WeiboApiManagerDelegate.h"
@@ -149,6 +150,9 @@ class MeLoginController : public BaseTableViewController,
   std::weak_ptr<MeLoginController> weakSelf();
 
   platform::TimerHandle quickLoginTimer_;
+  // The WeChat and Weibo authorisations asked for and not yet answered.
+  AuthorisationWait weChatAuthorisation_;
+  AuthorisationWait weiboAuthorisation_;
 };
 
 }  // namespace vorn

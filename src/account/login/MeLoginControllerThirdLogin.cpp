@@ -42,11 +42,21 @@ void MeLoginController::thirdLogin(ui::Control& sender) {
 }
 
 void MeLoginController::sendWXAuthRequest() {
-  platform::outside::WeChatApi::shared()->sendAuthReq("snsapi_message,snsapi_userinfo,snsapi_friend,snsapi_contact",
-                                                     deployValue("outside.weChatAppId"));
+  // The state WeChat echoes is new and unguessable for each request, so that an answer opened
+  // by anyone else (with the app id, say) is not taken for this one.
+  const auto state = weChatAuthorisation_.beginWithState();
+  if (!state) {
+    warn("微信授权失败");
+    return;
+  }
+  if (!platform::outside::WeChatApi::shared()->sendAuthReq(
+          "snsapi_message,snsapi_userinfo,snsapi_friend,snsapi_contact", *state)) {
+    weChatAuthorisation_.end();
+  }
 }
 
 void MeLoginController::managerDidRecvAuthResponse(const platform::outside::WeChatAuthResponse& response) {
+  if (!weChatAuthorisation_.accept(response.state)) return;
   if (response.code.empty()) {
     warn("微信授权失败");
     return;
@@ -71,10 +81,14 @@ void MeLoginController::tencentDidNotLogin(bool) { warn("QQ授权失败"); }
 void MeLoginController::tencentDidNotNetWork() { warn("请检查网络"); }
 
 void MeLoginController::sendWeiboSsoRequest() {
-  platform::outside::WeiboApi::shared()->sendAuthorizeRequest(deployValue("outside.weiboRedirectURI"), "all");
+  weiboAuthorisation_.begin();
+  if (!platform::outside::WeiboApi::shared()->sendAuthorizeRequest(deployValue("outside.weiboRedirectURI"), "all")) {
+    weiboAuthorisation_.end();
+  }
 }
 
 void MeLoginController::managerDidRecvWBAuthorizeResponse(const platform::outside::WeiboAuthorizeResponse& response) {
+  if (!weiboAuthorisation_.accept("")) return;
   if (response.accessToken.empty() || response.userID.empty()) {
     warn("微博授权失败");
     return;

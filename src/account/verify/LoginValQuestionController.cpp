@@ -206,7 +206,7 @@ void LoginValQuestionController::nextBtnClick(ui::Control&) {
         if (!self) return;
         const long long result = request->ResultNo.intValue();
         if (result == 0) {
-          pushLoginBindPhone(*self, self->SignNo, self->phoneNum, true);
+          pushLoginBindPhone(*self, self->SignNo, self->phoneNum);
         } else if (result == -519) {
           accountform::overlayError("密码提示问题或答案错误", 1.5);
         }

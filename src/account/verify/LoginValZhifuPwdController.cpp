@@ -15,13 +15,12 @@
 
 namespace vorn {
 
-void pushLoginBindPhone(ui::ViewController& from, const std::string& SignNo, const std::string& phoneNum,
-                        bool onlyShowPhoneNum) {
+void pushLoginBindPhone(ui::ViewController& from, const std::string& SignNo, const std::string& phoneNum) {
   auto screen = UIKitHelper::getLoginAndSignStoryBoard()->instantiate<LoginBindPhoneController>("loginBindPhone");
   if (!screen) return;
   screen->SignNo = SignNo;
   screen->phoneNum = phoneNum;
-  if (onlyShowPhoneNum) screen->isOnlyShowPhoneNum = true;
+  screen->isOnlyShowPhoneNum = true;
   if (auto nav = from.navigationController()) nav->pushViewController(screen, true);
 }
 
@@ -84,7 +83,7 @@ void LoginValZhifuPwdController::nextBtnClick(ui::Control&) {
         if (!self) return;
         const long long result = request->ResultNo.intValue();
         if (result == 0) {
-          pushLoginBindPhone(*self, self->SignNo, self->phoneNum, false);
+          pushLoginBindPhone(*self, self->SignNo, self->phoneNum);
         } else if (result == -519) {
           accountform::overlayError("密码提示问题或答案错误", 1.5);
         }

@@ -45,8 +45,8 @@ class LoginValZhifuPwdController : public BaseTableViewController {
 };
 
 // Opens the phone binding (scene "loginBindPhone" of "LoginAndSign") after the second check,
-// with the ticket and the checked number; read-only when `onlyShowPhoneNum`.
-void pushLoginBindPhone(ui::ViewController& from, const std::string& SignNo, const std::string& phoneNum,
-                        bool onlyShowPhoneNum);
+// with the ticket and the checked number, read-only from both checks: the binding sends only the
+// ticket, so the server binds the checked number whatever the field would show.
+void pushLoginBindPhone(ui::ViewController& from, const std::string& SignNo, const std::string& phoneNum);
 
 }  // namespace vorn

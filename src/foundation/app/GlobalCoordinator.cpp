@@ -61,10 +61,19 @@ void GlobalCoordinator::receiveOpenAPIStatuSignal(const platform::Value& reply) 
     return;
   }
   if (status != 50) return;
+  auto center = NetCenter::defaultCenter();
+  auto user = center->loginUser();
+  const bool loggedIn = user && user->isLogin;
   auto current = currentController.lock();
-  if (current && current->className() == "MeLoginController") return;
-  receiveLoginStatusFailedWithInfoStatus(reply["FeedBackResult"].intValue());
-  NetCenter::defaultCenter()->LoginOut();
+  if (current && current->className() == "MeLoginController") {
+    // The login screen is up already: no second one and no alert, but the refused token must
+    // not go on being sent.
+    center->LoginOut();
+    return;
+  }
+  // Only a user who was logged in is told to log in again.
+  if (loggedIn) receiveLoginStatusFailedWithInfoStatus(reply["FeedBackResult"].intValue());
+  center->LoginOut();
   presentLoginController(presentingController());
 }
 
@@ -94,6 +103,8 @@ void GlobalCoordinator::presentLoginController(const std::shared_ptr<ui::ViewCon
 }
 
 void GlobalCoordinator::presentGestureViewController() {
+  // One lock at a time: a second one over it would outlive the first one's removal.
+  if (meGustureVC) return;
   if (auto user = NetCenter::defaultCenter()->loginUser()) {
     SettingProfileManager::setGesturePassWordDateByUid(user->UserID, platform::Date::now());
   }
@@ -103,9 +114,11 @@ void GlobalCoordinator::presentGestureViewController() {
   meGustureVC = lock;
   if (auto screen = std::dynamic_pointer_cast<GestureLockScreen>(lock)) {
     std::weak_ptr<GlobalCoordinator> weak = weak_from_this();
-    screen->RemoveGusture = [weak] {
+    std::weak_ptr<ui::ViewController> weakLock = lock;
+    screen->RemoveGusture = [weak, weakLock] {
       auto self = weak.lock();
-      if (!self || !self->meGustureVC) return;
+      // Only the lock that is shown takes itself away, and only once.
+      if (!self || !self->meGustureVC || self->meGustureVC != weakLock.lock()) return;
       // The lock screen is running this very action: it is let go on the next turn.
       auto lockScreen = self->meGustureVC;
       self->meGustureVC.reset();

@@ -7,6 +7,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/provider.h>
+#include <openssl/rand.h>
 
 namespace platform::crypto {
 
@@ -172,6 +173,14 @@ std::optional<std::string> rc4(std::string_view data, std::string_view key) {
     byte = static_cast<char>(static_cast<std::uint8_t>(byte) ^ k);
   }
   return output;
+}
+
+std::optional<std::string> randomBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  if (count == 0) return bytes;
+  if (count > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) return std::nullopt;
+  return bytes;
 }
 
 std::string base64Encode(std::string_view data) {

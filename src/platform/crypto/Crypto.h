@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ std::optional<std::string> desCbcDecrypt(std::string_view cipher, std::string_vi
 // RC4 keystream XOR from the start of the stream (no bytes dropped). `key` must be 1 to 256
 // bytes; an empty optional otherwise.
 std::optional<std::string> rc4(std::string_view data, std::string_view key);
+
+// `count` bytes from the system's cryptographic random source, as unpredictable values
+// (request states, nonces) need; none when the source fails.
+std::optional<std::string> randomBytes(std::size_t count);
 
 // Base64, standard alphabet, "=" padding, no line breaks.
 std::string base64Encode(std::string_view data);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -282,6 +283,23 @@ Result Driver::swipe(const std::string& nameOrTitle, const std::string& directio
   auto translation = directionOf(direction, distance);
   if (!translation) return Result::failure("a swipe goes left, right, up or down, not " + direction);
   if (!target.view->drag(*translation, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::trace(const std::string& name, const std::vector<std::string>& through) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string error;
+  auto target = locate(name, &error);
+  if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
+  if (through.empty()) return Result::failure("a trace goes through at least one point");
+  std::vector<Point> path;
+  for (const auto& pointName : through) {
+    auto point = target.view->find(pointName);
+    if (!point || point == target.view) return Result::failure(name + " has no " + pointName);
+    const Size size = point->bounds().size;
+    path.push_back(point->convertPoint(Point{size.width / 2, size.height / 2}, nullptr));
+  }
+  if (!TouchDriver::trace(*target.view, path, &error)) return Result::failure(error);
   return Result::success();
 }
 

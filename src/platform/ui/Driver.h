@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -49,6 +50,9 @@ class Driver {
   // table scrolls (content follows the finger), a pan or swipe recogniser takes it, a pager
   // turns its page; a swipe down on a table with a refresh header pulls it.
   static Result swipe(const std::string& nameOrTitle, const std::string& direction, double distance = 0);
+  // A finger drawn over the named view through the centres of its named subviews, in order
+  // (the points of a gesture grid, say), and lifted at the last.
+  static Result trace(const std::string& name, const std::vector<std::string>& through);
   // A left swipe on a table row (showing its delete button), or a right swipe putting it away.
   static Result swipeRow(const std::string& name, long section, long row, const std::string& direction);
   // A tap on a link of the page that the web view of that name shows: the view loads the address

@@ -245,4 +245,50 @@ bool TouchDriver::drag(View& target, Point start, Point translation, Point veloc
   return false;
 }
 
+bool TouchDriver::trace(View& target, const std::vector<Point>& path, std::string* error) {
+  auto keep = target.weak_from_this().lock();
+  if (path.empty()) {
+    if (error) *error = "a trace needs at least one point";
+    return false;
+  }
+  Touch touch{target.weak_from_this(), path.front(), 1};
+  auto list = candidates(target, touch, [](const GestureRecognizer& r, const View&) {
+    return dynamic_cast<const PanGestureRecognizer*>(&r) != nullptr;
+  });
+  for (auto& c : list) {
+    auto& r = *c.recognizer;
+    auto* pan = static_cast<PanGestureRecognizer*>(&r);
+    TouchSteps::setLocation(r, path.front(), true);
+    pan->start_ = path.front();
+    pan->velocity_ = Point{0, 0};
+    if (!shouldBegin(r)) {
+      TouchSteps::finish(r);
+      continue;
+    }
+    std::vector<Touch> touches{touch};
+    target.touchesBegan(touches);
+    if (r.cancelsTouchesInView()) target.touchesCancelled(touches);
+    TouchSteps::transition(r, State::Began);
+    // Steps of a quarter of each leg, so that the finger passes what lies between two points.
+    constexpr int kSteps = 4;
+    Point last = path.front();
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      const Point from = path[i - 1];
+      const Point to = path[i];
+      for (int step = 1; step <= kSteps; ++step) {
+        last = Point{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps};
+        TouchSteps::setLocation(r, last, true);
+        TouchSteps::transition(r, State::Changed);
+      }
+    }
+    TouchSteps::setLocation(r, last, false);
+    TouchSteps::transition(r, State::Ended);
+    if (!r.cancelsTouchesInView()) target.touchesEnded(touches);
+    TouchSteps::finish(r);
+    return true;
+  }
+  if (error) *error = (target.name().empty() ? target.className() : target.name()) + " takes no trace";
+  return false;
+}
+
 }  // namespace ui

@@ -190,6 +190,10 @@ class TouchDriver {
   static bool tap(View& target, Point at, std::string* error);
   static bool longPress(View& target, Point at, std::string* error);
   static bool drag(View& target, Point start, Point translation, Point velocity, std::string* error);
+  // A finger laid on the first point, moved through each later one in turn (passing the points
+  // between) and lifted at the last, for the pan recogniser of `target` or of a superview: a
+  // path no straight drag draws, such as a gesture pattern. False when no pan takes it.
+  static bool trace(View& target, const std::vector<Point>& path, std::string* error);
 };
 
 }  // namespace ui

@@ -239,12 +239,13 @@ void CommodityDetailViewController::downloadAccountDetailData() {
   request->view = view();
   request->pamaToken.clear();
   std::weak_ptr<NetAccountDetailModel> weakRequest = request;
+  const auto load = beginLoad();
   request->modelLoadInfoWithPamaInfo(
       request->getAccountDeatilWithBizId(detailModel->Id),
       weakly(this,
-             [weakRequest](Self& screen) {
+             [weakRequest, load](Self& screen) {
                auto request = weakRequest.lock();
-               if (!request) return;
+               if (!request || !screen.isLatestLoad(load)) return;
                if (!request->IsSucceed.isNilOrNull() && request->IsSucceed.intValue() == 1 && request->commodityModel) {
                  request->commodityModel->BizOfferId = screen.detailModel->Id.stringValue();
                  screen.offerArrived(request->commodityModel);
@@ -252,7 +253,8 @@ void CommodityDetailViewController::downloadAccountDetailData() {
                  screen.showFailure(request->ErrorMessage.stringValue());
                }
              }),
-      weakly(this, [weakRequest](Self& screen) {
+      weakly(this, [weakRequest, load](Self& screen) {
+        if (!screen.isLatestLoad(load)) return;
         auto request = weakRequest.lock();
         auto reason = request && request->error ? request->error->failReason() : std::nullopt;
         screen.showFailure(reason.value_or("网络超时!"));
@@ -267,16 +269,18 @@ void loadOffer(Self& screen, const std::shared_ptr<Request>& request, const plat
   request->view = screen.view();
   request->pamaToken.clear();
   std::weak_ptr<Request> weakRequest = request;
+  const auto load = screen.beginLoad();
   request->modelLoadInfoWithPamaInfo(
       params,
       weakly(&screen,
-             [weakRequest](Self& self) {
+             [weakRequest, load](Self& self) {
                auto request = weakRequest.lock();
-               if (!request) return;
+               if (!request || !self.isLatestLoad(load)) return;
                if (request->isExistDetail && request->commodityModel) self.offerArrived(request->commodityModel);
                else self.showFailure(request->FeedBackResult.stringValue());
              }),
-      weakly(&screen, [weakRequest](Self& self) {
+      weakly(&screen, [weakRequest, load](Self& self) {
+        if (!self.isLatestLoad(load)) return;
         auto request = weakRequest.lock();
         auto reason = request && request->error ? request->error->failReason() : std::nullopt;
         self.showFailure(reason.value_or("网络超时!"));

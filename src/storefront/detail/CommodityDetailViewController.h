@@ -87,12 +87,17 @@ class CommodityDetailViewController : public BaseViewController,
   // failure panel shows the reason.
   void offerArrived(const std::shared_ptr<DataCommodityDetailModel>& offer);
   void showFailure(const std::string& reason);
+  // Loads overlap when the user reloads, or picks another offer, before a reply came: each load
+  // takes a new number, and only the reply of the latest one is used.
+  unsigned long long beginLoad() { return ++loads_; }
+  bool isLatestLoad(unsigned long long load) const { return load == loads_; }
 
  private:
   std::shared_ptr<CommodityDetailCellConfig> rowAt(ui::IndexPath indexPath) const;
 
   std::shared_ptr<ui::BarButtonItem> collectionItem_;
   std::shared_ptr<ui::BarButtonItem> footmarkItem_;
+  unsigned long long loads_ = 0;
 };
 
 }  // namespace vorn

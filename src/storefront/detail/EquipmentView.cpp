@@ -86,6 +86,7 @@ void EquipmentView::showUIWithArray(const DataTCImagePathModel::List& pathArray,
   bar->setFrame(ui::Rect{0, pageHeight, width, kPriceBarHeight});
   bar->setBackgroundColor(ui::Color::blackColor());
   if (auto label = bar->totalPriceLabel.lock()) label->setText(price.value_or(""));
+  if (auto button = bar->paymentButton.lock()) button->setTitle("去下单");
   bar->paymentButtonClick = [weak] {
     if (auto self = weak.lock()) self->payBttonClick();
   };

@@ -123,11 +123,19 @@ void NetIndexActionModel::cachedImageWithUrl(const std::string& url) {
 }
 
 void NetIndexActionModel::loadStoredLayout() {
-  auto stored = platform::UserDefaults::standard()->objectForKey(kLayoutCacheKey);
+  auto defaults = platform::UserDefaults::standard();
+  auto stored = defaults->objectForKey(kLayoutCacheKey);
   if (!stored.isNil()) {
-    const auto parsed = platform::parseJson(stored.stringValue());
-    codeDataWithResult(parsed ? platform::Value(*parsed) : platform::Value());
-    return;
+    const auto text = stored.string();
+    const auto parsed = text ? platform::parseJson(*text) : std::nullopt;
+    if (parsed && parsed->is_object()) {
+      codeDataWithResult(platform::Value(*parsed));
+      return;
+    }
+    // A copy that cannot be read goes together with its stamp: otherwise every request would
+    // send the stamp, hear "no change" and leave the page empty for good.
+    defaults->removeObjectForKey(kLayoutCacheKey);
+    defaults->removeObjectForKey(kLastUpdateTimesKey);
   }
   const auto path = platform::Bundle::main()->pathForResource("ActionIndexProfile", "plist");
   codeDataWithResult(path ? platform::PropertyList::read(*path) : platform::Value());

@@ -65,7 +65,8 @@ void IndexElementDataModel::configModelWithReceiveUrl(const std::string& url) {
       Action = 147;
     }
   } else if (host == "LoKitQR") {
-    Action = 143;
+    // An order detail needs its order: without an id the link leads nowhere.
+    if (!OrderId.stringValue().empty()) Action = 143;
   }
 }
 

@@ -38,7 +38,8 @@ class IndexElementDataModel : public BaseDataModel {
   // Fills the element from an app link: the query's "id", "Type", "GameId", "OrderId" and
   // "ServiceType" (texts, still percent-encoded) into CommodityId, CardType, GameId, OrderId and
   // ServiceType; then the host (exact case) sets Action: "GoodDetail" 134, "CardOrder" 148 for
-  // Type 2 and 147 for Type 3, "LoKitQR" 143; any other host, or a text that is no URL, none.
+  // Type 2 and 147 for Type 3, "LoKitQR" 143 when it names an order; any other host, or a text
+  // that is no URL, none.
   // The scheme is the caller's business.
   void configModelWithReceiveUrl(const std::string& url);
   // The query's pairs as {key: value} texts: the key before the first "=", the value after the

@@ -80,25 +80,38 @@ TEST_F(GestureLockScreenTest, TheRightPatternAfterMissesUnlocksAndClearsTheCount
 TEST_F(GestureLockScreenTest, StoredCountersCarryMissesAndLockoutsAcrossLaunches) {
   struct Case {
     long long misses;
-    long long startedAgo;  // -1: no lockout stored
+    std::optional<long long> startedAgo;  // none: no lockout stored; below 0: a start ahead of now
     const char* shown;
     bool enabled;
   };
   const Case cases[] = {
-      {3, -1, "您已输错3次", true},
+      {3, std::nullopt, "您已输错3次", true},
       {5, 100, "3分19秒", false},
       {5, 300, "请输入手势密码", true},
       {5, 4000, "请输入手势密码", true},
+      // The clock was set back an hour: the lockout runs its length from now, no longer.
+      {5, -3600, "4分59秒", false},
+      {5, -1, "4分59秒", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.shown);
+    SCOPED_TRACE(c.shown + std::string(" ") + std::to_string(c.startedAgo.value_or(0)));
     setCounter("gestureInputErrorCount", c.misses);
-    setCounter("gestureErrorTimeCount", c.startedAgo < 0 ? 0 : nowSeconds() - c.startedAgo);
+    setCounter("gestureErrorTimeCount", c.startedAgo ? nowSeconds() - *c.startedAgo : 0);
     auto lock = showLock();
     ASSERT_TRUE(lock);
     EXPECT_EQ(line(*lock), c.shown);
     EXPECT_EQ(lock->GesturePassWord->isUserInteractionEnabled(), c.enabled);
-    if (c.startedAgo >= 300) {
+    if (c.startedAgo && *c.startedAgo < 0) {
+      EXPECT_EQ(counter("gestureErrorTimeCount"), nowSeconds()) << "the start is taken as now";
+      clock().advance(299);
+      runPending();
+      EXPECT_EQ(line(*lock), "0分0秒");
+      clock().advance(1);
+      runPending();
+      EXPECT_EQ(line(*lock), "请输入手势密码");
+      EXPECT_TRUE(lock->GesturePassWord->isUserInteractionEnabled());
+    }
+    if (c.startedAgo && *c.startedAgo >= 300) {
       EXPECT_EQ(counter("gestureInputErrorCount"), 0);
       EXPECT_EQ(counter("gestureErrorTimeCount"), 0);
     }
@@ -110,6 +123,63 @@ TEST_F(GestureLockScreenTest, StoredCountersCarryMissesAndLockoutsAcrossLaunches
     }
     lock->RemoveGusture();
     runPending();
+  }
+}
+
+// The app becoming active again while the lock shows (background, a minute, active) asks for
+// the lock once more: the one lock stays the only one, and whichever way it is left, nothing of
+// it stays on the window.
+TEST_F(GestureLockScreenTest, TheLockShowsOnceHoweverOftenItIsAskedFor) {
+  struct Case {
+    const char* what;
+    std::function<void(MeGusturePassWordLoginController&)> leave;
+    bool loggedInAfter;
+  };
+  const Case kCases[] = {
+      {"forgotten pattern",
+       [](MeGusturePassWordLoginController& lock) {
+         lock.forgotButton->tap();
+         ASSERT_TRUE(ui::AlertStack::answer("确定"));
+       },
+       false},
+      {"another user", [](MeGusturePassWordLoginController& lock) { lock.otherUserButton->tap(); }, false},
+      {"the right pattern",
+       [this](MeGusturePassWordLoginController& lock) {
+         draw(*lock.GesturePassWord, kPattern);
+         clock().advance(1);
+       },
+       true},
+  };
+  auto locksOnWindow = [this] {
+    int n = 0;
+    for (const auto& view : window->subviews())
+      if (view->find("GesturePassWord")) ++n;
+    return n;
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (!NetCenter::defaultCenter()->loginUser()) logIn(kUid);
+    SettingProfileManager::saveGesturePassWord(kPattern, kUid);
+    SettingProfileManager::setIsGesturePassWordOnWith(true, kUid);
+    auto lock = showLock();
+    ASSERT_TRUE(lock);
+    const auto shownAt = SettingProfileManager::getGesturePassWordLastDateByUid(kUid);
+    clock().advance(61);
+    EXPECT_EQ(showLock(), lock) << "the lock that shows stays the one";
+    EXPECT_EQ(locksOnWindow(), 1);
+    EXPECT_EQ(SettingProfileManager::getGesturePassWordLastDateByUid(kUid), shownAt);
+
+    c.leave(*lock);
+    runPending();
+    EXPECT_FALSE(coordinator->meGustureVC);
+    EXPECT_EQ(locksOnWindow(), 0) << "no lock with dead buttons is left";
+    EXPECT_EQ(bool(NetCenter::defaultCenter()->loginUser()), c.loggedInAfter);
+    if (auto login = loginScreen()) {
+      tabs->dismissViewControllerAnimated(false);
+      runPending();
+    }
+    lock->RemoveGusture();  // harmless once the lock is gone
+    EXPECT_FALSE(coordinator->meGustureVC);
   }
 }
 

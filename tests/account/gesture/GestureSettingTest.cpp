@@ -119,15 +119,30 @@ TEST_F(GestureSettingTest, MissesOfTheCurrentPatternHaveTheirOwnLockout) {
   EXPECT_TRUE(setting->gesturePassWord->isUserInteractionEnabled());
 }
 
-TEST_F(GestureSettingTest, AnOldLockoutIsClearedWhenTheChangeFormOpens) {
-  setCounter("gestureSetErrorTimeCount", nowSeconds() - 400);
-  setCounter("gestureSetInputErrorCount", 5);
-  auto setting = openSetting(0);
-  runPending();
-  EXPECT_EQ(line(*setting), "请输入手势密码");
-  EXPECT_TRUE(setting->gesturePassWord->isUserInteractionEnabled());
-  EXPECT_EQ(counter("gestureSetErrorTimeCount"), 0);
-  EXPECT_EQ(counter("gestureSetInputErrorCount"), 0);
+TEST_F(GestureSettingTest, AStoredLockoutResumesForNoLongerThanItsLength) {
+  struct Case {
+    long long startedAgo;  // below 0: a start ahead of now (the clock was set back)
+    const char* shown;
+    bool enabled;
+  };
+  const Case kCases[] = {{400, "请输入手势密码", true}, {100, "3分19秒", false}, {-3600, "4分59秒", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.startedAgo);
+    setCounter("gestureSetErrorTimeCount", nowSeconds() - c.startedAgo);
+    setCounter("gestureSetInputErrorCount", 5);
+    auto setting = openSetting(0);
+    runPending();
+    EXPECT_EQ(line(*setting), c.shown);
+    EXPECT_EQ(setting->gesturePassWord->isUserInteractionEnabled(), c.enabled);
+    clock().advance(300);
+    runPending();
+    EXPECT_EQ(line(*setting), "请输入手势密码") << "over within its length";
+    EXPECT_TRUE(setting->gesturePassWord->isUserInteractionEnabled());
+    EXPECT_EQ(counter("gestureSetErrorTimeCount"), 0);
+    EXPECT_EQ(counter("gestureSetInputErrorCount"), 0);
+    home->dismissViewControllerAnimated(false);
+    runPending();
+  }
 }
 
 TEST_F(GestureSettingTest, TheSwitchTurnsTheLockOffAndOnAndKeepsThePattern) {

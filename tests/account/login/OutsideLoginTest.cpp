@@ -23,6 +23,9 @@ using platform::outside::LocalWeiboApi;
 constexpr const char* kOutsideMethod = "zamet.passport.facility.3rdpartysignin";
 
 class OutsideLogin : public LoginFlowTest {
+ public:
+  using LoginFlowTest::tap;
+
  protected:
   void SetUp() override {
     LoginFlowTest::SetUp();
@@ -38,8 +41,12 @@ class OutsideLogin : public LoginFlowTest {
     runPending();
     settle();
   }
+  // WeChat's answer to the authorisation the app asked for last, with the state it sent.
   void answerWeChat(const std::string& code, int errCode = 0) {
-    returnWith(LocalWeChatApi::authURL(setting("outside.weChatAppId"), code, setting("outside.weChatAppId"), errCode));
+    answerWeChatWithState(code, LocalWeChatApi::installed()->lastAuthState(), errCode);
+  }
+  void answerWeChatWithState(const std::string& code, const std::string& state, int errCode = 0) {
+    returnWith(LocalWeChatApi::authURL(setting("outside.weChatAppId"), code, state, errCode));
   }
   void answerWeibo(const std::string& uid, const std::string& token) {
     returnWith(LocalWeiboApi::authorizeURL(setting("outside.weiboAppKey"), 0, uid, token));
@@ -151,6 +158,64 @@ TEST_F(OutsideLogin, AnUnknownAccountGoesOnToTheBindingWithTheTicket) {
     home->dismissViewControllerAnimated(false);
     runPending();
   }
+}
+
+// An authorisation answer counts only while the screen waits for the one it asked for, with the
+// state it sent, and once: any app can open the return address with a code of its choosing.
+TEST_F(OutsideLogin, AnAnswerNobodyAskedForLogsNobodyIn) {
+  struct Case {
+    const char* what;
+    const char* button;  // the authorisation asked for first, or none
+    std::function<void(OutsideLogin&)> answer;
+  };
+  const std::string appId = setting("outside.weChatAppId");
+  const Case kCases[] = {
+      {"WeChat, nothing asked for, the app id as state", nullptr,
+       [&](OutsideLogin& t) { t.answerWeChatWithState("WX-OPEN-10001", appId); }},
+      {"WeChat, nothing asked for, no state", nullptr, [](OutsideLogin& t) { t.answerWeChatWithState("WX-OPEN-10001", ""); }},
+      {"WeChat asked for, the app id as state", "wXLoginBtn",
+       [&](OutsideLogin& t) { t.answerWeChatWithState("WX-OPEN-10001", appId); }},
+      {"WeChat asked for, another state", "wXLoginBtn",
+       [](OutsideLogin& t) { t.answerWeChatWithState("WX-OPEN-10001", "0123456789abcdef0123456789abcdef"); }},
+      {"WeChat asked for, the state of an earlier request", "wXLoginBtn",
+       [](OutsideLogin& t) {
+         const std::string earlier = LocalWeChatApi::installed()->lastAuthState();
+         t.tap("wXLoginBtn");
+         t.answerWeChatWithState("WX-OPEN-10001", earlier);
+       }},
+      {"Weibo, nothing asked for", nullptr, [](OutsideLogin& t) { t.answerWeibo("5800010001", "wb-token"); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    openLogin();
+    if (c.button) tap(c.button);
+    c.answer(*this);
+    EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
+    EXPECT_TRUE(received(kOutsideMethod).empty());
+    EXPECT_EQ(warning(), "") << "a stray answer is not the user's";
+    EXPECT_NE(top<MeLoginController>(), nullptr);
+    home->dismissViewControllerAnimated(false);
+    runPending();
+  }
+
+  // The answer to the request asked for counts once; the same return opened again does nothing.
+  openLogin();
+  tap("wXLoginBtn");
+  const std::string state = LocalWeChatApi::installed()->lastAuthState();
+  EXPECT_EQ(state.size(), 32u);
+  EXPECT_EQ(state.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(state, appId);
+  answer(kOutsideMethod, {{"ResultNo", -9}, {"ResultDescription", "服务器的话"}});
+  answerWeChatWithState("WX-OPEN-10001", state);
+  EXPECT_EQ(received(kOutsideMethod).size(), 1u);
+  dismissWarning();
+  answerWeChatWithState("WX-OPEN-10001", state);
+  EXPECT_EQ(received(kOutsideMethod).size(), 1u) << "an answer is used once";
+  EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
+
+  // Each request has a state of its own.
+  tap("wXLoginBtn");
+  EXPECT_NE(LocalWeChatApi::installed()->lastAuthState(), state);
 }
 
 TEST_F(OutsideLogin, ADeviceWithoutIdSendsNoFacilityId) {

@@ -171,5 +171,97 @@ TEST_F(QuickLogin, AWrongCodeWarnsAndKeepsTheToken) {
   EXPECT_FALSE(loggedInAs("buyer01"));
 }
 
+// A code belongs to the number it was sent to: whatever the user does to the number after a
+// send (changing a digit, deleting one, clearing the field, or changing it while the send is
+// still on its way), the code, its token and the countdown go, and no login reaches the first
+// number's account.
+TEST_F(QuickLogin, ChangingTheNumberDropsTheCodeOfTheOldOne) {
+  struct Case {
+    const char* what;
+    bool whileSending;                                      // the change comes before the reply
+    std::function<void(LoginQuickValPhoneController&)> edit;  // what the user does to the number
+    const char* loginWarning;                               // the login then refused with
+  };
+  auto retype = [](const char* number) {
+    return [number](LoginQuickValPhoneController& screen) {
+      auto field = screen.userPhoneField.lock();
+      field->setText("");
+      field->sendActionsForControlEvents(ui::ControlEvent::EditingChanged);
+      field->setText(number);
+      field->sendActionsForControlEvents(ui::ControlEvent::EditingChanged);
+    };
+  };
+  const Case kCases[] = {
+      {"another number", false, retype("13900000002"), "请获取短信验证码"},
+      {"another number, the send still on its way", true, retype("13900000002"), "请获取短信验证码"},
+      {"one digit deleted", false,
+       [](LoginQuickValPhoneController& screen) {
+         auto field = screen.userPhoneField.lock();
+         field->becomeFirstResponder();
+         field->deleteBackward();
+       },
+       "填写正确免登录手机号"},
+      {"the field cleared", false, retype(""), "填写正确免登录手机号"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    home->dismissViewControllerAnimated(false);
+    runPending();
+    marketplace->clearRequestLog();
+    openLogin();
+    auto screen = open();
+    type("userPhoneField", "13800000001");
+    if (c.whileSending) {
+      sim::Fault slow;
+      slow.delay = 0.5;
+      slow.times = 1;
+      marketplace->setFault(kSendMethod, slow);
+      tap("sendSmsButton");
+      runPending();
+    } else {
+      send();
+      ASSERT_TRUE(screen->loginSmsToken.has_value());
+      ASSERT_FALSE(sendButton().isEnabled());
+    }
+    screen->userSmsField.lock()->setText("123456");
+
+    c.edit(*screen);
+    runPending();
+    EXPECT_FALSE(screen->loginSmsToken.has_value());
+    EXPECT_EQ(screen->userSmsField.lock()->text(), "") << "the typed code goes with its number";
+    EXPECT_TRUE(sendButton().isEnabled()) << "no countdown for a number nothing was sent to";
+    EXPECT_EQ(sendButton().titleForState(ui::ControlStates::Normal), "获取验证码");
+    const std::string titleBefore = sendButton().titleForState(ui::ControlStates::Disabled);
+    clock().advance(61);
+    settle();
+    EXPECT_EQ(sendButton().titleForState(ui::ControlStates::Disabled), titleBefore) << "the old countdown has stopped";
+    EXPECT_FALSE(screen->loginSmsToken.has_value()) << "a late reply brings back no token";
+
+    dismissWarning();
+    screen->userSmsField.lock()->setText(smsCodeFor("13800000001"));
+    ASSERT_NE(screen->userSmsField.lock()->text(), "");
+    tap("checkOutButton");
+    settle();
+    EXPECT_EQ(warning(), c.loginWarning);
+    EXPECT_TRUE(received(kQuickSignIn).empty());
+    EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
+    dismissWarning();
+  }
+
+  // The new number gets a code of its own: a first send, not a resend with the old token.
+  auto screen = top<LoginQuickValPhoneController>();
+  retype("13900000002")(*screen);
+  marketplace->clearRequestLog();
+  send();
+  const auto sends = received(kSendMethod);
+  ASSERT_EQ(sends.size(), 1u);
+  EXPECT_EQ(sends[0]["ReSend"], false);
+  EXPECT_EQ(sends[0]["Mobile"], "13900000002");
+  screen->userSmsField.lock()->setText(smsCodeFor("13900000002"));
+  tap("checkOutButton");
+  settle();
+  EXPECT_TRUE(loggedInAs("seller02")) << warning();
+}
+
 }  // namespace
 }  // namespace vorn::test

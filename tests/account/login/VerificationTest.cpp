@@ -191,7 +191,9 @@ TEST_F(Verification, TheQuestionRoadBindsThePhoneAndLogsIn) {
   for (const auto& body : received(kBind)) EXPECT_FALSE(body.contains("mobile"));
 }
 
-TEST_F(Verification, ThePayPasswordRoadLeavesTheNumberEditable) {
+// The binding sends only the ticket, so the server binds the number of the phone check: the
+// field shows that number read-only on both roads, never an edit the server would not see.
+TEST_F(Verification, ThePayPasswordRoadShowsTheCheckedNumberReadOnly) {
   passwordLogin("paypwd05", "Paypwd#2026");
   type("phoneTextFeild", "13312345678");
   tap("nextBtn");
@@ -212,9 +214,12 @@ TEST_F(Verification, ThePayPasswordRoadLeavesTheNumberEditable) {
                                       {"PayPassword", *AccountSecret::encodeForURL("Pay#0505")}}));
   auto bind = top<LoginBindPhoneController>();
   ASSERT_TRUE(bind);
-  EXPECT_FALSE(bind->isOnlyShowPhoneNum);
+  EXPECT_TRUE(bind->isOnlyShowPhoneNum);
+  EXPECT_EQ(bind->phoneNo.lock()->text(), "13312345678");
+  EXPECT_FALSE(bind->phoneNo.lock()->becomeFirstResponder()) << "the number is read-only";
+  EXPECT_TRUE(bind->valNum.lock()->becomeFirstResponder()) << "the code is typed";
 
-  // An edited number is checked on the device but never sent.
+  // The number is still checked on the device before anything is sent.
   bind->phoneNo.lock()->setText("1331234567");
   tap("getValBtn");
   EXPECT_EQ(overlayText(), "手机号码错误");

@@ -137,19 +137,60 @@ TEST_F(GlobalCoordinatorTest, ALoginNoLongerValidLogsOutAndAsksForALoginWithTheA
   }
 }
 
-TEST_F(GlobalCoordinatorTest, WhileTheLoginScreenIsCurrentALoginNoLongerValidChangesNothing) {
-  logIn();
-  GlobalCoordinator::presentLoginController(home, false);
-  runPending();
-  auto login = loginScreen();
-  ASSERT_TRUE(login);
-  ASSERT_EQ(coordinator->currentController.lock(), login);
+// A login the server refused is never sent again, whoever is in front; only a user who was
+// logged in is told to log in again; the login screen is not shown twice.
+TEST_F(GlobalCoordinatorTest, ARefusedLoginEndsTheSessionAndOnlyTheLoggedInAreToldToLogInAgain) {
+  struct Case {
+    const char* what;
+    bool loggedIn;
+    bool onLoginScreen;  // the login screen is current when the refusal arrives
+    bool alert;
+    bool loginPresented;  // a (new) login screen is presented by the refusal
+  };
+  const Case kCases[] = {
+      {"logged in, another screen in front", true, false, true, true},
+      {"logged in, the login screen in front", true, true, false, false},
+      {"nobody logged in, another screen in front", false, false, false, true},
+      {"nobody logged in, the login screen in front", false, true, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string token = c.loggedIn ? logIn() : "";
+    std::shared_ptr<ui::ViewController> before;
+    if (c.onLoginScreen) {
+      GlobalCoordinator::presentLoginController(home, false);
+      runPending();
+      before = loginScreen();
+      ASSERT_TRUE(before);
+      ASSERT_EQ(coordinator->currentController.lock(), before);
+    }
+    const int logoutsBefore = logouts;
+    marketplace->clearRequestLog();
 
-  replyWith(50, R"({"FeedBackResult": -2})");
-  EXPECT_TRUE(alertTitles().empty());
-  EXPECT_TRUE(NetCenter::defaultCenter()->loginUser()) << "still logged in";
-  EXPECT_EQ(logouts, 0);
-  EXPECT_EQ(loginScreen(), login) << "not presented again";
+    replyWith(50, R"({"FeedBackResult": -2})");
+
+    EXPECT_EQ(alertTitles().empty(), !c.alert);
+    EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
+    EXPECT_EQ(logouts, logoutsBefore + (c.loggedIn ? 1 : 0));
+    auto login = loginScreen();
+    EXPECT_TRUE(login);
+    if (!c.loginPresented) {
+      EXPECT_EQ(login, before) << "not presented again";
+    }
+
+    // The refused token goes out no more: the validation sends nothing.
+    marketplace->clearRequestLog();
+    NetCenter::validateLoginInfo();
+    runUntil([] { return false; }, 0.3);
+    for (const auto& r : marketplace->requestLog()) {
+      EXPECT_NE(r.method, "zamet.passport.validate");
+    }
+
+    if (c.alert) {
+      ASSERT_TRUE(ui::AlertStack::answer("确定"));
+    }
+    closeLogin();
+  }
 }
 
 TEST_F(GlobalCoordinatorTest, OneReloginAlertAtATimeAndAgainOnceAnswered) {
@@ -163,8 +204,10 @@ TEST_F(GlobalCoordinatorTest, OneReloginAlertAtATimeAndAgainOnceAnswered) {
   replyWith(50, R"({"FeedBackResult": -2})");
   EXPECT_EQ(alertTitles().size(), 1u);
 
-  // The user closes the login screen and the alert still shows: no second alert.
+  // The user closes the login screen, logs in again elsewhere, and the alert still shows: no
+  // second alert.
   closeLogin();
+  logIn();
   replyWith(50, R"({"FeedBackResult": -1})");
   EXPECT_EQ(alertTitles().size(), 1u);
   EXPECT_TRUE(loginScreen()) << "the login screen is asked for again";
@@ -172,6 +215,7 @@ TEST_F(GlobalCoordinatorTest, OneReloginAlertAtATimeAndAgainOnceAnswered) {
   ASSERT_TRUE(ui::AlertStack::answer("确定"));
   EXPECT_FALSE(coordinator->loginFailedAlert);
   closeLogin();
+  logIn();
   replyWith(50, R"({"FeedBackResult": -4})");
   EXPECT_EQ(alertTitles(), std::vector<std::string>{"手机被解绑，请重新登录"});
 }

@@ -142,6 +142,8 @@ TEST_F(OpenedUrlTest, EachOpenedUrlEndsWhereItsSchemeAndHostLeadOrIsRefused) {
       // The app's own links: an action presented with a flip over the selected tab.
       {"bVorn://GoodDetail?id=123&ServiceType=1", "screen:CommodityDetailViewController"},
       {"bVorn://LoKitQR?OrderId=456&ServiceType=1", "screen:OrderDetailViewController"},
+      {"bVorn://LoKitQR?OrderId=&ServiceType=1", "refused"},
+      {"bVorn://LoKitQR?ServiceType=3", "refused"},
       {"bVorn://CardOrder?id=77&Type=3&GameId=12", "screen:PointOrderFillController"},
       {"bVorn://CardOrder?id=77&Type=2", "screen:PointSecretController"},
       {"bvorn://GoodDetail?id=9", "screen:CommodityDetailViewController"},

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -281,6 +282,20 @@ TEST(Base64, StrictDecodingRejectsAnythingOffStandard) {
     EXPECT_FALSE(base64Decode(text));
   }
   EXPECT_FALSE(base64Decode(std::string("Zm\0v", 4)));
+}
+
+// --- Random bytes ---
+
+TEST(RandomBytes, GivesTheCountAskedForAndNeverTheSameTwice) {
+  EXPECT_EQ(randomBytes(0), std::string());
+  std::set<std::string> seen;
+  for (int i = 0; i < 64; ++i) {
+    auto bytes = randomBytes(16);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 16u);
+    seen.insert(*bytes);
+  }
+  EXPECT_EQ(seen.size(), 64u);
 }
 
 }  // namespace

@@ -143,4 +143,49 @@ TEST_F(GestureTest, ASwipeIsRecognisedOnlyInItsDirection) {
   EXPECT_EQ(swipes, 1);
 }
 
+// A trace lays the finger on the first point, passes through every later one (and what lies
+// between, a quarter of each leg at a time) and lifts at the last: a path no straight drag takes.
+TEST_F(GestureTest, ATraceTakesThePanThroughEachPointInTurn) {
+  struct Step {
+    ui::GestureRecognizerState state;
+    int x, y;
+  };
+  std::vector<Step> steps;
+  auto pan = std::make_shared<ui::PanGestureRecognizer>([&](ui::GestureRecognizer& r) {
+    auto p = r.locationInView(view.get());
+    steps.push_back({r.state(), int(p.x), int(p.y)});
+  });
+  view->addGestureRecognizer(pan);
+  std::string error;
+  // In window coordinates: the view starts 100 points down.
+  ASSERT_TRUE(ui::TouchDriver::trace(*view, {{0, 100}, {40, 100}, {40, 140}}, &error)) << error;
+  ASSERT_EQ(steps.size(), 10u);
+  EXPECT_EQ(steps.front().state, ui::GestureRecognizerState::Began);
+  EXPECT_EQ(steps.front().x, 0);
+  EXPECT_EQ(steps[1].x, 10) << "a quarter of the first leg";
+  EXPECT_EQ(steps[4].x, 40);
+  EXPECT_EQ(steps[4].y, 0) << "the corner";
+  EXPECT_EQ(steps[8].y, 40);
+  EXPECT_EQ(steps.back().state, ui::GestureRecognizerState::Ended);
+  EXPECT_EQ(steps.back().x, 40);
+  EXPECT_EQ(steps.back().y, 40);
+  EXPECT_EQ(pan->state(), ui::GestureRecognizerState::Possible) << "ready for the next touch";
+
+  struct Case {
+    const char* what;
+    bool withPan;
+    std::vector<ui::Point> path;
+  };
+  const Case kRefused[] = {{"no point", true, {}}, {"no pan to take it", false, {{0, 100}, {10, 100}}}};
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.what);
+    auto plain = std::make_shared<TouchLog>(ui::Rect{0, 0, 50, 50});
+    window->addSubview(plain);
+    if (c.withPan) plain->addGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>());
+    error.clear();
+    EXPECT_FALSE(ui::TouchDriver::trace(*plain, c.path, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 }  // namespace

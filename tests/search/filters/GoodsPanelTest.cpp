@@ -50,6 +50,28 @@ TEST_F(GoodsPanelTest, GameGoldAsksForNoSubCategories) {
   EXPECT_EQ(rowTitles(siftPage()), (std::vector<std::string>{"价格区间", "服务保障"}));
 }
 
+// Sub-categories are asked for only with a category: the method's one parameter is "BizCate",
+// and the marketplace refuses a request without it.
+TEST_F(GoodsPanelTest, EquipmentWithoutACategoryAsksForNoSubCategories) {
+  struct Case {
+    const char* what;
+    Value cate;
+  };
+  const Case kCases[] = {{"none", Value()}, {"null", Value(Json(nullptr))}, {"empty", Value("")}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    marketplace->clearRequestLog();
+    host->record->basictype = 0;
+    host->record->cate = c.cate;
+    giveRecord();
+    EXPECT_TRUE(received(kSubCategoriesMethod).empty());
+    tapButton(CommoditySiftView::kSiftTag);
+    EXPECT_EQ(rowTitles(siftPage()).size(), 2u) << "the bundle rows only";
+    panel().closeCurrentSiftView();
+    runPending();
+  }
+}
+
 TEST_F(GoodsPanelTest, ARecordWithoutAKindIsTreatedAsEquipment) {
   host->record->cate = "5001";
   giveRecord();

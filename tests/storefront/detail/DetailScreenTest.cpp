@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/PlaceholderScreen.h"
@@ -395,6 +397,62 @@ TEST_F(DetailScreenTest, HistoryLeavesGameLevelFootprintsOut) {
   EXPECT_NEAR(screen->commodityAccessoryView->frame().y(), height, 1e-9);
   EXPECT_TRUE(screen->commodityAccessoryBottomView->isHidden());
   EXPECT_TRUE(screen->footmarkItem()->isEnabled());
+}
+
+// The history reads the footprints of every offer category the detail asks for: gold (2),
+// equipment (4), accounts (6) and every other kind, point cards among them (8).
+TEST_F(DetailScreenTest, HistoryListsOfferFootprintsOfEveryKind) {
+  struct Case {
+    long long category;
+    const char* id;
+  };
+  const Case kCases[] = {{2, "YXGOLD"}, {4, "YXEQUIP"}, {6, "YXACCOUNT"}, {8, "YXCARD"}};
+  for (const auto& c : kCases) {
+    DBManger::shareDBManager()->cacheZujiWith(Json{{"Id", c.id}, {"ServiceType", 1}, {"Name", c.id}}, c.category);
+    clock().advance(1);
+  }
+  auto screen = open(kEquipment, 1);
+  screen->showFootmarkView();
+  runPending();
+  std::vector<std::string> listed;
+  for (const auto& record : screen->commodityAccessoryView->dataSource) listed.push_back(record->detailModel->Id.stringValue());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.category);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), c.id), listed.end());
+  }
+  EXPECT_EQ(listed.size(), 5u) << "the four and the offer just opened";
+}
+
+// When loads overlap (a reload, or another offer chosen, before the first reply came), only the
+// reply of the latest one is shown, whatever order the replies come in.
+TEST_F(DetailScreenTest, OnlyTheLatestOfOverlappingLoadsIsShown) {
+  struct Case {
+    const char* first;
+    int firstMode;
+    const char* firstMethod;
+  };
+  const Case kCases[] = {{kEquipment, 1, kGuarantee}, {kAccountOffer, 5, kAccount}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.first);
+    auto screen = open(c.first, c.firstMode);
+    ASSERT_TRUE(screen->commodityModel);
+    answerNextLate(c.firstMethod, 0.5);
+    screen->touchViewLoadDataAgain();  // the slow reload of the first offer
+    auto gold = std::make_shared<DataSearchModel>();
+    gold->Id = kGold;
+    gold->ServiceType = 2;
+    screen->setDetailModel(gold);
+    screen->touchViewLoadDataAgain();
+    settle();
+    runUntil([] { return false; }, 0.6);
+    settle();
+    EXPECT_EQ(screen->commodityModel->BizOfferId, kGold);
+    EXPECT_EQ(screen->totalPriceLabel.lock()->text(), "60.00");
+    EXPECT_EQ(screen->commodityModel->BasicType, 1) << "the gold offer's rows, not the first offer's";
+    home->dismissViewControllerAnimated(false);
+    runPending();
+    marketplace->clearFaults();
+  }
 }
 
 TEST_F(DetailScreenTest, SignsAndDescriptionRowsOpenTheirCards) {

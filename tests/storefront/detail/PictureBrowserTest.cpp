@@ -54,6 +54,7 @@ TEST_F(PictureBrowserTest, PriceBarTakesTheFootOfTheScreenOnlyWithAPrice) {
   EXPECT_EQ(bar->superview(), priced);
   EXPECT_EQ(bar->frame(), (ui::Rect{0, screen.height - 48, screen.width, 48}));
   EXPECT_EQ(bar->totalPriceLabel.lock()->text(), "12.50");
+  EXPECT_EQ(bar->paymentButton.lock()->titleForState(ui::ControlStates::Normal), "去下单");
   EXPECT_EQ(priced->scrollView->contentSize(), (ui::Size{screen.width * 2, screen.height - 48}));
   EXPECT_TRUE(priced->scrollView->isPagingEnabled());
   EXPECT_FALSE(priced->scrollView->bounces());

@@ -229,11 +229,40 @@ TEST_F(LayoutTest, TheLayoutHeldComesFromTheStoredCopyElseFromTheResources) {
                         "GameActionIndexCache");
   request->loadStoredLayout();
   EXPECT_EQ(classesOf(*request), (Sections{{kPictures}, {kButtons}}));
+}
 
-  // A stored text that is no JSON leaves the page empty.
-  defaults()->setString("{not json", "GameActionIndexCache");
-  request->loadStoredLayout();
-  EXPECT_TRUE(request->cellArr.empty());
+// A stored copy that cannot be read goes with its stamp: the page shows the default layout
+// meanwhile, and the next request, sending no stamp, brings the whole layout back.
+TEST_F(LayoutTest, AStoredLayoutThatCannotBeReadIsDroppedWithItsStamp) {
+  struct Case {
+    const char* what;
+    platform::Value stored;
+  };
+  const Case kCases[] = {
+      {"no JSON", platform::Value("{not json")},
+      {"an empty text", platform::Value("")},
+      {"a list", platform::Value("[1,2]")},
+      {"not a text", platform::Value(Json{{"BizResult", Json::array()}})},
+  };
+  serveLayout(Json::array({module(101), module(103, Json::array(), 12)}), "2026-01-15 09:30:00");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    marketplace->clearRequestLog();
+    defaults()->setObject(c.stored, "GameActionIndexCache");
+    defaults()->setObject(platform::Value("2026-01-15 09:30:00"), "Lastupdatatimes");
+    request = NetRestDoBaseModel::create<NetIndexActionModel>();
+    request->loadStoredLayout();
+    EXPECT_FALSE(request->cellArr.empty()) << "the default layout, not an empty page";
+    EXPECT_TRUE(defaults()->objectForKey("GameActionIndexCache").isNil());
+    EXPECT_TRUE(defaults()->objectForKey("Lastupdatatimes").isNil());
+
+    ASSERT_TRUE(load());
+    const auto sent = received(kLayoutMethod);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].contains("ModifiedTime"));
+    EXPECT_EQ(classesOf(*request), (Sections{{kBanner}, {kPictures}}));
+    EXPECT_TRUE(platform::parseJson(defaults()->stringForKey("GameActionIndexCache").value_or("")));
+  }
 }
 
 }  // namespace
