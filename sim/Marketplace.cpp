@@ -131,12 +131,52 @@ std::optional<Fields> parseForm(std::string_view body) {
   return fields;
 }
 
+// Seed data writes a number too long for 64 bits (a long card number) as {"$number": "DIGITS"},
+// since the JSON library here would turn the literal into a double; replies send it as the bare
+// literal the real server sends. Each such object becomes a marked text first, then its digits.
+constexpr const char* kRawNumberMark = "\x01raw-number:";
+
+bool markRawNumbers(nlohmann::json& value) {
+  bool marked = false;
+  if (value.is_object() && value.size() == 1 && value.contains("$number") && value["$number"].is_string()) {
+    const std::string digits = value["$number"];
+    const std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    if (digits.size() > start && digits.find_first_not_of("0123456789", start) == std::string::npos) {
+      value = kRawNumberMark + digits;
+      return true;
+    }
+  }
+  if (value.is_structured())
+    for (auto& child : value) marked = markRawNumbers(child) || marked;
+  return marked;
+}
+
+std::string jsonText(nlohmann::json value) {
+  const bool marked = markRawNumbers(value);
+  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!marked) return text;
+  const std::string quotedMark = "\"\\u0001raw-number:";
+  for (std::size_t at = text.find(quotedMark); at != std::string::npos; at = text.find(quotedMark, at)) {
+    const std::size_t digits = at + quotedMark.size();
+    const std::size_t close = text.find('"', digits);
+    if (close == std::string::npos) break;
+    const std::string literal = text.substr(digits, close - digits);
+    const std::size_t start = !literal.empty() && literal[0] == '-' ? 1 : 0;
+    if (literal.size() <= start || literal.find_first_not_of("0123456789", start) != std::string::npos) {
+      at = close;  // a text that only looks marked (sent by a client): left as it is
+      continue;
+    }
+    text = text.substr(0, at) + literal + text.substr(close + 1);
+  }
+  return text;
+}
+
 std::string envelope(int status, const nlohmann::json& bizResult, const nlohmann::json& topLevel = nullptr) {
   nlohmann::json reply = nlohmann::json::object();
   if (topLevel.is_object()) reply = topLevel;
   reply["Status"] = status;
   reply["BizResult"] = bizResult;
-  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return jsonText(std::move(reply));
 }
 
 double realNow() {

@@ -306,8 +306,10 @@ void PaymentView::downloadALiPayOrderSign() {
       });
 }
 
-// No WeChat order is requested anywhere: the choice is shown and starts nothing.
-void PaymentView::downloadWeXinPayOrderSign() {}
+// The marketplace offers no WeChat order to pay: the choice says so rather than doing nothing.
+void PaymentView::downloadWeXinPayOrderSign() {
+  UIKitHelper::showWarningTopAlertNavViewOfMessage(kWeXinPayUnavailable, 2.0);
+}
 
 void PaymentView::keywordWillShow(const platform::Value& userInfo) {
   const ui::Rect keyboard = keyboardRect(userInfo);

@@ -165,9 +165,13 @@ void OrderDetailBehaviour::onlyConnectKefuButtonConfigUI() {
 // ---- actions
 
 void OrderDetailBehaviour::payButtonClick() {
-  if (!orderDetailModel || orderDetailModel->orderType.intValue() != OrderDetailModel::kWaitPay ||
-      orderDetailModel->orderType.isNilOrNull()) {
-    UIKitHelper::showAlertView("该订单已过期不能支付，请重新下单");
+  const long long state =
+      !orderDetailModel || orderDetailModel->orderType.isNilOrNull() ? -1 : orderDetailModel->orderType.intValue();
+  if (state != OrderDetailModel::kWaitPay) {
+    // An order paid meanwhile (elsewhere, or by an earlier tap) is not an expired one: the
+    // detail beneath already shows it paid.
+    const bool paid = state == OrderDetailModel::kPaid || state == OrderDetailModel::kFinished;
+    UIKitHelper::showAlertView(paid ? kAlreadyPaid : "该订单已过期不能支付，请重新下单");
     return;
   }
   auto screen = orderDeatilController.lock();

@@ -45,7 +45,16 @@ void OrderDetailStatusCell::awakeFromNib() {
   resumeTimeFirst = true;
   timeCount = -1;
   platform::NotificationCenter::defaultCenter().addObserver(this, kCloseNotification,
-                                                            [this](const platform::Notification&) { canCountTime(); });
+                                                            [this](const platform::Notification& note) {
+                                                              if (isAbout(note)) canCountTime();
+                                                            });
+}
+
+bool OrderDetailStatusCell::isAbout(const platform::Notification& note) const {
+  // Posted with the screen's behaviour (the rows' delegate): only that screen's rows stop.
+  if (!note.object) return true;
+  auto screen = delegate.lock();
+  return screen && dynamic_cast<const void*>(screen.get()) == note.object.get();
 }
 
 std::string OrderDetailStatusCell::converToTimeStrWithNum(long long seconds) {
@@ -93,7 +102,9 @@ void OrderDetailStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& or
 }
 
 void OrderDetailStatusCell::countDown() {
-  if (!resumeTimeFirst) return;
+  // A running timer reads the new count; one that has ended (a reload at the end of the time,
+  // when the server still gives time left) is started again, so the row never stands still.
+  if (timer_ && timer_->isValid()) return;
   resumeTimeFirst = false;
   std::weak_ptr<OrderDetailStatusCell> weakRow =
       std::static_pointer_cast<OrderDetailStatusCell>(ui::View::shared_from_this());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "order/follow/detail/OrderDetailBaseCell.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 
 namespace ui {
@@ -15,9 +16,11 @@ class Label;
 namespace vorn {
 
 // The order's state with, for an unpaid order, the time left to pay counting down each second;
-// when it runs out while showing, the screen is asked to reload. A row runs at most one timer
-// in its life; "CloseOrderDetailViewController" stops it. The count is shared with the timer's
-// ticks, hence atomic; views change on the main run loop only.
+// when it runs out while showing, the screen is asked to reload, and a reload that still gives
+// time left counts down again. A row runs one timer at a time. "CloseOrderDetailViewController"
+// stops it when posted about its own screen (with the screen's behaviour, the rows' delegate, as
+// object; without an object, every row). The count is shared with the timer's ticks, hence
+// atomic; views change on the main run loop only.
 class OrderDetailStatusCell : public OrderDetailBaseCell {
  public:
   static constexpr double kHeight = 60;
@@ -44,6 +47,7 @@ class OrderDetailStatusCell : public OrderDetailBaseCell {
 
  private:
   void noCountdown();
+  bool isAbout(const platform::Notification& note) const;
   // One tick of the timer; false once the timer is over.
   static bool tick(const std::weak_ptr<OrderDetailStatusCell>& weakRow);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/ScrollTitleView.h"
 #include "order/follow/list/OrderListView.h"
 #include "platform/core/Value.h"
@@ -21,6 +22,7 @@ namespace vorn {
 // It opens an order's detail (to pay at once from the pay button), the chat about a paid order,
 // or goes back to the home tab from an empty list. Main run loop only.
 class OrderViewController : public BaseViewController,
+                            public OrderListScreen,
                             public ui::ScrollViewDelegate,
                             public OrderListViewDelegate,
                             public ScrollTitleViewDelegate {
@@ -28,13 +30,11 @@ class OrderViewController : public BaseViewController,
   static constexpr long kScrollTag = 1001;
   static constexpr double kTitleHeight = 40;
 
-  long long orderType = 0;
+  // orderType (OrderListScreen): the status group to open on, set by the opener.
   long long page = 0;
   std::vector<std::string> moduleArray;
   std::weak_ptr<ScrollTitleView> titleView;
   std::shared_ptr<ui::ScrollView> scrollView;
-
-  void setOrderType(long long type) { orderType = type; }
 
   void loadView() override;
   void viewDidLoad() override;

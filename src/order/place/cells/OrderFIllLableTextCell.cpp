@@ -36,12 +36,17 @@ void OrderFIllLableTextCell::setModel(const std::shared_ptr<OrderConfigModel>& r
   auto field = strTextField.lock();
   if (!title || !field) return;
   if (auto self = std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this())) field->setDelegate(self);
+  // A reused cell shows this row's value, never the text the row it showed before left behind.
   if (cellTag == OrderFillCoordinate::kContactPhoneTag) {
     title->setText("手机号");
     field->setPlaceholder("请输入正确格式的手机号");
+    field->setText(record ? record->BuyerTel.stringValue() : std::string());
   } else if (cellTag == OrderFillCoordinate::kContactQQTag) {
     title->setText("QQ号");
     field->setPlaceholder("请输入您常用的QQ号");
+    field->setText(record ? record->BuyerQQ.stringValue() : std::string());
+  } else {
+    field->setText("");
   }
 }
 

@@ -1,6 +1,5 @@
 #include "order/place/form/OrderFillViewController.h"
 
-#include <cstdio>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -52,12 +51,6 @@ void event(const std::string& id) { platform::outside::Analytics::shared()->even
 std::shared_ptr<LoginUser> loggedInUser() {
   auto user = NetCenter::defaultCenter()->loginUser();
   return user && user->isLogin ? user : nullptr;
-}
-
-std::string twoDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
 }
 
 bool hasText(const platform::Value& value) { return !value.stringValue().empty() && !value.isNull(); }
@@ -255,7 +248,7 @@ void OrderFillViewController::downloadNetAccountDetailData() {
 }
 
 void OrderFillViewController::configDataArray() {
-  if (auto label = totalPriceLabel.lock()) label->setText(twoDecimals(model->singlePrice));
+  if (auto label = totalPriceLabel.lock()) label->setText(model->singlePrice.text());
   if (isAccountTrade()) {
     dataArray.push_back(OrderFillCoordinate::idCellConfigWithModel(model));
     auto services = OrderFillCoordinate::incrementConfigWithModel(model);
@@ -281,13 +274,13 @@ void OrderFillViewController::configDataArray() {
 }
 
 void OrderFillViewController::calculateTotalPrice() {
-  const double amount = model->singlePrice * static_cast<double>(model->Quantity.intValue());
-  double total = amount + model->IncrementPrice;
+  const Money amount = model->goodsAmount();
+  Money total = amount + model->IncrementPrice;
   if (model->isPostSaleIndemnity) total += model->countIndemnityPrice(amount);
-  if (auto label = totalPriceLabel.lock()) label->setText(twoDecimals(total));
+  if (auto label = totalPriceLabel.lock()) label->setText(total.text());
 }
 
-void OrderFillViewController::orerIncrementsPriceAdd(double amount) {
+void OrderFillViewController::orerIncrementsPriceAdd(Money amount) {
   model->IncrementPrice += amount;
   calculateTotalPrice();
 }
@@ -369,7 +362,7 @@ void OrderFillViewController::changeIncrementSwitch(const std::shared_ptr<OrderI
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
     return;
   }
-  orerIncrementsPriceAdd(-platform::Value(service->Price.stringValue()).doubleValue());
+  orerIncrementsPriceAdd(-service->price());
   for (const auto& offered : model->IncrementConfigArray) {
     if (!(offered->Id == service->Id)) continue;
     offered->isSeletedIncrement = false;
@@ -383,7 +376,7 @@ void OrderFillViewController::SetOrderFillIncrementInfoDelegate(const std::share
     if (!(offered->Id == service->Id)) continue;
     offered->NeedInfo = service->NeedInfo;
     offered->isSeletedIncrement = true;
-    orerIncrementsPriceAdd(platform::Value(service->Price.stringValue()).doubleValue());
+    orerIncrementsPriceAdd(service->price());
   }
 }
 

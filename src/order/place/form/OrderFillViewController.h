@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Money.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/LoadFailedView.h"
@@ -64,7 +65,7 @@ class OrderFillViewController : public BaseViewController,
   void downloadNetAccountDetailData();
   void configDataArray();
   void calculateTotalPrice();
-  void orerIncrementsPriceAdd(double amount);
+  void orerIncrementsPriceAdd(Money amount);
   void EventRespondWithUserLoginStatus(unsigned status) override;
   void loginClick();
   void keyboardWillShow(double keyboardHeight);

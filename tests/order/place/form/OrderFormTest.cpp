@@ -56,7 +56,7 @@ class OrderFormTest : public MarketTest {
     model->GameId = game;
     model->AreaId = area;
     model->ServiceId = server;
-    model->singlePrice = mode == 1 ? 257.99 : 0;  // the goods detail's price
+    model->singlePrice = mode == 1 ? *Money::parse("257.99") : Money();  // the goods detail's price
     form = ui::Storyboard::storyboardWithName("Main")->instantiate<OrderFillViewController>("OrderFillViewController");
     EXPECT_NE(form, nullptr);
     form->model = model;
@@ -130,7 +130,7 @@ TEST_F(OrderFormTest, AGuaranteeTradeLoggedOutOffersTheQuickLoginUntilALogin) {
 
 TEST_F(OrderFormTest, QuantityAndInsuranceKeepTheTotal) {
   open(kConsignmentOffer, 2);
-  ASSERT_EQ(form->model->singlePrice, 60);
+  ASSERT_EQ(form->model->singlePrice, Money::parse("60"));
   auto quantity = cellAt<OrderFillQtyCell>(0, 3);
   ASSERT_TRUE(quantity);
   auto segment = quantity->qtySegment.lock();

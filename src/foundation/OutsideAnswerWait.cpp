@@ -1,4 +1,4 @@
-#include "account/login/AuthorisationWait.h"
+#include "foundation/OutsideAnswerWait.h"
 
 #include "platform/crypto/Crypto.h"
 
@@ -20,7 +20,7 @@ std::string hex(const std::string& bytes) {
 
 }  // namespace
 
-std::optional<std::string> AuthorisationWait::beginWithState() {
+std::optional<std::string> OutsideAnswerWait::beginWithState() {
   end();
   const auto bytes = platform::crypto::randomBytes(kStateBytes);
   if (!bytes) return std::nullopt;
@@ -29,19 +29,26 @@ std::optional<std::string> AuthorisationWait::beginWithState() {
   return state_;
 }
 
-void AuthorisationWait::begin() {
+void OutsideAnswerWait::beginExpecting(std::string expected) {
+  end();
+  if (expected.empty()) return;
+  state_ = std::move(expected);
+  waiting_ = true;
+}
+
+void OutsideAnswerWait::begin() {
   end();
   waiting_ = true;
 }
 
-bool AuthorisationWait::accept(std::string_view state) {
+bool OutsideAnswerWait::accept(std::string_view state) {
   if (!waiting_) return false;
   if (state_ && state != *state_) return false;
   end();
   return true;
 }
 
-void AuthorisationWait::end() {
+void OutsideAnswerWait::end() {
   waiting_ = false;
   state_.reset();
 }
