@@ -9,6 +9,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
+#include "vorn/ChatCommands.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/SearchCommand.h"
 #include "vorn/SmsCommand.h"
@@ -64,6 +65,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
   registerSmsCommand();
+  registerChatCommands();
   return std::make_unique<ShellApp>();
 }
 

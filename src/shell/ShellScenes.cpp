@@ -9,6 +9,7 @@
 #include "account/register/RegisterScenes.h"
 #include "account/security/SecurityScenes.h"
 #include "catalogue/CategoryViewCell.h"
+#include "chat/ChatScenes.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "shell/MainTabBarController.h"
@@ -99,6 +100,7 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerMessageScenes();
+  registerChatScenes();
   registerMeCenterScenes();
   registerScoreHistoryScenes();
   registerNewsScenes();

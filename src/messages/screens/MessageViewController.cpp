@@ -12,6 +12,7 @@
 #include "messages/screens/MessageTypeCell.h"
 #include "net/records/LoginUser.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
 #include "platform/data/Context.h"
 #include "platform/outside/Analytics.h"
@@ -36,9 +37,15 @@ std::shared_ptr<LoginUser> loggedInUser() {
   return user && user->isLogin ? user : nullptr;
 }
 
-// The chat's row: its name and, until a chat message is known, "暂无消息".
+// The chat's row from its newest message ("暂无消息" before the first).
 std::shared_ptr<MessageItem> chatItem() {
-  return std::make_shared<MessageItem>(kChatCategory, false, "客服", "暂无消息", std::nullopt);
+  auto item = std::make_shared<MessageItem>(kChatCategory, false, "客服", "暂无消息", std::nullopt);
+  const platform::Value last = CustomerServiceChat::getLastMsgConvertToMessageDataModel();
+  if (!last.isObject()) return item;
+  item->isHavedNewMessage = last["isHavedNewMessage"].boolValue();
+  item->lastMessageContent = last["lastMessageContent"].string().value_or("");
+  item->time = platform::PropertyList::dateOf(last["time"]);
+  return item;
 }
 
 }  // namespace
@@ -175,14 +182,11 @@ void MessageViewController::showPushSetting() {
 
 void MessageViewController::openChat() {
   if (!loggedInUser()) return;
-  auto screen = UIKitHelper::getMessageStoryBoard()->instantiateViewControllerWithIdentifier("ChatDetailViewController");
-  if (!screen) return;
-  if (auto chat = handOverTo<ChatDetailScreen>(screen)) {
-    chat->setOrderDetailModel(nullptr);
-    chat->setOrderType(0);
-  }
-  screen->setHidesBottomBarWhenPushed(true);
-  if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
+  auto chat = CustomerServiceChat::chatViewControllerWithOrderDetailModel(nullptr, 0);
+  CustomerServiceChat::markAllMessageIsRead();
+  if (!chat) return;
+  chat->setHidesBottomBarWhenPushed(true);
+  CustomerServiceChat::showChat(*this, chat);
   platform::outside::Analytics::shared()->event("kUMUserClickChatMessageGroup");
 }
 

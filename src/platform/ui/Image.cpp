@@ -85,7 +85,13 @@ std::shared_ptr<Image> Image::imageWithData(const std::string& bytes, double sca
   image->size_ = {pixels->width / scale, pixels->height / scale};
   image->scale_ = scale;
   image->source_ = std::move(source);
+  image->data_ = std::make_shared<const std::string>(bytes);
   return image;
+}
+
+const std::string& Image::data() const {
+  static const std::string kNone;
+  return data_ ? *data_ : kNone;
 }
 
 std::string Image::description() const {

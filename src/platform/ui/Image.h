@@ -44,6 +44,9 @@ class Image {
 
   // Where a decoded image came from (its address), else empty.
   const std::string& source() const { return source_; }
+  // The encoded bytes a decoded image was made from (and its copies keep), else empty: what a
+  // picture is sent or saved as.
+  const std::string& data() const;
 
   // How the renderer names it: the name, the source, "color(r,g,b,a)" or "empty".
   std::string description() const;
@@ -56,6 +59,7 @@ class Image {
   ImageOrientation orientation_ = ImageOrientation::Up;
   ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
   std::optional<Color> fillColor_;
+  std::shared_ptr<const std::string> data_;
 };
 
 }  // namespace ui

@@ -44,6 +44,7 @@ class MessageCentreTest : public ScreenTest {
     registerMessageScenes();
     registerNewsScenes();
     registerRoutedScenes();
+    installChat();
     centre = ui::Storyboard::storyboardWithName("Messages")->instantiate<MessageViewController>("MessageViewController");
     ASSERT_TRUE(centre);
     messages = ui::NavigationController::withRoot(centre);
@@ -57,10 +58,29 @@ class MessageCentreTest : public ScreenTest {
     settle();
   }
   void TearDown() override {
+    CustomerServiceChat::install({});  // nothing of this test stays behind in it
     tabs.reset();
     messages.reset();
     centre.reset();
     ScreenTest::TearDown();
+  }
+
+  // The chat as the centre meets it: its row from `chatSummary`, the screen a stand-in.
+  void installChat() {
+    CustomerServiceChat::install({
+        [](const std::shared_ptr<OrderDetailModel>& model, long long type) -> std::shared_ptr<ui::ViewController> {
+          auto chat = std::make_shared<HandOverPlaceholder<ChatDetailScreen>>("ChatDetailViewController");
+          chat->setOrderDetailModel(model);
+          chat->setOrderType(type);
+          return chat;
+        },
+        [](ui::ViewController& from, const std::shared_ptr<ui::ViewController>& chat) {
+          from.navigationController()->pushViewController(chat, false);
+        },
+        [](const std::string&) {},
+        [this] { ++chatMarkedRead; },
+        [this] { return chatSummary; },
+    });
   }
 
   // A stored message of a category, `secondsAgo` old; per-user categories belong to `uid`.
@@ -146,6 +166,8 @@ class MessageCentreTest : public ScreenTest {
   std::shared_ptr<MessageViewController> centre;
   std::shared_ptr<ui::NavigationController> messages;
   std::shared_ptr<MainTabBarController> tabs;
+  platform::Value chatSummary;
+  int chatMarkedRead = 0;
 };
 
 // The manual clock starts at 18:00 in the device's zone (Asia/Shanghai): rows of today show the
@@ -175,6 +197,20 @@ TEST_F(MessageCentreTest, EachCategoryShowsItsNewestMessageNewestFirstWithTheCha
   auto list = table();
   EXPECT_FALSE(centre->canEditRowAtIndexPath(*list, ui::IndexPath::indexPathForRow(5, 0))) << "the chat stays";
   EXPECT_TRUE(tabDot());
+}
+
+TEST_F(MessageCentreTest, TheChatRowShowsTheChatsNewestMessageAndComesLastWhateverItsTime) {
+  logIn("10001");
+  store(Json::array({message("o1", 2, 600)}));
+  chatSummary = platform::Value(Json{{"itemName", "客服"},
+                                     {"isHavedNewMessage", true},
+                                     {"lastMessageContent", "客服：您好"},
+                                     {"time", platform::PropertyList::dateJson(platform::Date::now())}});
+  showCentre();
+  tapRow(0);  // the order messages are read now
+  back();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"订单消息|内容o1|17:50", "客服|客服：您好|18:00*"}));
+  EXPECT_TRUE(tabDot()) << "an unread chat message is new too";
 }
 
 TEST_F(MessageCentreTest, TheTabDotWaitsForTheCentreAndFollowsWhatIsNew) {
@@ -246,6 +282,7 @@ TEST_F(MessageCentreTest, ARowOpensItsCategorysListTheChatOrNothing) {
   EXPECT_FALSE(chat->orderDetailModel);
   EXPECT_EQ(chat->orderType, 0);
   EXPECT_TRUE(shown()->hidesBottomBarWhenPushed());
+  EXPECT_EQ(chatMarkedRead, 1);
   EXPECT_EQ(events().back(), "kUMUserClickChatMessageGroup");
 }
 
