@@ -16,16 +16,6 @@ namespace {
 
 class MessagesRoadTest : public RunningAppTest {
  protected:
-  // Runs a script of the scripts folder; what each `show` printed.
-  std::vector<std::string> runScript(const std::string& name) {
-    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    out.str("");
-    interpreter->runStream(file);
-    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-    return screens(out.str());
-  }
   std::size_t received(const std::string& method) const {
     std::size_t count = 0;
     for (const auto& record : marketplace->requestLog())
@@ -36,7 +26,7 @@ class MessagesRoadTest : public RunningAppTest {
 
 TEST_F(MessagesRoadTest, APushedOrderMessageArrivesInTheCentreIsReadInItsListAndCleared) {
   launch();
-  const auto shown = runScript("messages.vorn");
+  const auto shown = screens(runScript("messages.vorn"));
   ASSERT_EQ(shown.size(), 7u) << out.str();
 
   // The buyer's centre: the broadcasts of the last day, then the chat; the bar leads to the
@@ -88,7 +78,7 @@ TEST_F(MessagesRoadTest, TheNewsShowsTheChosenChannelsAndSharesAnArticleOpenedFr
       ui::WebPages::registerPage(page.value("Address", ""), {.title = page.value("Title", "")});
   });
   launch();
-  const auto shown = runScript("news.vorn");
+  const auto shown = screens(runScript("news.vorn"));
   ASSERT_EQ(shown.size(), 6u) << out.str();
 
   // The start-up update brought channels 5 and 7: the dot; only the default channel is chosen.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,6 +51,16 @@ class RunningAppTest : public AppTest {
   std::string run(const std::string& line) {
     out.str("");
     EXPECT_TRUE(interpreter->runLine(line)) << err.str();
+    return out.str();
+  }
+  // Runs a script of the scripts folder to its end; what it printed.
+  std::string runScript(const std::string& name) {
+    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << path;
+    out.str("");
+    interpreter->runStream(file);
+    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
     return out.str();
   }
 
