@@ -20,6 +20,7 @@
 #include "sim/Signature.h"
 #include "sim/methods/ChatService.h"
 #include "sim/methods/StandardMethods.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
 
@@ -43,6 +44,7 @@ struct Settings {
   int port = 0;          // of the deployment's base address
   std::string restPath, requestPath, accessPath;
   std::string signingKey;
+  std::string timeZone;  // of the texts the methods write; empty: the marketplace's own
 };
 
 std::optional<Settings> readSettings(const std::filesystem::path& file, std::string& error) {
@@ -84,6 +86,7 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
   settings.requestPath = *request;
   settings.accessPath = *access;
   settings.signingKey = *key;
+  settings.timeZone = textAt(json, "serverTimeZone").value_or("");
   const nlohmann::json& outside = json.contains("outside") ? json["outside"] : nlohmann::json();
   settings.chatPath = textAt(outside, "imServicePath").value_or("/im/");
   if (settings.chatPath.empty() || settings.chatPath.front() != '/') settings.chatPath.insert(0, "/");
@@ -331,6 +334,7 @@ std::optional<std::string> Marketplace::start(int port) {
     if (!d.state.load(d.options.dataDir, error)) return fail(error);
   }
   d.settings = *settings;
+  if (!d.settings.timeZone.empty()) times::setTimeZone(d.settings.timeZone);
   if (port < 0) port = d.settings.port;
 
   // Writing to a connection the client has already closed must not end the process.

@@ -66,6 +66,16 @@ class RunningAppTest : public AppTest {
     EXPECT_TRUE(interpreter->runLine(line)) << err.str();
     return out.str();
   }
+  // Runs a script of the scripts folder to its end in the running app; what it printed.
+  std::string scriptOutput(const std::string& name) {
+    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << path;
+    out.str("");
+    interpreter->runStream(file);
+    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
+    return out.str();
+  }
 
   std::unique_ptr<sim::Marketplace> marketplace;
   std::string base;
