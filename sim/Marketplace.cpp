@@ -21,6 +21,7 @@
 #include "sim/methods/ChatService.h"
 #include "sim/methods/FeedbackService.h"
 #include "sim/methods/StandardMethods.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
 
@@ -45,6 +46,7 @@ struct Settings {
   int port = 0;          // of the deployment's base address
   std::string restPath, requestPath, accessPath;
   std::string signingKey;
+  std::string timeZone;  // of the texts the methods write; empty: the marketplace's own
 };
 
 std::optional<Settings> readSettings(const std::filesystem::path& file, std::string& error) {
@@ -86,6 +88,7 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
   settings.requestPath = *request;
   settings.accessPath = *access;
   settings.signingKey = *key;
+  settings.timeZone = textAt(json, "serverTimeZone").value_or("");
   const nlohmann::json& outside = json.contains("outside") ? json["outside"] : nlohmann::json();
   // The services beside the marketplace, each under a path of its own ("/im/").
   auto servicePath = [&](const char* key, const char* fallback) {
@@ -342,6 +345,7 @@ std::optional<std::string> Marketplace::start(int port) {
     if (!d.state.load(d.options.dataDir, error)) return fail(error);
   }
   d.settings = *settings;
+  if (!d.settings.timeZone.empty()) times::setTimeZone(d.settings.timeZone);
   if (port < 0) port = d.settings.port;
 
   // Writing to a connection the client has already closed must not end the process.

@@ -13,6 +13,7 @@
 #include "vorn/ChatCommands.h"
 #include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
+#include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
 #include "vorn/SmsCommand.h"
 
@@ -66,6 +67,7 @@ class ShellApp : public AppHost {
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
+  registerRechargeCommands();
   registerSmsCommand();
   registerChatCommands();
   registerCameraCommands();

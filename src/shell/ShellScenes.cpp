@@ -27,6 +27,7 @@
 #include "order/place/scenes/OrderPlaceScenes.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/PaymentScenes.h"
+#include "recharge/RechargeScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -121,6 +122,7 @@ void registerAllScenes() {
   registerHomeScenes();
   registerOrderFollowScenes();
   registerPaymentScenes();
+  registerRechargeScenes();
   registerDetailScenes();
   registerSecurityScenes();
   registerCoordinatorScenes();

@@ -1,4 +1,4 @@
-#include "payment/records/DataRechargeTypeModel.h"
+#include "recharge/records/DataRechargeTypeModel.h"
 
 namespace vorn {
 
