@@ -69,6 +69,13 @@ class FeedbackTest : public ScreenTest {
     }
     return out;
   }
+  // The service answers the next post a moment late, so that the screen is seen while it waits.
+  void holdNextPostBack() {
+    sim::Fault late;
+    late.delay = 0.3;
+    late.times = 1;
+    marketplace->setFault("/feedback/post", late);
+  }
   void deskAnswers(const std::string& text) {
     const std::string device = service()->installationId();
     marketplace->withState([&](sim::MarketplaceState& state) {
@@ -89,6 +96,7 @@ TEST_F(FeedbackTest, AnEmptyThreadShowsNoRowsAndWritesNoCount) {
 TEST_F(FeedbackTest, AnEntryShowsOnceTheServiceHasItAndTheDesksAnswerWithinFiveSeconds) {
   auto screen = open();
   write(*screen, "发货太慢了");
+  holdNextPostBack();
   tap("sendButton");
   EXPECT_FALSE(screen->sendButton.lock()->isEnabled()) << "one post at a time";
   EXPECT_EQ(screen->inputTextView.lock()->text(), "发货太慢了") << "the text stays until the service has it";
@@ -133,6 +141,7 @@ TEST_F(FeedbackTest, AFailedPostKeepsTheTypedTextAndSaysSo) {
 TEST_F(FeedbackTest, TextTypedWhileAPostIsOnItsWayStays) {
   auto screen = open();
   write(*screen, "一");
+  holdNextPostBack();
   tap("sendButton");
   write(*screen, "二");
   EXPECT_FALSE(screen->sendButton.lock()->isEnabled());

@@ -65,6 +65,7 @@ TEST_F(QuestionnaireTest, TheQuestionsAreAnsweredOneByOneToTheThankYouPage) {
   EXPECT_EQ(received(kList).back(), (Json{{"UId", "10001"}, {"CategoryId", 1}, {"SignTime", QAViewController::configSignTime()}}))
       << "no questionnaire id is sent";
 
+  answerNextLate(kAnswer, 0.3);  // so that the overlay is seen while the answer is on its way
   tap("BanswerBtn");
   EXPECT_EQ(overlayText(), "正在提交");
   settle();

@@ -308,6 +308,7 @@ TEST_F(SignInTest, ACardGoneBeforeItsAnswerDropsIt) {
   {
     auto screen = open();
     card = screen->creditView;
+    answerNextLate(kSign, 0.3);  // the card goes while the answer is on its way
     tap("creditGetButton");
   }
   close();
