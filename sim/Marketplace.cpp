@@ -18,7 +18,10 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/ChatService.h"
+#include "sim/methods/FeedbackService.h"
 #include "sim/methods/StandardMethods.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
 
@@ -38,9 +41,12 @@ using Fields = std::map<std::string, std::string>;
 
 struct Settings {
   std::string basePath;  // "/openapi/"
+  std::string chatPath;  // "/im/": the messaging service's
+  std::string feedbackPath;  // "/feedback/": the feedback service's
   int port = 0;          // of the deployment's base address
   std::string restPath, requestPath, accessPath;
   std::string signingKey;
+  std::string timeZone;  // of the texts the methods write; empty: the marketplace's own
 };
 
 std::optional<Settings> readSettings(const std::filesystem::path& file, std::string& error) {
@@ -82,6 +88,17 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
   settings.requestPath = *request;
   settings.accessPath = *access;
   settings.signingKey = *key;
+  settings.timeZone = textAt(json, "serverTimeZone").value_or("");
+  const nlohmann::json& outside = json.contains("outside") ? json["outside"] : nlohmann::json();
+  // The services beside the marketplace, each under a path of its own ("/im/").
+  auto servicePath = [&](const char* key, const char* fallback) {
+    std::string path = textAt(outside, key).value_or(fallback);
+    if (path.empty() || path.front() != '/') path.insert(0, "/");
+    if (path.back() != '/') path += '/';
+    return path;
+  };
+  settings.chatPath = servicePath("imServicePath", "/im/");
+  settings.feedbackPath = servicePath("feedbackServicePath", "/feedback/");
   return settings;
 }
 
@@ -128,12 +145,52 @@ std::optional<Fields> parseForm(std::string_view body) {
   return fields;
 }
 
+// Seed data writes a number too long for 64 bits (a long card number) as {"$number": "DIGITS"},
+// since the JSON library here would turn the literal into a double; replies send it as the bare
+// literal the real server sends. Each such object becomes a marked text first, then its digits.
+constexpr const char* kRawNumberMark = "\x01raw-number:";
+
+bool markRawNumbers(nlohmann::json& value) {
+  bool marked = false;
+  if (value.is_object() && value.size() == 1 && value.contains("$number") && value["$number"].is_string()) {
+    const std::string digits = value["$number"];
+    const std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    if (digits.size() > start && digits.find_first_not_of("0123456789", start) == std::string::npos) {
+      value = kRawNumberMark + digits;
+      return true;
+    }
+  }
+  if (value.is_structured())
+    for (auto& child : value) marked = markRawNumbers(child) || marked;
+  return marked;
+}
+
+std::string jsonText(nlohmann::json value) {
+  const bool marked = markRawNumbers(value);
+  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!marked) return text;
+  const std::string quotedMark = "\"\\u0001raw-number:";
+  for (std::size_t at = text.find(quotedMark); at != std::string::npos; at = text.find(quotedMark, at)) {
+    const std::size_t digits = at + quotedMark.size();
+    const std::size_t close = text.find('"', digits);
+    if (close == std::string::npos) break;
+    const std::string literal = text.substr(digits, close - digits);
+    const std::size_t start = !literal.empty() && literal[0] == '-' ? 1 : 0;
+    if (literal.size() <= start || literal.find_first_not_of("0123456789", start) != std::string::npos) {
+      at = close;  // a text that only looks marked (sent by a client): left as it is
+      continue;
+    }
+    text = text.substr(0, at) + literal + text.substr(close + 1);
+  }
+  return text;
+}
+
 std::string envelope(int status, const nlohmann::json& bizResult, const nlohmann::json& topLevel = nullptr) {
   nlohmann::json reply = nlohmann::json::object();
   if (topLevel.is_object()) reply = topLevel;
   reply["Status"] = status;
   reply["BizResult"] = bizResult;
-  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return jsonText(std::move(reply));
 }
 
 double realNow() {
@@ -249,7 +306,13 @@ struct Marketplace::Impl {
   Outcome verifyRestDo(const Fields& fields, const httplib::Request& req);
   Outcome dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin);
   void servePicture(const httplib::Request& req, httplib::Response& res);
-  std::optional<Fault> takeFault(const std::string& key);
+  void serveChat(const httplib::Request& req, httplib::Response& res);
+  void serveFeedback(const httplib::Request& req, httplib::Response& res);
+  // A fault switched on for a service's exact path: true when it decided the answer.
+  bool serviceFaulted(const httplib::Request& req, httplib::Response& res);
+  void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
+  // The fault of the key, else (when `anyRequest`) the one of "*".
+  std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
 };
 
@@ -282,6 +345,7 @@ std::optional<std::string> Marketplace::start(int port) {
     if (!d.state.load(d.options.dataDir, error)) return fail(error);
   }
   d.settings = *settings;
+  if (!d.settings.timeZone.empty()) times::setTimeZone(d.settings.timeZone);
   if (port < 0) port = d.settings.port;
 
   // Writing to a connection the client has already closed must not end the process.
@@ -297,7 +361,15 @@ std::optional<std::string> Marketplace::start(int port) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   d.server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
-  d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->servePicture(req, res); });
+  d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.rfind("/sms/", 0) == 0) {
+      impl_->serveSmsInbox(req, res);
+    } else if (req.path.rfind(impl_->settings.chatPath, 0) == 0) {
+      impl_->serveChat(req, res);
+    } else {
+      impl_->servePicture(req, res);
+    }
+  });
 
   int bound = port == 0 ? d.server.bind_to_any_port("127.0.0.1") : (d.server.bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(port));
@@ -408,10 +480,10 @@ void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
   fn(impl_->state);
 }
 
-std::optional<Fault> Marketplace::Impl::takeFault(const std::string& key) {
+std::optional<Fault> Marketplace::Impl::takeFault(const std::string& key, bool anyRequest) {
   std::lock_guard lock(mutex);
   auto it = faults.find(key);
-  if (it == faults.end()) it = faults.find("*");
+  if (it == faults.end() && anyRequest) it = faults.find("*");
   if (it == faults.end()) return std::nullopt;
   Fault fault = it->second;
   if (it->second.times > 0 && --it->second.times == 0) faults.erase(it);
@@ -428,6 +500,14 @@ void Marketplace::Impl::finishRecord(std::size_t number, std::optional<int> stat
 }
 
 void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& res) {
+  if (req.path.rfind(settings.chatPath, 0) == 0) {
+    serveChat(req, res);
+    return;
+  }
+  if (req.path.rfind(settings.feedbackPath, 0) == 0) {
+    serveFeedback(req, res);
+    return;
+  }
   std::string endpoint;
   if (req.path == settings.basePath + settings.restPath) {
     endpoint = "rest.do";
@@ -506,6 +586,56 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
   finishRecord(number, status, res.status, faulted);
 }
 
+// The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
+// in the request log, and only a fault switched on for its exact path ("/im/send") touches it.
+bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res) {
+  auto fault = takeFault(req.path, false);
+  if (fault && fault->delay > 0) {
+    std::unique_lock lock(mutex);
+    stopSignal.wait_for(lock, std::chrono::duration<double>(fault->delay), [this] { return stopping; });
+  }
+  if (fault && fault->dropConnection) {
+    shutDownConnection(req);
+    res.status = 500;
+    return true;
+  }
+  if (fault && fault->httpStatus) {
+    res.status = *fault->httpStatus;
+    res.set_content(R"({"error":"the service failed"})", "application/json");
+    return true;
+  }
+  return false;
+}
+
+void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
+  if (serviceFaulted(req, res)) return;
+  chat::Answer answer;
+  {
+    std::lock_guard stateLock(stateMutex);
+    answer = chat::serve(state, settings.chatPath, req.method, req.path.substr(settings.chatPath.size()), req.body,
+                         req.get_header_value("Authorization"), now());
+  }
+  res.status = answer.httpStatus;
+  if (answer.bytes) {
+    res.set_content(*answer.bytes, answer.contentType.c_str());
+  } else {
+    res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), answer.contentType.c_str());
+  }
+}
+
+// The feedback service beside the marketplace (sim/methods/FeedbackService.h), as the chat's:
+// its traffic is not in the request log, and only a fault for its exact path touches it.
+void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Response& res) {
+  if (serviceFaulted(req, res)) return;
+  feedback::Answer answer;
+  {
+    std::lock_guard stateLock(stateMutex);
+    answer = feedback::serve(state, req.path.substr(settings.feedbackPath.size()), req.body, now());
+  }
+  res.status = answer.httpStatus;
+  res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+}
+
 // GET /images/NAME: a picture of the data folder's images/ (the start-up advertisement's).
 void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Response& res) {
   static const std::string kPrefix = "/images/";
@@ -520,6 +650,21 @@ void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Respo
   bytes << in.rdbuf();
   res.status = 200;
   res.set_content(bytes.str(), type->c_str());
+}
+
+// What the phone of that number has received: the newest code the marketplace sent it, as the
+// user reads it off the phone ({"Phone", "Code", "SentAt"}), or 404.
+void Marketplace::Impl::serveSmsInbox(const httplib::Request& req, httplib::Response& res) {
+  const std::string phone = req.path.substr(5);
+  res.status = 404;
+  std::lock_guard lock(stateMutex);
+  const auto& codes = state.collection("smscodes");
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+    if (!it->is_object() || it->value("Phone", "") != phone) continue;
+    res.status = 200;
+    res.set_content(it->dump(), "text/json");
+    return;
+  }
 }
 
 namespace {

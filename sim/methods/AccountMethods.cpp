@@ -14,6 +14,7 @@
 #include "sim/Method.h"
 #include "sim/Signature.h"
 #include "sim/methods/Params.h"
+#include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SessionMethods.h"
 
 namespace vorn::sim {
@@ -50,13 +51,6 @@ std::string randomDigits(int count) {
 }
 
 bool flag(const json& user, const char* key) { return user.is_object() && params::isTrue(user, key); }
-
-bool isMobile(const std::string& text) {
-  if (text.size() != 11 || text[0] != '1') return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return std::string("34578").find(text[1]) != std::string::npos;
-}
 
 std::string masked(const std::string& phone) {
   if (phone.size() != 11) return phone;
@@ -302,7 +296,7 @@ Reply validateMobile(Call& call) {
   json* ticket = ticketFor(call.state, params::text(para, "token"));
   if (!ticket || params::text(*ticket, "Kind") != "bind") return Reply::ok(result(-500, "登录信息验证错误"));
   const std::string mobile = params::text(para, "mobile");
-  if (!isMobile(mobile)) return Reply::ok(result(-504, "手机号码错误"));
+  if (!params::isMobile(mobile)) return Reply::ok(result(-504, "手机号码错误"));
   const std::string userId = params::text(*ticket, "UserID");
   json usedBy = json::array();
   for (const auto& user : call.state.collection("users"))
@@ -373,7 +367,7 @@ Reply quickLoginSendSms(Call& call) {
     return Reply::ok(reply);
   }
   const std::string mobile = params::text(para, "Mobile");
-  if (!isMobile(mobile)) return Reply::ok(result(-1, "手机号码格式不正确"));
+  if (!params::isMobile(mobile)) return Reply::ok(result(-1, "手机号码格式不正确"));
   json* user = call.state.userByPhone(mobile);
   if (user && flag(*user, "Locked")) return Reply::ok(result(-202, "用户被锁定，请联系服务中心"));
   const std::string token = MarketplaceState::newToken();
@@ -431,7 +425,10 @@ Reply thirdPartySignIn(Call& call) {
       return Reply::ok(reply);
     }
   }
-  json reply = result(6, "该帐号尚未绑定");
+  // The marketplace either binds the outside account to the account of a phone (6) or wants
+  // a new account for it (-521).
+  json reply = registration::asksForNewAccount(call.state, category, openId) ? result(-521, "请注册新帐号")
+                                                                              : result(6, "该帐号尚未绑定");
   reply["SignNo"] = newTicket(call.state, {{"Kind", "partner"}, {"Category", category}, {"OpenId", openId}});
   reply["PartnerID"] = openId;
   reply["PartnerProvider"] = category;
@@ -475,6 +472,36 @@ void demandCaptcha(MarketplaceState& state, bool demand) { state.collection(kCap
 std::string passwordDigest(const std::string& password, const std::string& passwordKey) {
   const std::string first = signature::md5Hex(password);
   return signature::md5Hex(first.substr(8, 16) + passwordKey);
+}
+
+void sendSmsCode(MarketplaceState& state, const std::string& phone, double now) { sendSms(state, phone, now); }
+
+bool smsCodeHolds(MarketplaceState& state, const std::string& phone, const std::string& code, double now) {
+  return codeHolds(state, phone, code, now);
+}
+
+std::optional<double> lastSmsSentAt(MarketplaceState& state, const std::string& phone) {
+  const auto& codes = arrayCollection(state, kSmsCodes);
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+    if (params::text(*it, "Phone") == phone) return static_cast<double>(params::integer(*it, "SentAt").value_or(0));
+  return std::nullopt;
+}
+
+std::optional<std::string> decipherSecret(const std::string& sent) { return decipher(sent); }
+
+std::string maskedMobile(const std::string& phone) { return masked(phone); }
+
+std::string newTicket(MarketplaceState& state, nlohmann::json record) {
+  return sim::newTicket(state, std::move(record));
+}
+
+nlohmann::json* findTicket(MarketplaceState& state, const std::string& signNo) { return ticketFor(state, signNo); }
+
+void dropTicket(MarketplaceState& state, const std::string& signNo) { objectCollection(state, kTickets).erase(signNo); }
+
+nlohmann::json loginTicket(MarketplaceState& state, const nlohmann::json& user) {
+  const std::string userId = params::text(user, "UserID");
+  return {{"Token", state.logIn(userId)}, {"UserID", userId}, {"UserName", params::text(user, "UserName")}};
 }
 
 }  // namespace account

@@ -8,6 +8,7 @@ namespace {
 void configSubscriptionPost(NetRestDoBaseModel& request) {
   request.method = "zamet.passport.subscription.post";
   request.vers = "1.0";
+  request.changesState = true;
 }
 }  // namespace
 

@@ -108,7 +108,7 @@ void BaseNetRequestModel::handleNetConnectErrorResponseStatus(long long statusCo
   // A 2xx status here means the server answered, only in a form we cannot read: it has done
   // what was asked, and sending the same fields again could do it twice (an order, a payment).
   const bool serverAnswered = statusCode >= 200 && statusCode < 300;
-  if (!serverAnswered && requestCount <= ReTryCount) {
+  if (!serverAnswered && !changesState && requestCount <= ReTryCount) {
     startAttempt();
     return;
   }

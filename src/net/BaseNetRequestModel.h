@@ -42,6 +42,10 @@ class BaseNetRequestModel : public platform::KeyValueCoding, public std::enable_
   std::string identifier;                 // the owner's key in the request registry
   std::shared_ptr<NetError> error;        // the record of the last failure
   unsigned long ReTryCount = 0;           // how often a failed attempt may be repeated
+  // Set by each request class whose call changes something on the server (an SMS sent, a
+  // sign-in, an order, a payment): a failed attempt is then never repeated, whatever
+  // ReTryCount says, since the server may have done it already. The failure goes to the caller.
+  bool changesState = false;
   unsigned long TimeOutInterval = 0;      // seconds per attempt; 0 means 20
   platform::http::HttpTaskHandle operation;
 

@@ -264,7 +264,14 @@ void NetRestDoBaseModel::transportFailed(const std::shared_ptr<NetError>& failed
   removeFromRegistry();
   auto [success, failure] = takeCallBacks();
   if (failure) failure();
-  if (!quiet) hiddenViewOfError(failed);
+  if (quiet) return;
+  if (!view && changesState) {
+    // A change that was sent once and got no answer is never left unexplained, view or not.
+    std::optional<std::string> reason = failed ? failed->failReason() : std::nullopt;
+    showWarning(reason.value_or(kNoReasonText), kWarningDuration);
+    return;
+  }
+  hiddenViewOfError(failed);
 }
 
 void NetRestDoBaseModel::tokenFailed(const std::shared_ptr<NetError>& failed, bool quiet) {

@@ -18,7 +18,9 @@ namespace vorn {
 // base does the rest: it refuses a second start of a running request, shows the progress
 // overlay, gets or reuses the access token, signs and posts the fields, maps the reply, hands
 // it to the reply-status observer, turns the Status into success or failure, reports failures
-// in the top warning bar and calls back. Make objects with create<T>(). Main run loop only.
+// in the top warning bar (with a view; a request that changesState reports a failed transfer
+// even without one, since it is never repeated) and calls back. Make objects with create<T>().
+// Main run loop only.
 //
 //   class NetExampleModel : public NetRestDoBaseModel {
 //    public:

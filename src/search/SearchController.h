@@ -8,7 +8,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "search/NotesView.h"
+#include "foundation/widgets/NotesView.h"
 
 namespace vorn {
 

@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetRemoteNotificationPostModel::configMutablePamas() {
   method = "zamet.passport.bind.post";
+  changesState = true;
   vers = "1.0";
 }
 

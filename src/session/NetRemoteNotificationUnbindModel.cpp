@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetRemoteNotificationUnbindModel::configMutablePamas() {
   method = "zamet.passport.unbind.app.post";
+  changesState = true;
   vers = "1.0";
 }
 

@@ -5,22 +5,29 @@
 #include <vector>
 
 #include "account/login/LoginScenes.h"
+#include "account/password/PasswordScenes.h"
+#include "account/register/RegisterScenes.h"
 #include "account/security/SecurityScenes.h"
 #include "catalogue/CategoryViewCell.h"
+#include "chat/ChatScenes.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "shell/MainTabBarController.h"
 #include "shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "me/center/MeInfoCenterController.h"
+#include "me/feedback/MeUMFeedBackController.h"
 #include "me/history/ScoreViewController.h"
 #include "me/help/HelpCenterController.h"
+#include "me/qa/QAViewController.h"
 #include "me/settings/SettingVC.h"
+#include "me/sign/SignViewController.h"
 #include "messages/screens/MessageScenes.h"
 #include "news/screens/NewsScenes.h"
-#include "order/place/form/OrderFillViewController.h"
+#include "order/place/scenes/OrderPlaceScenes.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/PaymentScenes.h"
+#include "recharge/RechargeScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -97,18 +104,25 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerMessageScenes();
+  registerChatScenes();
   registerMeCenterScenes();
   registerScoreHistoryScenes();
   registerNewsScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
+  registerSignScenes();
+  registerQuestionnaireScenes();
+  registerFeedbackScenes();
   registerOrderPlaceScenes();
   registerGoodsListScenes();
   registerCollectionScenes();
   registerLoginScenes();
+  registerRegisterScenes();
+  registerPasswordScenes();
   registerHomeScenes();
   registerOrderFollowScenes();
   registerPaymentScenes();
+  registerRechargeScenes();
   registerDetailScenes();
   registerSecurityScenes();
   registerCoordinatorScenes();

@@ -1,7 +1,6 @@
 #include "storefront/CommodityListBaseCell.h"
 
-#include <cstdio>
-
+#include "foundation/Money.h"
 #include "search/records/DataSearchModel.h"
 #include "storefront/CommodityListAccountIdCell.h"
 #include "storefront/CommodityListEquipmentCell.h"
@@ -19,11 +18,10 @@ std::shared_ptr<CommodityListBaseCell> CommodityListBaseCell::cellOfClassNamed(c
   return nullptr;
 }
 
+// The price by its decimal digits: a binary fraction would show 1234567.89 as 1234567.88. A
+// price that is no number shows as nothing, as the platform reads it.
 std::string CommodityListBaseCell::priceText(const DataSearchModel& offer) {
-  const float price = static_cast<float>(offer.Price.doubleValue());
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(price));
-  return std::string("￥") + text;
+  return "￥" + Money::fromValue(offer.Price).value_or(Money()).roundedToFen().text();
 }
 
 }  // namespace vorn

@@ -24,6 +24,7 @@ platform::Value recordOf(std::initializer_list<Field> fields) {
 
 void NetCollectionCreatInfoModel::configMutablePamas() {
   method = "zamet.mobileservice.collection.create";
+  changesState = true;
   vers = "1.0";
 }
 

@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetCollectionDeleteModel::configMutablePamas() {
   method = "zamet.mobileservice.collection.delete";
+  changesState = true;
   vers = "1.0";
 }
 

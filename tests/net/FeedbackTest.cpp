@@ -109,6 +109,49 @@ TEST_F(FeedbackTest, RequestWithoutViewShowsNoOverlayAndNoWarningBar) {
   EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
 }
 
+TEST_F(FeedbackTest, AChangeIsSentOnceAndItsFailureShownEvenWithoutAView) {
+  struct Case {
+    const char* what;
+    bool changesState;
+    sim::Fault fault;
+    std::size_t attempts;
+    const char* warning;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"a read is retried", false, http(502), 4, nullptr},
+      {"a change on 502", true, http(502), 1, "网络超时!"},
+      {"a change on 500", true, http(500), 1, "网络超时!"},
+      {"a change, connection dropped", true, [] {
+         sim::Fault drop;
+         drop.dropConnection = true;
+         return drop;
+       }(), 1, "无网络连接"},
+      // A refusal the server answered is the caller's to tell, as for every request.
+      {"a change refused by Status", true, status(3), 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    marketplace->clearRequestLog();
+    fault(c.fault);
+    auto request = NetRestDoBaseModel::create<NetEchoModel>();
+    request->changesState = c.changesState;
+    request->ReTryCount = 3;
+    auto outcome = start(request);
+    ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
+    runPending();
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_EQ(received("rest.do", "zamet.test.echo").size(), c.attempts);
+    if (c.warning) {
+      EXPECT_EQ(warnings(), std::vector<std::string>{std::string("warning: \"") + c.warning + "\""});
+    } else {
+      EXPECT_TRUE(warnings().empty());
+    }
+    clock().advance(3);
+    runPending();
+    marketplace->clearFaults();
+  }
+}
+
 TEST_F(FeedbackTest, QuietStartShowsNeitherOverlayNorWarning) {
   fault(status(3, 1));
   auto request = NetRestDoBaseModel::create<NetEchoModel>();

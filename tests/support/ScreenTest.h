@@ -39,7 +39,7 @@ class ScreenTest : public MarketTest {
   // test fails when that does not happen within the real-time limit.
   void settle();
 
-  // What the user reads on the key window: the top warning bar's message, the shared progress
+  // What the user reads on the key window: the top warning bar's message (the newest), the shared progress
   // overlay's text, the toast's text, the top alert as "title|message" ("" for none of each).
   std::string warning() const;
   std::string overlayText() const;
@@ -63,7 +63,7 @@ class ScreenTest : public MarketTest {
   }
 
   // A user's input on the top screen: tapping a named view or bar item, typing into a named
-  // field (which takes the focus first). Each runs what it posted.
+  // field or text view (which takes the focus first). Each runs what it posted.
   void tap(const std::string& name);
   void type(const std::string& field, const std::string& text);
 

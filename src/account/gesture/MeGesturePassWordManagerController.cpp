@@ -3,6 +3,7 @@
 #include "account/gesture/GestureLockState.h"
 #include "account/gesture/MeSetGesturePassWordController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Label.h"
@@ -77,7 +78,7 @@ void MeGesturePassWordManagerController::switchValueChange(ui::Control&) {
 void MeGesturePassWordManagerController::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, true);
   if (indexPath.section != 1 || indexPath.row != 0) return;
-  auto setting = std::dynamic_pointer_cast<MeSetGesturePassWordController>(
+  auto setting = handOverTo<MeSetGesturePassWordController>(
       UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier("MeSetGesturePassWordController"));
   auto nav = navigationController();
   if (!setting || !nav) return;

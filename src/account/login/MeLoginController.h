@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "account/login/AuthorisationWait.h"
+#include "foundation/OutsideAnswerWait.h"
 #include "foundation/app/BaseTableViewController.h"
 #include "foundation/app/WeChatApiManagerDelegate.h"
 #include "foundation/app/WeiboApiManagerDelegate.h"
@@ -144,8 +144,8 @@ class MeLoginController : public BaseTableViewController,
 
   platform::TimerHandle quickLoginTimer_;
   // The WeChat and Weibo authorisations asked for and not yet answered.
-  AuthorisationWait weChatAuthorisation_;
-  AuthorisationWait weiboAuthorisation_;
+  OutsideAnswerWait weChatAuthorisation_;
+  OutsideAnswerWait weiboAuthorisation_;
 };
 
 }  // namespace vorn

@@ -7,6 +7,7 @@ namespace vorn {
 
 void NetQuickLoginSendSMSModel::configMutablePamas() {
   method = "zamet.passport.facility.quicklogonsendsms.post";
+  changesState = true;
   vers = "1.0";
 }
 

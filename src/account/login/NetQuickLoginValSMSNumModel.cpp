@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetQuickLoginValSMSNumModel::configMutablePamas() {
   method = "zamet.passport.facility.quicksignin";
+  changesState = true;
   vers = "1.0";
 }
 

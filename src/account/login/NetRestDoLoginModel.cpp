@@ -8,6 +8,7 @@ void NetRestDoLoginModel::configMutablePamas() {
   NetRestDoBaseModel::configMutablePamas();
   vers = "1.0";
   method = "zamet.passport.facility.signin";
+  changesState = true;
 }
 
 void NetRestDoLoginModel::downFinishConfigDataWith(const platform::Value& reply) {

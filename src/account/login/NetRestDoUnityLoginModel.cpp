@@ -8,6 +8,7 @@ namespace vorn {
 
 void NetRestDoUnityLoginModel::configMutablePamas() {
   method = "zamet.passport.facility.3rdpartysignin";
+  changesState = true;
   vers = "1.0";
 }
 

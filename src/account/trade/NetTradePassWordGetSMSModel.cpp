@@ -4,6 +4,7 @@ namespace vorn {
 
 void NetTradePassWordGetSMSModel::configMutablePamas() {
   method = "zamet.security.paypasswordsend.post";
+  changesState = true;
   vers = "1.0";
 }
 

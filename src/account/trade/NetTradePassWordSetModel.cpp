@@ -12,6 +12,7 @@ platform::Value NetTradePassWordSetModel::getPamaDictWithValType(long long ValTy
 
 void NetTradePassWordSetModel::configMutablePamas() {
   method = "zamet.security.setpasswordforapp.post";
+  changesState = true;
   vers = "2.0";
 }
 

@@ -33,6 +33,7 @@ platform::Value NetTradePassWordValSMSModel::getPamaDictWithValType(long long Va
 
 void NetTradePassWordValSMSModel::configMutablePamas() {
   method = "zamet.security.checkpasswordforapp.post";
+  changesState = true;
   vers = "2.0";
 }
 

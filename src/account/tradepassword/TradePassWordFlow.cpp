@@ -1,6 +1,7 @@
 #include "account/tradepassword/TradePassWordFlow.h"
 
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
@@ -19,9 +20,8 @@ bool isLoggedIn() {
 }
 
 std::shared_ptr<SetTradePassWordControllerViewController> makeEntryScreen(long long type) {
-  auto screen = std::dynamic_pointer_cast<SetTradePassWordControllerViewController>(
-      UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier(
-          "SetTradePassWordControllerViewController"));
+  auto screen = handOverTo<SetTradePassWordControllerViewController>(
+      UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier("SetTradePassWordControllerViewController"));
   if (screen) screen->type = type;
   return screen;
 }

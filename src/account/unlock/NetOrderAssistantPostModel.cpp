@@ -4,6 +4,7 @@ namespace vorn {
 
 void NetOrderAssistantPostModel::configMutablePamas() {
   method = "zamet.security.submitsafemodereleaseinfo.post";
+  changesState = true;
   vers = "1.0";
 }
 

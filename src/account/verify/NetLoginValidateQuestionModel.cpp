@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetLoginValidateQuestionModel::configMutablePamas() {
   method = "zamet.passport.facility.securityvalidate";
+  changesState = true;
   vers = "1.0";
   feild = "";
 }

@@ -5,6 +5,7 @@ namespace vorn {
 void NetRestDoLoginBindPhoneNumModel::configMutablePamas() {
   NetRestDoValDeviceModel::configMutablePamas();
   method = "zamet.passport.facility.bindMobile";
+  changesState = true;
 }
 
 }  // namespace vorn

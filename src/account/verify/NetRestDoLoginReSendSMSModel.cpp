@@ -4,6 +4,7 @@ namespace vorn {
 
 void NetRestDoLoginReSendSMSModel::configMutablePamas() {
   method = "zamet.passport.facility.resendvalidatemobile";
+  changesState = true;
   vers = "1.0";
   feild = "";
   pamaToken = "";

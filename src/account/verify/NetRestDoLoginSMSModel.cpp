@@ -7,6 +7,7 @@ void NetRestDoLoginSMSModel::configMutablePamas() {
   feild = "";
   pamaToken = "";
   method = "zamet.passport.facility.validatemobile";
+  changesState = true;
 }
 
 void NetRestDoLoginSMSModel::downFinishConfigDataWith(const platform::Value& reply) {

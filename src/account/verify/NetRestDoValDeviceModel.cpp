@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetRestDoValDeviceModel::configMutablePamas() {
   method = "zamet.passport.facility.validate";
+  changesState = true;
   vers = "1.0";
   feild = "";
   pamaToken = "";

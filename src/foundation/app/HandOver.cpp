@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Storyboard.h"
 
 namespace vorn::handover_detail {
 
@@ -23,3 +24,14 @@ void reportMismatch(const std::string& made, const std::type_info& handOver) {
 }
 
 }  // namespace vorn::handover_detail
+
+namespace vorn {
+
+std::shared_ptr<ui::ViewController> sceneNamed(const std::string& storyboard, const std::string& identifier) {
+  std::string error;
+  auto screen = ui::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier, &error);
+  if (!screen) platform::logError(error);
+  return screen;
+}
+
+}  // namespace vorn

@@ -1,7 +1,9 @@
 #include "me/center/MeInfoCenterController.h"
 
+#include "account/trade/NetTradePassWordUserSettingModel.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/AppLinks.h"
 #include "foundation/app/BaseWebViewController.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
@@ -46,8 +48,7 @@ std::shared_ptr<LoginUser> loggedInUser() {
 }
 
 std::shared_ptr<ui::ViewController> scene(const std::string& storyboard, const std::string& identifier) {
-  auto board = ui::Storyboard::storyboardWithName(storyboard);
-  return board ? board->instantiateViewControllerWithIdentifier(identifier) : nullptr;
+  return sceneNamed(storyboard, identifier);
 }
 
 void setCustomPushTransition(const std::shared_ptr<ui::ViewController>& screen) {
@@ -79,7 +80,11 @@ std::shared_ptr<TransitioningDelegate> MeInfoCenterController::transitionDelegat
 }
 
 std::string MeInfoCenterController::luckyDrawAddress() {
-  return "http://" + platform::DeploySettings::shared()->string("links.activityWebHost") + "/luckydraw/entry";
+  const std::string page = platform::DeploySettings::shared()->string("links.activityWebHost") + "/luckydraw/entry";
+  // The page is shown with the user's login ticket in its address: plain http only to the
+  // deployment's own page hosts.
+  const std::string plain = "http://" + page;
+  return AppLinks::isMarketplacePage(plain) ? plain : "https://" + page;
 }
 
 void MeInfoCenterController::buildHeaderContent() {
@@ -272,6 +277,28 @@ void MeInfoCenterController::userSettingGesturePasswordAction() {
   customModalPushViewController(screen);
 }
 
+void MeInfoCenterController::userSettingTradePasswordAction() {
+  if (isGettingTradePassWord) return;
+  isGettingTradePassWord = true;
+  auto request = NetRestDoBaseModel::create<NetTradePassWordUserSettingModel>();
+  auto user = loggedInUser();
+  request->pamaToken = user ? user->Token : std::string();
+  request->view = view();
+  startScreenRequest(
+      *this, request, platform::Value(),
+      [](MeInfoCenterController& screen, const std::shared_ptr<NetTradePassWordUserSettingModel>& request) {
+        screen.isGettingTradePassWord = false;
+        const bool isSet = request->BizResult.boolValue();
+        auto opened = scene("MyVorn", isSet ? "TradePassWordManagerController" : "TradePassWordValPhoneNumController");
+        platform::outside::Analytics::shared()->event(isSet ? "TradePassWordReset" : "TradePassWordFirstSet");
+        if (!opened) return;
+        opened->setHidesBottomBarWhenPushed(true);
+        setCustomPushTransition(opened);
+        screen.customModalPushViewController(opened);
+      },
+      [](MeInfoCenterController& screen) { screen.isGettingTradePassWord = false; });
+}
+
 void MeInfoCenterController::customModalPushViewController(const std::shared_ptr<ui::ViewController>& screen) {
   auto animation = std::make_shared<ModalPushPopTransitionAnimation>();
   auto interaction = std::make_shared<NavigationPopInteractive>();
@@ -315,7 +342,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
   switch (action) {
     case 0:
       if ((screen = scene("Main", "BaseWebViewController"))) {
-        if (auto web = std::dynamic_pointer_cast<BaseWebViewController>(screen)) {
+        if (auto web = handOverTo<BaseWebViewController>(screen)) {
           web->url = luckyDrawAddress();
           web->code = "LuckDraw";
         }
@@ -334,9 +361,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
     case 2: screen = scene("MyVorn", "FootmarkController"); break;
     case 3: screen = scene("MyVorn", "CollectionController"); break;
     case 4: userSettingGesturePasswordAction(); return;
-    case 5:
-      // FIXME: the trade-password entry asks the account service's question once it is merged.
-      return;
+    case 5: userSettingTradePasswordAction(); return;
     case 6:
       if ((screen = scene("LoginAndSign", "MeSetNewPassWordController"))) {
         if (auto reloading = handOverTo<ReloadingScreen>(screen))

@@ -55,6 +55,7 @@ class MeInfoCenterController : public BaseTableViewController,
   void showScoreInfo(ui::Control& sender);
   void respondsScoreView() override;
   void userSettingGesturePasswordAction();
+  void userSettingTradePasswordAction();
   void customModalPushViewController(const std::shared_ptr<ui::ViewController>& screen);
   void EventRespondWithUserLoginStatus(unsigned status) override;
 
@@ -65,7 +66,8 @@ class MeInfoCenterController : public BaseTableViewController,
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
-  // "http://" + the activity web host + "/luckydraw/entry"
+  // The activity web host + "/luckydraw/entry", over https unless the host is one of the
+  // deployment's page hosts.
   static std::string luckyDrawAddress();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/app/HandOver.h"
 #include "foundation/records/RecordLists.h"
 #include "me/help/HelpCenterCell.h"
 #include "me/help/HelpCenterModel.h"
@@ -116,7 +117,7 @@ void HelpCenterController::helpCenterEventResponse(ui::Control& sender) {
     title = group.title;
     key = group.key;
   }
-  auto next = std::dynamic_pointer_cast<HelpCenterController>(
+  auto next = handOverTo<HelpCenterController>(
       ui::Storyboard::storyboardWithName("MyVorn")->instantiateViewControllerWithIdentifier("HelpCenterController"));
   if (!next) return;
   next->setNavTitle(title);

@@ -7,6 +7,7 @@ namespace vorn {
 
 void NetSignModel::configMutablePamas() {
   method = "zamet.scoresystem.score.signin";
+  changesState = true;
   vers = "1.0";
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "foundation/HandleHelp.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
@@ -82,8 +83,11 @@ void SettingVC::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath 
   tableView.deselectRowAtIndexPath(indexPath, true);
   if (indexPath.row == 0) {
     ui::ProgressOverlay::show();
-    clearAllCache();
-    ui::ProgressOverlay::dismissWithSuccess("清理完毕");
+    if (clearAllCache()) {
+      ui::ProgressOverlay::dismissWithSuccess("清理完毕");
+    } else {
+      ui::ProgressOverlay::dismissWithError("清理失败，请稍后再试");
+    }
   } else if (indexPath.row == 1) {
     auto about = UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier("GuanYuController");
     if (!about) return;
@@ -92,11 +96,12 @@ void SettingVC::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath 
   }
 }
 
-void SettingVC::clearAllCache() {
+bool SettingVC::clearAllCache() {
   // An empty file kept for the record; the recently chosen games live in the user defaults and stay.
   std::ofstream(HandleHelp::getSearchDataAssn("CategoryHistory"), std::ios::trunc);
-  ui::RemoteImages::clearDisk();
-  DBManger::shareDBManager()->clearData();
+  const bool pictures = ui::RemoteImages::clearDisk();
+  const bool stored = DBManger::shareDBManager()->clearData();
+  return pictures && stored;
 }
 
 void SettingVC::logOut(ui::Control&) {
@@ -143,7 +148,7 @@ void GuanYuController::getVerson() {
 
 void GuanYuController::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, true);
-  auto page = std::dynamic_pointer_cast<SignShouCeController>(
+  auto page = handOverTo<SignShouCeController>(
       UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("SignShouCeController"));
   if (!page) return;
   page->setContent(platform::Bundle::main()->contentsOfResource("softCopyRight", "txt").value_or(""));

@@ -225,8 +225,13 @@ void MessageListViewController::openOrder(const MessageDataModel& message) {
   const auto parameters = MessageBaseCell::parametersOf(message);
   const auto orderId = parameters.find("orderId");
   const auto serverType = parameters.find("serverType");
+  std::string id;
+  if (orderId != parameters.end() && (orderId->is_string() || orderId->is_number_integer()))
+    id = MessageBaseCell::textOf(*orderId);
+  // A message that names no order leads nowhere: an order detail of no order only fails.
+  if (id.empty()) return;
   auto model = std::make_shared<OrderListDataModel>();
-  model->Id = orderId != parameters.end() ? MessageBaseCell::textOf(*orderId) : std::string();
+  model->Id = id;
   model->ServiceType = serverType != parameters.end() ? MessageBaseCell::integerOf(*serverType) : 0LL;
   auto screen = ui::Storyboard::storyboardWithName("Order")->instantiateViewControllerWithIdentifier(
       "OrderDetailViewController");
@@ -237,7 +242,7 @@ void MessageListViewController::openOrder(const MessageDataModel& message) {
 void MessageListViewController::seletedItemExecuteURL(const std::string& url) {
   auto screen = ui::Storyboard::storyboardWithName("News")->instantiateViewControllerWithIdentifier(
       "NewsDetailViewController");
-  if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
+  if (auto article = handOverTo<NewsDetailViewController>(screen))
     article->setReq(ui::URLRequest::requestWithURL(url));
   pushScreen(screen);
 }

@@ -2,7 +2,7 @@
 
 #include "payment/records/CardSecretModel.h"
 #include "payment/requests/NetCardSecretInfoModel.h"
-#include "payment/sheet/LoginToken.h"
+#include "session/LoginToken.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -38,29 +38,35 @@ void CardSecretCell::setButtonAction(const std::string& title, void (CardSecretC
 void CardSecretCell::setModel(const std::shared_ptr<CardSecretModel>& card) {
   model = card;
   if (!card) return;
+  shownTitle_ = card->titleName;
   auto made = button.lock();
   auto title = titleLabel.lock();
   auto info = cardSecretInfo.lock();
   if (made) made->setHidden(!card->isShowButton);
   if (title) title->setText(card->titleName);
-  if (card->titleName == "卡号：") {
+  if (card->titleName == kNumberTitle) {
     if (info) info->setText(card->CardNumber.stringValue());
     if (made) made->setEnabled(true);
     setButtonAction("复制", &CardSecretCell::cardCopyClick);
   } else if (card->titleName == "有效期：") {
     if (info) info->setText(card->ExpireTime.stringValue());
-  } else if (card->titleName == "密码：") {
+  } else if (card->titleName == kPasswordTitle) {
     if (info) info->setText("");
     if (!card->cardSecret.empty()) {
       if (info) info->setText(card->cardSecret);
       if (made) made->setEnabled(true);
       setButtonAction("复制", &CardSecretCell::cardCopyClick);
+    } else if (card->secretFailed) {
+      // A failed card waits for the buyer's "获取": showing it again asks nothing.
+      if (made) made->setEnabled(true);
+      getCodeSecretFailed();
     } else {
       if (made) {
         made->setEnabled(false);
         made->setTitle("获取中");
       }
-      downloadCodeSecretWithCardId(card->CardId, card->OrderId.stringValue(), card->index);
+      // One fetch per card at a time, however often its row is shown meanwhile.
+      if (!card->secretFetching) downloadCodeSecretWithCardId(card->CardId, card->OrderId.stringValue(), card->index);
     }
   }
 }
@@ -70,37 +76,55 @@ void CardSecretCell::refreshTableView(std::function<void()> refresh, std::functi
   promBlock = std::move(promptUser);
 }
 
+bool CardSecretCell::showsPasswordOf(const std::shared_ptr<CardSecretModel>& card) const {
+  // A cell waiting for reuse is off the table: it shows nothing any more.
+  return card && model == card && shownTitle_ == kPasswordTitle && tableView();
+}
+
 void CardSecretCell::downloadCodeSecretWithCardId(const platform::Value& cardId, const std::string& orderId,
                                                   long long section) {
+  std::shared_ptr<CardSecretModel> card;
+  if (modelArr && section >= 0 && static_cast<std::size_t>(section) < modelArr->size())
+    card = (*modelArr)[static_cast<std::size_t>(section)];
+  if (card) {
+    card->secretFetching = true;
+    card->secretFailed = false;
+  }
   auto request = NetRestDoBaseModel::create<NetCardSecretInfoModel>();
   request->pamaToken = loginToken();
-  // The reply keeps the cell alive until it comes: the password belongs to the card it was
-  // asked for, whatever row the cell shows by then.
+  // The reply keeps the cell alive until it comes. The password belongs to the card it was
+  // asked for: it is kept there, and shown by this cell only while it still shows that card's
+  // password; otherwise the list is shown again, so that the row showing it now gets it.
   auto self = std::static_pointer_cast<CardSecretCell>(shared_from_this());
   std::weak_ptr<NetCardSecretInfoModel> weakRequest = request;
+  const auto ended = [self, card](bool failed, const std::string& secret) {
+    if (card) {
+      card->secretFetching = false;
+      card->secretFailed = failed;
+      if (!failed) card->cardSecret = secret;
+    }
+    if (card && !self->showsPasswordOf(card)) {
+      if (self->refreBlock) self->refreBlock();
+      return;
+    }
+    if (auto made = self->button.lock()) made->setEnabled(true);
+    if (failed) {
+      self->getCodeSecretFailed();
+      return;
+    }
+    if (auto info = self->cardSecretInfo.lock()) info->setText(secret);
+    self->setButtonAction("复制", &CardSecretCell::cardCopyClick);
+  };
   request->modelLoadInfoWithPamaInfo(
       NetCardSecretInfoModel::getCardSecretParaInfo(orderId, cardId), request->method,
-      [self, weakRequest, section] {
+      [weakRequest, ended] {
         auto request = weakRequest.lock();
-        if (auto made = self->button.lock()) made->setEnabled(true);
-        if (!request || request->Status.intValue() != 0) {
-          self->getCodeSecretFailed();
-          return;
-        }
-        const std::string secret = request->FeedBackResult.stringValue();
-        if (auto info = self->cardSecretInfo.lock()) info->setText(secret);
-        self->setButtonAction("复制", &CardSecretCell::cardCopyClick);
-        if (self->modelArr && section >= 0 && static_cast<std::size_t>(section) < self->modelArr->size()) {
-          if (auto& card = (*self->modelArr)[static_cast<std::size_t>(section)]) card->cardSecret = secret;
-        }
+        if (!request || request->Status.intValue() != 0) ended(true, "");
+        else ended(false, request->FeedBackResult.stringValue());
       },
-      [self] {
-        if (auto made = self->button.lock()) made->setEnabled(true);
-        // The list is not reloaded after a failure: a reload would fetch the card again at
-        // once, and go on doing so for as long as the failure lasts. The buyer retries with
-        // "获取".
-        self->getCodeSecretFailed();
-      });
+      // The list is not reloaded after a failure of a row still shown: the card remembers the
+      // failure, and the buyer retries with "获取".
+      [ended] { ended(true, ""); });
 }
 
 void CardSecretCell::cardCopyClick() {

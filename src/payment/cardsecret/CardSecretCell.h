@@ -14,13 +14,16 @@ namespace vorn {
 class CardSecretModel;
 
 // One row of a delivered card: its number, its password or its expiry, by the title its record
-// carries when the row is configured. The password is fetched when its row is shown and kept in
-// the card of that section in modelArr, so later showings need no request. The button copies,
-// or fetches again after a failure. Main run loop only.
+// carries when the row is configured. The password is fetched when its row is first shown (one
+// fetch per card at a time) and kept in the card of that section in modelArr, so later showings
+// need no request; a failure is kept there too, until the button fetches again. The button
+// copies, or fetches again after a failure. Main run loop only.
 class CardSecretCell : public ui::TableViewCell {
  public:
   using CardList = std::vector<std::shared_ptr<CardSecretModel>>;
   static constexpr const char* kIdentifier = "CardSecretCell";
+  static constexpr const char* kNumberTitle = "卡号：";
+  static constexpr const char* kPasswordTitle = "密码：";
 
   CardSecretCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
 
@@ -43,6 +46,10 @@ class CardSecretCell : public ui::TableViewCell {
  private:
   // The button's one action: copying while it reads "复制", fetching again while "获取".
   void setButtonAction(const std::string& title, void (CardSecretCell::*action)());
+  // Whether this cell, on its table, still shows the password row of that card.
+  bool showsPasswordOf(const std::shared_ptr<CardSecretModel>& card) const;
+
+  std::string shownTitle_;  // the title of the row last shown: the record's changes with each row
 };
 
 }  // namespace vorn

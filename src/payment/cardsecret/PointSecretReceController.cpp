@@ -6,12 +6,11 @@
 #include "foundation/widgets/BaseButton.h"
 #include "net/ScreenRequests.h"
 #include "order/follow/requests/NetOrderDetailModel.h"
-#include "chat/OrderChatOpener.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "payment/cardsecret/CardSecretCell.h"
 #include "payment/records/CardSecretModel.h"
 #include "payment/requests/NetReceiveConfirmModel.h"
-#include "payment/sheet/LoginToken.h"
+#include "session/LoginToken.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -180,7 +179,7 @@ void PointSecretReceController::questionClick() {
     copy = JsonRecord::modelWithDictionary<OrderDetailModel>(netOrder->orderDetailModel->exportDictionary());
   if (!copy) copy = std::make_shared<OrderDetailModel>();
   copy->orderType = OrderDetailModel::kPaid;
-  OrderChatOpener::showChat(*this, OrderChatOpener::chatViewControllerWithOrderDetailModel(copy, OrderDetailModel::kPaid));
+  CustomerServiceChat::showChat(*this, CustomerServiceChat::chatViewControllerWithOrderDetailModel(copy, OrderDetailModel::kPaid));
 }
 
 long PointSecretReceController::numberOfSectionsInTableView(ui::TableView&) {

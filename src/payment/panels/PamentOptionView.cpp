@@ -1,7 +1,6 @@
 #include "payment/panels/PamentOptionView.h"
 
-#include <cstdio>
-
+#include "foundation/Money.h"
 #include "payment/records/PaymentInfoModel.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AttributedLabel.h"
@@ -13,12 +12,6 @@ namespace {
 
 const ui::Color kGrey = ui::Color::rgba(0.604, 0.604, 0.604);
 const ui::Color kOrange = ui::Color::rgba(1.0, 0.4, 0.0);
-
-std::string twoDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
 
 }  // namespace
 
@@ -44,16 +37,21 @@ void PamentOptionView::layoutSubviews() {
 
 void PamentOptionView::setPayInfoModel(const std::shared_ptr<PaymentInfoModel>& model) {
   if (!model) return;
+  // Compared exactly; the balance is shown cut to the fen, so that it never reads as more than
+  // there is. An amount or a balance that is no number leaves the balance unchosen.
+  const auto total = model->amountDue();
+  const auto balance = model->balance();
   if (auto label = TotalPriceLabel.lock()) label->setText(model->TotalPrice.stringValue());
   auto balanceLine = AvailMnyView.lock();
   if (balanceLine) {
     ui::AttributedString line = attributedTitle("账户可用余额：", ui::Font::systemFontOfSize(14), kGrey);
-    line.append(attributedTitle(twoDecimals(model->AvailMny.doubleValue()), ui::Font::boldSystemFontOfSize(14), kOrange));
+    line.append(attributedTitle(balance ? balance->truncatedToFen().text() : model->AvailMny.stringValue(),
+                                ui::Font::boldSystemFontOfSize(14), kOrange));
     line.append(attributedTitle(" 元   ", ui::Font::systemFontOfSize(14), kGrey));
     balanceLine->setAttributedText(line);
   }
   auto button = accountButton.lock();
-  if (model->TotalPrice.doubleValue() > model->AvailMny.doubleValue()) {
+  if (!total || !balance || *total > *balance) {
     if (button) button->setEnabled(false);
     accountBalanceEnable = false;
     if (balanceLine) balanceLine->appendView(accountBalanceLower());

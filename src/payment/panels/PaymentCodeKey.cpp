@@ -1,9 +1,9 @@
 #include "payment/panels/PaymentCodeKey.h"
 
+#include "foundation/DigitCode.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/core/Keychain.h"
-#include "platform/ui/Utf16.h"
 
 namespace vorn {
 
@@ -17,13 +17,14 @@ std::optional<std::string> PaymentCodeKey::protect(const std::string& code) {
   return HandleHelp::RCEncodingWithString(code, key);
 }
 
-bool acceptsPaymentCodeChange(const std::string& current, const std::string& replacement, const char* warning) {
-  if (!replacement.empty() && !(replacement[0] >= '0' && replacement[0] <= '9')) {
-    UIKitHelper::showWarningTopAlertNavViewOfMessage(warning, 2.0);
-    return false;
+bool acceptsPaymentCodeChange(const std::string& current, std::size_t replacedLength, const std::string& replacement,
+                              const char* warning) {
+  switch (digitCodeChange(current, replacedLength, replacement)) {
+    case DigitCodeChange::kTaken: return true;
+    case DigitCodeChange::kNotADigit: UIKitHelper::showWarningTopAlertNavViewOfMessage(warning, 2.0); return false;
+    case DigitCodeChange::kTooLong: return false;
   }
-  if (ui::utf16::length(current) >= 6) return replacement.empty();
-  return true;
+  return false;
 }
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -21,9 +22,11 @@ class PaymentCodeKey {
   static std::optional<std::string> protect(const std::string& code);
 };
 
-// The digit filter of the six-digit code fields: an insertion whose first character is not a
-// decimal digit is refused with `warning` in the top warning bar for 2.0 s; a field that holds
-// six characters takes deletions only. `current` is the field's text before the change.
-bool acceptsPaymentCodeChange(const std::string& current, const std::string& replacement, const char* warning);
+// The digit filter of the six-digit code fields (digitCodeChange): a typed or pasted text that
+// holds anything but digits is refused with `warning` in the top warning bar for 2.0 s; no change
+// makes the field longer than six. `current` is the field's text before the change, of which
+// `replacedLength` code units are replaced.
+bool acceptsPaymentCodeChange(const std::string& current, std::size_t replacedLength, const std::string& replacement,
+                              const char* warning);
 
 }  // namespace vorn

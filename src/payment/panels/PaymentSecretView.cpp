@@ -57,9 +57,9 @@ void PaymentSecretView::closeSecretViewClick() {
   if (closePaymentSecretView) closePaymentSecretView();
 }
 
-bool PaymentSecretView::shouldChangeCharactersInRange(ui::TextField& field, ui::Range,
+bool PaymentSecretView::shouldChangeCharactersInRange(ui::TextField& field, ui::Range range,
                                                       const std::string& replacementString) {
-  return acceptsPaymentCodeChange(field.text(), replacementString, "请正确输入支付密码");
+  return acceptsPaymentCodeChange(field.text(), range.length, replacementString, "请正确输入支付密码");
 }
 
 }  // namespace vorn

@@ -117,9 +117,9 @@ void PaymentSmsView::closeSmsView() {
       });
 }
 
-bool PaymentSmsView::shouldChangeCharactersInRange(ui::TextField& textField, ui::Range,
+bool PaymentSmsView::shouldChangeCharactersInRange(ui::TextField& textField, ui::Range range,
                                                    const std::string& replacementString) {
-  return acceptsPaymentCodeChange(textField.text(), replacementString, "验证码输入有误");
+  return acceptsPaymentCodeChange(textField.text(), range.length, replacementString, "验证码输入有误");
 }
 
 }  // namespace vorn

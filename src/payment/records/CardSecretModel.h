@@ -9,8 +9,10 @@ namespace vorn {
 
 // One delivered card of a paid card order (an entry of the order detail's CardMemberList),
 // with what the card-secret list adds while showing it: the row title it is being shown under,
-// whether that row shows its button, its section and its password once fetched. The three rows
-// of a card share one record. Main thread only.
+// whether that row shows its button, its section, its password once fetched, and whether that
+// fetch is on its way or has failed (so that showing the row again asks no second time). The
+// three rows of a card share one record. Identifiers (CardId, CardNumber) are shown as the
+// reply wrote them. Main thread only.
 class CardSecretModel : public BaseDataModel {
  public:
   platform::Value CardId;
@@ -26,6 +28,8 @@ class CardSecretModel : public BaseDataModel {
   bool isShowButton = false;
   long long index = 0;
   std::string cardSecret;
+  bool secretFetching = false;
+  bool secretFailed = false;
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

@@ -2,6 +2,13 @@
 
 namespace vorn {
 
+std::optional<Money> PaymentInfoModel::amountDue() const { return Money::fromValue(TotalPrice); }
+
+std::optional<Money> PaymentInfoModel::balance() const {
+  if (AvailMny.isNilOrNull()) return Money();
+  return Money::fromValue(AvailMny);
+}
+
 const platform::PropertyTable& PaymentInfoModel::staticPropertyTable() {
   using M = PaymentInfoModel;
   static const platform::PropertyTable table = RecordProperties<M>()

@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetAliPayModel::configMutablePamas() {
   method = "Zamet.lokit.pay.direct.post";
+  changesState = true;
   vers = "1.0";
 }
 

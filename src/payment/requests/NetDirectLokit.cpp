@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetDirectLokit::configMutablePamas() {
   method = "zamet.lokit.hardpay.post";
+  changesState = true;
   vers = "1.0";
 }
 

@@ -1,31 +1,12 @@
 #include "payment/requests/NetLokitGetModel.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <limits>
-
 #include "platform/core/Json.h"
 
 namespace vorn {
 
 namespace {
 
-// Truncation toward zero to a 32-bit integer, kept defined for amounts outside its range.
-std::int32_t truncated(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-    return std::numeric_limits<std::int32_t>::max();
-  if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-    return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-std::string twoDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
+constexpr const char* kUnusable = "支付信息请求失败";
 
 }  // namespace
 
@@ -52,7 +33,7 @@ void NetLokitGetModel::downFinishConfigDataWith(const platform::Value& reply) {
   if (!biz.isObject() || status.isNilOrNull() || status.intValue() != 0) {
     isLokitOk = false;
     const auto text = reply["FeedBackResult"].string();
-    FeedBackResult = text && !text->empty() ? *text : std::string("支付信息请求失败");
+    FeedBackResult = text && !text->empty() ? *text : std::string(kUnusable);
     return;
   }
   getPayModel = std::make_shared<PaymentInfoModel>();
@@ -62,10 +43,15 @@ void NetLokitGetModel::downFinishConfigDataWith(const platform::Value& reply) {
     FeedBackResult = getPayModel->FeedBackResult;
     return;
   }
+  const auto total = getPayModel->amountDue();
+  if (!total || !getPayModel->balance()) {
+    isLokitOk = false;
+    FeedBackResult = kUnusable;
+    return;
+  }
   isLokitOk = true;
   codeChannelid();
-  getPayModel->AvailMny = calculateFundPrice(getPayModel->AvailMny.doubleValue());
-  getPayModel->TotalPrice = twoDecimals(calculateFundPrice(getPayModel->TotalPrice.doubleValue()));
+  getPayModel->TotalPrice = calculateFundPrice(*total).text();
 }
 
 void NetLokitGetModel::codeChannelid() {
@@ -86,15 +72,7 @@ void NetLokitGetModel::codeChannelid() {
   }
 }
 
-double NetLokitGetModel::calculateFundPrice(double amount) {
-  const std::int32_t whole = truncated(amount);
-  const double fraction = amount - whole;
-  const std::int32_t cents = truncated(fraction * 100);
-  const std::int32_t tenThousandths = truncated(fraction * 10000);
-  double result = whole + cents / 100.0;
-  if (static_cast<std::int64_t>(cents) * 100 != tenThousandths) result += 0.01;
-  return result;
-}
+Money NetLokitGetModel::calculateFundPrice(Money amount) { return amount.roundedUpToFen(); }
 
 const platform::PropertyTable& NetLokitGetModel::propertyTable() const {
   static const platform::PropertyTable table = platform::PropertyTable::of<NetLokitGetModel>()

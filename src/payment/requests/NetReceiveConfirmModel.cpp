@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetReceiveConfirmModel::configMutablePamas() {
   method = "Zamet.trade.order.card.rcv.confirm";
+  changesState = true;
   vers = "1.0";
 }
 

@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetSeedSmsModel::configMutablePamas() {
   method = "Zamet.lokit.sms.post";
+  changesState = true;
   vers = "1.0";
 }
 

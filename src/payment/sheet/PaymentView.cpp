@@ -3,7 +3,7 @@
 #include "account/trade/TradePassWordTextFeild.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
-#include "payment/sheet/LoginToken.h"
+#include "session/LoginToken.h"
 #include "payment/panels/PamentOptionView.h"
 #include "payment/panels/PaymentCodeKey.h"
 #include "payment/panels/PaymentSecretView.h"
@@ -290,8 +290,10 @@ void PaymentView::downloadALiPayOrderSign() {
       });
 }
 
-// No WeChat order is requested anywhere: the choice is shown and starts nothing.
-void PaymentView::downloadWeXinPayOrderSign() {}
+// The marketplace offers no WeChat order to pay: the choice says so rather than doing nothing.
+void PaymentView::downloadWeXinPayOrderSign() {
+  UIKitHelper::showWarningTopAlertNavViewOfMessage(kWeXinPayUnavailable, 2.0);
+}
 
 void PaymentView::keywordWillShow(const platform::Value& userInfo) {
   const ui::Rect keyboard = keyboardRect(userInfo);

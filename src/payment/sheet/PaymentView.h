@@ -26,6 +26,7 @@ class PaymentView : public ui::View {
   static constexpr double kSecretHeight = 200;
   static constexpr double kSmsWidthInset = 54;
   static constexpr double kSmsHeight = 179;
+  static constexpr const char* kWeXinPayUnavailable = "暂不支持微信支付，请选择其他支付方式";
 
   using ui::View::View;
   ~PaymentView() override;

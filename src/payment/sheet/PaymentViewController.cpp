@@ -3,7 +3,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
-#include "payment/sheet/LoginToken.h"
+#include "session/LoginToken.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/records/PaymentInfoModel.h"
 #include "payment/requests/NetDirectLokit.h"
@@ -16,6 +16,32 @@
 #include "platform/ui/NavigationController.h"
 
 namespace vorn {
+
+namespace {
+
+// What a payment answer must bring back to count: its service and the order it is about.
+std::string paymentAnswerKey(const char* service, const std::string& orderId) {
+  return orderId.empty() ? std::string() : std::string(service) + ":" + orderId;
+}
+constexpr const char* kAlipay = "alipay";
+constexpr const char* kWeChat = "wechat";
+
+// The order an Alipay answer is about: its result text carries the order string that was paid,
+// out_trade_no="…" among its fields. "" when it names none (an authorisation, a cancel).
+std::string orderNamedByAlipay(const platform::Value& result) {
+  const std::string text = result["result"].stringValue();
+  const std::string key = "out_trade_no=";
+  const auto at = text.find(key);
+  if (at == std::string::npos) return "";
+  std::size_t begin = at + key.size();
+  const bool quoted = begin < text.size() && text[begin] == '"';
+  if (quoted) ++begin;
+  const auto end = text.find(quoted ? '"' : '&', begin);
+  if (quoted && end == std::string::npos) return "";
+  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+}  // namespace
 
 std::shared_ptr<PaymentViewController> PaymentViewController::self() { return shared(this); }
 
@@ -167,13 +193,20 @@ void PaymentViewController::AliPayWithOrderSign(const std::string& orderSign) {
   // The server sends the signed order string percent-escaped.
   const std::string order = platform::URL::percentDecoded(orderSign).value_or(orderSign);
   const std::string scheme = platform::DeploySettings::shared()->string("outside.alipayScheme");
+  auto sheet = paymentView.lock();
+  const std::string orderId = sheet && sheet->payInfoModel ? sheet->payInfoModel->OrderId.stringValue() : "";
+  paymentAnswer_.beginExpecting(paymentAnswerKey(kAlipay, orderId));
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  platform::outside::Alipay::defaultService()->payOrder(order, scheme, [weak](const platform::Value& result) {
-    if (auto self = std::static_pointer_cast<PaymentViewController>(weak.lock())) self->receiveAliPaymentInfo(result);
+  // The library's own answer is about the order it was handed.
+  platform::outside::Alipay::defaultService()->payOrder(order, scheme, [weak, orderId](const platform::Value& result) {
+    auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
+    if (self && self->paymentAnswer_.accept(paymentAnswerKey(kAlipay, orderId))) self->receiveAliPaymentInfo(result);
   });
 }
 
-void PaymentViewController::aliPayCallBackResult(const platform::Value& result) { receiveAliPaymentInfo(result); }
+void PaymentViewController::aliPayCallBackResult(const platform::Value& result) {
+  if (paymentAnswer_.accept(paymentAnswerKey(kAlipay, orderNamedByAlipay(result)))) receiveAliPaymentInfo(result);
+}
 
 void PaymentViewController::receiveAliPaymentInfo(const platform::Value& result) {
   const long long status = result["resultStatus"].intValue();
@@ -187,8 +220,9 @@ void PaymentViewController::receiveAliPaymentInfo(const platform::Value& result)
   }
 }
 
+// No WeChat payment is ever handed over, so no WeChat answer is awaited: each is dropped.
 void PaymentViewController::managerDidRecvPayResponse(const platform::outside::WeChatPayResponse& response) {
-  receiveWxPaymentInfo(response);
+  if (paymentAnswer_.accept(paymentAnswerKey(kWeChat, response.returnKey))) receiveWxPaymentInfo(response);
 }
 
 void PaymentViewController::receiveWxPaymentInfo(const platform::outside::WeChatPayResponse& response) {

@@ -8,6 +8,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/WeChatApiManagerDelegate.h"
 #include "platform/ui/AlertView.h"
+#include "foundation/OutsideAnswerWait.h"
 #include "platform/ui/Gesture.h"
 
 namespace vorn {
@@ -19,7 +20,9 @@ class PaymentView;
 // detail, it loads the order's payment information into its sheet (PaymentView), pays from the
 // balance with the code the sheet hands over, passes Alipay the signed order string, shows each
 // outcome in a one-button alert, closes itself and tells its delegate of a success or of a
-// logout. It is the coordinator's Alipay and WeChat receiver while it lives. Main run loop only.
+// logout. It is the coordinator's Alipay and WeChat receiver while it lives, and takes an outside
+// answer only for the payment it handed over and waits for: an answer of that service about that
+// order, once (paymentAnswer_). Main run loop only.
 class PaymentViewController : public BaseViewController,
                               public PaymentScreen,
                               public ui::AlertViewDelegate,
@@ -70,6 +73,8 @@ class PaymentViewController : public BaseViewController,
   void dismissTelling(void (PaymentViewDelegate::*tell)());
   void closeLater(double seconds);
   std::shared_ptr<PaymentViewController> self();
+
+  OutsideAnswerWait paymentAnswer_;
 };
 
 }  // namespace vorn

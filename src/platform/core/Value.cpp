@@ -147,8 +147,9 @@ std::string Value::stringValue() const {
   if (!json_) return "";
   const auto& j = *json_;
   if (j.is_string()) return j.get<std::string>();
-  if (j.is_number_integer()) return std::to_string(j.get<long long>());
+  // Unsigned first: an unsigned number is an integer too, and may not fit a signed one.
   if (j.is_number_unsigned()) return std::to_string(j.get<unsigned long long>());
+  if (j.is_number_integer()) return std::to_string(j.get<long long>());
   if (j.is_number_float()) return numberDescription(j.get<double>());
   if (j.is_boolean()) return j.get<bool>() ? "1" : "0";
   if (j.is_null()) return "";

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/Log.h"
+
 namespace ui {
 
 namespace {
@@ -63,6 +65,11 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& na
 void Storyboard::fail(std::string* error, const std::string& message) {
   storyboardError() = message;
   if (error) *error = message;
+}
+
+void Storyboard::failLoudly(std::string* error, const std::string& message) {
+  fail(error, message);
+  platform::logError(message);
 }
 
 const std::string& Storyboard::lastError() { return storyboardError(); }

@@ -44,13 +44,14 @@ class Storyboard {
   std::shared_ptr<ViewController> instantiateViewControllerWithIdentifier(const std::string& identifier,
                                                                           std::string* error = nullptr) const;
   std::shared_ptr<ViewController> instantiateInitialViewController(std::string* error = nullptr) const;
-  // Typed: none, with a message, when the scene makes a controller of another class.
+  // Typed: none, with a message, when the scene makes a controller of another class; that is a
+  // fault of the registrations, so the message goes to the log as an error as well.
   template <class T>
   std::shared_ptr<T> instantiate(const std::string& identifier, std::string* error = nullptr) const {
     auto controller = instantiateViewControllerWithIdentifier(identifier, error);
     if (!controller) return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(controller);
-    if (!typed) fail(error, "scene \"" + identifier + "\" of storyboard \"" + name_ + "\" is a " + controller->className());
+    if (!typed) failLoudly(error, "scene \"" + identifier + "\" of storyboard \"" + name_ + "\" is a " + controller->className());
     return typed;
   }
 
@@ -61,6 +62,7 @@ class Storyboard {
 
  private:
   static void fail(std::string* error, const std::string& message);
+  static void failLoudly(std::string* error, const std::string& message);
   std::string name_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/Money.h"
+
 namespace vorn {
 
 namespace {
@@ -49,10 +51,11 @@ void DataSearchModel::setValueWithSearchResultDictionary(const platform::Value& 
   take(RaceId, "GameRaceRealId");
 }
 
+// The price in whole 1/10000 yuan, shown to the nearest fen without a binary fraction between.
 std::string DataSearchModel::PriceWithDict(const platform::Value& dict) const {
-  const double unitPrice = dict["UnitPrice"].doubleValue();
-  if (unitPrice > 0) return twoDecimals(unitPrice / kPriceUnit);
-  return twoDecimals(dict["UnitOrginalPrice"].doubleValue() / kPriceUnit);
+  const Money unitPrice = Money::fromUnits(dict["UnitPrice"].intValue());
+  const Money price = unitPrice > Money() ? unitPrice : Money::fromUnits(dict["UnitOrginalPrice"].intValue());
+  return price.roundedToFen().text();
 }
 
 std::optional<std::string> DataSearchModel::PriceDescribeWithDict(const platform::Value& dict) const {

@@ -1,7 +1,6 @@
 #include "storefront/detail/CommodityDetailViewController.h"
 
-#include <cstdio>
-
+#include "foundation/Money.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/app/OperationHelpRouting.h"
@@ -47,11 +46,8 @@ bool isLoggedIn() {
   return user && user->isLogin;
 }
 
-std::string twoDecimals(const std::optional<std::string>& price) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", platform::Value(price.value_or("")).doubleValue());
-  return text;
-}
+// The offer's price; a price that is no number is nothing (as the platform would read it).
+Money priceOf(const std::optional<std::string>& price) { return Money::parse(price.value_or("")).value_or(Money()); }
 
 std::string idText(const std::optional<long long>& id) { return id ? std::to_string(*id) : std::string(); }
 
@@ -305,7 +301,7 @@ void CommodityDetailViewController::showFailure(const std::string& reason) {
 
 void CommodityDetailViewController::parseDataWithConfigUI() {
   dataArray.clear();
-  if (auto price = totalPriceLabel.lock()) price->setText(twoDecimals(commodityModel->Price));
+  if (auto price = totalPriceLabel.lock()) price->setText(priceOf(commodityModel->Price).text());
   if (auto buy = paymentButton.lock())
     buy->setButtonEnable(CommodityDetailCoordinater::commodityIsCanBuyWithModel(commodityModel));
 
@@ -390,7 +386,7 @@ void CommodityDetailViewController::buyButtonClick() {
   auto order = std::make_shared<OrderConfigModel>();
   order->BizOfferId = commodityModel->BizOfferId.value_or("");
   if (commodityModel->ServiceType) order->ServiceType = *commodityModel->ServiceType;
-  order->singlePrice = platform::Value(commodityModel->Price.value_or("")).doubleValue();
+  order->singlePrice = priceOf(commodityModel->Price);
   order->GameId = idText(commodityModel->GameId);
   order->AreaId = idText(commodityModel->AreaId);
   order->ServiceId = idText(commodityModel->ServerId);

@@ -4,13 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "support/ScreenTest.h"
-
-namespace ui {
-class NavigationController;
-}
 
 namespace vorn {
 class MeLoginController;
@@ -21,19 +15,21 @@ namespace vorn::test {
 inline constexpr const char* kTokenMethod = "zamet.passport.request";
 inline constexpr const char* kSignInMethod = "zamet.passport.facility.signin";
 
-// The local marketplace, the login flow's scenes and a window whose root is a plain screen (the
-// app's stand-in) from which the coordinator presents the login screen, as the app does.
+// The screen tests' fixture with the login flow's scenes: the coordinator presents the login
+// screen from the home screen, as the app does, and every later login step is pushed onto it.
 class LoginFlowTest : public ScreenTest {
  protected:
   void SetUp() override;
 
   // Presents the login screen from the home stand-in, as GlobalCoordinator does.
   std::shared_ptr<MeLoginController> openLogin();
+  // The top screen of the presented flow.
+  std::shared_ptr<ui::ViewController> topScreen() const { return top(); }
   // Pushes a screen onto a flow whose root is the login screen, as the login would.
   void pushOntoLoginFlow(const std::shared_ptr<ui::ViewController>& screen);
 
-  // Moves the manual clock past warnings and overlays.
-  void dismissWarning() { ScreenTest::dismissWarning(5.1); }
+  // Moves the manual clock past warnings and overlays (an overlay's text stays up to 5 s).
+  void dismissWarning(double seconds = 5.1) { ScreenTest::dismissWarning(seconds); }
 
   // The parameters the marketplace received for a method, and the user token they carried.
   std::vector<std::string> tokensSent(const std::string& method) const;

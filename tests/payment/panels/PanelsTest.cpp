@@ -59,7 +59,11 @@ TEST_F(PanelsTest, TheOptionPanelComparesTheAmountWithTheBalance) {
     const char* line;
   } cases[] = {{"100.00", 100.00, true, "账户可用余额：100.00 元   "},
                {"100.01", 100.00, false, "账户可用余额：100.00 元   \xEF\xBF\xBC"},
-               {"3.00", 7.5, true, "账户可用余额：7.50 元   "}};
+               {"3.00", 7.5, true, "账户可用余额：7.50 元   "},
+               // The balance is compared as it is and shown cut to the fen, never raised.
+               {"12.35", 12.341, false, "账户可用余额：12.34 元   \xEF\xBF\xBC"},
+               {"12.34", 12.341, true, "账户可用余额：12.34 元   "},
+               {"0.69", 0.69, true, "账户可用余额：0.69 元   "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.total);
     panel->setPayInfoModel(info(c.total, c.avail));
@@ -121,9 +125,20 @@ TEST_F(PanelsTest, CodeFieldsTakeSixDigitsOnly) {
     f.field->deleteBackward();
     EXPECT_EQ(f.field->text(), "12345") << "a deletion is taken";
     f.field->setText("");
-    f.field->becomeFirstResponder();
-    f.field->paste("9x");
-    EXPECT_EQ(f.field->text(), "9x") << "only the first character is looked at";
+    dismissWarning();
+    const auto paste = [&](const char* text) {
+      f.field->becomeFirstResponder();
+      EXPECT_TRUE(f.field->paste(text));
+    };
+    paste("9x");
+    EXPECT_EQ(f.field->text(), "") << "a paste is filtered as typing is: every character";
+    EXPECT_EQ(warning(), f.warning);
+    dismissWarning();
+    paste("1234567");
+    EXPECT_EQ(f.field->text(), "") << "nor may a paste overfill the field";
+    paste("123");
+    paste("456");
+    EXPECT_EQ(f.field->text(), "123456");
     f.field->setText("");
     f.field->resignFirstResponder();
   }
@@ -295,14 +310,14 @@ TEST_F(SheetPanelsTest, TheKeyboardLiftsThePasswordPanelOntoItsTopEdge) {
   EXPECT_EQ(sheet->smsView->frame().maxY(), 270) << "30 points above the keyboard";
 }
 
-TEST_F(SheetPanelsTest, TheWeChatChoiceChangesNothing) {
+TEST_F(SheetPanelsTest, TheWeChatChoiceSaysItCannotBeUsedAndChangesNothingElse) {
   sheet->showOptionView();
   runPending();
   ui::Animations::clearLog();
   ASSERT_TRUE(sheet->optionView->find<ui::Button>("weXinPayButton")->tap());
   runPending();
+  EXPECT_EQ(warning(), "暂不支持微信支付，请选择其他支付方式");
   EXPECT_EQ(top(), sheet->optionView);
-  EXPECT_TRUE(ui::Animations::log().empty());
   EXPECT_TRUE(sheet->optionView->aLiPayButton.lock()->isEnabled());
 }
 

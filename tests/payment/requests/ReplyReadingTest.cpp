@@ -24,25 +24,44 @@ std::shared_ptr<NetLokitGetModel> readInfo(const Json& reply) {
   return request;
 }
 
-TEST_F(ReplyReadingTest, AmountsAreRoundedUpToTheCentFromTheThirdOrFourthDecimal) {
+TEST_F(ReplyReadingTest, TheAmountDueIsRaisedToTheFenOnlyWhenAPartOfAFenRemains) {
   const struct {
-    double amount;
+    Json amount;  // as the server sends it: a text or a number
     const char* text;
-  } cases[] = {{12.345, "12.35"}, {100.001, "100.01"}, {49.9999, "50.00"}, {12.5, "12.50"},  {12.30001, "12.30"},
-               {12.341, "12.35"}, {12.34, "12.34"},    {1.005, "1.01"},     {2.675, "2.68"},  {100, "100.00"},
-               {0, "0.00"}};
+  } cases[] = {{"12.345", "12.35"}, {"100.001", "100.01"}, {"49.9999", "50.00"}, {"12.5", "12.50"},
+               {"12.30001", "12.30"}, {"12.341", "12.35"}, {"12.34", "12.34"}, {"1.005", "1.01"},
+               {"2.675", "2.68"},    {"100", "100.00"},   {"0", "0.00"},       {"0.69", "0.69"},
+               {"1.67", "1.67"},     {0.69, "0.69"},      {1.67, "1.67"},      {88.88, "88.88"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.amount);
-    auto request = readInfo({{"Status", 0}, {"BizResult", {{"Status", 0}, {"TotalPrice", std::to_string(c.amount)},
-                                                             {"AvailMny", c.amount}}}});
+    SCOPED_TRACE(c.amount.dump());
+    auto request = readInfo({{"Status", 0}, {"BizResult", {{"Status", 0}, {"TotalPrice", c.amount}, {"AvailMny", c.amount}}}});
     ASSERT_TRUE(request->isLokitOk);
     EXPECT_EQ(request->getPayModel->TotalPrice, platform::Value(c.text));
-    EXPECT_TRUE(request->getPayModel->AvailMny.isNumber()) << "the balance stays a number";
-    EXPECT_NEAR(request->getPayModel->AvailMny.doubleValue(), std::stod(c.text), 1e-9);
+    EXPECT_EQ(request->getPayModel->AvailMny, platform::Value(c.amount)) << "the balance is kept as it came";
   }
-  // Amounts far outside the range of the truncation do not break the reading.
-  EXPECT_GE(NetLokitGetModel::calculateFundPrice(1e12), 0);
-  EXPECT_EQ(NetLokitGetModel::calculateFundPrice(std::nan("")), 0);
+}
+
+TEST_F(ReplyReadingTest, AmountsThatAreNoNumbersMakeTheInformationUnusable) {
+  const struct {
+    const char* name;
+    Json biz;
+    bool usable;
+  } cases[] = {
+      {"no amount due", {{"Status", 0}, {"AvailMny", 5}}, false},
+      {"amount not a number", {{"Status", 0}, {"TotalPrice", "十元"}, {"AvailMny", 5}}, false},
+      {"balance not a number", {{"Status", 0}, {"TotalPrice", "1"}, {"AvailMny", "abc"}}, false},
+      {"balance a list", {{"Status", 0}, {"TotalPrice", "1"}, {"AvailMny", Json::array()}}, false},
+      {"no balance: none to spend", {{"Status", 0}, {"TotalPrice", "1"}}, true},
+      {"balance null", {{"Status", 0}, {"TotalPrice", "1"}, {"AvailMny", nullptr}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = readInfo({{"Status", 0}, {"BizResult", c.biz}});
+    EXPECT_EQ(request->isLokitOk, c.usable);
+    if (!c.usable) {
+      EXPECT_EQ(request->FeedBackResult, platform::Value("支付信息请求失败"));
+    }
+  }
 }
 
 TEST_F(ReplyReadingTest, TheLastEnabledAlipayChannelGivesTheChannelId) {

@@ -45,6 +45,10 @@ class PaymentFlowsTest : public PaymentSheetTest {
     settle();
   }
   std::string alipayScheme() { return platform::DeploySettings::shared()->string("outside.alipayScheme"); }
+  // Alipay's result text for a paid order string: the order's fields, then its own.
+  static std::string paidResult(const std::string& orderId) {
+    return "service=\"mobile.securitypay.pay\"&out_trade_no=\"" + orderId + "\"&success=\"true\"";
+  }
 };
 
 TEST_F(PaymentFlowsTest, ABalancePaymentWithThePaymentPasswordPaysTheOrderAndTellsTheOpener) {
@@ -169,7 +173,7 @@ TEST_F(PaymentFlowsTest, AlipayGetsTheUnescapedOrderStringAndItsResultDecidesThe
     EXPECT_NE(options(), nullptr) << "the options stay while Alipay runs";
 
     GlobalCoordinator::sharedInstance()->receiveActionWithOpenUrl(
-        LocalAlipay::returnURL(alipayScheme(), "safepay", c.status, "m"));
+        LocalAlipay::returnURL(alipayScheme(), "safepay", c.status, "m", paidResult(kGoldOrder)));
     runPending();
     EXPECT_EQ(alert(), c.alert);
     answerAlert();
@@ -179,24 +183,38 @@ TEST_F(PaymentFlowsTest, AlipayGetsTheUnescapedOrderStringAndItsResultDecidesThe
   }
 }
 
-TEST_F(PaymentFlowsTest, AWeChatPaymentResponseIsShownAndOnlySuccessIsTold) {
+TEST_F(PaymentFlowsTest, OnlyTheAnswerToThePaymentUnderWayCountsAndOnlyOnce) {
   logIn();
   open(kGoldOrder, 1);
-  platform::outside::WeChatPayResponse refused;
-  refused.errCode = -2;
-  refused.errStr = "用户取消";
-  GlobalCoordinator::sharedInstance()->wxDelegate.lock()->managerDidRecvPayResponse(refused);
-  EXPECT_EQ(alert(), "支付失败|用户取消|3");
+  auto coordinator = GlobalCoordinator::sharedInstance();
+  const auto answer = [&](const std::string& url) {
+    coordinator->receiveActionWithOpenUrl(url);
+    runPending();
+    return alert();
+  };
+  // Nothing was handed to WeChat or to Alipay yet: their answers are nobody's.
+  platform::outside::WeChatPayResponse paid;
+  coordinator->wxDelegate.lock()->managerDidRecvPayResponse(paid);
+  EXPECT_EQ(alert(), "");
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(kGoldOrder))), "");
+
+  ASSERT_TRUE(button("aLiPayButton")->tap());
+  settle();
+  // Under way now: an answer about another order, or an authorisation, is still nobody's.
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(kAccountOrder))), "");
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "platformapi", "9000", "", "auth_code=\"x\"")), "");
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000")), "") << "one naming no order";
+  coordinator->wxDelegate.lock()->managerDidRecvPayResponse(paid);
+  EXPECT_EQ(alert(), "");
+  EXPECT_TRUE(isOpen());
+
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "6001", "用户中途取消", paidResult(kGoldOrder))),
+            "支付失败|用户中途取消|6001");
   answerAlert();
   EXPECT_FALSE(isOpen());
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(kGoldOrder))), "")
+      << "answered once";
   EXPECT_TRUE(opener->told.empty());
-
-  open(kGoldOrder, 1);
-  platform::outside::WeChatPayResponse paid;
-  GlobalCoordinator::sharedInstance()->wxDelegate.lock()->managerDidRecvPayResponse(paid);
-  EXPECT_EQ(alert(), "支付成功|" + kLongWait + "|2");
-  answerAlert();
-  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentSuccess"});
 }
 
 TEST_F(PaymentFlowsTest, ALogoutClosesTheScreenAndTellsTheOpener) {

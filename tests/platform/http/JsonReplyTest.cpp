@@ -33,6 +33,18 @@ TEST(JsonReply, ParsingKeepsNullAndTellsNumbersFromTexts) {
   EXPECT_TRUE((*value)["missing"].isNil());
 }
 
+TEST(JsonReply, IntegersTooLongForSixtyFourBitsKeepEveryDigit) {
+  auto value = platform::http::parseJson(
+      R"({"card":12345678901234567890123,"neg":-98765432109876543210,"max":18446744073709551615,"real":1.5e22,"list":[12345678901234567890123]})");
+  ASSERT_TRUE(value);
+  EXPECT_EQ((*value)["card"].stringValue(), "12345678901234567890123");
+  EXPECT_EQ((*value)["neg"].stringValue(), "-98765432109876543210");
+  EXPECT_EQ((*value)["list"][0].stringValue(), "12345678901234567890123");
+  EXPECT_TRUE((*value)["max"].isInteger()) << "what fits stays a number";
+  EXPECT_EQ((*value)["max"].stringValue(), "18446744073709551615");
+  EXPECT_TRUE((*value)["real"].isNumber()) << "a real number stays one";
+}
+
 TEST(JsonReply, TextThatIsNotOneJsonValueIsRefused) {
   const char* bad[] = {"", " ", "not json", "{", R"({"a":1} x)", "<html></html>", "\"\xff\"", "{'a':1}"};
   for (const char* text : bad) {

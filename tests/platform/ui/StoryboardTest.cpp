@@ -1,5 +1,9 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
@@ -53,6 +57,8 @@ TEST_F(StoryboardTest, AnUnregisteredSceneIsAnErrorNamingItNotAnException) {
   ui::Storyboard::registerScene<LoginScene>("Main", "loginController");
   EXPECT_EQ(ui::Storyboard::storyboardWithName("Main")->instantiate<ui::Label>("loginController", &error), nullptr);
   EXPECT_EQ(error, "scene \"loginController\" of storyboard \"Main\" is a LoginScene");
+  // A scene of another class is a fault of the registrations: logged as an error as well.
+  EXPECT_EQ(platform::takeLoggedErrors(), std::vector<std::string>{error});
 }
 
 TEST_F(StoryboardTest, APlaceholderSceneKeepsWhatItsOpenerSets) {

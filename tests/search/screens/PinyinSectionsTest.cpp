@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "search/PinyinInitials.h"
+#include "foundation/PinyinInitials.h"
 #include "search/SearchOrderDetail2View.h"
 #include "search/records/SearchResultTermModel.h"
 #include "support/AppTest.h"

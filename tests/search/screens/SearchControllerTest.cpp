@@ -5,7 +5,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "search/NotesView.h"
+#include "foundation/widgets/NotesView.h"
 #include "search/SearchController.h"
 #include "search/SearchDetailViewController.h"
 #include "search/records/SearchDataModel.h"

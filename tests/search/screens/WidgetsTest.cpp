@@ -1,7 +1,7 @@
 #include "SearchScreensTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "search/NotesView.h"
+#include "foundation/widgets/NotesView.h"
 #include "search/SearchItemMiddleContentView.h"
 #include "search/hotSearchButton.h"
 

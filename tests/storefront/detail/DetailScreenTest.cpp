@@ -268,7 +268,7 @@ TEST_F(DetailScreenTest, BuyingOpensTheOrderFormAndTheCreatedOrderGoesOnToPaymen
   ASSERT_TRUE(form->model);
   EXPECT_EQ(form->model->BizOfferId.stringValue(), kEquipment);
   EXPECT_EQ(form->model->ServiceType.intValue(), 1);
-  EXPECT_DOUBLE_EQ(form->model->singlePrice, platform::Value(*screen->commodityModel->Price).doubleValue());
+  EXPECT_EQ(form->model->singlePrice, Money::parse(*screen->commodityModel->Price));
   EXPECT_EQ(form->model->GameId.stringValue(), std::to_string(*screen->commodityModel->GameId));
   EXPECT_EQ(form->model->AreaId.stringValue(), std::to_string(*screen->commodityModel->AreaId));
   EXPECT_EQ(form->model->ServiceId.stringValue(), std::to_string(*screen->commodityModel->ServerId));

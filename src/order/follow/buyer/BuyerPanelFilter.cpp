@@ -1,18 +1,19 @@
 #include "order/follow/buyer/BuyerPanelFilter.h"
 
+#include "foundation/DigitCode.h"
 #include "foundation/kit/UIKitHelper.h"
-#include "platform/core/Text.h"
 #include "platform/ui/TextField.h"
 
 namespace vorn {
 
-bool BuyerPanelFilter::accepts(ui::View& panel, const ui::TextField& field, const std::string& inserted,
-                               const char* warning) {
-  if (!inserted.empty() && (inserted[0] < '0' || inserted[0] > '9')) {
-    UIKitHelper::showVeilHubMessage(warning, panel.shared_from_this(), 1);
-    return false;
+bool BuyerPanelFilter::accepts(ui::View& panel, const ui::TextField& field, std::size_t replacedLength,
+                               const std::string& inserted, const char* warning) {
+  switch (digitCodeChange(field.text(), replacedLength, inserted)) {
+    case DigitCodeChange::kTaken: return true;
+    case DigitCodeChange::kNotADigit: UIKitHelper::showVeilHubMessage(warning, panel.shared_from_this(), 1); return false;
+    case DigitCodeChange::kTooLong: return false;
   }
-  return inserted.empty() || platform::text::length(field.text()) < 6;
+  return false;
 }
 
 }  // namespace vorn

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/ui/Forward.h"
 
 namespace vorn {
 
-// The buyer check panels' digit filter: a change whose first inserted character is not a digit
-// is refused with the panel's warning laid over it for a second; a full field (six characters)
-// takes deletions only.
+// The buyer check panels' digit filter (digitCodeChange): a typed or pasted text that holds
+// anything but digits is refused with the panel's warning laid over it for a second; no change
+// makes the field longer than six characters.
 class BuyerPanelFilter {
  public:
-  static bool accepts(ui::View& panel, const ui::TextField& field, const std::string& inserted, const char* warning);
+  static bool accepts(ui::View& panel, const ui::TextField& field, std::size_t replacedLength, const std::string& inserted,
+                      const char* warning);
 };
 
 }  // namespace vorn

@@ -73,8 +73,9 @@ void OrderCheckBuyerSecretView::closeSecretViewClick(ui::Button&) {
   if (closeSecretView) closeSecretView();
 }
 
-bool OrderCheckBuyerSecretView::shouldChangeCharactersInRange(ui::TextField& field, ui::Range, const std::string& text) {
-  return BuyerPanelFilter::accepts(*this, field, text, "请正确输入支付密码");
+bool OrderCheckBuyerSecretView::shouldChangeCharactersInRange(ui::TextField& field, ui::Range range,
+                                                              const std::string& text) {
+  return BuyerPanelFilter::accepts(*this, field, range.length, text, "请正确输入支付密码");
 }
 
 }  // namespace vorn

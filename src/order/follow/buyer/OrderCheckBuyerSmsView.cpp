@@ -149,7 +149,7 @@ void OrderCheckBuyerSmsView::closeSmsViewClick(ui::Button&) {
 
 bool OrderCheckBuyerSmsView::shouldChangeCharactersInRange(ui::TextField& textField, ui::Range range,
                                                            const std::string& text) {
-  return BuyerPanelFilter::accepts(*this, textField, text, "验证码输入有误");
+  return BuyerPanelFilter::accepts(*this, textField, range.length, text, "验证码输入有误");
 }
 
 bool OrderCheckBuyerSmsView::textFieldShouldReturn(ui::TextField& textField) {

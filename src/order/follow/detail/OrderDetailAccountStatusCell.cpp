@@ -89,11 +89,6 @@ OrderDetailAccountStatusCell::OrderDetailAccountStatusCell() {
   orderStatusPromptContent = text;
 }
 
-void OrderDetailAccountStatusCell::awakeFromNib() {
-  // The wait-pay row this one replaces stops counting.
-  platform::NotificationCenter::defaultCenter().post(OrderDetailStatusCell::kCloseNotification);
-}
-
 std::shared_ptr<ui::Label> OrderDetailAccountStatusCell::countLabel() {
   if (!orderInfoSubscriptImageCountLabel) {
     auto label = std::make_shared<ui::Label>(ui::Rect{20, 0, 25, 15});
@@ -109,6 +104,12 @@ std::shared_ptr<ui::Label> OrderDetailAccountStatusCell::countLabel() {
 void OrderDetailAccountStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& order) {
   OrderDetailBaseCell::setModel(order);
   if (!order) return;
+  // The wait-pay row this one replaces on its screen stops counting; other screens' rows go on.
+  if (auto screen = delegate.lock()) {
+    platform::NotificationCenter::defaultCenter().post(
+        OrderDetailStatusCell::kCloseNotification, platform::Value(),
+        std::shared_ptr<void>(screen, const_cast<void*>(dynamic_cast<const void*>(screen.get()))));
+  }
   if (auto image = orderStatusImage.lock()) image->setImage(ui::Image::imageNamed("Order_SuccessPay"));
   if (auto title = orderStatusTitle.lock()) {
     const std::string text = order->OrderFlowStatus.stringValue();

@@ -8,8 +8,8 @@
 namespace vorn {
 
 // A paid account order's progress in three steps (paid, account verified, ready to extract) with
-// the seller's screenshots: the first as preview, their number on a badge. Making one stops every
-// pay countdown (the wait-pay row it replaces). Main run loop only.
+// the seller's screenshots: the first as preview, their number on a badge. Showing an order stops
+// the pay countdowns of its own screen (the wait-pay row it replaces). Main run loop only.
 class OrderDetailAccountStatusCell : public OrderDetailBaseCell {
  public:
   static constexpr double kHeight = 355;
@@ -28,7 +28,6 @@ class OrderDetailAccountStatusCell : public OrderDetailBaseCell {
   // Made on first use.
   std::shared_ptr<ui::Label> orderInfoSubscriptImageCountLabel;
 
-  void awakeFromNib() override;
   void setModel(const std::shared_ptr<OrderDetailModel>& order) override;
   bool reportsOwnHeight() const override { return true; }
   double cellHeight() const override { return kHeight; }

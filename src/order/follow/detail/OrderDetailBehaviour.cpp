@@ -1,6 +1,5 @@
 #include "order/follow/detail/OrderDetailBehaviour.h"
 
-#include "chat/ChatManager.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
@@ -12,7 +11,6 @@
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/detail/NetCSRchxOpenModel.h"
 #include "order/follow/detail/NetIDGetOrderImagesModel.h"
-#include "chat/OrderChatOpener.h"
 #include "order/follow/detail/OrderDetailCoordinater.h"
 #include "order/follow/detail/OrderDetailViewController.h"
 #include "order/follow/detail/OrderPictureBrowser.h"
@@ -167,9 +165,13 @@ void OrderDetailBehaviour::onlyConnectKefuButtonConfigUI() {
 // ---- actions
 
 void OrderDetailBehaviour::payButtonClick() {
-  if (!orderDetailModel || orderDetailModel->orderType.intValue() != OrderDetailModel::kWaitPay ||
-      orderDetailModel->orderType.isNilOrNull()) {
-    UIKitHelper::showAlertView("该订单已过期不能支付，请重新下单");
+  const long long state =
+      !orderDetailModel || orderDetailModel->orderType.isNilOrNull() ? -1 : orderDetailModel->orderType.intValue();
+  if (state != OrderDetailModel::kWaitPay) {
+    // An order paid meanwhile (elsewhere, or by an earlier tap) is not an expired one: the
+    // detail beneath already shows it paid.
+    const bool paid = state == OrderDetailModel::kPaid || state == OrderDetailModel::kFinished;
+    UIKitHelper::showAlertView(paid ? kAlreadyPaid : "该订单已过期不能支付，请重新下单");
     return;
   }
   auto screen = orderDeatilController.lock();
@@ -233,9 +235,9 @@ void OrderDetailBehaviour::openChat(const std::string& title) {
   auto screen = orderDeatilController.lock();
   if (!screen) return;
   const long long state = orderDetailModel ? orderDetailModel->orderType.intValue() : 0;
-  auto chat = OrderChatOpener::chatViewControllerWithOrderDetailModel(orderDetailModel, state);
+  auto chat = CustomerServiceChat::chatViewControllerWithOrderDetailModel(orderDetailModel, state);
   if (chat && !title.empty()) chat->setTitle(title);
-  OrderChatOpener::showChat(*screen, chat);
+  CustomerServiceChat::showChat(*screen, chat);
 }
 
 void OrderDetailBehaviour::connectionKefu() {
@@ -257,7 +259,7 @@ void OrderDetailBehaviour::connectionKefuPlus() {
           self->handleSendResult(send ? send(qq) : 1);
           return;
         }
-        if (request->IsOpenOneToOne) ChatManager::shareManager()->setCustomerChater(request->HuanXinKefuId.stringValue());
+        if (request->IsOpenOneToOne) CustomerServiceChat::setCustomerChater(request->HuanXinKefuId.stringValue());
         event("kUMOrderDetailUserLinkKefuRespond");
         self->openChat(request->IsOpenOneToOne ? "Vorn交易客服" : "");
       },

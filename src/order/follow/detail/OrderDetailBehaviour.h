@@ -29,6 +29,7 @@ class OrderDetailBehaviour : public ui::TableViewDataSource,
                              public std::enable_shared_from_this<OrderDetailBehaviour> {
  public:
   using Action = void (OrderDetailBehaviour::*)();
+  static constexpr const char* kAlreadyPaid = "该订单已支付，无需再次支付";
   // The QQ client library's send of a temporary conversation with a QQ number; returns its
   // result code. Here there is no QQ app, so it answers 1 (not installed) unless replaced.
   using QQSender = std::function<int(const std::string& qqNumber)>;

@@ -46,7 +46,16 @@ void OrderDetailStatusCell::awakeFromNib() {
   resumeTimeFirst = true;
   timeCount = -1;
   platform::NotificationCenter::defaultCenter().addObserver(this, kCloseNotification,
-                                                            [this](const platform::Notification&) { canCountTime(); });
+                                                            [this](const platform::Notification& note) {
+                                                              if (isAbout(note)) canCountTime();
+                                                            });
+}
+
+bool OrderDetailStatusCell::isAbout(const platform::Notification& note) const {
+  // Posted with the screen's behaviour (the rows' delegate): only that screen's rows stop.
+  if (!note.object) return true;
+  auto screen = delegate.lock();
+  return screen && dynamic_cast<const void*>(screen.get()) == note.object.get();
 }
 
 std::string OrderDetailStatusCell::converToTimeStrWithNum(long long seconds) {
@@ -96,7 +105,9 @@ void OrderDetailStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& or
 }
 
 void OrderDetailStatusCell::countDown() {
-  if (!resumeTimeFirst) return;
+  // A running count goes on from the new time left (setModel); one that has ended (a reload at the
+  // end of the time, when the server still gives time left) starts again, so the row never stands still.
+  if (payTime_.isRunning()) return;
   resumeTimeFirst = false;
   payTime_.start(
       timeCount,

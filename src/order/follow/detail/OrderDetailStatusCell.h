@@ -5,15 +5,17 @@
 
 #include "foundation/Countdown.h"
 #include "order/follow/detail/OrderDetailBaseCell.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/Forward.h"
 
 namespace vorn {
 
 // The order's state with, for an unpaid order, the time left to pay counting down each second;
-// when it runs out while showing, the screen is asked to reload. A row runs at most one count in
-// its life (setting the row again while it runs counts on from the new time left);
-// "CloseOrderDetailViewController" stops it, and so does the row going. The label follows each
-// second on the next turn of the run loop. Main run loop only.
+// when it runs out while showing, the screen is asked to reload, and a reload that still gives
+// time left counts down again. A row runs one count at a time. "CloseOrderDetailViewController"
+// stops it when posted about its own screen (with the screen's behaviour, the rows' delegate, as
+// object; without an object, every row). The label follows each second on the next turn of the
+// run loop. Main run loop only.
 class OrderDetailStatusCell : public OrderDetailBaseCell {
  public:
   static constexpr double kHeight = 60;
@@ -42,6 +44,7 @@ class OrderDetailStatusCell : public OrderDetailBaseCell {
   void noCountdown();
   void showLeft(long long left);
   void runOut();
+  bool isAbout(const platform::Notification& note) const;
 
   Countdown payTime_;
 };

@@ -33,7 +33,9 @@ constexpr double kWarningSeconds = 2.0;
 OrderDetailViewController::OrderDetailViewController() : orderDetailBehaviour(std::make_shared<OrderDetailBehaviour>()) {}
 
 OrderDetailViewController::~OrderDetailViewController() {
-  platform::NotificationCenter::defaultCenter().post(OrderDetailStatusCell::kCloseNotification);
+  // Only this screen's countdowns stop: other order details keep counting.
+  platform::NotificationCenter::defaultCenter().post(OrderDetailStatusCell::kCloseNotification, platform::Value(),
+                                                     orderDetailBehaviour);
 }
 
 void OrderDetailViewController::loadView() {

@@ -12,7 +12,6 @@
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/requests/NetOrderDetailModel.h"
-#include "chat/OrderChatOpener.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/outside/Analytics.h"
@@ -198,7 +197,7 @@ void OrderViewController::downloadOrderDetailInfoWithOrderId(const platform::Val
                         auto copy = JsonRecord::modelWithDictionary<OrderDetailModel>(model->exportDictionary());
                         if (!copy) return;
                         copy->orderType = screen.orderType;
-                        auto chat = OrderChatOpener::chatViewControllerWithOrderDetailModel(copy, screen.orderType);
+                        auto chat = CustomerServiceChat::chatViewControllerWithOrderDetailModel(copy, screen.orderType);
                         if (chat && screen.navigationController())
                           screen.navigationController()->pushViewController(chat, true);
                       });

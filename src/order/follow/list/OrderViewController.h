@@ -20,19 +20,19 @@ namespace vorn {
 // It opens an order's detail (to pay at once from the pay button), the chat about a paid order,
 // or goes back to the home tab from an empty list. Main run loop only.
 class OrderViewController : public BaseViewController,
+                            public OrderListScreen,
                             public ui::ScrollViewDelegate,
                             public OrderListViewDelegate,
-                            public ScrollTitleViewDelegate,
-                            public OrderListScreen {
+                            public ScrollTitleViewDelegate {
  public:
   static constexpr long kScrollTag = 1001;
   static constexpr double kTitleHeight = 40;
 
+  // orderType (OrderListScreen): the status group to open on, set by the opener.
   long long page = 0;
   std::vector<std::string> moduleArray;
   std::weak_ptr<ScrollTitleView> titleView;
   std::shared_ptr<ui::ScrollView> scrollView;
-
 
   void loadView() override;
   void viewDidLoad() override;

@@ -1,8 +1,8 @@
 #include "order/follow/records/OrderDetailModel.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
+
+#include "foundation/Money.h"
 
 namespace vorn {
 
@@ -12,11 +12,11 @@ namespace {
 constexpr const char* kYen = "\xEF\xBF\xA5";   // U+FFE5
 constexpr const char* kTimes = "\xE2\x9C\x95";  // U+2715
 
-std::string money(double amount) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", amount);
-  return std::string(kYen) + buffer;
-}
+// An amount as the server sent it, by its decimal digits ("%.2f" of a value that is no number
+// is 0.00, as the platform reads it).
+Money amountOf(const platform::Value& value) { return Money::fromValue(value).value_or(Money()); }
+
+std::string money(Money amount) { return kYen + amount.roundedToFen().text(); }
 
 nlohmann::json feeLine(const char* title, std::string price) {
   return nlohmann::json{{"title", title}, {"price", std::move(price)}};
@@ -26,15 +26,15 @@ nlohmann::json feeLine(const char* title, std::string price) {
 
 platform::Value OrderDetailModel::getServerFeeList() const {
   nlohmann::json list = nlohmann::json::array();
-  list.push_back(feeLine("商品金额", money(OrderPrice.doubleValue()) + kTimes + std::to_string(static_cast<int>(Qty.intValue()))));
+  list.push_back(feeLine("商品金额", money(amountOf(OrderPrice)) + kTimes + std::to_string(static_cast<int>(Qty.intValue()))));
   const std::pair<const char*, const platform::Value*> fees[] = {
       {"交易保险", &PostSaleIndemnityFee}, {"客服服务", &VipKefuFee},   {"增值服务", &IncrementFee},
       {"流程服务", &AdditionalServiceFee}, {"活动服务费", &ActivityServiceFee}, {"快速发货", &FastShipFee},
       {"议价费", &BargainFee},
   };
   for (const auto& [title, fee] : fees) {
-    if (fee->isNilOrNull() || fee->doubleValue() == 0) continue;
-    list.push_back(feeLine(title, money(fee->doubleValue())));
+    if (fee->isNilOrNull() || amountOf(*fee).isZero()) continue;
+    list.push_back(feeLine(title, money(amountOf(*fee))));
   }
   return platform::Value(std::move(list));
 }

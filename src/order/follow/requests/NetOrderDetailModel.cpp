@@ -43,15 +43,14 @@ void NetOrderDetailModel::downFinishConfigDataWith(const platform::Value& reply)
   model->serveFeeList = model->getServerFeeList();
   model->orderType = OperationHelp::orderStateWithOrderDetailModel(*model);
 
-  // Who may pay: the buyer, unless he is the seller too; an order that names no buyer or no
-  // seller is open to anybody.
+  // Who may see and pay: the buyer, unless he is the seller too. An order that names no buyer
+  // or no seller cannot be shown to be the user's and not his own sale: it is nobody's here.
   const std::optional<std::string> userId = OrderSession::userId();
   if (model->OrderId.isNilOrNull()) {
     model->isSuccessd = false;
     model->ErrorMessage = kLoadFailed;
-  } else if (model->BuyerId.isNilOrNull() || model->SellerId.isNilOrNull()) {
-    model->isSuccessd = true;
-  } else if (userId && model->BuyerId.stringValue() == *userId && model->SellerId.stringValue() != *userId) {
+  } else if (const std::string buyer = model->BuyerId.stringValue(), seller = model->SellerId.stringValue();
+             userId && !userId->empty() && buyer == *userId && !seller.empty() && seller != *userId) {
     model->isSuccessd = true;
   } else {
     model->isSuccessd = false;

@@ -13,17 +13,10 @@
 namespace vorn {
 
 OrderFIllLableTextCell::OrderFIllLableTextCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::screenWidth();
-  auto title = std::make_shared<ui::Label>(ui::Rect(15, 14, 70, 20));
-  title->setName("titleLabel");
-  title->setFont(ui::Font::systemFontOfSize(15));
-  auto field = std::make_shared<ui::TextField>(ui::Rect(85, 9, width - 100, 30));
-  field->setName("strTextField");
-  field->addTarget(this, &OrderFIllLableTextCell::strTextFieldChanged, ui::ControlEvent::EditingChanged);
-  contentView()->addSubview(title);
-  contentView()->addSubview(field);
-  titleLabel = title;
-  strTextField = field;
+  auto row = addLabelledField(*contentView(), 70);
+  row.field->addTarget(this, &OrderFIllLableTextCell::strTextFieldChanged, ui::ControlEvent::EditingChanged);
+  titleLabel = row.title;
+  strTextField = row.field;
   platform::NotificationCenter::defaultCenter().addObserver(this, kOrderFillLoginTextFieldResign,
                                                             [this](const platform::Notification&) { hiddenKeyboard(); });
 }
@@ -36,12 +29,17 @@ void OrderFIllLableTextCell::setModel(const std::shared_ptr<OrderConfigModel>& r
   auto field = strTextField.lock();
   if (!title || !field) return;
   if (auto self = std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this())) field->setDelegate(self);
+  // A reused cell shows this row's value, never the text the row it showed before left behind.
   if (cellTag == OrderFillCoordinate::kContactPhoneTag) {
     title->setText("手机号");
     field->setPlaceholder("请输入正确格式的手机号");
+    field->setText(record ? record->BuyerTel.stringValue() : std::string());
   } else if (cellTag == OrderFillCoordinate::kContactQQTag) {
     title->setText("QQ号");
     field->setPlaceholder("请输入您常用的QQ号");
+    field->setText(record ? record->BuyerQQ.stringValue() : std::string());
+  } else {
+    field->setText("");
   }
 }
 

@@ -1,7 +1,5 @@
 #include "order/place/cells/OrderFillIndemnityCell.h"
 
-#include <cstdio>
-
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/records/OrderFillCoordinate.h"
 #include "platform/core/NotificationCenter.h"
@@ -34,21 +32,20 @@ OrderFillIndemnityCell::~OrderFillIndemnityCell() { platform::NotificationCenter
 void OrderFillIndemnityCell::setModel(const std::shared_ptr<OrderConfigModel>& record) {
   OrderFillBaseCell::setModel(record);
   auto label = indemnityPriceLabel.lock();
+  auto toggle = indemnitySwitch.lock();
   if (!record || !label) return;
   if (record->Quantity.isNilOrNull()) record->Quantity = "1";
-  char text[256];
+  // A reused cell shows the record's choice, not the switch state of the row it showed before.
   if (cellTag == OrderFillCoordinate::kIndemnityTag && record->isIndemnity) {
-    const double amount = record->singlePrice * static_cast<double>(record->Quantity.intValue());
-    std::snprintf(text, sizeof text, "交易保险：￥%.2f", record->countIndemnityPrice(amount));
-    label->setText(text);
+    label->setText("交易保险：￥" + record->countIndemnityPrice(record->goodsAmount()).text());
+    if (toggle) toggle->setOn(record->isPostSaleIndemnity);
   } else if (cellTag > OrderFillCoordinate::kFirstIncrementTag - 1) {
     const auto index = cellTag - OrderFillCoordinate::kFirstIncrementTag;
     if (index < 0 || index >= static_cast<std::int64_t>(record->IncrementConfigArray.size())) return;
     auto service = record->IncrementConfigArray[static_cast<std::size_t>(index)];
     idIncrementModel = service;
-    std::snprintf(text, sizeof text, "%s：￥%.2f", service->Name.stringValue().c_str(),
-                  static_cast<double>(static_cast<float>(service->Price.doubleValue())));
-    label->setText(text);
+    label->setText(service->Name.stringValue() + "：￥" + service->price().text());
+    if (toggle) toggle->setOn(service->isSeletedIncrement);
   }
 }
 

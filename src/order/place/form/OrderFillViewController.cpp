@@ -1,6 +1,5 @@
 #include "order/place/form/OrderFillViewController.h"
 
-#include <cstdio>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "foundation/widgets/BuyBar.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "net/NetError.h"
 #include "net/ScreenRequests.h"
@@ -56,17 +56,20 @@ std::shared_ptr<LoginUser> loggedInUser() {
   return user && user->isLogin ? user : nullptr;
 }
 
-std::string twoDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
 bool hasText(const platform::Value& value) { return !value.stringValue().empty() && !value.isNull(); }
 
 std::string userToken() {
   auto user = loggedInUser();
   return user ? user->Token : std::string();
+}
+
+// A record naming only the order's game, area and server: the stored roles of that place.
+std::shared_ptr<OrderConfigModel> placeOf(const OrderConfigModel& model) {
+  auto place = std::make_shared<OrderConfigModel>();
+  place->GameId = model.GameId;
+  place->AreaId = model.AreaId;
+  place->ServiceId = model.ServiceId;
+  return place;
 }
 
 }  // namespace
@@ -101,25 +104,10 @@ void OrderFillViewController::loadView() {
   table->setName("tableView");
   view()->addSubview(table);
   tableView = table;
-  auto bar = std::make_shared<ui::View>(ui::Rect(0, view()->bounds().height() - kBottomBarHeight, width, kBottomBarHeight));
-  bar->setName("bottomBar");
-  bar->setBackgroundColor(ui::Color::whiteColor());
-  auto caption = std::make_shared<ui::Label>(ui::Rect(15, 14, 50, 20));
-  caption->setText("合计：");
-  bar->addSubview(caption);
-  auto total = std::make_shared<ui::Label>(ui::Rect(65, 14, width - 200, 20));
-  total->setName("totalPriceLabel");
-  total->setTextColor(ui::Color::rgb255(255, 102, 0));
-  bar->addSubview(total);
-  totalPriceLabel = total;
-  auto buy = ui::Button::buttonWithType(ui::ButtonType::Custom);
-  buy->setFrame(ui::Rect(width - 120, 0, 120, kBottomBarHeight));
-  buy->setName("buyButton");
-  buy->setTitle("立即购买");
-  buy->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
-  bar->addSubview(buy);
-  buyButton = buy;
-  view()->addSubview(bar);
+  auto bar = BuyBar::make(view()->bounds().height() - kBottomBarHeight, width, kBottomBarHeight);
+  totalPriceLabel = bar.total;
+  buyButton = bar.buy;
+  view()->addSubview(bar.view);
 }
 
 void OrderFillViewController::viewDidLoad() {
@@ -252,7 +240,7 @@ void OrderFillViewController::downloadNetAccountDetailData() {
 }
 
 void OrderFillViewController::configDataArray() {
-  if (auto label = totalPriceLabel.lock()) label->setText(twoDecimals(model->singlePrice));
+  if (auto label = totalPriceLabel.lock()) label->setText(model->singlePrice.text());
   if (isAccountTrade()) {
     dataArray.push_back(OrderFillCoordinate::idCellConfigWithModel(model));
     auto services = OrderFillCoordinate::incrementConfigWithModel(model);
@@ -278,13 +266,13 @@ void OrderFillViewController::configDataArray() {
 }
 
 void OrderFillViewController::calculateTotalPrice() {
-  const double amount = model->singlePrice * static_cast<double>(model->Quantity.intValue());
-  double total = amount + model->IncrementPrice;
+  const Money amount = model->goodsAmount();
+  Money total = amount + model->IncrementPrice;
   if (model->isPostSaleIndemnity) total += model->countIndemnityPrice(amount);
-  if (auto label = totalPriceLabel.lock()) label->setText(twoDecimals(total));
+  if (auto label = totalPriceLabel.lock()) label->setText(total.text());
 }
 
-void OrderFillViewController::orerIncrementsPriceAdd(double amount) {
+void OrderFillViewController::orerIncrementsPriceAdd(Money amount) {
   model->IncrementPrice += amount;
   calculateTotalPrice();
 }
@@ -366,22 +354,31 @@ void OrderFillViewController::changeIncrementSwitch(const std::shared_ptr<OrderI
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
     return;
   }
-  orerIncrementsPriceAdd(-platform::Value(service->Price.stringValue()).doubleValue());
+  // The price comes off once, and only for a service that was chosen: a switch turned off twice
+  // or a service offered twice must not take it off again.
+  bool wasChosen = false;
   for (const auto& offered : model->IncrementConfigArray) {
     if (!(offered->Id == service->Id)) continue;
+    wasChosen = wasChosen || offered->isSeletedIncrement;
     offered->isSeletedIncrement = false;
     for (const auto& item : offered->NeedInfo) item->Value = {};
   }
+  if (wasChosen) orerIncrementsPriceAdd(-service->price());
 }
 
 void OrderFillViewController::SetOrderFillIncrementInfoDelegate(const std::shared_ptr<OrderIdIncrementModel>& service) {
   if (!service) return;
-  for (const auto& offered : model->IncrementConfigArray) {
-    if (!(offered->Id == service->Id)) continue;
-    offered->NeedInfo = service->NeedInfo;
-    offered->isSeletedIncrement = true;
-    orerIncrementsPriceAdd(platform::Value(service->Price.stringValue()).doubleValue());
+  // The price goes on once per service, however often its id is offered or confirmed.
+  bool wasChosen = false;
+  bool offered = false;
+  for (const auto& entry : model->IncrementConfigArray) {
+    if (!(entry->Id == service->Id)) continue;
+    offered = true;
+    wasChosen = wasChosen || entry->isSeletedIncrement;
+    entry->NeedInfo = service->NeedInfo;
+    entry->isSeletedIncrement = true;
   }
+  if (offered && !wasChosen) orerIncrementsPriceAdd(service->price());
 }
 
 // ---- table
@@ -578,12 +575,15 @@ void OrderFillViewController::downloadReceiveInfoList() {
   request->pamaToken = userToken();
   startScreenRequest(
       *this, request, NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
-      [cell](OrderFillViewController& screen, const auto& request) {
-        if (request->receiveList && !request->receiveList->empty()) {
-          screen.updateReceiveInfoDBWithReceiveInfoList(*request->receiveList, cell);
+      [cell](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
+        // The server's roles of this place replace the stored ones: a role deleted on the server
+        // (from another device) must not stay on offer here. A refusal says nothing of them.
+        if (!reply->isRefused())
+          DBManger::shareDBManager()->deleteReceiveInfoWithModel(placeOf(*screen.model), [] {}, [] {});
+        if (reply->receiveList && !reply->receiveList->empty()) {
+          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell);
           return;
         }
-        DBManger::shareDBManager()->deleteReceiveInfoWithModel(screen.model, [] {}, [] {});
         screen.receiveInfoIsLoading = false;
         idle(cell);
       },
@@ -706,19 +706,6 @@ void OrderFillViewController::ABAccountCloseRoleInfoWithMessage(const std::strin
   dismissViewControllerAnimated(true, [weak, message] {
     if (auto screen = weak.lock()) UIKitHelper::showVeilHubMessage(message, screen->view(), 2);
   });
-}
-
-// ---- scenes
-
-void registerOrderPlaceScenes() {
-  OrderFillCellConfig::registerCellClass("OrderFillGoodsInfoCell", [](const std::string& id) { return std::make_shared<OrderFillGoodsInfoCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillQtyCell", [](const std::string& id) { return std::make_shared<OrderFillQtyCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillIndemnityCell", [](const std::string& id) { return std::make_shared<OrderFillIndemnityCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillCustomCell", [](const std::string& id) { return std::make_shared<OrderFillCustomCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFIllLableTextCell", [](const std::string& id) { return std::make_shared<OrderFIllLableTextCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillLoginMobileCell", [](const std::string& id) { return std::make_shared<OrderFillLoginMobileCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillLoginCodeCell", [](const std::string& id) { return std::make_shared<OrderFillLoginCodeCell>(id); });
-  ui::Storyboard::registerScene<OrderFillViewController>("Main", "OrderFillViewController");
 }
 
 }  // namespace vorn

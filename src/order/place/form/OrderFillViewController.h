@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Money.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/LoadFailedView.h"
@@ -60,7 +61,8 @@ class OrderFillViewController : public BaseViewController,
   void downloadNetAccountDetailData();
   void configDataArray();
   void calculateTotalPrice();
-  void orerIncrementsPriceAdd(double amount);
+  // Adds the amount (negative: takes it off) to the chosen services' sum and shows the new total.
+  void orerIncrementsPriceAdd(Money amount);
   void EventRespondWithUserLoginStatus(unsigned status) override;
   void loginClick();
   void keyboardWillShow(double keyboardHeight);
@@ -117,8 +119,5 @@ class OrderFillViewController : public BaseViewController,
   std::shared_ptr<LoadFailedView> loadFailView_;
   bool observingKeyboard_ = false;
 };
-
-// Registers the order placement scenes (order form) and the cell classes of its rows.
-void registerOrderPlaceScenes();
 
 }  // namespace vorn

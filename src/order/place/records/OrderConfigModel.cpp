@@ -1,8 +1,5 @@
 #include "order/place/records/OrderConfigModel.h"
 
-#include <cmath>
-#include <cstdint>
-
 namespace vorn {
 
 namespace {
@@ -14,18 +11,13 @@ bool hasText(const platform::Value& value) {
 
 }  // namespace
 
-double OrderConfigModel::countIndemnityPrice(double amount) const {
-  double fee = IndemnityRate * amount;
-  if (fee < MinIndemnityPrice) fee = MinIndemnityPrice;
-  if (fee > MaxIndemnityPrice) fee = MaxIndemnityPrice;
-  // Up to the next fen; a remainder under 1/10000 yuan is dropped, not rounded up.
-  const auto whole = static_cast<std::int32_t>(fee);
-  const double fraction = fee - whole;
-  const auto cents = static_cast<std::int64_t>(fraction * 100);
-  const auto tenThousandths = static_cast<std::int64_t>(fraction * 10000);
-  double result = whole + static_cast<double>(cents) / 100;
-  if (tenThousandths != cents * 100) result += 0.01;
-  return result;
+Money OrderConfigModel::goodsAmount() const { return singlePrice.times(Quantity.intValue()); }
+
+Money OrderConfigModel::countIndemnityPrice(Money amount) const {
+  Money fee = amount.share(IndemnityRate.millionths());
+  if (MinIndemnityPrice && fee < *MinIndemnityPrice) fee = *MinIndemnityPrice;
+  if (MaxIndemnityPrice && fee > *MaxIndemnityPrice) fee = *MaxIndemnityPrice;
+  return fee.roundedUpToFen();
 }
 
 bool OrderConfigModel::authenticationReceiveInfo() const {
@@ -71,7 +63,6 @@ const platform::PropertyTable& OrderConfigModel::staticPropertyTable() {
                                                    .inherit(BaseDataModel::staticPropertyTable())
                                                    .add("BizOfferId", &OrderConfigModel::BizOfferId)
                                                    .add("ServiceType", &OrderConfigModel::ServiceType)
-                                                   .add("singlePrice", &OrderConfigModel::singlePrice)
                                                    .add("commodityTitle", &OrderConfigModel::commodityTitle)
                                                    .add("gameInfo", &OrderConfigModel::gameInfo)
                                                    .add("Quantity", &OrderConfigModel::Quantity)

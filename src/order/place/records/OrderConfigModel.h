@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "foundation/Money.h"
 #include "foundation/records/BaseDataModel.h"
 #include "order/place/records/OrderIdIncrementModel.h"
 #include "platform/core/Value.h"
@@ -24,7 +26,7 @@ class OrderConfigModel : public BaseDataModel {
   platform::Value GameId;
   platform::Value AreaId;
   platform::Value ServiceId;
-  double singlePrice = 0;
+  Money singlePrice;
 
   // Filled by the configuration of the offer.
   platform::Value commodityTitle;
@@ -36,12 +38,13 @@ class OrderConfigModel : public BaseDataModel {
   // The buyer's choices.
   platform::Value Quantity;  // decimal text
   bool isIndemnity = false;
-  double IndemnityRate = 0;
-  double MinIndemnityPrice = 0;
-  double MaxIndemnityPrice = 0;
+  Rate IndemnityRate;
+  // The fee's bounds; a bound the configuration did not send is no bound.
+  std::optional<Money> MinIndemnityPrice;
+  std::optional<Money> MaxIndemnityPrice;
   bool isPostSaleIndemnity = false;
   std::vector<std::shared_ptr<OrderIdIncrementModel>> IncrementConfigArray;
-  double IncrementPrice = 0;
+  Money IncrementPrice;
 
   // The server's id of the saved role; the key of its stored row.
   platform::Value serial;
@@ -67,8 +70,11 @@ class OrderConfigModel : public BaseDataModel {
   platform::Value loginSmsToken;
   platform::Value phoneNumberTemp;
 
-  // The trade insurance fee of a goods amount, bounded and rounded up to the next fen.
-  double countIndemnityPrice(double amount) const;
+  // The goods amount: the unit price times the whole number in Quantity.
+  Money goodsAmount() const;
+  // The trade insurance fee of a goods amount: its share at IndemnityRate, held within the
+  // bounds (the maximum wins when they cross), cut to 1/10000 yuan and raised to the next fen.
+  Money countIndemnityPrice(Money amount) const;
   // Whether every asked role field (but the phone and QQ) holds text.
   bool authenticationReceiveInfo() const;
   // Copies a chosen role into this order (empty values included).

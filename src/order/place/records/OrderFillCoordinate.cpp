@@ -1,7 +1,5 @@
 #include "order/place/records/OrderFillCoordinate.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/Button.h"
@@ -21,11 +19,7 @@ constexpr double kAddressSectionHeight = 32;
 constexpr double kTitleSectionHeight = 30;
 constexpr double kLoginSectionHeight = 44;
 
-std::string yuan(double price) {
-  char text[64];
-  std::snprintf(text, sizeof text, "￥%.2f", price);
-  return text;
-}
+std::string yuan(Money price) { return "￥" + price.text(); }
 
 
 ui::Color headerGrey() { return ui::Color::rgb255(154, 154, 154); }

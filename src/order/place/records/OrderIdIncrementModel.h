@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Money.h"
 #include "foundation/records/BaseDataModel.h"
 #include "platform/core/Value.h"
 
@@ -32,6 +33,9 @@ class OrderIdIncrementModel : public BaseDataModel {
   platform::Value PageHint;
   std::vector<std::shared_ptr<OrderIdIncrementNeedInfoModel>> NeedInfo;
   bool isSeletedIncrement = false;
+
+  // Price as an amount; a text that is no number counts as nothing to pay.
+  Money price() const { return Money::fromValue(Price).value_or(Money()); }
 
   static std::shared_ptr<OrderIdIncrementModel> initWithDict(const platform::Value& dict);
 

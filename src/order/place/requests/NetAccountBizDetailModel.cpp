@@ -48,8 +48,8 @@ void NetAccountBizDetailModel::setOrderConfigModel(const std::shared_ptr<OrderCo
       regexFilterString(service->PageHint, [&](const std::string& plain) { service->PageHint = plain; });
     }
   }
-  model->singlePrice = Price.doubleValue();
-  model->IncrementPrice = 0;
+  model->singlePrice = Money::fromValue(Price).value_or(Money());
+  model->IncrementPrice = Money();
 }
 
 const platform::PropertyTable& NetAccountBizDetailModel::propertyTable() const {

@@ -5,7 +5,7 @@
 #include "foundation/records/RecordLists.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/requests/OrderConfigMapping.h"
-#include "payment/records/DataGameCategoryModel.h"
+#include "recharge/records/DataGameCategoryModel.h"
 
 namespace vorn {
 
@@ -32,11 +32,12 @@ void NetGoldBizDetailModel::downFinishConfigDataWith(const platform::Value& repl
   const platform::Value status = reply["Status"];
   const platform::Value objectData = biz["ObjectData"];
   const platform::Value items = objectData["Items"];
-  if (biz.isNilOrNull() || status.isNilOrNull() || status.intValue() != 0 || objectData.isNull() || items.isNull()) {
+  // A reply without its configuration (no ObjectData, no list of Items) is no configuration:
+  // the form would otherwise be built from nothing and sell at a price nobody sent.
+  if (!biz.isObject() || status.isNilOrNull() || status.intValue() != 0 || !objectData.isObject() || !items.isArray()) {
     isExistBizDetail = false;
     return;
   }
-  // A reply without ObjectData or Items counts as a usable, empty list.
   isExistBizDetail = true;
   for (auto& record : recordsFromArray<DataGameCategoryModel>(items, NonDictionary::Skip))
     arrModel.push_back(std::move(record));
@@ -52,7 +53,7 @@ void NetGoldBizDetailModel::setOrderConfigModel(const std::shared_ptr<OrderConfi
       model->commodityTitle = value;
       model->cellHeightOfTitle = rowHeightOfText(model->commodityTitle, textWidth(93));
     } else if (name == "UnitPrice") {
-      model->singlePrice = platform::Value(value).doubleValue();
+      model->singlePrice = Money::parse(value).value_or(Money());
     } else if (name == "GameInfo") {
       model->gameInfo = value;
       model->cellHeightOfGameInfo = rowHeightOfText(model->gameInfo, textWidth(93));
@@ -62,11 +63,11 @@ void NetGoldBizDetailModel::setOrderConfigModel(const std::shared_ptr<OrderConfi
     } else if (name == "PostSaleIndemnity") {
       model->isIndemnity = true;
     } else if (name == "PostSaleIndemnityRate") {
-      model->IndemnityRate = static_cast<float>(item->ItemValue.doubleValue());
+      model->IndemnityRate = Rate::fraction(item->ItemValue).value_or(Rate());
     } else if (name == "MaxPostSalePrice") {
-      model->MaxIndemnityPrice = static_cast<float>(item->ItemValue.doubleValue());
+      model->MaxIndemnityPrice = Money::fromValue(item->ItemValue);
     } else if (name == "MinPostSalePrice") {
-      model->MinIndemnityPrice = static_cast<float>(item->ItemValue.doubleValue());
+      model->MinIndemnityPrice = Money::fromValue(item->ItemValue);
     } else if (name == "ReceivingRole" || name == "BattleNetId" || name == "RoleGrade" || name == "RoleId" ||
                name == "GameAccount" || name == "BuyerQQ" || name == "BuyerTel") {
       const std::string title = item->ItemTitle.stringValue();

@@ -24,6 +24,7 @@ platform::Value loggedInUserId() {
 
 void NetOrderCreatModel::configMutablePamas() {
   method = "zamet.trade.order.create";
+  changesState = true;
   vers = "1.0";
   feild = "";
 }
@@ -58,6 +59,7 @@ const platform::PropertyTable& NetOrderCreatModel::propertyTable() const {
 
 void NetGoldOrderPostModel::configMutablePamas() {
   method = "Zamet.trade.order.gold.post";
+  changesState = true;
   vers = "2.0";
 }
 
@@ -100,6 +102,7 @@ const platform::PropertyTable& NetGoldOrderPostModel::propertyTable() const {
 
 void NetIDOrderCreatModel::configMutablePamas() {
   method = "zamet.trade.id.order.create";
+  changesState = true;
   vers = "1.0";
 }
 

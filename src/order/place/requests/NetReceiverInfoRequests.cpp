@@ -107,7 +107,10 @@ void NetReceiverInfoGet::downFinishConfigDataWith(const platform::Value& reply) 
   }
 }
 
-void NetReceiverInfoCreate::configMutablePamas() { configure(*this, "zamet.mobileservice.receiverinfo.create"); }
+void NetReceiverInfoCreate::configMutablePamas() {
+  configure(*this, "zamet.mobileservice.receiverinfo.create");
+  changesState = true;
+}
 
 platform::Value NetReceiverInfoCreate::getReceiverInfoCreateWithModel(const std::shared_ptr<OrderConfigModel>& model) {
   nlohmann::json params = nlohmann::json::object();
@@ -120,7 +123,10 @@ void NetReceiverInfoCreate::downFinishConfigDataWith(const platform::Value& repl
   fillRefusalMessage("收货信息保存失败，请重试");
 }
 
-void NetReceiverInfoUpdate::configMutablePamas() { configure(*this, "zamet.mobileservice.receiverinfo.update"); }
+void NetReceiverInfoUpdate::configMutablePamas() {
+  configure(*this, "zamet.mobileservice.receiverinfo.update");
+  changesState = true;
+}
 
 platform::Value NetReceiverInfoUpdate::getParamterWithOrderConfigModel(const std::shared_ptr<OrderConfigModel>& model) {
   nlohmann::json params = nlohmann::json::object();
@@ -135,7 +141,10 @@ void NetReceiverInfoUpdate::downFinishConfigDataWith(const platform::Value& repl
   fillRefusalMessage("更新收货信息失败，请重试");
 }
 
-void NetReceiverInfoDelete::configMutablePamas() { configure(*this, "zamet.mobileservice.receiverinfo.delete"); }
+void NetReceiverInfoDelete::configMutablePamas() {
+  configure(*this, "zamet.mobileservice.receiverinfo.delete");
+  changesState = true;
+}
 
 platform::Value NetReceiverInfoDelete::getReceiverInfoDeleteParamterWithSerial(const platform::Value& serial) {
   nlohmann::json params = nlohmann::json::object();

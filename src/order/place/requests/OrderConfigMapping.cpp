@@ -21,12 +21,11 @@ double textWidth(double inset) { return ui::screenWidth() - inset; }
 
 void applyInsurance(OrderConfigModel& model, const platform::Value& rate, const platform::Value& minimum,
                     const platform::Value& maximum) {
-  // The rate comes in per cent and is divided in single precision.
-  const float percent = static_cast<float>(rate.doubleValue());
-  model.IndemnityRate = static_cast<double>(percent / 100.0f);
-  model.MinIndemnityPrice = minimum.doubleValue();
-  model.MaxIndemnityPrice = maximum.doubleValue();
-  model.isIndemnity = percent != 0;
+  // The rate comes in per cent. A bound that is not sent (or is no number) is no bound.
+  model.IndemnityRate = Rate::percent(rate).value_or(Rate());
+  model.MinIndemnityPrice = Money::fromValue(minimum);
+  model.MaxIndemnityPrice = Money::fromValue(maximum);
+  model.isIndemnity = !model.IndemnityRate.isZero();
 }
 
 std::string gameLine(const platform::Value& game, const platform::Value& area, const platform::Value& server,

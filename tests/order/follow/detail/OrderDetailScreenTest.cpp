@@ -76,6 +76,18 @@ TEST_F(OrderDetailScreenTest, AnOrderPaidMeanwhileShowsItsStateAndRefusesPayment
   EXPECT_FALSE(screen->presentedViewController());
   auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
   ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), "该订单已支付，无需再次支付") << "paid, not expired";
+  ui::AlertStack::answer("确定");
+  runPending();
+  EXPECT_TRUE(showsContent(*screen));
+  EXPECT_EQ(button(*screen, "orderStatusButton")->currentTitle(), "联系客服") << "shown as paid";
+
+  // A cancelled order is the one that has expired.
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  open("DD2601150007", 1, true);
+  alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
+  ASSERT_TRUE(alert);
   EXPECT_EQ(alert->message(), "该订单已过期不能支付，请重新下单");
 }
 

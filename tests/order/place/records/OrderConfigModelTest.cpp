@@ -6,7 +6,9 @@
 namespace {
 
 using platform::Json;
+using vorn::Money;
 using vorn::OrderConfigModel;
+using vorn::Rate;
 using vorn::OrderFillCoordinate;
 using vorn::OrderIdIncrementModel;
 
@@ -14,24 +16,31 @@ class OrderConfigModelTest : public vorn::test::AppTest {};
 
 TEST_F(OrderConfigModelTest, TheInsuranceFeeIsBoundedAndRoundedUpToTheFen) {
   struct Case {
-    double rate, minimum, maximum, amount, fee;
+    const char* rate;
+    const char* minimum;  // nullptr: no bound sent
+    const char* maximum;
+    const char* amount;
+    const char* fee;
   };
   const Case cases[] = {
-      {0.05, 1, 100, 10, 1.00},       // raised to the minimum
-      {0.05, 1, 100, 123.45, 6.18},   // 6.1725 rounded up
-      {0.05, 1, 100, 5000, 100.00},   // capped
-      {0.012, 0, 1e9, 100.5, 1.21},   // 1.206
-      {0.01, 0, 1e9, 1234, 12.34},    // a whole number of fen stays
-      {0.01, 0, 1e9, 1234.05, 12.35}, // 12.3405: a further fraction raises it
-      {0.5, 10, 5, 100, 5},           // crossed bounds: the maximum wins
+      {"0.05", "1", "100", "10", "1.00"},          // raised to the minimum
+      {"0.05", "1", "100", "123.45", "6.18"},      // 6.1725 rounded up
+      {"0.05", "1", "100", "5000", "100.00"},      // capped
+      {"0.012", "0", "1e9", "100.5", "1.21"},      // 1.206
+      {"0.01", "0", "1e9", "1234", "12.34"},       // a whole number of fen stays
+      {"0.01", "0", "1e9", "1234.05", "12.35"},    // 12.3405: a further fraction raises it
+      {"0.5", "10", "5", "100", "5.00"},           // crossed bounds: the maximum wins
+      {"0.05", "1", nullptr, "4000", "200.00"},    // no maximum sent: no cap, not a cap of 0
+      {"0.05", nullptr, nullptr, "10", "0.50"},    // no bounds at all
+      {"0.01", "0", "1e9", "0.0199", "0.01"},      // 0.000199: under 1/10000 yuan is dropped
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate << " x " << c.amount);
     OrderConfigModel model;
-    model.IndemnityRate = c.rate;
-    model.MinIndemnityPrice = c.minimum;
-    model.MaxIndemnityPrice = c.maximum;
-    EXPECT_NEAR(model.countIndemnityPrice(c.amount), c.fee, 1e-9);
+    model.IndemnityRate = *Rate::fraction(c.rate);
+    model.MinIndemnityPrice = c.minimum ? Money::parse(c.minimum) : std::nullopt;
+    model.MaxIndemnityPrice = c.maximum ? Money::parse(c.maximum) : std::nullopt;
+    EXPECT_EQ(model.countIndemnityPrice(*Money::parse(c.amount)).text(), c.fee);
   }
 }
 
@@ -101,7 +110,7 @@ std::vector<long long> tags(const OrderFillCoordinate::Section& section) {
 TEST_F(OrderConfigModelTest, TheSectionsOfEachTradingMode) {
   auto model = std::make_shared<OrderConfigModel>();
   model->commodityTitle = "极品";
-  model->singlePrice = 12.5;
+  model->singlePrice = *Money::parse("12.5");
   auto goods = OrderFillCoordinate::baseCellConfigWithModel(model);
   ASSERT_EQ(goods.size(), 4u);
   EXPECT_EQ(goods[2]->titleDescription, "￥12.50");

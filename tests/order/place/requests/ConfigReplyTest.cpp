@@ -12,7 +12,9 @@ namespace {
 
 using platform::Json;
 using vorn::NetRestDoBaseModel;
+using vorn::Money;
 using vorn::OrderConfigModel;
+using vorn::Rate;
 
 class ConfigReplyTest : public vorn::test::AppTest {
  protected:
@@ -34,9 +36,10 @@ TEST_F(ConfigReplyTest, AGuaranteeTradeAsksTheFlaggedFieldsAndAlwaysTheContact) 
   EXPECT_EQ(model->inputDict.json(),
             (Json{{"ReceivingRole", "收货角色名"}, {"BuyerQQ", "QQ"}, {"BuyerTel", "您的电话"}}))
       << "a flag of 2 asks nothing";
-  EXPECT_NEAR(model->IndemnityRate, 0.05, 1e-7);
+  EXPECT_EQ(model->IndemnityRate, Rate::fromMillionths(50000));
   EXPECT_TRUE(model->isIndemnity);
-  EXPECT_EQ(model->MaxIndemnityPrice, 100);
+  EXPECT_EQ(model->MinIndemnityPrice, Money::parse("1"));
+  EXPECT_EQ(model->MaxIndemnityPrice, Money::parse("100"));
   EXPECT_EQ(model->commodityQty, 12);
   EXPECT_EQ(model->gameInfo.stringValue(), "阿露娜远航/白帆湾");
   EXPECT_EQ(model->cellHeightOfTitle, 48);
@@ -46,6 +49,7 @@ TEST_F(ConfigReplyTest, AGuaranteeTradeAsksTheFlaggedFieldsAndAlwaysTheContact) 
   none->setOrderConfigModel(plain);
   EXPECT_EQ(plain->inputDict.count(), 2u);
   EXPECT_FALSE(plain->isIndemnity);
+  EXPECT_FALSE(plain->MaxIndemnityPrice) << "a maximum not sent is no bound";
 }
 
 TEST_F(ConfigReplyTest, AConsignmentReadsItsItemsByName) {
@@ -61,9 +65,9 @@ TEST_F(ConfigReplyTest, AConsignmentReadsItsItemsByName) {
   model->commodityQty = 7;
   request->setOrderConfigModel(model);
   EXPECT_EQ(model->commodityTitle.stringValue(), "金币 100万");
-  EXPECT_EQ(model->singlePrice, 12.5);
+  EXPECT_EQ(model->singlePrice, Money::parse("12.5"));
   EXPECT_EQ(model->commodityQty, 1) << "a quantity of 0 counts as 1";
-  EXPECT_NEAR(model->IndemnityRate, 0.05, 1e-7);
+  EXPECT_EQ(model->IndemnityRate, Rate::fromMillionths(50000));
   EXPECT_FALSE(model->isIndemnity) << "no PostSaleIndemnity item";
   EXPECT_EQ(model->inputDict.json(), (Json{{"ReceivingRole", "角色名"}}));
 
@@ -81,7 +85,9 @@ TEST_F(ConfigReplyTest, AConsignmentReadsItsItemsByName) {
   };
   const Refusal replies[] = {{{{"ErrMessage", nullptr}, {"ObjectData", nullptr}}, 0, false, "获取失败"},
                              {{{"ErrMessage", "下架了"}, {"ObjectData", {{"Items", nullptr}}}}, 0, false, "下架了"},
-                             {{{"ErrMessage", "x"}}, 0, true, "x"},
+                             {{{"ErrMessage", "x"}}, 0, false, "x"},  // no configuration sent
+                             {{{"ErrMessage", "z"}, {"ObjectData", Json::object()}}, 0, false, "z"},
+                             {{{"ErrMessage", "w"}, {"ObjectData", {{"Items", "none"}}}}, 0, false, "w"},
                              {{{"ErrMessage", "y"}, {"ObjectData", {{"Items", Json::array()}}}}, 5, false, "y"}};
   for (const auto& r : replies) {
     SCOPED_TRACE(r.biz.dump());
@@ -97,15 +103,15 @@ TEST_F(ConfigReplyTest, AnAccountTradeKeepsItsDictionaryServicesWithoutMarkup) {
                                {{"Id", "b"}, {"Name", "修改战网"}, {"PageHint", ""}}});
   auto request = replied<vorn::NetAccountBizDetailModel>(
       {{"IsSucceed", 1}, {"BizOferName", "满级帐号"}, {"BaoXianRate", 0}, {"IncrementConfigs", services}});
-  model->IncrementPrice = 30;
-  model->singlePrice = 99;
+  model->IncrementPrice = *Money::parse("30");
+  model->singlePrice = *Money::parse("99");
   request->setOrderConfigModel(model);
   ASSERT_EQ(model->IncrementConfigArray.size(), 2u);
   EXPECT_EQ(model->IncrementConfigArray[0]->BuyerExplain.stringValue(), "分离角色说明");
   EXPECT_EQ(model->IncrementConfigArray[1]->Id.stringValue(), "b");
   EXPECT_EQ(model->commodityTitle.stringValue(), "满级帐号");
-  EXPECT_EQ(model->singlePrice, 0) << "no Price";
-  EXPECT_EQ(model->IncrementPrice, 0);
+  EXPECT_TRUE(model->singlePrice.isZero()) << "no Price";
+  EXPECT_TRUE(model->IncrementPrice.isZero());
   EXPECT_FALSE(model->isIndemnity);
   EXPECT_TRUE(model->inputDict.isNil()) << "an account trade asks no role";
 }
