@@ -74,10 +74,10 @@ struct Exception {
 const Exception kExceptions[] = {
     {"src/account/common/", "src/me/score/", "a login fetches the user's score"},
     {"src/account/records/", "src/session/", "the answer to an unlock message names the logged-in user"},
+    {"src/me/center/", "src/account/trade/", "the user centre asks whether the trade password is on"},
     {"src/messages/screens/", "src/news/screens/", "the message list opens the news article it shows"},
     {"src/order/follow/buyer/", "src/account/trade/", "the buyer check asks the trade-password requests and field"},
     {"src/order/follow/detail/", "src/storefront/detail/", "the order's pictures show in the goods detail's equipment view"},
-    {"src/me/center/", "src/account/trade/", "the user centre asks whether the trade password is on"},
     {"src/order/place/", "src/account/login/", "the order form logs in by SMS with the quick-login requests"},
     {"src/payment/cardsecret/", "src/order/follow/requests/", "the card secrets load their order's detail"},
     {"src/payment/panels/", "src/account/trade/", "the payment panels take the trade-password field"},
