@@ -3,13 +3,14 @@
 
 function(vorn_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
-  # GCC 12, from -O2, reports overlaps, out-of-bounds copies and overflows inside libstdc++'s own
-  # std::string code ("a" + std::string, copies of long strings) that cannot happen (GCC bugs
-  # 105651 and 105329, mended in GCC 13): nothing of ours to fix, and no other warning is given up.
-  # The overflow report only comes with optimisation, so only the optimised builds drop it.
+  # GCC 12, from -O2, reports overlaps, out-of-bounds copies and overflowing or overreading copies
+  # inside libstdc++'s own std::string code ("a" + std::string, copies of long strings) that
+  # cannot happen (GCC bugs 105651 and 105329, mended in GCC 13): nothing of ours to fix, and no
+  # other warning is given up. The last two only come with optimisation, so only the optimised
+  # builds drop them.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds
-                           $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>)
+                           "$<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow;-Wno-stringop-overread>")
   endif()
 endfunction()
 
