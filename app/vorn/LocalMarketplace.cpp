@@ -13,14 +13,24 @@ std::unique_ptr<sim::Marketplace>& marketplace() {
 }
 }  // namespace
 
-std::string startLocalMarketplace(const std::string&, std::string& error) {
+std::filesystem::path marketplaceStateFile(const std::filesystem::path& home) { return home / "marketplace.sqlite"; }
+
+std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::string& error) {
   auto& m = marketplace();
   if (m && m->isRunning()) return m->baseAddress();
-  m = std::make_unique<sim::Marketplace>();
+  sim::Marketplace::Options settings;
+  settings.stateFile = options.stateFile;
+  settings.clockStart = options.clockStart;
+  settings.manualClock = options.manualClock;
+  m = std::make_unique<sim::Marketplace>(settings);
   if (auto address = m->start(0)) return *address;
   error = "the local marketplace did not start: " + m->lastError();
   m.reset();
   return {};
+}
+
+void setLocalMarketplaceClock(double secondsSince1970) {
+  if (auto& m = marketplace()) m->setClock(secondsSince1970);
 }
 
 void stopLocalMarketplace() { marketplace().reset(); }

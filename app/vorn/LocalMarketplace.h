@@ -1,13 +1,30 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace vorn::cli {
 
-// Starts the local marketplace in-process on a free loopback port, with its data under
-// `home`, and returns its base address ("http://127.0.0.1:PORT/"); empty, with the reason,
-// when it cannot. `vorn` calls it when no --server is given and hands the address to the app.
-std::string startLocalMarketplace(const std::string& home, std::string& error);
+// How vorn starts the local marketplace.
+struct LocalMarketplaceOptions {
+  // The SQLite file its state is kept in between runs (inside the app's home folder).
+  std::filesystem::path stateFile;
+  // The moment its clock starts at (the app's clock start); its seeded times are dated around it.
+  double clockStart = 0;
+  // Its clock stands still but for setLocalMarketplaceClock() (vorn keeps it with the app's).
+  bool manualClock = false;
+};
+
+// Starts the local marketplace on a free loopback port and returns its base address
+// ("http://127.0.0.1:PORT/openapi/"); empty, with the reason, when it cannot. `vorn` calls it
+// when no --server is given and hands the address to the app.
+std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::string& error);
+// Sets the clock of the running local marketplace (a manual one).
+void setLocalMarketplaceClock(double secondsSince1970);
 void stopLocalMarketplace();
+
+// The file the local marketplace keeps its state in, inside a home folder.
+std::filesystem::path marketplaceStateFile(const std::filesystem::path& home);
 
 }  // namespace vorn::cli

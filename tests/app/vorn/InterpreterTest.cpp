@@ -29,6 +29,11 @@ class InterpreterTest : public vorn::test::AppTest {
     app.reset();
     AppTest::TearDown();
   }
+  static std::size_t screens(const std::string& text) {
+    std::size_t n = 0;
+    for (auto at = text.find("screen: "); at != std::string::npos; at = text.find("screen: ", at + 1)) ++n;
+    return n;
+  }
   std::string show() {
     out.str("");
     interpreter->runLine("show");
@@ -51,10 +56,20 @@ TEST_F(InterpreterTest, ShowPrintsTheCurrentScreen) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(InterpreterTest, AFailingCommandPrintsAnErrorAndTheRestStillRuns) {
+TEST_F(InterpreterTest, AFailingCommandPrintsAnErrorAndEndsTheRunUnlessToldToKeepGoing) {
   EXPECT_FALSE(interpreter->runLine("tap nothing-here; show"));
   EXPECT_EQ(err.str(), "error: tap: nothing named or titled \"nothing-here\" on DemoHomeScreen\n");
-  EXPECT_NE(out.str().find("screen: DemoHomeScreen"), std::string::npos);
+  EXPECT_EQ(out.str(), "") << "the commands after a failure do not run";
+  EXPECT_EQ(interpreter->exitStatus(), 1);
+
+  std::istringstream script("show\nbogus\nshow\n");
+  EXPECT_FALSE(interpreter->runStream(script));
+  EXPECT_EQ(screens(out.str()), 1u) << out.str();
+
+  interpreter->setKeepGoing(true);
+  out.str("");
+  EXPECT_FALSE(interpreter->runLine("tap nothing-here; show; bogus; show"));
+  EXPECT_EQ(screens(out.str()), 2u) << out.str();
   EXPECT_EQ(interpreter->exitStatus(), 1);
 }
 
@@ -195,7 +210,7 @@ TEST(VornOptions, ParsesTheDocumentedArgumentsAndRefusesOthers) {
   ASSERT_TRUE(vorn::cli::parseOptions({"--home", "h", "--server", "http://127.0.0.1:8080/", "--width", "375", "-c", "show"},
                                       options, error));
   EXPECT_EQ(options.home, "h");
-  EXPECT_EQ(options.server, "http://127.0.0.1:8080/");
+  EXPECT_EQ(options.server.value_or(""), "http://127.0.0.1:8080/");
   EXPECT_EQ(options.width, 375);
   EXPECT_EQ(options.commands.value_or(""), "show");
   EXPECT_EQ(vorn::cli::Options().home, "vorn-home");
@@ -210,6 +225,12 @@ TEST(VornOptions, ParsesTheDocumentedArgumentsAndRefusesOthers) {
       {{"--home"}, "--home needs a value"},
       {{"--clock", "slow"}, "--clock must be jump or real, not slow"},
       {{"--frobnicate"}, "unknown argument --frobnicate"},
+      {{"--server", ""}, "--server needs an address such as http://127.0.0.1:18080/openapi/ (leave --server out to "
+                         "start the local marketplace)"},
+      {{"--server", "127.0.0.1:8080"}, "--server needs an http:// or https:// address, not 127.0.0.1:8080"},
+      {{"--home", ""}, "--home needs a folder"},
+      {{"--now", "2026-02-30 10:00:00"}, "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"2026-02-30 10:00:00\""},
+      {{"--now", "yesterday"}, "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"yesterday\""},
   };
   for (const auto& c : bad) {
     vorn::cli::Options o;

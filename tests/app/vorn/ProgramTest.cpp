@@ -105,7 +105,7 @@ TEST_F(ProgramTest, AScriptAndStandardInputRunTheSameAsDashC) {
 TEST_F(ProgramTest, BadArgumentsShowTheUsage) {
   auto run = vorn("--width 400 -c show");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("usage: vorn"), std::string::npos);
+  EXPECT_EQ(run.err, "error: --width must be 320, 375 or 414, not 400\n(vorn --help tells the arguments)\n");
   auto missing = vorn("--script /nonexistent/flow.vorn");
   EXPECT_EQ(missing.status, 2);
 }
