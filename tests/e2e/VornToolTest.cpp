@@ -155,5 +155,87 @@ TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {
   EXPECT_FALSE(has(first.out, "MeGusturePassWordLoginController")) << first.out;
 }
 
+TEST_F(VornToolTest, ANameSeveralViewsShareIsAnErrorListingPathsAndAPathReachesEachOne) {
+  const std::string orders = std::string(kGuide) + kLogin + "tap orderButton201; tap 已付款; ";
+  const auto ambiguous = commands(orders + "tap 客服");
+  EXPECT_EQ(ambiguous.exitStatus, 1);
+  EXPECT_EQ(ambiguous.err,
+            "error: tap: \"客服\" is the title of 3 views on OrderViewController; say which: Row[2,0]/客服, Row[1,0]/客服, "
+            "Row[0,0]/客服\n");
+  const auto byPath = commands(orders + "tap Row[1,0]/客服; wait 1; show", "path");
+  ASSERT_EQ(byPath.exitStatus, 0) << byPath.err;
+  EXPECT_TRUE(has(byPath.out, "screen: ChatDetailViewController")) << byPath.out;
+  EXPECT_EQ(commands(orders + "tap Row[7,0]/客服", "nowhere").err,
+            "error: tap: nothing named or titled \"Row[7,0]/客服\" on OrderViewController\n");
+}
+
+TEST_F(VornToolTest, SegmentTapsOneSegmentByTitleOrIndex) {
+  const std::string fill = std::string(kGuide) + kLogin +
+                           "open \"bVorn://GoodDetail?id=YX26010004&ServiceType=2\"; wait 1; tap paymentButton; wait 1; ";
+  const auto run = commands(fill + "segment qtySegment +; show; segment qtySegment 2; show; segment qtySegment 0; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(has(shown[0], "SegmentedControl qtySegment \"- | 2 | +\"") && has(shown[0], "totalPriceLabel \"120.00\""))
+      << shown[0];
+  // A title wins over an index: "2" is the middle segment's title now (it changes nothing).
+  EXPECT_TRUE(has(shown[1], "SegmentedControl qtySegment \"- | 2 | +\"")) << shown[1];
+  EXPECT_TRUE(has(shown[2], "SegmentedControl qtySegment \"- (disabled) | 1 | +\"")) << shown[2];
+
+  EXPECT_EQ(commands(fill + "segment qtySegment 5", "five").err,
+            "error: segment: qtySegment has no segment 5 (its segments, from 0: - | 1 | +)\n");
+  EXPECT_EQ(commands(fill + "tap qtySegment", "whole").err,
+            "error: tap: qtySegment is a segmented control: tap one of its segments (segment qtySegment INDEX|TITLE, or "
+            "its title)\n");
+}
+
+TEST_F(VornToolTest, ALaunchFromAPushOpensWhatItNames) {
+  const auto run = vorn("--push " +
+                        shellQuoted(R"({"aps":{"alert":{"title":"系统公告","body":"春节期间提现顺延"}},"msgCategory":3,"msgId":"n-launch-1"})") +
+                        " -c " + shellQuoted("wait 1; show"));
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("screen: MessageListViewController\nnav: \"公告消息\"", 0), 0u) << run.out;
+  EXPECT_TRUE(has(run.out, "tabs: [首页] [分类] [消息]*")) << run.out;
+}
+
+TEST_F(VornToolTest, AlipayAnswersThePaymentItWasHandedOnce) {
+  const std::string sheet = std::string(kGuide) + kLogin +
+                            "open \"bVorn://LoKitQR?OrderId=2026121300101&ServiceType=1\"; wait 1; tap aLiPayButton; wait 1; ";
+  EXPECT_EQ(commands(std::string(kGuide) + "pay alipay success", "unasked").err,
+            "error: pay: Alipay was asked to pay no order (choose Alipay on the payment sheet first)\n");
+
+  const auto cancelled = commands(sheet + "pay alipay cancel; wait 1; show", "cancel");
+  ASSERT_EQ(cancelled.exitStatus, 0) << cancelled.err;
+  EXPECT_FALSE(has(cancelled.out, "支付成功")) << cancelled.out;
+
+  const auto paid = commands(sheet + "pay alipay success; wait 1; expect 支付成功; alert 确定; wait 1; show; pay alipay success");
+  EXPECT_EQ(paid.exitStatus, 1);
+  EXPECT_TRUE(has(paid.out, "付款完成，等待发货")) << "the marketplace took Alipay's notice: " << paid.out;
+  EXPECT_EQ(paid.err, "error: pay: Alipay was asked to pay no order (choose Alipay on the payment sheet first)\n")
+      << "it answers a payment once";
+}
+
+TEST_F(VornToolTest, TheSignInServiceAnswersTheLoginTheAppAskedFor) {
+  const std::string loginScreen = std::string(kGuide) + "tab 3; login; ";
+  EXPECT_EQ(commands(loginScreen + "signin qq QQ-OPEN-10001", "unasked").err,
+            "error: signin: QQ was asked for no sign-in (tap the QQ button of the login screen first)\n");
+  const auto run = commands(loginScreen + "tap qqLoginBtn; wait 1; signin qq cancel; wait 1; show; tap qqLoginBtn; "
+                                          "wait 1; signin qq QQ-OPEN-10001; wait 3; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 2u) << run.out;
+  EXPECT_TRUE(has(shown[0], "screen: MeLoginController") && has(shown[0], "warning: \"QQ授权失败\"")) << shown[0];
+  EXPECT_TRUE(has(shown[1], "screen: MeInfoCenterController") && has(shown[1], "Label userNameLabel \"buyer01\""))
+      << shown[1];
+}
+
+TEST_F(VornToolTest, TheTradePasswordTypedShowsAsDots) {
+  const auto run = commands(std::string(kGuide) + kLogin +
+                            "select tableView 1 1; wait 1; select tableView 0 0; wait 1; type inputTextFeild 135; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(has(run.out, "TextField inputTextFeild \"•••\" secure editing")) << run.out;
+  EXPECT_FALSE(has(run.out, "\"135\"")) << run.out;
+}
+
 }  // namespace
 }  // namespace vorn::test
