@@ -192,6 +192,38 @@ TEST_F(InterpreterTest, LaterLayersAddCommands) {
   EXPECT_EQ(out.str(), "2:a 'b c'\n");
 }
 
+// An app whose reply never comes: a command waits for it up to the bound, then fails as a
+// failure of the app, saying what it waited for.
+class WaitingApp : public vorn::cli::AppHost {
+ public:
+  bool start(const vorn::cli::AppConfig&, std::string&) override { return true; }
+  bool openURL(const std::string&, std::string&) override { return true; }
+  bool receiveRemoteNotification(const platform::Value&, std::string&) override { return true; }
+  void becomeActive() override {}
+  void enterBackground() override {}
+  void terminate() override {}
+  bool busy() const override { return waiting; }
+  std::vector<std::string> transfers() const override {
+    return waiting ? std::vector<std::string>{"POST http://127.0.0.1:9/openapi/rest.do"} : std::vector<std::string>{};
+  }
+  bool waiting = false;
+};
+
+TEST_F(InterpreterTest, ACommandThatLeavesTheAppBusyPastTheBoundFailsSayingWhatItWaitsFor) {
+  WaitingApp waiting;
+  std::ostringstream waitOut;
+  std::ostringstream waitErr;
+  Interpreter stuck(waiting, vorn::cli::ClockMode::Jump, waitOut, waitErr);
+  stuck.setIdleBound(0);
+  EXPECT_TRUE(stuck.runLine("active"));
+  waiting.waiting = true;
+  EXPECT_FALSE(stuck.runLine("active; background"));
+  EXPECT_EQ(waitErr.str(),
+            "error: active: the app is still busy after 0 s, waiting for a reply to POST "
+            "http://127.0.0.1:9/openapi/rest.do\n");
+  EXPECT_EQ(stuck.exitStatus(), vorn::cli::kExitAppFailed);
+}
+
 TEST(InterpreterSplitting, CommandsSplitAtSemicolonsOutsideQuotesAndJson) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Interpreter::splitCommands("show; tap a ;; back"), (V{"show", "tap a", "back"}));
