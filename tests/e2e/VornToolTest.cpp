@@ -155,6 +155,17 @@ TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {
   EXPECT_FALSE(has(first.out, "MeGusturePassWordLoginController")) << first.out;
 }
 
+TEST_F(VornToolTest, AnAlertThatFollowsAReplyIsThereOnEveryRun) {
+  std::string shown;
+  for (const char* run : {"one", "two", "three"}) {
+    const auto result = vorn("--script " + shellQuoted(script("order-assistant.vorn")), run);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    if (shown.empty()) shown = result.out;
+    EXPECT_EQ(result.out, shown) << run;
+  }
+  EXPECT_EQ(shown.rfind("screen: MessageUserUnlockViewController", 0), 0u) << shown;
+}
+
 TEST_F(VornToolTest, ANameSeveralViewsShareIsAnErrorListingPathsAndAPathReachesEachOne) {
   const std::string orders = std::string(kGuide) + kLogin + "tap orderButton201; tap 已付款; ";
   const auto ambiguous = commands(orders + "tap 客服");
