@@ -555,6 +555,7 @@ bool Interpreter::wait(double seconds) {
       const double quiet = std::min(loop.nextTimerDeadline(), target) - clock->now();
       if (quiet > 2 * kWaitSlice) step = std::floor(quiet / kWaitSlice - 1) * kWaitSlice;
     }
+    if (onTimePassed) onTimePassed(step);
     clock->advance(step);
     if (!settle()) return false;
   }

@@ -67,6 +67,9 @@ class Interpreter {
   bool idle() const;
   // What the app is waiting for, for a message ("a reply to POST http://…"); empty when idle.
   std::string busyWith() const;
+  // Told of each step the app's clock jumps in `wait`, so that a marketplace run beside the app
+  // can keep the same time (unset: nothing is told).
+  std::function<void(double seconds)> onTimePassed;
 
   // Adds or replaces a command for every interpreter.
   static void registerCommand(const std::string& name, Handler handler, Help help = {});

@@ -35,4 +35,8 @@ void setLocalMarketplaceClock(double secondsSince1970) {
 
 void stopLocalMarketplace() { marketplace().reset(); }
 
+void advanceLocalMarketplace(double seconds) {
+  if (auto& m = marketplace()) m->advanceClock(seconds);
+}
+
 }  // namespace vorn::cli

@@ -23,6 +23,8 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
 // Sets the clock of the running local marketplace (a manual one).
 void setLocalMarketplaceClock(double secondsSince1970);
 void stopLocalMarketplace();
+// Moves the in-process marketplace's clock with the app's (nothing when none runs).
+void advanceLocalMarketplace(double seconds);
 
 // The file the local marketplace keeps its state in, inside a home folder.
 std::filesystem::path marketplaceStateFile(const std::filesystem::path& home);

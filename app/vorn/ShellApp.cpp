@@ -14,8 +14,9 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
-#include "vorn/ChatCommands.h"
 #include "vorn/CameraCommand.h"
+#include "vorn/ChatCommands.h"
+#include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/OutsideCommands.h"
 #include "vorn/RechargeCommands.h"
@@ -91,6 +92,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerChatCommands();
   registerCameraCommands();
   registerOutsideCommands();
+  registerFeedbackCommand();
   return std::make_unique<ShellApp>();
 }
 

@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
   }
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
   interpreter.setKeepGoing(options.keepGoing);
+  // The marketplace started here keeps the app's time, so that `wait` moves both (a day included).
+  if (!options.server && options.clock == ClockMode::Jump) interpreter.onTimePassed = advanceLocalMarketplace;
   int status = kExitOk;
   if (!interpreter.settle()) {
     status = failWith(kExitAppFailed, "the app did not become idle after its launch: " + interpreter.busyWith());
