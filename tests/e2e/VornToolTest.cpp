@@ -166,6 +166,21 @@ TEST_F(VornToolTest, AnAlertThatFollowsAReplyIsThereOnEveryRun) {
   EXPECT_EQ(shown.rfind("screen: MessageUserUnlockViewController", 0), 0u) << shown;
 }
 
+TEST_F(VornToolTest, ASellersStoredUnlockMessageAlertsOnEveryRunOnceItsTimeHasCome) {
+  // The seeded message is dated five minutes after the start, as the seed has it.
+  const std::string line = std::string(kGuide) +
+                           "tab 3; login; type userName seller02; type userPwd Seller#2026; tap loginButton; wait 400; "
+                           "active; wait 3; alert 确定; show";
+  std::string shown;
+  for (const char* run : {"one", "two", "three"}) {
+    const auto result = commands(line, run);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    if (shown.empty()) shown = result.out;
+    EXPECT_EQ(result.out, shown) << run;
+  }
+  EXPECT_EQ(shown.rfind("screen: MessageUserUnlockViewController", 0), 0u) << shown;
+}
+
 TEST_F(VornToolTest, ANameSeveralViewsShareIsAnErrorListingPathsAndAPathReachesEachOne) {
   const std::string orders = std::string(kGuide) + kLogin + "tap orderButton201; tap 已付款; ";
   const auto ambiguous = commands(orders + "tap 客服");
