@@ -84,6 +84,12 @@ platform::data::Result<std::shared_ptr<const Model>> StoreModelFile::load(const 
         entity.attribute(name, *parsed);
       }
     }
+    if (auto indexes = description.find("indexes"); indexes != description.end() && indexes->is_array()) {
+      for (const auto& name : *indexes) {
+        if (!name.is_string()) return invalid(path, "has an index that is not a name");
+        entity.indexed(name.get<std::string>());
+      }
+    }
     if (auto relationships = description.find("relationships");
         relationships != description.end() && relationships->is_array()) {
       for (const auto& relationship : *relationships) {

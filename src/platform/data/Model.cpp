@@ -49,6 +49,11 @@ Entity& Entity::toMany(std::string name, std::string destination, std::string in
   return *this;
 }
 
+Entity& Entity::indexed(std::string attributeName) {
+  indexed_.push_back(std::move(attributeName));
+  return *this;
+}
+
 Entity& Entity::objectClass(ObjectFactory factory) {
   factory_ = std::move(factory);
   return *this;
@@ -104,6 +109,8 @@ std::optional<Error> Model::validate() const {
     };
     for (const auto& a : e->attributes())
       if (auto err = addKey(a.name)) return err;
+    for (const auto& name : e->indexedAttributes())
+      if (!e->attributeNamed(name)) return invalid("the index \"" + name + "\" of " + e->name() + " names no attribute");
     for (const auto& r : e->relationships()) {
       if (auto err = addKey(r.name)) return err;
       const Entity* destination = entityNamed(r.destination);
