@@ -289,6 +289,7 @@ struct Marketplace::Impl {
   Outcome verifyRestDo(const Fields& fields, const httplib::Request& req);
   Outcome dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin);
   void servePicture(const httplib::Request& req, httplib::Response& res);
+  void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
   std::optional<Fault> takeFault(const std::string& key);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
 };
@@ -337,7 +338,13 @@ std::optional<std::string> Marketplace::start(int port) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   d.server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
-  d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->servePicture(req, res); });
+  d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.rfind("/sms/", 0) == 0) {
+      impl_->serveSmsInbox(req, res);
+    } else {
+      impl_->servePicture(req, res);
+    }
+  });
 
   int bound = port == 0 ? d.server.bind_to_any_port("127.0.0.1") : (d.server.bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(port));
@@ -560,6 +567,21 @@ void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Respo
   bytes << in.rdbuf();
   res.status = 200;
   res.set_content(bytes.str(), type->c_str());
+}
+
+// What the phone of that number has received: the newest code the marketplace sent it, as the
+// user reads it off the phone ({"Phone", "Code", "SentAt"}), or 404.
+void Marketplace::Impl::serveSmsInbox(const httplib::Request& req, httplib::Response& res) {
+  const std::string phone = req.path.substr(5);
+  res.status = 404;
+  std::lock_guard lock(stateMutex);
+  const auto& codes = state.collection("smscodes");
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+    if (!it->is_object() || it->value("Phone", "") != phone) continue;
+    res.status = 200;
+    res.set_content(it->dump(), "text/json");
+    return;
+  }
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "vorn/AppHost.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/SearchCommand.h"
+#include "vorn/SmsCommand.h"
 
 namespace vorn::cli {
 
@@ -62,6 +63,7 @@ class ShellApp : public AppHost {
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
+  registerSmsCommand();
   return std::make_unique<ShellApp>();
 }
 

@@ -14,6 +14,7 @@
 #include "sim/Method.h"
 #include "sim/Signature.h"
 #include "sim/methods/Params.h"
+#include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SessionMethods.h"
 
 namespace vorn::sim {
@@ -431,7 +432,10 @@ Reply thirdPartySignIn(Call& call) {
       return Reply::ok(reply);
     }
   }
-  json reply = result(6, "该帐号尚未绑定");
+  // The marketplace either binds the outside account to the account of a phone (6) or wants
+  // a new account for it (-521).
+  json reply = registration::asksForNewAccount(call.state, category, openId) ? result(-521, "请注册新帐号")
+                                                                              : result(6, "该帐号尚未绑定");
   reply["SignNo"] = newTicket(call.state, {{"Kind", "partner"}, {"Category", category}, {"OpenId", openId}});
   reply["PartnerID"] = openId;
   reply["PartnerProvider"] = category;
@@ -475,6 +479,38 @@ void demandCaptcha(MarketplaceState& state, bool demand) { state.collection(kCap
 std::string passwordDigest(const std::string& password, const std::string& passwordKey) {
   const std::string first = signature::md5Hex(password);
   return signature::md5Hex(first.substr(8, 16) + passwordKey);
+}
+
+void sendSmsCode(MarketplaceState& state, const std::string& phone, double now) { sendSms(state, phone, now); }
+
+bool smsCodeHolds(MarketplaceState& state, const std::string& phone, const std::string& code, double now) {
+  return codeHolds(state, phone, code, now);
+}
+
+std::optional<double> lastSmsSentAt(MarketplaceState& state, const std::string& phone) {
+  const auto& codes = arrayCollection(state, kSmsCodes);
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+    if (params::text(*it, "Phone") == phone) return static_cast<double>(params::integer(*it, "SentAt").value_or(0));
+  return std::nullopt;
+}
+
+std::optional<std::string> decipherSecret(const std::string& sent) { return decipher(sent); }
+
+bool isMobileNumber(const std::string& text) { return isMobile(text); }
+
+std::string maskedMobile(const std::string& phone) { return masked(phone); }
+
+std::string newTicket(MarketplaceState& state, nlohmann::json record) {
+  return sim::newTicket(state, std::move(record));
+}
+
+nlohmann::json* findTicket(MarketplaceState& state, const std::string& signNo) { return ticketFor(state, signNo); }
+
+void dropTicket(MarketplaceState& state, const std::string& signNo) { objectCollection(state, kTickets).erase(signNo); }
+
+nlohmann::json loginTicket(MarketplaceState& state, const nlohmann::json& user) {
+  const std::string userId = params::text(user, "UserID");
+  return {{"Token", state.logIn(userId)}, {"UserID", userId}, {"UserName", params::text(user, "UserName")}};
 }
 
 }  // namespace account

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,27 @@ std::string captchaOf(MarketplaceState& state, const std::string& loginToken);
 void demandCaptcha(MarketplaceState& state, bool demand);
 // The password digest the app sends for a password under a login request token's key.
 std::string passwordDigest(const std::string& password, const std::string& passwordKey);
+
+// Shared with the registration and password methods (RegistrationMethods.cpp).
+// A new 6-digit code "sent" by SMS to the phone; only the newest code of a phone counts.
+void sendSmsCode(MarketplaceState& state, const std::string& phone, double now);
+// The newest code of the phone is `code` and younger than kSmsCodeLifetime.
+bool smsCodeHolds(MarketplaceState& state, const std::string& phone, const std::string& code, double now);
+// When the newest code of the phone was sent (seconds since 1970), if any was.
+std::optional<double> lastSmsSentAt(MarketplaceState& state, const std::string& phone);
+// A secret as the app sends it (RC4 under the deployment's passwordKey, Base64, percent-escapes
+// undone first), or none when it does not read.
+std::optional<std::string> decipherSecret(const std::string& sent);
+bool isMobileNumber(const std::string& text);
+// 3 digits, "****", the last 4 digits.
+std::string maskedMobile(const std::string& phone);
+// The tickets of flows that take several requests, in "signintickets": a new one holding the
+// record, the record of one (nullptr when unknown), and its end.
+std::string newTicket(MarketplaceState& state, nlohmann::json record);
+nlohmann::json* findTicket(MarketplaceState& state, const std::string& signNo);
+void dropTicket(MarketplaceState& state, const std::string& signNo);
+// Logs the user in: {"Token", "UserID", "UserName"} with a new login token.
+nlohmann::json loginTicket(MarketplaceState& state, const nlohmann::json& user);
 
 }  // namespace account
 }  // namespace vorn::sim

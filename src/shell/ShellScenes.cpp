@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "account/login/LoginScenes.h"
+#include "account/password/PasswordScenes.h"
+#include "account/register/RegisterScenes.h"
 #include "account/security/SecurityScenes.h"
 #include "catalogue/CategoryViewCell.h"
 #include "foundation/app/LeftBarbutttonItem.h"
@@ -106,6 +108,8 @@ void registerAllScenes() {
   registerGoodsListScenes();
   registerCollectionScenes();
   registerLoginScenes();
+  registerRegisterScenes();
+  registerPasswordScenes();
   registerHomeScenes();
   registerOrderFollowScenes();
   registerPaymentScenes();

@@ -9,20 +9,7 @@ using nlohmann::json;
 const char* const kAdvertisement = "zamet.mobileservice.ad.getstartupadlist";
 const char* const kVersion = "zamet.cbo.mobileVersion.get";
 
-class AppMethodsTest : public MethodTest {
- protected:
-  // The marketplace's origin as the app addresses it: "http://127.0.0.1:PORT".
-  std::string origin() const { return "http://127.0.0.1:" + std::to_string(marketplace->port()); }
-
-  platform::http::HttpResponse get(const std::string& path) {
-    platform::http::HttpRequest request;
-    request.url = origin() + path;
-    std::optional<platform::http::HttpResponse> response;
-    platform::http::HttpClient::shared()->send(request, [&](const platform::http::HttpResponse& r) { response = r; });
-    EXPECT_TRUE(runUntil([&] { return response.has_value(); }));
-    return response.value_or(platform::http::HttpResponse{});
-  }
-};
+class AppMethodsTest : public MethodTest {};
 
 TEST_F(AppMethodsTest, TheAdvertisementsPictureIsAnAddressOnTheMarketplaceThatServesIt) {
   auto reply = call(kAdvertisement, json::object());

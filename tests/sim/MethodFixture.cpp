@@ -35,4 +35,15 @@ nlohmann::json MethodTest::seeded(const std::string& name) {
   return copy;
 }
 
+std::string MethodTest::origin() const { return "http://127.0.0.1:" + std::to_string(marketplace->port()); }
+
+platform::http::HttpResponse MethodTest::get(const std::string& path) {
+  platform::http::HttpRequest request;
+  request.url = origin() + path;
+  std::optional<platform::http::HttpResponse> response;
+  platform::http::HttpClient::shared()->send(request, [&](const platform::http::HttpResponse& r) { response = r; });
+  EXPECT_TRUE(runUntil([&] { return response.has_value(); }));
+  return response.value_or(platform::http::HttpResponse{});
+}
+
 }  // namespace vorn::test

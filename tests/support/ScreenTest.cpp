@@ -53,8 +53,10 @@ void ScreenTest::settle() {
 std::string ScreenTest::warning() const {
   auto key = ui::Window::keyWindow();
   if (!key) return "";
-  for (const auto& view : key->subviews())
-    if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
+  // The newest bar lies over any older one still leaving.
+  const auto views = key->subviews();
+  for (auto it = views.rbegin(); it != views.rend(); ++it)
+    if (auto bar = std::dynamic_pointer_cast<TopAlertView>(*it)) return bar->message();
   return "";
 }
 

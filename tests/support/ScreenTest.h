@@ -35,7 +35,7 @@ class ScreenTest : public MarketTest {
   // test fails when that does not happen within the real-time limit.
   void settle();
 
-  // What the user reads on the key window: the top warning bar's message, the shared progress
+  // What the user reads on the key window: the top warning bar's message (the newest), the shared progress
   // overlay's text, the toast's text, the top alert as "title|message" ("" for none of each).
   std::string warning() const;
   std::string overlayText() const;

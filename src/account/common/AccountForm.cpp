@@ -2,6 +2,7 @@
 
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "platform/core/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -48,6 +49,26 @@ std::shared_ptr<ui::Button> makeTextButton(const std::string& name, const std::s
   button->setTitle(title);
   button->setTitleColor(ui::Color::rgb255(74, 74, 74));
   return button;
+}
+
+long long resultNo(const platform::Value& value) {
+  if (value.isInteger()) return value.intValue();
+  if (value.isNumber()) {
+    const double number = value.doubleValue();
+    return number == static_cast<double>(static_cast<long long>(number)) ? static_cast<long long>(number) : kNoResult;
+  }
+  const auto text = value.string();
+  if (!text || text->empty()) return kNoResult;
+  std::size_t at = (*text)[0] == '-' ? 1 : 0;
+  if (at == text->size() || text->size() > 18) return kNoResult;
+  for (std::size_t i = at; i < text->size(); ++i)
+    if ((*text)[i] < '0' || (*text)[i] > '9') return kNoResult;
+  return std::stoll(*text);
+}
+
+std::string reasonOr(const platform::Value& description, const std::string& fallback) {
+  const auto text = description.string();
+  return text && !text->empty() ? *text : fallback;
 }
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,10 @@ class TableViewCell;
 class TextField;
 class ViewController;
 }  // namespace ui
+
+namespace platform {
+class Value;
+}
 
 namespace vorn {
 
@@ -30,6 +35,13 @@ std::shared_ptr<ui::Label> makeIcon(const std::string& name);
 // A plain text button.
 std::shared_ptr<ui::Button> makeTextButton(const std::string& name, const std::string& title, double x, double y,
                                            double width, double height);
+
+// A reply's result number: a JSON number or the text of an integer. Anything else (missing, null,
+// another text, a container) reads as kNoResult, which no screen takes for success.
+constexpr long long kNoResult = LLONG_MIN;
+long long resultNo(const platform::Value& value);
+// The server's reason when it gave one, else the fallback.
+std::string reasonOr(const platform::Value& description, const std::string& fallback);
 
 // The top warning bar for 2.0 seconds.
 void warn(const std::string& text);

@@ -1,5 +1,6 @@
 #include "account/login/MeLoginController.h"
 
+#include "account/common/AccountDevice.h"
 #include "account/common/AccountForm.h"
 #include "account/common/LoginCompletion.h"
 #include "account/login/NetRestDoLoginModel.h"
@@ -16,7 +17,6 @@
 #include "session/NetCenter.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -371,17 +371,9 @@ platform::Value MeLoginController::getLoginParamter() {
   const std::string token = tokenModel ? tokenModel->Token.stringValue() : "";
   loginModel->pamaToken = token;
 
-  auto center = NetCenter::defaultCenter();
-  if (center->UUID.empty()) {
-    const std::string uuid = HandleHelp::getUUID();
-    center->setUUID(uuid);
-    HandleHelp::saveKeyChainWithIdentifier("Device_UUID", uuid);
-  }
-  std::string clientIp = platform::UserDefaults::standard()->stringForKey("LocalHost_iP").value_or("");
-  if (clientIp.empty()) clientIp = HandleHelp::LocalHostAddress().value_or("");
   const std::string pwd = userPwd.lock() ? userPwd.lock()->text() : "";
   const std::string key = tokenModel ? tokenModel->PasswordKey.stringValue() : "";
-  return platform::Json{{"facilityId", center->UUID},
+  return platform::Json{{"facilityId", AccountDevice::facilityId()},
                         {"facilityName", HandleHelp::getDeviceName()},
                         {"appNo", ""},
                         {"category", ""},
@@ -389,7 +381,7 @@ platform::Value MeLoginController::getLoginParamter() {
                         {"password", encodingPassWordWithPwd(pwd, key)},
                         {"persist", true},
                         {"needCookie", 0},
-                        {"ClientIP", clientIp},
+                        {"ClientIP", AccountDevice::clientAddress()},
                         {"validationToken", token},
                         {"validateValue", valNum.lock() ? valNum.lock()->text() : ""}};
 }

@@ -1,5 +1,6 @@
 #include "me/center/MeInfoCenterController.h"
 
+#include "account/trade/NetTradePassWordUserSettingModel.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/BaseWebViewController.h"
@@ -12,6 +13,7 @@
 #include "me/center/MeInfoCenterCell.h"
 #include "me/score/CreditViewModel.h"
 #include "me/score/NetCheckSignModel.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Application.h"
@@ -282,6 +284,28 @@ void MeInfoCenterController::userSettingGesturePasswordAction() {
   customModalPushViewController(screen);
 }
 
+void MeInfoCenterController::userSettingTradePasswordAction() {
+  if (isGettingTradePassWord) return;
+  isGettingTradePassWord = true;
+  auto request = NetRestDoBaseModel::create<NetTradePassWordUserSettingModel>();
+  auto user = loggedInUser();
+  request->pamaToken = user ? user->Token : std::string();
+  request->view = view();
+  startScreenRequest(
+      *this, request, platform::Value(),
+      [](MeInfoCenterController& screen, const std::shared_ptr<NetTradePassWordUserSettingModel>& request) {
+        screen.isGettingTradePassWord = false;
+        const bool isSet = request->BizResult.boolValue();
+        auto opened = scene("MyVorn", isSet ? "TradePassWordManagerController" : "TradePassWordValPhoneNumController");
+        platform::outside::Analytics::shared()->event(isSet ? "TradePassWordReset" : "TradePassWordFirstSet");
+        if (!opened) return;
+        opened->setHidesBottomBarWhenPushed(true);
+        setCustomPushTransition(opened);
+        screen.customModalPushViewController(opened);
+      },
+      [](MeInfoCenterController& screen) { screen.isGettingTradePassWord = false; });
+}
+
 void MeInfoCenterController::customModalPushViewController(const std::shared_ptr<ui::ViewController>& screen) {
   auto animation = std::make_shared<ModalPushPopTransitionAnimation>();
   auto interaction = std::make_shared<NavigationPopInteractive>();
@@ -344,9 +368,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
     case 2: screen = scene("MyVorn", "FootmarkController"); break;
     case 3: screen = scene("MyVorn", "CollectionController"); break;
     case 4: userSettingGesturePasswordAction(); return;
-    case 5:
-      // FIXME: the trade-password entry asks the account service's question once it is merged.
-      return;
+    case 5: userSettingTradePasswordAction(); return;
     case 6:
       if ((screen = scene("LoginAndSign", "MeSetNewPassWordController"))) {
         if (auto reloading = std::dynamic_pointer_cast<ReloadingScreen>(screen))

@@ -62,6 +62,7 @@ class MeInfoCenterController : public BaseTableViewController,
   void showScoreInfo(ui::Control& sender);
   void respondsScoreView() override;
   void userSettingGesturePasswordAction();
+  void userSettingTradePasswordAction();
   void customModalPushViewController(const std::shared_ptr<ui::ViewController>& screen);
   void EventRespondWithUserLoginStatus(unsigned status) override;
 

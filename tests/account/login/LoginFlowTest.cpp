@@ -4,51 +4,25 @@
 #include "account/login/MeLoginController.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/PlaceholderScreen.h"
-#include "foundation/kit/TopAlertView.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
-#include "platform/ui/AlertStack.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Toast.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AccountMethods.h"
 
 namespace vorn::test {
 
 void LoginFlowTest::SetUp() {
-  MarketTest::SetUp();
+  ScreenTest::SetUp();
   registerLoginScenes();
   registerCoordinatorScenes();
-  home = std::make_shared<ui::ViewController>();
-  window = ui::Window::makeKeyWindowWithRoot(home);
-  runPending();
-}
-
-void LoginFlowTest::TearDown() {
-  window.reset();
-  home.reset();
-  MarketTest::TearDown();
 }
 
 std::shared_ptr<MeLoginController> LoginFlowTest::openLogin() {
   GlobalCoordinator::presentLoginController(home, false);
   runPending();
   return top<MeLoginController>();
-}
-
-std::shared_ptr<ui::NavigationController> LoginFlowTest::flow() const {
-  return std::dynamic_pointer_cast<ui::NavigationController>(home->presentedViewController());
-}
-
-std::shared_ptr<ui::ViewController> LoginFlowTest::topScreen() const {
-  auto nav = flow();
-  return nav ? nav->topViewController() : nullptr;
 }
 
 void LoginFlowTest::pushOntoLoginFlow(const std::shared_ptr<ui::ViewController>& screen) {
@@ -59,65 +33,6 @@ void LoginFlowTest::pushOntoLoginFlow(const std::shared_ptr<ui::ViewController>&
   }
   ASSERT_TRUE(nav);
   ASSERT_TRUE(nav->pushViewController(screen, false));
-  runPending();
-}
-
-void LoginFlowTest::type(const std::string& field, const std::string& text) {
-  auto screen = topScreen();
-  ASSERT_TRUE(screen);
-  auto target = screen->find<ui::TextField>(field);
-  ASSERT_TRUE(target) << "no field " << field;
-  if (!target->isEditing()) target->becomeFirstResponder();
-  std::string error;
-  ASSERT_TRUE(target->typeText(text, &error)) << error;
-  runPending();
-}
-
-void LoginFlowTest::tap(const std::string& name) {
-  auto screen = topScreen();
-  ASSERT_TRUE(screen);
-  std::string error;
-  if (auto view = screen->find(name)) {
-    ASSERT_TRUE(view->tap(&error)) << name << ": " << error;
-  } else if (auto item = screen->findItem(name)) {
-    ASSERT_TRUE(item->tap(&error)) << name << ": " << error;
-  } else {
-    FAIL() << "nothing named " << name;
-  }
-  runPending();
-}
-
-void LoginFlowTest::settle() {
-  for (int round = 0; round < 4; ++round) {
-    ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-    runPending();
-  }
-}
-
-std::string LoginFlowTest::warning() const {
-  for (const auto& view : window->subviews()) {
-    if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-  }
-  return "";
-}
-
-std::string LoginFlowTest::overlayText() const {
-  auto overlay = ui::ProgressOverlay::sharedOverlay();
-  return overlay && ui::ProgressOverlay::isVisible() ? overlay->labelText() : "";
-}
-
-std::string LoginFlowTest::toastText() const {
-  auto toast = ui::Toast::current();
-  return toast ? toast->text : "";
-}
-
-std::string LoginFlowTest::alertText() const {
-  auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
-  return alert ? alert->title() + "|" + alert->message() : "";
-}
-
-void LoginFlowTest::dismissWarning() {
-  clock().advance(5.1);
   runPending();
 }
 

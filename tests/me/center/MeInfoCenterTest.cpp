@@ -1,16 +1,25 @@
 #include <memory>
 #include <string>
 
+#include "account/password/MeSetNewPassWordController.h"
+#include "account/password/PasswordScenes.h"
+#include "account/tradepassword/SetTradePassWordControllerViewController.h"
+#include "account/tradepassword/TradePassWordScenes.h"
+#include "account/trade/TradePassWordTextFeild.h"
 #include "me/center/MeInfoCenterCell.h"
 #include "me/center/MeInfoCenterController.h"
 #include "me/score/CreditViewModel.h"
 #include "me/settings/SettingVC.h"
 #include "session/SessionFixture.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "sim/methods/SecurityMethods.h"
 
 namespace vorn::test {
 namespace {
@@ -23,6 +32,8 @@ class MeInfoCenterTest : public SessionTest {
     SessionTest::SetUp();
     registerMeCenterScenes();
     registerSettingScenes();
+    registerPasswordScenes();
+    registerTradePassWordScenes();
   }
   void TearDown() override {
     window.reset();
@@ -47,6 +58,50 @@ class MeInfoCenterTest : public SessionTest {
     fault.contentType = "text/json";
     fault.times = 1;
     marketplace->setFault("zamet.scoresystem.score.checksign", fault);
+  }
+
+  // The row of the logged-in menu with that title, selected as the user taps it.
+  void selectRow(MeInfoCenterController& screen, const std::string& title) {
+    for (std::size_t section = 0; section < screen.dataSource.size(); ++section)
+      for (std::size_t row = 0; row < screen.dataSource[section].size(); ++row)
+        if (screen.dataSource[section][row]->cellItemTitle.stringValue() == title) {
+          screen.didSelectRowAtIndexPath(*screen.tableView(),
+                                         ui::IndexPath::indexPathForRow(static_cast<long>(row), static_cast<long>(section)));
+          return;
+        }
+    FAIL() << "no row " << title;
+  }
+  static std::shared_ptr<ui::ViewController> presentedTop(MeInfoCenterController& screen) {
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen.presentedViewController());
+    return navigation ? navigation->topViewController() : nullptr;
+  }
+  // A user's keys into a named field of the screen shown over the me tab.
+  static void typeInto(MeInfoCenterController& screen, const std::string& name, const std::string& text) {
+    auto field = presentedTop(screen)->view()->find<ui::TextField>(name);
+    ASSERT_TRUE(field) << name;
+    if (!field->isEditing()) field->becomeFirstResponder();
+    std::string error;
+    ASSERT_TRUE(field->typeText(text, &error)) << error;
+  }
+  static void tapOn(MeInfoCenterController& screen, const std::string& name) {
+    auto control = presentedTop(screen)->view()->find(name);
+    ASSERT_TRUE(control) << name;
+    std::string error;
+    ASSERT_TRUE(control->tap(&error)) << error;
+  }
+  static std::string lastEvent() {
+    const auto records = platform::outside::LocalAnalytics::shared()->records();
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+      if (it->kind == "event") return it->name;
+    return "";
+  }
+  std::string tradePasswordOf(const std::string& userId) {
+    std::string password;
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      for (const auto& record : state.collection("tradePasswords"))
+        if (record.value("UserID", "") == userId) password = record.value("Password", "");
+    });
+    return password;
   }
 
   std::shared_ptr<ui::Window> window;
@@ -129,6 +184,100 @@ TEST_F(MeInfoCenterTest, UnknownActionsLoginPromptAndScoreAreaDoNothingInTheWron
   screen->respondsScoreView();  // logged out
   settle();
   EXPECT_FALSE(screen->presentedViewController());
+}
+
+TEST_F(MeInfoCenterTest, TheTradePasswordRowSetsAFirstPasswordThenOffersItsMenu) {
+  logIn("10002");
+  auto screen = show();
+  selectRow(*screen, "交易密码");
+  // A second tap while the question runs asks nothing more.
+  selectRow(*screen, "交易密码");
+  settle();
+  EXPECT_EQ(received("zamet.security.issetpasswordforappbasic.get").size(), 1u);
+  auto check = presentedTop(*screen);
+  ASSERT_TRUE(check);
+  EXPECT_EQ(check->className(), "TradePassWordValPhoneNumController");
+  EXPECT_TRUE(check->hidesBottomBarWhenPushed());
+  EXPECT_TRUE(std::dynamic_pointer_cast<BaseTableViewController>(check)->customPushTransition);
+  EXPECT_EQ(lastEvent(), "TradePassWordFirstSet");
+
+  // The SMS check, then the new password twice.
+  tapOn(*screen, "valBtn");
+  settle();
+  typeInto(*screen, "smsCodeTextField", sim::lastTradePasswordSmsCode(*marketplace, "10002"));
+  tapOn(*screen, "nextBtn");
+  settle();
+  auto entry = std::dynamic_pointer_cast<SetTradePassWordControllerViewController>(presentedTop(*screen));
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->type, 1);
+  ASSERT_TRUE(entry->inputTextFeild->typeText("246810"));
+  ASSERT_TRUE(entry->inputTextFeild->typeText("246810"));
+  settle();
+  EXPECT_EQ(entry->messageLabel->text(), "设置成功！");
+  settle();
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(tradePasswordOf("10002"), "246810");
+
+  // Set: the row opens the menu, whose first row changes it with the old password.
+  selectRow(*screen, "交易密码");
+  settle();
+  auto menu = presentedTop(*screen);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->className(), "TradePassWordManagerController");
+  EXPECT_EQ(lastEvent(), "TradePassWordReset");
+  auto table = std::dynamic_pointer_cast<BaseTableViewController>(menu)->tableView();
+  std::dynamic_pointer_cast<BaseTableViewController>(menu)->didSelectRowAtIndexPath(*table, ui::IndexPath::indexPathForRow(0, 0));
+  settle();
+  auto change = std::dynamic_pointer_cast<SetTradePassWordControllerViewController>(presentedTop(*screen));
+  ASSERT_TRUE(change);
+  EXPECT_EQ(change->type, 0);
+  for (const char* digits : {"246810", "135791", "135791"}) {
+    ASSERT_TRUE(change->inputTextFeild->typeText(digits)) << digits;
+    settle();
+  }
+  settle();
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(tradePasswordOf("10002"), "135791");
+}
+
+TEST_F(MeInfoCenterTest, AFailedTradePasswordQuestionOpensNothingAndAllowsAnother) {
+  logIn("10001");
+  auto screen = show();
+  sim::Fault down;
+  down.status = 3;
+  down.times = 1;
+  marketplace->setFault("zamet.security.issetpasswordforappbasic.get", down);
+  selectRow(*screen, "交易密码");
+  settle();
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_FALSE(screen->isGettingTradePassWord);
+  selectRow(*screen, "交易密码");
+  settle();
+  ASSERT_TRUE(presentedTop(*screen));
+  EXPECT_EQ(presentedTop(*screen)->className(), "TradePassWordManagerController");
+}
+
+TEST_F(MeInfoCenterTest, TheLoginPasswordRowChangesThePasswordAndTheMenuFollowsTheLogout) {
+  logIn("10001");
+  auto screen = show();
+  selectRow(*screen, "修改登录密码");
+  settle();
+  auto change = std::dynamic_pointer_cast<MeSetNewPassWordController>(presentedTop(*screen));
+  ASSERT_TRUE(change);
+  EXPECT_TRUE(change->customPushTransition);
+  EXPECT_TRUE(change->reloadTable);
+  EXPECT_EQ(lastEvent(), "kUMMeInfoSetingUserSecretClick");
+  typeInto(*screen, "oldPwd", "Buyer#2026");
+  typeInto(*screen, "nowPwd", "Buyer#2027");
+  typeInto(*screen, "nowPwdAgain", "Buyer#2027");
+  tapOn(*screen, "changeBtn");
+  change.reset();
+  settle();
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(titles(*screen), (std::vector<std::string>{"帮助中心", "意见反馈", "设置"}));
+  marketplace->withState([](sim::MarketplaceState& state) {
+    EXPECT_EQ((*state.userByName("buyer01"))["Password"], "Buyer#2027");
+  });
 }
 
 TEST_F(MeInfoCenterTest, PullingDownStretchesTheBackdrop) {

@@ -1,0 +1,65 @@
+#include "vorn/SmsCommand.h"
+
+#include <memory>
+#include <optional>
+
+#include "platform/core/DeploySettings.h"
+#include "platform/core/Json.h"
+#include "platform/http/HttpClient.h"
+#include "platform/ui/Driver.h"
+#include "vorn/Interpreter.h"
+
+namespace vorn::cli {
+
+namespace {
+
+// "http://HOST:PORT" of an address such as "http://127.0.0.1:18080/openapi/".
+std::string originOf(const std::string& address) {
+  const auto scheme = address.find("://");
+  if (scheme == std::string::npos) return {};
+  const auto path = address.find('/', scheme + 3);
+  return path == std::string::npos ? address : address.substr(0, path);
+}
+
+bool digitsOnly(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+void registerSmsCommand() {
+  Interpreter::registerCommand("sms", [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
+    if (call.words.size() != 2 || !digitsOnly(call.words[1])) {
+      error = "usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)";
+      return false;
+    }
+    const std::string origin = originOf(platform::DeploySettings::shared()->string("server.baseAddress"));
+    if (origin.empty()) {
+      error = "no marketplace address is known";
+      return false;
+    }
+    auto response = std::make_shared<std::optional<platform::http::HttpResponse>>();
+    platform::http::HttpRequest request;
+    request.url = origin + "/sms/" + call.words[1];
+    request.timeout = 10;
+    platform::http::HttpClient::shared()->send(request, [response](const platform::http::HttpResponse& r) { *response = r; });
+    interpreter.settle();
+    if (!*response || !(*response)->received()) {
+      error = "the marketplace did not answer for the SMS of " + call.words[1];
+      return false;
+    }
+    const auto body = platform::parseJson((*response)->body);
+    if ((*response)->statusCode != 200 || !body || !body->is_object() || !(*body)["Code"].is_string()) {
+      error = "no SMS was sent to " + call.words[1];
+      return false;
+    }
+    const auto typed = ui::Driver::type(call.words[0], (*body)["Code"].get<std::string>());
+    if (!typed) error = typed.error;
+    return typed.ok;
+  });
+}
+
+}  // namespace vorn::cli

@@ -1,0 +1,15 @@
+#include "account/password/NetFindPwdSendSms.h"
+
+#include "account/password/ResultReply.h"
+
+namespace vorn {
+
+void NetFindPwdSendSms::configMutablePamas() {
+  method = "zamet.passport.facility.findpwd.sendsms";
+  vers = "1.0";
+  feild = "";
+}
+
+const platform::PropertyTable& NetFindPwdSendSms::propertyTable() const { return resultPropertyTable<NetFindPwdSendSms>(); }
+
+}  // namespace vorn
