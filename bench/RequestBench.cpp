@@ -13,6 +13,7 @@
 #include "platform/http/HttpClient.h"
 #include "search/NetSearchModel.h"
 #include "sim/Marketplace.h"
+#include "sim/Method.h"
 
 namespace vorn::bench {
 namespace {

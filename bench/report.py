@@ -76,8 +76,13 @@ scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
 
 
 def ms(name):
-    b = results[name]
-    return b["real_time"] * scale[b["time_unit"]]
+    """Mean time per iteration in ms of a benchmark by its name and arguments (options such as
+    /real_time or /iterations:2 that follow them are ignored)."""
+    for full, b in results.items():
+        rest = full[len(name):]
+        if full.startswith(name) and (rest == "" or (rest.startswith("/") and not rest[1:2].isdigit())):
+            return b["real_time"] * scale[b["time_unit"]]
+    sys.exit("no benchmark " + name)
 
 
 frame = 1000 / 60
