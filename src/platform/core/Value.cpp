@@ -65,8 +65,9 @@ std::string numberDescription(double value) {
 }
 
 namespace {
+// Made as a changeable object: mutableJson may change a tree that only one value holds.
 std::shared_ptr<const nlohmann::json> ownTree(nlohmann::json&& json) {
-  return std::make_shared<const nlohmann::json>(std::move(json));
+  return std::make_shared<nlohmann::json>(std::move(json));
 }
 }  // namespace
 
