@@ -137,6 +137,12 @@ std::map<std::string, Interpreter::Handler>& commands() {
          }
          return fromDriver(ui::Driver::swipe(c.words[0], c.words[1], distance), error);
        }},
+      {"link",
+       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
+         if (!needs(c, 2, "link NAME URL", error)) return false;
+         auto [name, url] = firstWord(c.rest);
+         return fromDriver(ui::Driver::followLink(name, textArgument(url)), error);
+       }},
       {"trace",
        [](Interpreter&, const Interpreter::Call& c, std::string& error) {
          if (!needs(c, 2, "trace NAME POINT [POINT...]", error)) return false;

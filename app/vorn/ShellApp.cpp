@@ -9,7 +9,10 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
+#include "vorn/ChatCommands.h"
+#include "vorn/CameraCommand.h"
 #include "vorn/LoginCommand.h"
+#include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
 #include "vorn/SmsCommand.h"
 
@@ -63,7 +66,10 @@ class ShellApp : public AppHost {
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
+  registerRechargeCommands();
   registerSmsCommand();
+  registerChatCommands();
+  registerCameraCommands();
   return std::make_unique<ShellApp>();
 }
 

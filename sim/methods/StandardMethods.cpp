@@ -11,10 +11,13 @@
 #include "sim/methods/HomeMethods.h"
 #include "sim/methods/MeMethods.h"
 #include "sim/methods/MessageMethods.h"
+#include "sim/methods/MobileRechargeMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/OrderPlaceMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/ReceiverInfoMethods.h"
+#include "sim/methods/PointCardMethods.h"
 #include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SecurityMethods.h"
@@ -37,11 +40,14 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
   registerOrderPlaceMethods(marketplace);
+  registerReceiverInfoMethods(marketplace);
   registerAccountMethods(marketplace);
   registerRegistrationMethods(marketplace);
   registerHomeMethods(marketplace);
   registerOrderFollowMethods(marketplace);
   registerPaymentMethods(marketplace);
+  registerPointCardMethods(marketplace);
+  registerMobileRechargeMethods(marketplace);
   registerSecurityMethods(marketplace);
   registerMeMethods(marketplace);
 }

@@ -16,7 +16,9 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Utf16.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -115,6 +117,21 @@ std::shared_ptr<TextField> locateField(const std::string& name, Result& result) 
   return field;
 }
 
+// A text view of that name (typing goes to text views as to text fields); none, without a
+// failure, when the name is something else.
+std::shared_ptr<TextView> locateTextView(const std::string& name) {
+  auto target = locate(name, nullptr);
+  return std::dynamic_pointer_cast<TextView>(target.view);
+}
+
+Result focusTextView(const std::shared_ptr<TextView>& view, const std::string& name) {
+  if (view->isFirstResponder()) return Result::success();
+  std::string error;
+  if (!view->tap(&error)) return Result::failure(error);
+  if (!view->isFirstResponder()) return Result::failure(name + " does not begin editing");
+  return Result::success();
+}
+
 Result focus(const std::shared_ptr<TextField>& field, const std::string& name) {
   if (field->isEditing()) return Result::success();
   std::string error;
@@ -151,6 +168,12 @@ Result Driver::tap(const std::string& nameOrTitle) {
 
 Result Driver::type(const std::string& name, const std::string& text) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto view = locateTextView(name)) {
+    if (auto focused = focusTextView(view, name); !focused) return focused;
+    std::string error;
+    if (!view->typeText(text, &error)) return Result::failure(error);
+    return Result::success();
+  }
   Result result;
   auto field = locateField(name, result);
   if (!field) return result;
@@ -162,6 +185,13 @@ Result Driver::type(const std::string& name, const std::string& text) {
 
 Result Driver::clear(const std::string& name) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto view = locateTextView(name)) {
+    if (view->text().empty()) return Result::success();
+    if (auto focused = focusTextView(view, name); !focused) return focused;
+    std::string error;
+    if (!view->deleteAll(&error)) return Result::failure(error);
+    return Result::success();
+  }
   Result result;
   auto field = locateField(name, result);
   if (!field) return result;
@@ -316,6 +346,16 @@ Result Driver::swipeRow(const std::string& name, long section, long row, const s
   auto cell = table->cellForRowAtIndexPath({section, row});
   if (!cell) return Result::failure("row " + IndexPath{section, row}.description() + " is not shown");
   if (!cell->drag({table->bounds().width() / 3, 0}, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::followLink(const std::string& name, const std::string& url) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string error;
+  auto web = std::dynamic_pointer_cast<WebView>(findOnScreen(name, &error));
+  if (!web) return Result::failure(error.empty() ? name + " is not a web view" : error);
+  if (web->pageURL().empty()) return Result::failure(name + " shows no page yet");
+  web->clickLink(url);
   return Result::success();
 }
 
