@@ -360,7 +360,9 @@ void Interpreter::wait(double seconds) {
   auto* clock = platform::manualClock();
   const double target = clock->now() + seconds;
   while (clock->now() < target) {
-    clock->advance(std::min(kWaitSlice, target - clock->now()));
+    const double step = std::min(kWaitSlice, target - clock->now());
+    if (onTimePassed) onTimePassed(step);
+    clock->advance(step);
     settle();
   }
 }

@@ -100,4 +100,8 @@ void stopLocalMarketplace() {
   }
 }
 
+void advanceLocalMarketplace(double seconds) {
+  if (auto& m = marketplace()) m->advanceClock(seconds);
+}
+
 }  // namespace vorn::cli

@@ -10,7 +10,7 @@ std::string usage() {
          "          alert BUTTON, swipe NAME left|right|up|down [POINTS], swipe NAME SECTION ROW left|right,\n"
          "          trace NAME POINT [POINT...], back, tab N, wait SECONDS, open URL, push JSON, active,\n"
          "          background, search, login, sms NAME PHONE, agent say TEXT, agent image NAME,\n"
-         "          photo FILE, camera FILE|none|on, album FILE, link NAME URL, quit\n"
+         "          photo FILE, camera FILE|none|on, album FILE, link NAME URL, feedback reply TEXT, quit\n"
          "return presses the return key of the text field being edited (or of the named one).\n"
          "search opens the keyword entry screen over the current screen, as the home page's search bar\n"
          "          will once the home page is built.\n"
@@ -29,8 +29,10 @@ std::string usage() {
          "          (scrolling, paging, pulling to refresh) or reveals a row's delete button.\n"
          "trace draws a finger over NAME through the centres of its named parts in order (the points\n"
          "          of a gesture grid: trace GesturePassWord gestureButton0 gestureButton1 ...).\n"
+         "feedback reply TEXT: the marketplace's service desk answers the feedback thread written to last.\n"
          "--clock jump (the default): the app's clock stands still between commands and `wait N`\n"
-         "          moves it N seconds at once; --clock real: time passes as it does.\n";
+         "          moves it N seconds at once (and the marketplace started here with it); --clock real:\n"
+         "          time passes as it does.\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {

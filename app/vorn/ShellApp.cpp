@@ -9,8 +9,9 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
-#include "vorn/ChatCommands.h"
 #include "vorn/CameraCommand.h"
+#include "vorn/ChatCommands.h"
+#include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
@@ -70,6 +71,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerSmsCommand();
   registerChatCommands();
   registerCameraCommands();
+  registerFeedbackCommand();
   return std::make_unique<ShellApp>();
 }
 

@@ -16,6 +16,7 @@
 #include "sim/methods/OrderPlaceMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/QuestionnaireMethods.h"
 #include "sim/methods/ReceiverInfoMethods.h"
 #include "sim/methods/PointCardMethods.h"
 #include "sim/methods/RegistrationMethods.h"
@@ -50,6 +51,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerMobileRechargeMethods(marketplace);
   registerSecurityMethods(marketplace);
   registerMeMethods(marketplace);
+  registerQuestionnaireMethods(marketplace);
 }
 
 }  // namespace vorn::sim

@@ -16,9 +16,12 @@
 #include "shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "me/center/MeInfoCenterController.h"
+#include "me/feedback/MeUMFeedBackController.h"
 #include "me/history/ScoreViewController.h"
 #include "me/help/HelpCenterController.h"
+#include "me/qa/QAViewController.h"
 #include "me/settings/SettingVC.h"
+#include "me/sign/SignViewController.h"
 #include "messages/screens/MessageScenes.h"
 #include "news/screens/NewsScenes.h"
 #include "order/place/scenes/OrderPlaceScenes.h"
@@ -107,6 +110,9 @@ void registerAllScenes() {
   registerNewsScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
+  registerSignScenes();
+  registerQuestionnaireScenes();
+  registerFeedbackScenes();
   registerOrderPlaceScenes();
   registerGoodsListScenes();
   registerCollectionScenes();

@@ -38,6 +38,8 @@ class RunningAppTest : public AppTest {
     std::string error;
     ASSERT_TRUE(app->start({home().string(), base, width}, error)) << error;
     interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
+    // The marketplace keeps the app's time, as the one vorn starts in-process does.
+    interpreter->onTimePassed = [this](double seconds) { marketplace->advanceClock(seconds); };
     interpreter->settle();
   }
   // Ends the process: the app is told, then every object of it goes.
