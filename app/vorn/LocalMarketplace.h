@@ -9,7 +9,8 @@ namespace vorn::cli {
 // cannot. `vorn` calls it when no --server is given and hands the address to the app.
 std::string startLocalMarketplace(const std::string& home, std::string& error);
 void stopLocalMarketplace();
-// Moves the in-process marketplace's clock with the app's (nothing when none runs).
+// Moves the local marketplace's clock with the app's, and returns once it has (nothing when
+// none runs).
 void advanceLocalMarketplace(double seconds);
 
 }  // namespace vorn::cli
