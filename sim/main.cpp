@@ -1,12 +1,12 @@
 // vorn-sim: serves the local marketplace on 127.0.0.1 until interrupted.
-#include <cmath>
+#include <sys/mman.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
-#include <thread>
 
 #include "sim/Marketplace.h"
 
@@ -14,11 +14,10 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: vorn-sim [--port N] [--data DIR] [--clock-input]\n"
+               "usage: vorn-sim [--port N] [--data DIR] [--clock-fd FD]\n"
                "  --port N    listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
                "  --data DIR  seed data folder (default: sim/data)\n"
-               "  --clock-input  read seconds to move the clock by from standard input, one a line;\n"
-               "                 each move is answered with \"ok\" once made\n");
+               "  --clock-fd FD  a shared file holding the seconds another process moved the clock by\n");
 }
 
 }  // namespace
@@ -26,7 +25,6 @@ void usage() {
 int main(int argc, char** argv) {
   int port = -1;
   vorn::sim::Marketplace::Options options;
-  bool clockInput = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       char* end = nullptr;
@@ -38,8 +36,18 @@ int main(int argc, char** argv) {
       port = static_cast<int>(value);
     } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
       options.dataDir = argv[++i];
-    } else if (std::strcmp(argv[i], "--clock-input") == 0) {
-      clockInput = true;
+    } else if (std::strcmp(argv[i], "--clock-fd") == 0 && i + 1 < argc) {
+      // vorn moves its clock and the marketplace's together: one number in shared memory.
+      char* end = nullptr;
+      const long fd = std::strtol(argv[++i], &end, 10);
+      void* shared = (!end || *end || fd < 0) ? MAP_FAILED
+                                               : mmap(nullptr, sizeof(std::atomic<double>), PROT_READ, MAP_SHARED,
+                                                      static_cast<int>(fd), 0);
+      if (shared == MAP_FAILED) {
+        usage();
+        return 2;
+      }
+      options.sharedClockOffset = static_cast<const std::atomic<double>*>(shared);
     } else {
       usage();
       return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
@@ -64,21 +72,6 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n", address->c_str());
   std::fflush(stdout);
-
-  // A driver that runs the app on a clock of its own moves the marketplace's with it. The
-  // thread ends with the input; the process ends with the signal.
-  if (clockInput) {
-    std::thread([&marketplace] {
-      std::string line;
-      while (std::getline(std::cin, line)) {
-        char* end = nullptr;
-        const double seconds = std::strtod(line.c_str(), &end);
-        if (end != line.c_str() && std::isfinite(seconds) && seconds >= 0) marketplace.advanceClock(seconds);
-        std::printf("ok\n");
-        std::fflush(stdout);
-      }
-    }).detach();
-  }
 
   int received = 0;
   sigwait(&signals, &received);

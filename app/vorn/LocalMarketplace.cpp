@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -18,15 +19,15 @@ namespace {
 
 // The marketplace runs as a program of its own (vorn-sim), so that vorn itself loads no server
 // library: a run against --server starts faster. It is started with the first free port and
-// says its address on its first line; after that it takes clock moves on its input, one a line,
-// and answers each with "ok" once made, so that the next request sees the moved clock.
+// says its address on its first line. Its clock is moved with the app's through one number in
+// memory both share: each move is in place before the next request, at no cost per move.
 constexpr int kStartTimeoutMs = 15000;
-constexpr int kAnswerTimeoutMs = 5000;
+constexpr int kClockFd = 3;  // where the marketplace finds the shared clock
+static_assert(std::atomic<double>::is_always_lock_free, "the shared clock must work between processes");
 
 struct Child {
   pid_t pid = 0;
-  int input = -1;   // what vorn writes to it
-  int output = -1;  // what it says
+  std::atomic<double>* clockOffset = nullptr;
 };
 
 Child& child() {
@@ -34,18 +35,13 @@ Child& child() {
   return instance;
 }
 
-void closeFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
-std::string readLine(int fd, int timeoutMs, std::string& error) {
+std::string readFirstLine(int fd, std::string& error) {
   std::string line;
   while (true) {
     pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, timeoutMs);
+    const int polled = ::poll(&ready, 1, kStartTimeoutMs);
     if (polled == 0) {
-      error = "no answer within " + std::to_string(timeoutMs / 1000) + " s";
+      error = "no address within " + std::to_string(kStartTimeoutMs / 1000) + " s";
       return {};
     }
     if (polled < 0) {
@@ -57,7 +53,7 @@ std::string readLine(int fd, int timeoutMs, std::string& error) {
     const ssize_t got = ::read(fd, &c, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      error = "it ended before it answered";
+      error = "it ended before it said its address";
       return {};
     }
     if (c == '\n') return line;
@@ -65,40 +61,36 @@ std::string readLine(int fd, int timeoutMs, std::string& error) {
   }
 }
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
+std::string failed(const char* what) { return std::string("the local marketplace did not start: ") + what; }
 
 }  // namespace
 
 std::string startLocalMarketplace(const std::string&, std::string& error) {
   stopLocalMarketplace();
+  const int clock = ::memfd_create("vorn-clock", MFD_CLOEXEC);
+  void* shared = MAP_FAILED;
+  if (clock >= 0 && ::ftruncate(clock, sizeof(std::atomic<double>)) == 0)
+    shared = ::mmap(nullptr, sizeof(std::atomic<double>), PROT_READ | PROT_WRITE, MAP_SHARED, clock, 0);
+  if (shared == MAP_FAILED) {
+    error = failed(std::strerror(errno));
+    if (clock >= 0) ::close(clock);
+    return {};
+  }
+  auto* offset = new (shared) std::atomic<double>(0);
   int out[2];
-  int in[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
-    error = std::string("the local marketplace did not start: ") + std::strerror(errno);
+    error = failed(std::strerror(errno));
+    ::munmap(shared, sizeof(std::atomic<double>));
+    ::close(clock);
     return {};
   }
-  if (::pipe2(in, O_CLOEXEC) != 0) {
-    error = std::string("the local marketplace did not start: ") + std::strerror(errno);
-    ::close(out[0]);
-    ::close(out[1]);
-    return {};
-  }
-  // A marketplace that ended must not end vorn when vorn next tells it the time.
-  ::signal(SIGPIPE, SIG_IGN);
+  const std::string clockFd = std::to_string(kClockFd);  // made before fork: the child only calls exec
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
-    error = std::string("the local marketplace did not start: ") + std::strerror(errno);
-    for (int fd : {out[0], out[1], in[0], in[1]}) ::close(fd);
+    error = failed(std::strerror(errno));
+    ::munmap(shared, sizeof(std::atomic<double>));
+    for (int fd : {clock, out[0], out[1]}) ::close(fd);
     return {};
   }
   if (pid == 0) {
@@ -106,18 +98,22 @@ std::string startLocalMarketplace(const std::string&, std::string& error) {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(1);
     ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(in[0], STDIN_FILENO);
-    ::execl(VORN_SIM_PROGRAM, VORN_SIM_PROGRAM, "--port", "0", "--clock-input", static_cast<char*>(nullptr));
+    const int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0) ::dup2(devnull, STDIN_FILENO);
+    // The copy dup2 makes stays open across exec; a clock already at that number is kept open.
+    if (clock == kClockFd) ::fcntl(clock, F_SETFD, 0);
+    else ::dup2(clock, kClockFd);
+    ::execl(VORN_SIM_PROGRAM, VORN_SIM_PROGRAM, "--port", "0", "--clock-fd", clockFd.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
-  ::close(in[0]);
-  Child& c = child();
-  c = Child{pid, in[1], out[0]};
+  ::close(clock);
+  child() = Child{pid, offset};
   std::string why;
-  std::string address = readLine(c.output, kStartTimeoutMs, why);
+  std::string address = readFirstLine(out[0], why);
+  ::close(out[0]);
   if (address.rfind("http://", 0) != 0) {
-    error = "the local marketplace did not start: " + (why.empty() ? "it said \"" + address + "\"" : why);
+    error = failed(why.empty() ? ("it said \"" + address + "\"").c_str() : why.c_str());
     stopLocalMarketplace();
     return {};
   }
@@ -126,27 +122,17 @@ std::string startLocalMarketplace(const std::string&, std::string& error) {
 
 void stopLocalMarketplace() {
   Child c = std::exchange(child(), Child{});
-  closeFd(c.input);
-  closeFd(c.output);
-  if (c.pid <= 0) return;
-  ::kill(c.pid, SIGTERM);
-  int status = 0;
-  while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+  if (c.pid > 0) {
+    ::kill(c.pid, SIGTERM);
+    int status = 0;
+    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
+  if (c.clockOffset) ::munmap(c.clockOffset, sizeof(std::atomic<double>));
 }
 
 void advanceLocalMarketplace(double seconds) {
-  Child& c = child();
-  if (c.pid <= 0 || c.input < 0) return;
-  char line[64];
-  std::snprintf(line, sizeof line, "%.17g\n", seconds);
-  std::string why;
-  if (!writeAll(c.input, line) || readLine(c.output, kAnswerTimeoutMs, why) != "ok") {
-    // The marketplace is gone or stuck: its clock stays, and later requests say what is wrong.
-    std::fprintf(stderr, "vorn: the local marketplace did not move its clock%s%s\n", why.empty() ? "" : ": ",
-                 why.c_str());
-    closeFd(c.input);
-  }
+  if (auto* offset = child().clockOffset) offset->fetch_add(seconds);
 }
 
 }  // namespace vorn::cli
