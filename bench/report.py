@@ -27,15 +27,17 @@ def start_sim():
 
 
 def wall(cmd):
-    """Median wall time (ms) of a program run, after one warm-up run, and the largest peak RSS (MB)."""
+    """Median wall time (ms) of a program run, after one warm-up run, and the largest peak RSS (MB).
+    cmd is the command, or a function that gives it afresh for each run."""
     times, peak = [], 0
     for i in range(runs + 1):
+        args = cmd() if callable(cmd) else cmd
         begin = time.perf_counter()
-        proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(proc.pid, 0)
         elapsed = (time.perf_counter() - begin) * 1000
         if os.waitstatus_to_exitcode(status) != 0:
-            sys.exit("failed: " + " ".join(cmd))
+            sys.exit("failed: " + " ".join(args))
         if i:
             times.append(elapsed)
         peak = max(peak, usage.ru_maxrss / 1024)
@@ -48,6 +50,20 @@ def line(name, value, unit, yardstick_name, yardstick, budget, ok):
           f"   budget {budget}: {'met' if ok else 'NOT MET'}")
 
 
+def plain_road():
+    """The search road's script without its step through an offer of a trading mode the app cannot
+    trade: a plain marketplace filters those out (the test that runs the script lets them through)."""
+    with open(os.path.join(root, "tests", "e2e", "search-road.vorn")) as f:
+        blocks = f.read().split("\n\n")
+    kept = [b for b in blocks if not b.startswith("# An offer of a trading mode")]
+    if len(kept) != len(blocks) - 1:
+        sys.exit("the search road's script no longer has its trading-mode step: bench/report.py needs a look")
+    road = os.path.join(home, "search-road.vorn")  # beside the road's homes
+    with open(road, "w") as f:
+        f.write("\n\n".join(kept))
+    return road
+
+
 # --- Processes: warm start and peak memory
 proc, address = start_sim()
 home = tempfile.mkdtemp(prefix="vorn-bench-home-")
@@ -55,8 +71,10 @@ try:
     hello_ms, _ = wall([hello])
     start_ms, _ = wall([vorn, "--home", home, "--server", address, "-c", "quit"])
     bundled_ms, _ = wall([vorn, "--home", home, "-c", "quit"])
-    _, road_mb = wall([vorn, "--home", home, "--server", address, "--script",
-                       os.path.join(root, "tests", "e2e", "search-road.vorn")])
+    road = plain_road()
+    # Each road from a first launch, as the script begins with the first-run guide.
+    _, road_mb = wall(lambda: [vorn, "--home", tempfile.mkdtemp(prefix="road-", dir=home), "--server", address,
+                               "--script", road])
 finally:
     proc.terminate()
     proc.wait()
