@@ -225,7 +225,10 @@ TEST_F(GlobalCoordinatorTest, AnInvalidAccessTokenBlanksTheStoredTokenAndShowsNo
   auto defaults = platform::UserDefaults::standard();
   defaults->setString("stale", "tokenKey");
   replyWith(63);
-  EXPECT_EQ(defaults->stringForKey("tokenKey"), "");
+  // The refusal starts a new exchange at once, which may already have stored its pair.
+  const platform::Value stored = defaults->objectForKey("tokenKey");
+  EXPECT_TRUE(stored == platform::Value("") || stored.isObject())
+      << "the refused token is gone";
   EXPECT_TRUE(alertTitles().empty());
   EXPECT_FALSE(tabs->presentedViewController());
   EXPECT_TRUE(NetCenter::defaultCenter()->loginUser());
