@@ -2,6 +2,7 @@
 
 #include <random>
 #include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -119,9 +120,13 @@ std::optional<Error> SqlStore::openFile() {
 
 std::optional<Error> SqlStore::createIndexes() {
   for (const Entity* e : model_->entities()) {
-    for (const auto& name : e->indexedAttributes()) {
-      if (!db_->executeUpdate("CREATE INDEX IF NOT EXISTS " + quoted("idx_" + e->name() + "_" + name) + " ON " +
-                              entityTable(*e) + " (" + quoted(name) + ")"))
+    for (const auto& index : e->indexes()) {
+      std::string name = "idx_" + e->name(), columns;
+      for (const auto& attribute : index) {
+        name += "_" + attribute;
+        columns += (columns.empty() ? "" : ", ") + quoted(attribute);
+      }
+      if (!db_->executeUpdate("CREATE INDEX IF NOT EXISTS " + quoted(std::as_const(name)) + " ON " + entityTable(*e) + " (" + columns + ")"))
         return Error{ErrorCode::storeOpenFailed,
                      "cannot index the store " + path_.string() + ": " + db_->lastErrorMessage()};
     }
