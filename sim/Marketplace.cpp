@@ -307,7 +307,12 @@ struct Marketplace::Impl {
   bool persistent = false;  // the state is kept in stateFile
   bool saveFailed = false;
 
-  double now() const { return (options.manualClock ? manualBase.load() : realNow()) + clockOffset.load(); }
+  // The manual or real clock, plus what advanceClock() added and what another process that
+  // moves the clock (vorn) added.
+  double now() const {
+    return (options.manualClock ? manualBase.load() : realNow()) + clockOffset.load() +
+           (options.sharedClockOffset ? options.sharedClockOffset->load() : 0);
+  }
   // Loads the seed and, with a state file, what it keeps (stateMutex held).
   bool loadState(std::string& error);
   // Writes what changed to the state file, if any (stateMutex held).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -75,6 +76,9 @@ class Marketplace {
     // The clock stands still but for setClock() and advanceClock() (a program keeps it with
     // the app's clock); otherwise it runs with real time.
     bool manualClock = false;
+    // Seconds added to the clock by another process that moves it (vorn, running the app on a
+    // clock of its own), read at each look at the clock; none when null.
+    const std::atomic<double>* sharedClockOffset = nullptr;
   };
 
   Marketplace();

@@ -1,4 +1,7 @@
 // vorn-sim: serves the local marketplace on 127.0.0.1 until interrupted.
+#include <sys/mman.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,9 @@ void usage(std::FILE* to) {
                "  --now TIME    start the clock at TIME, \"YYYY-MM-DD HH:MM:SS\" in the local time zone or\n"
                "                @SECONDS since 1970; the seeded times are moved to lie around it as they lie\n"
                "                around 2026-01-15 10:00:00 UTC (default: the real time, the seed as written)\n"
+               "  --clock-fd FD a shared file holding the seconds another process moved the clock by\n"
+               "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
+               "                marketplace's clock with its own)\n"
                "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments.\n");
 }
 
@@ -84,6 +90,20 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("vorn-sim %s\n", VORN_VERSION);
       return 0;
+    } else if (std::strcmp(argv[i], "--clock-fd") == 0 && i + 1 < argc) {
+      // vorn moves its clock and the marketplace's together: one number in shared memory.
+      char* end = nullptr;
+      const long fd = std::strtol(argv[++i], &end, 10);
+      void* shared = (!end || *end || fd < 0) ? MAP_FAILED
+                                               : mmap(nullptr, sizeof(std::atomic<double>), PROT_READ, MAP_SHARED,
+                                                      static_cast<int>(fd), 0);
+      if (shared == MAP_FAILED) {
+        std::fprintf(stderr, "vorn-sim: --clock-fd needs an open shared file, not %s\n", argv[i]);
+        return 2;
+      }
+      options.sharedClockOffset = static_cast<const std::atomic<double>*>(shared);
+    } else if (std::strcmp(argv[i], "--manual-clock") == 0) {
+      options.manualClock = true;
     } else {
       std::fprintf(stderr, "vorn-sim: unknown argument %s\n", argv[i]);
       usage(stderr);
