@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -17,8 +19,11 @@
 
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/SeedTimes.h"
 #include "sim/Signature.h"
+#include "sim/StateFile.h"
 #include "sim/methods/ChatService.h"
+#include "sim/methods/PaymentMethods.h"
 #include "sim/methods/FeedbackService.h"
 #include "sim/methods/StandardMethods.h"
 #include "sim/methods/TimeTexts.h"
@@ -292,13 +297,26 @@ struct Marketplace::Impl {
   std::map<std::string, Grant> requestTokens;
   std::map<std::string, Grant> accessTokens;
   std::atomic<double> clockOffset{0};
+  std::atomic<double> manualBase{0};  // the manual clock's reading, before the offset
   bool stopping = false;
   std::condition_variable stopSignal;
 
   std::mutex stateMutex;  // handlers run one at a time
   MarketplaceState state;
+  StateFile stateFile;      // under stateMutex
+  bool persistent = false;  // the state is kept in stateFile
+  bool saveFailed = false;
 
-  double now() const { return realNow() + clockOffset.load(); }
+  // The manual or real clock, plus what advanceClock() added and what another process that
+  // moves the clock (vorn) added.
+  double now() const {
+    return (options.manualClock ? manualBase.load() : realNow()) + clockOffset.load() +
+           (options.sharedClockOffset ? options.sharedClockOffset->load() : 0);
+  }
+  // Loads the seed and, with a state file, what it keeps (stateMutex held).
+  bool loadState(std::string& error);
+  // Writes what changed to the state file, if any (stateMutex held).
+  void keepState();
 
   void serve(const httplib::Request& req, httplib::Response& res);
   Outcome verifyRequestDo(const Fields& fields);
@@ -311,6 +329,7 @@ struct Marketplace::Impl {
   // A fault switched on for a service's exact path: true when it decided the answer.
   bool serviceFaulted(const httplib::Request& req, httplib::Response& res);
   void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
+  void serveAlipayNotice(const httplib::Request& req, httplib::Response& res);
   // The fault of the key, else (when `anyRequest`) the one of "*".
   std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
@@ -342,7 +361,14 @@ std::optional<std::string> Marketplace::start(int port) {
   if (!settings) return fail(error);
   {
     std::lock_guard lock(d.stateMutex);
-    if (!d.state.load(d.options.dataDir, error)) return fail(error);
+    if (!d.loadState(error)) return fail(error);
+  }
+  const double start = d.options.clockStart.value_or(realNow());
+  d.clockOffset = 0;
+  if (d.options.manualClock) {
+    d.manualBase = start;
+  } else if (d.options.clockStart) {
+    d.clockOffset = start - realNow();
   }
   d.settings = *settings;
   if (!d.settings.timeZone.empty()) times::setTimeZone(d.settings.timeZone);
@@ -360,7 +386,13 @@ std::optional<std::string> Marketplace::start(int port) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  d.server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
+  d.server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/alipay/notify") {
+      impl_->serveAlipayNotice(req, res);
+    } else {
+      impl_->serve(req, res);
+    }
+  });
   d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.path.rfind("/sms/", 0) == 0) {
       impl_->serveSmsInbox(req, res);
@@ -469,6 +501,14 @@ void Marketplace::advanceClock(double seconds) {
   impl_->clockOffset.fetch_add(seconds);
 }
 
+void Marketplace::setClock(double secondsSince1970) {
+  if (impl_->options.manualClock) {
+    impl_->manualBase = secondsSince1970 - impl_->clockOffset.load();
+  } else {
+    impl_->clockOffset = secondsSince1970 - realNow();
+  }
+}
+
 void Marketplace::expireAccessTokens() {
   std::lock_guard lock(impl_->mutex);
   impl_->requestTokens.clear();
@@ -478,6 +518,32 @@ void Marketplace::expireAccessTokens() {
 void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
   std::lock_guard lock(impl_->stateMutex);
   fn(impl_->state);
+  impl_->keepState();
+}
+
+bool Marketplace::Impl::loadState(std::string& error) {
+  if (!state.load(options.dataDir, error)) return false;
+  long long shift = options.clockStart ? std::llround(*options.clockStart - seed::kSeedMoment) : 0;
+  const bool continuing = !options.stateFile.empty() && stateFile.open(options.stateFile, error) && stateFile.holdsState();
+  if (!options.stateFile.empty() && stateFile.path().empty()) return false;  // it did not open
+  // A state goes on as it was first dated; seeded collections it lacks join it dated alike.
+  if (continuing) shift = stateFile.seedShift().value_or(shift);
+  for (const auto& name : state.collectionNames()) seed::shiftTimes(state.collection(name), shift);
+  state.takeTouched();
+  if (options.stateFile.empty()) return true;
+  if (continuing ? !stateFile.restore(state, error) : !stateFile.saveAll(state, shift, error)) return false;
+  persistent = true;
+  return true;
+}
+
+void Marketplace::Impl::keepState() {
+  if (!persistent) return;
+  std::string error;
+  if (stateFile.saveChanges(state, error)) return;
+  std::lock_guard lock(mutex);
+  lastError = error;
+  if (!saveFailed) std::fprintf(stderr, "vorn-sim: %s\n", error.c_str());
+  saveFailed = true;
 }
 
 std::optional<Fault> Marketplace::Impl::takeFault(const std::string& key, bool anyRequest) {
@@ -614,6 +680,7 @@ void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response
     std::lock_guard stateLock(stateMutex);
     answer = chat::serve(state, settings.chatPath, req.method, req.path.substr(settings.chatPath.size()), req.body,
                          req.get_header_value("Authorization"), now());
+    keepState();
   }
   res.status = answer.httpStatus;
   if (answer.bytes) {
@@ -650,6 +717,23 @@ void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Respo
   bytes << in.rdbuf();
   res.status = 200;
   res.set_content(bytes.str(), type->c_str());
+}
+
+// Alipay's notice that the buyer paid (the body: the signed order string the app handed to
+// Alipay): the order is paid, as Alipay's server tells the marketplace's.
+void Marketplace::Impl::serveAlipayNotice(const httplib::Request& req, httplib::Response& res) {
+  std::string orderId;
+  std::string error;
+  std::lock_guard lock(stateMutex);
+  if (payment::settleAlipay(state, req.body, now(), orderId, error)) {
+    res.status = 200;
+    res.set_content(nlohmann::json{{"orderId", orderId}}.dump(), "application/json");
+  } else {
+    res.status = 400;
+    res.set_content(nlohmann::json{{"error", error}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                    "application/json");
+  }
+  keepState();
 }
 
 // What the phone of that number has received: the newest code the marketplace sent it, as the
@@ -785,6 +869,7 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
     outcome.status = status::kServerError;
     outcome.bizResult = nullptr;
   }
+  keepState();
   return outcome;
 }
 

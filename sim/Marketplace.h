@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -58,8 +59,26 @@ class Marketplace {
   static constexpr double kAccessTokenLifetime = 600;
 
   struct Options {
+    Options() = default;
+    Options(std::filesystem::path data, std::filesystem::path deploy = {})
+        : dataDir(std::move(data)), deployFile(std::move(deploy)) {}
+
     std::filesystem::path dataDir;     // empty: the seeded data in sim/data
     std::filesystem::path deployFile;  // empty: resources/deploy.json
+    // A SQLite file that keeps the state between runs: read at start when it holds one (the
+    // seed is then only the fallback of collections it lacks), written after every change.
+    // Empty: the state lives until the server stops.
+    std::filesystem::path stateFile;
+    // The moment (seconds since 1970) the marketplace's clock starts at; the seeded times are
+    // moved to lie the same way around it as around seed::kSeedMoment (sim/SeedTimes.h). None:
+    // the real time, the seeded times as written.
+    std::optional<double> clockStart;
+    // The clock stands still but for setClock() and advanceClock() (a program keeps it with
+    // the app's clock); otherwise it runs with real time.
+    bool manualClock = false;
+    // Seconds added to the clock by another process that moves it (vorn, running the app on a
+    // clock of its own), read at each look at the clock; none when null.
+    const std::atomic<double>* sharedClockOffset = nullptr;
   };
 
   Marketplace();
@@ -95,13 +114,16 @@ class Marketplace {
   std::size_t requestCount() const;
   void clearRequestLog();
 
-  // The marketplace's clock: real time plus what advanceClock() added.
+  // The marketplace's clock: real time (or, with a manual clock, the time it was set to) plus
+  // what advanceClock() added.
   double now() const;
   void advanceClock(double seconds);
+  // Sets the clock to that moment (a manual clock stays there).
+  void setClock(double secondsSince1970);
   // Every request and access token becomes unknown at once (the next rest.do gets Status 63).
   void expireAccessTokens();
 
-  // Runs fn with the state, between handlers.
+  // Runs fn with the state, between handlers (and keeps what it changed in the state file).
   void withState(const std::function<void(MarketplaceState&)>& fn);
 
  private:

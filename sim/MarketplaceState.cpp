@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <openssl/rand.h>
 
@@ -40,10 +41,27 @@ bool MarketplaceState::load(const std::filesystem::path& folder, std::string& er
 }
 
 nlohmann::json& MarketplaceState::collection(const std::string& name) {
+  touched_.insert(name);
   auto it = collections_.find(name);
   if (it == collections_.end()) it = collections_.emplace(name, nlohmann::json::array()).first;
   return it->second;
 }
+
+std::vector<std::string> MarketplaceState::collectionNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : collections_) names.push_back(name);
+  return names;
+}
+
+void MarketplaceState::setCollection(const std::string& name, nlohmann::json value) {
+  collections_[name] = std::move(value);
+}
+
+std::set<std::string> MarketplaceState::takeTouched() { return std::exchange(touched_, {}); }
+
+bool MarketplaceState::takeLoginsChanged() { return std::exchange(loginsChanged_, false); }
+
+void MarketplaceState::setLoginTokens(std::map<std::string, std::string> tokens) { loginTokens_ = std::move(tokens); }
 
 nlohmann::json* MarketplaceState::findUser(const char* key, const std::string& value) {
   auto& users = collection("users");
@@ -63,6 +81,7 @@ nlohmann::json* MarketplaceState::userByPhone(const std::string& phone) { return
 std::string MarketplaceState::logIn(const std::string& userId) {
   std::string token = newToken();
   loginTokens_[token] = userId;
+  loginsChanged_ = true;
   return token;
 }
 
@@ -86,7 +105,9 @@ nlohmann::json* MarketplaceState::userForToken(const std::string& token) {
   return it == loginTokens_.end() ? nullptr : userById(it->second);
 }
 
-void MarketplaceState::logOut(const std::string& token) { loginTokens_.erase(token); }
+void MarketplaceState::logOut(const std::string& token) {
+  if (loginTokens_.erase(token) > 0) loginsChanged_ = true;
+}
 
 std::string MarketplaceState::newToken() {
   unsigned char bytes[16];

@@ -2,15 +2,18 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace vorn::sim {
 
-// The marketplace's data for one run: the seeded collections (one per JSON file of the data
-// folder: "users", "games", "offers", "orders", "messages", "news", ...) and the login
-// tokens handed out. Changes live until the server stops; the files are never written.
+// The marketplace's data: the seeded collections (one per JSON file of the data folder:
+// "users", "games", "offers", "orders", "messages", "news", ...), those the methods add, and
+// the login tokens handed out. Changes live until the server stops, or, with a state file
+// (StateFile.h), in that file; the seed files are never written.
 class MarketplaceState {
  public:
   // Reads every "*.json" file of `folder` as the collection named after the file.
@@ -19,9 +22,17 @@ class MarketplaceState {
   // The folder the collections were read from (its images/ hold the marketplace's pictures).
   const std::filesystem::path& dataFolder() const { return folder_; }
 
-  // The named collection; an empty array is made when there is none.
+  // The named collection; an empty array is made when there is none. The collection counts as
+  // touched (it may change) until the touched names are next taken.
   nlohmann::json& collection(const std::string& name);
   bool hasCollection(const std::string& name) const { return collections_.count(name) > 0; }
+  std::vector<std::string> collectionNames() const;
+  // Puts a collection in place as it is (a stored one over the seeded one).
+  void setCollection(const std::string& name, nlohmann::json value);
+  // The names of the collections reached since the last call, and whether the login tokens
+  // changed; both start afresh.
+  std::set<std::string> takeTouched();
+  bool takeLoginsChanged();
 
   // Users are objects of the "users" collection with at least "UserID", "UserName",
   // "Password" and "Phone" (texts).
@@ -37,6 +48,9 @@ class MarketplaceState {
   // The user a login token belongs to, or nullptr (unknown, logged out, empty).
   nlohmann::json* userForToken(const std::string& token);
   void logOut(const std::string& token);
+  // Every login token and its user id; putting them back replaces those held.
+  const std::map<std::string, std::string>& loginTokens() const { return loginTokens_; }
+  void setLoginTokens(std::map<std::string, std::string> tokens);
 
   // A fresh random token of 32 hex digits.
   static std::string newToken();
@@ -47,6 +61,8 @@ class MarketplaceState {
   std::filesystem::path folder_;
   std::map<std::string, nlohmann::json> collections_;
   std::map<std::string, std::string> loginTokens_;  // token -> user id
+  std::set<std::string> touched_;
+  bool loginsChanged_ = false;
 };
 
 }  // namespace vorn::sim

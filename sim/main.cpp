@@ -1,40 +1,125 @@
 // vorn-sim: serves the local marketplace on 127.0.0.1 until interrupted.
+#include <sys/mman.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "sim/Marketplace.h"
 
 namespace {
 
-void usage() {
-  std::fprintf(stderr,
-               "usage: vorn-sim [--port N] [--data DIR]\n"
-               "  --port N    listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
-               "  --data DIR  seed data folder (default: sim/data)\n");
+void usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--now TIME]\n"
+               "       vorn-sim --help | --version\n"
+               "  --port N      listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
+               "  --data DIR    seed data folder (default: sim/data)\n"
+               "  --state FILE  keep the state (users, logins, orders, balances, messages, ...) in this SQLite\n"
+               "                file: a later run with the same file goes on from it (default: none, the state\n"
+               "                lives until the server stops)\n"
+               "  --fresh       start the state file afresh from the seed data\n"
+               "  --now TIME    start the clock at TIME, \"YYYY-MM-DD HH:MM:SS\" in the local time zone or\n"
+               "                @SECONDS since 1970; the seeded times are moved to lie around it as they lie\n"
+               "                around 2026-01-15 10:00:00 UTC (default: the real time, the seed as written)\n"
+               "  --clock-fd FD a shared file holding the seconds another process moved the clock by\n"
+               "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
+               "                marketplace's clock with its own)\n"
+               "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments.\n");
+}
+
+std::optional<double> parseMoment(const std::string& text) {
+  if (!text.empty() && text[0] == '@') {
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str() + 1, &end);
+    if (end == text.c_str() + 1 || *end != '\0' || !(seconds >= 0 && seconds < 253402300800.0)) return std::nullopt;
+    return seconds;
+  }
+  std::tm fields{};
+  char separator = 0;
+  int consumed = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &fields.tm_year, &fields.tm_mon, &fields.tm_mday, &separator,
+                  &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &consumed) != 7 ||
+      static_cast<std::size_t>(consumed) != text.size() || (separator != ' ' && separator != 'T'))
+    return std::nullopt;
+  const int day = fields.tm_mday;
+  fields.tm_year -= 1900;
+  fields.tm_mon -= 1;
+  fields.tm_isdst = -1;
+  const std::time_t moment = std::mktime(&fields);
+  if (moment < 0 || fields.tm_mday != day) return std::nullopt;
+  return static_cast<double>(moment);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int port = -1;
+  bool fresh = false;
   vorn::sim::Marketplace::Options options;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
       char* end = nullptr;
       long value = std::strtol(argv[++i], &end, 10);
       if (!end || *end || value < 0 || value > 65535) {
-        usage();
+        std::fprintf(stderr, "vorn-sim: --port needs a number from 0 to 65535, not %s\n", argv[i]);
         return 2;
       }
       port = static_cast<int>(value);
-    } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+    } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
       options.dataDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--state") == 0 && hasValue) {
+      options.stateFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--now") == 0 && hasValue) {
+      options.clockStart = parseMoment(argv[++i]);
+      if (!options.clockStart) {
+        std::fprintf(stderr, "vorn-sim: --now needs \"YYYY-MM-DD HH:MM:SS\" or @SECONDS, not \"%s\"\n", argv[i]);
+        return 2;
+      }
+    } else if (std::strcmp(argv[i], "--fresh") == 0) {
+      fresh = true;
+    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      usage(stdout);
+      return 0;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("vorn-sim %s\n", VORN_VERSION);
+      return 0;
+    } else if (std::strcmp(argv[i], "--clock-fd") == 0 && i + 1 < argc) {
+      // vorn moves its clock and the marketplace's together: one number in shared memory.
+      char* end = nullptr;
+      const long fd = std::strtol(argv[++i], &end, 10);
+      void* shared = (!end || *end || fd < 0) ? MAP_FAILED
+                                               : mmap(nullptr, sizeof(std::atomic<double>), PROT_READ, MAP_SHARED,
+                                                      static_cast<int>(fd), 0);
+      if (shared == MAP_FAILED) {
+        std::fprintf(stderr, "vorn-sim: --clock-fd needs an open shared file, not %s\n", argv[i]);
+        return 2;
+      }
+      options.sharedClockOffset = static_cast<const std::atomic<double>*>(shared);
+    } else if (std::strcmp(argv[i], "--manual-clock") == 0) {
+      options.manualClock = true;
     } else {
-      usage();
-      return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+      std::fprintf(stderr, "vorn-sim: unknown argument %s\n", argv[i]);
+      usage(stderr);
+      return 2;
+    }
+  }
+  if (fresh) {
+    if (options.stateFile.empty()) {
+      std::fprintf(stderr, "vorn-sim: --fresh needs --state FILE\n");
+      return 2;
+    }
+    std::error_code ec;
+    std::filesystem::remove(options.stateFile, ec);
+    if (ec) {
+      std::fprintf(stderr, "vorn-sim: cannot remove %s: %s\n", options.stateFile.c_str(), ec.message().c_str());
+      return 1;
     }
   }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Value.h"
 
@@ -12,6 +14,9 @@ struct AppConfig {
   std::string home;           // the app's home folder
   std::string serverBaseURL;  // the marketplace's address; empty when none is known
   int screenWidth = 0;        // 320, 375 or 414 points; 0 leaves the screen as it is
+  // A remote notification the app is launched from (the user tapped it while the app was not
+  // running); none for a plain launch.
+  std::optional<platform::Value> launchNotification = std::nullopt;
 };
 
 // The app as `vorn` runs it: started once, then told of the outside events the commands
@@ -38,6 +43,8 @@ class AppHost {
   // Whether the app waits for outside I/O (requests in flight): `vorn` lets it finish after
   // each command and while time passes.
   virtual bool busy() const { return false; }
+  // The I/O in flight, for telling what the app waits for ("POST http://…").
+  virtual std::vector<std::string> transfers() const { return {}; }
 };
 
 std::unique_ptr<AppHost> makeApp();

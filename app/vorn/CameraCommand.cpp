@@ -40,7 +40,9 @@ void registerCameraCommands() {
       return false;
     }
     return true;
-  });
+  }, {"camera FILE|none|on",
+      "Holds the picture in FILE (PNG) before the running camera, whose scanner reads the codes in it;\n"
+      "none: the phone has no usable camera; on: it has one again."});
   Interpreter::registerCommand("album", [](Interpreter&, const Interpreter::Call& call, std::string& error) {
     if (call.words.size() != 1) {
       error = "usage: album FILE";
@@ -55,7 +57,7 @@ void registerCameraCommands() {
     if (!image) return false;
     picker->pick(image);
     return true;
-  });
+  }, {"album FILE", "Picks the picture in FILE in the photo picker that shows."});
 }
 
 }  // namespace vorn::cli

@@ -88,8 +88,12 @@ bool photoCommand(Interpreter&, const Interpreter::Call& call, std::string& erro
 }  // namespace
 
 void registerChatCommands() {
-  Interpreter::registerCommand("agent", agentCommand);
-  Interpreter::registerCommand("photo", photoCommand);
+  Interpreter::registerCommand("agent", agentCommand,
+                               {"agent say TEXT | agent image NAME",
+                                "The chat's customer-service agent sends the logged-in user a text, or a picture of the\n"
+                                "marketplace's images (sim/data/images), as the messaging service delivers it."});
+  Interpreter::registerCommand("photo", photoCommand,
+                               {"photo FILE", "Puts a picture file into the phone's photo album, for the photo picker."});
 }
 
 }  // namespace vorn::cli

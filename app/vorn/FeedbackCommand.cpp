@@ -49,6 +49,12 @@ bool feedbackCommand(Interpreter& interpreter, const Interpreter::Call& call, st
 
 }  // namespace
 
-void registerFeedbackCommand() { Interpreter::registerCommand("feedback", feedbackCommand); }
+void registerFeedbackCommand() {
+  Interpreter::registerCommand(
+      "feedback", feedbackCommand,
+      {"feedback reply TEXT",
+       "The marketplace's service desk answers the feedback thread a user wrote to last, stamped on the\n"
+       "app's clock; the app shows the answer when its feedback screen next fetches the thread."});
+}
 
 }  // namespace vorn::cli

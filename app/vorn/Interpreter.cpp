@@ -1,13 +1,13 @@
 #include "vorn/Interpreter.h"
 
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <map>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Date.h"
+#include "platform/core/Json.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Renderer.h"
@@ -17,8 +17,10 @@ namespace vorn::cli {
 
 namespace {
 
-constexpr double kIoGrace = 30.0;  // real seconds a command may wait for I/O in flight
-constexpr double kWaitSlice = 0.1;  // app seconds between looks at I/O during `wait`
+constexpr double kWaitSlice = 0.1;           // app seconds between looks at I/O during `wait`
+constexpr double kMaxWait = 30 * 24 * 3600;  // the longest `wait`: 30 days, past every lifetime the app keeps
+constexpr double kSettlePoll = 0.05;         // real seconds between looks while the app is busy
+constexpr double kAnnounceAfter = 2;         // real seconds of waiting before saying what for
 
 std::string trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r\n");
@@ -27,34 +29,9 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// The text as one argument: unquoted when it is one quoted word, else as typed.
-std::string textArgument(const std::string& text) {
-  std::vector<std::string> words;
-  auto t = trim(text);
-  if (!t.empty() && (t.front() == '"' || t.front() == '\'') && Interpreter::splitWords(t, words) && words.size() == 1) {
-    return words.front();
-  }
-  return t;
-}
-
-// The first word (unquoted) and what follows it.
-std::pair<std::string, std::string> firstWord(const std::string& text) {
-  auto t = trim(text);
-  if (t.empty()) return {};
-  std::size_t end = 0;
-  if (t[0] == '"' || t[0] == '\'') {
-    char q = t[0];
-    end = 1;
-    while (end < t.size() && t[end] != q) end += (t[end] == '\\' && q == '"') ? 2 : 1;
-    end = std::min(end + 1, t.size());
-  } else {
-    end = t.find_first_of(" \t");
-    if (end == std::string::npos) end = t.size();
-  }
-  std::vector<std::string> words;
-  std::string word = t.substr(0, end);
-  if (Interpreter::splitWords(word, words) && words.size() == 1) word = words.front();
-  return {word, end < t.size() ? t.substr(end + 1) : std::string()};
+double realNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool fromDriver(const ui::Driver::Result& r, std::string& error) {
@@ -79,129 +56,243 @@ bool needs(const Interpreter::Call& call, std::size_t count, const char* form, s
   return false;
 }
 
-std::map<std::string, Interpreter::Handler>& commands() {
-  static std::map<std::string, Interpreter::Handler> table = {
+struct Command {
+  Interpreter::Handler handler;
+  Interpreter::Help help;
+};
+
+bool expectShown(Interpreter& in, const Interpreter::Call& c, std::string& error, bool wanted) {
+  if (c.words.empty()) {
+    error = wanted ? "usage: expect TEXT" : "usage: expect-not TEXT";
+    return false;
+  }
+  const std::string text = Interpreter::textArgument(c.rest);
+  const std::string screen = ui::Renderer::render();
+  if ((screen.find(text) != std::string::npos) == wanted) return true;
+  error = (wanted ? "the screen does not show \"" : "the screen shows \"") + text + "\"; it is:\n";
+  for (std::size_t at = 0; at < screen.size();) {
+    auto end = screen.find('\n', at);
+    if (end == std::string::npos) end = screen.size();
+    error += "  | " + screen.substr(at, end - at) + (end < screen.size() ? "\n" : "");
+    at = end + 1;
+  }
+  if (!error.empty() && error.back() == '\n') error.pop_back();
+  return false;
+}
+
+std::map<std::string, Command>& commands() {
+  static std::map<std::string, Command> table = {
       {"show",
-       [](Interpreter& in, const Interpreter::Call&, std::string&) {
-         in.out() << ui::Renderer::render();
-         in.out().flush();
-         return true;
-       }},
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          if (c.words.empty()) {
+            in.out() << ui::Renderer::render();
+          } else if (c.words.size() == 1 && c.words[0] == "--json") {
+            in.out() << ui::Renderer::renderJson() << "\n";
+          } else {
+            error = "usage: show [--json]";
+            return false;
+          }
+          in.out().flush();
+          return true;
+        },
+        {"show [--json]",
+         "Prints the screen as text: the screen's class, the navigation bar, one line per shown view\n"
+         "(kind, name, text in double quotes, details and flags), table rows as Row [SECTION,ROW], the\n"
+         "tab bar, and what lies over the screen (warning bars, toasts, overlays, alerts).\n"
+         "--json prints it as one JSON object for other programs: {\"screen\", \"nav\", \"views\", \"tabs\",\n"
+         "\"over\", \"overlays\", \"alert\"}; each view has \"id\" (the name or path every command takes),\n"
+         "\"kind\", \"name\", \"text\", \"frame\" {x, y, width, height} in screen points, \"enabled\",\n"
+         "\"selected\", \"details\", \"flags\" and \"children\"."}}},
       {"tap",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 1, "tap NAME", error)) return false;
-         return fromDriver(ui::Driver::tap(textArgument(c.rest)), error);
-       }},
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 1, "tap NAME", error)) return false;
+          return fromDriver(ui::Driver::tap(Interpreter::textArgument(c.rest)), error);
+        },
+        {"tap NAME",
+         "Taps the view, bar item or back item of that name, else the one that shows that title (a\n"
+         "segment's title taps that segment). When several shown views answer to it, the command\n"
+         "fails and lists them by paths that tell them apart, such as Row[2,1]/strTextField or\n"
+         "orderButton#2; every command takes such a path where it takes a NAME."}}},
       {"type",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 2, "type NAME TEXT", error)) return false;
-         auto [name, text] = firstWord(c.rest);
-         return fromDriver(ui::Driver::type(name, textArgument(text)), error);
-       }},
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 2, "type NAME TEXT", error)) return false;
+          auto [name, text] = Interpreter::firstWord(c.rest);
+          return fromDriver(ui::Driver::type(name, Interpreter::textArgument(text)), error);
+        },
+        {"type NAME TEXT",
+         "Focuses the text field or text view NAME (as a tap does) and types TEXT into it key by key, as\n"
+         "the keyboard does: the field's delegate sees each key and may refuse it."}}},
       {"clear",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 1, "clear NAME", error)) return false;
-         return fromDriver(ui::Driver::clear(textArgument(c.rest)), error);
-       }},
-      {"select",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 3, "select NAME SECTION ROW", error)) return false;
-         long section = 0;
-         long row = 0;
-         if (!wholeNumber(c.words[1], section) || !wholeNumber(c.words[2], row)) {
-           error = "usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)";
-           return false;
-         }
-         return fromDriver(ui::Driver::selectRow(c.words[0], section, row), error);
-       }},
-      {"swipe",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         const char* form = "swipe NAME left|right|up|down [POINTS] or swipe NAME SECTION ROW left|right";
-         if (!needs(c, 2, form, error)) return false;
-         long section = 0;
-         long row = 0;
-         if (c.words.size() == 4 && wholeNumber(c.words[1], section) && wholeNumber(c.words[2], row)) {
-           return fromDriver(ui::Driver::swipeRow(c.words[0], section, row, c.words[3]), error);
-         }
-         double distance = 0;
-         if (c.words.size() == 3) {
-           char* end = nullptr;
-           distance = std::strtod(c.words[2].c_str(), &end);
-           if (end == c.words[2].c_str() || *end != '\0' || !std::isfinite(distance) || distance <= 0) {
-             error = "not a number of points: " + c.words[2];
-             return false;
-           }
-         } else if (c.words.size() != 2) {
-           error = std::string("usage: ") + form;
-           return false;
-         }
-         return fromDriver(ui::Driver::swipe(c.words[0], c.words[1], distance), error);
-       }},
-      {"link",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 2, "link NAME URL", error)) return false;
-         auto [name, url] = firstWord(c.rest);
-         return fromDriver(ui::Driver::followLink(name, textArgument(url)), error);
-       }},
-      {"trace",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 2, "trace NAME POINT [POINT...]", error)) return false;
-         return fromDriver(
-             ui::Driver::trace(c.words[0], std::vector<std::string>(c.words.begin() + 1, c.words.end())), error);
-       }},
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 1, "clear NAME", error)) return false;
+          return fromDriver(ui::Driver::clear(Interpreter::textArgument(c.rest)), error);
+        },
+        {"clear NAME", "Empties the text field NAME: its clear button when it shows one, else select-all and delete."}}},
       {"return",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         return fromDriver(ui::Driver::pressReturn(textArgument(c.rest)), error);
-       }},
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(ui::Driver::pressReturn(Interpreter::textArgument(c.rest)), error);
+        },
+        {"return [NAME]", "Presses the return key of the text field being edited (or of the field NAME)."}}},
+      {"select",
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 3, "select NAME SECTION ROW", error)) return false;
+          long section = 0;
+          long row = 0;
+          if (!wholeNumber(c.words[1], section) || !wholeNumber(c.words[2], row)) {
+            error = "usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)";
+            return false;
+          }
+          return fromDriver(ui::Driver::selectRow(c.words[0], section, row), error);
+        },
+        {"select NAME SECTION ROW",
+         "Taps row ROW of section SECTION of the table NAME, scrolling it into view first; for a picker,\n"
+         "turns its component SECTION to row ROW."}}},
+      {"segment",
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (c.words.size() != 2) {
+            error = "usage: segment NAME INDEX|TITLE";
+            return false;
+          }
+          return fromDriver(ui::Driver::tapSegment(c.words[0], c.words[1]), error);
+        },
+        {"segment NAME INDEX|TITLE", "Taps one segment of the segmented control NAME: by its index from 0 or its title."}}},
+      {"swipe",
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          const char* form = "swipe NAME left|right|up|down [POINTS] or swipe NAME SECTION ROW left|right";
+          if (!needs(c, 2, form, error)) return false;
+          long section = 0;
+          long row = 0;
+          if (c.words.size() == 4 && wholeNumber(c.words[1], section) && wholeNumber(c.words[2], row)) {
+            return fromDriver(ui::Driver::swipeRow(c.words[0], section, row, c.words[3]), error);
+          }
+          double distance = 0;
+          if (c.words.size() == 3) {
+            char* end = nullptr;
+            distance = std::strtod(c.words[2].c_str(), &end);
+            if (end == c.words[2].c_str() || *end != '\0' || !std::isfinite(distance) || distance <= 0) {
+              error = "not a number of points: " + c.words[2];
+              return false;
+            }
+          } else if (c.words.size() != 2) {
+            error = std::string("usage: ") + form;
+            return false;
+          }
+          return fromDriver(ui::Driver::swipe(c.words[0], c.words[1], distance), error);
+        },
+        {"swipe NAME left|right|up|down [POINTS] | swipe NAME SECTION ROW left|right",
+         "Drags the view NAME as a finger swipes (scrolling, paging, pulling a table to refresh), by\n"
+         "POINTS (default two thirds of the view); the second form reveals (left) or hides (right) a\n"
+         "table row's delete button."}}},
+      {"trace",
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 2, "trace NAME POINT [POINT...]", error)) return false;
+          return fromDriver(
+              ui::Driver::trace(c.words[0], std::vector<std::string>(c.words.begin() + 1, c.words.end())), error);
+        },
+        {"trace NAME POINT [POINT...]",
+         "Draws a finger over the view NAME through the centres of its named parts in order and lifts\n"
+         "it at the last: the points of a gesture grid, such as\n"
+         "  trace gesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5"}}},
+      {"link",
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 2, "link NAME URL", error)) return false;
+          auto [name, url] = Interpreter::firstWord(c.rest);
+          return fromDriver(ui::Driver::followLink(name, Interpreter::textArgument(url)), error);
+        },
+        {"link NAME URL", "Taps a link to URL on the page the web view NAME shows (its delegate decides, as for a user)."}}},
       {"alert",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 1, "alert BUTTON", error)) return false;
-         return fromDriver(ui::Driver::answerAlert(textArgument(c.rest)), error);
-       }},
-      {"back", [](Interpreter&, const Interpreter::Call&, std::string& error) { return fromDriver(ui::Driver::back(), error); }},
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 1, "alert BUTTON", error)) return false;
+          return fromDriver(ui::Driver::answerAlert(Interpreter::textArgument(c.rest)), error);
+        },
+        {"alert BUTTON", "Answers the alert or action sheet on top with the button of that title."}}},
+      {"back",
+       {[](Interpreter&, const Interpreter::Call&, std::string& error) { return fromDriver(ui::Driver::back(), error); },
+        {"back", "Taps the back item of the screen, else its left (close) item."}}},
       {"tab",
-       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 1, "tab N", error)) return false;
-         return fromDriver(ui::Driver::tab(textArgument(c.rest)), error);
-       }},
+       {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 1, "tab N", error)) return false;
+          return fromDriver(ui::Driver::tab(Interpreter::textArgument(c.rest)), error);
+        },
+        {"tab N|TITLE", "Taps tab N (from 0) of the tab bar that shows, or the tab with that title."}}},
       {"wait",
-       [](Interpreter& in, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 1, "wait SECONDS", error)) return false;
-         char* end = nullptr;
-         double seconds = std::strtod(c.words[0].c_str(), &end);
-         if (end == c.words[0].c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0) {
-           error = "not a number of seconds: " + c.words[0];
-           return false;
-         }
-         in.wait(seconds);
-         return true;
-       }},
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 1, "wait SECONDS", error)) return false;
+          char* end = nullptr;
+          double seconds = std::strtod(c.words[0].c_str(), &end);
+          if (end == c.words[0].c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0) {
+            error = "not a number of seconds: " + c.words[0];
+            return false;
+          }
+          if (seconds > kMaxWait) {
+            error = "wait is at most " + std::to_string(static_cast<long long>(kMaxWait)) + " seconds (30 days): " +
+                    c.words[0];
+            return false;
+          }
+          return in.wait(seconds);
+        },
+        {"wait SECONDS",
+         "Lets SECONDS pass on the app's clock (at most 30 days). With --clock jump (the default) the\n"
+         "clock moves at once, timers firing in order, each at its own time, and the app let become\n"
+         "idle on the way; with --clock real it waits that long."}}},
       {"open",
-       [](Interpreter& in, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 1, "open URL", error)) return false;
-         return in.app().openURL(textArgument(c.rest), error);
-       }},
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 1, "open URL", error)) return false;
+          return in.app().openURL(Interpreter::textArgument(c.rest), error);
+        },
+        {"open URL",
+         "Opens URL in the app, as the system does for a link of the app's own schemes (bVorn://…) or an\n"
+         "outside app's return; it fails when the app does not take the address."}}},
       {"push",
-       [](Interpreter& in, const Interpreter::Call& c, std::string& error) {
-         if (!needs(c, 1, "push JSON", error)) return false;
-         auto text = textArgument(c.rest);
-         auto json = nlohmann::json::parse(text, nullptr, false);
-         if (json.is_discarded() || !json.is_object()) {
-           error = "not a JSON object: " + text;
-           return false;
-         }
-         return in.app().receiveRemoteNotification(platform::Value(std::move(json)), error);
-       }},
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          if (!needs(c, 1, "push JSON", error)) return false;
+          auto text = Interpreter::textArgument(c.rest);
+          auto json = platform::parseJson(text);
+          if (!json || !json->is_object()) {
+            error = "not a JSON object: " + text;
+            return false;
+          }
+          return in.app().receiveRemoteNotification(platform::Value(std::move(*json)), error);
+        },
+        {"push JSON",
+         "A remote notification with that payload reaches the running app (vorn --push JSON launches the\n"
+         "app from one instead)."}}},
       {"active",
-       [](Interpreter& in, const Interpreter::Call&, std::string&) {
-         in.app().becomeActive();
-         return true;
-       }},
+       {[](Interpreter& in, const Interpreter::Call&, std::string&) {
+          in.app().becomeActive();
+          return true;
+        },
+        {"active", "The app comes back from the background and becomes active (when active, after a short interruption)."}}},
       {"background",
-       [](Interpreter& in, const Interpreter::Call&, std::string&) {
-         in.app().enterBackground();
-         return true;
-       }},
+       {[](Interpreter& in, const Interpreter::Call&, std::string&) {
+          in.app().enterBackground();
+          return true;
+        },
+        {"background", "The app resigns active and goes to the background."}}},
+      {"expect",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) { return expectShown(in, c, error, true); },
+        {"expect TEXT",
+         "Fails (and with it the script) unless the screen, as show prints it, contains TEXT; the\n"
+         "error shows the screen."}}},
+      {"expect-not",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) { return expectShown(in, c, error, false); },
+        {"expect-not TEXT", "Fails when the screen, as show prints it, contains TEXT."}}},
+      {"help",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          if (c.words.empty()) {
+            in.out() << "Commands (help COMMAND tells more):\n" << Interpreter::commandList();
+            return true;
+          }
+          auto text = Interpreter::helpFor(c.words[0]);
+          if (!text) {
+            error = "no command " + c.words[0] + " (help lists them)";
+            return false;
+          }
+          in.out() << *text;
+          return true;
+        },
+        {"help [COMMAND]", "Lists the commands, or tells what one does."}}},
+      {"quit", {nullptr, {"quit", "Ends the run: the app is told it terminates; the commands after it are not run."}}},
   };
   return table;
 }
@@ -211,7 +302,52 @@ std::map<std::string, Interpreter::Handler>& commands() {
 Interpreter::Interpreter(AppHost& app, ClockMode clock, std::ostream& out, std::ostream& err)
     : app_(app), clock_(clock), out_(out), err_(err) {}
 
-void Interpreter::registerCommand(const std::string& name, Handler handler) { commands()[name] = std::move(handler); }
+void Interpreter::registerCommand(const std::string& name, Handler handler, Help help) {
+  if (help.usage.empty()) help.usage = name;
+  commands()[name] = Command{std::move(handler), std::move(help)};
+}
+
+std::string Interpreter::commandList() {
+  std::string out;
+  for (const auto& [name, command] : commands()) out += "  " + command.help.usage + "\n";
+  return out;
+}
+
+std::optional<std::string> Interpreter::helpFor(const std::string& name) {
+  auto it = commands().find(name);
+  if (it == commands().end()) return std::nullopt;
+  std::string text = it->second.help.usage + "\n";
+  if (!it->second.help.text.empty()) text += it->second.help.text + "\n";
+  return text;
+}
+
+std::string Interpreter::textArgument(const std::string& text) {
+  std::vector<std::string> words;
+  auto t = trim(text);
+  if (!t.empty() && (t.front() == '"' || t.front() == '\'') && splitWords(t, words) && words.size() == 1) {
+    return words.front();
+  }
+  return t;
+}
+
+std::pair<std::string, std::string> Interpreter::firstWord(const std::string& text) {
+  auto t = trim(text);
+  if (t.empty()) return {};
+  std::size_t end = 0;
+  if (t[0] == '"' || t[0] == '\'') {
+    char q = t[0];
+    end = 1;
+    while (end < t.size() && t[end] != q) end += (t[end] == '\\' && q == '"') ? 2 : 1;
+    end = std::min(end + 1, t.size());
+  } else {
+    end = t.find_first_of(" \t");
+    if (end == std::string::npos) end = t.size();
+  }
+  std::vector<std::string> words;
+  std::string word = t.substr(0, end);
+  if (splitWords(word, words) && words.size() == 1) word = words.front();
+  return {word, end < t.size() ? t.substr(end + 1) : std::string()};
+}
 
 std::vector<std::string> Interpreter::splitCommands(const std::string& line) {
   std::vector<std::string> out;
@@ -288,10 +424,23 @@ bool Interpreter::splitWords(const std::string& text, std::vector<std::string>& 
   return true;
 }
 
+int Interpreter::exitStatus() const {
+  if (appFailed_) return kExitAppFailed;
+  return failed_ ? kExitCommandFailed : kExitOk;
+}
+
+void Interpreter::fail(const std::string& prefix, const std::string& error) {
+  failed_ = true;
+  if (!keepGoing_ && !prompting_) stopped_ = true;
+  err_ << "error: " << prefix << error << "\n";
+  err_.flush();
+}
+
 bool Interpreter::runLine(const std::string& line) {
   bool ok = true;
+  stopped_ = false;
   for (const auto& command : splitCommands(line)) {
-    if (quit_) break;
+    if (quit_ || stopped_) break;
     ok = runCommand(command) && ok;
   }
   return ok;
@@ -302,33 +451,40 @@ bool Interpreter::runCommand(const std::string& command) {
   auto [name, rest] = firstWord(command);
   call.name = name;
   call.rest = trim(rest);
-  std::string error;
-  std::string prefix = call.name + ": ";
-  bool ok = false;
   if (call.name.empty()) return true;
+  std::string error;
+  const std::string prefix = call.name + ": ";
   if (!splitWords(call.rest, call.words)) {
-    error = "a quote is not closed: " + command;
-  } else if (call.name == "quit") {
+    fail(prefix, "a quote is not closed: " + command);
+    return false;
+  }
+  if (call.name == "quit") {
     quit_ = true;
     return true;
-  } else if (auto it = commands().find(call.name); it != commands().end()) {
-    ok = it->second(*this, call, error);
-    settle();
-  } else {
-    prefix.clear();
-    error = "unknown command " + call.name +
-            " (show, tap, type, clear, select, swipe, alert, back, tab, wait, open, push, active, background, quit)";
   }
-  if (!ok) {
-    failed_ = true;
-    err_ << "error: " << prefix << error << "\n";
-    err_.flush();
+  auto it = commands().find(call.name);
+  if (it == commands().end() || !it->second.handler) {
+    fail("", "unknown command " + call.name + " (help lists the commands)");
+    return false;
   }
+  settleError_.clear();
+  bool ok = it->second.handler(*this, call, error);
+  // A handler may have let the app settle itself; what it left undone is awaited here.
+  const bool settled = settleError_.empty() && settle();
+  if (!ok && !error.empty()) fail(prefix, error);
+  if (!settled) {
+    appFailed_ = true;
+    fail(prefix, settleError_);
+    return false;
+  }
+  if (!ok && error.empty()) fail(prefix, "failed");
   return ok;
 }
 
 bool Interpreter::runStream(std::istream& in, bool prompt) {
   bool ok = true;
+  prompting_ = prompt;
+  stopped_ = false;
   std::string line;
   for (;;) {
     if (prompt) out_ << "vorn> " << std::flush;
@@ -336,35 +492,74 @@ bool Interpreter::runStream(std::istream& in, bool prompt) {
     auto t = trim(line);
     if (t.empty() || t[0] == '#') continue;
     ok = runLine(t) && ok;
-    if (quit_) break;
+    if (quit_ || stopped_) break;
   }
+  prompting_ = false;
   return ok;
 }
 
-void Interpreter::settle() {
+bool Interpreter::idle() const {
   auto& loop = platform::RunLoop::main();
-  loop.run_pending();
-  if (app_.busy()) loop.run_until([this] { return !app_.busy(); }, kIoGrace);
-  loop.run_pending();
+  return !app_.busy() && loop.pendingTaskCount() == 0 && loop.nextTimerDeadline() > platform::clock().now();
 }
 
-void Interpreter::wait(double seconds) {
+std::string Interpreter::busyWith() const {
+  std::string what;
+  for (const auto& transfer : app_.transfers()) what += (what.empty() ? "" : ", ") + ("a reply to " + transfer);
+  auto& loop = platform::RunLoop::main();
+  if (what.empty() && app_.busy()) what = "outside I/O";
+  if (loop.pendingTaskCount() > 0 || loop.nextTimerDeadline() <= platform::clock().now())
+    what += std::string(what.empty() ? "" : ", ") + "work due on the run loop";
+  return what;
+}
+
+bool Interpreter::settle() {
+  if (!settleError_.empty()) return false;
+  auto& loop = platform::RunLoop::main();
+  loop.run_pending();
+  if (idle()) return true;
+  const double start = realNow();
+  bool announced = false;
+  for (;;) {
+    loop.run_until([this] { return idle(); }, kSettlePoll);
+    if (idle()) return true;
+    const double waited = realNow() - start;
+    if (waited >= idleBound_) {
+      settleError_ = "the app is still busy after " + std::to_string(static_cast<long long>(idleBound_)) +
+                     " s, waiting for " + busyWith();
+      return false;
+    }
+    if (!announced && waited >= kAnnounceAfter) {
+      announced = true;
+      err_ << "vorn: waiting for " << busyWith() << " ...\n";
+      err_.flush();
+    }
+  }
+}
+
+bool Interpreter::wait(double seconds) {
   auto& loop = platform::RunLoop::main();
   if (clock_ == ClockMode::Real || !platform::manualClock()) {
     loop.run_until(nullptr, seconds);
-    settle();
-    return;
+    return settle();
   }
   // In slices, so that I/O a timer starts is let finish before more app time passes (its
   // time-out must not fire while the reply is on its way).
   auto* clock = platform::manualClock();
   const double target = clock->now() + seconds;
   while (clock->now() < target) {
-    const double step = std::min(kWaitSlice, target - clock->now());
+    double step = std::min(kWaitSlice, target - clock->now());
+    // Slices in which nothing can happen (no I/O, no task, no timer due) pass at once, so that a
+    // long wait costs what its timers cost; the slices that follow start where they would have.
+    if (!app_.busy() && loop.pendingTaskCount() == 0) {
+      const double quiet = std::min(loop.nextTimerDeadline(), target) - clock->now();
+      if (quiet > 2 * kWaitSlice) step = std::floor(quiet / kWaitSlice - 1) * kWaitSlice;
+    }
     if (onTimePassed) onTimePassed(step);
     clock->advance(step);
-    settle();
+    if (!settle()) return false;
   }
+  return true;
 }
 
 }  // namespace vorn::cli

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ class AppHost;
 
 // Runs vorn's commands against the running app. A line holds commands separated by ';'
 // (outside quotes, braces and brackets). A failing command prints "error: …" to the error
-// stream and makes the exit status 1; the commands after it still run. After each command
-// the run loop turns until posted work is done and the app waits for no I/O. Main thread only.
+// stream, sets the exit status and ends the run (unless told to keep going). After each command
+// the run loop turns until the app is idle: no reply it waits for is on its way and nothing is
+// due on the run loop; past a bound of real time that is a failure of the app. Main thread only.
 class Interpreter {
  public:
   // A command's arguments: `words` split like a shell (double quotes with \-escapes, single
@@ -25,42 +27,80 @@ class Interpreter {
     std::string rest;
   };
   using Handler = std::function<bool(Interpreter& interpreter, const Call& call, std::string& error)>;
+  // What `help` says of a command: its form ("tap NAME") and what it does (lines of text).
+  struct Help {
+    std::string usage;
+    std::string text;
+  };
+
+  static constexpr double kDefaultIdleBound = 30;  // real seconds
 
   Interpreter(AppHost& app, ClockMode clock, std::ostream& out, std::ostream& err);
 
+  // With keep-going, the commands after a failing one still run.
+  void setKeepGoing(bool keepGoing) { keepGoing_ = keepGoing; }
+  // Real seconds a command may wait for the app to become idle.
+  void setIdleBound(double seconds) { idleBound_ = seconds; }
+
+  // A run: one line, or a stream. A failure ends the run it happens in; the next starts afresh.
   bool runLine(const std::string& line);
   bool runCommand(const std::string& command);
-  // Runs every line until the end or `quit`; lines starting with '#' are comments.
+  // Runs every line until the end, `quit` or a failure; lines starting with '#' are comments.
+  // With a prompt (a person typing), a failure does not end it.
   bool runStream(std::istream& in, bool prompt = false);
 
   bool quitRequested() const { return quit_; }
-  int exitStatus() const { return failed_ ? 1 : 0; }
+  // A failure ended the run: the commands after it were not run.
+  bool stopped() const { return stopped_; }
+  // kExitOk, kExitCommandFailed, or kExitAppFailed once the app failed to become idle.
+  int exitStatus() const;
   std::ostream& out() { return out_; }
+  std::ostream& err() { return err_; }
   AppHost& app() { return app_; }
 
-  // Lets posted work run and I/O in flight finish, without moving the app's clock.
-  void settle();
-  // Lets `seconds` pass on the app's clock (see ClockMode).
-  void wait(double seconds);
+  // Turns the run loop until the app is idle, without moving the app's clock. False when the
+  // bound passed first; the command that called it then fails as a failure of the app.
+  bool settle();
+  // Lets `seconds` pass on the app's clock (see ClockMode), the app let become idle on the way.
+  bool wait(double seconds);
+  // The app has nothing in flight and nothing due.
+  bool idle() const;
+  // What the app is waiting for, for a message ("a reply to POST http://…"); empty when idle.
+  std::string busyWith() const;
   // Told of each step the app's clock jumps in `wait`, so that a marketplace run beside the app
   // can keep the same time (unset: nothing is told).
   std::function<void(double seconds)> onTimePassed;
 
   // Adds or replaces a command for every interpreter.
-  static void registerCommand(const std::string& name, Handler handler);
+  static void registerCommand(const std::string& name, Handler handler, Help help = {});
+  // Every command's form, one a line, sorted; and one command's help, when there is one.
+  static std::string commandList();
+  static std::optional<std::string> helpFor(const std::string& name);
 
   // Splits a line at ';' outside quotes, braces and brackets.
   static std::vector<std::string> splitCommands(const std::string& line);
   // Shell-like words; false when a quote is left open.
   static bool splitWords(const std::string& text, std::vector<std::string>& words);
+  // The text as one argument: unquoted when it is one quoted word, else as typed.
+  static std::string textArgument(const std::string& text);
+  // The first word (unquoted) and what follows it.
+  static std::pair<std::string, std::string> firstWord(const std::string& text);
 
  private:
+  void fail(const std::string& prefix, const std::string& error);
+
   AppHost& app_;
   ClockMode clock_;
   std::ostream& out_;
   std::ostream& err_;
+  double idleBound_ = kDefaultIdleBound;
+  bool keepGoing_ = false;
+  bool prompting_ = false;
   bool quit_ = false;
+  bool stopped_ = false;
   bool failed_ = false;
+  bool appFailed_ = false;
+  std::string settleError_;  // why the last settle() gave up
 };
 
 }  // namespace vorn::cli

@@ -1,15 +1,34 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace vorn::cli {
 
-// Starts the local marketplace in-process on a free loopback port, with its data under
-// `home`, and returns its base address ("http://127.0.0.1:PORT/"); empty, with the reason,
-// when it cannot. `vorn` calls it when no --server is given and hands the address to the app.
-std::string startLocalMarketplace(const std::string& home, std::string& error);
+// How vorn starts the local marketplace.
+struct LocalMarketplaceOptions {
+  // The SQLite file its state is kept in between runs (inside the app's home folder).
+  std::filesystem::path stateFile;
+  // The moment its clock starts at (the app's clock start); its seeded times are dated around it.
+  double clockStart = 0;
+  // Its clock stands still but for setLocalMarketplaceClock() and advanceLocalMarketplace()
+  // (vorn keeps it with the app's).
+  bool manualClock = false;
+};
+
+// Starts the local marketplace (the vorn-sim program, ended with vorn) on a free loopback port
+// and returns its base address ("http://127.0.0.1:PORT/openapi/"); empty, with the reason, when
+// it cannot. `vorn` calls it when no --server is given and hands the address to the app.
+std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::string& error);
+// Sets the clock of the running local marketplace (a manual one) to that moment.
+void setLocalMarketplaceClock(double secondsSince1970);
 void stopLocalMarketplace();
-// Moves the in-process marketplace's clock with the app's (nothing when none runs).
+// Moves the local marketplace's clock with the app's, and returns once it has (nothing when
+// none runs).
 void advanceLocalMarketplace(double seconds);
+
+// The file the local marketplace keeps its state in, inside a home folder.
+std::filesystem::path marketplaceStateFile(const std::filesystem::path& home);
 
 }  // namespace vorn::cli

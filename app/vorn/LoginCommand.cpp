@@ -20,7 +20,7 @@ void registerLoginCommand() {
     }
     GlobalCoordinator::presentLoginController(shown, false);
     return true;
-  });
+  }, {"login", "Presents the login screen over the screen shown, as a screen that needs a logged-in user does."});
 }
 
 }  // namespace vorn::cli

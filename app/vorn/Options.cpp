@@ -1,38 +1,72 @@
 #include "vorn/Options.h"
 
+#include <cmath>
+#include <ctime>
+
+#include "platform/core/TimeZone.h"
+
 namespace vorn::cli {
 
+std::string versionText() { return std::string("vorn ") + VORN_VERSION + "\n"; }
+
 std::string usage() {
-  return "usage: vorn [--home DIR] [--server URL] [--width 320|375|414] [--clock jump|real]\n"
+  return "usage: vorn [--home DIR] [--fresh] [--server URL] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
+         "            [--width 320|375|414] [--clock jump|real] [--push JSON] [--keep-going]\n"
          "            [-c \"CMD; CMD; ...\" | --script FILE]\n"
-         "Without -c or --script, commands are read from standard input.\n"
-         "Commands: show, tap NAME, type NAME TEXT, clear NAME, return [NAME], select NAME SECTION ROW,\n"
-         "          alert BUTTON, swipe NAME left|right|up|down [POINTS], swipe NAME SECTION ROW left|right,\n"
-         "          trace NAME POINT [POINT...], back, tab N, wait SECONDS, open URL, push JSON, active,\n"
-         "          background, search, login, sms NAME PHONE, agent say TEXT, agent image NAME,\n"
-         "          photo FILE, camera FILE|none|on, album FILE, link NAME URL, feedback reply TEXT, quit\n"
-         "return presses the return key of the text field being edited (or of the named one).\n"
-         "search opens the keyword entry screen over the current screen, as the home page's search bar\n"
-         "          will once the home page is built.\n"
-         "login presents the login screen over the current screen, as a screen that needs a logged-in\n"
-         "          user does.\n"
-         "sms types into the field NAME the newest code the marketplace sent by SMS to PHONE, as the\n"
-         "          user reads it off the phone.\n"
-         "agent makes the chat's customer-service agent send the logged-in user a text, or a picture of\n"
-         "          the marketplace's images (sim/data/images); photo puts a picture file into the phone's\n"
-         "          photo album.\n"
-         "camera FILE holds the picture (PNG) before the running camera; camera none takes the\n"
-         "          phone's camera away, camera on gives it back. album FILE picks the picture in the\n"
-         "          photo picker that shows.\n"
-         "link taps a link to URL on the page of the web view NAME.\n"
-         "select taps a table row (or turns a picker's component SECTION to ROW); swipe drags a view\n"
-         "          (scrolling, paging, pulling to refresh) or reveals a row's delete button.\n"
-         "trace draws a finger over NAME through the centres of its named parts in order (the points\n"
-         "          of a gesture grid: trace GesturePassWord gestureButton0 gestureButton1 ...).\n"
-         "feedback reply TEXT: the marketplace's service desk answers the feedback thread written to last.\n"
-         "--clock jump (the default): the app's clock stands still between commands and `wait N`\n"
-         "          moves it N seconds at once (and the marketplace started here with it); --clock real:\n"
-         "          time passes as it does.\n";
+         "       vorn --help | --version\n"
+         "Starts the app and runs commands against it; without -c or --script, commands are read\n"
+         "from standard input (one or more a line, separated by ';'; '#' starts a comment line).\n"
+         "\n"
+         "  --home DIR     the app's home folder (default ./vorn-home). It keeps what the app stores\n"
+         "                 and, without --server, the local marketplace's state (marketplace.sqlite):\n"
+         "                 a second run with the same home goes on where the first stopped.\n"
+         "  --fresh        empties the home folder first: the app starts as newly installed and the\n"
+         "                 local marketplace from its seeded data.\n"
+         "  --server URL   the marketplace to run against (such as a vorn-sim's address); without it\n"
+         "                 the local marketplace is started for this run.\n"
+         "  --now TIME     the moment the app's clock starts at, in the device's time zone (default:\n"
+         "                 the real time). The local marketplace starts there too, and its seeded\n"
+         "                 orders and messages are dated relative to that moment.\n"
+         "  --width N      the phone's screen width in points (default 320).\n"
+         "  --clock jump   (default) the app's clock stands still between commands and `wait N`\n"
+         "                 moves it N seconds at once, timers firing in order; the local marketplace's\n"
+         "                 clock follows the app's. --clock real: time passes as it does.\n"
+         "  --push JSON    the app is launched from this remote notification (the user tapped it).\n"
+         "  --keep-going   a failing command does not end the run; the exit status still says so.\n"
+         "\n"
+         "Each command finishes once the app is idle: no reply it waits for is on its way and nothing\n"
+         "is due on its run loop. A failing command prints \"error: ...\" on standard error and ends\n"
+         "the run. Exit status: 0 all went well, 1 a command failed (an expect did not hold, say),\n"
+         "2 bad arguments, 3 the app or the marketplace failed (no home folder, no answer).\n";
+}
+
+std::optional<double> parseMoment(const std::string& text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  char separator = 0;
+  int consumed = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &year, &month, &day, &separator, &hour, &minute, &second,
+                  &consumed) != 7 ||
+      static_cast<std::size_t>(consumed) != text.size() || (separator != ' ' && separator != 'T'))
+    return std::nullopt;
+  if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+      second > 59 || hour < 0 || minute < 0 || second < 0)
+    return std::nullopt;
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  const std::time_t asUtc = timegm(&fields);
+  std::tm back{};
+  gmtime_r(&asUtc, &back);
+  if (back.tm_mday != day || back.tm_mon != month - 1) return std::nullopt;  // 31 February
+  // The wall time of the device's zone: the offset of the moment itself (summer time included).
+  const auto zone = platform::TimeZone::defaultTimeZone();
+  double moment = static_cast<double>(asUtc) - zone.secondsFromGMT(platform::Date{static_cast<double>(asUtc)});
+  moment = static_cast<double>(asUtc) - zone.secondsFromGMT(platform::Date{moment});
+  return moment;
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -49,10 +83,23 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
     std::string v;
     if (a == "-h" || a == "--help") {
       options.help = true;
+    } else if (a == "--version") {
+      options.version = true;
     } else if (a == "--home") {
       if (!value(options.home)) return false;
+      if (options.home.empty()) {
+        error = "--home needs a folder";
+        return false;
+      }
     } else if (a == "--server") {
-      if (!value(options.server)) return false;
+      if (!value(v)) return false;
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+        error = v.empty() ? "--server needs an address such as http://127.0.0.1:18080/openapi/ (leave --server out to "
+                            "start the local marketplace)"
+                          : "--server needs an http:// or https:// address, not " + v;
+        return false;
+      }
+      options.server = v;
     } else if (a == "--width") {
       if (!value(v)) return false;
       if (v == "320" || v == "375" || v == "414") {
@@ -71,6 +118,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
         error = "--clock must be jump or real, not " + v;
         return false;
       }
+    } else if (a == "--now") {
+      if (!value(v)) return false;
+      options.now = parseMoment(v);
+      if (!options.now) {
+        error = "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--push") {
+      if (!value(v)) return false;
+      options.pushJson = v;
+    } else if (a == "--fresh") {
+      options.fresh = true;
+    } else if (a == "--keep-going") {
+      options.keepGoing = true;
     } else if (a == "-c") {
       if (!value(v)) return false;
       options.commands = v;

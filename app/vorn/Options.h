@@ -16,18 +16,36 @@ enum class ClockMode {
   Real,
 };
 
+// The exit status of vorn.
+enum ExitStatus : int {
+  kExitOk = 0,
+  kExitCommandFailed = 1,  // a command failed (or an `expect` did not hold)
+  kExitUsage = 2,          // bad arguments, an unreadable script
+  kExitAppFailed = 3,      // the app or the marketplace failed: no start, no home, no answer
+};
+
 struct Options {
   std::string home = "vorn-home";
-  std::string server;
+  std::optional<std::string> server;  // --server: none starts the local marketplace
   int width = 320;
   ClockMode clock = ClockMode::Jump;
+  std::optional<double> now;            // --now: the start of the app's clock, seconds since 1970
+  std::optional<std::string> pushJson;  // --push: the app starts from this notification
+  bool fresh = false;
+  bool keepGoing = false;
   std::optional<std::string> commands;  // -c
   std::optional<std::string> script;    // --script
   bool help = false;
+  bool version = false;
 };
 
 // Parses the arguments after the program name; false, with the reason, on a bad one.
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+// "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DDTHH:MM:SS") in the device's time zone, as seconds since
+// 1970; none when the text is no such moment.
+std::optional<double> parseMoment(const std::string& text);
+// The options part of `vorn --help`.
 std::string usage();
+std::string versionText();
 
 }  // namespace vorn::cli

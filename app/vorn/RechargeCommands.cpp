@@ -87,10 +87,15 @@ bool contacts(const Interpreter::Call& call, std::string& error) {
 void registerRechargeCommands() {
   Interpreter::registerCommand("contacts", [](Interpreter&, const Interpreter::Call& call, std::string& error) {
     return contacts(call, error);
-  });
+  }, {"contacts allow|deny|ask|clear | contacts add NAME NUMBER [LABEL] | contacts email NAME ADDRESS",
+      "The phone's address book: the answer the device gives when the app asks for the contacts\n"
+      "(allow, deny: the user refused; ask: the system asks in an alert, as on a first request), an\n"
+      "empty book (clear), a phone number or e-mail address of a person."});
   Interpreter::registerCommand("categories", [](Interpreter&, const Interpreter::Call&, std::string& error) {
     return showCategories(error);
-  });
+  }, {"categories",
+      "Pushes the game chooser over the screen shown, with the games that sell point cards and that\n"
+      "screen as its delegate (the point-card recharge page takes a chosen game)."});
 }
 
 }  // namespace vorn::cli

@@ -21,7 +21,9 @@ void registerSearchCommand() {
       return false;
     }
     return true;
-  });
+  }, {"search",
+      "Opens the keyword entry screen over the screen shown, as the home page's search bar does\n"
+      "(tap searchBar on the home page does the same)."});
 }
 
 }  // namespace vorn::cli

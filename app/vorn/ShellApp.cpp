@@ -2,10 +2,15 @@
 // outside events of the commands handed to the application delegate.
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "foundation/app/AppLinks.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationMain.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Device.h"
+#include "platform/core/URL.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
@@ -13,6 +18,7 @@
 #include "vorn/ChatCommands.h"
 #include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
+#include "vorn/OutsideCommands.h"
 #include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
 #include "vorn/SmsCommand.h"
@@ -36,13 +42,24 @@ class ShellApp : public AppHost {
       }
     }
     platform::DeploySettings::shared()->setOverride("server.baseAddress", config.serverBaseURL);
-    delegate_ = ApplicationMain::launch();
+    platform::Value launchOptions;
+    if (config.launchNotification) launchOptions = platform::Value(nlohmann::json{{GlobalCoordinator::kLaunchOptionsRemoteNotificationKey, config.launchNotification->json()}});
+    delegate_ = ApplicationMain::launch(launchOptions);
     return true;
   }
 
-  bool openURL(const std::string& url, std::string&) override {
-    ApplicationMain::openURL(*delegate_, url);
-    return true;
+  bool openURL(const std::string& url, std::string& error) override {
+    // The system hands the app only addresses of the schemes it declares; any other goes to
+    // another app (a browser), never to this one.
+    const auto parsed = platform::URL::URLWithString(url);
+    if (parsed && (AppLinks::isAppLink(*parsed) || AppLinks::isAlipayReturn(*parsed) || AppLinks::isWeChatReturn(*parsed) ||
+                   AppLinks::isQQReturn(*parsed) || AppLinks::isWeiboReturn(*parsed))) {
+      ApplicationMain::openURL(*delegate_, url);
+      return true;
+    }
+    error = "the app does not open " + url +
+            " (it opens its own links, such as bVorn://…, and the returns of the outside apps it called)";
+    return false;
   }
 
   bool receiveRemoteNotification(const platform::Value& payload, std::string&) override {
@@ -57,6 +74,9 @@ class ShellApp : public AppHost {
   }
 
   bool busy() const override { return platform::http::HttpClient::shared()->runningCount() > 0; }
+  std::vector<std::string> transfers() const override {
+    return platform::http::HttpClient::shared()->runningTransfers();
+  }
 
  private:
   std::shared_ptr<AppDelegate> delegate_;
@@ -71,6 +91,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerSmsCommand();
   registerChatCommands();
   registerCameraCommands();
+  registerOutsideCommands();
   registerFeedbackCommand();
   return std::make_unique<ShellApp>();
 }

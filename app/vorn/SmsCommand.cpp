@@ -52,7 +52,9 @@ void registerSmsCommand() {
     const auto typed = ui::Driver::type(call.words[0], (*body)["Code"].get<std::string>());
     if (!typed) error = typed.error;
     return typed.ok;
-  });
+  }, {"sms NAME PHONE",
+      "Types into the text field NAME the newest code the marketplace sent by SMS to PHONE, as the\n"
+      "user reads it off the phone (the marketplace shows it at /sms/PHONE)."});
 }
 
 }  // namespace vorn::cli

@@ -9,62 +9,113 @@
 
 #include "platform/core/Date.h"
 #include "platform/core/Home.h"
+#include "platform/core/Json.h"
 #include "platform/core/Reset.h"
+#include "platform/http/HttpClient.h"
 #include "vorn/AppHost.h"
+#include "vorn/HomeFolder.h"
 #include "vorn/Interpreter.h"
 #include "vorn/LocalMarketplace.h"
 #include "vorn/Options.h"
+#include "vorn/ServerCheck.h"
+
+namespace {
+
+using namespace vorn::cli;
+
+constexpr double kServerCheckTimeout = 5;
+
+// The real clock, started at another moment (--clock real with --now).
+class ShiftedClock : public platform::Clock {
+ public:
+  explicit ShiftedClock(double start) : shift_(start - platform::RealClock().now()) {}
+  double now() const override { return platform::RealClock().now() + shift_; }
+
+ private:
+  double shift_;
+};
+
+int failWith(int status, const std::string& message) {
+  std::cerr << "error: " << message << "\n";
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace vorn::cli;
   Options options;
   std::string error;
   if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::cerr << "error: " << error << "\n" << usage();
-    return 2;
+    std::cerr << "error: " << error << "\n(vorn --help tells the arguments)\n";
+    return kExitUsage;
+  }
+  if (options.version) {
+    std::cout << versionText();
+    return kExitOk;
   }
   if (options.help) {
-    std::cout << usage();
-    return 0;
+    auto commands = makeApp();  // registers every command
+    std::cout << usage() << "\nCommands (vorn -c \"help COMMAND\" tells more):\n" << Interpreter::commandList();
+    return kExitOk;
   }
 
   std::ifstream script;
   if (options.script) {
     script.open(*options.script);
-    if (!script) {
-      std::cerr << "error: cannot read the script " << *options.script << "\n";
-      return 2;
-    }
+    if (!script) return failWith(kExitUsage, "cannot read the script " + *options.script);
   }
-
-  platform::Home::setRoot(options.home);
-  if (options.clock == ClockMode::Jump) {
-    platform::setClock(std::make_shared<platform::ManualClock>(platform::RealClock().now()));
-  }
-
   AppConfig config;
+  if (options.pushJson) {
+    auto payload = platform::parseJson(*options.pushJson);
+    if (!payload || !payload->is_object()) return failWith(kExitUsage, "--push needs a JSON object, not " + *options.pushJson);
+    config.launchNotification = platform::Value(std::move(*payload));
+  }
+
+  const std::filesystem::path home = std::filesystem::absolute(options.home);
+  if (options.fresh && !HomeFolder::empty(home, error)) return failWith(kExitUsage, error);
+  if (!HomeFolder::makeWritable(home, error)) return failWith(kExitAppFailed, error);
+  platform::Home::setRoot(home);
+
+  const double start = options.now.value_or(platform::RealClock().now());
+  if (options.clock == ClockMode::Jump) {
+    platform::setClock(std::make_shared<platform::ManualClock>(start));
+  } else if (options.now) {
+    platform::setClock(std::make_shared<ShiftedClock>(start));
+  }
+
   config.home = platform::Home::root().string();
-  config.serverBaseURL = options.server;
   config.screenWidth = options.width;
-  if (config.serverBaseURL.empty()) {
-    config.serverBaseURL = startLocalMarketplace(config.home, error);
-    if (config.serverBaseURL.empty()) {
-      std::cerr << "error: " << error << "\n";
-      return 1;
+  if (options.server) {
+    if (!marketplaceAnswers(*options.server, kServerCheckTimeout, error)) return failWith(kExitAppFailed, error);
+    config.serverBaseURL = *options.server;
+  } else {
+    LocalMarketplaceOptions local;
+    local.stateFile = marketplaceStateFile(home);
+    local.clockStart = start;
+    local.manualClock = options.clock == ClockMode::Jump;
+    config.serverBaseURL = startLocalMarketplace(local, error);
+    if (config.serverBaseURL.empty()) return failWith(kExitAppFailed, error);
+    // The marketplace's clock stands where the app's stands whenever the app asks it something,
+    // so that what it dates (orders, messages) is the same on every run of a script.
+    if (local.manualClock) {
+      platform::http::HttpClient::shared()->setBeforeSend(
+          [](const platform::http::HttpRequest&) { setLocalMarketplaceClock(platform::clock().now()); });
     }
   }
 
   auto app = makeApp();
   if (!app->start(config, error)) {
-    std::cerr << "error: the app did not start: " << error << "\n";
     stopLocalMarketplace();
-    return 1;
+    return failWith(kExitAppFailed, "the app did not start: " + error);
   }
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
+  interpreter.setKeepGoing(options.keepGoing);
   // The marketplace started here keeps the app's time, so that `wait` moves both (a day included).
-  if (options.server.empty()) interpreter.onTimePassed = advanceLocalMarketplace;
-  interpreter.settle();
-  if (options.commands) {
+  if (!options.server && options.clock == ClockMode::Jump) interpreter.onTimePassed = advanceLocalMarketplace;
+  int status = kExitOk;
+  if (!interpreter.settle()) {
+    status = failWith(kExitAppFailed, "the app did not become idle after its launch: " + interpreter.busyWith());
+  } else if (options.commands) {
     interpreter.runLine(*options.commands);
   } else if (options.script) {
     interpreter.runStream(script);
@@ -78,5 +129,5 @@ int main(int argc, char** argv) {
   // singleton away under another that still uses it.
   platform::resetAll();
   stopLocalMarketplace();
-  return interpreter.exitStatus();
+  return status != kExitOk ? status : interpreter.exitStatus();
 }

@@ -349,6 +349,46 @@ Reply receiptConfirm(Call& call) {
 
 }  // namespace
 
+namespace payment {
+
+bool settleAlipay(MarketplaceState& state, const std::string& orderString, double now, std::string& orderId,
+                  std::string& error) {
+  // "...&sign=\"MD5\"&sign_type=\"MD5\"": the signature covers what comes before it.
+  const std::string signKey = "&sign=\"";
+  const auto at = orderString.rfind(signKey);
+  const auto close = at == std::string::npos ? at : orderString.find('"', at + signKey.size());
+  if (close == std::string::npos ||
+      orderString.substr(at + signKey.size(), close - at - signKey.size()) !=
+          signature::md5Hex(orderString.substr(0, at) + params::text(settings(state), "EncrKey"))) {
+    error = "not an order string the marketplace signed";
+    return false;
+  }
+  const std::string idKey = "out_trade_no=\"";
+  const auto idAt = orderString.find(idKey);
+  const auto idEnd = idAt == std::string::npos ? idAt : orderString.find('"', idAt + idKey.size());
+  if (idEnd == std::string::npos) {
+    error = "the order string names no order";
+    return false;
+  }
+  orderId = orderString.substr(idAt + idKey.size(), idEnd - idAt - idKey.size());
+  orders::expireUnpaid(state, now);
+  json* order = state.orderById(orderId);
+  if (!order) {
+    error = "no order " + orderId;
+    return false;
+  }
+  if (!isPayable(*order)) {
+    error = "the order " + orderId + " is paid or closed already";
+    return false;
+  }
+  orders::markPaid(*order);
+  (*order)["OrderPayStatusValue"] = 2;
+  (*order)["PayDate"] = timeText(now);
+  return true;
+}
+
+}  // namespace payment
+
 void registerPaymentMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.lokit.hardinfo.get", "1.0", paymentInfo);
   marketplace.registerMethod("Zamet.cbo.para.get", "1.0", parameter);

@@ -1,12 +1,26 @@
 #pragma once
 
+#include <string>
+
 namespace vorn::sim {
 
 class Marketplace;
+class MarketplaceState;
 
 // The payment service: payment information, the payment key, the payment SMS, the balance
 // payment, the Alipay order signature, and the card secrets of a paid order with the receipt
 // confirmation.
 void registerPaymentMethods(Marketplace& marketplace);
+
+namespace payment {
+
+// Alipay's word to the marketplace that the buyer paid an order string the marketplace signed
+// (`Zamet.lokit.pay.direct.post`): the order becomes paid, as the balance payment leaves it, and
+// its id is returned. False, with the reason, for a string it did not sign, an unknown order or
+// one that is paid or closed already.
+bool settleAlipay(MarketplaceState& state, const std::string& orderString, double now, std::string& orderId,
+                  std::string& error);
+
+}  // namespace payment
 
 }  // namespace vorn::sim

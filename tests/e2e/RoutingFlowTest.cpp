@@ -124,6 +124,17 @@ TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSender
   EXPECT_TRUE(has(shown.substr(expected.size()), "tabs: [首页]* [分类] [消息] [我的]")) << "nothing over the tabs";
 }
 
+TEST_F(RoutingFlowTest, ALinkOfAnotherSchemeIsRefusedAndChangesNothing) {
+  launch();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
+  const std::string before = run("show");
+  err.str("");
+  EXPECT_FALSE(interpreter->runLine("open \"otherapp://LoKitQR?OrderId=DD2601150001&ServiceType=1\""));
+  EXPECT_TRUE(has(err.str(), "error: open: the app does not open otherapp://LoKitQR")) << err.str();
+  EXPECT_EQ(interpreter->exitStatus(), 1);
+  EXPECT_EQ(run("show"), before);
+}
+
 TEST_F(RoutingFlowTest, ALinkedScreenFlipsInOverTheSelectedTab) {
   launch();
   run("swipe scrollView left; swipe scrollView left; swipe scrollView left; tab 3");

@@ -4,6 +4,9 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Utf16.h"
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -67,5 +70,13 @@ bool TradePassWordTextFeild::acceptsInput(const std::string& text, const std::st
 }
 
 void TradePassWordTextFeild::tap(ui::GestureRecognizer&) { becomeFirstResponder(); }
+
+void TradePassWordTextFeild::describe(ui::ViewDescription& d) const {
+  ui::TextField::describe(d);
+  std::string dots;
+  for (std::size_t i = 0, n = ui::utf16::characters(text()).size(); i < n; ++i) dots += "•";
+  d.text = dots;
+  if (std::find(d.flags.begin(), d.flags.end(), "secure") == d.flags.end()) d.flags.insert(d.flags.begin(), "secure");
+}
 
 }  // namespace vorn

@@ -39,6 +39,9 @@ class TradePassWordTextFeild : public ui::TextField {
   static bool acceptsInput(const std::string& text, const std::string& typed);
 
   std::string className() const override { return "TradePassWordTextFeild"; }
+  // What the user sees: one dot per digit under the cover, never the digits.
+  void describe(ui::ViewDescription& d) const override;
+  std::string shownTitle() const override { return {}; }
 
  private:
   void configCharcters();

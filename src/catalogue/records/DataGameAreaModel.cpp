@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-DataGameAreaModel::List DataGameAreaModel::modelsWithArray(const nlohmann::json& array) {
+DataGameAreaModel::List DataGameAreaModel::modelsWithArray(const platform::Value& array) {
   return recordsFromArray<DataGameAreaModel>(array, NonDictionary::Skip);
 }
 

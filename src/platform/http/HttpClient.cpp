@@ -76,6 +76,7 @@ class HttpWorker {
   void start(const std::shared_ptr<HttpTask>& task, HttpRequest request);
   void cancel(std::uint64_t id);
   std::size_t runningCount() const { return running_; }
+  std::vector<std::string> runningTransfers() const;
   std::uint64_t nextId() { return ++lastId_; }
 
  private:
@@ -100,6 +101,7 @@ class HttpWorker {
   mutable std::mutex mutex_;
   std::vector<std::pair<std::shared_ptr<HttpTask>, HttpRequest>> incoming_;
   std::vector<std::uint64_t> cancels_;
+  std::map<std::uint64_t, std::string> described_;  // "POST URL" of each counted transfer
   bool stopping_ = false;
   // Worker thread only:
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
@@ -130,9 +132,17 @@ HttpWorker::~HttpWorker() {
   curl_multi_cleanup(multi_);
 }
 
+std::vector<std::string> HttpWorker::runningTransfers() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& [id, text] : described_) out.push_back(text);
+  return out;
+}
+
 void HttpWorker::start(const std::shared_ptr<HttpTask>& task, HttpRequest request) {
   {
     std::lock_guard lock(mutex_);
+    described_[task->id_] = (request.method == HttpRequest::Method::Post ? "POST " : "GET ") + request.url;
     incoming_.emplace_back(task, std::move(request));
   }
   ++running_;
@@ -170,6 +180,10 @@ void HttpWorker::run() {
     }
     for (auto& [task, request] : incoming) {
       if (task->isCancelled()) {
+        {
+          std::lock_guard lock(mutex_);
+          described_.erase(task->id_);
+        }
         --running_;
         continue;
       }
@@ -268,7 +282,12 @@ void HttpWorker::finish(Transfer* raw, CURLcode result) {
   curl_slist_free_all(owned->headers);
   // The task travels to the main loop with the result, so its callback is only ever touched
   // (and destroyed) there.
+  const std::uint64_t id = owned->task->id_;
   RunLoop::main().post([task = std::move(owned->task), response = std::move(response)] { task->deliver(response); });
+  {
+    std::lock_guard lock(mutex_);
+    described_.erase(id);
+  }
   --running_;  // after the post: a transfer that no longer counts has its result waiting
 }
 
@@ -279,6 +298,10 @@ void HttpWorker::drop(std::uint64_t id) {
   curl_easy_cleanup(it->second->easy);
   curl_slist_free_all(it->second->headers);
   transfers_.erase(it);
+  {
+    std::lock_guard lock(mutex_);
+    described_.erase(id);
+  }
   --running_;
 }
 
@@ -313,9 +336,12 @@ HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
   task->callback_ = std::move(done);
   task->worker_ = worker_;
   task->id_ = worker_->nextId();
+  if (beforeSend_) beforeSend_(request);
   worker_->start(task, std::move(request));
   return task;
 }
+
+std::vector<std::string> HttpClient::runningTransfers() const { return worker_->runningTransfers(); }
 
 HttpTaskHandle HttpClient::postForm(const std::string& url, const FormFields& fields, double timeout,
                                     ResponseCallback done) {

@@ -99,9 +99,16 @@ class HttpClient {
   // Transfers started and not yet ended or cancelled on the worker. A transfer stops counting
   // only once its result is waiting on the run loop.
   std::size_t runningCount() const;
+  // Those transfers as "POST http://host/path", oldest first (for telling what is awaited).
+  std::vector<std::string> runningTransfers() const;
+
+  // Called on the main thread with each request just before it is handed to the worker (a
+  // program that runs a server beside the app keeps that server's clock with the app's).
+  void setBeforeSend(std::function<void(const HttpRequest&)> observer) { beforeSend_ = std::move(observer); }
 
  private:
   std::shared_ptr<HttpWorker> worker_;
+  std::function<void(const HttpRequest&)> beforeSend_;
 };
 
 // Percent-encoding of one name or value: every byte except A-Z a-z 0-9 - . _ ~ becomes %XX

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
@@ -12,9 +19,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Utf16.h"
@@ -51,6 +60,7 @@ struct Target {
   std::shared_ptr<View> view;
   std::shared_ptr<BarButtonItem> item;
   bool back = false;
+  long segment = -1;  // a segment of a segmented control, found by its title
 };
 
 Result alertBlocks() {
@@ -58,20 +68,256 @@ Result alertBlocks() {
   return Result::success();
 }
 
-Target locate(const std::string& key, std::string* error) {
+// Every view under `view` that matches, in the order findIn looks (topmost first).
+void collectIn(const std::shared_ptr<View>& view, const std::function<bool(const View&)>& match,
+               std::vector<std::shared_ptr<View>>& out) {
+  const auto& subs = view->subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it) collectIn(*it, match, out);
+  if (match(*view)) out.push_back(view);
+}
+
+std::vector<std::shared_ptr<View>> collect(const CurrentScreen& cs, const std::function<bool(const View&)>& match) {
+  std::vector<std::shared_ptr<View>> out;
+  for (const auto& root : roots(cs)) collectIn(root, match, out);
+  return out;
+}
+
+// "Row[2,1]": a table row's cell as a path step.
+std::optional<IndexPath> rowStep(const std::string& step) {
+  long section = 0;
+  long row = 0;
+  int consumed = 0;
+  if (std::sscanf(step.c_str(), "Row[%ld,%ld]%n", &section, &row, &consumed) != 2 ||
+      static_cast<std::size_t>(consumed) != step.size())
+    return std::nullopt;
+  return IndexPath{section, row};
+}
+
+std::string rowStepOf(const TableViewCell& cell) {
+  auto path = cell.indexPath();
+  return path ? "Row[" + std::to_string(path->section) + "," + std::to_string(path->row) + "]" : std::string();
+}
+
+// The steps a path may name between the screen and a view, nearest first: table rows (as
+// Row[S,R]) and named views.
+std::vector<std::string> anchorsOf(const View& view) {
+  std::vector<std::string> anchors;
+  for (auto v = view.superview(); v; v = v->superview()) {
+    if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v); cell && !rowStepOf(*cell).empty()) {
+      anchors.push_back(rowStepOf(*cell));
+    } else if (!v->name().empty()) {
+      anchors.push_back(v->name());
+    }
+  }
+  return anchors;
+}
+
+bool stepMatches(const View& view, const std::string& step) {
+  if (auto row = rowStep(step)) {
+    auto cell = dynamic_cast<const TableViewCell*>(&view);
+    auto path = cell ? cell->indexPath() : std::nullopt;
+    return path && path->section == row->section && path->row == row->row;
+  }
+  return view.name() == step;
+}
+
+// Whether the steps (outermost first) are ancestors of the view, in that order outwards.
+bool hasAnchors(const View& view, const std::vector<std::string>& steps) {
+  auto step = steps.rbegin();
+  for (auto v = view.superview(); v && step != steps.rend(); v = v->superview()) {
+    if (stepMatches(*v, *step)) ++step;
+  }
+  return step == steps.rend();
+}
+
+// The shortest path that tells `view` apart from the other candidates: the anchors that
+// narrow them down, nearest first, then "#N" (from 1) among those still left.
+std::string pathAmong(const std::shared_ptr<View>& view, const std::string& key,
+                      const std::vector<std::shared_ptr<View>>& candidates) {
+  std::vector<std::string> steps;
+  auto left = candidates;
+  for (const auto& anchor : anchorsOf(*view)) {
+    if (left.size() <= 1) break;
+    std::vector<std::string> tried = steps;
+    tried.insert(tried.begin(), anchor);
+    std::vector<std::shared_ptr<View>> narrowed;
+    for (const auto& c : left)
+      if (hasAnchors(*c, tried)) narrowed.push_back(c);
+    if (narrowed.size() < left.size()) {
+      steps = std::move(tried);
+      left = std::move(narrowed);
+    }
+  }
+  std::string path;
+  for (const auto& step : steps) path += step + "/";
+  path += key;
+  if (left.size() > 1) {
+    auto at = std::find(left.begin(), left.end(), view);
+    path += "#" + std::to_string(at - left.begin() + 1);
+  }
+  return path;
+}
+
+std::string screenName(const CurrentScreen& cs) {
+  return cs.controller ? cs.controller->className() : std::string("the screen");
+}
+
+std::string ambiguity(const CurrentScreen& cs, const std::string& key, const std::vector<std::shared_ptr<View>>& found,
+                      bool byTitle) {
+  std::string text = "\"" + key + "\" " + (byTitle ? "is the title of " : "names ") + std::to_string(found.size()) +
+                     " views on " + screenName(cs) + "; say which: ";
+  for (std::size_t i = 0; i < found.size(); ++i) text += (i ? ", " : "") + pathAmong(found[i], key, found);
+  return text;
+}
+
+bool shownTitled(const View& v, const std::string& key) { return v.isVisibleOnScreen() && v.shownTitle() == key; }
+
+// What a picture-only button or a picture shows, as a person refers to it: the picture's name,
+// or the last part of its address ("home-card-1.png").
+std::string pictureKey(const View& v) {
+  std::shared_ptr<Image> image;
+  if (auto button = dynamic_cast<const Button*>(&v); button && button->currentTitle().empty()) {
+    image = button->currentImage();
+  } else if (auto picture = dynamic_cast<const ImageView*>(&v)) {
+    image = picture->image();
+  }
+  if (!image) return {};
+  std::string text = image->description();
+  if (text.find("://") != std::string::npos) text = text.substr(text.rfind('/') + 1);
+  return text;
+}
+
+bool showsPicture(const View& v, const std::string& key) { return v.isVisibleOnScreen() && pictureKey(v) == key; }
+
+// The segment of a shown segmented control titled `key`.
+long segmentTitled(const View& v, const std::string& key) {
+  auto control = dynamic_cast<const SegmentedControl*>(&v);
+  if (!control || !v.isVisibleOnScreen()) return -1;
+  for (long i = 0; i < control->numberOfSegments(); ++i)
+    if (control->titleForSegmentAtIndex(i) == key) return i;
+  return -1;
+}
+
+// What a call can act on (a table, a text field, ...); none: any view.
+using Fits = std::function<bool(const View&)>;
+
+template <class T>
+bool isKind(const View& v) {
+  return dynamic_cast<const T*>(&v) != nullptr;
+}
+bool isTextEntry(const View& v) { return isKind<TextField>(v) || isKind<TextView>(v); }
+bool isTableOrPicker(const View& v) { return isKind<TableView>(v) || isKind<PickerView>(v); }
+
+// Whether the view covers no area of the screen: itself, or a panel it lies in, folded to
+// nothing. Such a view is shown but no finger can reach it.
+bool foldedAway(const View& view) {
+  for (const View* v = &view; v; v = v->superview().get()) {
+    const Size size = v->bounds().size;
+    if (size.width <= 0 || size.height <= 0) return true;
+  }
+  return false;
+}
+
+// Whether `inner` is `outer` or lies inside it.
+bool within(const View* inner, const View* outer) {
+  for (const View* v = inner; v; v = v->superview().get())
+    if (v == outer) return true;
+  return false;
+}
+
+// Whether something else lies over the view's centre, so that a finger there meets it rather
+// than the view (a panel dropped over a list).
+bool covered(const View& view) {
+  std::shared_ptr<View> top = view.superview();
+  if (!top) return false;
+  while (auto up = top->superview()) top = up;
+  const Rect bounds = view.bounds();
+  const Point centre = view.convertPoint({bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2},
+                                         top.get());
+  auto hit = top->hitTest(centre);
+  return hit && !within(hit.get(), &view) && !within(&view, hit.get());
+}
+
+// Several views answer to a key: the ones a finger can reach, and of those the ones the call
+// can act on, when that leaves one.
+std::vector<std::shared_ptr<View>> narrowed(std::vector<std::shared_ptr<View>> found, const Fits& fits) {
+  if (found.size() < 2) return found;
+  for (const auto& keep : {Fits([](const View& v) { return !foldedAway(v) && !covered(v); }), fits}) {
+    if (!keep) continue;
+    std::vector<std::shared_ptr<View>> left;
+    for (const auto& v : found)
+      if (keep(*v)) left.push_back(v);
+    if (!left.empty()) found = std::move(left);
+    if (found.size() == 1) break;
+  }
+  return found;
+}
+
+// A path: steps separated by '/' ending in a name or title, maybe with "#N". None when the key
+// is no path or names nothing; `error` says when it names several.
+std::optional<Target> locatePath(const CurrentScreen& cs, const std::string& key, std::string& error,
+                                 const Fits& fits) {
+  if (key.find('/') == std::string::npos && key.find('#') == std::string::npos && !rowStep(key)) return std::nullopt;
+  std::vector<std::string> steps;
+  for (std::size_t at = 0;;) {
+    auto slash = key.find('/', at);
+    steps.push_back(key.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  std::string last = steps.back();
+  steps.pop_back();
+  for (const auto& step : steps)
+    if (step.empty()) return std::nullopt;
+  long index = 0;
+  if (auto hash = last.rfind('#'); hash != std::string::npos && hash + 1 < last.size()) {
+    char* end = nullptr;
+    const long n = std::strtol(last.c_str() + hash + 1, &end, 10);
+    if (*end == '\0' && n >= 1) {
+      index = n;
+      last = last.substr(0, hash);
+    }
+  }
+  if (last.empty()) return std::nullopt;
+  auto within = [&](const std::function<bool(const View&)>& match) {
+    return collect(cs, [&](const View& v) { return match(v) && hasAnchors(v, steps); });
+  };
+  bool byTitle = false;
+  auto found = within([&](const View& v) { return v.isVisibleOnScreen() && stepMatches(v, last); });
+  if (found.empty()) {
+    byTitle = true;
+    found = within([&](const View& v) { return shownTitled(v, last); });
+  }
+  if (found.empty()) found = within([&](const View& v) { return showsPicture(v, last); });
+  if (found.empty()) return std::nullopt;
+  found = narrowed(std::move(found), fits);
+  if (index > 0) {
+    if (static_cast<std::size_t>(index) > found.size()) {
+      error = key + ": there are only " + std::to_string(found.size()) + " of them";
+      return Target{};
+    }
+    return Target{found[static_cast<std::size_t>(index - 1)], nullptr, false};
+  }
+  if (found.size() > 1) {
+    error = ambiguity(cs, key, found, byTitle);
+    return Target{};
+  }
+  return Target{found.front(), nullptr, false};
+}
+
+Target locate(const std::string& key, std::string* error, const Fits& fits = nullptr) {
   auto cs = CurrentScreen::capture();
-  if (!cs.controller && cs.overViews.empty()) {
-    if (error) *error = "no screen is shown";
-    return {};
-  }
-  std::shared_ptr<View> hiddenMatch;
-  // By name: a view that shows wins over one of the same name that does not (pages of a panel
-  // that stay folded away may share the names of the screen's own views).
-  for (const auto& root : roots(cs)) {
-    auto found = findIn(root, [&](const View& v) { return v.name() == key && v.isVisibleOnScreen(); });
-    if (found) return {found, nullptr, false};
-    if (!hiddenMatch) hiddenMatch = findIn(root, [&](const View& v) { return v.name() == key; });
-  }
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return Target{};
+  };
+  if (!cs.controller && cs.overViews.empty()) return fail("no screen is shown");
+  // By name: only views that show count (pages of a panel that stay folded away may share the
+  // names of the screen's own views); several that show are an error naming each by its path.
+  auto named = narrowed(collect(cs, [&](const View& v) { return v.name() == key && v.isVisibleOnScreen(); }), fits);
+  if (named.size() == 1) return {named.front(), nullptr, false};
+  if (named.size() > 1) return fail(ambiguity(cs, key, named, false));
+  const bool hiddenMatch = !collect(cs, [&](const View& v) { return v.name() == key; }).empty();
   for (const auto& item : cs.barItems()) {
     if (item->name() == key) return {nullptr, item, false};
   }
@@ -79,11 +325,20 @@ Target locate(const std::string& key, std::string* error) {
     auto bar = cs.navigation->navigationBar();
     if (auto back = bar->shownBackItem(); back && !back->name().empty() && back->name() == key) return {nullptr, back, true};
   }
-  // By shown title.
-  for (const auto& root : roots(cs)) {
-    auto found = findIn(root, [&](const View& v) { return v.isVisibleOnScreen() && v.shownTitle() == key; });
-    if (found) return {found, nullptr, false};
+  std::string pathError;
+  if (auto target = locatePath(cs, key, pathError, fits)) {
+    if (!target->view) return fail(pathError);
+    return *target;
   }
+  // By shown title (or a segment's).
+  auto titled =
+      narrowed(collect(cs, [&](const View& v) { return shownTitled(v, key) || segmentTitled(v, key) >= 0; }), fits);
+  if (titled.size() == 1) return {titled.front(), nullptr, false, segmentTitled(*titled.front(), key)};
+  if (titled.size() > 1) return fail(ambiguity(cs, key, titled, true));
+  // By the picture a picture-only button or a picture shows.
+  auto pictured = narrowed(collect(cs, [&](const View& v) { return showsPicture(v, key); }), fits);
+  if (pictured.size() == 1) return {pictured.front(), nullptr, false};
+  if (pictured.size() > 1) return fail(ambiguity(cs, key, pictured, true));
   for (const auto& item : cs.barItems()) {
     if (item->shownTitle() == key) return {nullptr, item, false};
   }
@@ -91,20 +346,17 @@ Target locate(const std::string& key, std::string* error) {
     auto bar = cs.navigation->navigationBar();
     if (auto back = bar->shownBackItem(); back && back->shownTitle() == key) return {nullptr, back, true};
   }
-  if (error) {
-    const std::string where = cs.controller ? cs.controller->className() : std::string("the screen");
-    if (hiddenMatch) {
-      *error = key + " is on " + where + " but not shown";
-    } else {
-      *error = "nothing named or titled \"" + key + "\" on " + where;
-    }
-  }
-  return {};
+  if (hiddenMatch) return fail(key + " is on " + screenName(cs) + " but not shown");
+  return fail("nothing named or titled \"" + key + "\" on " + screenName(cs));
 }
+
+}  // namespace
+
+namespace {
 
 std::shared_ptr<TextField> locateField(const std::string& name, Result& result) {
   std::string error;
-  auto target = locate(name, &error);
+  auto target = locate(name, &error, isTextEntry);
   if (!target.view) {
     result = Result::failure(target.item ? name + " is a bar item, not a text field" : error);
     return nullptr;
@@ -120,7 +372,7 @@ std::shared_ptr<TextField> locateField(const std::string& name, Result& result) 
 // A text view of that name (typing goes to text views as to text fields); none, without a
 // failure, when the name is something else.
 std::shared_ptr<TextView> locateTextView(const std::string& name) {
-  auto target = locate(name, nullptr);
+  auto target = locate(name, nullptr, isTextEntry);
   return std::dynamic_pointer_cast<TextView>(target.view);
 }
 
@@ -142,8 +394,9 @@ Result focus(const std::shared_ptr<TextField>& field, const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<View> Driver::findOnScreen(const std::string& nameOrTitle, std::string* error) {
-  auto target = locate(nameOrTitle, error);
+std::shared_ptr<View> Driver::findOnScreen(const std::string& nameOrTitle, std::string* error,
+                                           const std::function<bool(const View&)>& fits) {
+  auto target = locate(nameOrTitle, error, fits);
   if (!target.view && target.item && error) *error = nameOrTitle + " is a bar item";
   return target.view;
 }
@@ -162,8 +415,77 @@ Result Driver::tap(const std::string& nameOrTitle) {
     return Result::success();
   }
   if (!target.view) return Result::failure(error);
+  if (auto control = std::dynamic_pointer_cast<SegmentedControl>(target.view)) {
+    if (target.segment < 0) {
+      return Result::failure(nameOrTitle + " is a segmented control: tap one of its segments (segment " + nameOrTitle +
+                             " INDEX|TITLE, or its title)");
+    }
+    if (!control->canReceiveTouches(&error) || !control->tapSegment(target.segment, &error)) return Result::failure(error);
+    return Result::success();
+  }
   if (!target.view->tap(&error)) return Result::failure(error);
   return Result::success();
+}
+
+Result Driver::tapSegment(const std::string& name, const std::string& indexOrTitle) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string error;
+  auto target = locate(name, &error, isKind<SegmentedControl>);
+  if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
+  auto control = std::dynamic_pointer_cast<SegmentedControl>(target.view);
+  if (!control) return Result::failure(name + " is a " + target.view->className() + ", not a segmented control");
+  long index = -1;
+  for (long i = 0; i < control->numberOfSegments(); ++i)
+    if (control->titleForSegmentAtIndex(i) == indexOrTitle) index = i;
+  if (index < 0) {
+    std::size_t n = 0;
+    auto [end, ec] = std::from_chars(indexOrTitle.data(), indexOrTitle.data() + indexOrTitle.size(), n);
+    if (ec != std::errc() || end != indexOrTitle.data() + indexOrTitle.size() ||
+        n >= static_cast<std::size_t>(control->numberOfSegments())) {
+      std::string titles;
+      for (long i = 0; i < control->numberOfSegments(); ++i) titles += (i ? " | " : "") + control->titleForSegmentAtIndex(i);
+      return Result::failure(name + " has no segment " + indexOrTitle + " (its segments, from 0: " + titles + ")");
+    }
+    index = static_cast<long>(n);
+  }
+  if (!control->canReceiveTouches(&error) || !control->tapSegment(index, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+namespace {
+
+// The view's path among the candidates of its key, as locate() narrows them.
+std::string pathAmongReachable(const std::shared_ptr<View>& view, const std::string& key,
+                               const std::vector<std::shared_ptr<View>>& candidates) {
+  auto reachable = narrowed(candidates, nullptr);
+  const bool among = std::find(reachable.begin(), reachable.end(), view) != reachable.end();
+  return pathAmong(view, key, among ? reachable : candidates);
+}
+
+}  // namespace
+
+std::optional<std::string> Driver::idOf(const std::shared_ptr<View>& view) {
+  if (!view || !view->isVisibleOnScreen()) return std::nullopt;
+  auto cs = CurrentScreen::capture();
+  if (auto cell = std::dynamic_pointer_cast<TableViewCell>(view); cell && view->name().empty()) {
+    const std::string step = rowStepOf(*cell);
+    if (step.empty()) return std::nullopt;
+    auto rows = collect(cs, [&](const View& v) { return v.isVisibleOnScreen() && stepMatches(v, step); });
+    return pathAmongReachable(view, step, rows);
+  }
+  if (!view->name().empty()) {
+    auto named = collect(cs, [&](const View& v) { return v.name() == view->name() && v.isVisibleOnScreen(); });
+    return pathAmongReachable(view, view->name(), named);
+  }
+  const std::string title = view->shownTitle();
+  if (!title.empty()) {
+    auto titled = collect(cs, [&](const View& v) { return shownTitled(v, title); });
+    return pathAmongReachable(view, title, titled);
+  }
+  const std::string picture = pictureKey(*view);
+  if (picture.empty()) return std::nullopt;
+  auto pictured = collect(cs, [&](const View& v) { return showsPicture(v, picture); });
+  return pathAmongReachable(view, picture, pictured);
 }
 
 Result Driver::type(const std::string& name, const std::string& text) {
@@ -263,7 +585,7 @@ std::shared_ptr<TableView> locateTable(const std::string& name, Result& result) 
     return nullptr;
   }
   std::string error;
-  auto target = locate(name, &error);
+  auto target = locate(name, &error, isKind<TableView>);
   if (!target.view) {
     result = Result::failure(target.item ? name + " is a bar item, not a table" : error);
     return nullptr;
@@ -287,7 +609,7 @@ Result Driver::selectRow(const std::string& name, long section, long row) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
   if (!name.empty()) {
     std::string error;
-    auto target = locate(name, &error);
+    auto target = locate(name, &error, isTableOrPicker);
     if (auto picker = std::dynamic_pointer_cast<PickerView>(target.view)) {
       if (!picker->spinToRow(row, section, &error)) return Result::failure(error);
       return Result::success();
@@ -352,7 +674,7 @@ Result Driver::swipeRow(const std::string& name, long section, long row, const s
 Result Driver::followLink(const std::string& name, const std::string& url) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
   std::string error;
-  auto web = std::dynamic_pointer_cast<WebView>(findOnScreen(name, &error));
+  auto web = std::dynamic_pointer_cast<WebView>(findOnScreen(name, &error, isKind<WebView>));
   if (!web) return Result::failure(error.empty() ? name + " is not a web view" : error);
   if (web->pageURL().empty()) return Result::failure(name + " shows no page yet");
   web->clickLink(url);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,12 @@ class View;
 // same app. Each call does its step and returns; the caller turns the run loop (to let
 // appearance calls, completions and replies arrive). While an alert shows, only the alert
 // takes input, as on the phone.
+//
+// A name (or title) that several shown views answer to is an error that lists them by paths
+// that tell them apart; every call takes such a path: steps from the outside in, separated by
+// '/', each the name of an enclosing view or a table row as Row[SECTION,ROW], then the name or
+// title, maybe followed by #N (the N-th, from 1, of those still alike):
+// "Row[2,1]/strTextField", "buyPanel/orderButton", "orderButton#2".
 class Driver {
  public:
   struct Result {
@@ -23,8 +31,11 @@ class Driver {
     static Result failure(std::string message) { return {false, std::move(message)}; }
   };
 
-  // Taps the view or bar item of that name, or else the one whose title shows that text.
+  // Taps the view or bar item of that name, or else the one whose title shows that text (a
+  // segment's title taps that segment).
   static Result tap(const std::string& nameOrTitle);
+  // Taps one segment of the segmented control of that name: by its title or its index from 0.
+  static Result tapSegment(const std::string& name, const std::string& indexOrTitle);
   // Focuses the text field (a tap) unless it is being edited, then types the text character by
   // character through its delegate. A text view takes the text at its end.
   static Result type(const std::string& name, const std::string& text);
@@ -59,11 +70,18 @@ class Driver {
   // as a clicked link (its delegate decides, as for a user's tap).
   static Result followLink(const std::string& name, const std::string& url);
 
+  // The path by which the calls above find this shown view (its name when that is enough, a
+  // table row's cell as Row[S,R]); none for a view with neither name nor title.
+  static std::optional<std::string> idOf(const std::shared_ptr<View>& view);
+
   // The view on screen with that name (or shown title); none, with the reason, otherwise.
-  static std::shared_ptr<View> findOnScreen(const std::string& nameOrTitle, std::string* error = nullptr);
+  // Where several answer to it, `fits` picks among them when it leaves one.
+  static std::shared_ptr<View> findOnScreen(const std::string& nameOrTitle, std::string* error = nullptr,
+                                            const std::function<bool(const View&)>& fits = nullptr);
   template <class T>
   static std::shared_ptr<T> findOnScreen(const std::string& nameOrTitle, std::string* error = nullptr) {
-    return std::dynamic_pointer_cast<T>(findOnScreen(nameOrTitle, error));
+    return std::dynamic_pointer_cast<T>(
+        findOnScreen(nameOrTitle, error, [](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
   }
 };
 

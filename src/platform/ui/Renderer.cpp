@@ -118,6 +118,8 @@ std::vector<std::shared_ptr<BarButtonItem>> CurrentScreen::barItems() const {
   return items;
 }
 
+const std::vector<std::pair<std::string, Renderer::OverlaySource>>& Renderer::overlaySources() { return sources(); }
+
 void Renderer::setOverlaySource(const std::string& id, OverlaySource source) {
   removeOverlaySource(id);
   if (source) sources().emplace_back(id, std::move(source));

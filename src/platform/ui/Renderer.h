@@ -58,12 +58,23 @@ class Renderer {
 
   static std::string render();
   static std::vector<std::string> renderLines();
+  // The same screen as one JSON object (`vorn show --json`): "screen" (class or null), "nav"
+  // ({"line", "title", "back", "left", "right"} or null), "views" (the screen's view trees:
+  // each {"id", "kind", "class", "name", "text", "frame" {x, y, width, height} in window
+  // points, "enabled", "selected", "details", "flags", "children"}; "id" is the name or path the
+  // Driver finds it by, null for a view it cannot name), "tabs" ({"line", "selected", "titles"}
+  // or null), "over" (views on the windows, as "views"), "overlays" (the overlay sources'
+  // lines) and "alert" ({"line", "title", "message", "buttons"} of the top alert, or null).
+  static std::string renderJson();
   // One view and its shown subviews, indented two spaces a level.
   static void renderTree(const View& view, int depth, std::vector<std::string>& lines);
   // `Kind name "text" details flags` of one view.
   static std::string viewLine(const View& view);
   // A view and its shown subviews on one line, separated by "; ".
   static std::string inlineDescription(const View& view);
+
+ private:
+  static const std::vector<std::pair<std::string, OverlaySource>>& overlaySources();
 };
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/records/RecordLists.h"
+
 namespace vorn {
 
 double IndexModuleDataModel::heightForWidth(double width) const {
@@ -22,7 +24,7 @@ const platform::PropertyTable& IndexModuleDataModel::staticPropertyTable() {
           .add("ModuleType", &IndexModuleDataModel::ModuleType)
           .add(
               "Element",
-              [](IndexModuleDataModel& module, const nlohmann::json& value) {
+              [](IndexModuleDataModel& module, const platform::Value& value) {
                 module.Element = recordsFromArray<IndexElementDataModel>(value, NonDictionary::Skip);
               },
               [](const IndexModuleDataModel& module, nlohmann::json& out) {

@@ -29,6 +29,11 @@ class InterpreterTest : public vorn::test::AppTest {
     app.reset();
     AppTest::TearDown();
   }
+  static std::size_t screens(const std::string& text) {
+    std::size_t n = 0;
+    for (auto at = text.find("screen: "); at != std::string::npos; at = text.find("screen: ", at + 1)) ++n;
+    return n;
+  }
   std::string show() {
     out.str("");
     interpreter->runLine("show");
@@ -51,10 +56,20 @@ TEST_F(InterpreterTest, ShowPrintsTheCurrentScreen) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(InterpreterTest, AFailingCommandPrintsAnErrorAndTheRestStillRuns) {
+TEST_F(InterpreterTest, AFailingCommandPrintsAnErrorAndEndsTheRunUnlessToldToKeepGoing) {
   EXPECT_FALSE(interpreter->runLine("tap nothing-here; show"));
   EXPECT_EQ(err.str(), "error: tap: nothing named or titled \"nothing-here\" on DemoHomeScreen\n");
-  EXPECT_NE(out.str().find("screen: DemoHomeScreen"), std::string::npos);
+  EXPECT_EQ(out.str(), "") << "the commands after a failure do not run";
+  EXPECT_EQ(interpreter->exitStatus(), 1);
+
+  std::istringstream script("show\nbogus\nshow\n");
+  EXPECT_FALSE(interpreter->runStream(script));
+  EXPECT_EQ(screens(out.str()), 1u) << out.str();
+
+  interpreter->setKeepGoing(true);
+  out.str("");
+  EXPECT_FALSE(interpreter->runLine("tap nothing-here; show; bogus; show"));
+  EXPECT_EQ(screens(out.str()), 2u) << out.str();
   EXPECT_EQ(interpreter->exitStatus(), 1);
 }
 
@@ -177,6 +192,38 @@ TEST_F(InterpreterTest, LaterLayersAddCommands) {
   EXPECT_EQ(out.str(), "2:a 'b c'\n");
 }
 
+// An app whose reply never comes: a command waits for it up to the bound, then fails as a
+// failure of the app, saying what it waited for.
+class WaitingApp : public vorn::cli::AppHost {
+ public:
+  bool start(const vorn::cli::AppConfig&, std::string&) override { return true; }
+  bool openURL(const std::string&, std::string&) override { return true; }
+  bool receiveRemoteNotification(const platform::Value&, std::string&) override { return true; }
+  void becomeActive() override {}
+  void enterBackground() override {}
+  void terminate() override {}
+  bool busy() const override { return waiting; }
+  std::vector<std::string> transfers() const override {
+    return waiting ? std::vector<std::string>{"POST http://127.0.0.1:9/openapi/rest.do"} : std::vector<std::string>{};
+  }
+  bool waiting = false;
+};
+
+TEST_F(InterpreterTest, ACommandThatLeavesTheAppBusyPastTheBoundFailsSayingWhatItWaitsFor) {
+  WaitingApp waiting;
+  std::ostringstream waitOut;
+  std::ostringstream waitErr;
+  Interpreter stuck(waiting, vorn::cli::ClockMode::Jump, waitOut, waitErr);
+  stuck.setIdleBound(0);
+  EXPECT_TRUE(stuck.runLine("active"));
+  waiting.waiting = true;
+  EXPECT_FALSE(stuck.runLine("active; background"));
+  EXPECT_EQ(waitErr.str(),
+            "error: active: the app is still busy after 0 s, waiting for a reply to POST "
+            "http://127.0.0.1:9/openapi/rest.do\n");
+  EXPECT_EQ(stuck.exitStatus(), vorn::cli::kExitAppFailed);
+}
+
 TEST(InterpreterSplitting, CommandsSplitAtSemicolonsOutsideQuotesAndJson) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Interpreter::splitCommands("show; tap a ;; back"), (V{"show", "tap a", "back"}));
@@ -195,7 +242,7 @@ TEST(VornOptions, ParsesTheDocumentedArgumentsAndRefusesOthers) {
   ASSERT_TRUE(vorn::cli::parseOptions({"--home", "h", "--server", "http://127.0.0.1:8080/", "--width", "375", "-c", "show"},
                                       options, error));
   EXPECT_EQ(options.home, "h");
-  EXPECT_EQ(options.server, "http://127.0.0.1:8080/");
+  EXPECT_EQ(options.server.value_or(""), "http://127.0.0.1:8080/");
   EXPECT_EQ(options.width, 375);
   EXPECT_EQ(options.commands.value_or(""), "show");
   EXPECT_EQ(vorn::cli::Options().home, "vorn-home");
@@ -210,6 +257,12 @@ TEST(VornOptions, ParsesTheDocumentedArgumentsAndRefusesOthers) {
       {{"--home"}, "--home needs a value"},
       {{"--clock", "slow"}, "--clock must be jump or real, not slow"},
       {{"--frobnicate"}, "unknown argument --frobnicate"},
+      {{"--server", ""}, "--server needs an address such as http://127.0.0.1:18080/openapi/ (leave --server out to "
+                         "start the local marketplace)"},
+      {{"--server", "127.0.0.1:8080"}, "--server needs an http:// or https:// address, not 127.0.0.1:8080"},
+      {{"--home", ""}, "--home needs a folder"},
+      {{"--now", "2026-02-30 10:00:00"}, "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"2026-02-30 10:00:00\""},
+      {{"--now", "yesterday"}, "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"yesterday\""},
   };
   for (const auto& c : bad) {
     vorn::cli::Options o;

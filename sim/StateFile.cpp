@@ -1,0 +1,177 @@
+#include "sim/StateFile.h"
+
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/MarketplaceState.h"
+
+namespace vorn::sim {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS collections (name TEXT PRIMARY KEY, json TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS logins (token TEXT PRIMARY KEY, user_id TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS facts (name TEXT PRIMARY KEY, value TEXT NOT NULL);";
+
+// One prepared statement, finalised at the end of its scope.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) == SQLITE_OK; }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return ok_; }
+  void bind(int index, const std::string& text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  int step() { return sqlite3_step(statement_); }
+  void reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  std::string text(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+  bool ok_ = false;
+};
+
+std::string dumped(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+StateFile::~StateFile() {
+  if (db_) sqlite3_close(db_);
+}
+
+bool StateFile::open(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = "cannot open the state file " + path.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+    return false;
+  }
+  // Login tokens are in it: for the user alone.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ec);
+  sqlite3_busy_timeout(db_, 2000);
+  char* message = nullptr;
+  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    error = "cannot use the state file " + path.string() + ": " + (message ? message : sqlite3_errmsg(db_));
+    sqlite3_free(message);
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+bool StateFile::holdsState() const {
+  Statement count(db_, "SELECT count(*) FROM collections");
+  return count.ok() && count.step() == SQLITE_ROW && count.text(0) != "0";
+}
+
+std::optional<long long> StateFile::seedShift() const {
+  Statement fact(db_, "SELECT value FROM facts WHERE name = 'seedShift'");
+  if (!fact.ok() || fact.step() != SQLITE_ROW) return std::nullopt;
+  try {
+    return std::stoll(fact.text(0));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+bool StateFile::restore(MarketplaceState& state, std::string& error) {
+  Statement collections(db_, "SELECT name, json FROM collections");
+  if (!collections.ok()) {
+    error = "cannot read the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
+    return false;
+  }
+  int step = 0;
+  while ((step = collections.step()) == SQLITE_ROW) {
+    const std::string name = collections.text(0);
+    std::string text = collections.text(1);
+    auto value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded()) {
+      error = "the state file " + path_.string() + " holds a collection \"" + name + "\" that is not JSON";
+      return false;
+    }
+    state.setCollection(name, std::move(value));
+    written_[name] = std::move(text);
+  }
+  if (step != SQLITE_DONE) {
+    error = "cannot read the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
+    return false;
+  }
+  Statement logins(db_, "SELECT token, user_id FROM logins");
+  std::map<std::string, std::string> tokens;
+  while (logins.ok() && logins.step() == SQLITE_ROW) tokens[logins.text(0)] = logins.text(1);
+  state.setLoginTokens(std::move(tokens));
+  state.takeTouched();
+  state.takeLoginsChanged();
+  return true;
+}
+
+bool StateFile::saveAll(MarketplaceState& state, long long seedShift, std::string& error) {
+  if (!write(state, true, error)) return false;
+  Statement fact(db_, "INSERT OR REPLACE INTO facts (name, value) VALUES ('seedShift', ?)");
+  fact.bind(1, std::to_string(seedShift));
+  if (!fact.ok() || fact.step() != SQLITE_DONE) {
+    error = "cannot write the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+bool StateFile::saveChanges(MarketplaceState& state, std::string& error) { return write(state, false, error); }
+
+bool StateFile::write(MarketplaceState& state, bool everything, std::string& error) {
+  std::map<std::string, std::string> changed;
+  const auto touched = state.takeTouched();
+  for (const auto& name : everything ? state.collectionNames() : std::vector<std::string>(touched.begin(), touched.end())) {
+    if (!state.hasCollection(name)) continue;
+    std::string text = dumped(state.collection(name));
+    auto it = written_.find(name);
+    if (it == written_.end() || it->second != text) changed[name] = std::move(text);
+  }
+  state.takeTouched();  // reading the collections above touched them again
+  const bool logins = state.takeLoginsChanged() || everything;
+  if (changed.empty() && !logins) return true;
+
+  auto fail = [&] {
+    error = "cannot write the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  };
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  Statement put(db_, "INSERT OR REPLACE INTO collections (name, json) VALUES (?, ?)");
+  if (!put.ok()) return fail();
+  for (const auto& [name, text] : changed) {
+    put.bind(1, name);
+    put.bind(2, text);
+    if (put.step() != SQLITE_DONE) return fail();
+    put.reset();
+  }
+  if (logins) {
+    if (sqlite3_exec(db_, "DELETE FROM logins", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    Statement login(db_, "INSERT INTO logins (token, user_id) VALUES (?, ?)");
+    if (!login.ok()) return fail();
+    for (const auto& [token, user] : state.loginTokens()) {
+      login.bind(1, token);
+      login.bind(2, user);
+      if (login.step() != SQLITE_DONE) return fail();
+      login.reset();
+    }
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  for (auto& [name, text] : changed) written_[name] = std::move(text);
+  return true;
+}
+
+}  // namespace vorn::sim

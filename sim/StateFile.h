@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace vorn::sim {
+
+class MarketplaceState;
+
+// The marketplace's state kept between runs in a SQLite file: each collection as its JSON text,
+// the login tokens, and the facts of the store (how far the seeded times were moved). Saving
+// writes only the collections whose text changed, in one transaction. Used under the
+// marketplace's state lock, one thread at a time.
+class StateFile {
+ public:
+  StateFile() = default;
+  ~StateFile();
+  StateFile(const StateFile&) = delete;
+  StateFile& operator=(const StateFile&) = delete;
+
+  // Opens (or creates) the file. False, with the reason, when it cannot be used.
+  bool open(const std::filesystem::path& path, std::string& error);
+  const std::filesystem::path& path() const { return path_; }
+  // Whether the file holds a state yet (none on a first run).
+  bool holdsState() const;
+  // The seconds the seeded times were moved by when the state was first made.
+  std::optional<long long> seedShift() const;
+
+  // Puts the stored collections over those of `state` (seeded ones the file does not hold yet
+  // stay as they are) and the stored login tokens in place of its own.
+  bool restore(MarketplaceState& state, std::string& error);
+  // Writes the whole state and the seed shift (a first run).
+  bool saveAll(MarketplaceState& state, long long seedShift, std::string& error);
+  // Writes the collections touched since the last save whose text changed, and the tokens when
+  // they changed.
+  bool saveChanges(MarketplaceState& state, std::string& error);
+
+ private:
+  bool write(MarketplaceState& state, bool everything, std::string& error);
+
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  std::map<std::string, std::string> written_;  // each collection's text as last written or read
+};
+
+}  // namespace vorn::sim

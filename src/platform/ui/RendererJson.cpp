@@ -1,0 +1,124 @@
+// The current screen as JSON (`vorn show --json`), for programs that read what `show` prints.
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+using nlohmann::json;
+
+bool shown(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+
+json frameOf(const View& view) {
+  const Rect r = view.convertRect(view.bounds(), nullptr);
+  return {{"x", r.origin.x}, {"y", r.origin.y}, {"width", r.size.width}, {"height", r.size.height}};
+}
+
+// The view and its shown subviews, as the text renderer walks them.
+void addView(const std::shared_ptr<View>& view, json& into) {
+  if (!shown(*view)) return;
+  ViewDescription d;
+  view->describe(d);
+  if (d.transparent) {
+    for (const auto& child : view->subviews()) addView(child, into);
+    return;
+  }
+  json node = json::object();
+  auto id = Driver::idOf(view);
+  node["id"] = id ? json(*id) : json(nullptr);
+  node["kind"] = d.kind.empty() ? view->className() : d.kind;
+  node["class"] = view->className();
+  node["name"] = view->name().empty() ? json(nullptr) : json(view->name());
+  node["text"] = d.text ? json(*d.text) : json(nullptr);
+  if (!d.line.empty()) node["line"] = d.line;
+  node["frame"] = frameOf(*view);
+  auto control = std::dynamic_pointer_cast<Control>(view);
+  node["enabled"] = control ? control->isEnabled() : view->isUserInteractionEnabled();
+  node["selected"] = control && control->isSelected();
+  node["details"] = d.details;
+  node["flags"] = d.flags;
+  json children = json::array();
+  if (d.showSubviews) {
+    for (const auto& child : view->subviews()) addView(child, children);
+  }
+  node["children"] = std::move(children);
+  into.push_back(std::move(node));
+}
+
+json itemOf(const std::shared_ptr<BarButtonItem>& item) {
+  return {{"name", item->name().empty() ? json(nullptr) : json(item->name())}, {"title", item->shownTitle()},
+          {"line", item->describe()}};
+}
+
+}  // namespace
+
+std::string Renderer::renderJson() {
+  Window::layoutAndDisplayAll();
+  auto cs = CurrentScreen::capture();
+  json screen = json::object();
+  screen["screen"] = cs.controller ? json(cs.controller->className()) : json(nullptr);
+  screen["nav"] = nullptr;
+  if (cs.navigation) {
+    auto bar = cs.navigation->navigationBar();
+    ViewDescription d;
+    bar->describe(d);
+    json nav = {{"line", d.line}};
+    auto top = bar->topItem();
+    nav["title"] = top ? json(top->title()) : json(nullptr);
+    auto back = bar->shownBackItem();
+    nav["back"] = back ? json(back->shownTitle()) : json(nullptr);
+    nav["left"] = json::array();
+    nav["right"] = json::array();
+    if (top) {
+      for (const auto& item : top->leftBarButtonItems()) nav["left"].push_back(itemOf(item));
+      for (const auto& item : top->rightBarButtonItems()) nav["right"].push_back(itemOf(item));
+    }
+    screen["nav"] = std::move(nav);
+  }
+  json views = json::array();
+  for (const auto& v : cs.screenViews) addView(v, views);
+  screen["views"] = std::move(views);
+  screen["tabs"] = nullptr;
+  if (cs.tabs) {
+    json tabs = {{"line", viewLine(*cs.tabs->tabBar())}, {"selected", cs.tabs->selectedIndex()}};
+    json titles = json::array();
+    for (const auto& controller : cs.tabs->viewControllers()) {
+      auto title = controller->tabBarItem()->title();
+      titles.push_back(title.empty() ? controller->title() : title);
+    }
+    tabs["titles"] = std::move(titles);
+    screen["tabs"] = std::move(tabs);
+  }
+  json over = json::array();
+  for (const auto& v : cs.overViews) addView(v, over);
+  screen["over"] = std::move(over);
+  std::vector<std::string> overlays;
+  for (const auto& [id, source] : overlaySources()) source(overlays);
+  screen["overlays"] = overlays;
+  screen["alert"] = nullptr;
+  if (auto alert = AlertStack::top()) {
+    json buttons = json::array();
+    for (int i = 0; i < alert->numberOfButtons(); ++i) buttons.push_back(alert->buttonTitleAtIndex(i));
+    auto view = std::dynamic_pointer_cast<AlertView>(alert);
+    screen["alert"] = {{"line", alert->renderLine()},
+                       {"title", alert->title()},
+                       {"message", view ? json(view->message()) : json(nullptr)},
+                       {"buttons", std::move(buttons)}};
+  }
+  return screen.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace ui

@@ -1,0 +1,267 @@
+// The vorn program as a person scripts it: the local marketplace it starts keeps its state in the
+// home folder, failures end the run with a message and an exit status, and scripts check
+// themselves.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "ScreenText.h"
+#include "VornProgram.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+namespace {
+
+constexpr const char* kStart = "2026-01-15 10:00:00";
+constexpr const char* kGuide = "swipe scrollView left; swipe scrollView left; swipe scrollView left; ";
+constexpr const char* kLogin =
+    "tab 3; login; type userName buyer01; type userPwd Buyer#2026; tap loginButton; wait 3; ";
+
+class VornToolTest : public AppTest {
+ protected:
+  // Runs vorn with the home folder of that name and the local marketplace, its clock at kStart.
+  VornRun vorn(const std::string& args, const std::string& appHome = "app") {
+    const auto outFile = home() / "out.txt";
+    const auto errFile = home() / "err.txt";
+    const std::string command = std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) +
+                                " --now " + shellQuoted(kStart) + " " + args + " < /dev/null > " +
+                                shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
+    const int raw = std::system(command.c_str());
+    VornRun run;
+    run.exited = WIFEXITED(raw);
+    run.exitStatus = run.exited ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(outFile);
+    run.err = slurp(errFile);
+    return run;
+  }
+  VornRun commands(const std::string& line, const std::string& appHome = "app") {
+    return vorn("-c " + shellQuoted(line), appHome);
+  }
+  static std::string script(const std::string& name) { return std::string(VORN_SCRIPTS) + "/scripts/" + name; }
+};
+
+TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
+  const auto notAFolder = home() / "a-file";
+  std::ofstream(notAFolder) << "x";
+  struct Case {
+    std::string args;
+    int status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"--width 400 -c show", 2, "error: --width must be 320, 375 or 414, not 400\n"},
+      {"--server '' -c show", 2, "error: --server needs an address"},
+      {"--server http://127.0.0.1:1/openapi/ -c show", 3,
+       "error: the marketplace at http://127.0.0.1:1/openapi/ cannot be reached"},
+      {"--push '[1]' -c show", 2, "error: --push needs a JSON object, not [1]"},
+      {"--script /nonexistent/flow.vorn", 2, "error: cannot read the script /nonexistent/flow.vorn"},
+      {"--home " + shellQuoted(notAFolder.string()) + " -c show", 3, "error: the home folder " + notAFolder.string()},
+      {"-c " + shellQuoted("open http://m.vorn.test/; show"), 1, "error: open: the app does not open http://m.vorn.test/"},
+      {"-c " + shellQuoted("bogus; show"), 1, "error: unknown command bogus"},
+      {"-c " + shellQuoted("expect 不在屏幕上; show"), 1, "error: expect: the screen does not show \"不在屏幕上\"; it is:\n  | screen: "},
+      {"-c " + shellQuoted("expect-not 首页; show"), 1, "error: expect-not: the screen shows \"首页\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto run = vorn(c.args);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitStatus, c.status) << run.err;
+    EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << run.err;
+    EXPECT_EQ(run.out.find("screen:"), std::string::npos) << "nothing after the failure ran";
+  }
+}
+
+TEST_F(VornToolTest, KeepGoingRunsTheScriptToItsEndAndStillFails) {
+  const auto run = vorn("--keep-going -c " + shellQuoted("tap nothing-here; expect 没有; show"));
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_TRUE(has(run.err, "error: tap: nothing named or titled \"nothing-here\"")) << run.err;
+  EXPECT_TRUE(has(run.err, "error: expect: the screen does not show \"没有\"")) << run.err;
+  EXPECT_TRUE(has(run.out, "screen: IndexStartViewController")) << run.out;
+}
+
+TEST_F(VornToolTest, VersionAndHelpTellWhatTheProgramAndEachCommandDo) {
+  const auto version = vorn("--version");
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out.rfind("vorn ", 0), 0u) << version.out;
+  const auto usage = vorn("--help");
+  EXPECT_EQ(usage.exitStatus, 0);
+  for (const char* part : {"--fresh", "--now", "--keep-going", "Exit status", "  segment NAME INDEX|TITLE\n",
+                           "  expect TEXT\n", "  pay alipay success|fail|cancel\n"})
+    EXPECT_TRUE(has(usage.out, part)) << part;
+  const auto help = commands("help expect-not; help bogus");
+  EXPECT_EQ(help.exitStatus, 1);
+  EXPECT_EQ(help.out.rfind("expect-not TEXT\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "error: help: no command bogus (help lists them)\n");
+}
+
+TEST_F(VornToolTest, ShowJsonGivesEachViewItsIdKindTextFrameAndState) {
+  const auto run = commands("show --json");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto screen = nlohmann::json::parse(run.out);
+  EXPECT_EQ(screen["screen"], "IndexStartViewController");
+  EXPECT_EQ(screen["nav"]["right"][0]["name"], "QRItem");
+  EXPECT_EQ(screen["tabs"]["titles"].size(), 4u) << screen["tabs"].dump();
+  EXPECT_EQ(screen["tabs"]["selected"], 0);
+  // The banner's first picture, found by walking the tree as another program would.
+  std::optional<nlohmann::json> banner;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& views) {
+    for (const auto& view : views) {
+      if (view.value("id", "") == "cyclePage" && !banner) banner = view;
+      if (view.contains("children")) find(view["children"]);
+    }
+  };
+  find(screen["views"]);
+  ASSERT_TRUE(banner) << run.out.substr(0, 2000);
+  EXPECT_EQ((*banner)["kind"], "ImageView");
+  EXPECT_EQ((*banner)["frame"]["width"], 320.0);
+  EXPECT_EQ((*banner)["frame"]["height"], 128.0);
+  EXPECT_FALSE((*banner)["selected"].get<bool>());
+  EXPECT_TRUE((*banner)["text"].is_null());
+}
+
+TEST_F(VornToolTest, ASecondRunWithTheSameHomeGoesOnWhereTheFirstStopped) {
+  const std::string order = "open \"bVorn://LoKitQR?OrderId=2026121300104&ServiceType=1\"; wait 1; ";
+  const auto first = commands(std::string(kGuide) + kLogin + order +
+                              "expect 0.69; tap accountButton; wait 1; type textField 135790; wait 1; alert 确定; wait 1; "
+                              "expect 付款完成，等待发货");
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+
+  // Still logged in, the order paid: the marketplace kept both, and the app its login.
+  const auto second = commands(order + "show");
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_TRUE(has(second.out, "该订单您无法支付") || has(second.out, "付款完成，等待发货")) << second.out;
+  EXPECT_FALSE(has(second.out, "screen: PaymentViewController")) << second.out;
+
+  // --fresh starts both over: the guide shows, and the order can be paid again after a login.
+  const auto fresh = vorn("--fresh -c " + shellQuoted(std::string(kGuide) + kLogin + order + "show"));
+  ASSERT_EQ(fresh.exitStatus, 0) << fresh.err;
+  EXPECT_TRUE(has(fresh.out, "screen: PaymentViewController")) << fresh.out;
+}
+
+TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {
+  const auto first = vorn("--script " + shellQuoted(script("gesture-unlock.vorn")), "one");
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  const auto second = vorn("--script " + shellQuoted(script("gesture-unlock.vorn")), "two");
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_EQ(first.out, second.out);
+  // The pattern drawn on the lock took it away: the me tab shows, nothing over it.
+  EXPECT_TRUE(has(first.out, "screen: MeInfoCenterController")) << first.out;
+  EXPECT_FALSE(has(first.out, "MeGusturePassWordLoginController")) << first.out;
+}
+
+TEST_F(VornToolTest, AnAlertThatFollowsAReplyIsThereOnEveryRun) {
+  std::string shown;
+  for (const char* run : {"one", "two", "three"}) {
+    const auto result = vorn("--script " + shellQuoted(script("order-assistant.vorn")), run);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    if (shown.empty()) shown = result.out;
+    EXPECT_EQ(result.out, shown) << run;
+  }
+  EXPECT_EQ(shown.rfind("screen: MessageUserUnlockViewController", 0), 0u) << shown;
+}
+
+TEST_F(VornToolTest, ASellersStoredUnlockMessageAlertsOnEveryRunOnceItsTimeHasCome) {
+  // The seeded message is dated five minutes after the start, as the seed has it.
+  const std::string line = std::string(kGuide) +
+                           "tab 3; login; type userName seller02; type userPwd Seller#2026; tap loginButton; wait 400; "
+                           "active; wait 3; alert 确定; show";
+  std::string shown;
+  for (const char* run : {"one", "two", "three"}) {
+    const auto result = commands(line, run);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    if (shown.empty()) shown = result.out;
+    EXPECT_EQ(result.out, shown) << run;
+  }
+  EXPECT_EQ(shown.rfind("screen: MessageUserUnlockViewController", 0), 0u) << shown;
+}
+
+TEST_F(VornToolTest, ANameSeveralViewsShareIsAnErrorListingPathsAndAPathReachesEachOne) {
+  const std::string orders = std::string(kGuide) + kLogin + "tap orderButton201; tap 已付款; ";
+  const auto ambiguous = commands(orders + "tap 客服");
+  EXPECT_EQ(ambiguous.exitStatus, 1);
+  EXPECT_EQ(ambiguous.err,
+            "error: tap: \"客服\" is the title of 3 views on OrderViewController; say which: Row[2,0]/客服, Row[1,0]/客服, "
+            "Row[0,0]/客服\n");
+  const auto byPath = commands(orders + "tap Row[1,0]/客服; wait 1; show", "path");
+  ASSERT_EQ(byPath.exitStatus, 0) << byPath.err;
+  EXPECT_TRUE(has(byPath.out, "screen: ChatDetailViewController")) << byPath.out;
+  EXPECT_EQ(commands(orders + "tap Row[7,0]/客服", "nowhere").err,
+            "error: tap: nothing named or titled \"Row[7,0]/客服\" on OrderViewController\n");
+}
+
+TEST_F(VornToolTest, SegmentTapsOneSegmentByTitleOrIndex) {
+  const std::string fill = std::string(kGuide) + kLogin +
+                           "open \"bVorn://GoodDetail?id=YX26010004&ServiceType=2\"; wait 1; tap paymentButton; wait 1; ";
+  const auto run = commands(fill + "segment qtySegment +; show; segment qtySegment 2; show; segment qtySegment 0; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(has(shown[0], "SegmentedControl qtySegment \"- | 2 | +\"") && has(shown[0], "totalPriceLabel \"120.00\""))
+      << shown[0];
+  // A title wins over an index: "2" is the middle segment's title now (it changes nothing).
+  EXPECT_TRUE(has(shown[1], "SegmentedControl qtySegment \"- | 2 | +\"")) << shown[1];
+  EXPECT_TRUE(has(shown[2], "SegmentedControl qtySegment \"- (disabled) | 1 | +\"")) << shown[2];
+
+  EXPECT_EQ(commands(fill + "segment qtySegment 5", "five").err,
+            "error: segment: qtySegment has no segment 5 (its segments, from 0: - | 1 | +)\n");
+  EXPECT_EQ(commands(fill + "tap qtySegment", "whole").err,
+            "error: tap: qtySegment is a segmented control: tap one of its segments (segment qtySegment INDEX|TITLE, or "
+            "its title)\n");
+}
+
+TEST_F(VornToolTest, ALaunchFromAPushOpensWhatItNames) {
+  const auto run = vorn("--push " +
+                        shellQuoted(R"({"aps":{"alert":{"title":"系统公告","body":"春节期间提现顺延"}},"msgCategory":3,"msgId":"n-launch-1"})") +
+                        " -c " + shellQuoted("wait 1; show"));
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("screen: MessageListViewController\nnav: \"公告消息\"", 0), 0u) << run.out;
+  EXPECT_TRUE(has(run.out, "tabs: [首页] [分类] [消息]*")) << run.out;
+}
+
+TEST_F(VornToolTest, AlipayAnswersThePaymentItWasHandedOnce) {
+  const std::string sheet = std::string(kGuide) + kLogin +
+                            "open \"bVorn://LoKitQR?OrderId=2026121300101&ServiceType=1\"; wait 1; tap aLiPayButton; wait 1; ";
+  EXPECT_EQ(commands(std::string(kGuide) + "pay alipay success", "unasked").err,
+            "error: pay: Alipay was asked to pay no order (choose Alipay on the payment sheet first)\n");
+
+  const auto cancelled = commands(sheet + "pay alipay cancel; wait 1; show", "cancel");
+  ASSERT_EQ(cancelled.exitStatus, 0) << cancelled.err;
+  EXPECT_FALSE(has(cancelled.out, "支付成功")) << cancelled.out;
+
+  const auto paid = commands(sheet + "pay alipay success; wait 1; expect 支付成功; alert 确定; wait 1; show; pay alipay success");
+  EXPECT_EQ(paid.exitStatus, 1);
+  EXPECT_TRUE(has(paid.out, "付款完成，等待发货")) << "the marketplace took Alipay's notice: " << paid.out;
+  EXPECT_EQ(paid.err, "error: pay: Alipay was asked to pay no order (choose Alipay on the payment sheet first)\n")
+      << "it answers a payment once";
+}
+
+TEST_F(VornToolTest, TheSignInServiceAnswersTheLoginTheAppAskedFor) {
+  const std::string loginScreen = std::string(kGuide) + "tab 3; login; ";
+  EXPECT_EQ(commands(loginScreen + "signin qq QQ-OPEN-10001", "unasked").err,
+            "error: signin: QQ was asked for no sign-in (tap the QQ button of the login screen first)\n");
+  const auto run = commands(loginScreen + "tap qqLoginBtn; wait 1; signin qq cancel; wait 1; show; tap qqLoginBtn; "
+                                          "wait 1; signin qq QQ-OPEN-10001; wait 3; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 2u) << run.out;
+  EXPECT_TRUE(has(shown[0], "screen: MeLoginController") && has(shown[0], "warning: \"QQ授权失败\"")) << shown[0];
+  EXPECT_TRUE(has(shown[1], "screen: MeInfoCenterController") && has(shown[1], "Label userNameLabel \"buyer01\""))
+      << shown[1];
+}
+
+TEST_F(VornToolTest, TheTradePasswordTypedShowsAsDots) {
+  const auto run = commands(std::string(kGuide) + kLogin +
+                            "select tableView 1 1; wait 1; select tableView 0 0; wait 1; type inputTextFeild 135; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(has(run.out, "TextField inputTextFeild \"•••\" secure editing")) << run.out;
+  EXPECT_FALSE(has(run.out, "\"135\"")) << run.out;
+}
+
+}  // namespace
+}  // namespace vorn::test
