@@ -9,9 +9,12 @@
 #include "account/register/RegisterScenes.h"
 #include "account/security/SecurityScenes.h"
 #include "catalogue/CategoryViewCell.h"
+#include "catalogue/records/DataGameListModel.h"
 #include "chat/ChatScenes.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
+#include "foundation/app/RoutedScreens.h"
 #include "shell/MainTabBarController.h"
 #include "shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
@@ -41,18 +44,31 @@ namespace vorn {
 
 namespace {
 
+// The kind of goods that stands for all of them.
+constexpr int kEveryKind = 14;
+
 struct Tab {
   const char* storyboard;
   const char* scene;
   const char* title;
+  void (*handOver)(const std::shared_ptr<ui::ViewController>& root);  // or none
 };
+
+// The category tab is the game chooser over every kind of goods.
+void chooseAmongEveryKind(const std::shared_ptr<ui::ViewController>& root) {
+  if (auto choose = handOverTo<ChooseGoodsScreen>(root)) {
+    auto everyKind = std::make_shared<DataGameListModel>();
+    everyKind->basictype = platform::Value(kEveryKind);
+    choose->model = everyKind;
+  }
+}
 
 // Tab 0 must be the home page and tab 2 the message centre: other screens rely on both.
 const Tab kTabs[] = {
-    {"Main", "IndexStartViewController", "首页"},
-    {"Main", "CategoryViewController", "分类"},
-    {"Messages", "MessageViewController", "消息"},
-    {"MyVorn", "MeInfoCenterController", "我的"},
+    {"Main", "IndexStartViewController", "首页", nullptr},
+    {"Main", "ChooseGoodsViewController", "分类", chooseAmongEveryKind},
+    {"Messages", "MessageViewController", "消息", nullptr},
+    {"MyVorn", "MeInfoCenterController", "我的", nullptr},
 };
 
 // What the launch screen looks like: a plain white view.
@@ -71,6 +87,7 @@ std::shared_ptr<ui::ViewController> makeTabBar() {
   for (const auto& tab : kTabs) {
     auto root = ui::Storyboard::storyboardWithName(tab.storyboard)->instantiateViewControllerWithIdentifier(tab.scene);
     if (!root) root = std::make_shared<TabShellScreen>(tab.scene, tab.title);
+    if (tab.handOver) tab.handOver(root);
     auto stack = ui::NavigationController::withRoot(root);
     stack->tabBarItem()->setTitle(tab.title);
     stacks.push_back(stack);

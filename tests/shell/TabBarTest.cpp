@@ -58,7 +58,7 @@ class TabBarTest : public ShellTest {
 TEST_F(TabBarTest, FourTabsWithTheirIconsTintAndTheCoordinatorsTabBar) {
   const auto stacks = tabs->viewControllers();
   ASSERT_EQ(stacks.size(), 4u);
-  const char* roots[] = {"IndexStartViewController", "CategoryViewController", "MessageViewController",
+  const char* roots[] = {"IndexStartViewController", "ChooseGoodsViewController", "MessageViewController",
                          "MeInfoCenterController"};
   for (std::size_t i = 0; i < stacks.size(); ++i) {
     SCOPED_TRACE(i);

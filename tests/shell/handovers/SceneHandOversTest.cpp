@@ -78,7 +78,6 @@ const std::vector<Scene>& appScenes() {
       {"LoginAndSign", "phoneBindedShow", {}},
       {"Main", "BaseWebViewController", {takes<BaseWebViewController>("BaseWebViewController")}},
       {"Main", "CategoryChooseController", {}},
-      {"Main", "CategoryViewController", {}},
       {"Main", "ChooseGoodsViewController", {takes<ChooseGoodsScreen>("ChooseGoodsScreen")}},
       {"Main", "CommodityDetailViewController", {takes<CommodityDetailScreen>("CommodityDetailScreen")}},
       {"Main", "CommodityListController", {takes<CommodityListScreen>("CommodityListScreen")}},
