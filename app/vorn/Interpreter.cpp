@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Date.h"
+#include "platform/core/Json.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Renderer.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr double kIoGrace = 30.0;  // real seconds a command may wait for I/O in flight
 constexpr double kWaitSlice = 0.1;  // app seconds between looks at I/O during `wait`
+constexpr double kMaxWait = 30 * 24 * 3600;  // the longest `wait`: 30 days, past every lifetime the app keeps
 
 std::string trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r\n");
@@ -167,6 +169,11 @@ std::map<std::string, Interpreter::Handler>& commands() {
            error = "not a number of seconds: " + c.words[0];
            return false;
          }
+         if (seconds > kMaxWait) {
+           error = "wait is at most " + std::to_string(static_cast<long long>(kMaxWait)) + " seconds (30 days): " +
+                   c.words[0];
+           return false;
+         }
          in.wait(seconds);
          return true;
        }},
@@ -179,12 +186,12 @@ std::map<std::string, Interpreter::Handler>& commands() {
        [](Interpreter& in, const Interpreter::Call& c, std::string& error) {
          if (!needs(c, 1, "push JSON", error)) return false;
          auto text = textArgument(c.rest);
-         auto json = nlohmann::json::parse(text, nullptr, false);
-         if (json.is_discarded() || !json.is_object()) {
+         auto json = platform::parseJson(text);
+         if (!json || !json->is_object()) {
            error = "not a JSON object: " + text;
            return false;
          }
-         return in.app().receiveRemoteNotification(platform::Value(std::move(json)), error);
+         return in.app().receiveRemoteNotification(platform::Value(std::move(*json)), error);
        }},
       {"active",
        [](Interpreter& in, const Interpreter::Call&, std::string&) {
@@ -354,7 +361,14 @@ void Interpreter::wait(double seconds) {
   auto* clock = platform::manualClock();
   const double target = clock->now() + seconds;
   while (clock->now() < target) {
-    clock->advance(std::min(kWaitSlice, target - clock->now()));
+    double step = std::min(kWaitSlice, target - clock->now());
+    // Slices in which nothing can happen (no I/O, no task, no timer due) pass at once, so that a
+    // long wait costs what its timers cost; the slices that follow start where they would have.
+    if (!app_.busy() && loop.pendingTaskCount() == 0) {
+      const double quiet = std::min(loop.nextTimerDeadline(), target) - clock->now();
+      if (quiet > 2 * kWaitSlice) step = std::floor(quiet / kWaitSlice - 1) * kWaitSlice;
+    }
+    clock->advance(step);
     settle();
   }
 }

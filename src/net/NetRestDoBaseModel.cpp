@@ -11,6 +11,7 @@
 
 #include "foundation/HandleHelp.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/AccessPairStore.h"
 #include "net/NetRequestManage.h"
 #include "net/NetStackHandle.h"
 #include "net/ReplyStatusObserver.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr long long kAccessPairLifetime = 300;
 constexpr unsigned long kExchangeRetryCount = 3;
-constexpr const char* kTokenKey = "tokenKey";
 constexpr const char* kAccessTokenKey = "accessTokenKey";
 constexpr const char* kAccessSecretKey = "accessSecretKey";
 constexpr const char* kAccessTimeKey = "accessTimeKey";
@@ -356,18 +356,15 @@ void NetRestDoBaseModel::renewAccessTokenAfterRefusal(unsigned long retryCount) 
       retryCount,
       [](const std::string& token, const std::string& secret) {
         if (secret.empty()) return;  // as a fetch before a request: a pair without a secret signs nothing
-        auto defaults = platform::UserDefaults::standard();
-        defaults->setObject(
-            platform::Json{{kAccessTokenKey, token}, {kAccessSecretKey, secret}, {kAccessTimeKey, nowSeconds()}},
-            kTokenKey);
-        defaults->synchronize();
+        AccessPairStore::store(
+            platform::Json{{kAccessTokenKey, token}, {kAccessSecretKey, secret}, {kAccessTimeKey, nowSeconds()}});
       },
       nullptr);
 }
 
 platform::Value NetRestDoBaseModel::getAccessToken() {
   if (!accessTokenDic.isObject()) accessTokenDic = platform::Json::object();
-  return platform::UserDefaults::standard()->dictionaryForKey(kTokenKey);
+  return AccessPairStore::stored();
 }
 
 void NetRestDoBaseModel::setAccessTokenDicWithAccessToken(const std::string& token, const std::string& secret) {
@@ -378,11 +375,7 @@ void NetRestDoBaseModel::setAccessTokenDicWithAccessToken(const std::string& tok
   accessTokenDic = std::move(record);
 }
 
-void NetRestDoBaseModel::saveAccessToken() {
-  auto defaults = platform::UserDefaults::standard();
-  defaults->setObject(accessTokenDic, kTokenKey);
-  defaults->synchronize();
-}
+void NetRestDoBaseModel::saveAccessToken() { AccessPairStore::store(accessTokenDic); }
 
 void NetRestDoBaseModel::cleanAccesstoken() {
   accessTokenDic = platform::Json{{kAccessTokenKey, ""}, {kAccessSecretKey, ""}, {kAccessTimeKey, 0}};

@@ -64,6 +64,8 @@ class RunLoop {
 
   std::size_t pendingTaskCount() const;
   std::size_t timerCount() const;
+  // When the next timer falls due, in seconds of the clock; +inf when no timer is scheduled.
+  double nextTimerDeadline() const;
   // Drops every task and timer (between tests).
   void reset();
 
@@ -76,7 +78,6 @@ class RunLoop {
   void drainTasks();
   void insertTimer(const TimerHandle& t);
   void removeTimer(Timer* t);
-  double nextTimerDeadline() const;  // +inf when none
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

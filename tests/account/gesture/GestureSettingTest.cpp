@@ -70,7 +70,7 @@ TEST_F(GestureSettingTest, AFirstPatternNeedsFourPointsTwiceAndTurnsTheLockOn) {
   EXPECT_FALSE(flow());
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(reloads, 1) << "the user centre's table is refreshed";
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), "0125");
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord("0125", kUid));
   EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId(kUid));
 }
 
@@ -98,7 +98,7 @@ TEST_F(GestureSettingTest, ChangingAsksForTheCurrentPatternThenANewOneTwice) {
   EXPECT_EQ(line(*setting), "请再次输入确认手势密码");
   drawAndWait(*setting, "3456");
   EXPECT_FALSE(flow());
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), "3456");
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord("3456", kUid));
   EXPECT_EQ(events().back(), "GesturePassWordResetSuccess");
 }
 
@@ -158,7 +158,7 @@ TEST_F(GestureSettingTest, TheSwitchTurnsTheLockOffAndOnAndKeepsThePattern) {
   page->isGesturePassWordOnSwich->sendActionsForControlEvents(ui::ControlEvent::ValueChanged);
   EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId(kUid));
   EXPECT_EQ(events().back(), "GesturePassWordSwichOn");
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), kPattern);
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord(kPattern, kUid));
 }
 
 TEST_F(GestureSettingTest, TheSettingsPageClosesWithoutAPatternOrAfterALogout) {

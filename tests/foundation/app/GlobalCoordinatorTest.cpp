@@ -2,6 +2,8 @@
 
 #include "ScreensTest.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "net/AccessPairStore.h"
+#include "platform/core/Json.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "net/NetRequestManage.h"
 #include "net/records/LoginUser.h"
@@ -222,10 +224,9 @@ TEST_F(GlobalCoordinatorTest, OneReloginAlertAtATimeAndAgainOnceAnswered) {
 
 TEST_F(GlobalCoordinatorTest, AnInvalidAccessTokenBlanksTheStoredTokenAndShowsNothing) {
   logIn();
-  auto defaults = platform::UserDefaults::standard();
-  defaults->setString("stale", "tokenKey");
+  AccessPairStore::store(platform::Json{{"accessTokenKey", "stale"}, {"accessSecretKey", "s"}, {"accessTimeKey", 1}});
   replyWith(63);
-  EXPECT_EQ(defaults->stringForKey("tokenKey"), "");
+  EXPECT_TRUE(AccessPairStore::stored().isNil());
   EXPECT_TRUE(alertTitles().empty());
   EXPECT_FALSE(tabs->presentedViewController());
   EXPECT_TRUE(NetCenter::defaultCenter()->loginUser());

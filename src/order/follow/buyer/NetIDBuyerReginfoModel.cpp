@@ -41,7 +41,7 @@ void NetIDBuyerReginfoModel::downFinishConfigDataWith(const platform::Value& rep
   // The rows the server enciphers; a text that does not decipher or read as a list adds none.
   const auto plain = HandleHelp::decryptionStr(EncRegInfo.stringValue(),
                                                platform::DeploySettings::shared()->string("accountDataKey"));
-  const nlohmann::json rows = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
+  const nlohmann::json rows = plain ? platform::parseJson(*plain).value_or(nlohmann::json()) : nlohmann::json();
   if (rows.is_array()) {
     for (const auto& entry : rows) {
       auto row = std::make_shared<OrderExtractModel>();
