@@ -18,6 +18,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/ChatService.h"
 #include "sim/methods/StandardMethods.h"
 
 namespace vorn::sim {
@@ -38,6 +39,7 @@ using Fields = std::map<std::string, std::string>;
 
 struct Settings {
   std::string basePath;  // "/openapi/"
+  std::string chatPath;  // "/im/": the messaging service's
   int port = 0;          // of the deployment's base address
   std::string restPath, requestPath, accessPath;
   std::string signingKey;
@@ -82,6 +84,10 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
   settings.requestPath = *request;
   settings.accessPath = *access;
   settings.signingKey = *key;
+  const nlohmann::json& outside = json.contains("outside") ? json["outside"] : nlohmann::json();
+  settings.chatPath = textAt(outside, "imServicePath").value_or("/im/");
+  if (settings.chatPath.empty() || settings.chatPath.front() != '/') settings.chatPath.insert(0, "/");
+  if (settings.chatPath.back() != '/') settings.chatPath += '/';
   return settings;
 }
 
@@ -289,8 +295,10 @@ struct Marketplace::Impl {
   Outcome verifyRestDo(const Fields& fields, const httplib::Request& req);
   Outcome dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin);
   void servePicture(const httplib::Request& req, httplib::Response& res);
+  void serveChat(const httplib::Request& req, httplib::Response& res);
   void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
-  std::optional<Fault> takeFault(const std::string& key);
+  // The fault of the key, else (when `anyRequest`) the one of "*".
+  std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
 };
 
@@ -341,6 +349,8 @@ std::optional<std::string> Marketplace::start(int port) {
   d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.path.rfind("/sms/", 0) == 0) {
       impl_->serveSmsInbox(req, res);
+    } else if (req.path.rfind(impl_->settings.chatPath, 0) == 0) {
+      impl_->serveChat(req, res);
     } else {
       impl_->servePicture(req, res);
     }
@@ -455,10 +465,10 @@ void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
   fn(impl_->state);
 }
 
-std::optional<Fault> Marketplace::Impl::takeFault(const std::string& key) {
+std::optional<Fault> Marketplace::Impl::takeFault(const std::string& key, bool anyRequest) {
   std::lock_guard lock(mutex);
   auto it = faults.find(key);
-  if (it == faults.end()) it = faults.find("*");
+  if (it == faults.end() && anyRequest) it = faults.find("*");
   if (it == faults.end()) return std::nullopt;
   Fault fault = it->second;
   if (it->second.times > 0 && --it->second.times == 0) faults.erase(it);
@@ -475,6 +485,10 @@ void Marketplace::Impl::finishRecord(std::size_t number, std::optional<int> stat
 }
 
 void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& res) {
+  if (req.path.rfind(settings.chatPath, 0) == 0) {
+    serveChat(req, res);
+    return;
+  }
   std::string endpoint;
   if (req.path == settings.basePath + settings.restPath) {
     endpoint = "rest.do";
@@ -551,6 +565,38 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
   if (fault && fault->contentType) faulted = true;
   res.set_content(body, fault && fault->contentType ? fault->contentType->c_str() : kContentType);
   finishRecord(number, status, res.status, faulted);
+}
+
+// The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
+// in the request log, and only a fault switched on for its exact path ("/im/send") touches it.
+void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
+  auto fault = takeFault(req.path, false);
+  if (fault && fault->delay > 0) {
+    std::unique_lock lock(mutex);
+    stopSignal.wait_for(lock, std::chrono::duration<double>(fault->delay), [this] { return stopping; });
+  }
+  if (fault && fault->dropConnection) {
+    shutDownConnection(req);
+    res.status = 500;
+    return;
+  }
+  if (fault && fault->httpStatus) {
+    res.status = *fault->httpStatus;
+    res.set_content(R"({"error":"the service failed"})", "application/json");
+    return;
+  }
+  chat::Answer answer;
+  {
+    std::lock_guard stateLock(stateMutex);
+    answer = chat::serve(state, settings.chatPath, req.method, req.path.substr(settings.chatPath.size()), req.body,
+                         req.get_header_value("Authorization"), now());
+  }
+  res.status = answer.httpStatus;
+  if (answer.bytes) {
+    res.set_content(*answer.bytes, answer.contentType.c_str());
+  } else {
+    res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), answer.contentType.c_str());
+  }
 }
 
 // GET /images/NAME: a picture of the data folder's images/ (the start-up advertisement's).

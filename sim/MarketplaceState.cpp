@@ -35,6 +35,7 @@ bool MarketplaceState::load(const std::filesystem::path& folder, std::string& er
     return false;
   }
   collections_ = std::move(loaded);
+  folder_ = folder;
   return true;
 }
 

@@ -16,6 +16,8 @@ class MarketplaceState {
   // Reads every "*.json" file of `folder` as the collection named after the file.
   // False, with the reason in `error`, when the folder or a file cannot be read or parsed.
   bool load(const std::filesystem::path& folder, std::string& error);
+  // The folder the collections were read from (its images/ hold the marketplace's pictures).
+  const std::filesystem::path& dataFolder() const { return folder_; }
 
   // The named collection; an empty array is made when there is none.
   nlohmann::json& collection(const std::string& name);
@@ -42,6 +44,7 @@ class MarketplaceState {
  private:
   nlohmann::json* findUser(const char* key, const std::string& value);
 
+  std::filesystem::path folder_;
   std::map<std::string, nlohmann::json> collections_;
   std::map<std::string, std::string> loginTokens_;  // token -> user id
 };

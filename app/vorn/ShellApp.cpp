@@ -9,6 +9,8 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
+#include "vorn/ChatCommands.h"
+#include "vorn/CameraCommand.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/SearchCommand.h"
 #include "vorn/SmsCommand.h"
@@ -64,6 +66,8 @@ std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
   registerSmsCommand();
+  registerChatCommands();
+  registerCameraCommands();
   return std::make_unique<ShellApp>();
 }
 

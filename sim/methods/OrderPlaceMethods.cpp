@@ -1,15 +1,18 @@
 #include "sim/methods/OrderPlaceMethods.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <regex>
+#include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/OrderTerms.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/TimeTexts.h"
 
@@ -44,30 +47,34 @@ const json* offerFor(MarketplaceState& state, const std::string& offerNo, int mo
 
 double yuan(const json& offer) { return params::integer(offer, "UnitPrice").value_or(0) / 10000.0; }
 
-// Guarantee trades ask the role's level in games of odd id, and the role's id in games whose id
-// ends in 5; every trade asks the role's name.
+// Consignments ask the role's level in games of odd id; every trade asks the role's name.
 bool asksGrade(const json& offer) { return params::integer(offer, "GameRealId").value_or(0) % 2 == 1; }
-bool asksRoleId(const json& offer) { return params::integer(offer, "GameRealId").value_or(0) % 10 == 5; }
+
+bool asks(const std::vector<std::string>& fields, const char* field) {
+  return std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+
+// The configuration's flag of each role field a guarantee offer may ask, and the creation
+// parameter that carries it.
+struct RoleFlag {
+  const char* field;
+  const char* flag;
+  const char* parameter;
+  const char* refusal;
+};
+const RoleFlag kRoleFlags[] = {
+    {"ReceivingRole", "IsSupportRole", "BuyerGameRole", "请填写收货角色"},
+    {"BattleNetId", "IsShowPassport", "Passport", "请填写战网通行证"},
+    {"BattleNickName", "IsShowNickname", "NickName", "请填写战网昵称"},
+    {"RoleReputation", "IsRoleReputation", nullptr, nullptr},
+    {"RoleGrade", "IsSupportRoleGrade", "RoleGrade", "请填写角色等级"},
+    {"RoleId", "IsSupportRoleId", "RoleNumId", "请填写角色数字ID"},
+    {"GameAccount", "IsSupportGameAccount", "Gameaccount", "请填写游戏帐号"},
+};
 
 double insuranceFee(double amount) {
   double fee = std::min(std::max(amount * kInsuranceRate, kInsuranceMin), kInsuranceMax);
   return std::ceil(fee * 100 - 1e-6) / 100;
-}
-
-json services() {
-  return json::array(
-      {{{"Id", "1"},
-        {"Name", "角色分离"},
-        {"Price", "20"},
-        {"BuyerExplain", "<p>把帐号里的一个角色<b>分离</b>到您自己的帐号。</p>"},
-        {"PageHint", "<p>请填写要分离的角色</p>"},
-        {"NeedInfo", json::array({{{"Key", "角色名"}}, {{"Key", "接收帐号"}}})}},
-       {{"Id", "2"},
-        {"Name", "修改战网"},
-        {"Price", "10"},
-        {"BuyerExplain", "交易完成后为您修改战网通行证"},
-        {"PageHint", "客服将在一个工作日内完成"},
-        {"NeedInfo", json::array({{{"Key", "新战网通行证"}}})}}});
 }
 
 std::string money(double value) {
@@ -79,14 +86,6 @@ std::string money(double value) {
 bool validMobile(const std::string& text) {
   static const std::regex mobile("^1[3-9][0-9]{9}$");
   return std::regex_match(text, mobile);
-}
-
-// The next numeric id of a collection's key, starting at `first`.
-long long nextId(const json& list, const char* key, long long first) {
-  long long next = first;
-  for (const auto& entry : list)
-    if (entry.is_object()) next = std::max(next, params::integer(entry, key).value_or(0) + 1);
-  return next;
 }
 
 // Stores a new order waiting for payment and returns its id.
@@ -136,7 +135,8 @@ Reply guaranteeConfig(Call& call) {
   const json& p = parameters(call);
   const json* offer = offerFor(call.state, params::text(p, "BizOfferId"), 1);
   if (!offer) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "商品不存在或已下架"}});
-  return Reply::ok({{"IsSucceed", 1},
+  const auto fields = terms::roleFieldsOf(call.state, *offer);
+  json reply = {{"IsSucceed", 1},
                     {"ErrorMessage", ""},
                     {"BizOfferName", (*offer)["Title"]},
                     {"GameName", (*offer)["GameName"]},
@@ -147,15 +147,10 @@ Reply guaranteeConfig(Call& call) {
                     {"BaoXianRate", kInsuranceRate * 100},
                     {"BaoXianMinMoney", kInsuranceMin},
                     {"BaoXianMaxMoney", kInsuranceMax},
-                    {"IsSupportRole", 1},
-                    {"IsShowPassport", 0},
-                    {"IsShowNickname", 0},
-                    {"IsRoleReputation", 0},
-                    {"IsSupportRoleGrade", asksGrade(*offer) ? 1 : 0},
-                    {"IsSupportRoleId", asksRoleId(*offer) ? 1 : 0},
-                    {"IsSupportGameAccount", 0},
                     {"BuyMode", json::object()},
-                    {"BuyerGameRoles", json::array()}});
+                    {"BuyerGameRoles", json::array()}};
+  for (const auto& role : kRoleFlags) reply[role.flag] = asks(fields, role.field) ? 1 : 0;
+  return Reply::ok(std::move(reply));
 }
 
 Reply consignmentConfig(Call& call) {
@@ -202,7 +197,7 @@ Reply accountConfig(Call& call) {
                     {"BaoXianMaxMoney", kInsuranceMax},
                     {"IsSupportTel", 1},
                     {"IsSupportQQ", 1},
-                    {"IncrementConfigs", services()}});
+                    {"IncrementConfigs", terms::servicesOf(call.state, params::text(*offer, "OfferNo"))}});
 }
 
 // ---- order creation
@@ -237,16 +232,23 @@ Reply guaranteeCreate(Call& call) {
   if (params::text(p, "UserId") != params::text(*user, "UserID"))
     return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "用户信息不符"}});
   Purchase purchase = checkPurchase(call, *user, params::text(p, "BizOfferId"), p.value("Quantity", json()), 1);
-  if (purchase.refusal.empty() && params::text(p, "BuyerGameRole").empty()) purchase.refusal = "请填写收货角色";
-  if (purchase.refusal.empty() && asksGrade(*purchase.offer) && params::text(p, "RoleGrade").empty())
-    purchase.refusal = "请填写角色等级";
+  json buyerData = {{"BuyerTel", params::text(p, "BuyerTel")}, {"BuyerQQ", params::text(p, "BuyerQQ")}};
+  if (purchase.refusal.empty()) {
+    const auto fields = terms::roleFieldsOf(call.state, *purchase.offer);
+    for (const auto& role : kRoleFlags) {
+      if (!role.parameter || !asks(fields, role.field)) continue;
+      const std::string value = params::text(p, role.parameter);
+      if (value.empty()) {
+        purchase.refusal = role.refusal;
+        break;
+      }
+      buyerData[role.parameter] = value;
+    }
+  }
   if (!purchase.refusal.empty()) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", purchase.refusal}});
   const double amount = yuan(*purchase.offer) * purchase.quantity;
   const double insurance = params::isTrue(p, "IsBuyerBaoXian") ? insuranceFee(amount) : 0;
-  const long long id = addOrder(call, *purchase.offer, *user, 1, purchase.quantity, amount + insurance, insurance,
-                                {{"BuyerGameRole", params::text(p, "BuyerGameRole")},
-                                 {"BuyerTel", params::text(p, "BuyerTel")},
-                                 {"BuyerQQ", params::text(p, "BuyerQQ")}});
+  const long long id = addOrder(call, *purchase.offer, *user, 1, purchase.quantity, amount + insurance, insurance, buyerData);
   return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", ""}, {"OrderId", id}, {"Key", ""}});
 }
 
@@ -275,15 +277,19 @@ Reply accountCreate(Call& call) {
   Purchase purchase = checkPurchase(call, *user, params::text(p, "BizOfferId"), json(), 5);
   if (purchase.refusal.empty() && !validMobile(params::text(p, "BuyerTel"))) purchase.refusal = "请填写正确的手机号码";
   if (purchase.refusal.empty() && params::text(p, "BuyerQQ").empty()) purchase.refusal = "请填写QQ号码";
-  double extras = 0;
+  // Each service is charged once, however often the request names it.
+  long long extrasFen = 0;
+  std::set<std::string> charged;
   json chosen = p.value("IncrementItems", json::array());
   if (!chosen.is_array()) chosen = json::array();
+  const json offered = terms::servicesOf(call.state, params::text(p, "BizOfferId"));
   for (const auto& item : chosen) {
     bool known = false;
-    for (const auto& service : services()) {
+    for (const auto& service : offered) {
       if (params::text(item, "Id") != params::text(service, "Id")) continue;
       known = true;
-      extras += params::numberOf(service["Price"]).value_or(0);
+      if (charged.insert(params::text(service, "Id")).second)
+        extrasFen += terms::fenOf(service.value("Price", json())).value_or(0);
       const json needs = item.value("NeedInfo", json::array());
       for (const auto& need : needs.is_array() ? needs : json::array())
         if (params::text(need, "Value").empty()) purchase.refusal = "请完善增值服务信息";
@@ -293,106 +299,12 @@ Reply accountCreate(Call& call) {
   if (!purchase.refusal.empty()) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", purchase.refusal}});
   const double amount = yuan(*purchase.offer);
   const double insurance = params::isTrue(p, "IsBuyerBaoXian") ? insuranceFee(amount) : 0;
+  const double extras = static_cast<double>(extrasFen) / 100;
   const long long id = addOrder(call, *purchase.offer, *user, 5, 1, amount + insurance + extras, insurance,
                                 {{"BuyerTel", params::text(p, "BuyerTel")},
                                  {"BuyerQQ", params::text(p, "BuyerQQ")},
                                  {"IncrementItems", chosen}});
   return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", ""}, {"OrderId", id}, {"ServiceType", 5}});
-}
-
-// ---- receiving roles
-
-const char* const kRoleFields[] = {"ReceivingRole", "RoleGrade",  "BuyerTel", "BuyerQQ",       "GameAccount",
-                                   "BattleNetId",   "RoleId",     "RoleReputation", "BattleNickName"};
-
-json& roles(MarketplaceState& state) {
-  auto& list = state.collection("receiverinfos");
-  if (!list.is_array()) list = json::array();
-  return list;
-}
-
-json* ownRole(Call& call, const json& user, const std::string& id) {
-  for (auto& role : roles(call.state))
-    if (params::text(role, "Id") == id && !id.empty()) return params::text(role, "UserId") == params::text(user, "UserID") ? &role : nullptr;
-  return nullptr;
-}
-
-void writeRole(json& role, const json& p) {
-  for (const char* key : {"GameId", "AreaId", "ServiceId"})
-    if (p.contains(key)) role[key] = params::text(p, key);
-  for (const char* key : kRoleFields)
-    if (p.contains(key)) role[key] = params::text(p, key);
-}
-
-Reply roleReply(int code, const std::string& message, json response) {
-  return Reply::ok({{"code", code}, {"message", message}, {"Response", std::move(response)}});
-}
-
-Reply rolesOfUser(Call& call) {
-  json* user = call.user();
-  if (!user) return Reply::failure(status::kLoginInvalid);
-  json groups = json::array();
-  std::map<std::string, std::size_t> groupOfGame;
-  for (const auto& role : roles(call.state)) {
-    if (params::text(role, "UserId") != params::text(*user, "UserID")) continue;
-    const std::string game = params::text(role, "GameId");
-    auto [it, added] = groupOfGame.emplace(game, groups.size());
-    if (added) groups.push_back(json::array());
-    groups[it->second].push_back(role);
-  }
-  return roleReply(0, "", std::move(groups));
-}
-
-Reply rolesOfPlace(Call& call) {
-  json* user = call.user();
-  if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
-  json list = json::array();
-  for (const auto& role : roles(call.state)) {
-    if (params::text(role, "UserId") != params::text(*user, "UserID")) continue;
-    if (params::text(role, "GameId") != params::text(p, "GameId") || params::text(role, "AreaId") != params::text(p, "AreaId") ||
-        params::text(role, "ServiceId") != params::text(p, "ServiceId"))
-      continue;
-    list.push_back(role);
-  }
-  return roleReply(0, "", std::move(list));
-}
-
-Reply createRole(Call& call) {
-  json* user = call.user();
-  if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
-  if (params::text(p, "GameId").empty()) return roleReply(1, "请选择游戏", json::object());
-  json role = {{"Id", std::to_string(nextId(roles(call.state), "Id", 1))}, {"UserId", params::text(*user, "UserID")}};
-  writeRole(role, p);
-  roles(call.state).push_back(role);
-  return roleReply(0, "", {{"Id", role["Id"]}, {"UserId", role["UserId"]}});
-}
-
-Reply updateRole(Call& call) {
-  json* user = call.user();
-  if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
-  json* role = ownRole(call, *user, params::text(p, "Id"));
-  if (!role) return roleReply(1, "收货信息不存在", 0);
-  writeRole(*role, p);
-  return roleReply(0, "", 1);
-}
-
-Reply deleteRole(Call& call) {
-  json* user = call.user();
-  if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
-  json* role = ownRole(call, *user, params::text(p, "Id"));
-  if (!role) return roleReply(1, "收货信息不存在", 0);
-  auto& list = roles(call.state);
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (&*it == role) {
-      list.erase(it);
-      break;
-    }
-  }
-  return roleReply(0, "", 1);
 }
 
 }  // namespace
@@ -404,11 +316,6 @@ void registerOrderPlaceMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.trade.order.create", "1.0", guaranteeCreate);
   marketplace.registerMethod("Zamet.trade.order.gold.post", "2.0", consignmentCreate);
   marketplace.registerMethod("zamet.trade.id.order.create", "1.0", accountCreate);
-  marketplace.registerMethod("zamet.mobileservice.receiverinfo.user.get", "1.0", rolesOfUser);
-  marketplace.registerMethod("zamet.mobileservice.receiverinfo.info.get", "1.0", rolesOfPlace);
-  marketplace.registerMethod("zamet.mobileservice.receiverinfo.create", "1.0", createRole);
-  marketplace.registerMethod("zamet.mobileservice.receiverinfo.update", "1.0", updateRole);
-  marketplace.registerMethod("zamet.mobileservice.receiverinfo.delete", "1.0", deleteRole);
 }
 
 }  // namespace vorn::sim

@@ -15,6 +15,7 @@
 #include "sim/methods/OrderPlaceMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/ReceiverInfoMethods.h"
 #include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SecurityMethods.h"
@@ -37,6 +38,7 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerWebMethods(marketplace);
   registerAppMethods(marketplace);
   registerOrderPlaceMethods(marketplace);
+  registerReceiverInfoMethods(marketplace);
   registerAccountMethods(marketplace);
   registerRegistrationMethods(marketplace);
   registerHomeMethods(marketplace);

@@ -4,8 +4,9 @@
 
 namespace vorn {
 
-// The instant-messaging login of the app's user: the account the server issued and the chat
-// password. Not logged in until the service's login has completed. Main thread only.
+// The instant-messaging login of the app's user: the account the server issued and that
+// account's password (held in memory only, never stored or shown). Not logged in until the
+// service's login has succeeded. Main thread only.
 class ChatLoginModel {
  public:
   std::string loginName;

@@ -12,6 +12,7 @@ void NetChatUseraccountGetModel::configMutablePamas() {
 void NetChatUseraccountGetModel::downFinishConfigDataWith(const platform::Value& reply) {
   NetRestDoBaseModel::downFinishConfigDataWith(reply);
   if (auto name = reply["BizResult"].string()) BizResult = *name;
+  if (auto password = reply["ChatPassword"].string()) ChatPassword = *password;
 }
 
 platform::Value NetChatUseraccountGetModel::getPamaInfoWithUid(const std::string& Uid, const std::string& UserName) {

@@ -9,6 +9,7 @@
 #include "account/register/RegisterScenes.h"
 #include "account/security/SecurityScenes.h"
 #include "catalogue/CategoryViewCell.h"
+#include "chat/ChatScenes.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "shell/MainTabBarController.h"
@@ -20,7 +21,7 @@
 #include "me/settings/SettingVC.h"
 #include "messages/screens/MessageScenes.h"
 #include "news/screens/NewsScenes.h"
-#include "order/place/form/OrderFillViewController.h"
+#include "order/place/scenes/OrderPlaceScenes.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/PaymentScenes.h"
 #include "platform/ui/NavigationController.h"
@@ -99,6 +100,7 @@ void registerAllScenes() {
   BackView::registerNib();
   CategoryViewCell::registerNib();
   registerMessageScenes();
+  registerChatScenes();
   registerMeCenterScenes();
   registerScoreHistoryScenes();
   registerNewsScenes();

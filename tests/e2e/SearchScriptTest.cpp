@@ -1,11 +1,7 @@
 // The search road as a vorn script (search-road.vorn), run by the vorn program against the
 // local marketplace; the test reads what each `show` printed.
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -14,22 +10,10 @@
 #include "sim/methods/SearchMethods.h"
 #include "support/AppTest.h"
 #include "ScreenText.h"
+#include "VornProgram.h"
 
 namespace vorn::test {
 namespace {
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 class SearchScriptTest : public AppTest {};
 
@@ -40,17 +24,11 @@ TEST_F(SearchScriptTest, TheSearchRoadScriptRunsAgainstTheLocalMarketplace) {
   // Offers of trading modes the app cannot trade come through, as they may from a real server.
   marketplace.withState([](sim::MarketplaceState& state) { sim::search::setTradingModeFilterIgnored(state, true); });
 
-  const auto outFile = home() / "out.txt";
-  const auto errFile = home() / "err.txt";
-  const std::string command = std::string(VORN_BINARY) + " --home " + quote((home() / "app").string()) + " --server " +
-                              quote(*base) + " --script " + quote(std::string(VORN_SCRIPTS) + "/search-road.vorn") +
-                              " < /dev/null > " + quote(outFile.string()) + " 2> " + quote(errFile.string());
-  const int raw = std::system(command.c_str());
-  const std::string out = slurp(outFile);
-  const std::string err = slurp(errFile);
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
-  EXPECT_EQ(err, "");
+  const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/search-road.vorn", home(), *base, home());
+  const std::string& out = run.out;
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "");
 
   const auto shown = screens(out);
   ASSERT_EQ(shown.size(), 12u) << out;

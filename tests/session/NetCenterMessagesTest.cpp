@@ -10,6 +10,7 @@
 #include "platform/core/Home.h"
 #include "platform/core/PropertyList.h"
 #include "platform/outside/InstantMessaging.h"
+#include "sim/methods/ChatService.h"
 #include "sim/Method.h"
 #include "store/CoreDataManager.h"
 #include "store/NewRemoteEntityModel.h"
@@ -378,8 +379,10 @@ TEST_F(NetCenterMessagesTest, AChatFileIsFetchedWithTheSecretAndTheChatLoginsTok
   std::thread serving([&] { files.listen_after_bind(); });
 
   auto messaging = platform::outside::InstantMessaging::shared();
-  messaging->asyncLoginWithUsername("vornim10001", platform::DeploySettings::shared()->string("outside.imChatPassword"),
-                                    nullptr);
+  std::string password;
+  marketplace->withState([&](sim::MarketplaceState& state) { password = sim::chat::credentialFor(state, "vornim10001"); });
+  messaging->asyncLoginWithUsername("vornim10001", password, nullptr);
+  ASSERT_TRUE(runUntil([&] { return messaging->isLoggedIn(); }));
   std::optional<std::string> data;
   bool failed = false;
   NetCenter::defaultCenter()->downChatImageWithUrl(

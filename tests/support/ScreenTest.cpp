@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 #include "session/NetCenter.h"
@@ -129,10 +130,16 @@ void ScreenTest::tap(const std::string& name) {
 void ScreenTest::type(const std::string& field, const std::string& text) {
   auto screen = topScreen();
   ASSERT_TRUE(screen) << "no screen shown";
+  std::string error;
+  if (auto area = screen->find<ui::TextView>(field)) {
+    if (!area->isFirstResponder()) area->becomeFirstResponder();
+    ASSERT_TRUE(area->typeText(text, &error)) << error;
+    runPending();
+    return;
+  }
   auto target = screen->find<ui::TextField>(field);
   ASSERT_TRUE(target) << "no field " << field;
   if (!target->isEditing()) target->becomeFirstResponder();
-  std::string error;
   ASSERT_TRUE(target->typeText(text, &error)) << error;
   runPending();
 }

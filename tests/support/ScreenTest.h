@@ -59,7 +59,7 @@ class ScreenTest : public MarketTest {
   }
 
   // A user's input on the top screen: tapping a named view or bar item, typing into a named
-  // field (which takes the focus first). Each runs what it posted.
+  // field or text view (which takes the focus first). Each runs what it posted.
   void tap(const std::string& name);
   void type(const std::string& field, const std::string& text);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/app/PlaceholderScreen.h"
+#include "platform/core/Value.h"
 
 namespace vorn {
 
@@ -106,6 +107,37 @@ class ChatDetailScreen {
   long long orderType = 0;
   virtual void setOrderDetailModel(const std::shared_ptr<OrderDetailModel>& model) { orderDetailModel = model; }
   virtual void setOrderType(long long type) { orderType = type; }
+};
+
+// What the screens of other subsystems (the order detail and list, the card secrets, the message
+// centre) use of the customer-service chat: the one chat screen the chat keeps, set to an order
+// (or none) and its client state, and the way back to it; the agent of an order; the chat row of
+// the message centre. The chat installs it with its scenes (registerChatScenes); using it before
+// that is a fault of the app, said loudly, and gives nothing. Main run loop only.
+class CustomerServiceChat {
+ public:
+  struct Operations {
+    std::function<std::shared_ptr<ui::ViewController>(const std::shared_ptr<OrderDetailModel>&, long long)> chatFor;
+    std::function<void(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& chat)> showChat;
+    std::function<void(const std::string&)> setCustomerChater;
+    std::function<void()> markAllMessageIsRead;
+    std::function<platform::Value()> lastMessageSummary;
+  };
+  static void install(Operations operations);
+  static bool isInstalled();
+
+  // The kept chat screen, its order cleared and, with an order, set with the type.
+  static std::shared_ptr<ui::ViewController> chatViewControllerWithOrderDetailModel(
+      const std::shared_ptr<OrderDetailModel>& model, long long orderType);
+  // Pops `from`'s navigation stack back to the first chat screen in it (from the bottom), else
+  // pushes `chat`; animated.
+  static void showChat(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& chat);
+  // The agent the chat talks to from now on (an order's own agent).
+  static void setCustomerChater(const std::string& account);
+  static void markAllMessageIsRead();
+  // The message centre's chat row: "itemName", "isHavedNewMessage", "lastMessageContent",
+  // "time" (the tagged date form of PropertyList::date); nil when there is no message.
+  static platform::Value getLastMsgConvertToMessageDataModel();
 };
 
 // Scene "OrderFillViewController" of "Main": the order form of one offer, opened by the goods

@@ -4,7 +4,6 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
 #include "order/follow/detail/NetOrderDetailModel.h"
-#include "order/follow/detail/OrderChatOpener.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "payment/cardsecret/CardSecretCell.h"
 #include "payment/records/CardSecretModel.h"
@@ -195,7 +194,7 @@ void PointSecretReceController::questionClick() {
     copy = JsonRecord::modelWithDictionary<OrderDetailModel>(netOrder->orderDetailModel->exportDictionary());
   if (!copy) copy = std::make_shared<OrderDetailModel>();
   copy->orderType = OrderDetailModel::kPaid;
-  OrderChatOpener::showChat(*this, OrderChatOpener::chatViewControllerWithOrderDetailModel(copy, OrderDetailModel::kPaid));
+  CustomerServiceChat::showChat(*this, CustomerServiceChat::chatViewControllerWithOrderDetailModel(copy, OrderDetailModel::kPaid));
 }
 
 long PointSecretReceController::numberOfSectionsInTableView(ui::TableView&) {

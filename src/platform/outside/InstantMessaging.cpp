@@ -1,12 +1,22 @@
 #include "platform/outside/InstantMessaging.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <random>
 #include <utility>
 
+#include "platform/core/Date.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/Home.h"
+#include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Text.h"
+#include "platform/core/URL.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/JsonReply.h"
 
 namespace platform::outside {
 
@@ -15,6 +25,8 @@ namespace {
 struct InstalledMessaging {
   std::shared_ptr<InstantMessaging> client;
 };
+
+constexpr const char* kDefaultServicePath = "/im/";
 
 std::string freshToken() {
   static const char digits[] = "0123456789abcdef";
@@ -26,7 +38,197 @@ std::string freshToken() {
   return token;
 }
 
+long long nowMilliseconds() { return static_cast<long long>(std::floor(Date::now().seconds * 1000.0)); }
+
+// Only letters, digits, '-' and '_' reach a file name, so nothing the service sends can leave
+// the pictures' folder.
+std::string fileNameOf(const std::string& text) {
+  std::string name;
+  for (char c : text) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    name.push_back(ok ? c : '_');
+  }
+  return name.substr(0, 96);
+}
+
+std::filesystem::path picturesFolder() { return Home::caches() / "IMFiles"; }
+
+// Where the device keeps the picture at a service address: the last part of its path.
+std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail) {
+  std::string path = remotePath;
+  if (auto url = URL::URLWithString(remotePath)) path = url->path();
+  auto slash = path.find_last_of('/');
+  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (thumbnail && last == "thumbnail") {
+    // ".../files/ID/thumbnail"
+    std::string before = path.substr(0, slash);
+    auto previous = before.find_last_of('/');
+    last = (previous == std::string::npos ? before : before.substr(previous + 1)) + "-thumbnail";
+  }
+  return picturesFolder() / fileNameOf(last);
+}
+
+bool writePicture(const std::filesystem::path& file, const std::string& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  return writeFileAtomically(file, bytes);
+}
+
+IMMessageBodyType bodyTypeOf(const std::string& name) {
+  if (name == "text") return IMMessageBodyType::Text;
+  if (name == "image") return IMMessageBodyType::Image;
+  if (name == "video") return IMMessageBodyType::Video;
+  if (name == "location") return IMMessageBodyType::Location;
+  if (name == "voice") return IMMessageBodyType::Voice;
+  return IMMessageBodyType::File;
+}
+
+const char* bodyTypeName(IMMessageBodyType type) {
+  switch (type) {
+    case IMMessageBodyType::Text: return "text";
+    case IMMessageBodyType::Image: return "image";
+    case IMMessageBodyType::Video: return "video";
+    case IMMessageBodyType::Location: return "location";
+    case IMMessageBodyType::Voice: return "voice";
+    case IMMessageBodyType::File: return "file";
+  }
+  return "file";
+}
+
+// "http://HOST:PORT" of an address ("" when it has none).
+std::string originOf(const std::string& address) {
+  auto schemeEnd = address.find("://");
+  if (schemeEnd == std::string::npos) return {};
+  auto hostEnd = address.find('/', schemeEnd + 3);
+  return hostEnd == std::string::npos ? address : address.substr(0, hostEnd);
+}
+
+// The service's address of a file as the client fetches it: its paths are relative to its host.
+std::string absoluteAddress(const std::string& path) {
+  if (path.empty() || path.find("://") != std::string::npos) return path;
+  return originOf(LocalInstantMessaging::serviceAddress()) + (path.front() == '/' ? path : "/" + path);
+}
+
+void fillPicture(IMChatImage& picture, const Json& json, const char* urlKey, const char* widthKey,
+                 const char* heightKey, bool thumbnail) {
+  if (auto it = json.find(urlKey); it != json.end() && it->is_string()) picture.remotePath = absoluteAddress(*it);
+  if (auto it = json.find(widthKey); it != json.end() && it->is_number()) picture.width = it->get<double>();
+  if (auto it = json.find(heightKey); it != json.end() && it->is_number()) picture.height = it->get<double>();
+  if (!picture.remotePath.empty() && picture.localPath.empty()) {
+    auto file = localFileFor(picture.remotePath, thumbnail);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) picture.localPath = file.string();
+  }
+}
+
+std::string textAt(const Json& json, const char* key) {
+  auto it = json.find(key);
+  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A message as the service sends it; none for anything that is not one.
+std::shared_ptr<IMMessage> messageFromJson(const Json& json) {
+  if (!json.is_object()) return nullptr;
+  auto message = std::make_shared<IMMessage>();
+  message->messageId = textAt(json, "id");
+  message->from = text::lowercaseAscii(textAt(json, "from"));
+  message->to = text::lowercaseAscii(textAt(json, "to"));
+  if (message->messageId.empty() || message->from.empty() || message->to.empty()) return nullptr;
+  if (auto it = json.find("timestamp"); it != json.end() && it->is_number()) message->timestamp = it->get<long long>();
+  if (auto it = json.find("ext"); it != json.end() && it->is_object()) message->ext = Value(*it);
+  if (auto it = json.find("encrypted"); it != json.end() && it->is_boolean()) message->requireEncryption = *it;
+  if (auto it = json.find("read"); it != json.end() && it->is_boolean()) message->isRead = *it;
+  message->deliveryState = IMDeliveryState::Delivered;
+  if (auto bodies = json.find("bodies"); bodies != json.end() && bodies->is_array()) {
+    for (const auto& item : *bodies) {
+      if (!item.is_object()) continue;
+      auto body = std::make_shared<IMMessageBody>();
+      body->type = bodyTypeOf(textAt(item, "type"));
+      body->text = textAt(item, "text");
+      body->displayName = textAt(item, "displayName");
+      if (body->type == IMMessageBodyType::Image) {
+        fillPicture(body->image, item, "url", "width", "height", false);
+        fillPicture(body->thumbnail, item, "thumbnailUrl", "thumbnailWidth", "thumbnailHeight", true);
+      }
+      message->messageBodies.push_back(std::move(body));
+    }
+  }
+  return message;
+}
+
+std::vector<std::shared_ptr<IMMessage>> messagesFromJson(const Value& list) {
+  std::vector<std::shared_ptr<IMMessage>> messages;
+  if (!list.isArray()) return messages;
+  for (const auto& item : list.json())
+    if (auto message = messageFromJson(item)) messages.push_back(std::move(message));
+  return messages;
+}
+
+// A message as the client hands it to the service, pictures still to be sent included.
+Json messageJson(const IMMessage& message) {
+  Json bodies = Json::array();
+  for (const auto& body : message.messageBodies) {
+    if (!body) continue;
+    Json item{{"type", bodyTypeName(body->type)}};
+    if (body->type == IMMessageBodyType::Text) item["text"] = body->text;
+    if (body->type == IMMessageBodyType::Image) {
+      item["displayName"] = body->displayName;
+      item["width"] = body->image.width;
+      item["height"] = body->image.height;
+      item["thumbnailWidth"] = body->thumbnail.width;
+      item["thumbnailHeight"] = body->thumbnail.height;
+      if (!body->pendingBytes().empty()) item["data"] = crypto::base64Encode(body->pendingBytes());
+    }
+    bodies.push_back(std::move(item));
+  }
+  Json json{{"id", message.messageId}, {"from", message.from},     {"to", message.to},
+            {"timestamp", message.timestamp}, {"bodies", bodies}, {"encrypted", message.requireEncryption}};
+  json["ext"] = message.ext.isObject() ? message.ext.json() : Json::object();
+  return json;
+}
+
+std::string errorOf(int statusCode, const Value& body) {
+  if (auto text = body["error"].string(); text && !text->empty()) return *text;
+  if (statusCode == 0) return "the messaging service cannot be reached";
+  return "the messaging service answered HTTP " + std::to_string(statusCode);
+}
+
 }  // namespace
+
+// ---- bodies and messages
+
+std::shared_ptr<IMMessageBody> IMMessageBody::textBody(std::string text) {
+  auto body = std::make_shared<IMMessageBody>();
+  body->type = IMMessageBodyType::Text;
+  body->text = std::move(text);
+  return body;
+}
+
+std::shared_ptr<IMMessageBody> IMMessageBody::imageBody(std::string bytes, double width, double height,
+                                                        std::string displayName) {
+  auto body = std::make_shared<IMMessageBody>();
+  body->type = IMMessageBodyType::Image;
+  body->displayName = std::move(displayName);
+  body->image.width = width;
+  body->image.height = height;
+  // The thumbnail keeps the picture's proportions inside a square of kThumbnailSide.
+  double scale = 1.0;
+  const double side = LocalInstantMessaging::kThumbnailSide;
+  if (width > side || height > side) scale = std::min(side / std::max(width, 1.0), side / std::max(height, 1.0));
+  body->thumbnail.width = std::round(width * scale);
+  body->thumbnail.height = std::round(height * scale);
+  body->pendingBytes_ = std::move(bytes);
+  return body;
+}
+
+std::shared_ptr<IMMessage> IMMessage::messageTo(const std::string& receiver, std::shared_ptr<IMMessageBody> body) {
+  auto message = std::make_shared<IMMessage>();
+  message->to = receiver;
+  if (body) message->messageBodies.push_back(std::move(body));
+  return message;
+}
+
+// ---- the installed client
 
 std::shared_ptr<InstantMessaging> InstantMessaging::shared() {
   auto installed = sharedInstance<InstalledMessaging>();
@@ -40,6 +242,85 @@ void InstantMessaging::install(std::shared_ptr<InstantMessaging> client) {
 
 std::shared_ptr<LocalInstantMessaging> LocalInstantMessaging::installed() {
   return std::dynamic_pointer_cast<LocalInstantMessaging>(InstantMessaging::shared());
+}
+
+// ---- conversations
+
+class LocalInstantMessaging::Conversation : public IMConversation {
+ public:
+  Conversation(std::weak_ptr<LocalInstantMessaging> client, std::string chatter)
+      : client_(std::move(client)), chatter_(std::move(chatter)) {}
+
+  const std::string& chatter() const override { return chatter_; }
+
+  void loadMessagesBefore(long long beforeTimestamp, int count, std::function<void(Messages)> done) override {
+    auto client = client_.lock();
+    if (!client || !client->isLoggedIn() || count <= 0) {
+      RunLoop::main().post([done] {
+        if (done) done({});
+      });
+      return;
+    }
+    const auto session = client->session_;
+    std::weak_ptr<LocalInstantMessaging> weak = client;
+    client->post("history",
+                 Json{{"token", client->token_}, {"chatter", chatter_}, {"before", beforeTimestamp}, {"count", count}},
+                 [weak, session, done](int statusCode, const Value& body) {
+                   auto self = weak.lock();
+                   Messages messages;
+                   if (self && self->session_ == session && statusCode == 200) messages = messagesFromJson(body["messages"]);
+                   if (done) done(std::move(messages));
+                 });
+  }
+
+  std::shared_ptr<IMMessage> latestMessage() const override {
+    auto client = client_.lock();
+    if (!client) return nullptr;
+    auto it = client->summaries_.find(chatter_);
+    return it == client->summaries_.end() ? nullptr : it->second.latest;
+  }
+
+  int unreadMessagesCount() const override {
+    auto client = client_.lock();
+    if (!client) return 0;
+    auto it = client->summaries_.find(chatter_);
+    return it == client->summaries_.end() ? 0 : it->second.unread;
+  }
+
+  void markAllMessagesAsRead() override {
+    auto client = client_.lock();
+    if (!client) return;
+    if (auto it = client->summaries_.find(chatter_); it != client->summaries_.end()) {
+      it->second.unread = 0;
+      if (it->second.latest) it->second.latest->isRead = true;
+    }
+    if (client->isLoggedIn()) client->post("read", Json{{"token", client->token_}, {"chatter", chatter_}}, nullptr);
+  }
+
+ private:
+  std::weak_ptr<LocalInstantMessaging> client_;
+  std::string chatter_;
+};
+
+// ---- the local client
+
+LocalInstantMessaging::LocalInstantMessaging() = default;
+
+LocalInstantMessaging::~LocalInstantMessaging() {
+  if (loginTask_) loginTask_->cancel();
+  if (syncTask_) syncTask_->cancel();
+  if (syncTimer_) syncTimer_->invalidate();
+}
+
+std::string LocalInstantMessaging::serviceAddress() {
+  auto settings = DeploySettings::shared();
+  const std::string base = settings->string("server.baseAddress");
+  std::string path = settings->string("outside.imServicePath");
+  if (path.empty()) path = kDefaultServicePath;
+  const std::string origin = originOf(base);
+  if (path.front() != '/') path.insert(path.begin(), '/');
+  if (path.back() != '/') path.push_back('/');
+  return origin + path;
 }
 
 std::size_t LocalInstantMessaging::count(const std::string& name) const {
@@ -84,6 +365,13 @@ std::size_t LocalInstantMessaging::delegateCount() const {
       std::count_if(delegates_.begin(), delegates_.end(), [](const auto& held) { return !held.expired(); }));
 }
 
+std::vector<std::shared_ptr<IMChatManagerDelegate>> LocalInstantMessaging::liveDelegates() const {
+  std::vector<std::shared_ptr<IMChatManagerDelegate>> live;
+  for (const auto& held : delegates_)
+    if (auto delegate = held.lock()) live.push_back(std::move(delegate));
+  return live;
+}
+
 void LocalInstantMessaging::applicationDidFinishLaunchingWithOptions(const Value&) {
   record("applicationDidFinishLaunchingWithOptions");
 }
@@ -104,33 +392,296 @@ void LocalInstantMessaging::didReceiveRemoteNotification(const Value& payload) {
 
 void LocalInstantMessaging::didReceiveLocalNotification(const Value&) { record("didReceiveLocalNotification"); }
 
-void LocalInstantMessaging::asyncLoginWithUsername(const std::string& username, const std::string& password,
-                                                   Completion completion) {
-  calls_.push_back(Call{"login", username, false});
-  std::optional<std::string> error = std::exchange(nextLoginError_, std::nullopt);
-  const std::string expected = DeploySettings::shared()->string("outside.imChatPassword");
-  if (!error && (username.empty() || expected.empty() || password != expected)) error = "invalid username or password";
-  if (!error) {
-    username_ = username;
-    token_ = freshToken();
-  }
-  RunLoop::main().post([completion, error] {
-    if (completion) completion(error);
+std::shared_ptr<http::HttpTask> LocalInstantMessaging::post(const std::string& path, const Value& body,
+                                                            std::function<void(int, const Value&)> done) {
+  http::HttpRequest request;
+  request.method = http::HttpRequest::Method::Post;
+  request.url = serviceAddress() + path;
+  request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+  request.body = jsonText(body.json());
+  request.timeout = kRequestTimeout;
+  return http::HttpClient::shared()->send(std::move(request), [done](const http::HttpResponse& response) {
+    if (!done) return;
+    Value decoded;
+    if (auto parsed = http::parseJson(response.body)) decoded = *parsed;
+    done(response.statusCode, decoded);
   });
 }
 
+// ---- the account
+
+void LocalInstantMessaging::asyncLoginWithUsername(const std::string& username, const std::string& password,
+                                                   Completion completion) {
+  record("login", username);
+  // A login replaces whatever session or login was there.
+  abandonLogin("another login replaced this one");
+  if (isLoggedIn()) endSession();
+  ++session_;
+  if (auto error = std::exchange(nextLoginError_, std::nullopt)) {
+    RunLoop::main().post([completion, error] {
+      if (completion) completion(error);
+    });
+    return;
+  }
+  loginCompletion_ = std::move(completion);
+  std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
+  const auto session = session_;
+  loginTask_ = post("login", Json{{"username", username}, {"password", password}},
+                    [weak, session, username](int statusCode, const Value& body) {
+                      auto self = weak.lock();
+                      if (!self) return;
+                      if (self->session_ != session) {
+                        // Abandoned on its way: the session the service made for it must not stay.
+                        const std::string token = body["token"].stringValue();
+                        if (statusCode == 200 && !token.empty()) self->post("logout", Json{{"token", token}}, nullptr);
+                        return;
+                      }
+                      self->loginTask_.reset();
+                      self->loginAnswered(statusCode, body, username, std::exchange(self->loginCompletion_, nullptr));
+                    });
+}
+
+void LocalInstantMessaging::loginAnswered(int statusCode, const Value& body, const std::string& username,
+                                          Completion completion) {
+  const std::string token = body["token"].stringValue();
+  if (statusCode != 200 || token.empty()) {
+    if (completion) completion(errorOf(statusCode, body));
+    return;
+  }
+  username_ = text::lowercaseAscii(username);
+  token_ = token;
+  summaries_.clear();
+  const Value conversations = body["conversations"];
+  if (conversations.isArray()) {
+    for (const auto& item : conversations.json()) {
+      if (!item.is_object()) continue;
+      const std::string chatter = text::lowercaseAscii(textAt(item, "chatter"));
+      if (chatter.empty()) continue;
+      Summary summary;
+      if (auto it = item.find("latest"); it != item.end()) summary.latest = messageFromJson(*it);
+      if (auto it = item.find("unread"); it != item.end() && it->is_number_integer()) summary.unread = it->get<int>();
+      summaries_[chatter] = summary;
+    }
+  }
+  // What waited on the service is handed over before the login reports its end (the service's
+  // unread counts hold them already).
+  auto offline = messagesFromJson(body["offline"]);
+  for (const auto& message : offline) noteMessage(message, false);
+  if (!offline.empty())
+    for (const auto& delegate : liveDelegates()) delegate->didReceiveOfflineMessages(offline);
+  scheduleSync();
+  if (completion) completion(std::nullopt);
+}
+
 void LocalInstantMessaging::asyncLogoffWithUnbindDeviceToken(bool unbindDeviceToken, Completion completion) {
-  calls_.push_back(Call{"logoff", "", unbindDeviceToken});
-  username_.clear();
-  token_.clear();
+  record("logoff", "", unbindDeviceToken);
+  abandonLogin("logged off before the login completed");
+  if (isLoggedIn()) post("logout", Json{{"token", token_}, {"unbindDeviceToken", unbindDeviceToken}}, nullptr);
+  endSession();
   RunLoop::main().post([completion] {
     if (completion) completion(std::nullopt);
   });
 }
 
+void LocalInstantMessaging::abandonLogin(const std::string& reason) {
+  // The request goes on (its answer logs the session it made off again); its caller learns now.
+  loginTask_.reset();
+  if (auto abandoned = std::exchange(loginCompletion_, nullptr))
+    RunLoop::main().post([abandoned, reason] { abandoned(reason); });
+}
+
+void LocalInstantMessaging::endSession() {
+  ++session_;
+  username_.clear();
+  token_.clear();
+  summaries_.clear();
+  if (syncTask_) syncTask_->cancel();
+  syncTask_.reset();
+  syncAgain_ = false;
+  if (syncTimer_) syncTimer_->invalidate();
+  syncTimer_.reset();
+}
+
 void LocalInstantMessaging::asyncUpdatePushOptions(const PushOptions& options) {
   record("updatePushOptions");
   pushOptions_ = options;
+}
+
+// ---- new messages
+
+void LocalInstantMessaging::scheduleSync() {
+  if (syncTimer_) syncTimer_->invalidate();
+  std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
+  syncTimer_ = RunLoop::main().post_delayed(kSyncInterval, [weak] {
+    if (auto self = weak.lock()) self->sync();
+  });
+}
+
+void LocalInstantMessaging::syncNow() { sync(); }
+
+void LocalInstantMessaging::sync() {
+  if (!isLoggedIn()) return;
+  if (syncTask_) {
+    syncAgain_ = true;
+    return;
+  }
+  if (syncTimer_) syncTimer_->invalidate();
+  syncTimer_.reset();
+  std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
+  const auto session = session_;
+  syncTask_ = post("sync", Json{{"token", token_}}, [weak, session](int statusCode, const Value& body) {
+    auto self = weak.lock();
+    if (!self || self->session_ != session) return;
+    self->syncTask_.reset();
+    if (statusCode == 401) {
+      // The service no longer knows the session (another login took the account).
+      self->endSession();
+      return;
+    }
+    if (statusCode == 200) self->syncAnswered(body);
+    if (self->session_ != session) return;
+    if (std::exchange(self->syncAgain_, false)) {
+      self->sync();
+    } else {
+      self->scheduleSync();
+    }
+  });
+}
+
+void LocalInstantMessaging::syncAnswered(const Value& body) {
+  const auto session = session_;
+  for (const auto& message : messagesFromJson(body["messages"])) {
+    noteMessage(message, true);
+    for (const auto& delegate : liveDelegates()) {
+      delegate->didReceiveMessage(message);
+      if (session_ != session) return;  // a delegate logged off
+    }
+  }
+}
+
+std::string LocalInstantMessaging::chatterOf(const IMMessage& message) const {
+  return message.from == username_ ? message.to : message.from;
+}
+
+void LocalInstantMessaging::noteMessage(const std::shared_ptr<IMMessage>& message, bool incoming) {
+  auto& summary = summaries_[chatterOf(*message)];
+  if (!summary.latest || summary.latest->timestamp <= message->timestamp) summary.latest = message;
+  if (incoming && !message->isRead) ++summary.unread;
+}
+
+std::shared_ptr<IMConversation> LocalInstantMessaging::conversationForChatter(const std::string& chatter) {
+  const std::string key = text::lowercaseAscii(chatter);
+  if (auto held = conversations_[key].lock()) return held;
+  auto conversation = std::make_shared<Conversation>(weak_from_this(), key);
+  conversations_[key] = conversation;
+  return conversation;
+}
+
+// ---- sending
+
+void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion prepared,
+                                             MessageCompletion completion) {
+  if (!message) return;
+  record("send", message->to);
+  if (message->messageId.empty()) message->messageId = freshToken();
+  message->to = text::lowercaseAscii(message->to);
+  if (message->from.empty() || isLoggedIn()) message->from = username_;
+  if (message->timestamp == 0) message->timestamp = nowMilliseconds();
+  message->deliveryState = IMDeliveryState::Delivering;
+  for (const auto& body : message->messageBodies) {
+    if (!body || body->type != IMMessageBodyType::Image || body->pendingBytes().empty()) continue;
+    if (body->image.localPath.empty()) {
+      const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
+      if (writePicture(file, body->pendingBytes())) {
+        body->image.localPath = file.string();
+        body->thumbnail.localPath = file.string();
+      }
+    }
+  }
+  if (isLoggedIn()) noteMessage(message, false);
+  RunLoop::main().post([message, prepared] {
+    if (prepared) prepared(message, std::nullopt);
+  });
+
+  std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
+  auto finish = [weak, message, completion](int statusCode, const Value& body) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->sendAnswered(message, statusCode, body, completion);
+  };
+  if (!isLoggedIn()) {
+    RunLoop::main().post([finish] { finish(401, Json{{"error", "not logged in"}}); });
+    return;
+  }
+  post("send", Json{{"token", token_}, {"message", messageJson(*message)}}, finish);
+}
+
+void LocalInstantMessaging::sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,
+                                         const MessageCompletion& completion) {
+  std::optional<std::string> error;
+  if (statusCode == 200) {
+    message->deliveryState = IMDeliveryState::Delivered;
+    // The service's addresses of the pictures it now keeps.
+    const Value bodies = body["bodies"];
+    if (bodies.isArray()) {
+      const auto& answered = bodies.json();
+      for (std::size_t i = 0; i < answered.size() && i < message->messageBodies.size(); ++i) {
+        auto& sent = message->messageBodies[i];
+        if (!sent || sent->type != IMMessageBodyType::Image || !answered[i].is_object()) continue;
+        sent->image.remotePath = absoluteAddress(textAt(answered[i], "url"));
+        sent->thumbnail.remotePath = absoluteAddress(textAt(answered[i], "thumbnailUrl"));
+        sent->pendingBytes_.clear();
+      }
+    }
+  } else {
+    message->deliveryState = IMDeliveryState::Failure;
+    error = errorOf(statusCode, body);
+  }
+  if (completion) completion(message, error);
+  for (const auto& delegate : liveDelegates()) delegate->didSendMessage(message, error);
+}
+
+// ---- pictures
+
+void LocalInstantMessaging::asyncFetchMessageThumbnail(const std::shared_ptr<IMMessage>& message,
+                                                       MessageCompletion completion) {
+  fetchPicture(message, true, std::move(completion));
+}
+
+void LocalInstantMessaging::asyncFetchMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) {
+  fetchPicture(message, false, std::move(completion));
+}
+
+void LocalInstantMessaging::fetchPicture(const std::shared_ptr<IMMessage>& message, bool thumbnail,
+                                         MessageCompletion completion) {
+  std::shared_ptr<IMMessageBody> body =
+      message && !message->messageBodies.empty() ? message->messageBodies.front() : nullptr;
+  const std::string remote =
+      body && body->type == IMMessageBodyType::Image ? (thumbnail ? body->thumbnail : body->image).remotePath : "";
+  if (remote.empty() || !isLoggedIn()) {
+    RunLoop::main().post([message, completion] {
+      if (completion) completion(message, std::string("no picture to fetch"));
+    });
+    return;
+  }
+  http::HttpRequest request;
+  request.method = http::HttpRequest::Method::Get;
+  request.url = remote;
+  request.headers = {{"Authorization", "Bearer " + token_}, {"Accept", "application/octet-stream"}};
+  request.timeout = kRequestTimeout;
+  http::HttpClient::shared()->send(std::move(request), [message, body, thumbnail, remote,
+                                                        completion](const http::HttpResponse& response) {
+    std::optional<std::string> error;
+    const auto file = localFileFor(remote, thumbnail);
+    if (!response.isSuccessStatus()) {
+      error = errorOf(response.statusCode, Value());
+    } else if (!writePicture(file, response.body)) {
+      error = std::string("the picture cannot be kept on the device");
+    } else {
+      (thumbnail ? body->thumbnail : body->image).localPath = file.string();
+    }
+    if (completion) completion(message, error);
+  });
 }
 
 }  // namespace platform::outside

@@ -1,32 +1,124 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/RunLoop.h"
 #include "platform/core/Value.h"
+
+namespace platform::http {
+class HttpTask;
+}
 
 namespace platform::outside {
 
-// What the client's chat manager tells its delegates (messages, delivery, connection). The app
-// answers none of it yet; a delegate is held weakly.
+// The kinds of a message body, and the delivery states of a message, as the service names them.
+enum class IMMessageBodyType { Text = 1, Image = 2, Video = 3, Location = 4, Voice = 5, File = 6 };
+enum class IMDeliveryState { Pending = 0, Delivering = 1, Delivered = 2, Failure = 3 };
+
+// A picture of an image message: where the service keeps it (an address the logged-in client
+// may fetch) and where the device keeps it once fetched or taken.
+struct IMChatImage {
+  std::string localPath;   // "" until the picture is on the device
+  std::string remotePath;  // "" until the service has it
+  double width = 0;        // points
+  double height = 0;
+};
+
+// One body of a message: a text, or a picture with its thumbnail. Shared by its message and
+// changed only on the main run loop (a fetch fills in the local paths).
+class IMMessageBody {
+ public:
+  IMMessageBodyType type = IMMessageBodyType::Text;
+  std::string text;         // text bodies
+  std::string displayName;  // image bodies ("image.jpg")
+  IMChatImage image;        // image bodies: the full picture
+  IMChatImage thumbnail;    // image bodies: the small picture the chat list shows
+
+  static std::shared_ptr<IMMessageBody> textBody(std::string text);
+  // A picture to send: its encoded bytes (PNG or JPEG) and its size in points. The client keeps
+  // the bytes on the device when it prepares the message and hands them to the service.
+  static std::shared_ptr<IMMessageBody> imageBody(std::string bytes, double width, double height,
+                                                  std::string displayName);
+
+  // The bytes of a picture still to be handed to the service (empty once sent, or for others).
+  const std::string& pendingBytes() const { return pendingBytes_; }
+
+ private:
+  friend class LocalInstantMessaging;
+  std::string pendingBytes_;
+};
+
+// One message of a one-to-one conversation. Account names are kept in lower case, as the
+// service keeps them; the time stamp is in milliseconds since 1970. The client sets the id,
+// the sender and the time stamp when it prepares a message for sending, and the delivery state
+// as the service answers. Main run loop only.
+class IMMessage {
+ public:
+  std::string messageId;
+  std::string from;
+  std::string to;
+  long long timestamp = 0;
+  std::vector<std::shared_ptr<IMMessageBody>> messageBodies;
+  Value ext;  // the extension dictionary (nil when none)
+  bool requireEncryption = false;
+  bool isRead = false;
+  IMDeliveryState deliveryState = IMDeliveryState::Pending;
+
+  // A one-to-one message to `receiver` with one body, not yet prepared.
+  static std::shared_ptr<IMMessage> messageTo(const std::string& receiver, std::shared_ptr<IMMessageBody> body);
+};
+
+// The conversation of the logged-in account with one other account (the chatter): its history
+// on the service, paged backwards, and what the client knows of it since the login (the latest
+// message, the unread count). A handle: it follows whichever account is logged in.
+class IMConversation {
+ public:
+  using Messages = std::vector<std::shared_ptr<IMMessage>>;
+  virtual ~IMConversation() = default;
+
+  virtual const std::string& chatter() const = 0;
+  // Up to `count` messages stamped before `beforeTimestamp` (milliseconds), the newest of them,
+  // oldest first. Asked of the service: `done` runs on a later turn of the main run loop, with
+  // nothing when nobody is logged in or the service cannot answer.
+  virtual void loadMessagesBefore(long long beforeTimestamp, int count, std::function<void(Messages)> done) = 0;
+  virtual std::shared_ptr<IMMessage> latestMessage() const = 0;
+  virtual int unreadMessagesCount() const = 0;
+  // Marks every message of the conversation read, here and on the service.
+  virtual void markAllMessagesAsRead() = 0;
+};
+
+// What the client's chat manager tells its delegates: messages that arrived while logged in,
+// the outcome of each send, and the messages that waited on the service while the account was
+// away (handed over once, at login, before the login's completion runs). All on the main run
+// loop; every call is optional. A delegate is held weakly.
 class IMChatManagerDelegate {
  public:
   virtual ~IMChatManagerDelegate() = default;
+  virtual void didReceiveMessage(const std::shared_ptr<IMMessage>& message) {}
+  virtual void didSendMessage(const std::shared_ptr<IMMessage>& message, const std::optional<std::string>& error) {}
+  virtual void didReceiveOfflineMessages(const std::vector<std::shared_ptr<IMMessage>>& offlineMessages) {}
 };
 
 // The client of the instant-messaging cloud service that carries the customer-service chat:
 // registered once at start-up with the app's key and the name of the push certificate, told of
-// the application's life cycle and pushes, and logging an account in with its user name and
-// password and off, optionally unbinding the device's push token from the account. Completions
-// arrive on the main run loop (the client is given no queue of its own). Main thread only;
-// resetAll() drops the installed client.
+// the application's life cycle and pushes; it logs an account in with its user name and
+// password and off (optionally unbinding the device's push token from the account), sends and
+// receives one-to-one messages with text or picture bodies and an extension dictionary, pages
+// a conversation's history and fetches pictures. Completions and delegate calls arrive on the
+// main run loop (the client is given no queue of its own). Main thread only; resetAll() drops
+// the installed client.
 class InstantMessaging {
  public:
   // Empty when the operation succeeded, else the service's description of the failure.
   using Completion = std::function<void(const std::optional<std::string>& error)>;
+  // A message and the failure, if any, of what was done with it.
+  using MessageCompletion =
+      std::function<void(const std::shared_ptr<IMMessage>& message, const std::optional<std::string>& error)>;
 
   virtual ~InstantMessaging() = default;
 
@@ -52,6 +144,7 @@ class InstantMessaging {
   virtual void didReceiveLocalNotification(const Value& userInfo) = 0;
 
   // --- The account
+  // A log-off before the login has completed abandons it: its completion then reports that.
   virtual void asyncLoginWithUsername(const std::string& username, const std::string& password,
                                       Completion completion) = 0;
   virtual void asyncLogoffWithUnbindDeviceToken(bool unbindDeviceToken, Completion completion) = 0;
@@ -61,6 +154,20 @@ class InstantMessaging {
   virtual std::string loginUsername() const = 0;
   // The bearer token of the current login, for the service's file downloads ("" when none).
   virtual std::string loginToken() const = 0;
+
+  // --- Conversations and messages
+  // The one-to-one conversation with the account (names compared in lower case).
+  virtual std::shared_ptr<IMConversation> conversationForChatter(const std::string& chatter) = 0;
+  // Sends a message (again, when it was sent before: it keeps its id). `prepared` runs once the
+  // client has given it its id, sender and time stamp and marked it delivering; `completion`
+  // once the service took it (delivered) or refused it, or it could not be sent (failure); the
+  // delegates' didSendMessage follows the completion. Never sent more than once by itself.
+  virtual void asyncSendMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion prepared,
+                                MessageCompletion completion) = 0;
+  // Fetches the thumbnail, or the full picture, of an image message's first body onto the device
+  // (filling in its local path).
+  virtual void asyncFetchMessageThumbnail(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) = 0;
+  virtual void asyncFetchMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) = 0;
 
   // --- Push options of the account's device: how pushes show, and whether the service holds
   // them back (noDisturbStatus 0 = no holding back).
@@ -73,20 +180,31 @@ class InstantMessaging {
   virtual void asyncUpdatePushOptions(const PushOptions& options) = 0;
 };
 
-// The service as it behaves here. Every account exists and logs in with the service's one
-// password (the chat password of the deployment, "outside.imChatPassword"); another password
-// fails with "invalid username or password". Each login hands out a fresh token. Every call is
-// recorded in order (keys and tokens are kept apart, in memory, and never put into the record);
-// tests may make the next login fail.
-class LocalInstantMessaging : public InstantMessaging {
+// The client as it works here: it speaks JSON over HTTP to the local messaging service, which
+// the local marketplace serves under the path "outside.imServicePath" of the deployment on the
+// marketplace's host ("server.baseAddress"). A login checks the account's password on the
+// service and hands back a session token; while logged in the client asks the service for new
+// messages every kSyncInterval seconds of the app's clock (syncNow() at once: the service's
+// push over its connection), and reports them to the delegates. Pictures are kept under the
+// app's caches folder ("IMFiles"). Every call is recorded in order (passwords, keys and tokens
+// are never put into the record); tests may make the next login fail without asking the service.
+class LocalInstantMessaging : public InstantMessaging, public std::enable_shared_from_this<LocalInstantMessaging> {
  public:
+  static constexpr double kSyncInterval = 2.0;
+  static constexpr double kRequestTimeout = 20.0;
+  // A thumbnail fits in a square of this side (points), keeping the picture's proportions.
+  static constexpr double kThumbnailSide = 120.0;
+
   struct Call {
-    // "login", "logoff", "updatePushOptions", "registerSDK", "addDelegate", "removeDelegate", or the hook's name
-    // ("applicationDidBecomeActive", "didReceiveRemoteNotification", ...).
+    // "login", "logoff", "updatePushOptions", "registerSDK", "addDelegate", "removeDelegate",
+    // "send", or the hook's name ("applicationDidBecomeActive", "didReceiveRemoteNotification", ...).
     std::string name;
-    std::string username;            // the account of a login
+    std::string username;            // the account of a login, the receiver of a send
     bool unbindDeviceToken = false;  // of a logoff
   };
+
+  LocalInstantMessaging();
+  ~LocalInstantMessaging() override;
 
   // The installed client when it is a local one (the default), else null.
   static std::shared_ptr<LocalInstantMessaging> installed();
@@ -110,8 +228,21 @@ class LocalInstantMessaging : public InstantMessaging {
   bool isLoggedIn() const override { return !username_.empty(); }
   std::string loginUsername() const override { return username_; }
   std::string loginToken() const override { return token_; }
+
+  std::shared_ptr<IMConversation> conversationForChatter(const std::string& chatter) override;
+  void asyncSendMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion prepared,
+                        MessageCompletion completion) override;
+  void asyncFetchMessageThumbnail(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) override;
+  void asyncFetchMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) override;
+
   PushOptions pushOptions() const override { return pushOptions_; }
   void asyncUpdatePushOptions(const PushOptions& options) override;
+
+  // Asks the service for new messages now (as its push would bring them), unless a request for
+  // them is already on its way; then once more after it.
+  void syncNow();
+  // The service's address ("http://HOST:PORT/im/"), from the deployment.
+  static std::string serviceAddress();
 
   const std::vector<Call>& calls() const { return calls_; }
   std::size_t count(const std::string& name) const;
@@ -126,12 +257,37 @@ class LocalInstantMessaging : public InstantMessaging {
   // The device token handed over (raw bytes; "" before one) and the pushes received.
   const std::string& deviceToken() const { return deviceToken_; }
   const std::vector<Value>& receivedNotifications() const { return received_; }
-  // The next login fails with this error, whatever the password.
+  // The next login fails with this error, whatever the password, without asking the service.
   void failNextLogin(std::string error) { nextLoginError_ = std::move(error); }
+  // A login or a request for new messages is on its way to the service.
+  bool isLoggingIn() const { return loginTask_ != nullptr; }
 
  private:
-  void record(std::string name) { calls_.push_back(Call{std::move(name), "", false}); }
+  struct Summary {
+    std::shared_ptr<IMMessage> latest;
+    int unread = 0;
+  };
+  class Conversation;
+
+  void record(std::string name, std::string username = {}, bool unbind = false) {
+    calls_.push_back(Call{std::move(name), std::move(username), unbind});
+  }
   void dropDelegate(const IMChatManagerDelegate* delegate);
+  std::vector<std::shared_ptr<IMChatManagerDelegate>> liveDelegates() const;
+  void loginAnswered(int statusCode, const Value& body, const std::string& username, Completion completion);
+  void abandonLogin(const std::string& reason);
+  void endSession();
+  void scheduleSync();
+  void sync();
+  void syncAnswered(const Value& body);
+  void noteMessage(const std::shared_ptr<IMMessage>& message, bool incoming);
+  void sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,
+                    const MessageCompletion& completion);
+  void fetchPicture(const std::shared_ptr<IMMessage>& message, bool thumbnail, MessageCompletion completion);
+  // A POST of JSON to the service; `done` gets the status (0: no answer) and the decoded body.
+  std::shared_ptr<http::HttpTask> post(const std::string& path, const Value& body,
+                                       std::function<void(int statusCode, const Value& body)> done);
+  std::string chatterOf(const IMMessage& message) const;
 
   std::vector<Call> calls_;
   std::string appKey_;
@@ -143,6 +299,15 @@ class LocalInstantMessaging : public InstantMessaging {
   std::string token_;
   std::optional<std::string> nextLoginError_;
   PushOptions pushOptions_;
+
+  std::shared_ptr<http::HttpTask> loginTask_;
+  Completion loginCompletion_;
+  std::shared_ptr<http::HttpTask> syncTask_;
+  bool syncAgain_ = false;
+  TimerHandle syncTimer_;
+  std::map<std::string, Summary> summaries_;  // by chatter, since the login
+  std::map<std::string, std::weak_ptr<Conversation>> conversations_;
+  unsigned long long session_ = 0;  // bumped at every login and log-off: late answers are dropped
 };
 
 }  // namespace platform::outside

@@ -16,6 +16,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Utf16.h"
 #include "platform/ui/Window.h"
 
@@ -115,6 +116,21 @@ std::shared_ptr<TextField> locateField(const std::string& name, Result& result) 
   return field;
 }
 
+// A text view of that name (typing goes to text views as to text fields); none, without a
+// failure, when the name is something else.
+std::shared_ptr<TextView> locateTextView(const std::string& name) {
+  auto target = locate(name, nullptr);
+  return std::dynamic_pointer_cast<TextView>(target.view);
+}
+
+Result focusTextView(const std::shared_ptr<TextView>& view, const std::string& name) {
+  if (view->isFirstResponder()) return Result::success();
+  std::string error;
+  if (!view->tap(&error)) return Result::failure(error);
+  if (!view->isFirstResponder()) return Result::failure(name + " does not begin editing");
+  return Result::success();
+}
+
 Result focus(const std::shared_ptr<TextField>& field, const std::string& name) {
   if (field->isEditing()) return Result::success();
   std::string error;
@@ -151,6 +167,12 @@ Result Driver::tap(const std::string& nameOrTitle) {
 
 Result Driver::type(const std::string& name, const std::string& text) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto view = locateTextView(name)) {
+    if (auto focused = focusTextView(view, name); !focused) return focused;
+    std::string error;
+    if (!view->typeText(text, &error)) return Result::failure(error);
+    return Result::success();
+  }
   Result result;
   auto field = locateField(name, result);
   if (!field) return result;
@@ -162,6 +184,13 @@ Result Driver::type(const std::string& name, const std::string& text) {
 
 Result Driver::clear(const std::string& name) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto view = locateTextView(name)) {
+    if (view->text().empty()) return Result::success();
+    if (auto focused = focusTextView(view, name); !focused) return focused;
+    std::string error;
+    if (!view->deleteAll(&error)) return Result::failure(error);
+    return Result::success();
+  }
   Result result;
   auto field = locateField(name, result);
   if (!field) return result;

@@ -26,10 +26,10 @@ class Driver {
   // Taps the view or bar item of that name, or else the one whose title shows that text.
   static Result tap(const std::string& nameOrTitle);
   // Focuses the text field (a tap) unless it is being edited, then types the text character by
-  // character through its delegate.
+  // character through its delegate. A text view takes the text at its end.
   static Result type(const std::string& name, const std::string& text);
   // Empties the text field through its delegate: its clear button when it shows one, else
-  // select-all and delete.
+  // select-all and delete. A text view is emptied at once.
   static Result clear(const std::string& name);
   // The return key of the text field being edited (or of the named one).
   static Result pressReturn(const std::string& name = {});

@@ -1,5 +1,8 @@
 #include "platform/ui/Image.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace ui {
 
 std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
@@ -85,7 +88,21 @@ std::shared_ptr<Image> Image::imageWithData(const std::string& bytes, double sca
   image->size_ = {pixels->width / scale, pixels->height / scale};
   image->scale_ = scale;
   image->source_ = std::move(source);
+  image->data_ = std::make_shared<const std::string>(bytes);
   return image;
+}
+
+std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return imageWithData(bytes.str(), 1.0, path);
+}
+
+const std::string& Image::data() const {
+  static const std::string kNone;
+  return data_ ? *data_ : kNone;
 }
 
 std::string Image::description() const {

@@ -29,6 +29,9 @@ class Image {
   static std::shared_ptr<Image> imageWithData(const std::string& bytes, double scale = 1.0, std::string source = {});
   // The pixel size that PNG, JPEG or GIF bytes declare; none for other bytes.
   static std::optional<Size> pixelSizeOfData(const std::string& bytes);
+  // The picture in that file (PNG, JPEG or GIF), named by its path; none when the file cannot be
+  // read or holds no such picture.
+  static std::shared_ptr<Image> imageWithContentsOfFile(const std::string& path);
 
   const std::string& name() const { return name_; }
   Size size() const { return size_; }
@@ -44,6 +47,9 @@ class Image {
 
   // Where a decoded image came from (its address), else empty.
   const std::string& source() const { return source_; }
+  // The encoded bytes a decoded image was made from (and its copies keep), else empty: what a
+  // picture is sent or saved as.
+  const std::string& data() const;
 
   // How the renderer names it: the name, the source, "color(r,g,b,a)" or "empty".
   std::string description() const;
@@ -51,6 +57,7 @@ class Image {
  private:
   std::string name_;
   std::string source_;
+  std::shared_ptr<const std::string> data_;
   Size size_;
   double scale_ = 1.0;
   ImageOrientation orientation_ = ImageOrientation::Up;

@@ -10,6 +10,7 @@ namespace {
 struct Album {
   PhotoAuthorizationStatus status = PhotoAuthorizationStatus::Authorized;
   std::vector<std::shared_ptr<Image>> images;
+  std::vector<std::shared_ptr<Image>> photos;
   std::optional<std::string> nextFailure;
 };
 
@@ -34,6 +35,16 @@ void PhotoLibrary::writeImageToSavedPhotosAlbum(const std::shared_ptr<Image>& im
 }
 
 const std::vector<std::shared_ptr<Image>>& PhotoLibrary::savedImages() { return album().images; }
+
+std::vector<std::shared_ptr<Image>> PhotoLibrary::photos() {
+  auto all = album().photos;
+  all.insert(all.end(), album().images.begin(), album().images.end());
+  return all;
+}
+
+void PhotoLibrary::addPhoto(const std::shared_ptr<Image>& image) {
+  if (image) album().photos.push_back(image);
+}
 
 void PhotoLibrary::failNextWrite(const std::string& error) { album().nextFailure = error; }
 

@@ -25,6 +25,11 @@ class PhotoLibrary {
                                            std::function<void(std::optional<std::string> error)> completion);
   // The pictures saved so far.
   static const std::vector<std::shared_ptr<Image>>& savedImages();
+  // The album's pictures as a picker lists them: those the phone had (addPhoto), then those
+  // saved since.
+  static std::vector<std::shared_ptr<Image>> photos();
+  // A picture the phone's album holds (tests, `vorn`).
+  static void addPhoto(const std::shared_ptr<Image>& image);
   // The next write fails with this text.
   static void failNextWrite(const std::string& error);
 };

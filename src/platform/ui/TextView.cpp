@@ -1,10 +1,32 @@
 #include "platform/ui/TextView.h"
 
+#include <limits>
+
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace ui {
 
+namespace {
+
+void postAbout(const char* name, TextView& view) {
+  platform::NotificationCenter::defaultCenter().post(name, platform::Value(), view.weak_from_this().lock());
+}
+
+}  // namespace
+
 TextView::TextView(const Rect& frame) : ScrollView(frame) {}
+
+double TextView::contentHeight() const {
+  const double width = bounds().width() - 2 * kLinePadding;
+  // An empty text is as high as one line.
+  const double text = text_.empty() ? TextMetrics::lineHeight(font_)
+                                    : TextMetrics::boundingSize(text_, font_, Size{width > 0 ? width : 1,
+                                                                                   std::numeric_limits<double>::max()})
+                                          .height;
+  return text + 2 * kTextInset;
+}
 
 bool TextView::becomeFirstResponder() {
   if (isFirstResponder()) return true;
@@ -17,6 +39,7 @@ bool TextView::becomeFirstResponder() {
   }
   Keyboard::setFirstResponder(keep);
   Keyboard::show();
+  postAbout(kTextViewTextDidBeginEditingNotification, *this);
   return true;
 }
 
@@ -24,9 +47,33 @@ bool TextView::resignFirstResponder() {
   if (isFirstResponder()) {
     Keyboard::setFirstResponder(nullptr);
     Keyboard::hide();
+    postAbout(kTextViewTextDidEndEditingNotification, *this);
   }
   return true;
 }
+
+bool TextView::typeText(const std::string& text, std::string* error) {
+  if (!isFirstResponder()) {
+    if (error) *error = "the text view is not being edited";
+    return false;
+  }
+  text_ += text;
+  changedByUser();
+  return true;
+}
+
+bool TextView::deleteAll(std::string* error) {
+  if (!isFirstResponder()) {
+    if (error) *error = "the text view is not being edited";
+    return false;
+  }
+  if (text_.empty()) return true;
+  text_.clear();
+  changedByUser();
+  return true;
+}
+
+void TextView::changedByUser() { postAbout(kTextViewTextDidChangeNotification, *this); }
 
 void TextView::touchesEnded(const std::vector<Touch>& touches) {
   becomeFirstResponder();
@@ -37,6 +84,7 @@ void TextView::describe(ViewDescription& d) const {
   ScrollView::describe(d);
   d.kind = "TextView";
   d.text = text_;
+  if (isFirstResponder()) d.flags.push_back("editing");
 }
 
 }  // namespace ui

@@ -4,11 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ui {
 
 class TextView;
+
+// Posted through the platform's notification centre with the text view as the object.
+inline constexpr const char* kTextViewTextDidBeginEditingNotification = "TextViewTextDidBeginEditingNotification";
+inline constexpr const char* kTextViewTextDidChangeNotification = "TextViewTextDidChangeNotification";
+inline constexpr const char* kTextViewTextDidEndEditingNotification = "TextViewTextDidEndEditingNotification";
 
 class TextViewDelegate {
  public:
@@ -17,17 +23,35 @@ class TextViewDelegate {
 };
 
 // A scrolling block of text that may be edited. A tap asks the delegate before it takes the
-// keyboard. Main thread only.
+// keyboard; taking it posts the begin-editing notification, every change by the user the
+// change notification. Its content is as high as its text needs at its width, plus the
+// text's inset of 8 points above and below. Main thread only.
 class TextView : public ScrollView {
  public:
+  static constexpr double kTextInset = 8;
+  // The text's side margins within the view.
+  static constexpr double kLinePadding = 5;
+
   explicit TextView(const Rect& frame = {});
 
   const std::string& text() const { return text_; }
+  // Sets the text in code: no notification, as on the platform.
   void setText(const std::string& text) { text_ = text; }
   bool isEditable() const { return editable_; }
   void setEditable(bool editable) { editable_ = editable; }
+  const Font& font() const { return font_; }
+  void setFont(const Font& font) { font_ = font; }
   void setDelegate(const std::shared_ptr<TextViewDelegate>& delegate) { delegate_ = delegate; }
   std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
+
+  // The height the content needs: the text's at the view's width, with the insets.
+  double contentHeight() const;
+
+  // A user's typing at the end of the text (the view must be editing); false, with the reason,
+  // when it cannot be done.
+  bool typeText(const std::string& text, std::string* error = nullptr);
+  // A user's clearing of the whole text.
+  bool deleteAll(std::string* error = nullptr);
 
   bool canBecomeFirstResponder() const override { return editable_; }
   bool becomeFirstResponder() override;
@@ -36,8 +60,11 @@ class TextView : public ScrollView {
   void describe(ViewDescription& d) const override;
 
  private:
+  void changedByUser();
+
   std::string text_;
   bool editable_ = true;
+  Font font_ = Font::systemFontOfSize(12);
   std::weak_ptr<TextViewDelegate> delegate_;
 };
 

@@ -1,6 +1,5 @@
 #include "order/follow/detail/OrderDetailBehaviour.h"
 
-#include "chat/ChatManager.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/TransitioningDelegate.h"
@@ -10,7 +9,6 @@
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/detail/NetCSRchxOpenModel.h"
 #include "order/follow/detail/NetIDGetOrderImagesModel.h"
-#include "order/follow/detail/OrderChatOpener.h"
 #include "order/follow/detail/OrderDetailCoordinater.h"
 #include "order/follow/detail/OrderDetailViewController.h"
 #include "order/follow/detail/OrderPictureBrowser.h"
@@ -235,9 +233,9 @@ void OrderDetailBehaviour::openChat(const std::string& title) {
   auto screen = orderDeatilController.lock();
   if (!screen) return;
   const long long state = orderDetailModel ? orderDetailModel->orderType.intValue() : 0;
-  auto chat = OrderChatOpener::chatViewControllerWithOrderDetailModel(orderDetailModel, state);
+  auto chat = CustomerServiceChat::chatViewControllerWithOrderDetailModel(orderDetailModel, state);
   if (chat && !title.empty()) chat->setTitle(title);
-  OrderChatOpener::showChat(*screen, chat);
+  CustomerServiceChat::showChat(*screen, chat);
 }
 
 void OrderDetailBehaviour::connectionKefu() {
@@ -259,7 +257,7 @@ void OrderDetailBehaviour::connectionKefuPlus() {
           self->handleSendResult(send ? send(qq) : 1);
           return;
         }
-        if (request->IsOpenOneToOne) ChatManager::shareManager()->setCustomerChater(request->HuanXinKefuId.stringValue());
+        if (request->IsOpenOneToOne) CustomerServiceChat::setCustomerChater(request->HuanXinKefuId.stringValue());
         event("kUMOrderDetailUserLinkKefuRespond");
         self->openChat(request->IsOpenOneToOne ? "Vorn交易客服" : "");
       },

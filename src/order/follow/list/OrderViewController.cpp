@@ -10,7 +10,6 @@
 #include "session/NetCenter.h"
 #include "order/follow/session/OrderSession.h"
 #include "order/follow/detail/NetOrderDetailModel.h"
-#include "order/follow/detail/OrderChatOpener.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/outside/Analytics.h"
@@ -199,7 +198,7 @@ void OrderViewController::downloadOrderDetailInfoWithOrderId(const platform::Val
         auto copy = JsonRecord::modelWithDictionary<OrderDetailModel>(model->exportDictionary());
         if (!copy) return;
         copy->orderType = screen->orderType;
-        auto chat = OrderChatOpener::chatViewControllerWithOrderDetailModel(copy, screen->orderType);
+        auto chat = CustomerServiceChat::chatViewControllerWithOrderDetailModel(copy, screen->orderType);
         if (chat && screen->navigationController()) screen->navigationController()->pushViewController(chat, true);
       },
       [] {});

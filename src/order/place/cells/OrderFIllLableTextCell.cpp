@@ -13,17 +13,10 @@
 namespace vorn {
 
 OrderFIllLableTextCell::OrderFIllLableTextCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
-  auto title = std::make_shared<ui::Label>(ui::Rect(15, 14, 70, 20));
-  title->setName("titleLabel");
-  title->setFont(ui::Font::systemFontOfSize(15));
-  auto field = std::make_shared<ui::TextField>(ui::Rect(85, 9, width - 100, 30));
-  field->setName("strTextField");
-  field->addTarget(this, &OrderFIllLableTextCell::strTextFieldChanged, ui::ControlEvent::EditingChanged);
-  contentView()->addSubview(title);
-  contentView()->addSubview(field);
-  titleLabel = title;
-  strTextField = field;
+  auto row = addLabelledField(*contentView(), 70);
+  row.field->addTarget(this, &OrderFIllLableTextCell::strTextFieldChanged, ui::ControlEvent::EditingChanged);
+  titleLabel = row.title;
+  strTextField = row.field;
   platform::NotificationCenter::defaultCenter().addObserver(this, kOrderFillLoginTextFieldResign,
                                                             [this](const platform::Notification&) { hiddenKeyboard(); });
 }

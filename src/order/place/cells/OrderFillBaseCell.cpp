@@ -3,6 +3,8 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Utf16.h"
 
@@ -41,6 +43,19 @@ void OrderFillBaseCell::setAccessoryType(int type) {
 
 void OrderFillBaseCell::triggerAccessoryAction() {
   if (auto target = delegate.lock()) target->triggerAccessoryModel(model);
+}
+
+LabelledField addLabelledField(ui::View& contentView, double titleWidth) {
+  const double width = ui::screenWidth();
+  LabelledField row;
+  row.title = std::make_shared<ui::Label>(ui::Rect(15, 14, titleWidth, 20));
+  row.title->setName("titleLabel");
+  row.title->setFont(ui::Font::systemFontOfSize(15));
+  row.field = std::make_shared<ui::TextField>(ui::Rect(15 + titleWidth, 9, width - titleWidth - 30, 30));
+  row.field->setName("strTextField");
+  contentView.addSubview(row.title);
+  contentView.addSubview(row.field);
+  return row;
 }
 
 std::string orderFillPhoneDisplayForm(const std::string& text) {

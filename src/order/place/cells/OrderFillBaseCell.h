@@ -10,7 +10,9 @@
 namespace ui {
 class ActivityIndicator;
 class Button;
+class Label;
 class TextField;
+class View;
 }  // namespace ui
 
 namespace vorn {
@@ -64,6 +66,14 @@ class OrderFillBaseCell : public ui::TableViewCell, public OrderFillRowCell {
  private:
   std::shared_ptr<ui::ActivityIndicator> activityIndicatorView_;
 };
+
+// A text row's title ("titleLabel", 15-point, `titleWidth` wide) and its text field
+// ("strTextField", the rest of the row), added to the cell's content view.
+struct LabelledField {
+  std::shared_ptr<ui::Label> title;
+  std::shared_ptr<ui::TextField> field;
+};
+LabelledField addLabelledField(ui::View& contentView, double titleWidth);
 
 // The display form of a phone number: blanks after the third and the seventh digit.
 std::string orderFillPhoneDisplayForm(const std::string& text);

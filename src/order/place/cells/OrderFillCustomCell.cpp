@@ -38,7 +38,7 @@ void OrderFillCustomCell::configDefaultCell() {
 }
 
 void OrderFillCustomCell::configAddressCellWithModel(const std::shared_ptr<OrderConfigModel>& record) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto contact = std::make_shared<ui::Label>(ui::Rect(15, 14, width - 40, 20));
   contact->setName("contactLabel");
   contact->setTextColor(ui::Color::rgb255(154, 154, 154));

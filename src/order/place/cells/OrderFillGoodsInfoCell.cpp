@@ -7,7 +7,7 @@
 namespace vorn {
 
 OrderFillGoodsInfoCell::OrderFillGoodsInfoCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto title = std::make_shared<ui::Label>(ui::Rect(15, 14, 70, 20));
   title->setName("titleLabel");
   title->setFont(ui::Font::systemFontOfSize(15));

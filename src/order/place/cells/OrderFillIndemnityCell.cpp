@@ -10,7 +10,7 @@
 namespace vorn {
 
 OrderFillIndemnityCell::OrderFillIndemnityCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto label = std::make_shared<ui::Label>(ui::Rect(15, 14, width - 90, 20));
   label->setName("indemnityPriceLabel");
   label->setFont(ui::Font::systemFontOfSize(15));
@@ -32,16 +32,20 @@ OrderFillIndemnityCell::~OrderFillIndemnityCell() { platform::NotificationCenter
 void OrderFillIndemnityCell::setModel(const std::shared_ptr<OrderConfigModel>& record) {
   OrderFillBaseCell::setModel(record);
   auto label = indemnityPriceLabel.lock();
+  auto toggle = indemnitySwitch.lock();
   if (!record || !label) return;
   if (record->Quantity.isNilOrNull()) record->Quantity = "1";
+  // A reused cell shows the record's choice, not the switch state of the row it showed before.
   if (cellTag == OrderFillCoordinate::kIndemnityTag && record->isIndemnity) {
     label->setText("交易保险：￥" + record->countIndemnityPrice(record->goodsAmount()).text());
+    if (toggle) toggle->setOn(record->isPostSaleIndemnity);
   } else if (cellTag > OrderFillCoordinate::kFirstIncrementTag - 1) {
     const auto index = cellTag - OrderFillCoordinate::kFirstIncrementTag;
     if (index < 0 || index >= static_cast<std::int64_t>(record->IncrementConfigArray.size())) return;
     auto service = record->IncrementConfigArray[static_cast<std::size_t>(index)];
     idIncrementModel = service;
     label->setText(service->Name.stringValue() + "：￥" + service->price().text());
+    if (toggle) toggle->setOn(service->isSeletedIncrement);
   }
 }
 

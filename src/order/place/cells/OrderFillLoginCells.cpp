@@ -23,7 +23,7 @@ void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMe
 }  // namespace
 
 OrderFillLoginMobileCell::OrderFillLoginMobileCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto field = std::make_shared<ui::TextField>(ui::Rect(15, 9, width - 140, 30));
   field->setName("mobileTextField");
   field->setPlaceholder("请输入手机号");
@@ -184,7 +184,7 @@ void OrderFillLoginMobileCell::hiddenKeyboard() {
 }
 
 OrderFillLoginCodeCell::OrderFillLoginCodeCell(const std::string& reuseIdentifier) : OrderFillBaseCell(reuseIdentifier) {
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto field = std::make_shared<ui::TextField>(ui::Rect(15, 9, width - 30, 30));
   field->setName("smsCodeTextField");
   field->setPlaceholder("请输入短信验证码");

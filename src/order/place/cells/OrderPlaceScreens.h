@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/app/RoutedScreens.h"
+
 namespace ui {
 class ViewController;
 }
@@ -43,13 +45,12 @@ class WriteInfoScreen {
   std::weak_ptr<WriteInfoDetegate> delegate;
 };
 
-// "OrderFillReceiveInfoController": the list of saved roles; `model` set in order mode.
-class OrderFillReceiveInfoScreen {
+// "OrderFillReceiveInfoController": the list of saved roles; `model` set in order mode. The
+// user centre opens it through the routed interface with the closing block alone.
+class OrderFillReceiveInfoScreen : public ReceiveRoleListScreen {
  public:
-  virtual ~OrderFillReceiveInfoScreen() = default;
   std::shared_ptr<OrderConfigModel> model;
   std::function<void()> respondReceiveInfo;
-  std::function<void(const std::string& message)> ABAccountCloseRoleInfo;
 };
 
 // "OrderFillIncrementViewController": the value-added service form.

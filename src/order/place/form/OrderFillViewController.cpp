@@ -8,9 +8,11 @@
 #include "foundation/OperationHelp.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "net/NetError.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
@@ -60,6 +62,15 @@ std::string userToken() {
   return user ? user->Token : std::string();
 }
 
+// A record naming only the order's game, area and server: the stored roles of that place.
+std::shared_ptr<OrderConfigModel> placeOf(const OrderConfigModel& model) {
+  auto place = std::make_shared<OrderConfigModel>();
+  place->GameId = model.GameId;
+  place->AreaId = model.AreaId;
+  place->ServiceId = model.ServiceId;
+  return place;
+}
+
 }  // namespace
 
 OrderFillViewController::~OrderFillViewController() {
@@ -86,7 +97,7 @@ std::shared_ptr<LoadFailedView> OrderFillViewController::loadFailView() {
 
 void OrderFillViewController::loadView() {
   BaseViewController::loadView();
-  const double width = ui::Screen::mainScreen().bounds().size.width;
+  const double width = ui::screenWidth();
   auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, width, view()->bounds().height() - kBottomBarHeight),
                                                ui::TableViewStyle::Grouped);
   table->setName("tableView");
@@ -145,7 +156,7 @@ void OrderFillViewController::viewWillAppear(bool animated) {
                        [this](const platform::Notification&) { keyboardWillShow(ui::Keyboard::frame().height()); });
     center.addObserver(this, ui::kKeyboardWillHideNotification, [this](const platform::Notification&) { keyboardWillHide(); });
   }
-  if (loadFailView_) loadFailView_->setFrame(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, view()->bounds().height()));
+  if (loadFailView_) loadFailView_->setFrame(ui::Rect(0, 0, ui::screenWidth(), view()->bounds().height()));
 }
 
 void OrderFillViewController::viewDidDisappear(bool animated) {
@@ -331,7 +342,7 @@ void OrderFillViewController::keyboardWillHide() {
 void OrderFillViewController::scrollTableView() {
   auto table = tableView.lock();
   if (!table) return;
-  table->scrollRectToVisible(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, table->contentSize().height), true);
+  table->scrollRectToVisible(ui::Rect(0, 0, ui::screenWidth(), table->contentSize().height), true);
 }
 
 // ---- row callbacks
@@ -355,29 +366,38 @@ void OrderFillViewController::changeIncrementSwitch(const std::shared_ptr<OrderI
   if (!service) return;
   if (SwitchIsOn) {
     auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("OrderFillIncrementViewController");
-    auto form = std::dynamic_pointer_cast<OrderFillIncrementScreen>(screen);
+    auto form = handOverTo<OrderFillIncrementScreen>(screen);
     if (!form) return;
     form->SetIdIncrementModel(service);
     form->delegate = std::static_pointer_cast<OrderFillIncrementInfoDelegate>(self());
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
     return;
   }
-  orerIncrementsPriceAdd(-service->price());
+  // The price comes off once, and only for a service that was chosen: a switch turned off twice
+  // or a service offered twice must not take it off again.
+  bool wasChosen = false;
   for (const auto& offered : model->IncrementConfigArray) {
     if (!(offered->Id == service->Id)) continue;
+    wasChosen = wasChosen || offered->isSeletedIncrement;
     offered->isSeletedIncrement = false;
     for (const auto& item : offered->NeedInfo) item->Value = {};
   }
+  if (wasChosen) orerIncrementsPriceAdd(-service->price());
 }
 
 void OrderFillViewController::SetOrderFillIncrementInfoDelegate(const std::shared_ptr<OrderIdIncrementModel>& service) {
   if (!service) return;
-  for (const auto& offered : model->IncrementConfigArray) {
-    if (!(offered->Id == service->Id)) continue;
-    offered->NeedInfo = service->NeedInfo;
-    offered->isSeletedIncrement = true;
-    orerIncrementsPriceAdd(service->price());
+  // The price goes on once per service, however often its id is offered or confirmed.
+  bool wasChosen = false;
+  bool offered = false;
+  for (const auto& entry : model->IncrementConfigArray) {
+    if (!(entry->Id == service->Id)) continue;
+    offered = true;
+    wasChosen = wasChosen || entry->isSeletedIncrement;
+    entry->NeedInfo = service->NeedInfo;
+    entry->isSeletedIncrement = true;
   }
+  if (offered && !wasChosen) orerIncrementsPriceAdd(service->price());
 }
 
 // ---- table
@@ -583,24 +603,21 @@ void OrderFillViewController::downloadReceiveInfoList() {
   receiveInfoIsLoading = true;
   auto request = NetRestDoBaseModel::create<NetReceiverInfoGet>();
   request->pamaToken = userToken();
-  std::weak_ptr<OrderFillViewController> weak = self();
-  request->modelLoadInfoWithPamaInfo(
-      NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
-      [weak, request, cell] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (request->receiveList && !request->receiveList->empty()) {
-          screen->updateReceiveInfoDBWithReceiveInfoList(*request->receiveList, cell);
+  startScreenRequest(
+      *this, request, NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
+      [cell](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
+        // The server's roles of this place replace the stored ones: a role deleted on the server
+        // (from another device) must not stay on offer here. A refusal says nothing of them.
+        if (!reply->isRefused())
+          DBManger::shareDBManager()->deleteReceiveInfoWithModel(placeOf(*screen.model), [] {}, [] {});
+        if (reply->receiveList && !reply->receiveList->empty()) {
+          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell);
           return;
         }
-        DBManger::shareDBManager()->deleteReceiveInfoWithModel(screen->model, [] {}, [] {});
-        screen->receiveInfoIsLoading = false;
+        screen.receiveInfoIsLoading = false;
         idle(cell);
       },
-      [weak, cell] {
-        if (auto screen = weak.lock()) screen->intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);
-      });
-  addRequestManangerWithModel(request);
+      [cell](OrderFillViewController& screen) { screen.intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell); });
 }
 
 void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
@@ -663,7 +680,7 @@ void OrderFillViewController::receiveInfoTapCell(const std::shared_ptr<OrderFill
 
 void OrderFillViewController::orderToReceiveInfoListControllerOfCell(const std::shared_ptr<OrderFillBaseCell>& cell) {
   auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("OrderFillReceiveInfoController");
-  auto list = std::dynamic_pointer_cast<OrderFillReceiveInfoScreen>(screen);
+  auto list = handOverTo<OrderFillReceiveInfoScreen>(screen);
   idle(cell);
   if (!list) return;
   list->model = model;
@@ -684,7 +701,7 @@ void OrderFillViewController::orderToReceiveInfoListControllerOfCell(const std::
 
 void OrderFillViewController::orderToReceiveInfoFillControllerCompletion(std::function<void()> completion) {
   auto screen = ui::Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("WriteInfoController");
-  auto editor = std::dynamic_pointer_cast<WriteInfoScreen>(screen);
+  auto editor = handOverTo<WriteInfoScreen>(screen);
   if (!editor) {
     if (completion) completion();
     return;
@@ -719,19 +736,6 @@ void OrderFillViewController::ABAccountCloseRoleInfoWithMessage(const std::strin
   dismissViewControllerAnimated(true, [weak, message] {
     if (auto screen = weak.lock()) UIKitHelper::showVeilHubMessage(message, screen->view(), 2);
   });
-}
-
-// ---- scenes
-
-void registerOrderPlaceScenes() {
-  OrderFillCellConfig::registerCellClass("OrderFillGoodsInfoCell", [](const std::string& id) { return std::make_shared<OrderFillGoodsInfoCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillQtyCell", [](const std::string& id) { return std::make_shared<OrderFillQtyCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillIndemnityCell", [](const std::string& id) { return std::make_shared<OrderFillIndemnityCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillCustomCell", [](const std::string& id) { return std::make_shared<OrderFillCustomCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFIllLableTextCell", [](const std::string& id) { return std::make_shared<OrderFIllLableTextCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillLoginMobileCell", [](const std::string& id) { return std::make_shared<OrderFillLoginMobileCell>(id); });
-  OrderFillCellConfig::registerCellClass("OrderFillLoginCodeCell", [](const std::string& id) { return std::make_shared<OrderFillLoginCodeCell>(id); });
-  ui::Storyboard::registerScene<OrderFillViewController>("Main", "OrderFillViewController");
 }
 
 }  // namespace vorn

@@ -65,6 +65,7 @@ class OrderFillViewController : public BaseViewController,
   void downloadNetAccountDetailData();
   void configDataArray();
   void calculateTotalPrice();
+  // Adds the amount (negative: takes it off) to the chosen services' sum and shows the new total.
   void orerIncrementsPriceAdd(Money amount);
   void EventRespondWithUserLoginStatus(unsigned status) override;
   void loginClick();
@@ -122,8 +123,5 @@ class OrderFillViewController : public BaseViewController,
   std::shared_ptr<LoadFailedView> loadFailView_;
   bool observingKeyboard_ = false;
 };
-
-// Registers the order placement scenes (order form) and the cell classes of its rows.
-void registerOrderPlaceScenes();
 
 }  // namespace vorn

@@ -21,12 +21,11 @@ constexpr double kLoginSectionHeight = 44;
 
 std::string yuan(Money price) { return "￥" + price.text(); }
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
 
 ui::Color headerGrey() { return ui::Color::rgb255(154, 154, 154); }
 
 std::shared_ptr<ui::View> headerView(double height) {
-  auto view = std::make_shared<ui::View>(ui::Rect(0, 0, screenWidth(), height));
+  auto view = std::make_shared<ui::View>(ui::Rect(0, 0, ui::screenWidth(), height));
   view->setBackgroundColor(ui::Color::clearColor());
   return view;
 }

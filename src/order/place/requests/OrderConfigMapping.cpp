@@ -17,7 +17,7 @@ double rowHeightOfText(const platform::Value& text, double width) {
   return height > 20 ? std::floor(height) + 31 : 48;
 }
 
-double textWidth(double inset) { return ui::Screen::mainScreen().bounds().size.width - inset; }
+double textWidth(double inset) { return ui::screenWidth() - inset; }
 
 void applyInsurance(OrderConfigModel& model, const platform::Value& rate, const platform::Value& minimum,
                     const platform::Value& maximum) {

@@ -1,4 +1,5 @@
 #include "chat/ChatManager.h"
+#include "chat/ChatScenes.h"
 #include "foundation/app/RoutedScreens.h"
 #include "order/follow/OrderFollowTest.h"
 #include "order/follow/detail/OrderDetailBehaviour.h"
@@ -14,6 +15,10 @@ namespace {
 
 class CustomerServiceTest : public OrderFollowTest {
  protected:
+  void SetUp() override {
+    OrderFollowTest::SetUp();
+    registerChatScenes();
+  }
   std::shared_ptr<OrderDetailViewController> openOver(const std::shared_ptr<ui::ViewController>& below,
                                                       const std::string& id, int serviceType) {
     auto screen = ui::Storyboard::storyboardWithName("Order")->instantiate<OrderDetailViewController>("OrderDetailViewController");

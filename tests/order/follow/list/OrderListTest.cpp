@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "chat/ChatScenes.h"
 #include "foundation/app/RoutedScreens.h"
 #include "order/follow/OrderFollowTest.h"
 #include "order/follow/list/NetRestDoTradeGetModel.h"
@@ -195,6 +196,10 @@ TEST_F(OrderListTest, RowTimesByAge) {
 
 class OrderScreenTest : public OrderListTest {
  protected:
+  void SetUp() override {
+    OrderListTest::SetUp();
+    registerChatScenes();
+  }
   std::shared_ptr<OrderViewController> open(long long group) {
     auto screen = ui::Storyboard::storyboardWithName("Order")->instantiate<OrderViewController>("OrderViewController");
     EXPECT_TRUE(screen) << ui::Storyboard::lastError();

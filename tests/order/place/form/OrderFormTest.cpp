@@ -1,24 +1,13 @@
 #include <nlohmann/json.hpp>
 
-#include "support/MarketTest.h"
-#include "foundation/app/BaseNavigationController.h"
-#include "foundation/kit/TopAlertView.h"
-#include "foundation/widgets/WidgetNibs.h"
-#include "session/NetCenter.h"
-#include "order/follow/records/OrderListDataModel.h"
+#include "order/place/PlaceScreenTest.h"
 #include "order/place/cells/OrderFIllLableTextCell.h"
 #include "order/place/cells/OrderFillIndemnityCell.h"
 #include "order/place/cells/OrderFillQtyCell.h"
-#include "order/place/form/OrderFillViewController.h"
-#include "order/place/records/OrderConfigModel.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
-#include "sim/MarketplaceState.h"
 
 namespace vorn::test {
 namespace {
@@ -29,62 +18,12 @@ constexpr const char* kGuaranteeOffer = "YX26010013";   // 257.99 yuan, 25 units
 constexpr const char* kConsignmentOffer = "YX26010004"; // 60.00 yuan
 constexpr const char* kAccountOffer = "YX26010001";     // 1249.80 yuan
 
-class OrderFormTest : public MarketTest {
+class OrderFormTest : public PlaceScreenTest {
  protected:
-  void SetUp() override {
-    MarketTest::SetUp();
-    registerWidgetNibs();
-    registerOrderPlaceScenes();
-    root = std::make_shared<ui::ViewController>();
-    nav = BaseNavigationController::withRoot(root);
-    window = ui::Window::makeKeyWindowWithRoot(nav);
-    runPending();
-  }
-  void TearDown() override {
-    form.reset();
-    window.reset();
-    nav.reset();
-    root.reset();
-    MarketTest::TearDown();
-  }
-
   std::shared_ptr<OrderFillViewController> open(const char* offer, int mode, const char* game = "101",
                                                 const char* area = "10102", const char* server = "1010201") {
-    auto model = std::make_shared<OrderConfigModel>();
-    model->BizOfferId = offer;
-    model->ServiceType = mode;
-    model->GameId = game;
-    model->AreaId = area;
-    model->ServiceId = server;
-    model->singlePrice = mode == 1 ? *Money::parse("257.99") : Money();  // the goods detail's price
-    form = ui::Storyboard::storyboardWithName("Main")->instantiate<OrderFillViewController>("OrderFillViewController");
-    EXPECT_NE(form, nullptr);
-    form->model = model;
-    form->pushPayVC = [this](const std::shared_ptr<OrderListDataModel>& order) { handedOver.push_back(order); };
-    nav->pushViewController(form, false);
-    settle();
-    return form;
-  }
-  void settle() {
-    for (int round = 0; round < 4; ++round) {
-      ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
-      runPending();
-    }
-  }
-  std::string warning() const {
-    for (const auto& view : window->subviews())
-      if (auto bar = std::dynamic_pointer_cast<TopAlertView>(view)) return bar->message();
-    return "";
-  }
-  void dismissWarning() {
-    clock().advance(3);
-    runPending();
-  }
-  void logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    settle();
+    // The goods detail's price of the guarantee offer; the other modes' configurations bring theirs.
+    return openForm(offer, mode, game, area, server, mode == 1 ? "257.99" : "0");
   }
   std::vector<std::string> sectionKinds() const {
     std::vector<std::string> kinds;
@@ -94,10 +33,7 @@ class OrderFormTest : public MarketTest {
   std::string total() const { return form->totalPriceLabel.lock()->text(); }
   template <class Cell>
   std::shared_ptr<Cell> cellAt(long section, long row) {
-    auto table = form->tableView.lock();
-    const auto path = ui::IndexPath::indexPathForRow(row, section);
-    table->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
-    return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
+    return cellOf<Cell>(form->tableView.lock(), section, row);
   }
   Json ordersOfBuyer() {
     Json out = Json::array();
@@ -107,12 +43,6 @@ class OrderFormTest : public MarketTest {
     });
     return out;
   }
-
-  std::shared_ptr<ui::ViewController> root;
-  std::shared_ptr<BaseNavigationController> nav;
-  std::shared_ptr<ui::Window> window;
-  std::shared_ptr<OrderFillViewController> form;
-  std::vector<std::shared_ptr<OrderListDataModel>> handedOver;
 };
 
 TEST_F(OrderFormTest, AGuaranteeTradeLoggedOutOffersTheQuickLoginUntilALogin) {

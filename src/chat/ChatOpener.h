@@ -1,21 +1,19 @@
 #pragma once
 
 #include <memory>
-
-namespace ui {
-class ViewController;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 
 class OrderDetailModel;
 
-// The order screens' way into the customer-service chat: the app's one chat screen, kept by
-// ChatManager (made from the scene "ChatDetailViewController" of "Messages" on first use), set
-// to the order and its client state; then back to a chat already in the navigation stack, or
-// the chat pushed. Main run loop only.
-class OrderChatOpener {
+// The way into the customer-service chat that the chat installs for the other subsystems
+// (CustomerServiceChat): the app's one chat screen, kept by ChatManager, set to the order and
+// its client state; then back to a chat already in the navigation stack, or the chat pushed.
+// Main run loop only.
+class ChatOpener {
  public:
+  static void install();
   // The kept chat screen, its order cleared and, with an order, set with the type.
   static std::shared_ptr<ui::ViewController> chatViewControllerWithOrderDetailModel(
       const std::shared_ptr<OrderDetailModel>& model, long long orderType);

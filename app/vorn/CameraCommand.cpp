@@ -1,0 +1,61 @@
+#include "vorn/CameraCommand.h"
+
+#include "platform/media/Capture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImagePickerController.h"
+#include "vorn/Interpreter.h"
+
+namespace vorn::cli {
+
+namespace {
+
+std::shared_ptr<ui::Image> picture(const std::string& path, std::string& error) {
+  auto image = ui::Image::imageWithContentsOfFile(path);
+  if (!image) error = "not a picture: " + path;
+  return image;
+}
+
+void setCamera(bool available) {
+  ui::ImagePickerController::setSourceTypeAvailable(ui::ImagePickerSourceType::Camera, available);
+  ui::ImagePickerController::setCameraDeviceAvailable(ui::ImagePickerCameraDevice::Rear, available);
+}
+
+}  // namespace
+
+void registerCameraCommands() {
+  Interpreter::registerCommand("camera", [](Interpreter&, const Interpreter::Call& call, std::string& error) {
+    if (call.words.size() != 1) {
+      error = "usage: camera FILE | none | on";
+      return false;
+    }
+    const std::string& what = call.words[0];
+    if (what == "none" || what == "on") {
+      setCamera(what == "on");
+      return true;
+    }
+    auto image = picture(what, error);
+    if (!image) return false;
+    if (platform::Camera::showPicture(image) == 0) {
+      error = "no camera is running";
+      return false;
+    }
+    return true;
+  });
+  Interpreter::registerCommand("album", [](Interpreter&, const Interpreter::Call& call, std::string& error) {
+    if (call.words.size() != 1) {
+      error = "usage: album FILE";
+      return false;
+    }
+    auto picker = ui::ImagePickerController::shown();
+    if (!picker) {
+      error = "no photo picker is shown";
+      return false;
+    }
+    auto image = picture(call.words[0], error);
+    if (!image) return false;
+    picker->pick(image);
+    return true;
+  });
+}
+
+}  // namespace vorn::cli

@@ -1,0 +1,265 @@
+// The instant-messaging client against the local marketplace's messaging service: what the
+// chat relies on of both.
+#include <filesystem>
+
+#include "ChatTest.h"
+#include "platform/core/Home.h"
+#include "platform/http/HttpClient.h"
+#include "sim/Marketplace.h"
+#include "sim/methods/ChatService.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Json;
+using platform::outside::IMChatManagerDelegate;
+using platform::outside::IMDeliveryState;
+using platform::outside::IMMessage;
+using platform::outside::IMMessageBody;
+using platform::outside::IMMessageBodyType;
+using Messages = std::vector<std::shared_ptr<IMMessage>>;
+
+// Writes down what the client tells its delegates, in order.
+class Listener : public IMChatManagerDelegate {
+ public:
+  void didReceiveMessage(const std::shared_ptr<IMMessage>& message) override {
+    events.push_back("received " + text(*message));
+  }
+  void didSendMessage(const std::shared_ptr<IMMessage>& message, const std::optional<std::string>& error) override {
+    events.push_back(std::string(error ? "failed " : "sent ") + text(*message));
+  }
+  void didReceiveOfflineMessages(const Messages& messages) override {
+    std::string line = "offline";
+    for (const auto& m : messages) line += " " + text(*m);
+    events.push_back(line);
+  }
+  static std::string text(const IMMessage& message) {
+    return message.messageBodies.empty() ? "" : message.messageBodies.front()->text;
+  }
+  std::vector<std::string> events;
+};
+
+class MessagingServiceTest : public ChatTest {
+ protected:
+  void SetUp() override {
+    ChatTest::SetUp();
+    listener = std::make_shared<Listener>();
+    messaging()->addDelegate(listener);
+  }
+  std::string password(const std::string& account = kAccount) {
+    std::string value;
+    marketplace->withState([&](sim::MarketplaceState& state) { value = sim::chat::credentialFor(state, account); });
+    return value;
+  }
+  std::optional<std::string> logInAs(const std::string& account, const std::string& secret) {
+    std::optional<std::string> outcome = "pending";
+    messaging()->asyncLoginWithUsername(account, secret, [&](const std::optional<std::string>& error) {
+      outcome = error;
+      listener->events.push_back("login done");
+    });
+    EXPECT_TRUE(runUntil([&] { return outcome != std::optional<std::string>("pending"); }));
+    EXPECT_TRUE(settle());
+    return outcome;
+  }
+  Messages history(const std::string& chatter, long long before, int count) {
+    std::optional<Messages> page;
+    messaging()->conversationForChatter(chatter)->loadMessagesBefore(before, count, [&](Messages m) { page = m; });
+    EXPECT_TRUE(runUntil([&] { return page.has_value(); }));
+    return page.value_or(Messages{});
+  }
+  std::vector<Json> stored() { return chattest::stored(*marketplace); }
+  std::string picture(const char* name) { return chattest::picture(*marketplace, name); }
+
+  std::shared_ptr<Listener> listener;
+};
+
+TEST_F(MessagingServiceTest, OnlyTheAccountsOwnPasswordLogsIn) {
+  EXPECT_EQ(logInAs(kAccount, "482916"), std::optional<std::string>("invalid username or password"));
+  EXPECT_FALSE(messaging()->isLoggedIn());
+  EXPECT_EQ(logInAs("vornim10002", password(kAccount)), std::optional<std::string>("invalid username or password"))
+      << "another account's password";
+  EXPECT_EQ(logInAs(kAccount, password()), std::nullopt);
+  EXPECT_TRUE(messaging()->isLoggedIn());
+  EXPECT_EQ(messaging()->loginUsername(), kAccount);
+  EXPECT_FALSE(messaging()->loginToken().empty());
+}
+
+TEST_F(MessagingServiceTest, MessagesThatWaitedAreHandedOverOnceBeforeTheLoginEnds) {
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    sim::chat::say(state, kAgent, kAccount, "第一条", stamp(-20), 0);
+    sim::chat::say(state, kAgent, kAccount, "第二条", stamp(-10), 0);
+  });
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"offline 第一条 第二条", "login done"}));
+  auto conversation = messaging()->conversationForChatter("TESTER");
+  EXPECT_EQ(conversation->unreadMessagesCount(), 2);
+  EXPECT_EQ(Listener::text(*conversation->latestMessage()), "第二条");
+
+  messaging()->asyncLogoffWithUnbindDeviceToken(false, nullptr);
+  listener->events.clear();
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"login done"})) << "handed over once";
+}
+
+TEST_F(MessagingServiceTest, WhileLoggedInTheAgentsMessagesArriveAtTheNextAskingOnce) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  listener->events.clear();
+  marketplace->withState([&](sim::MarketplaceState& state) { sim::chat::say(state, kAgent, kAccount, "在的", stamp(), 0); });
+  clock().advance(platform::outside::LocalInstantMessaging::kSyncInterval - 0.1);
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(listener->events.empty());
+  clock().advance(0.2);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"received 在的"}));
+  clock().advance(platform::outside::LocalInstantMessaging::kSyncInterval);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(listener->events.size(), 1u);
+  const auto message = messaging()->conversationForChatter(kAgent)->latestMessage();
+  EXPECT_EQ(message->from, kAgent);
+  EXPECT_EQ(message->to, kAccount);
+  EXPECT_EQ(message->deliveryState, IMDeliveryState::Delivered);
+}
+
+TEST_F(MessagingServiceTest, HistoryComesInPagesOfTheNewestBeforeATimeOldestFirst) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  auto page = history(kAgent, stamp() + 1, 20);
+  ASSERT_EQ(page.size(), 20u);
+  EXPECT_EQ(page.front()->messageId, "seed-07");
+  EXPECT_EQ(page.back()->messageId, "seed-26");
+  EXPECT_EQ(page.back()->messageBodies.front()->type, IMMessageBodyType::Image);
+  EXPECT_EQ(page.back()->messageBodies.front()->thumbnail.width, 60);
+  EXPECT_EQ(page.back()->messageBodies.front()->thumbnail.height, 120);
+  auto older = history(kAgent, page.front()->timestamp, 20);
+  ASSERT_EQ(older.size(), 6u);
+  EXPECT_EQ(older.front()->messageId, "seed-01");
+  EXPECT_EQ(older.back()->messageId, "seed-06");
+  EXPECT_TRUE(history(kAgent, older.front()->timestamp, 20).empty());
+  EXPECT_TRUE(history("kefu3001", stamp(), 20).empty());
+
+  messaging()->asyncLogoffWithUnbindDeviceToken(false, nullptr);
+  EXPECT_TRUE(history(kAgent, stamp(), 20).empty()) << "logged off: nothing";
+}
+
+TEST_F(MessagingServiceTest, ASentMessageKeepsItsExtensionAndTheSessionsSenderAndIsKeptOnce) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  listener->events.clear();
+  auto message = IMMessage::messageTo("Tester", IMMessageBody::textBody("你好[):]"));
+  message->from = "vornim10002";  // a sender the client does not decide
+  message->ext = Json{{"userType", "buyer"}, {"OrderId", "DD2601150002"}, {"ServiceType", 1}};
+  std::vector<std::string> steps;
+  messaging()->asyncSendMessage(
+      message, [&](const std::shared_ptr<IMMessage>& m, const auto&) { steps.push_back("prepared " + std::to_string(static_cast<int>(m->deliveryState))); },
+      [&](const std::shared_ptr<IMMessage>& m, const auto& error) {
+        steps.push_back(std::string(error ? "failed " : "done ") + std::to_string(static_cast<int>(m->deliveryState)));
+      });
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(steps, (std::vector<std::string>{"prepared 1", "done 2"}));
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"sent 你好[):]"}));
+  EXPECT_EQ(message->to, "tester");
+  EXPECT_EQ(message->from, kAccount);
+  EXPECT_EQ(message->timestamp, stamp());
+  const Json kept = stored().back();
+  EXPECT_EQ(kept["from"], kAccount);
+  EXPECT_EQ(kept["bodies"][0]["text"], "你好[):]");
+  EXPECT_EQ(kept["ext"], (Json{{"userType", "buyer"}, {"OrderId", "DD2601150002"}, {"ServiceType", 1}}));
+  EXPECT_EQ(kept["encrypted"], false);
+
+  // Sent again (its answer lost, say): kept once.
+  messaging()->asyncSendMessage(message, nullptr, nullptr);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(stored().size(), 27u);
+}
+
+TEST_F(MessagingServiceTest, ASendTheServiceRefusesFailsAndIsNotTriedAgainByItself) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  sim::Fault fault;
+  fault.httpStatus = 502;
+  fault.times = 1;
+  marketplace->setFault("/im/send", fault);
+  auto message = IMMessage::messageTo(kAgent, IMMessageBody::textBody("在吗"));
+  std::optional<std::string> error;
+  messaging()->asyncSendMessage(message, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(error);
+  EXPECT_EQ(message->deliveryState, IMDeliveryState::Failure);
+  EXPECT_EQ(stored().size(), 26u);
+  messaging()->asyncSendMessage(message, nullptr, nullptr);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(message->deliveryState, IMDeliveryState::Delivered);
+  EXPECT_EQ(stored().size(), 27u);
+}
+
+TEST_F(MessagingServiceTest, PicturesGoUpAndComeDownOnlyToTheTwoAccountsOfTheChat) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  auto sent = IMMessage::messageTo(kAgent, IMMessageBody::imageBody(picture("chat-photo.png"), 1000, 500, "image.jpg"));
+  messaging()->asyncSendMessage(sent, nullptr, nullptr);
+  ASSERT_TRUE(settle());
+  const auto& body = *sent->messageBodies.front();
+  EXPECT_EQ(sent->deliveryState, IMDeliveryState::Delivered);
+  EXPECT_EQ(body.thumbnail.width, 120);
+  EXPECT_EQ(body.thumbnail.height, 60);
+  EXPECT_FALSE(body.image.localPath.empty()) << "kept on the device as it was taken";
+  EXPECT_TRUE(body.pendingBytes().empty());
+  EXPECT_FALSE(body.image.remotePath.empty());
+
+  // The agent's picture, fetched: its thumbnail, then the picture.
+  std::string id;
+  const std::string png = picture("chat-photo.png");
+  marketplace->withState([&](sim::MarketplaceState& state) { id = sim::chat::sendPicture(state, kAgent, kAccount, png, stamp(), 0); });
+  messaging()->syncNow();
+  ASSERT_TRUE(settle());
+  auto received = messaging()->conversationForChatter(kAgent)->latestMessage();
+  ASSERT_EQ(received->messageId, id);
+  EXPECT_TRUE(received->messageBodies.front()->thumbnail.localPath.empty());
+  std::optional<std::string> error = "pending";
+  messaging()->asyncFetchMessageThumbnail(received, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+  ASSERT_TRUE(runUntil([&] { return error != std::optional<std::string>("pending"); }));
+  EXPECT_EQ(error, std::nullopt);
+  std::string bytes;
+  EXPECT_TRUE(platform::readFile(received->messageBodies.front()->thumbnail.localPath, bytes));
+  EXPECT_EQ(bytes, png);
+  EXPECT_TRUE(std::filesystem::path(received->messageBodies.front()->thumbnail.localPath).string().rfind(home().string(), 0) == 0)
+      << "inside the app's folder";
+
+  // Another account's session cannot fetch it.
+  const std::string address = received->messageBodies.front()->image.remotePath;
+  messaging()->asyncLogoffWithUnbindDeviceToken(false, nullptr);
+  ASSERT_EQ(logInAs("vornim10002", password("vornim10002")), std::nullopt);
+  platform::http::HttpRequest request;
+  request.url = address;
+  request.headers = {{"Authorization", "Bearer " + messaging()->loginToken()}};
+  std::optional<int> status;
+  platform::http::HttpClient::shared()->send(std::move(request), [&](const auto& response) { status = response.statusCode; });
+  ASSERT_TRUE(runUntil([&] { return status.has_value(); }));
+  EXPECT_EQ(status, 403);
+}
+
+TEST_F(MessagingServiceTest, TheDeskControlSpeaksOnlyForItsAgents) {
+  struct Case {
+    Json request;
+    int status;
+  };
+  const Case cases[] = {
+      {{{"from", "tester"}, {"to", kAccount}, {"text", "您好"}}, 200},
+      {{{"from", "vornim10002"}, {"to", kAccount}, {"text", "冒充"}}, 403},
+      {{{"from", "tester"}, {"to", kAccount}, {"image", "../users.json"}}, 400},
+      {{{"from", "tester"}, {"to", kAccount}, {"image", "nothing.png"}}, 404},
+      {{{"from", "tester"}, {"to", "kefu3001"}, {"text", "同事"}}, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request.dump());
+    platform::http::HttpRequest request;
+    request.method = platform::http::HttpRequest::Method::Post;
+    request.url = platform::outside::LocalInstantMessaging::serviceAddress() + "agent/send";
+    request.body = c.request.dump();
+    std::optional<int> status;
+    platform::http::HttpClient::shared()->send(std::move(request), [&](const auto& response) { status = response.statusCode; });
+    ASSERT_TRUE(runUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(status, c.status);
+  }
+  EXPECT_EQ(stored().size(), 27u);
+  EXPECT_EQ(stored().back()["bodies"][0]["text"], "您好");
+}
+
+}  // namespace
+}  // namespace vorn::test

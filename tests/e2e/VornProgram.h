@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace vorn::test {
+
+// What a run of the built vorn program printed, and how it ended.
+struct VornRun {
+  bool exited = false;
+  int exitStatus = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::string shellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs `vorn --home HOME/app --server SERVER --script SCRIPT` in `folder` (relative paths of the
+// script's commands are taken from there), with no input; its output goes through files in HOME.
+inline VornRun runVornScript(const std::filesystem::path& script, const std::filesystem::path& home, const std::string& server,
+                             const std::filesystem::path& folder) {
+  const auto outFile = home / (script.filename().string() + ".out");
+  const auto errFile = home / (script.filename().string() + ".err");
+  const std::string command = "cd " + shellQuoted(folder.string()) + " && " + std::string(VORN_BINARY) + " --home " +
+                              shellQuoted((home / "app").string()) + " --server " + shellQuoted(server) + " --script " +
+                              shellQuoted(script.string()) + " < /dev/null > " + shellQuoted(outFile.string()) + " 2> " +
+                              shellQuoted(errFile.string());
+  const int raw = std::system(command.c_str());
+  VornRun run;
+  run.exited = WIFEXITED(raw);
+  run.exitStatus = run.exited ? WEXITSTATUS(raw) : -1;
+  run.out = slurp(outFile);
+  run.err = slurp(errFile);
+  return run;
+}
+
+}  // namespace vorn::test

@@ -1,0 +1,393 @@
+// The receiving roles: the list in the order form's mode and the user centre's, the editor, and
+// the order form's row, against the local marketplace's seeded roles.
+#include <algorithm>
+
+#include "order/place/PlaceScreenTest.h"
+#include "order/place/cells/OrderFillCustomCell.h"
+#include "order/place/roles/OrderFillReceiveInfoController.h"
+#include "order/place/roles/WriteInfoController.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "sim/methods/ReceiverInfoMethods.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Json;
+
+// A guarantee offer of game 102 (the role's name is asked), where buyer01 keeps "霜月" (Id 1) and
+// "霜月小号" (Id 3) and seller02 keeps "云游客".
+constexpr const char* kOffer = "YX26010040";
+const char* const kUpdate = "zamet.mobileservice.receiverinfo.update";
+
+class ReceiveRolesTest : public PlaceScreenTest {
+ protected:
+  // The order form of the offer, logged in, with its first role adopted and the row idle again.
+  void openOrder() {
+    logIn();
+    openForm(kOffer, 1, "102", "10201", "1020101", "238");
+    clock().advance(1.0);
+    runPending();
+  }
+  std::shared_ptr<ui::TableView> formTable() { return form->tableView.lock(); }
+  // The text the form's receiving row shows for the role's name, or its prompt.
+  std::string formRow() {
+    auto cell = cellOf<OrderFillCustomCell>(formTable(), static_cast<long>(form->dataArray.size()) - 1, 0);
+    if (!cell) return "(no row)";
+    for (const auto& view : cell->contentView()->subviews()) {
+      auto label = std::dynamic_pointer_cast<ui::Label>(view);
+      if (label && (label->name() == "lineReceivingRole" || label->name() == "promptLabel")) return label->text();
+    }
+    return "";
+  }
+  std::shared_ptr<OrderFillReceiveInfoController> openListFromForm() {
+    std::string error;
+    EXPECT_TRUE(formTable()->tapRow({static_cast<long>(form->dataArray.size()) - 1, 0}, &error)) << error;
+    settle();
+    return top<OrderFillReceiveInfoController>();
+  }
+  std::shared_ptr<OrderFillReceiveInfoController> openListFromUserCentre() {
+    auto list = ui::Storyboard::storyboardWithName("Main")->instantiate<OrderFillReceiveInfoController>(
+        "OrderFillReceiveInfoController");
+    list->setABAccountCloseRoleInfo([this](const std::string& message) {
+      closedWith.push_back(message);
+      nav->dismissViewControllerAnimated(false);
+    });
+    nav->presentViewController(BaseNavigationController::withRoot(list), false);
+    settle();
+    return list;
+  }
+  static std::vector<std::string> names(const OrderFillReceiveInfoController& list) {
+    std::vector<std::string> out;
+    for (const auto& row : list.dataArray) out.push_back(row->model->ReceivingRole.stringValue());
+    return out;
+  }
+  static long rowOf(const OrderFillReceiveInfoController& list, const std::string& name) {
+    for (std::size_t i = 0; i < list.dataArray.size(); ++i)
+      if (list.dataArray[i]->model->ReceivingRole.stringValue() == name) return static_cast<long>(i);
+    return -1;
+  }
+  std::shared_ptr<WriteInfoController> editRole(const std::shared_ptr<OrderFillReceiveInfoController>& list, const std::string& name) {
+    auto table = list->tableView.lock();
+    auto cell = cellOf<OrderFillBaseCell>(table, 0, rowOf(*list, name));
+    EXPECT_TRUE(cell && cell->accessoryView());
+    if (cell && cell->accessoryView()) cell->accessoryView()->tap();
+    runPending();
+    return editor();
+  }
+  std::shared_ptr<WriteInfoController> editor() const { return std::dynamic_pointer_cast<WriteInfoController>(outermost()); }
+  void type(const std::string& field, const std::string& text) {
+    ASSERT_TRUE(ui::Driver::clear(field)) << field;
+    auto typed = ui::Driver::type(field, text);
+    ASSERT_TRUE(typed) << typed.error;
+  }
+  void confirm() {
+    auto tapped = ui::Driver::tap("isOkButton");
+    ASSERT_TRUE(tapped) << tapped.error;
+    settle();
+  }
+  Json rolesOnServer(const std::string& userId = "10001") {
+    Json roles;
+    marketplace->withState([&](sim::MarketplaceState& state) { roles = sim::roles::rolesOf(state, userId); });
+    return roles;
+  }
+  std::vector<std::string> storedNames() {
+    std::vector<std::string> out;
+    DBManger::shareDBManager()->getReceiveInfoSuccess(
+        [&](DBManger::ReceiveInfoRows rows) {
+          for (const auto& row : rows) out.push_back(row->model->ReceivingRole.stringValue());
+        },
+        [] {});
+    return out;
+  }
+
+  std::vector<std::string> closedWith;
+};
+
+TEST_F(ReceiveRolesTest, TheFormAdoptsTheFirstRoleAndTheListChoosesAnother) {
+  logIn();
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月");
+  EXPECT_EQ(form->model->serial.stringValue(), "1");
+  EXPECT_EQ(formRow(), "角色：霜月");
+  // For a second taps on the row are ignored while the choice is stored.
+  ASSERT_TRUE(form->receiveInfoIsLoading);
+  ASSERT_TRUE(formTable()->tapRow({1, 0}));
+  runPending();
+  EXPECT_EQ(nav->viewControllers().size(), 2u);
+  clock().advance(1.0);
+  runPending();
+  EXPECT_FALSE(form->receiveInfoIsLoading);
+
+  auto list = openListFromForm();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(names(*list), (std::vector<std::string>{"霜月", "霜月小号"})) << "the seller's role of the place is his";
+  EXPECT_TRUE(received("zamet.mobileservice.receiverinfo.user.get").empty()) << "the order's list reads the stored roles";
+  EXPECT_FALSE(list->addReceiveView.lock()->isHidden());
+
+  ASSERT_TRUE(list->tableView.lock()->tapRow({0, rowOf(*list, "霜月小号")}));
+  runPending();
+  EXPECT_EQ(nav->topViewController(), form) << "the choice returns to the form";
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月小号");
+  EXPECT_EQ(form->model->serial.stringValue(), "3");
+  EXPECT_EQ(formRow(), "角色：霜月小号");
+  DBManger::shareDBManager()->getReceiveInfoWithModel(
+      form->model,
+      [](DBManger::ReceiveInfoRows rows) {
+        for (const auto& row : rows)
+          EXPECT_EQ(row->model->isSeleted.boolValue(), row->model->serial.stringValue() == "3") << row->model->serial.stringValue();
+      },
+      [] { ADD_FAILURE() << "the stored roles cannot be read"; });
+}
+
+TEST_F(ReceiveRolesTest, FromTheOrderARoleIsAddedEditedAndDeleted) {
+  openOrder();
+  // Adding: the editor asks exactly the order's fields.
+  auto list = openListFromForm();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(ui::Driver::tap("addReceiveButton"));
+  runPending();
+  auto edit = editor();
+  ASSERT_NE(edit, nullptr);
+  std::vector<bool> shown;
+  for (const auto& cell : edit->infoCells) shown.push_back(!cell->isHidden());
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, false, false, false, true, true}));
+  type("InfoText1", "冰河");
+  type("InfoText5", "55555");
+  type("InfoText6", "13800000009");
+  EXPECT_EQ(edit->infoTexts[8].lock()->text(), "138 0000 0009");
+  confirm();
+  EXPECT_EQ(nav->topViewController(), form) << "a saved role returns to the form";
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "冰河");
+  EXPECT_EQ(form->model->BuyerTel.stringValue(), "13800000009") << "stored without blanks";
+  EXPECT_EQ(form->model->serial.stringValue(), "6");
+  ASSERT_EQ(rolesOnServer().size(), 4u);
+  EXPECT_EQ(rolesOnServer().back()["ReceivingRole"], "冰河");
+
+  // Editing a listed role saves it and fills the order with it.
+  list = openListFromForm();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->dataArray.size(), 3u);
+  edit = editRole(list, "霜月");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->infoTexts[0].lock()->text(), "霜月");
+  EXPECT_EQ(edit->infoTexts[8].lock()->text(), "138 0000 0001") << "a stored phone opens in display form";
+  type("InfoText1", "霜月改");
+  confirm();
+  EXPECT_EQ(nav->topViewController(), form);
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月改");
+  EXPECT_EQ(form->model->serial.stringValue(), "1");
+  EXPECT_EQ(rolesOnServer()[0]["ReceivingRole"], "霜月改");
+  ASSERT_EQ(received(kUpdate).size(), 1u);
+  EXPECT_EQ(received(kUpdate)[0]["Id"], "1");
+
+  // Deleting the chosen role empties the order's role.
+  list = openListFromForm();
+  ASSERT_NE(list, nullptr);
+  const long row = rowOf(*list, "霜月改");
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(ui::Driver::swipeRow("tableView", 0, row, "left"));
+  ASSERT_TRUE(ui::Driver::tap("删除"));
+  settle();
+  EXPECT_EQ(names(*list).size(), 2u);
+  EXPECT_EQ(rowOf(*list, "霜月改"), -1);
+  EXPECT_EQ(rolesOnServer().size(), 3u);
+  EXPECT_TRUE(form->model->ReceivingRole.isNilOrNull());
+  nav->popViewControllerAnimated(false);
+  runPending();
+  EXPECT_EQ(formRow(), "填写收货信息");
+}
+
+TEST_F(ReceiveRolesTest, TheUserCentreListsTheServersRolesAndOnlyMarksAChoice) {
+  logIn();
+  auto list = openListFromUserCentre();
+  EXPECT_EQ(received("zamet.mobileservice.receiverinfo.user.get").size(), 1u) << "nothing was stored: fetched";
+  EXPECT_EQ(names(*list), (std::vector<std::string>{"霜月小号", "青衫客", "霜月"})) << "newest first";
+  EXPECT_EQ(storedNames().size(), 3u);
+  EXPECT_TRUE(list->addReceiveView.lock()->isHidden()) << "nothing is added here";
+  EXPECT_EQ(list->addReceiveViewH, 0);
+
+  ASSERT_TRUE(list->tableView.lock()->tapRow({0, 1}));
+  runPending();
+  EXPECT_EQ(outermost(), list) << "a tap only marks the role";
+  EXPECT_TRUE(list->dataArray[1]->model->isSeleted.boolValue());
+
+  // Editing keeps the role's own fields.
+  auto edit = editRole(list, "青衫客");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(edit->infoCells[4]->isHidden()) << "the level it has";
+  type("InfoText2", "71");
+  confirm();
+  EXPECT_EQ(outermost(), list);
+  EXPECT_EQ(list->dataArray[static_cast<std::size_t>(rowOf(*list, "青衫客"))]->model->RoleGrade.stringValue(), "71");
+  EXPECT_EQ(rolesOnServer()[1]["RoleGrade"], "71");
+
+  // A role deleted elsewhere: the stored ones show at once, the server's replace them.
+  marketplace->withState([](sim::MarketplaceState& state) {
+    auto& roles = state.collection("receiverinfos");
+    roles.erase(std::remove_if(roles.begin(), roles.end(), [](const Json& role) { return role["Id"] == "3"; }), roles.end());
+  });
+  nav->dismissViewControllerAnimated(false);
+  runPending();
+  list = openListFromUserCentre();
+  EXPECT_EQ(names(*list), (std::vector<std::string>{"青衫客", "霜月"}));
+  EXPECT_EQ(storedNames(), (std::vector<std::string>{"青衫客", "霜月"}));
+
+  // Deleting the last rows hides the table.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(ui::Driver::swipeRow("tableView", 0, 0, "left"));
+    ASSERT_TRUE(ui::Driver::tap("删除"));
+    settle();
+  }
+  EXPECT_TRUE(list->dataArray.empty());
+  EXPECT_TRUE(list->tableView.lock()->isHidden());
+  EXPECT_TRUE(rolesOnServer().empty());
+}
+
+TEST_F(ReceiveRolesTest, RolesTheServerNoLongerHasAreNotOffered) {
+  logIn();
+  // Stored while both roles of the place were on the server.
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
+  clock().advance(1.0);
+  runPending();
+  nav->popViewControllerAnimated(false);
+  runPending();
+  // Then the server loses one of them (deleted from another device).
+  marketplace->withState([](sim::MarketplaceState& state) {
+    auto& roles = state.collection("receiverinfos");
+    roles.erase(std::remove_if(roles.begin(), roles.end(), [](const Json& role) { return role["Id"] == "1"; }), roles.end());
+  });
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
+  clock().advance(1.0);
+  runPending();
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月小号");
+  auto list = openListFromForm();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(names(*list), std::vector<std::string>{"霜月小号"});
+  nav->popViewControllerAnimated(false);
+  nav->popViewControllerAnimated(false);
+  runPending();
+
+  // None left on the server: none stored for the place.
+  marketplace->withState([](sim::MarketplaceState& state) {
+    auto& roles = state.collection("receiverinfos");
+    roles.erase(std::remove_if(roles.begin(), roles.end(), [](const Json& role) { return role["Id"] == "3"; }), roles.end());
+  });
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
+  EXPECT_EQ(DBManger::shareDBManager()->receiveInfoCountWithModel(form->model), 0);
+  ASSERT_TRUE(formTable()->tapRow({1, 0}));
+  runPending();
+  EXPECT_NE(editor(), nullptr) << "with no stored role the row opens the editor";
+}
+
+TEST_F(ReceiveRolesTest, ARefusedOrFailedSaveChangesNothing) {
+  openOrder();
+  auto list = openListFromForm();
+  ASSERT_NE(list, nullptr);
+  auto listed = list->dataArray[static_cast<std::size_t>(rowOf(*list, "霜月"))]->model;
+  auto edit = editRole(list, "霜月");
+  ASSERT_NE(edit, nullptr);
+  type("InfoText1", "未保存");
+
+  // Refused: the reason, the editor stays, nothing changed anywhere.
+  answer(kUpdate, {{"code", 1}, {"message", ""}, {"Response", 0}});
+  confirm();
+  EXPECT_EQ(warning(), "更新收货信息失败，请重试");
+  EXPECT_EQ(editor(), edit);
+  EXPECT_EQ(listed->ReceivingRole.stringValue(), "霜月");
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月");
+  EXPECT_EQ(rolesOnServer()[0]["ReceivingRole"], "霜月");
+  const auto stored = storedNames();
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), "未保存"), 0);
+  dismissWarning();
+
+  // Not reached: the choice to go on unsaved; "取消" keeps the editor and changes nothing.
+  marketplace->clearFault(kUpdate);
+  sim::Fault down;
+  down.httpStatus = 500;
+  marketplace->setFault(kUpdate, down);
+  confirm();
+  EXPECT_EQ(alertText(), "保存失败|不保存收货信息，直接填写？");
+  answerAlert("取消");
+  EXPECT_EQ(editor(), edit);
+  EXPECT_EQ(listed->ReceivingRole.stringValue(), "霜月");
+  dismissWarning();
+
+  // "确定": the order takes the typed role, unsaved; the stored role stays as stored.
+  confirm();
+  answerAlert("确定");
+  settle();
+  EXPECT_EQ(nav->topViewController(), form);
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "未保存");
+  EXPECT_TRUE(form->model->serial.isNilOrNull()) << "the order names no stored role";
+  EXPECT_EQ(listed->ReceivingRole.stringValue(), "霜月");
+  EXPECT_EQ(rolesOnServer()[0]["ReceivingRole"], "霜月");
+  const auto after = storedNames();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "霜月"), 1);
+}
+
+TEST_F(ReceiveRolesTest, EachUserSeesOnlyHisOwnRoles) {
+  logIn("10002");
+  auto list = openListFromUserCentre();
+  EXPECT_EQ(names(*list), (std::vector<std::string>{"云游客", "卖家小号"}));
+  nav->dismissViewControllerAnimated(false);
+  runPending();
+
+  // The seller logs out and the buyer in: the buyer's list is the buyer's.
+  NetCenter::defaultCenter()->LoginOut();
+  runPending();
+  logIn("10001");
+  list = openListFromUserCentre();
+  EXPECT_EQ(names(*list), (std::vector<std::string>{"霜月小号", "青衫客", "霜月"}));
+
+  // A listed role that names another owner is neither deleted nor sent.
+  list->dataArray[0]->model->userId = "10002";
+  ASSERT_TRUE(ui::Driver::swipeRow("tableView", 0, 0, "left"));
+  ASSERT_TRUE(ui::Driver::tap("删除"));
+  settle();
+  EXPECT_EQ(closedWith, std::vector<std::string>{"当前用户无此收货信息"});
+  EXPECT_TRUE(received("zamet.mobileservice.receiverinfo.delete").empty());
+  EXPECT_EQ(rolesOnServer().size(), 3u);
+}
+
+TEST_F(ReceiveRolesTest, ALoggedOutBuyerTypesTheRoleIntoTheOrder) {
+  openForm("YX26010016", 1, "101", "10102", "1010201", "1918.99");
+  ASSERT_TRUE(formTable()->tapRow({2, 0}));
+  runPending();
+  auto edit = editor();
+  ASSERT_NE(edit, nullptr);
+  std::vector<bool> shown;
+  for (const auto& cell : edit->infoCells) shown.push_back(!cell->isHidden());
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true, true, false, false, true, true})) << "what the offer asks";
+  EXPECT_EQ(edit->heightForRowAtIndexPath(*edit->tableView(), {0, 5}), 0);
+  confirm();
+  EXPECT_EQ(warning(), "请完善信息");
+  dismissWarning();
+  type("InfoText1", "风之子");
+  type("BattleNetIdText", "wind#5173");
+  type("BattleNickNameText", "风");
+  type("RoleReputationText", "崇敬");
+  type("InfoText2", "90");
+  type("InfoText5", "12345");
+  // Typed digit by digit: a blank after the third and the seventh digit, the keyboard goes at 13.
+  auto phone = edit->infoTexts[8].lock();
+  ASSERT_TRUE(ui::Driver::type("InfoText6", "1380"));
+  EXPECT_EQ(phone->text(), "138 0");
+  ASSERT_TRUE(phone->deleteBackward());
+  EXPECT_EQ(phone->text(), "138") << "the blank before a deleted digit goes too";
+  ASSERT_TRUE(ui::Driver::type("InfoText6", "00000001"));
+  EXPECT_EQ(phone->text(), "138 0000 0001");
+  EXPECT_FALSE(phone->isEditing());
+  confirm();
+  EXPECT_EQ(nav->presentedViewController(), nullptr) << "handed back at once";
+  EXPECT_TRUE(received("zamet.mobileservice.receiverinfo.create").empty());
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "风之子");
+  EXPECT_EQ(form->model->BattleNickName.stringValue(), "风");
+  EXPECT_EQ(form->model->BuyerTel.stringValue(), "13800000001");
+  EXPECT_TRUE(form->model->isSeleted.boolValue());
+  EXPECT_TRUE(form->model->authenticationReceiveInfo());
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,98 @@
+// The camera and picture stand-ins: codes read by the real decoder from pictures the encoder
+// made, and reported only by running sessions that look for QR codes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/RunLoop.h"
+#include "platform/media/Capture.h"
+#include "platform/media/QRCodeDetector.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImagePickerController.h"
+#include "support/AppTest.h"
+#include "support/qr/QRPictures.h"
+
+namespace vorn::test {
+namespace {
+
+std::shared_ptr<ui::Image> picture(const std::string& bytes) { return ui::Image::imageWithData(bytes, 1.0, "test.png"); }
+
+class Seen : public platform::CaptureMetadataOutputObjectsDelegate {
+ public:
+  void didOutputMetadataObjects(platform::CaptureMetadataOutput&, const std::vector<platform::MetadataObject>& objects) override {
+    for (const auto& object : objects) texts.push_back(object.stringValue);
+  }
+  std::vector<std::string> texts;
+};
+
+class CameraTest : public AppTest {
+ protected:
+  // A running session with a QR output reporting to `seen`.
+  std::shared_ptr<platform::CaptureSession> runningSession() {
+    auto session = std::make_shared<platform::CaptureSession>();
+    session->addInput(platform::CaptureDeviceInput::deviceInputWithDevice(platform::CaptureDevice::defaultVideoDevice()));
+    output = std::make_shared<platform::CaptureMetadataOutput>();
+    session->addOutput(output);
+    output->setMetadataObjectsDelegate(seen);
+    output->setMetadataObjectTypes(output->availableMetadataObjectTypes());
+    session->startRunning();
+    return session;
+  }
+  std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+  std::shared_ptr<platform::CaptureMetadataOutput> output;
+};
+
+TEST_F(CameraTest, TheDetectorReadsTheTextOfAnEncodedCodeAndNothingElse) {
+  const std::string link = "bVorn://LoKitQR?OrderId=DD2601150001&ServiceType=1";
+  EXPECT_EQ(platform::QRCodeDetector::featuresInImage(*picture(qrPicturePng(link))), std::vector<std::string>{link});
+  const std::string chinese = "订单 DD2601150001";
+  EXPECT_EQ(platform::QRCodeDetector::featuresInImage(*picture(qrPicturePng(chinese, 300))), std::vector<std::string>{chinese});
+  EXPECT_TRUE(platform::QRCodeDetector::featuresInImage(*picture(plainPicturePng())).empty());
+  // Bytes that only claim to be a PNG, and an image that was never decoded from bytes.
+  std::string truncated = qrPicturePng(link).substr(0, 60);
+  auto broken = picture(truncated);
+  if (broken) {
+    EXPECT_TRUE(platform::QRCodeDetector::featuresInImage(*broken).empty());
+  }
+  EXPECT_TRUE(platform::QRCodeDetector::featuresInImage(*ui::Image::imageNamed("QRImage")).empty());
+}
+
+TEST_F(CameraTest, OnlyARunningSessionReportsTheCodesItSees) {
+  const std::string link = "http://127.0.0.1:18080/h5/pay/qr";
+  EXPECT_EQ(platform::Camera::showPicture(picture(qrPicturePng(link))), 0u) << "no camera runs";
+
+  auto session = runningSession();
+  EXPECT_EQ(output->availableMetadataObjectTypes(), std::vector<std::string>{platform::kMetadataObjectTypeQRCode});
+  EXPECT_EQ(platform::Camera::showPicture(picture(qrPicturePng(link))), 1u);
+  EXPECT_TRUE(seen->texts.empty()) << "reported on a later turn";
+  runPending();
+  EXPECT_EQ(seen->texts, std::vector<std::string>{link});
+
+  // A picture without a code is seen and reports nothing.
+  EXPECT_EQ(platform::Camera::showPicture(picture(plainPicturePng())), 1u);
+  runPending();
+  EXPECT_EQ(seen->texts.size(), 1u);
+
+  // Stopped before the report arrives: nothing.
+  platform::Camera::showPicture(picture(qrPicturePng(link)));
+  session->stopRunning();
+  runPending();
+  EXPECT_EQ(seen->texts.size(), 1u);
+  EXPECT_EQ(platform::Camera::runningSessions(), 0u);
+}
+
+TEST_F(CameraTest, NoInputWithoutACameraOrWithoutPermission) {
+  using platform::CameraAuthorization;
+  EXPECT_EQ(platform::CaptureDevice::authorizationStatus(), CameraAuthorization::NotDetermined);
+  EXPECT_NE(platform::CaptureDeviceInput::deviceInputWithDevice(platform::CaptureDevice::defaultVideoDevice()), nullptr);
+  platform::CaptureDevice::setAuthorizationStatus(CameraAuthorization::Denied);
+  EXPECT_EQ(platform::CaptureDeviceInput::deviceInputWithDevice(platform::CaptureDevice::defaultVideoDevice()), nullptr);
+  auto session = runningSession();
+  EXPECT_EQ(platform::Camera::showPicture(picture(qrPicturePng("x"))), 0u) << "a session without input sees nothing";
+  platform::CaptureDevice::setAuthorizationStatus(CameraAuthorization::Authorized);
+  ui::ImagePickerController::setCameraDeviceAvailable(ui::ImagePickerCameraDevice::Rear, false);
+  EXPECT_EQ(platform::CaptureDevice::defaultVideoDevice(), nullptr);
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,58 @@
+#include "support/qr/QRPictures.h"
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include <png.h>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+namespace vorn::test {
+
+namespace {
+
+std::string encodeGrey(const std::vector<std::uint8_t>& pixels, int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_GRAY;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+  bytes.resize(size);
+  return bytes;
+}
+
+}  // namespace
+
+std::string qrPicturePng(const std::string& text, int side) {
+  const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                    .setEncoding(ZXing::CharacterSet::UTF8)
+                                    .setMargin(4)
+                                    .encode(text, side, side);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(matrix.width() * matrix.height()));
+  for (int y = 0; y < matrix.height(); ++y)
+    for (int x = 0; x < matrix.width(); ++x)
+      pixels[static_cast<std::size_t>(y * matrix.width() + x)] = matrix.get(x, y) ? 0 : 255;
+  return encodeGrey(pixels, matrix.width(), matrix.height());
+}
+
+std::string plainPicturePng(int side) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side * side));
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) pixels[static_cast<std::size_t>(y * side + x)] = static_cast<std::uint8_t>((x * 7 + y * 13) % 251);
+  return encodeGrey(pixels, side, side);
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+}  // namespace vorn::test
