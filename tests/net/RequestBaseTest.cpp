@@ -120,6 +120,39 @@ TEST_F(RequestBaseTest, ReplyWithoutAReadableStatusIsAFailure) {
   }
 }
 
+TEST_F(RequestBaseTest, AReplyNestedTooDeepFailsAsAnUnreadableReplyDoes) {
+  // About 40 KB of arrays nested ten thousand deep, from rest.do or from the token exchange.
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += "[1,";
+  deep += "0" + std::string(10000, ']');
+  for (const char* endpoint : {"zamet.test.echo", "access.do"}) {
+    std::string seen[2];  // what each failure left: its error's text, status and message
+    for (const std::string& body : {std::string("not json"), deep}) {
+      SCOPED_TRACE(std::string(endpoint) + (body == deep ? ", nested" : ", not JSON"));
+      AccessPairStore::forget();
+      marketplace->clearFaults();
+      sim::Fault reply;
+      reply.body = body;
+      fault(reply, endpoint);
+      auto request = NetRestDoBaseModel::create<NetEchoModel>();
+      const auto outcome = run(request);
+      EXPECT_EQ(outcome->successes, 0);
+      EXPECT_EQ(outcome->failures, 1);
+      const auto& error = request->error;
+      if (std::string(endpoint) != "access.do") {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->NetError, "reply is not JSON");
+      }
+      seen[body == deep] = error ? error->NetError.value_or("") + "|" + std::to_string(error->netStatusCode) + "|" +
+                                       error->failReason().value_or("")
+                                 : "no error";
+    }
+    EXPECT_EQ(seen[0], seen[1]) << "the same failure as any reply that does not read";
+  }
+  marketplace->clearFaults();
+  EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
+}
+
 TEST_F(RequestBaseTest, Status21StoresTheDeviceAddressBeforeTheFailureCallback) {
   warmUp();
   platform::UserDefaults::standard()->setString("10.9.9.9", "LocalHost_iP");

@@ -208,6 +208,7 @@ void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
                         return std::tolower(static_cast<unsigned char>(a)) == b;
                       });
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  if (!r.certificateAuthorities.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, r.certificateAuthorities.c_str());
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   // A loopback server is never reached through a proxy.
