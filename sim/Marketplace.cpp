@@ -19,7 +19,9 @@
 #include "sim/Method.h"
 #include "sim/Signature.h"
 #include "sim/methods/ChatService.h"
+#include "sim/methods/FeedbackService.h"
 #include "sim/methods/StandardMethods.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
 
@@ -40,9 +42,11 @@ using Fields = std::map<std::string, std::string>;
 struct Settings {
   std::string basePath;  // "/openapi/"
   std::string chatPath;  // "/im/": the messaging service's
+  std::string feedbackPath;  // "/feedback/": the feedback service's
   int port = 0;          // of the deployment's base address
   std::string restPath, requestPath, accessPath;
   std::string signingKey;
+  std::string timeZone;  // of the texts the methods write; empty: the marketplace's own
 };
 
 std::optional<Settings> readSettings(const std::filesystem::path& file, std::string& error) {
@@ -84,10 +88,17 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
   settings.requestPath = *request;
   settings.accessPath = *access;
   settings.signingKey = *key;
+  settings.timeZone = textAt(json, "serverTimeZone").value_or("");
   const nlohmann::json& outside = json.contains("outside") ? json["outside"] : nlohmann::json();
-  settings.chatPath = textAt(outside, "imServicePath").value_or("/im/");
-  if (settings.chatPath.empty() || settings.chatPath.front() != '/') settings.chatPath.insert(0, "/");
-  if (settings.chatPath.back() != '/') settings.chatPath += '/';
+  // The services beside the marketplace, each under a path of its own ("/im/").
+  auto servicePath = [&](const char* key, const char* fallback) {
+    std::string path = textAt(outside, key).value_or(fallback);
+    if (path.empty() || path.front() != '/') path.insert(0, "/");
+    if (path.back() != '/') path += '/';
+    return path;
+  };
+  settings.chatPath = servicePath("imServicePath", "/im/");
+  settings.feedbackPath = servicePath("feedbackServicePath", "/feedback/");
   return settings;
 }
 
@@ -296,6 +307,9 @@ struct Marketplace::Impl {
   Outcome dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin);
   void servePicture(const httplib::Request& req, httplib::Response& res);
   void serveChat(const httplib::Request& req, httplib::Response& res);
+  void serveFeedback(const httplib::Request& req, httplib::Response& res);
+  // A fault switched on for a service's exact path: true when it decided the answer.
+  bool serviceFaulted(const httplib::Request& req, httplib::Response& res);
   void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
   // The fault of the key, else (when `anyRequest`) the one of "*".
   std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
@@ -331,6 +345,7 @@ std::optional<std::string> Marketplace::start(int port) {
     if (!d.state.load(d.options.dataDir, error)) return fail(error);
   }
   d.settings = *settings;
+  if (!d.settings.timeZone.empty()) times::setTimeZone(d.settings.timeZone);
   if (port < 0) port = d.settings.port;
 
   // Writing to a connection the client has already closed must not end the process.
@@ -489,6 +504,10 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
     serveChat(req, res);
     return;
   }
+  if (req.path.rfind(settings.feedbackPath, 0) == 0) {
+    serveFeedback(req, res);
+    return;
+  }
   std::string endpoint;
   if (req.path == settings.basePath + settings.restPath) {
     endpoint = "rest.do";
@@ -569,7 +588,7 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
 
 // The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
 // in the request log, and only a fault switched on for its exact path ("/im/send") touches it.
-void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
+bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res) {
   auto fault = takeFault(req.path, false);
   if (fault && fault->delay > 0) {
     std::unique_lock lock(mutex);
@@ -578,13 +597,18 @@ void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response
   if (fault && fault->dropConnection) {
     shutDownConnection(req);
     res.status = 500;
-    return;
+    return true;
   }
   if (fault && fault->httpStatus) {
     res.status = *fault->httpStatus;
     res.set_content(R"({"error":"the service failed"})", "application/json");
-    return;
+    return true;
   }
+  return false;
+}
+
+void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
+  if (serviceFaulted(req, res)) return;
   chat::Answer answer;
   {
     std::lock_guard stateLock(stateMutex);
@@ -597,6 +621,19 @@ void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response
   } else {
     res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), answer.contentType.c_str());
   }
+}
+
+// The feedback service beside the marketplace (sim/methods/FeedbackService.h), as the chat's:
+// its traffic is not in the request log, and only a fault for its exact path touches it.
+void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Response& res) {
+  if (serviceFaulted(req, res)) return;
+  feedback::Answer answer;
+  {
+    std::lock_guard stateLock(stateMutex);
+    answer = feedback::serve(state, req.path.substr(settings.feedbackPath.size()), req.body, now());
+  }
+  res.status = answer.httpStatus;
+  res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
 // GET /images/NAME: a picture of the data folder's images/ (the start-up advertisement's).

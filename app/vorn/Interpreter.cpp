@@ -139,6 +139,12 @@ std::map<std::string, Interpreter::Handler>& commands() {
          }
          return fromDriver(ui::Driver::swipe(c.words[0], c.words[1], distance), error);
        }},
+      {"link",
+       [](Interpreter&, const Interpreter::Call& c, std::string& error) {
+         if (!needs(c, 2, "link NAME URL", error)) return false;
+         auto [name, url] = firstWord(c.rest);
+         return fromDriver(ui::Driver::followLink(name, textArgument(url)), error);
+       }},
       {"trace",
        [](Interpreter&, const Interpreter::Call& c, std::string& error) {
          if (!needs(c, 2, "trace NAME POINT [POINT...]", error)) return false;
@@ -368,6 +374,7 @@ void Interpreter::wait(double seconds) {
       const double quiet = std::min(loop.nextTimerDeadline(), target) - clock->now();
       if (quiet > 2 * kWaitSlice) step = std::floor(quiet / kWaitSlice - 1) * kWaitSlice;
     }
+    if (onTimePassed) onTimePassed(step);
     clock->advance(step);
     settle();
   }

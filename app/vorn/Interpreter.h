@@ -42,6 +42,9 @@ class Interpreter {
   void settle();
   // Lets `seconds` pass on the app's clock (see ClockMode).
   void wait(double seconds);
+  // Told of each step the app's clock jumps in `wait`, so that a marketplace run beside the app
+  // can keep the same time (unset: nothing is told).
+  std::function<void(double seconds)> onTimePassed;
 
   // Adds or replaces a command for every interpreter.
   static void registerCommand(const std::string& name, Handler handler);

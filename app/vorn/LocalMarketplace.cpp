@@ -25,4 +25,8 @@ std::string startLocalMarketplace(const std::string&, std::string& error) {
 
 void stopLocalMarketplace() { marketplace().reset(); }
 
+void advanceLocalMarketplace(double seconds) {
+  if (auto& m = marketplace()) m->advanceClock(seconds);
+}
+
 }  // namespace vorn::cli

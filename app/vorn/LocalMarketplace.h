@@ -9,5 +9,7 @@ namespace vorn::cli {
 // when it cannot. `vorn` calls it when no --server is given and hands the address to the app.
 std::string startLocalMarketplace(const std::string& home, std::string& error);
 void stopLocalMarketplace();
+// Moves the in-process marketplace's clock with the app's (nothing when none runs).
+void advanceLocalMarketplace(double seconds);
 
 }  // namespace vorn::cli

@@ -10,7 +10,7 @@ std::string usage() {
          "          alert BUTTON, swipe NAME left|right|up|down [POINTS], swipe NAME SECTION ROW left|right,\n"
          "          trace NAME POINT [POINT...], back, tab N, wait SECONDS, open URL, push JSON, active,\n"
          "          background, search, login, sms NAME PHONE, agent say TEXT, agent image NAME,\n"
-         "          photo FILE, camera FILE|none|on, album FILE, quit\n"
+         "          photo FILE, camera FILE|none|on, album FILE, link NAME URL, feedback reply TEXT, quit\n"
          "return presses the return key of the text field being edited (or of the named one).\n"
          "search opens the keyword entry screen over the current screen, as the home page's search bar\n"
          "          will once the home page is built.\n"
@@ -24,12 +24,15 @@ std::string usage() {
          "camera FILE holds the picture (PNG) before the running camera; camera none takes the\n"
          "          phone's camera away, camera on gives it back. album FILE picks the picture in the\n"
          "          photo picker that shows.\n"
+         "link taps a link to URL on the page of the web view NAME.\n"
          "select taps a table row (or turns a picker's component SECTION to ROW); swipe drags a view\n"
          "          (scrolling, paging, pulling to refresh) or reveals a row's delete button.\n"
          "trace draws a finger over NAME through the centres of its named parts in order (the points\n"
          "          of a gesture grid: trace GesturePassWord gestureButton0 gestureButton1 ...).\n"
+         "feedback reply TEXT: the marketplace's service desk answers the feedback thread written to last.\n"
          "--clock jump (the default): the app's clock stands still between commands and `wait N`\n"
-         "          moves it N seconds at once; --clock real: time passes as it does.\n";
+         "          moves it N seconds at once (and the marketplace started here with it); --clock real:\n"
+         "          time passes as it does.\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {

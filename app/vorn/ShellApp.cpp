@@ -9,9 +9,11 @@
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "vorn/AppHost.h"
-#include "vorn/ChatCommands.h"
 #include "vorn/CameraCommand.h"
+#include "vorn/ChatCommands.h"
+#include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
+#include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
 #include "vorn/SmsCommand.h"
 
@@ -65,9 +67,11 @@ class ShellApp : public AppHost {
 std::unique_ptr<AppHost> makeApp() {
   registerSearchCommand();
   registerLoginCommand();
+  registerRechargeCommands();
   registerSmsCommand();
   registerChatCommands();
   registerCameraCommands();
+  registerFeedbackCommand();
   return std::make_unique<ShellApp>();
 }
 

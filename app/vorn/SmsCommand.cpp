@@ -6,20 +6,13 @@
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 #include "platform/http/HttpClient.h"
+#include "platform/outside/ServiceAddress.h"
 #include "platform/ui/Driver.h"
 #include "vorn/Interpreter.h"
 
 namespace vorn::cli {
 
 namespace {
-
-// "http://HOST:PORT" of an address such as "http://127.0.0.1:18080/openapi/".
-std::string originOf(const std::string& address) {
-  const auto scheme = address.find("://");
-  if (scheme == std::string::npos) return {};
-  const auto path = address.find('/', scheme + 3);
-  return path == std::string::npos ? address : address.substr(0, path);
-}
 
 bool digitsOnly(const std::string& text) {
   if (text.empty()) return false;
@@ -36,7 +29,7 @@ void registerSmsCommand() {
       error = "usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)";
       return false;
     }
-    const std::string origin = originOf(platform::DeploySettings::shared()->string("server.baseAddress"));
+    const std::string origin = platform::outside::originOf(platform::DeploySettings::shared()->string("server.baseAddress"));
     if (origin.empty()) {
       error = "no marketplace address is known";
       return false;

@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
+  // The marketplace started here keeps the app's time, so that `wait` moves both (a day included).
+  if (options.server.empty()) interpreter.onTimePassed = advanceLocalMarketplace;
   interpreter.settle();
   if (options.commands) {
     interpreter.runLine(*options.commands);

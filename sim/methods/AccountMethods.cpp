@@ -52,13 +52,6 @@ std::string randomDigits(int count) {
 
 bool flag(const json& user, const char* key) { return user.is_object() && params::isTrue(user, key); }
 
-bool isMobile(const std::string& text) {
-  if (text.size() != 11 || text[0] != '1') return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return std::string("34578").find(text[1]) != std::string::npos;
-}
-
 std::string masked(const std::string& phone) {
   if (phone.size() != 11) return phone;
   return phone.substr(0, 3) + "****" + phone.substr(7);
@@ -303,7 +296,7 @@ Reply validateMobile(Call& call) {
   json* ticket = ticketFor(call.state, params::text(para, "token"));
   if (!ticket || params::text(*ticket, "Kind") != "bind") return Reply::ok(result(-500, "登录信息验证错误"));
   const std::string mobile = params::text(para, "mobile");
-  if (!isMobile(mobile)) return Reply::ok(result(-504, "手机号码错误"));
+  if (!params::isMobile(mobile)) return Reply::ok(result(-504, "手机号码错误"));
   const std::string userId = params::text(*ticket, "UserID");
   json usedBy = json::array();
   for (const auto& user : call.state.collection("users"))
@@ -374,7 +367,7 @@ Reply quickLoginSendSms(Call& call) {
     return Reply::ok(reply);
   }
   const std::string mobile = params::text(para, "Mobile");
-  if (!isMobile(mobile)) return Reply::ok(result(-1, "手机号码格式不正确"));
+  if (!params::isMobile(mobile)) return Reply::ok(result(-1, "手机号码格式不正确"));
   json* user = call.state.userByPhone(mobile);
   if (user && flag(*user, "Locked")) return Reply::ok(result(-202, "用户被锁定，请联系服务中心"));
   const std::string token = MarketplaceState::newToken();
@@ -495,8 +488,6 @@ std::optional<double> lastSmsSentAt(MarketplaceState& state, const std::string& 
 }
 
 std::optional<std::string> decipherSecret(const std::string& sent) { return decipher(sent); }
-
-bool isMobileNumber(const std::string& text) { return isMobile(text); }
 
 std::string maskedMobile(const std::string& phone) { return masked(phone); }
 

@@ -59,7 +59,6 @@ std::optional<double> lastSmsSentAt(MarketplaceState& state, const std::string& 
 // A secret as the app sends it (RC4 under the deployment's passwordKey, Base64, percent-escapes
 // undone first), or none when it does not read.
 std::optional<std::string> decipherSecret(const std::string& sent);
-bool isMobileNumber(const std::string& text);
 // 3 digits, "****", the last 4 digits.
 std::string maskedMobile(const std::string& phone);
 // The tickets of flows that take several requests, in "signintickets": a new one holding the

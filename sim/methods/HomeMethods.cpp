@@ -80,7 +80,12 @@ void setLayout(MarketplaceState& state, const json& layout) { state.collection("
 void addQuestionnaire(MarketplaceState& state, long long id, long long categoryId) {
   json& questionnaires = state.collection("questionnaires");
   if (!questionnaires.is_array()) questionnaires = json::array();
-  questionnaires.push_back({{"Id", id}, {"CategoryId", categoryId}, {"Title", "问卷" + std::to_string(id)}});
+  const std::string number = std::to_string(id);
+  questionnaires.push_back({{"Id", id},
+                            {"CategoryId", categoryId},
+                            {"Name", "问题" + number},
+                            {"InvestigationItemInfos",
+                             {{{"Id", id * 100 + 1}, {"Instruction", "是"}}, {{"Id", id * 100 + 2}, {"Instruction", "否"}}}}});
 }
 
 }  // namespace home

@@ -13,7 +13,8 @@ class MarketplaceState;
 //   homelayout: {"ModifiedTime", "BackColour", "BizResult": [modules]}, the layout served; a
 //               PicUrl without "://" that starts with "images/" names a picture the marketplace
 //               serves itself and is sent as an address on the marketplace.
-//   questionnaires: [{"Id", "CategoryId", "Title"}]
+//   questionnaires: the questions of the questionnaire, [{"Id", "CategoryId", "Name", ...}]
+//                   (QuestionnaireMethods.h)
 void registerHomeMethods(Marketplace& marketplace);
 
 namespace home {

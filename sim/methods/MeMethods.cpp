@@ -44,6 +44,11 @@ std::string scoreTime(double secondsSince1970) {
 
 namespace {
 
+// The service's code for a sign-in it refuses outright (an account closed to sign-ins).
+constexpr int kSignInClosed = -5;
+// The longest opinion taken, in bytes.
+constexpr std::size_t kMaxOpinion = 4000;
+
 // The local calendar day of a time, counted from 1970.
 long long dayOf(double secondsSince1970) {
   const std::time_t seconds = static_cast<std::time_t>(std::floor(secondsSince1970));
@@ -117,6 +122,11 @@ Reply signIn(Call& call) {
   json* user = caller(call);
   if (!user) return refusedCaller(call);
   json& record = me::scoreRecord(call.state, params::text(*user, "UserID"));
+  if (params::isTrue(record, "SignInClosed")) {
+    return Reply::ok({{"code", kSignInClosed},
+                      {"message", "签到活动暂未开放"},
+                      {"Response", {{"issuccess", 0}, {"signdays", currentSignDays(record, call.now)}, {"score", scoreOf(record)}}}});
+  }
   const long long today = dayOf(call.now);
   if (lastSignDay(record) == today) {
     return Reply::ok({{"code", 0},
@@ -171,6 +181,22 @@ Reply scoreDetail(Call& call) {
   return Reply::ok(std::move(page));
 }
 
+// An opinion sent to the marketplace without a login: kept in "feedbackposts".
+Reply feedbackPost(Call& call) {
+  const json info = call.paraInfo.value("info", json());
+  const auto type = params::integer(call.paraInfo, "type");
+  if (!info.is_string() || info.get<std::string>().empty() || info.get<std::string>().size() > kMaxOpinion || !type)
+    return Reply::failure(status::kBadField);
+  auto& posts = call.state.collection("feedbackposts");
+  if (!posts.is_array()) posts = json::array();
+  posts.push_back({{"Type", *type},
+                   {"Info", info},
+                   {"Device", params::text(call.paraInfo, "device")},
+                   {"Vers", params::text(call.paraInfo, "vers")},
+                   {"At", call.now}});
+  return Reply::ok({{"status", 1}, {"feedbackResult", "感谢您的反馈"}});
+}
+
 }  // namespace
 
 void registerMeMethods(Marketplace& marketplace) {
@@ -178,6 +204,7 @@ void registerMeMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.scoresystem.score.signin", "1.0", signIn);
   marketplace.registerMethod("zamet.scoresystem.score.get", "1.0", totalScore);
   marketplace.registerMethod("zamet.scoresystem.score.detail", "1.0", scoreDetail);
+  marketplace.registerMethod("Zamet.cbo.feedback.post", "1.0", feedbackPost);
 }
 
 }  // namespace vorn::sim

@@ -13,8 +13,10 @@ class MarketplaceState;
 //    "Details": [{"ScoreDetailNo", "Score", "ScoreType", "At" (seconds since 1970)}]}
 // Days are the calendar days of the machine's local time zone. The sign-in cycle is three
 // days: a sign-in the day after the last one counts on (after a completed cycle it starts at
-// 1 again), a later one starts at 1; days 1 and 2 earn 5, day 3 earns 10. Each method needs
-// the user's token and its own user id in "UID".
+// 1 again), a later one starts at 1; days 1 and 2 earn 5, day 3 earns 10. A record with
+// "SignInClosed" set is refused every sign-in (code -5, nothing collected). Each method needs
+// the user's token and its own user id in "UID". Beside them, an opinion sent without a login
+// (Zamet.cbo.feedback.post), kept in "feedbackposts".
 void registerMeMethods(Marketplace& marketplace);
 
 namespace me {

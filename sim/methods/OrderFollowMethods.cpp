@@ -54,6 +54,40 @@ void markPaid(json& order) {
   order["PayStatus"] = 2;
   order["OrderStatusValue"] = 1;
   order["OrderFlowStatus"] = "付款完成，等待发货";
+  const json hidden = order.value("Private", json::object());
+  const json cards = hidden.is_object() ? hidden.value("Cards", json()) : json();
+  if (!cards.is_array() || order.contains("CardMemberList")) return;
+  json delivered = json::array();
+  for (const auto& card : cards)
+    delivered.push_back({{"CardId", card.value("CardId", json())},
+                         {"CardNumber", card.value("CardNumber", json())},
+                         {"CardPwd", "******"},
+                         {"ExpireTime", card.value("ExpireTime", json())},
+                         {"IsUsed", 0},
+                         {"UsedTime", 0},
+                         {"OrderId", order.value("OrderId", json())},
+                         {"BizOfferId", order.value("BizOfferId", json())}});
+  order["CardMemberList"] = std::move(delivered);
+  order["CardStatus"] = 1;
+}
+
+long long newOrderId(MarketplaceState& state, long long first) {
+  long long id = first;
+  const auto& list = state.collection("orders");
+  if (!list.is_array()) return id;
+  for (const auto& order : list) {
+    const auto existing = order.is_object() ? params::integer(order, "OrderId") : std::nullopt;
+    if (existing && *existing >= id) id = *existing + 1;
+  }
+  return id;
+}
+
+std::string cardSecretOf(const json& order, const std::string& cardId) {
+  const json hidden = order.value("Private", json::object());
+  const json cards = hidden.is_object() ? hidden.value("Cards", json()) : json();
+  for (const auto& card : cards.is_array() ? cards : json::array())
+    if (params::textOf(card.value("CardId", json())) == cardId) return params::text(card, "Secret");
+  return "";
 }
 
 int clientState(const json& order) {

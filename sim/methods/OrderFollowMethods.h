@@ -32,7 +32,14 @@ nlohmann::json* find(MarketplaceState& state, const std::string& orderId);
 // the cancel time from `now`) and returns it as stored.
 nlohmann::json& add(MarketplaceState& state, nlohmann::json order, double now);
 // Marks an order paid (PayStatus 2, OrderStatusValue 1, OrderFlowStatus "付款完成，等待发货").
+// The cards a card-secret order holds under Private.Cards ({"CardId", "CardNumber", "Secret",
+// "ExpireTime"}) are delivered then: their numbers go into CardMemberList (CardStatus 1), their
+// secrets stay private for the card-secret method.
 void markPaid(nlohmann::json& order);
+// An id for a new order: one past the largest numeric order id held, and at least `first`.
+long long newOrderId(MarketplaceState& state, long long first);
+// The secret of a delivered card of the order, or "" when it holds none.
+std::string cardSecretOf(const nlohmann::json& order, const std::string& cardId);
 // Cancels the unpaid orders whose cancel time has come.
 void expireUnpaid(MarketplaceState& state, double now);
 // The client order state the app derives: 0 waiting for payment, 1 paid, 2 finished, 3 cancelled.

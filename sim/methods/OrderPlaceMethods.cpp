@@ -13,6 +13,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/methods/OrderTerms.h"
+#include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/TimeTexts.h"
 
@@ -91,13 +92,9 @@ bool validMobile(const std::string& text) {
 // Stores a new order waiting for payment and returns its id.
 long long addOrder(Call& call, const json& offer, const json& user, int mode, long long quantity, double total,
                    double insurance, const json& buyerData) {
+  const long long id = orders::newOrderId(call.state, 2026100001);
   auto& orders = call.state.collection("orders");
   if (!orders.is_array()) orders = json::array();
-  long long id = 2026100001;
-  for (const auto& order : orders) {
-    const auto existing = params::integer(order, "OrderId");
-    if (existing && *existing >= id) id = *existing + 1;
-  }
   json order = {{"OrderId", std::to_string(id)},
                 {"BuyerId", params::text(user, "UserID")},
                 {"BuyerName", params::text(user, "UserName")},

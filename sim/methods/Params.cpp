@@ -83,4 +83,11 @@ std::string asciiLower(std::string text) {
   return text;
 }
 
+bool isMobile(const std::string& text) {
+  if (text.size() != 11 || text[0] != '1') return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return std::string("34578").find(text[1]) != std::string::npos;
+}
+
 }  // namespace vorn::sim::params

@@ -23,5 +23,7 @@ bool isTrue(const nlohmann::json& object, const char* key);
 
 // Lower-cases the ASCII letters of a UTF-8 text; other bytes stay as they are.
 std::string asciiLower(std::string text);
+// A mainland mobile number as the marketplace takes one: 11 digits, 1 then 3, 4, 5, 7 or 8.
+bool isMobile(const std::string& text);
 
 }  // namespace vorn::sim::params

@@ -327,6 +327,7 @@ Reply cardSecret(Call& call) {
   if (cards.is_array())
     for (const auto& card : cards) delivered = delivered || params::text(card, "CardId") == cardId;
   if (!isPaid(order) || !delivered || cardId.empty()) return Reply::ok(biz(kNoOrder, "卡密获取失败"));
+  if (const std::string secret = orders::cardSecretOf(order, cardId); !secret.empty()) return Reply::ok(biz(0, secret));
   const json& secrets = settings(call.state)["CardSecrets"];
   if (secrets.is_array())
     for (const auto& secret : secrets)

@@ -151,7 +151,7 @@ Reply checkMobile(Call& call) {
     partner = account::findTicket(call.state, params::text(para, "Token"));
     if (!partner || params::text(*partner, "Kind") != "partner") return Reply::ok(result(-524, "票据不合法"));
   }
-  if (!account::isMobileNumber(mobile)) return Reply::ok(result(-504, "手机号码不正确"));
+  if (!params::isMobile(mobile)) return Reply::ok(result(-504, "手机号码不正确"));
   if (listed(call.state, "BlockedMobiles", mobile)) return Reply::ok(result(-551, "该手机号超过发送限制被拦截"));
   if (listed(call.state, "OccupiedMobiles", mobile)) return Reply::ok(result(10, "该手机号已被占用"));
   const auto holders = usersWithPhone(call.state, mobile);
@@ -318,7 +318,7 @@ Reply bindUser(Call& call) {
 Reply checkUser(Call& call) {
   const std::string name = params::text(call.paraInfo, "username");
   json* user = call.state.userByName(name);
-  if (!user && account::isMobileNumber(name)) {
+  if (!user && params::isMobile(name)) {
     const auto holders = usersWithPhone(call.state, name);
     if (holders.size() > 1) return Reply::ok(result(-512, "该手机号绑定了多个帐号"));
     if (holders.size() == 1) user = holders[0];

@@ -11,11 +11,14 @@
 #include "sim/methods/HomeMethods.h"
 #include "sim/methods/MeMethods.h"
 #include "sim/methods/MessageMethods.h"
+#include "sim/methods/MobileRechargeMethods.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/OrderPlaceMethods.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/QuestionnaireMethods.h"
 #include "sim/methods/ReceiverInfoMethods.h"
+#include "sim/methods/PointCardMethods.h"
 #include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "sim/methods/SecurityMethods.h"
@@ -44,8 +47,11 @@ void registerStandardMethods(Marketplace& marketplace) {
   registerHomeMethods(marketplace);
   registerOrderFollowMethods(marketplace);
   registerPaymentMethods(marketplace);
+  registerPointCardMethods(marketplace);
+  registerMobileRechargeMethods(marketplace);
   registerSecurityMethods(marketplace);
   registerMeMethods(marketplace);
+  registerQuestionnaireMethods(marketplace);
 }
 
 }  // namespace vorn::sim

@@ -3,10 +3,14 @@
 #include <optional>
 #include <string>
 
-// Times as the marketplace's message and news methods write and read them: texts in the local
-// time zone of the machine the marketplace runs on (TZ, else /etc/localtime), which here is the
-// app's device too, so both read a text the same way.
+// Times as the marketplace's methods write and read them: texts of the marketplace's own time
+// zone (the deployment's "serverTimeZone", Asia/Shanghai when it names none), whatever zone the
+// machine or the app's device is in. Thread-safe.
 namespace vorn::sim::times {
+
+// The zone of every text from here on; an unknown name keeps the one before. Each marketplace
+// sets it from its deployment when it starts.
+void setTimeZone(const std::string& name);
 
 // "yyyy/MM/dd HH:mm:ss": how message and news times are sent.
 std::string messageTime(double secondsSince1970);

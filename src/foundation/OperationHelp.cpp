@@ -6,6 +6,7 @@
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/Label.h"
 
 namespace vorn {
 
@@ -103,6 +104,17 @@ std::string OperationHelp::getGameInfo(const std::string& game, const std::strin
 std::string OperationHelp::getMobleNumber(const std::string& text) { return removeBlankAt(removeBlankAt(text, 3), 7); }
 
 std::string OperationHelp::addSpacePhoneNum(const std::string& text) { return insertBlankAt(insertBlankAt(text, 3), 8); }
+
+void OperationHelp::showAttributedPriceView(ui::Label& label, const std::string& price) {
+  const ui::Color orange = ui::Color::rgba(1.0, 0.4, 0.0);
+  label.setText("");
+  label.setTextAlignment(ui::TextAlignment::Center);
+  ui::AttributedString text;
+  text.append("售价:", ui::Font::systemFontOfSize(14), ui::Color::rgb255(106, 106, 106));
+  text.append("￥", ui::Font::systemFontOfSize(14), orange);
+  text.append(price, ui::Font::systemFontOfSize(24), orange);
+  label.setAttributedText(text);
+}
 
 void OperationHelp::saveCategoryHistoryWithGameModel(const BaseDataModel& game) {
   nlohmann::json copy = game.exportJson();

@@ -11,6 +11,10 @@
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
 
+namespace ui {
+class Label;
+}
+
 namespace vorn {
 
 // The marketplace's fixed vocabulary and small business formatters shared by many screens.
@@ -45,6 +49,10 @@ class OperationHelp {
   // Blanks inserted at position 3 and then 8 ("13800138000" gives "138 0013 8000"); a text too
   // short for a position gets no blank there.
   static std::string addSpacePhoneNum(const std::string& text);
+
+  // The price line of the recharge pages: the label cleared and centred, then "售价:" (14 points,
+  // grey 106), "￥" (14 points, orange) and the price text (24 points, orange).
+  static void showAttributedPriceView(ui::Label& label, const std::string& price);
 
   // Type-ahead narrowing of the game suggestions by the entries' `Name` (UTF-16 units, case
   // sensitive). Nothing happens for an empty text. For each position i of the text: a result

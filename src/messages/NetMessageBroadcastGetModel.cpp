@@ -1,6 +1,6 @@
 #include "messages/NetMessageBroadcastGetModel.h"
 
-#include "foundation/DateHelper.h"
+#include "messages/records/MessageTimes.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -19,8 +19,8 @@ void NetMessageBroadcastGetModel::downFinishConfigDataWith(const platform::Value
 platform::Value NetMessageBroadcastGetModel::getRequestDictWithBeginTime(platform::Date BeginTime,
                                                                          platform::Date EndTime, long long Count) {
   return platform::Json{{"Count", Count},
-                        {"BeginTime", DateHelper::timeStrForOrderTime(BeginTime)},
-                        {"EndTime", DateHelper::timeStrForOrderTime(EndTime)},
+                        {"BeginTime", MessageTimes::windowText(BeginTime)},
+                        {"EndTime", MessageTimes::windowText(EndTime)},
                         {"AppName", "buyerVorn"}};
 }
 

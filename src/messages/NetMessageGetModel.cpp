@@ -1,6 +1,6 @@
 #include "messages/NetMessageGetModel.h"
 
-#include "foundation/DateHelper.h"
+#include "messages/records/MessageTimes.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -20,8 +20,8 @@ platform::Value NetMessageGetModel::getRequestDictWithBeginTime(platform::Date B
                                                                 long long Count, const std::string& Uid) {
   return platform::Json{{"Count", Count},
                         {"UserId", Uid},
-                        {"BeginTime", DateHelper::timeStrForOrderTime(BeginTime)},
-                        {"EndTime", DateHelper::timeStrForOrderTime(EndTime)},
+                        {"BeginTime", MessageTimes::windowText(BeginTime)},
+                        {"EndTime", MessageTimes::windowText(EndTime)},
                         {"AppName", "buyerVorn"}};
 }
 

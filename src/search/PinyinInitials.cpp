@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Bundle.h"
+#include "platform/core/Text.h"
 
 namespace vorn {
 
@@ -42,6 +43,14 @@ signed char initialLetterForCharacter(char16_t hanzi) {
   }
   if (hanzi == kLastHan + 1) return 0;
   return static_cast<signed char>(hanzi & 0xFF);
+}
+
+int letterGroupOfName(const std::string& name) {
+  const std::u16string units = platform::text::toUtf16(name);
+  const signed char c = units.empty() ? 0 : initialLetterForCharacter(units[0]);
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  return kOtherLetterGroup;
 }
 
 }  // namespace vorn

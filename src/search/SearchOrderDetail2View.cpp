@@ -51,14 +51,6 @@ std::shared_ptr<DataGameAreaModel> entryWith(const Value& id, const Value& name)
   return entry;
 }
 
-// The group letter of a game: 0-25 for A-Z (either case), 26 for everything else.
-int groupOf(const std::string& name) {
-  const std::u16string units = platform::text::toUtf16(name);
-  const signed char c = units.empty() ? 0 : initialLetterForCharacter(units[0]);
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a';
-  return kOtherGroup;
-}
 
 DataGameAreaModel::List readKinds() {
   DataGameAreaModel::List kinds;
@@ -335,7 +327,7 @@ SearchOrderDetail2View::GameSections SearchOrderDetail2View::sectionsOfGames(con
   std::vector<GameList> groups(kGroups);
   for (const auto& game : games) {
     if (!game) continue;
-    const int group = groupOf(game->Name.stringValue());
+    const int group = letterGroupOfName(game->Name.stringValue());
     game->section = group;
     groups[static_cast<std::size_t>(group)].push_back(game);
   }

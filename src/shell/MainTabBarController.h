@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/app/TabBarItemBadges.h"
 #include "platform/ui/TabBarController.h"
 
 namespace platform {
@@ -16,7 +17,9 @@ namespace vorn {
 // coordinator, keeps the red dots for unread messages, sends an analytics event per tab chosen
 // by the user, and shows the gesture lock each time the app becomes active when it is on and
 // was last shown a minute or more before. It is its own delegate. Main run loop only.
-class MainTabBarController : public ui::TabBarController, public ui::TabBarControllerDelegate {
+class MainTabBarController : public ui::TabBarController,
+                             public ui::TabBarControllerDelegate,
+                             public TabBarItemBadges {
  public:
   static constexpr double kGestureLockInterval = 60;
   static constexpr const char* kTabEventPrefix = "kUMTabelBarIndex";
@@ -30,7 +33,7 @@ class MainTabBarController : public ui::TabBarController, public ui::TabBarContr
   bool shouldSelectViewController(ui::TabBarController& tabBarController, ui::ViewController& viewController) override;
 
   // Shows (creating it once) or hides the red dot of a tab.
-  void setBarItemWithIndex(long index, bool IsShowBadge);
+  void setBarItemWithIndex(long index, bool IsShowBadge) override;
 
   void applicationEnterForeground(const platform::Notification& notification);
   void showGesturePassWord();

@@ -16,14 +16,18 @@
 #include "shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "me/center/MeInfoCenterController.h"
+#include "me/feedback/MeUMFeedBackController.h"
 #include "me/history/ScoreViewController.h"
 #include "me/help/HelpCenterController.h"
+#include "me/qa/QAViewController.h"
 #include "me/settings/SettingVC.h"
+#include "me/sign/SignViewController.h"
 #include "messages/screens/MessageScenes.h"
 #include "news/screens/NewsScenes.h"
 #include "order/place/scenes/OrderPlaceScenes.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/PaymentScenes.h"
+#include "recharge/RechargeScenes.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -106,6 +110,9 @@ void registerAllScenes() {
   registerNewsScenes();
   registerHelpCenterScenes();
   registerSettingScenes();
+  registerSignScenes();
+  registerQuestionnaireScenes();
+  registerFeedbackScenes();
   registerOrderPlaceScenes();
   registerGoodsListScenes();
   registerCollectionScenes();
@@ -115,6 +122,7 @@ void registerAllScenes() {
   registerHomeScenes();
   registerOrderFollowScenes();
   registerPaymentScenes();
+  registerRechargeScenes();
   registerDetailScenes();
   registerSecurityScenes();
   registerCoordinatorScenes();

@@ -227,11 +227,12 @@ std::shared_ptr<LoginUser> DBManger::loadLoginUser() {
   return user;
 }
 
-void DBManger::clearData() {
-  clearAllOrderListCache();
-  clearAllZuji();
-  clearSearchHistoryDB();
-  clearReceiveInfo();
+bool DBManger::clearData() {
+  // Caches only: the saved receiving roles are the user's own data and stay. All or nothing.
+  return dbframe::inTransaction(db_Path, [](Database& db) {
+    return db.executeUpdate("delete from app_OrderList") && db.executeUpdate("delete from app_ZuJiCacheList") &&
+           db.executeUpdate("delete from app_searchHistory");
+  });
 }
 
 }  // namespace vorn

@@ -71,8 +71,9 @@ class DBManger {
   void clearLoginInfoWithUid(const std::string& uid);
   // The stored login, unless it is older than 604800 seconds or cannot be decrypted.
   std::shared_ptr<LoginUser> loadLoginUser();
-  // Empties the order list cache, the footprints, the search history and the receiving roles.
-  void clearData();
+  // Empties the caches: the order list cache, the footprints and the search history (the
+  // receiving roles and the login stay); false, and nothing emptied, when that failed.
+  bool clearData();
 
   // --- Receiving roles (of the logged-in user)
   // Saves the records (replacing rows of the same serial), optionally after deleting the user's

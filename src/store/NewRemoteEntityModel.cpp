@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/DateFormatter.h"
+#include "messages/records/MessageTimes.h"
 #include "platform/core/PropertyList.h"
 
 namespace vorn {
@@ -42,7 +42,7 @@ void NewRemoteEntityModel::setAttributeValue(const platform::Value& value, const
 platform::Value NewRemoteEntityModel::transfromWithGetDict(const platform::Value& item) {
   const auto pushtimeText = item["pushtime"].string();
   if (!pushtimeText) return {};
-  const auto pushtime = platform::DateFormatter("yyyy/MM/dd HH:mm:ss").dateFromString(*pushtimeText);
+  const auto pushtime = MessageTimes::dateFromText(*pushtimeText);
   if (!pushtime) return {};
   const auto pushid = item["pushid"];
   const auto list = item["list"];

@@ -14,16 +14,6 @@ namespace {
 
 class RegistrationScriptsTest : public RunningAppTest {
  protected:
-  // Runs the script; the screens its `show` commands printed.
-  std::vector<std::string> runScript(const std::string& name) {
-    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    out.str("");
-    interpreter->runStream(file);
-    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-    return screens(out.str());
-  }
   bool loggedInAs(const std::string& name) {
     auto user = NetCenter::defaultCenter()->loginUser();
     return user && user->isLogin && user->UserName == name;
@@ -32,7 +22,7 @@ class RegistrationScriptsTest : public RunningAppTest {
 
 TEST_F(RegistrationScriptsTest, TheRegistrationScriptRegistersByPhoneAndLogsInWithTheNewAccount) {
   launch();
-  const auto shown = runScript("register.vorn");
+  const auto shown = screens(scriptOutput("register.vorn"));
   ASSERT_EQ(shown.size(), 4u) << out.str();
   EXPECT_TRUE(has(shown[0], "screen: SignValPhoneController")) << shown[0];
   EXPECT_TRUE(has(shown[0], "Button getValNumBtn \"(59)重新发送\" disabled")) << shown[0];
@@ -55,7 +45,7 @@ TEST_F(RegistrationScriptsTest, TheRegistrationScriptRegistersByPhoneAndLogsInWi
 
 TEST_F(RegistrationScriptsTest, TheFindPasswordScriptResetsThePasswordAndTheNewOneLogsIn) {
   launch();
-  const auto shown = runScript("find-password.vorn");
+  const auto shown = screens(scriptOutput("find-password.vorn"));
   ASSERT_EQ(shown.size(), 4u) << out.str();
   EXPECT_TRUE(has(shown[0], "screen: MeFindPassWordController")) << shown[0];
   EXPECT_TRUE(has(shown[0], "TextField phoneNumTextFeild \"139****0002\"")) << shown[0];

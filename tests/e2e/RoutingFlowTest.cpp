@@ -108,10 +108,17 @@ TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSender
       "      ImageView failedImage image \"load_failed\"\n"
       "      Label statusTitle \"\"\n"
       "warning: \"抱歉，该订单您无法支付\"\n"
+      // The quick-charge form of the link's offer, its description still on the way.
       "screen: PointOrderFillController\n"
-      "nav: \"\" left: [image:Button_CloseBold]\n"
+      "nav: \"下单页\" left: [image:Button_CloseBold]\n"
       "  View\n"
-      "    Label handOver \"pointModel {\\\"BizOfferId\\\":\\\"DK26010001\\\",\\\"GameId\\\":\\\"105\\\"}\"\n"
+      "    Table tableView 0 rows\n"
+      "      View\n"
+      "    View bottomBar\n"
+      "      Label \"合计：\"\n"
+      "      Label totalPriceLabel \"\"\n"
+      "      Button buyButton \"立即购买\"\n"
+      "    LoadFailedView loadFailView\n"
       "screen: IndexStartViewController\n";
   EXPECT_EQ(shown.substr(0, expected.size()), expected) << shown;
   EXPECT_TRUE(has(shown.substr(expected.size()), "tabs: [首页]* [分类] [消息] [我的]")) << "nothing over the tabs";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "sim/Marketplace.h"
 #include "support/AppTest.h"
 #include "support/LocalMarketplace.h"
+#include "ScreenText.h"
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"
 
@@ -35,6 +38,8 @@ class RunningAppTest : public AppTest {
     std::string error;
     ASSERT_TRUE(app->start({home().string(), base, width}, error)) << error;
     interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
+    // The marketplace keeps the app's time, as the one vorn starts in-process does.
+    interpreter->onTimePassed = [this](double seconds) { marketplace->advanceClock(seconds); };
     interpreter->settle();
   }
   // Ends the process: the app is told, then every object of it goes.
@@ -45,10 +50,32 @@ class RunningAppTest : public AppTest {
     app.reset();
     platform::resetAll();
   }
+  // Launches the app and runs a script of tests/e2e/scripts, which must end well; the screens
+  // its `show`s printed.
+  std::vector<std::string> runScript(const std::string& name) {
+    launch();
+    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << path;
+    out.str("");
+    interpreter->runStream(file);
+    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
+    return screens(out.str());
+  }
   // Runs vorn commands; what they printed.
   std::string run(const std::string& line) {
     out.str("");
     EXPECT_TRUE(interpreter->runLine(line)) << err.str();
+    return out.str();
+  }
+  // Runs a script of the scripts folder to its end in the running app; what it printed.
+  std::string scriptOutput(const std::string& name) {
+    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << path;
+    out.str("");
+    interpreter->runStream(file);
+    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
     return out.str();
   }
 

@@ -4,6 +4,7 @@
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Json.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/TimeZone.h"
 #include "store/CoreDataManager.h"
 #include "support/AppTest.h"
 
@@ -255,6 +256,22 @@ TEST_F(MessageDataModelTest, ABroadcastHasNoUserAndItsParametersAsSent) {
     SCOPED_TRACE(what);
     EXPECT_TRUE(MessageDataModel::tranformWithBoardCastDict(dict).isNil());
   }
+}
+
+TEST_F(MessageDataModelTest, TimesAreReadInTheMarketplacesZoneWhateverZoneTheDeviceIsIn) {
+  // 18:00:30 at the marketplace (Asia/Shanghai) is 10:00:30 UTC.
+  const double pushed = 1768471230;
+  for (const char* zone : {"Asia/Tokyo", "America/New_York", "UTC"}) {
+    SCOPED_TRACE(zone);
+    ASSERT_TRUE(platform::TimeZone::setDefaultTimeZone(zone));
+    EXPECT_EQ(platform::PropertyList::dateOf(MessageDataModel::tranformWithRemoteNotificationInfo(push(2), kBuyer)["time"]),
+              platform::Date{pushed});
+    EXPECT_EQ(platform::PropertyList::dateOf(MessageDataModel::tranformWithUserInfoDict(personal(2), kBuyer)["time"]),
+              platform::Date{pushed + 30});
+    EXPECT_EQ(platform::PropertyList::dateOf(MessageDataModel::tranformWithBoardCastDict(broadcast(3))["time"]),
+              platform::Date{pushed + 90});
+  }
+  platform::TimeZone::resetDefaultTimeZone();
 }
 
 }  // namespace

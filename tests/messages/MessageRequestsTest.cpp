@@ -40,12 +40,14 @@ TEST_F(MessageRequestsTest, EachRequestNamesItsMethod) {
   }
 }
 
-TEST_F(MessageRequestsTest, PollWindowsAreWrittenWithTheCalendarYearAlsoAroundNewYear) {
+TEST_F(MessageRequestsTest, PollWindowsAreWrittenInTheMarketplacesZoneWithTheCalendarYear) {
   ASSERT_TRUE(platform::TimeZone::setDefaultTimeZone("Asia/Shanghai"));
-  platform::DateFormatter local("yyyy-MM-dd HH:mm:ss");
+  platform::DateFormatter marketplaceTime("yyyy-MM-dd HH:mm:ss");
   // 29 December 2025 already lies in week 1 of 2026: a week-based year would write 2026.
-  const auto begin = *local.dateFromString("2025-12-29 08:30:05");
-  const auto end = *local.dateFromString("2026-01-01 00:00:00");
+  const auto begin = *marketplaceTime.dateFromString("2025-12-29 08:30:05");
+  const auto end = *marketplaceTime.dateFromString("2026-01-01 00:00:00");
+  // The device's own zone changes nothing.
+  ASSERT_TRUE(platform::TimeZone::setDefaultTimeZone("Europe/Berlin"));
   EXPECT_EQ(NetMessageGetModel::getRequestDictWithBeginTime(begin, end, 0, "10001").json(),
             (Json{{"Count", 0},
                   {"UserId", "10001"},

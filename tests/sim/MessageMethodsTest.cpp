@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <ctime>
+
 #include "MethodFixture.h"
 #include "sim/methods/NewsMethods.h"
 #include "sim/methods/TimeTexts.h"
@@ -90,6 +93,23 @@ TEST_F(MessageMethodsTest, AWindowNotWrittenAsTheAppWritesItIsRefused) {
     EXPECT_EQ(reply["Status"], 60);
   }
   EXPECT_EQ(sim::times::windowTime(window(kT0)), kT0);
+}
+
+TEST_F(MessageMethodsTest, TimesAreTheMarketplacesWhateverZoneTheMachineIsIn) {
+  const char* machine = std::getenv("TZ");
+  const std::string before = machine ? machine : "";
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  EXPECT_EQ(sim::times::messageTime(kT0), "2026/01/15 18:00:00");
+  EXPECT_EQ(sim::times::windowTime("2026/01/15T18:00:00"), kT0);
+  // Another deployment's zone.
+  sim::times::setTimeZone("Asia/Tokyo");
+  EXPECT_EQ(sim::times::messageTime(kT0), "2026/01/15 19:00:00");
+  sim::times::setTimeZone("Nowhere/City");
+  EXPECT_EQ(sim::times::messageTime(kT0), "2026/01/15 19:00:00") << "an unknown zone changes nothing";
+  sim::times::setTimeZone("Asia/Shanghai");
+  if (machine) setenv("TZ", before.c_str(), 1); else unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(MessageMethodsTest, NewsPushesComeByIdInTheOrderAsked) {

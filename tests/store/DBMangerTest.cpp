@@ -187,7 +187,7 @@ TEST_F(DBMangerTest, WithoutAKeychainNoLoginIsStored) {
   EXPECT_FALSE(HandleHelp::encodeBaseStr("anything"));
 }
 
-TEST_F(DBMangerTest, ClearDataEmptiesTheFeatureCachesOfEveryUserOnly) {
+TEST_F(DBMangerTest, ClearDataEmptiesTheCachesOfEveryUserAndKeepsTheirReceivingRoles) {
   auto manager = DBManger::shareDBManager();
   manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
   manager->cacheGameList(Json::array({{{"GameId", 1}, {"GameName", "游戏"}, {"basicType", "1,2"}}}));
@@ -196,13 +196,24 @@ TEST_F(DBMangerTest, ClearDataEmptiesTheFeatureCachesOfEveryUserOnly) {
   rawExecute("insert into app_searchHistory (keyword) values ('k')");
   rawExecute("insert into receiveInfo (serial, UserId) values ('1', 'a'), ('2', 'b')");
 
-  manager->clearData();
-  for (const char* emptied : {"app_OrderList", "app_ZuJiCacheList", "app_searchHistory", "receiveInfo"}) {
+  EXPECT_TRUE(manager->clearData());
+  for (const char* emptied : {"app_OrderList", "app_ZuJiCacheList", "app_searchHistory"}) {
     EXPECT_EQ(rawCount(emptied), 0) << emptied;
   }
+  EXPECT_EQ(rawCount("receiveInfo"), 2) << "the roles are the users' own data, not a cache";
   EXPECT_EQ(rawCount("app_userinfo"), 1);
   EXPECT_EQ(rawCount("app_gameList"), 1);
   EXPECT_EQ(rawCount("app_basicType_gameList"), 2);
+}
+
+TEST_F(DBMangerTest, AClearThatFailsHalfWaySaysSoAndEmptiesNothing) {
+  auto manager = DBManger::shareDBManager();
+  rawExecute("insert into app_OrderList (Id, UserName, OrderGroup) values ('o1', 'a', 0)");
+  rawExecute("insert into app_ZuJiCacheList (CategoryID, Content, uniTag) values (1, '{}', 't')");
+  rawExecute("drop table app_searchHistory");
+  EXPECT_FALSE(manager->clearData());
+  EXPECT_EQ(rawCount("app_OrderList"), 1);
+  EXPECT_EQ(rawCount("app_ZuJiCacheList"), 1);
 }
 
 TEST_F(DBMangerTest, ACallbackMayMakeAnotherStorageCall) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/app/RoutedScreens.h"
 
 namespace ui {
 class Control;
@@ -15,16 +16,16 @@ namespace vorn {
 
 // The gesture-lock settings page (scene "MeGesturePassWordManagerController" of "MyVorn"): the
 // lock's switch and, in section 1, the row that sets or changes the pattern. It closes its
-// flow when no pattern is stored or the user logs out. Main run loop only.
+// flow when no pattern is stored or the user logs out, and runs its opener's block
+// (ReloadingScreen) when it goes. Main run loop only.
 class MeGesturePassWordManagerController : public BaseTableViewController,
-                                           public UITabViewControllerLoginStatusDelegate {
+                                           public UITabViewControllerLoginStatusDelegate,
+                                           public ReloadingScreen {
  public:
   MeGesturePassWordManagerController() : BaseTableViewController(ui::TableViewStyle::Grouped) {}
   ~MeGesturePassWordManagerController() override;
 
   std::shared_ptr<ui::Switch> isGesturePassWordOnSwich;
-  // Set by the opener; called when the page goes.
-  std::function<void()> reloadTable;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

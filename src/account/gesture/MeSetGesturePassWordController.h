@@ -6,6 +6,7 @@
 
 #include "account/gesture/GesturePassWord.h"
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/RoutedScreens.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 
@@ -23,14 +24,15 @@ class GestureIndicator;
 // first setting, asks for a new pattern of at least four points twice; type 0, the change, asks
 // for the current pattern first, whose misses lead to a 300-second lockout counted apart from
 // the lock screen's. A saved pattern turns the lock on and closes the flow. Main run loop only.
+// Its hand-overs: the type (GestureSetUpScreen) and the block run when it goes (ReloadingScreen).
 class MeSetGesturePassWordController : public BaseViewController,
                                        public GesturePassWordProtocolMethod,
-                                       public ui::AlertViewDelegate {
+                                       public ui::AlertViewDelegate,
+                                       public GestureSetUpScreen,
+                                       public ReloadingScreen {
  public:
   ~MeSetGesturePassWordController() override;
 
-  long long type = 1;
-  std::function<void()> reloadTable;
   std::shared_ptr<vorn::GesturePassWord> gesturePassWord;
   std::shared_ptr<GestureIndicator> gestureIndicator;
   std::shared_ptr<ui::Label> messageLabel;
@@ -42,8 +44,6 @@ class MeSetGesturePassWordController : public BaseViewController,
   std::string setCurrentPassWord;
   bool isValidatedOldPassWord = false;
   long long timeCountDown = 0;
-
-  void setType(long long value) { type = value; }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Storyboard.h"
 
 namespace vorn::handover_detail {
 
@@ -27,3 +28,14 @@ void reportMismatch(const ui::ViewController& screen, const std::type_info& hand
 }
 
 }  // namespace vorn::handover_detail
+
+namespace vorn {
+
+std::shared_ptr<ui::ViewController> sceneNamed(const std::string& storyboard, const std::string& identifier) {
+  std::string error;
+  auto screen = ui::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier, &error);
+  if (!screen) platform::logError(error);
+  return screen;
+}
+
+}  // namespace vorn

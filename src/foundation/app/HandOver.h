@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "platform/ui/ViewController.h"
@@ -27,5 +28,12 @@ std::shared_ptr<HandOver> handOverTo(const std::shared_ptr<ui::ViewController>& 
   if (!typed) handover_detail::reportMismatch(*screen, typeid(HandOver));
   return typed;
 }
+
+// The screen of a scene, made from its storyboard as the app always makes one. A scene that
+// nobody registered is a fault of the registrations as well: the error goes to the log and the
+// answer is none.
+//
+//   if (auto screen = sceneNamed("MyVorn", "ScoreViewController")) navigation->pushViewController(screen, false);
+std::shared_ptr<ui::ViewController> sceneNamed(const std::string& storyboard, const std::string& identifier);
 
 }  // namespace vorn

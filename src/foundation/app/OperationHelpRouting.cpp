@@ -9,8 +9,8 @@
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "order/follow/records/OrderListDataModel.h"
-#include "payment/records/DataRechargeTypeModel.h"
-#include "payment/records/PointOrderFillModel.h"
+#include "recharge/records/DataRechargeTypeModel.h"
+#include "recharge/records/PointOrderFillModel.h"
 #include "platform/core/Application.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/URL.h"
@@ -161,7 +161,7 @@ std::shared_ptr<ui::ViewController> screenFor(long long action, const std::share
       if (auto form = handOver<PointOrderFillScreen>(screen)) {
         auto point = std::make_shared<PointOrderFillModel>();
         point->BizOfferId = given(e.CommodityId);
-        point->GameId = given(e.GameId);
+        point->gameId = given(e.GameId);
         form->pointModel = point;
       }
       break;

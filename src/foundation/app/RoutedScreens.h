@@ -244,12 +244,13 @@ class ReloadingScreen {
   virtual void setReloadTable(std::function<void()> block) { reloadTable = std::move(block); }
 };
 
-// Scene "MeSetGesturePassWordController" of "MyVorn": type 1 is the first set-up.
+// Scene "MeSetGesturePassWordController" of "MyVorn": type 1 (the default) is the first set-up,
+// 0 a change of the pattern.
 class GestureSetUpScreen {
  public:
   virtual ~GestureSetUpScreen() = default;
-  int type = 0;
-  virtual void setType(int value) { type = value; }
+  long long type = 1;
+  virtual void setType(long long value) { type = value; }
 };
 
 // The stand-in of a screen with a hand-over: it keeps what it was handed and, once loaded, shows

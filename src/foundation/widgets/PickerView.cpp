@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "payment/records/DataGameCategoryModel.h"
+#include "recharge/records/DataGameCategoryModel.h"
 #include "platform/ui/Button.h"
 
 namespace vorn {

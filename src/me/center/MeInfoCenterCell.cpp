@@ -1,5 +1,6 @@
 #include "me/center/MeInfoCenterCell.h"
 
+#include "account/trade/NetTradePassWordUserSettingModel.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/ui/Image.h"
@@ -35,15 +36,31 @@ void MeInfoCenterCell::setModel(const std::shared_ptr<MeInfoCenterModel>& row) {
   if (status) status->setHidden(false);
   const long long statusType = row->CellItemStatusType.intValue();
   auto user = NetCenter::defaultCenter()->loginUser();
-  if (statusType == 1) {
+  if (statusType == 2) {
+    askTradePasswordStatus();
+  } else if (statusType == 1) {
     setStatusLabelIsOn(SettingProfileManager::getIsGesturePassWordOnWithUserId(user ? user->UserID : std::string()));
-  } else if (statusType != 2) {
-    // FIXME: the trade-password status (2) asks the account service's question once it is merged.
+  } else {
     if (status) status->setHidden(true);
   }
   if (auto icon = iconImage.lock()) icon->setImage(ui::Image::imageNamed(row->cellItemHeadImage.stringValue()));
   if (auto title = titleLabel.lock()) title->setText(row->cellItemTitle.stringValue());
   if (auto dot = messageView.lock()) dot->setHidden(!row->cellNewMessage.boolValue());
+}
+
+void MeInfoCenterCell::askTradePasswordStatus() {
+  auto user = NetCenter::defaultCenter()->loginUser();
+  auto request = NetRestDoBaseModel::create<NetTradePassWordUserSettingModel>();
+  request->pamaToken = user ? user->Token : std::string();
+  // Not registered with the screen; a row that is gone (or shows another row by now) ignores the
+  // answer, and a failure leaves the text as it was.
+  std::weak_ptr<MeInfoCenterCell> weakSelf = std::static_pointer_cast<MeInfoCenterCell>(shared_from_this());
+  std::weak_ptr<MeInfoCenterModel> asked = model;
+  request->modelLoadInfoWithPamaInfo(platform::Value(), [weakSelf, asked, request] {
+    auto self = weakSelf.lock();
+    if (!self || self->model != asked.lock()) return;
+    self->setStatusLabelIsOn(request->BizResult.boolValue());
+  }, [] {});
 }
 
 void MeInfoCenterCell::setStatusLabelIsOn(bool isOn) {

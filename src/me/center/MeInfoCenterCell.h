@@ -30,6 +30,10 @@ class MeInfoCenterCell : public ui::TableViewCell {
   void setModel(const std::shared_ptr<MeInfoCenterModel>& row);
   // "已开启" in white on blue, or "未启用" in grey on light grey.
   void setStatusLabelIsOn(bool isOn);
+
+ private:
+  // Asks the server whether the user has a trade password (each time the row is drawn).
+  void askTradePasswordStatus();
 };
 
 }  // namespace vorn

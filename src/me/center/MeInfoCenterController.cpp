@@ -3,13 +3,16 @@
 #include "account/trade/NetTradePassWordUserSettingModel.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/AppLinks.h"
 #include "foundation/app/BaseWebViewController.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/app/HandOver.h"
 #include "foundation/app/ModalPushPopTransitionAnimation.h"
 #include "foundation/app/NavigationPopInteractive.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "foundation/records/RecordLists.h"
 #include "me/center/MeInfoCenterCell.h"
 #include "me/score/CreditViewModel.h"
 #include "me/score/NetCheckSignModel.h"
@@ -45,8 +48,7 @@ std::shared_ptr<LoginUser> loggedInUser() {
 }
 
 std::shared_ptr<ui::ViewController> scene(const std::string& storyboard, const std::string& identifier) {
-  auto board = ui::Storyboard::storyboardWithName(storyboard);
-  return board ? board->instantiateViewControllerWithIdentifier(identifier) : nullptr;
+  return sceneNamed(storyboard, identifier);
 }
 
 void setCustomPushTransition(const std::shared_ptr<ui::ViewController>& screen) {
@@ -78,7 +80,11 @@ std::shared_ptr<TransitioningDelegate> MeInfoCenterController::transitionDelegat
 }
 
 std::string MeInfoCenterController::luckyDrawAddress() {
-  return "http://" + platform::DeploySettings::shared()->string("links.activityWebHost") + "/luckydraw/entry";
+  const std::string page = platform::DeploySettings::shared()->string("links.activityWebHost") + "/luckydraw/entry";
+  // The page is shown with the user's login ticket in its address: plain http only to the
+  // deployment's own page hosts.
+  const std::string plain = "http://" + page;
+  return AppLinks::isMarketplacePage(plain) ? plain : "https://" + page;
 }
 
 void MeInfoCenterController::buildHeaderContent() {
@@ -151,14 +157,7 @@ void MeInfoCenterController::configData() {
   if (sections.isArray()) {
     for (const auto& section : sections.json()) {
       if (!section.is_array()) continue;
-      std::vector<std::shared_ptr<MeInfoCenterModel>> rows;
-      for (const auto& row : section) {
-        if (!row.is_object()) continue;
-        auto model = std::make_shared<MeInfoCenterModel>();
-        model->setValuesForKeysWithDictionary(row);
-        rows.push_back(std::move(model));
-      }
-      dataSource.push_back(std::move(rows));
+      dataSource.push_back(recordsFromArray<MeInfoCenterModel>(section, NonDictionary::Skip));
     }
   }
   if (auto table = tableView()) {
@@ -240,7 +239,7 @@ void MeInfoCenterController::reloadTable() {
 void MeInfoCenterController::showOrderViewControllerWithOrderType(long long orderType) {
   auto screen = scene("Order", "OrderViewController");
   if (!screen) return;
-  if (auto orders = std::dynamic_pointer_cast<OrderListScreen>(screen)) orders->setOrderType(orderType);
+  if (auto orders = handOverTo<OrderListScreen>(screen)) orders->setOrderType(orderType);
   setCustomPushTransition(screen);
   customModalPushViewController(screen);
 }
@@ -272,11 +271,11 @@ void MeInfoCenterController::userSettingGesturePasswordAction() {
   } else {
     platform::outside::Analytics::shared()->event("GesturePassWordFirstSet");
     screen = scene("MyVorn", "MeSetGesturePassWordController");
-    if (auto setUp = std::dynamic_pointer_cast<GestureSetUpScreen>(screen)) setUp->setType(1);
+    if (auto setUp = handOverTo<GestureSetUpScreen>(screen)) setUp->setType(1);
   }
   if (!screen) return;
   std::weak_ptr<MeInfoCenterController> weakSelf = std::static_pointer_cast<MeInfoCenterController>(shared(this));
-  if (auto reloading = std::dynamic_pointer_cast<ReloadingScreen>(screen))
+  if (auto reloading = handOverTo<ReloadingScreen>(screen))
     reloading->setReloadTable([weakSelf] {
       if (auto self = weakSelf.lock()) self->reloadTable();
     });
@@ -349,7 +348,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
   switch (action) {
     case 0:
       if ((screen = scene("Main", "BaseWebViewController"))) {
-        if (auto web = std::dynamic_pointer_cast<BaseWebViewController>(screen)) {
+        if (auto web = handOverTo<BaseWebViewController>(screen)) {
           web->url = luckyDrawAddress();
           web->code = "LuckDraw";
         }
@@ -357,7 +356,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
       break;
     case 1:
       if ((screen = scene("Main", "OrderFillReceiveInfoController"))) {
-        if (auto roles = std::dynamic_pointer_cast<ReceiveRoleListScreen>(screen))
+        if (auto roles = handOverTo<ReceiveRoleListScreen>(screen))
           roles->setABAccountCloseRoleInfo([weakSelf](const std::string& message) {
             auto self = weakSelf.lock();
             if (!self) return;
@@ -371,7 +370,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
     case 5: userSettingTradePasswordAction(); return;
     case 6:
       if ((screen = scene("LoginAndSign", "MeSetNewPassWordController"))) {
-        if (auto reloading = std::dynamic_pointer_cast<ReloadingScreen>(screen))
+        if (auto reloading = handOverTo<ReloadingScreen>(screen))
           reloading->setReloadTable([weakSelf] {
             if (auto self = weakSelf.lock()) self->reloadTable();
           });
@@ -380,7 +379,7 @@ void MeInfoCenterController::didSelectRowAtIndexPath(ui::TableView& tableView, u
       break;
     case 7:
       if ((screen = scene("MyVorn", "HelpCenterController"))) {
-        if (auto help = std::dynamic_pointer_cast<HelpCenterScreen>(screen)) help->helpCenterType = "IndexQuestion";
+        if (auto help = handOverTo<HelpCenterScreen>(screen)) help->helpCenterType = "IndexQuestion";
       }
       break;
     case 8: screen = scene("MyVorn", "MeUMFeedBackController"); break;

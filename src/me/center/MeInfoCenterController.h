@@ -73,7 +73,8 @@ class MeInfoCenterController : public BaseTableViewController,
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
-  // "http://" + the activity web host + "/luckydraw/entry"
+  // The activity web host + "/luckydraw/entry", over https unless the host is one of the
+  // deployment's page hosts.
   static std::string luckyDrawAddress();
 
  private:

@@ -82,8 +82,11 @@ void SettingVC::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath 
   tableView.deselectRowAtIndexPath(indexPath, true);
   if (indexPath.row == 0) {
     ui::ProgressOverlay::show();
-    clearAllCache();
-    ui::ProgressOverlay::dismissWithSuccess("清理完毕");
+    if (clearAllCache()) {
+      ui::ProgressOverlay::dismissWithSuccess("清理完毕");
+    } else {
+      ui::ProgressOverlay::dismissWithError("清理失败，请稍后再试");
+    }
   } else if (indexPath.row == 1) {
     auto about = UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier("GuanYuController");
     if (!about) return;
@@ -92,11 +95,12 @@ void SettingVC::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath 
   }
 }
 
-void SettingVC::clearAllCache() {
+bool SettingVC::clearAllCache() {
   // An empty file kept for the record; the recently chosen games live in the user defaults and stay.
   std::ofstream(HandleHelp::getSearchDataAssn("CategoryHistory"), std::ios::trunc);
-  ui::RemoteImages::clearDisk();
-  DBManger::shareDBManager()->clearData();
+  const bool pictures = ui::RemoteImages::clearDisk();
+  const bool stored = DBManger::shareDBManager()->clearData();
+  return pictures && stored;
 }
 
 void SettingVC::logOut(ui::Control&) {

@@ -28,9 +28,9 @@ class SettingVC : public BaseViewController, public ui::TableViewDataSource, pub
   void viewDidLoad() override;
   std::string className() const override { return "SettingVC"; }
 
-  // Empties the remote-image disk cache and the cached orders, footprints, search history and
-  // receiving roles; the login and the gesture lock stay.
-  void clearAllCache();
+  // Empties the remote-image disk cache and the cached orders, footprints and search history;
+  // the receiving roles, the login and the gesture lock stay. False when a step failed.
+  bool clearAllCache();
   void logOut(ui::Control& sender);
 
   long numberOfRowsInSection(ui::TableView& tableView, long section) override;

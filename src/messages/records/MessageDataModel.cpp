@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/DateFormatter.h"
+#include "messages/records/MessageTimes.h"
 #include "platform/core/Json.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/PropertyList.h"
@@ -14,7 +14,6 @@ namespace {
 using platform::Json;
 
 constexpr long long kOrderAssistant = 5;
-constexpr const char* kTimePattern = "yyyy/MM/dd HH:mm:ss";
 
 const Json* member(const Json& object, const char* key) {
   if (!object.is_object()) return nullptr;
@@ -48,7 +47,7 @@ std::optional<std::string> textOf(const Json* value) {
 std::optional<platform::Date> timeOf(const Json* value) {
   auto text = textOf(value);
   if (!text) return std::nullopt;
-  return platform::DateFormatter(kTimePattern).dateFromString(*text);
+  return MessageTimes::dateFromText(*text);
 }
 
 // The record's owner: the user the message names, who must be the one logged in; a message that

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "messages/records/MessageDataModel.h"
 #include "messages/screens/MessageNewsEntries.h"
@@ -216,7 +217,7 @@ void MessageListViewController::openUnlock(const MessageDataModel& message) {
   model->configUnlockModelWithMessageDataModel(message);
   auto screen = ui::Storyboard::storyboardWithName("Messages")->instantiateViewControllerWithIdentifier(
       "MessageUserUnlockViewController");
-  if (auto unlock = std::dynamic_pointer_cast<MessageUserUnlockScreen>(screen)) unlock->unlockModel = model;
+  if (auto unlock = handOverTo<MessageUserUnlockScreen>(screen)) unlock->unlockModel = model;
   pushScreen(screen);
 }
 
@@ -224,19 +225,24 @@ void MessageListViewController::openOrder(const MessageDataModel& message) {
   const auto parameters = MessageBaseCell::parametersOf(message);
   const auto orderId = parameters.find("orderId");
   const auto serverType = parameters.find("serverType");
+  std::string id;
+  if (orderId != parameters.end() && (orderId->is_string() || orderId->is_number_integer()))
+    id = MessageBaseCell::textOf(*orderId);
+  // A message that names no order leads nowhere: an order detail of no order only fails.
+  if (id.empty()) return;
   auto model = std::make_shared<OrderListDataModel>();
-  model->Id = orderId != parameters.end() ? MessageBaseCell::textOf(*orderId) : std::string();
+  model->Id = id;
   model->ServiceType = serverType != parameters.end() ? MessageBaseCell::integerOf(*serverType) : 0LL;
   auto screen = ui::Storyboard::storyboardWithName("Order")->instantiateViewControllerWithIdentifier(
       "OrderDetailViewController");
-  if (auto detail = std::dynamic_pointer_cast<OrderDetailScreen>(screen)) detail->listModel = model;
+  if (auto detail = handOverTo<OrderDetailScreen>(screen)) detail->listModel = model;
   pushScreen(screen);
 }
 
 void MessageListViewController::seletedItemExecuteURL(const std::string& url) {
   auto screen = ui::Storyboard::storyboardWithName("News")->instantiateViewControllerWithIdentifier(
       "NewsDetailViewController");
-  if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
+  if (auto article = handOverTo<NewsDetailViewController>(screen))
     article->setReq(ui::URLRequest::requestWithURL(url));
   pushScreen(screen);
 }

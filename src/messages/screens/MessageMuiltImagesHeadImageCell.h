@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
 
 namespace vorn {
 

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "messages/screens/MessageBaseCell.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
-
-namespace ui {
-class Label;
-}
 
 namespace vorn {
 

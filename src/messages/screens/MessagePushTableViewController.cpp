@@ -1,9 +1,11 @@
 #include "messages/screens/MessagePushTableViewController.h"
 
+#include <optional>
 #include <string>
 
 #include "messages/NetUserMessageRssModel.h"
 #include "messages/NetUserMessageSetModel.h"
+#include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Json.h"
@@ -32,10 +34,28 @@ std::shared_ptr<ui::TableViewCell> switchRow(const char* title, const std::share
   return cell;
 }
 
-bool hasValue(const char* key) { return !platform::UserDefaults::standard()->objectForKey(key).isNilOrNull(); }
+std::shared_ptr<LoginUser> loggedInUser() {
+  auto user = NetCenter::defaultCenter()->loginUser();
+  return user && user->isLogin ? user : nullptr;
+}
+
+// The user's own entry of a remembered state; none while nobody is logged in.
+std::optional<std::string> userKey(const char* key) {
+  auto user = loggedInUser();
+  if (!user || user->UserID.empty()) return std::nullopt;
+  return user->UserID + key;
+}
+
+std::optional<bool> rememberedState(const char* key) {
+  const auto entry = userKey(key);
+  if (!entry) return std::nullopt;
+  const platform::Value stored = platform::UserDefaults::standard()->objectForKey(*entry);
+  if (stored.isNilOrNull()) return std::nullopt;
+  return stored.boolValue();
+}
 
 std::string loginToken() {
-  auto user = NetCenter::defaultCenter()->loginUser();
+  auto user = loggedInUser();
   return user ? user->Token : std::string();
 }
 
@@ -77,72 +97,83 @@ void MessagePushTableViewController::didSelectRowAtIndexPath(ui::TableView& tabl
 }
 
 void MessagePushTableViewController::uiConfig() {
-  auto defaults = platform::UserDefaults::standard();
-  if (hasValue(kCustomerServiceKey) && hasValue(kOrderStateKey)) {
-    customerServiceSwitch_->setOn(defaults->boolForKey(kCustomerServiceKey), true);
-    orderStateSwitch_->setOn(defaults->boolForKey(kOrderStateKey), true);
+  if (const auto orderState = rememberedState(kOrderStateKey)) {
+    orderStateSwitch_->setOn(*orderState, true);
   } else {
     getPushSettingState();
   }
-  if (!hasValue(kCustomerServiceKey)) {
+  if (const auto customerService = rememberedState(kCustomerServiceKey)) {
+    customerServiceSwitch_->setOn(*customerService, true);
+  } else {
     const auto options = platform::outside::InstantMessaging::shared()->pushOptions();
-    customerServiceSwitch_->setOn(options.noDisturbStatus != 0, true);
+    customerServiceSwitch_->setOn(options.noDisturbStatus == kDeliverAll, true);
   }
 }
 
 void MessagePushTableViewController::getPushSettingState() {
   auto request = NetRestDoBaseModel::create<NetUserMessageRssModel>();
   request->pamaToken = loginToken();
-  std::weak_ptr<MessagePushTableViewController> weakSelf =
-      std::static_pointer_cast<MessagePushTableViewController>(shared_from_this());
-  request->modelLoadInfoWithPamaInfo(
-      NetUserMessageRssModel::getPamaDict(),
-      [weakSelf, request] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->dataArr = request->resultDic;
-        if (!self->dataArr.isArray()) return;
-        // Records only ever turn a switch on.
-        for (const auto& record : self->dataArr.json()) {
-          if (!record.is_object()) continue;
-          const auto id = record.find("id");
-          const auto subscribed = record.find("subscribed");
-          if (id == record.end() || !id->is_string() || subscribed == record.end() || !subscribed->is_boolean() ||
-              !subscribed->get<bool>())
-            continue;
-          const std::string text = id->get<std::string>();
-          if (text.find("Order") != std::string::npos) self->orderStateSwitch_->setOn(true, true);
-          if (text.find("news") != std::string::npos) self->customerServiceSwitch_->setOn(true, true);
-        }
-      },
-      [] {});
-  addRequestManangerWithModel(request);
+  startScreenRequest(*this, request, NetUserMessageRssModel::getPamaDict(),
+                     [](MessagePushTableViewController& screen, const std::shared_ptr<NetUserMessageRssModel>& reply) {
+                       screen.subscriptionsArrived(reply->resultDic);
+                     });
+}
+
+void MessagePushTableViewController::subscriptionsArrived(const platform::Value& records) {
+  dataArr = records;
+  if (!dataArr.isArray()) return;
+  // The order-state switch stands for all five subscriptions ("buyerVorn_news" among them);
+  // records only ever turn it on.
+  for (const auto& record : dataArr.json()) {
+    if (!record.is_object()) continue;
+    const auto id = record.find("id");
+    const auto subscribed = record.find("subscribed");
+    if (id == record.end() || !id->is_string() || subscribed == record.end() || !subscribed->is_boolean() ||
+        !subscribed->get<bool>())
+      continue;
+    const std::string text = id->get<std::string>();
+    if (text.find("Order") != std::string::npos || text.find("news") != std::string::npos)
+      orderStateSwitch_->setOn(true, true);
+  }
 }
 
 void MessagePushTableViewController::messageSwitch(ui::Control& sender) {
   auto& control = static_cast<ui::Switch&>(sender);
   if (sender.tag() == kCustomerServiceTag) {
     customerServicePushSetting(control.isOn());
-    platform::UserDefaults::standard()->setBool(control.isOn(), kCustomerServiceKey);
+    rememberState(kCustomerServiceKey, control.isOn());
   } else if (sender.tag() == kOrderStateTag) {
     orderStatePushSetting(control.isOn());
-    platform::UserDefaults::standard()->setBool(control.isOn(), kOrderStateKey);
   }
+}
+
+void MessagePushTableViewController::rememberState(const char* key, bool on) {
+  if (const auto entry = userKey(key)) platform::UserDefaults::standard()->setBool(on, *entry);
 }
 
 void MessagePushTableViewController::customerServicePushSetting(bool on) {
   auto messaging = platform::outside::InstantMessaging::shared();
   auto options = messaging->pushOptions();
-  options.noDisturbStatus = on ? 1 : 0;
+  options.noDisturbStatus = on ? kDeliverAll : kHoldBack;
   messaging->asyncUpdatePushOptions(options);
 }
 
 void MessagePushTableViewController::orderStatePushSetting(bool on) {
   auto request = NetRestDoBaseModel::create<NetUserMessageSetModel>();
   request->pamaToken = loginToken();
-  request->modelLoadInfoWithPamaInfo(NetUserMessageSetModel::getPamaDictWithMessageSets(pamaDictArr(on)), [] {},
-                                     [] {});
-  addRequestManangerWithModel(request);
+  // One post at a time: the switch waits for the answer.
+  orderStateSwitch_->setEnabled(false);
+  startScreenRequest(
+      *this, request, NetUserMessageSetModel::getPamaDictWithMessageSets(pamaDictArr(on)),
+      [on](MessagePushTableViewController& screen) {
+        screen.orderStateSwitch_->setEnabled(true);
+        screen.rememberState(kOrderStateKey, on);
+      },
+      [on](MessagePushTableViewController& screen) {
+        // The server keeps what it had: so does the switch.
+        screen.orderStateSwitch_->setEnabled(true);
+        screen.orderStateSwitch_->setOn(!on, true);
+      });
 }
 
 platform::Value MessagePushTableViewController::pamaDictArr(bool on) {

@@ -4,23 +4,24 @@
 
 #include "foundation/app/BaseTableViewController.h"
 #include "platform/core/Value.h"
-
-namespace ui {
-class Control;
-class Switch;
-class TableView;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 
-// The two push switches of the logged-in user: customer-service messages (a push option of the
-// instant-messaging service, tag 11) and order-state messages (subscriptions posted to the
-// server, tag 12). Each switch's state is remembered on the device; until both are, the screen
-// asks the server on every showing. Main run loop only.
+// The two push switches of the logged-in user; on means the pushes are delivered.
+// Customer-service messages (tag 11) are a push option of the instant-messaging service (its
+// no-disturb status, 0 when nothing is held back); order-state messages (tag 12) are the user's
+// subscriptions on the server, posted once per change: the switch waits for the answer and goes
+// back when the post fails. Each switch's state is remembered per user, under the user's id
+// followed by its key; a switch without a remembered state shows what the instant-messaging
+// service or the server says. Main run loop only.
 class MessagePushTableViewController : public BaseTableViewController {
  public:
   static constexpr const char* kCustomerServiceKey = "customerSerivicePushSetting";
   static constexpr const char* kOrderStateKey = "orderStatePushSetting";
+  // The no-disturb status that holds nothing back.
+  static constexpr int kDeliverAll = 0;
+  static constexpr int kHoldBack = 1;
 
   MessagePushTableViewController();
 
@@ -36,6 +37,7 @@ class MessagePushTableViewController : public BaseTableViewController {
   void customerServicePushSetting(bool on);
   void orderStatePushSetting(bool on);
   void uiConfig();
+  // Sets the order-state switch from the server's subscriptions ("Order" and "news" ids).
   void getPushSettingState();
   // The five order-state subscriptions, each with `on`.
   static platform::Value pamaDictArr(bool on);
@@ -44,6 +46,8 @@ class MessagePushTableViewController : public BaseTableViewController {
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
 
  private:
+  void subscriptionsArrived(const platform::Value& records);
+  void rememberState(const char* key, bool on);
   std::shared_ptr<ui::Switch> customerServiceSwitch_;
   std::shared_ptr<ui::Switch> orderStateSwitch_;
 };

@@ -2,6 +2,7 @@
 
 #include "messages/screens/MessageListViewController.h"
 #include "messages/screens/MessagePushTableViewController.h"
+#include "messages/screens/MessageViewController.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vorn {
@@ -9,6 +10,7 @@ namespace vorn {
 void registerMessageScenes() {
   ui::Storyboard::registerScene<MessagePushTableViewController>("Messages", "MessagePushTableViewController");
   ui::Storyboard::registerScene<MessageListViewController>("Messages", "MessageListViewController");
+  ui::Storyboard::registerScene<MessageViewController>("Messages", "MessageViewController");
 }
 
 }  // namespace vorn

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "messages/screens/MessageBaseCell.h"
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

@@ -1,12 +1,7 @@
 #pragma once
 
 #include "messages/screens/MessageBaseCell.h"
-
-namespace ui {
-class ImageView;
-class Label;
-class View;
-}  // namespace ui
+#include "platform/ui/Forward.h"
 
 namespace vorn {
 

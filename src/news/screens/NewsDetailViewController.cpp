@@ -2,6 +2,7 @@
 
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "news/screens/NewsPageProgress.h"
 #include "news/screens/UMShareView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -10,26 +11,15 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 
 namespace {
-
-// The platform's autoresizing masks.
-constexpr unsigned kFlexibleWidth = 1 << 1;
-constexpr unsigned kFlexibleTopMargin = 1 << 3;
 constexpr double kNavigationBarHeight = 44;
-constexpr double kProgressBarHeight = 2;
-
 }  // namespace
 
 NewsDetailViewController::~NewsDetailViewController() {
-  if (auto web = webView.lock()) web->setDelegate(nullptr);
-  if (webViewProgressProxy) {
-    webViewProgressProxy->setWebViewProxyDelegate(nullptr);
-    webViewProgressProxy->setProgressDelegate(nullptr);
-  }
+  NewsPageProgress::detach(webView.lock(), webViewProgressProxy);
   if (webViewProgressView) webViewProgressView->removeFromSuperview();
 }
 
@@ -58,17 +48,12 @@ void NewsDetailViewController::viewDidLoad() {
 }
 
 void NewsDetailViewController::configUi() {
-  auto self = shared(this);
-  webViewProgressProxy = std::make_shared<ui::WebViewProgress>();
-  if (auto web = webView.lock()) web->setDelegate(webViewProgressProxy);
-  webViewProgressProxy->setWebViewProxyDelegate(self);
-  webViewProgressProxy->setProgressDelegate(self);
   double barHeight = kNavigationBarHeight;
   if (auto navigation = navigationController()) barHeight = navigation->navigationBar()->frame().size.height;
-  webViewProgressView = std::make_shared<ui::WebViewProgressView>(ui::Rect(
-      0, barHeight - kProgressBarHeight, ui::Screen::mainScreen().bounds().size.width, kProgressBarHeight));
-  webViewProgressView->setName("webViewProgressView");
-  webViewProgressView->setAutoresizingMask(kFlexibleWidth | kFlexibleTopMargin);
+  // Along the bottom edge of the navigation bar.
+  const auto page = NewsPageProgress::attach(webView.lock(), shared(this), barHeight);
+  webViewProgressProxy = page.relay;
+  webViewProgressView = page.bar;
 
   shareButton_ = std::make_shared<ui::Button>(ui::Rect{0, 0, 26, 26});
   shareButton_->setName("shareButton");

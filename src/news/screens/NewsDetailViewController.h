@@ -5,12 +5,8 @@
 
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/WeChatApiManagerDelegate.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/WebView.h"
-
-namespace ui {
-class BarButtonItem;
-class Button;
-}  // namespace ui
 
 namespace vorn {
 

@@ -3,14 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
-
-namespace ui {
-class Button;
-class Control;
-class Image;
-class TapGestureRecognizer;
-}  // namespace ui
 
 namespace vorn {
 

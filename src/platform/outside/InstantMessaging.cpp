@@ -1,4 +1,5 @@
 #include "platform/outside/InstantMessaging.h"
+#include "platform/outside/ServiceAddress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,14 +94,6 @@ const char* bodyTypeName(IMMessageBodyType type) {
     case IMMessageBodyType::File: return "file";
   }
   return "file";
-}
-
-// "http://HOST:PORT" of an address ("" when it has none).
-std::string originOf(const std::string& address) {
-  auto schemeEnd = address.find("://");
-  if (schemeEnd == std::string::npos) return {};
-  auto hostEnd = address.find('/', schemeEnd + 3);
-  return hostEnd == std::string::npos ? address : address.substr(0, hostEnd);
 }
 
 // The service's address of a file as the client fetches it: its paths are relative to its host.
@@ -313,14 +306,7 @@ LocalInstantMessaging::~LocalInstantMessaging() {
 }
 
 std::string LocalInstantMessaging::serviceAddress() {
-  auto settings = DeploySettings::shared();
-  const std::string base = settings->string("server.baseAddress");
-  std::string path = settings->string("outside.imServicePath");
-  if (path.empty()) path = kDefaultServicePath;
-  const std::string origin = originOf(base);
-  if (path.front() != '/') path.insert(path.begin(), '/');
-  if (path.back() != '/') path.push_back('/');
-  return origin + path;
+  return serviceAddressBesideServer("outside.imServicePath", kDefaultServicePath);
 }
 
 std::size_t LocalInstantMessaging::count(const std::string& name) const {

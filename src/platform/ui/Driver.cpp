@@ -18,6 +18,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Utf16.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -345,6 +346,16 @@ Result Driver::swipeRow(const std::string& name, long section, long row, const s
   auto cell = table->cellForRowAtIndexPath({section, row});
   if (!cell) return Result::failure("row " + IndexPath{section, row}.description() + " is not shown");
   if (!cell->drag({table->bounds().width() / 3, 0}, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::followLink(const std::string& name, const std::string& url) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string error;
+  auto web = std::dynamic_pointer_cast<WebView>(findOnScreen(name, &error));
+  if (!web) return Result::failure(error.empty() ? name + " is not a web view" : error);
+  if (web->pageURL().empty()) return Result::failure(name + " shows no page yet");
+  web->clickLink(url);
   return Result::success();
 }
 

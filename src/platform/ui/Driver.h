@@ -55,6 +55,9 @@ class Driver {
   static Result trace(const std::string& name, const std::vector<std::string>& through);
   // A left swipe on a table row (showing its delete button), or a right swipe putting it away.
   static Result swipeRow(const std::string& name, long section, long row, const std::string& direction);
+  // A tap on a link of the page that the web view of that name shows: the view loads the address
+  // as a clicked link (its delegate decides, as for a user's tap).
+  static Result followLink(const std::string& name, const std::string& url);
 
   // The view on screen with that name (or shown title); none, with the reason, otherwise.
   static std::shared_ptr<View> findOnScreen(const std::string& nameOrTitle, std::string* error = nullptr);

@@ -165,9 +165,10 @@ void RemoteImages::removeImage(const std::string& url) {
 
 void RemoteImages::clearMemory() { state()->memory.clear(); }
 
-void RemoteImages::clearDisk() {
+bool RemoteImages::clearDisk() {
   std::error_code ec;
   std::filesystem::remove_all(cacheFolder(), ec);
+  return !ec;
 }
 
 std::uint64_t RemoteImages::diskSize() {

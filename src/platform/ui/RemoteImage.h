@@ -47,7 +47,8 @@ class RemoteImages {
   static void storeImage(const std::string& url, const std::string& bytes);
   static void removeImage(const std::string& url);
   static void clearMemory();
-  static void clearDisk();
+  // Empties the disk cache; false when the folder could not be removed.
+  static bool clearDisk();
   static std::uint64_t diskSize();
   static std::size_t diskCount();
   static std::filesystem::path cacheFolder();

@@ -10,8 +10,8 @@
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/app/RoutedScreens.h"
 #include "order/follow/records/OrderListDataModel.h"
-#include "payment/records/DataRechargeTypeModel.h"
-#include "payment/records/PointOrderFillModel.h"
+#include "recharge/records/DataRechargeTypeModel.h"
+#include "recharge/records/PointOrderFillModel.h"
 #include "platform/core/Application.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
@@ -144,7 +144,7 @@ TEST_F(HomeActionsTest, EveryActionCodeReachesItsScreenWithItsHandOver) {
         auto point = dynamic_cast<PointOrderFillScreen&>(*screen).pointModel;
         ASSERT_TRUE(point);
         EXPECT_EQ(text(point->BizOfferId), "YX26010004");
-        EXPECT_EQ(text(point->GameId), "106");
+        EXPECT_EQ(text(point->gameId), "106");
         break;
       }
       case 148: {

@@ -8,8 +8,8 @@
 #include "foundation/app/WeChatApiManagerDelegate.h"
 #include "foundation/app/WeiboApiManagerDelegate.h"
 #include "order/follow/records/OrderListDataModel.h"
-#include "payment/records/DataRechargeTypeModel.h"
-#include "payment/records/PointOrderFillModel.h"
+#include "recharge/records/DataRechargeTypeModel.h"
+#include "recharge/records/PointOrderFillModel.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/outside/Alipay.h"
 #include "platform/outside/QQ.h"
@@ -212,7 +212,7 @@ TEST_F(OpenedUrlTest, ALinkHandsItsValuesToTheScreenItOpens) {
   runPending();
   auto point = dynamic_cast<PointOrderFillScreen&>(*presentedRoot()).pointModel;
   EXPECT_EQ(point->BizOfferId.json(), "DK1");
-  EXPECT_EQ(point->GameId.json(), "105");
+  EXPECT_EQ(point->gameId.json(), "105");
 }
 
 TEST_F(OpenedUrlTest, AlipaysResultReachesTheWaitingScreenAndNothingOnceItClosed) {

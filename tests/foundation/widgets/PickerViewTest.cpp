@@ -4,7 +4,7 @@
 
 #include "WidgetsTest.h"
 #include "foundation/widgets/PickerView.h"
-#include "payment/records/DataGameCategoryModel.h"
+#include "recharge/records/DataGameCategoryModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Nib.h"
@@ -38,7 +38,7 @@ class Answers : public PickerViewdDelegate {
 std::shared_ptr<DataGameCategoryModel> record(const char* gameName, const char* name, const char* cateName) {
   auto model = std::make_shared<DataGameCategoryModel>();
   model->setValuesForKeysWithDictionary(
-      platform::Value(nlohmann::json{{"GameName", gameName}, {"Name", name}, {"CateName", cateName}, {"CateId", 7}}));
+      platform::Value(nlohmann::json{{"GameName", gameName}, {"Name", name}, {"CateName", cateName}, {"CateIdOfNoRecord", 7}}));
   return model;
 }
 
@@ -171,7 +171,7 @@ TEST_F(PickerViewTest, RecordRowsAreTitledByTheFlagsAndConfirmHandsBackTheRecord
   EXPECT_EQ(panel->gameCateModel, second);
   ASSERT_TRUE(ui::Driver::tap("successBtn"));
   EXPECT_EQ(chosen->got, second) << "the very record, unchanged";
-  EXPECT_EQ(chosen->got->valueForKey("CateId"), platform::Value()) << "no property: ignored by key-value filling";
+  EXPECT_EQ(chosen->got->valueForKey("CateIdOfNoRecord"), platform::Value()) << "no property: ignored by key-value filling";
 }
 
 TEST_F(PickerViewTest, AnEmptyListCancelsOrInTheQqCaseSendsQqSure) {

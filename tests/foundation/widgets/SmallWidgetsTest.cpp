@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "WidgetsTest.h"
+#include "foundation/widgets/BuyBar.h"
 #include "foundation/widgets/CustomCircleView.h"
 #include "foundation/widgets/CustomImageView.h"
 #include "foundation/widgets/ImageUtility.h"
@@ -299,6 +300,24 @@ TEST_F(SmallWidgetsTest, TheUserDictionaryHasTheFourKeysAndTheImageOnlyWhenGiven
   auto missing = UserUtilityMethod::transformWithUserId(platform::Value(), "小明", platform::Value::null(),
                                                         platform::Value(), platform::Value::null());
   EXPECT_EQ(missing.json(), (nlohmann::json{{"userName", "小明"}, {"userToken", nullptr}}));
+}
+
+// ---- BuyBar
+
+TEST_F(SmallWidgetsTest, TheBuyBarShowsTheTotalBesideAButtonAtTheRightEdge) {
+  auto bar = BuyBar::make(400, 320, 48);
+  bar.total->setText("¥12.50");
+  int taps = 0;
+  bar.buy->addTarget([&taps](ui::Control&) { ++taps; }, ui::ControlEvent::TouchUpInside);
+  view()->addSubview(bar.view);
+  EXPECT_EQ(bar.view->frame(), ui::Rect(0, 400, 320, 48));
+  EXPECT_EQ(bar.buy->frame(), ui::Rect(200, 0, 120, 48));
+  const std::string screen = shown();
+  EXPECT_NE(screen.find("合计："), std::string::npos) << screen;
+  EXPECT_NE(screen.find("¥12.50"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("立即购买"), std::string::npos) << screen;
+  ASSERT_TRUE(ui::Driver::tap("buyButton"));
+  EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

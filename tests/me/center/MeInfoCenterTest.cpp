@@ -6,19 +6,24 @@
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "account/tradepassword/TradePassWordScenes.h"
 #include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/app/BaseWebViewController.h"
+#include "foundation/app/PlaceholderScreen.h"
 #include "me/center/MeInfoCenterCell.h"
 #include "me/center/MeInfoCenterController.h"
 #include "me/score/CreditViewModel.h"
 #include "me/settings/SettingVC.h"
 #include "session/SessionFixture.h"
+#include "platform/core/Log.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "shell/ShellScenes.h"
 #include "sim/methods/SecurityMethods.h"
 
 namespace vorn::test {
@@ -189,6 +194,7 @@ TEST_F(MeInfoCenterTest, UnknownActionsLoginPromptAndScoreAreaDoNothingInTheWron
 TEST_F(MeInfoCenterTest, TheTradePasswordRowSetsAFirstPasswordThenOffersItsMenu) {
   logIn("10002");
   auto screen = show();
+  marketplace->clearRequestLog();  // the row asked for the status as it was drawn
   selectRow(*screen, "交易密码");
   // A second tap while the question runs asks nothing more.
   selectRow(*screen, "交易密码");
@@ -288,6 +294,119 @@ TEST_F(MeInfoCenterTest, PullingDownStretchesTheBackdrop) {
   const auto frame = header->scrollerView()->frame();
   EXPECT_EQ(frame.origin.y, -50);
   EXPECT_EQ(frame.size.height, height + 50);
+}
+
+TEST_F(MeInfoCenterTest, EveryRowOpensTheRealScreenOfItsSceneLoggedOutAndLoggedIn) {
+  registerAllScenes();
+  auto screen = show();
+  // Each row, as tapped, and the screen its container shows (the scene's own, no stand-in).
+  auto opens = [&](const std::string& title, const std::string& expected) {
+    SCOPED_TRACE(title);
+    selectRow(*screen, title);
+    settle();
+    auto shown = presentedTop(*screen);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->className(), expected);
+    EXPECT_FALSE(std::dynamic_pointer_cast<PlaceholderScreen>(shown)) << "a stand-in, not the screen";
+    screen->dismissViewControllerAnimated(false);
+    settle();
+  };
+  opens("帮助中心", "HelpCenterController");
+  opens("意见反馈", "MeUMFeedBackController");
+  opens("设置", "SettingVC");
+
+  logIn("10001");
+  settle();
+  opens("我的收货角色", "OrderFillReceiveInfoController");
+  opens("我的收藏", "CollectionController");
+  opens("浏览足迹", "FootmarkController");
+  opens("手势密码", "MeSetGesturePassWordController");
+  opens("交易密码", "TradePassWordManagerController");
+  opens("修改登录密码", "MeSetNewPassWordController");
+  opens("幸运抽奖", "BaseWebViewController");
+  opens("问卷调查", "QAViewController");
+  opens("帮助中心", "HelpCenterController");
+  opens("意见反馈", "MeUMFeedBackController");
+  opens("设置", "SettingVC");
+
+  // The order shortcuts and the score area.
+  for (int tag = 200; tag <= 203; ++tag) {
+    SCOPED_TRACE(tag);
+    std::string error;
+    ASSERT_TRUE(screen->meInfoHeaderView->find("orderButton" + std::to_string(tag))->tap(&error)) << error;
+    settle();
+    ASSERT_TRUE(presentedTop(*screen));
+    EXPECT_EQ(presentedTop(*screen)->className(), "OrderViewController");
+    screen->dismissViewControllerAnimated(false);
+    settle();
+  }
+  screen->respondsScoreView();
+  settle();
+  ASSERT_TRUE(presentedTop(*screen));
+  EXPECT_EQ(presentedTop(*screen)->className(), "ScoreViewController");
+}
+
+TEST_F(MeInfoCenterTest, AMenuRowWhoseSceneIsMissingIsAnErrorInTheLog) {
+  auto screen = show();
+  ui::Storyboard::unregisterScene("MyVorn", "SettingVC");
+  selectRow(*screen, "设置");
+  settle();
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(platform::takeLoggedErrors(), std::vector<std::string>{"storyboard \"MyVorn\" has no scene \"SettingVC\""});
+}
+
+TEST_F(MeInfoCenterTest, TheTradePasswordRowSaysWhetherAPasswordIsSet) {
+  // The row's status as drawn after the server's answer.
+  auto status = [](MeInfoCenterController& screen) {
+    for (std::size_t section = 0; section < screen.dataSource.size(); ++section)
+      for (std::size_t row = 0; row < screen.dataSource[section].size(); ++row)
+        if (screen.dataSource[section][row]->CellItemStatusType.intValue() == 2) {
+          auto cell = std::dynamic_pointer_cast<MeInfoCenterCell>(screen.tableView()->cellForRowAtIndexPath(
+              ui::IndexPath::indexPathForRow(static_cast<long>(row), static_cast<long>(section))));
+          return cell;
+        }
+    return std::shared_ptr<MeInfoCenterCell>();
+  };
+  logIn("10001");  // has a trade password
+  auto screen = show();
+  auto cell = status(*screen);
+  ASSERT_TRUE(cell);
+  settle();
+  EXPECT_EQ(text(cell->statusTypeLabel), "已开启");
+  EXPECT_FALSE(cell->statusTypeLabel.lock()->isHidden());
+
+  // A failed question leaves the text as it was.
+  sim::Fault refused;
+  refused.status = 3;
+  marketplace->setFault("zamet.security.issetpasswordforappbasic.get", refused);
+  cell->setModel(cell->model);
+  settle();
+  EXPECT_EQ(text(cell->statusTypeLabel), "已开启");
+  marketplace->clearFaults();
+
+  NetCenter::defaultCenter()->LoginOut();
+  logIn("10002");  // has none
+  settle();
+  cell = status(*screen);
+  ASSERT_TRUE(cell);
+  settle();
+  EXPECT_EQ(text(cell->statusTypeLabel), "未启用");
+}
+
+TEST_F(MeInfoCenterTest, TheLuckyDrawPageIsOpenedOverHttpsUnlessItIsOnTheDeploymentsPageHost) {
+  EXPECT_EQ(MeInfoCenterController::luckyDrawAddress(), "http://127.0.0.1:18080/luckydraw/entry");
+  platform::DeploySettings::shared()->setOverride("links.activityWebHost", "act.vorn.example");
+  EXPECT_EQ(MeInfoCenterController::luckyDrawAddress(), "https://act.vorn.example/luckydraw/entry");
+
+  registerAllScenes();
+  logIn("10001");
+  auto screen = show();
+  selectRow(*screen, "幸运抽奖");
+  settle();
+  auto web = std::dynamic_pointer_cast<BaseWebViewController>(presentedTop(*screen));
+  ASSERT_TRUE(web);
+  EXPECT_EQ(web->firstUrl, "https://act.vorn.example/luckydraw/entry");
+  EXPECT_EQ(web->code, "LuckDraw");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "order/place/records/OrderConfigModel.h"
+#include "platform/sql/Database.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
 #include "support/AppTest.h"
@@ -83,13 +85,17 @@ TEST_F(SettingsTest, TheLogOutButtonShowsOnlyToALoggedInUser) {
   EXPECT_EQ(second->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
 }
 
-TEST_F(SettingsTest, ClearingTheCacheEmptiesCachesButKeepsTheLogin) {
+TEST_F(SettingsTest, ClearingTheCacheEmptiesCachesButKeepsTheLoginAndTheReceivingRoles) {
   logIn();
   ui::RemoteImages::storeImage("http://127.0.0.1/a.png", "bytes");
   auto search = std::make_shared<SearchDataModel>();
   search->keyword = "wow";
   DBManger::shareDBManager()->saveSearchHistoryWith(search);
+  auto role = std::make_shared<OrderConfigModel>();
+  role->serial = "1";
+  DBManger::shareDBManager()->saveReceiveInfo({role}, false, nullptr, nullptr);
   runPending();
+  ASSERT_EQ(DBManger::shareDBManager()->receiveInfoCountWithModel(nullptr), 1);
   auto screen = openSettings();
 
   tapRow(*screen, 0);
@@ -101,6 +107,26 @@ TEST_F(SettingsTest, ClearingTheCacheEmptiesCachesButKeepsTheLogin) {
   runPending();
   EXPECT_EQ(history, 0u);
   EXPECT_TRUE(loggedIn());
+  EXPECT_EQ(DBManger::shareDBManager()->receiveInfoCountWithModel(nullptr), 1);
+}
+
+TEST_F(SettingsTest, AClearThatFailsSaysSo) {
+  auto search = std::make_shared<SearchDataModel>();
+  search->keyword = "wow";
+  DBManger::shareDBManager()->saveSearchHistoryWith(search);
+  {
+    platform::sql::Database db(DBManger::shareDBManager()->db_Path);
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(db.executeUpdate("drop table app_ZuJiCacheList"));
+  }
+  auto screen = openSettings();
+  tapRow(*screen, 0);
+  ASSERT_TRUE(ui::ProgressOverlay::isVisible());
+  EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "清理失败，请稍后再试");
+  std::size_t history = 0;
+  DBManger::shareDBManager()->getSearchHistorySuccess([&](DBManger::SearchHistory rows) { history = rows.size(); });
+  runPending();
+  EXPECT_EQ(history, 1u) << "nothing of a failed clear is kept";
 }
 
 TEST_F(SettingsTest, AboutShowsTheVersionAndTheLicenceRefusesEditing) {

@@ -186,6 +186,19 @@ TEST_F(MessageListTest, AnOrderCardShowsTheStateAndOpensTheOrderDetail) {
   EXPECT_EQ(detail->listModel->ServiceType.intValue(), 2);
 }
 
+TEST_F(MessageListTest, AnOrderMessageThatNamesNoOrderOpensNothing) {
+  store(Json::array({message("none", 2, {{"serverType", 1}, {"type", 2}}, 30),
+                     message("empty", 2, {{"orderId", ""}, {"type", 2}}, 20),
+                     message("odd", 2, {{"orderId", Json::object()}, {"type", 2}}, 10)}));
+  auto screen = open(2);
+  ASSERT_EQ(screen->fetchResultsController()->fetchedObjects().size(), 3u);
+  for (long row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    tap(*screen, row);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+  }
+}
+
 TEST_F(MessageListTest, NewsCardsBySizeOpenTheirArticles) {
   store(Json::array({news("one", 1), news("three", 3)}));
   auto screen = open(1);

@@ -42,26 +42,26 @@ class MessagePushTest : public SessionTest {
   std::string token;
 };
 
-TEST_F(MessagePushTest, OnAFreshDeviceTheServersSubscriptionsOnlyEverTurnSwitchesOn) {
+TEST_F(MessagePushTest, WithNothingRememberedTheServersSubscriptionsTurnTheOrderStateSwitchOn) {
   struct Case {
     const char* name;
     Json records;
-    bool customerService;
     bool orderState;
   };
   const Case cases[] = {
-      {"an order subscription", Json::array({{{"id", "buyerVorn_OrderWait"}, {"subscribed", true}}}), false, true},
-      {"an unsubscribed one", Json::array({{{"id", "buyerVorn_OrderWait"}, {"subscribed", false}}}), false, false},
-      {"the news", Json::array({{{"id", "buyerVorn_news"}, {"subscribed", true}}}), true, false},
-      {"odd records", Json::array({1, {{"id", 5}, {"subscribed", true}}, {{"id", "buyerVorn_OrderCancel"}}}), false,
-       false},
+      {"an order subscription", Json::array({{{"id", "buyerVorn_OrderWait"}, {"subscribed", true}}}), true},
+      {"an unsubscribed one", Json::array({{{"id", "buyerVorn_OrderWait"}, {"subscribed", false}}}), false},
+      // The news subscription is one of the five the order-state switch posts.
+      {"the news", Json::array({{{"id", "buyerVorn_news"}, {"subscribed", true}}}), true},
+      {"odd records", Json::array({1, {{"id", 5}, {"subscribed", true}}, {{"id", "buyerVorn_OrderCancel"}}}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     setSubscriptions(c.records);
     auto screen = show();
-    EXPECT_EQ(on(screen->customerServiceSwitch), c.customerService);
     EXPECT_EQ(on(screen->orderStateSwitch), c.orderState);
+    // The messaging service holds nothing back: its pushes are delivered.
+    EXPECT_TRUE(on(screen->customerServiceSwitch));
   }
   auto request = received(kRead).at(0);
   EXPECT_EQ(field(request, "token"), token);
@@ -70,20 +70,23 @@ TEST_F(MessagePushTest, OnAFreshDeviceTheServersSubscriptionsOnlyEverTurnSwitche
 
 TEST_F(MessagePushTest, AReplyThatIsNoListChangesNothing) {
   sim::Fault fault;
-  fault.body = R"({"Status": 0, "BizResult": {"id": "buyerVorn_news", "subscribed": true}})";
+  fault.body = R"({"Status": 0, "BizResult": {"id": "buyerVorn_OrderWait", "subscribed": true}})";
   fault.contentType = "text/json";
   marketplace->setFault(kRead, fault);
   auto screen = show();
-  EXPECT_FALSE(on(screen->customerServiceSwitch));
   EXPECT_FALSE(on(screen->orderStateSwitch));
 }
 
-TEST_F(MessagePushTest, TheOrderStateSwitchPostsAllFiveSubscriptionsAndIsRemembered) {
+TEST_F(MessagePushTest, TheOrderStateSwitchPostsAllFiveSubscriptionsOnceAndIsRememberedWhenTheyHold) {
   auto screen = show();
   ASSERT_TRUE(on(screen->orderStateSwitch));
   flip(screen->orderStateSwitch);
+  EXPECT_FALSE(screen->orderStateSwitch.lock()->isEnabled()) << "waits for the answer";
   ASSERT_TRUE(waitFor(kPost, 1));
+  EXPECT_TRUE(screen->orderStateSwitch.lock()->isEnabled());
+  EXPECT_FALSE(on(screen->orderStateSwitch));
 
+  ASSERT_EQ(received(kPost).size(), 1u);
   const Json posted = paraInfo(received(kPost).at(0));
   EXPECT_EQ(posted["AppName"], "buyerVorn");
   Json expected = Json::array();
@@ -92,43 +95,68 @@ TEST_F(MessagePushTest, TheOrderStateSwitchPostsAllFiveSubscriptionsAndIsRemembe
     expected.push_back({{"id", id}, {"subscribed", false}});
   EXPECT_EQ(Json::parse(posted["Subscription"].get<std::string>()), expected);
   EXPECT_EQ(subscriptions(), expected);
-  EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("orderStatePushSetting").json(), Json(false));
+  EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("10001orderStatePushSetting").json(), Json(false));
 }
 
-TEST_F(MessagePushTest, TheCustomerServiceSwitchSetsTheMessagingPushOption) {
+TEST_F(MessagePushTest, AFailedPostPutsTheOrderStateSwitchBack) {
+  sim::Fault fault;
+  fault.status = 3;
+  marketplace->setFault(kPost, fault);
+  auto screen = show();
+  ASSERT_TRUE(on(screen->orderStateSwitch));
+  flip(screen->orderStateSwitch);
+  ASSERT_TRUE(waitFor(kPost, 1));
+  EXPECT_TRUE(on(screen->orderStateSwitch));
+  EXPECT_TRUE(screen->orderStateSwitch.lock()->isEnabled());
+  EXPECT_EQ(received(kPost).size(), 1u) << "not sent again by itself";
+  EXPECT_TRUE(platform::UserDefaults::standard()->objectForKey("10001orderStatePushSetting").isNil());
+  EXPECT_EQ(subscriptions(), nullptr) << "the server kept the user's subscriptions";
+}
+
+TEST_F(MessagePushTest, OnTheCustomerServiceSwitchTheMessagingServiceDeliversItsPushes) {
   auto messaging = platform::outside::LocalInstantMessaging::installed();
   setSubscriptions(Json::array());
   auto screen = show();
-  ASSERT_FALSE(on(screen->customerServiceSwitch));
+  ASSERT_TRUE(on(screen->customerServiceSwitch));
   flip(screen->customerServiceSwitch);
   EXPECT_EQ(messaging->pushOptions().noDisturbStatus, 1);
   EXPECT_EQ(messaging->count("updatePushOptions"), 1u);
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("customerSerivicePushSetting"));
+  EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("10001customerSerivicePushSetting").json(), Json(false));
   flip(screen->customerServiceSwitch);
   EXPECT_EQ(messaging->pushOptions().noDisturbStatus, 0);
 
-  // Only one key is remembered: the next showing asks the server again, and the remembered
-  // customer-service state is not applied.
-  platform::UserDefaults::standard()->setBool(true, "customerSerivicePushSetting");
+  // The remembered state wins over the service's option; the order-state switch, never changed
+  // yet, is asked of the server again.
+  messaging->asyncUpdatePushOptions({0, 1});
   auto again = show();
+  EXPECT_TRUE(on(again->customerServiceSwitch));
   EXPECT_EQ(received(kRead).size(), 2u);
-  EXPECT_FALSE(on(again->customerServiceSwitch));
 }
 
 TEST_F(MessagePushTest, WithNothingRememberedTheMessagingOptionSetsTheCustomerServiceSwitch) {
   setSubscriptions(Json::array());
   platform::outside::InstantMessaging::shared()->asyncUpdatePushOptions({0, 1});
+  EXPECT_FALSE(on(show()->customerServiceSwitch));
+  platform::outside::InstantMessaging::shared()->asyncUpdatePushOptions({0, 0});
   EXPECT_TRUE(on(show()->customerServiceSwitch));
 }
 
-TEST_F(MessagePushTest, BothRememberedStatesAreShownWithoutAskingTheServer) {
+TEST_F(MessagePushTest, RememberedStatesAreShownWithoutAskingTheServerAndOnlyToTheirUser) {
   auto defaults = platform::UserDefaults::standard();
-  defaults->setBool(true, "customerSerivicePushSetting");
-  defaults->setBool(false, "orderStatePushSetting");
+  defaults->setBool(false, "10001customerSerivicePushSetting");
+  defaults->setBool(false, "10001orderStatePushSetting");
   auto screen = show();
-  EXPECT_TRUE(on(screen->customerServiceSwitch));
+  EXPECT_FALSE(on(screen->customerServiceSwitch));
   EXPECT_FALSE(on(screen->orderStateSwitch));
   EXPECT_TRUE(received(kRead).empty());
+
+  // Another user of the device sees what the server and the service say for them.
+  NetCenter::defaultCenter()->LoginOut();
+  logIn("10002");
+  auto other = show();
+  EXPECT_TRUE(on(other->customerServiceSwitch));
+  EXPECT_TRUE(on(other->orderStateSwitch));
+  EXPECT_EQ(received(kRead).size(), 1u);
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST_F(HomeScreenTest, AFirstStartWithoutNetworkShowsTheDefaultLayoutAndAPullDow
 
 TEST_F(HomeScreenTest, TheServersLayoutReplacesThePageAndIsWhatTheNextStartShows) {
   open();
-  const Rows seeded = {{"CycleScrollVeiwCell", "IndexButtonViewCell"}, {"IndexImageViewCell", "IndexImageViewCell"}};
+  // The last module holds the recharge entries.
+  const Rows seeded = {{"CycleScrollVeiwCell", "IndexButtonViewCell"},
+                       {"IndexImageViewCell", "IndexImageViewCell", "IndexButtonViewCell"}};
   EXPECT_EQ(shownRows(), seeded);
   EXPECT_EQ(home->view()->backgroundColor(), UIKitHelper::colorWithHexString("#F2F2F2"));
   auto table = home->tableView();

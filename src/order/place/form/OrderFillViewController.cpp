@@ -10,6 +10,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "foundation/widgets/BuyBar.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "net/NetError.h"
 #include "net/ScreenRequests.h"
@@ -103,25 +104,10 @@ void OrderFillViewController::loadView() {
   table->setName("tableView");
   view()->addSubview(table);
   tableView = table;
-  auto bar = std::make_shared<ui::View>(ui::Rect(0, view()->bounds().height() - kBottomBarHeight, width, kBottomBarHeight));
-  bar->setName("bottomBar");
-  bar->setBackgroundColor(ui::Color::whiteColor());
-  auto caption = std::make_shared<ui::Label>(ui::Rect(15, 14, 50, 20));
-  caption->setText("合计：");
-  bar->addSubview(caption);
-  auto total = std::make_shared<ui::Label>(ui::Rect(65, 14, width - 200, 20));
-  total->setName("totalPriceLabel");
-  total->setTextColor(ui::Color::rgb255(255, 102, 0));
-  bar->addSubview(total);
-  totalPriceLabel = total;
-  auto buy = ui::Button::buttonWithType(ui::ButtonType::Custom);
-  buy->setFrame(ui::Rect(width - 120, 0, 120, kBottomBarHeight));
-  buy->setName("buyButton");
-  buy->setTitle("立即购买");
-  buy->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
-  bar->addSubview(buy);
-  buyButton = buy;
-  view()->addSubview(bar);
+  auto bar = BuyBar::make(view()->bounds().height() - kBottomBarHeight, width, kBottomBarHeight);
+  totalPriceLabel = bar.total;
+  buyButton = bar.buy;
+  view()->addSubview(bar.view);
 }
 
 void OrderFillViewController::viewDidLoad() {

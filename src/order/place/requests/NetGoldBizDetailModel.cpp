@@ -4,7 +4,7 @@
 
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/requests/OrderConfigMapping.h"
-#include "payment/records/DataGameCategoryModel.h"
+#include "recharge/records/DataGameCategoryModel.h"
 
 namespace vorn {
 

@@ -1,0 +1,31 @@
+#include "foundation/widgets/BuyBar.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+namespace vorn {
+
+BuyBar BuyBar::make(double top, double width, double height) {
+  const ui::Color orange = ui::Color::rgb255(255, 102, 0);
+  BuyBar bar;
+  bar.view = std::make_shared<ui::View>(ui::Rect(0, top, width, height));
+  bar.view->setName("bottomBar");
+  bar.view->setBackgroundColor(ui::Color::whiteColor());
+  auto caption = std::make_shared<ui::Label>(ui::Rect(15, 14, 50, 20));
+  caption->setText("合计：");
+  bar.view->addSubview(caption);
+  bar.total = std::make_shared<ui::Label>(ui::Rect(65, 14, width - 200, 20));
+  bar.total->setName("totalPriceLabel");
+  bar.total->setTextColor(orange);
+  bar.view->addSubview(bar.total);
+  bar.buy = ui::Button::buttonWithType(ui::ButtonType::Custom);
+  bar.buy->setFrame(ui::Rect(width - 120, 0, 120, height));
+  bar.buy->setName("buyButton");
+  bar.buy->setTitle("立即购买");
+  bar.buy->setBackgroundColor(orange);
+  bar.view->addSubview(bar.buy);
+  return bar;
+}
+
+}  // namespace vorn

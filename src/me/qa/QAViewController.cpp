@@ -1,0 +1,239 @@
+#include "me/qa/QAViewController.h"
+
+#include <cstdio>
+
+#include "foundation/kit/UIKitHelper.h"
+#include "me/qa/QusestionBgView.h"
+#include "me/questionnaire/NetInverstigationCountModel.h"
+#include "me/questionnaire/NetRestDoInverstigationInfoGetModel.h"
+#include "net/ScreenRequests.h"
+#include "net/records/LoginUser.h"
+#include "session/NetCenter.h"
+#include "platform/core/Json.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kTitle = "问卷";
+
+std::shared_ptr<LoginUser> currentUser() { return NetCenter::defaultCenter()->loginUser(); }
+std::string userId() {
+  auto user = currentUser();
+  return user ? user->UserID : std::string();
+}
+std::string userToken() {
+  auto user = currentUser();
+  return user ? user->Token : std::string();
+}
+
+// "A 、 游戏币": the option's letter and its text.
+std::string answerTitle(int position, const platform::Value& text) {
+  char letter[8];
+  std::snprintf(letter, sizeof letter, "%c", 'A' + position);
+  return std::string(letter) + " 、 " + text.stringValue();
+}
+
+}  // namespace
+
+void QAViewController::loadView() {
+  BaseViewController::loadView();
+  const double width = ui::screenWidth();
+  auto panel = std::make_shared<ui::View>(ui::Rect{15, 20, width - 30, 380});
+  panel->setName("QAView");
+  panel->setBackgroundColor(ui::Color::whiteColor());
+  auto question = std::make_shared<ui::Label>(ui::Rect{15, 15, width - 60, 60});
+  question->setName("questionLabel");
+  question->setNumberOfLines(0);
+  panel->addSubview(question);
+  const char* names[kAnswerCount] = {"AanswerBtn", "BanswerBtn", "CanswerBtn", "DanswerBtn"};
+  std::weak_ptr<ui::Button>* outlets[kAnswerCount] = {&AanswerBtn, &BanswerBtn, &CanswerBtn, &DanswerBtn};
+  for (int i = 0; i < kAnswerCount; ++i) {
+    auto button = std::make_shared<ui::Button>(ui::Rect{15, 90.0 + i * 60, width - 60, 50});
+    button->setName(names[i]);
+    button->addTarget(this, &QAViewController::commitAnswer, ui::ControlEvent::TouchUpInside);
+    panel->addSubview(button);
+    *outlets[i] = button;
+  }
+  auto count = std::make_shared<ui::Label>(ui::Rect{15, 340, width - 60, 24});
+  count->setName("itemCountLab");
+  count->setTextAlignment(ui::TextAlignment::Center);
+  panel->addSubview(count);
+  view()->addSubview(panel);
+  QAView = panel;
+  questionLabel = question;
+  itemCountLab = count;
+}
+
+void QAViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  platform::outside::Analytics::shared()->event("prizeQuestionClick");
+  higherConfig();
+  loadQAData();
+  bgView = ui::Nib::loadFirst<QusestionBgView>(QusestionBgView::kNibName);
+  if (!bgView) bgView = std::make_shared<QusestionBgView>();
+  bgView->setType(0);
+  bgView->layer().setCornerRadius(4);
+  auto panel = QAView.lock();
+  panel->layer().setCornerRadius(4);
+  view()->insertSubviewBelow(bgView, panel.get());
+  bgView->setHidden(true);
+  panel->setHidden(true);
+  uiConfig();
+  setUserLoginStatusDelegate(std::static_pointer_cast<QAViewController>(shared(this)));
+}
+
+void QAViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  view()->setBackgroundColor(ui::Color::rgb255(27, 154, 247));
+  if (auto panel = QAView.lock(); panel && bgView) bgView->setFrame(panel->frame());
+}
+
+void QAViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  UIKitHelper::navigationItemTitleActivityEndActionWith(navigationItem(), kTitle);
+}
+
+void QAViewController::higherConfig() {
+  index = 0;
+  InfoListModel = NetRestDoBaseModel::create<NetRestDoInverstigationInfoGetModel>();
+  dataArr.clear();
+  answerArr.clear();
+  for (const auto& button : {AanswerBtn, BanswerBtn, CanswerBtn, DanswerBtn})
+    if (auto shown = button.lock()) answerArr.push_back(shown);
+}
+
+void QAViewController::uiConfig() {
+  for (const auto& button : answerArr) button->titleLabel()->setNumberOfLines(0);
+}
+
+std::string QAViewController::configSignTime() { return NetInverstigationCountModel::configSignTime(); }
+
+void QAViewController::loadQAData() {
+  const platform::Value params = NetRestDoInverstigationInfoGetModel::getInverstigationModelPamaInfoWithUid(
+      userId(), platform::Value(1), platform::Value(), configSignTime());
+  UIKitHelper::NavigationItemTitleActivityStartActionWith(navigationItem(), "加载中");
+  InfoListModel->pamaToken = userToken();
+  startScreenRequest(
+      *this, InfoListModel, params,
+      [](QAViewController& screen, const std::shared_ptr<NetRestDoInverstigationInfoGetModel>& request) {
+        screen.questionsArrived(*request);
+      },
+      [](QAViewController& screen) {
+        UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
+        UIKitHelper::showWarningTopAlertNavViewOfMessage("网络链接失败，请检查网络", 2.0);
+      });
+}
+
+void QAViewController::questionsArrived(const NetRestDoInverstigationInfoGetModel& request) {
+  UIKitHelper::navigationItemTitleActivityEndActionWith(navigationItem(), kTitle);
+  // A fetch again (after a login) brings the questions already listed once more: only new ones
+  // join, so the list and the progress stay as the user saw them.
+  danxuanModel::List arrived;
+  request.loadDataWithDataArr(arrived);
+  for (const auto& question : arrived) {
+    bool listed = false;
+    for (const auto& known : dataArr)
+      if (known->Id.json() == question->Id.json()) listed = true;
+    if (!listed) dataArr.push_back(question);
+  }
+  if (isFinished) return;
+  auto panel = QAView.lock();
+  if (!dataArr.empty()) {
+    panel->setHidden(false);
+    bgView->setHidden(true);
+    reloadQAview();
+    platform::UserDefaults::standard()->setInteger(dataArr.front()->Id.intValue(), kInverstigationIdKey);
+  } else {
+    bgView->setType(0);
+    panel->setHidden(true);
+    bgView->setHidden(false);
+  }
+}
+
+void QAViewController::reloadQAview() {
+  if (index < 0 || index >= static_cast<long long>(dataArr.size())) return;
+  const auto& question = dataArr[static_cast<std::size_t>(index)];
+  if (auto label = questionLabel.lock()) label->setText(question->Name.stringValue());
+  for (const auto& button : answerArr) {
+    button->setHidden(true);
+    button->setSelected(false);
+  }
+  const platform::Value options = question->InvestigationItemInfos;
+  // Four answer buttons: options beyond the fourth are not offered.
+  const std::size_t shown = options.isArray() ? std::min<std::size_t>(options.json().size(), answerArr.size()) : 0;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const platform::Value option = options[i];
+    auto& button = answerArr[i];
+    button->setHidden(false);
+    button->setTitle(answerTitle(static_cast<int>(i), option["Instruction"]));
+    button->setTag(static_cast<long>(option["Id"].intValue()));
+  }
+  if (auto label = itemCountLab.lock())
+    label->setText(std::to_string(index + 1) + " / " + std::to_string(dataArr.size()));
+}
+
+void QAViewController::commitAnswer(ui::Control& sender) {
+  // One answer at a time: a tap while one is on its way would answer the same question twice.
+  if (isCommitting || index < 0 || index >= static_cast<long long>(dataArr.size())) return;
+  auto button = std::dynamic_pointer_cast<ui::Button>(sender.shared_from_this());
+  if (!button) return;
+  isCommitting = true;
+  button->setSelected(true);
+  const platform::Value params = NetRestDoInvestigationModel::getInverstigationModelPamaInfoWithInvestigationId(
+      dataArr[static_cast<std::size_t>(index)]->Id, platform::Value(static_cast<long long>(button->tag())), userId(),
+      platform::Value());
+  auto request = NetRestDoBaseModel::create<NetRestDoInvestigationModel>();
+  request->pamaToken = userToken();
+  ui::ProgressOverlay::showWithStatus("正在提交");
+  // Not registered with the screen: an answer under way is let finish.
+  std::weak_ptr<QAViewController> weakSelf = std::static_pointer_cast<QAViewController>(shared(this));
+  request->modelLoadInfoWithPamaInfo(
+      params, request->method,
+      [weakSelf, request] {
+        ui::ProgressOverlay::dismissWithSuccess("提交成功");
+        if (auto self = weakSelf.lock()) self->answerAccepted();
+      },
+      [weakSelf, request, button] {
+        ui::ProgressOverlay::dismissWithError("亲，网络不佳 请检查网络", 1.5);
+        if (auto self = weakSelf.lock()) self->answerFailed(*button);
+      });
+}
+
+void QAViewController::answerAccepted() {
+  isCommitting = false;
+  if (index + 1 >= static_cast<long long>(dataArr.size())) {
+    isFinished = true;
+    if (auto panel = QAView.lock()) panel->setHidden(true);
+    bgView->setHidden(false);
+    bgView->setType(1);
+    return;
+  }
+  ++index;
+  reloadQAview();
+}
+
+void QAViewController::answerFailed(ui::Button& button) {
+  isCommitting = false;
+  button.setSelected(false);
+}
+
+void QAViewController::EventRespondWithUserLoginStatus(unsigned status) {
+  if (status == 0) loadQAData();
+}
+
+void registerQuestionnaireScenes() {
+  ui::Storyboard::registerScene<QAViewController>("Main", "QAViewController");
+  QusestionBgView::registerNib();
+}
+
+}  // namespace vorn

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/app/BaseTableViewController.h"
+#include "platform/core/Json.h"
+#include "recharge/mobile/RechargePickerView.h"
+
+namespace ui {
+class Label;
+class TextField;
+}  // namespace ui
+
+namespace vorn {
+
+class BaseButton;
+class DataGameCategoryModel;
+class MobileNumberEntry;
+
+// The mobile-data page, the right page of the mobile recharge screen (scene
+// "FlowRechargeController" of "Main"): a mobile number (typed, from the contacts or from the
+// numbers the phone-credit page fetched), for which the server tells the usage ranges and data
+// sizes it sells; a range and a size chosen in the bottom panels, whose offer and price it then
+// looks up; and the recharge button that posts the card order and opens it to be paid. A lookup
+// counts only for the number and size still chosen when it answers, and only an offer the reply
+// names enables the button. Main run loop only.
+class FlowRechargeController : public BaseTableViewController, public RechargePickerViewdDelegate {
+ public:
+  ~FlowRechargeController() override;
+  std::string className() const override { return "FlowRechargeController"; }
+
+  std::weak_ptr<ui::TextField> phoneNumber;
+  std::weak_ptr<ui::Label> rangeLabel;
+  std::weak_ptr<ui::Label> flowLabel;
+  std::weak_ptr<ui::Label> PriceView;
+  std::weak_ptr<BaseButton> rechargeButton;
+  std::shared_ptr<ui::View> phoneAreaView;
+  std::shared_ptr<ui::Label> phoneAreaLabel;
+  std::shared_ptr<ui::Label> validLabel;
+  std::shared_ptr<RechargePickerView> flowPickerView;
+  std::shared_ptr<RechargePickerView> rangePickerView;
+  std::vector<platform::Json> flowPickerData;
+  std::vector<platform::Json> rangePickerPickerData;
+  // The bare number the last lookup was for.
+  std::string phoneNum;
+  std::string AreaId;
+  std::string flowSize;
+  std::string BizofferId;
+  std::shared_ptr<DataGameCategoryModel> bizModel;
+  std::shared_ptr<MobileNumberEntry> numberEntry;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillDisappear(bool animated) override;
+  void UIConfig();
+
+  // The lookup: with no size the number's ranges and sizes, with a size its offer.
+  void getBizofferIdWithPhoneNumber(const std::string& number, const std::optional<std::string>& size,
+                                    const std::optional<std::string>& regionId);
+  void clearUIData();
+  void hiddenPayPriceLabel();
+  void tableViewSeletedNone();
+  void setHistoryPhoneNumber(const std::vector<std::string>& numbers);
+  void rechargeClick();
+  void downloadPhoneOrder();
+  void pushPayViewController(const DataGameCategoryModel& made);
+  void textEditingChanged();
+  void addressBookClick();
+
+  void sureButtonClick(const platform::Json& choice) override;
+  void cancelButtonClick() override;
+
+  void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  double heightForHeaderInSection(ui::TableView& tableView, long section) override;
+  std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
+
+ private:
+  std::string bareNumber() const;
+  void openPanel(RechargePickerView& panel, const std::vector<platform::Json>& list);
+};
+
+}  // namespace vorn

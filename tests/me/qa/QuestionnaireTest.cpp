@@ -1,0 +1,169 @@
+// The questionnaire against the local marketplace: answered to its end, the empty page, a login
+// notice while it shows, and answers that fail or come twice.
+#include <memory>
+#include <string>
+
+#include "foundation/app/HandOver.h"
+#include "me/qa/QAViewController.h"
+#include "me/qa/QusestionBgView.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "session/NetCenter.h"
+#include "sim/MarketplaceState.h"
+#include "sim/methods/QuestionnaireMethods.h"
+#include "support/ScreenTest.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Json;
+
+constexpr const char* kList = "zamet.mobileservice.investigation.infolist.get";
+constexpr const char* kAnswer = "zamet.mobileservice.investigation.create";
+
+class QuestionnaireTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    registerQuestionnaireScenes();
+  }
+  std::shared_ptr<QAViewController> open() {
+    present(sceneNamed("Main", "QAViewController"));
+    settle();
+    return top<QAViewController>();
+  }
+  // What the page shows: the question panel's text and answers, or the empty or thank-you page.
+  static std::string shown(QAViewController& screen) {
+    if (screen.QAView.lock()->isHidden()) {
+      if (screen.bgView->isHidden()) return "(nothing)";
+      return screen.bgView->label.lock()->text();
+    }
+    std::string text = screen.questionLabel.lock()->text();
+    for (const auto& button : screen.answerArr)
+      if (!button->isHidden()) text += " | " + button->titleForState(ui::ControlStates::Normal);
+    return text + " | " + screen.itemCountLab.lock()->text();
+  }
+  Json answersOfBuyer() {
+    Json answers;
+    marketplace->withState([&](sim::MarketplaceState& state) { answers = sim::questionnaire::answersOf(state, "10001"); });
+    return answers;
+  }
+};
+
+TEST_F(QuestionnaireTest, TheQuestionsAreAnsweredOneByOneToTheThankYouPage) {
+  logIn("10001");
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(shown(*screen), "您最常在本平台购买哪类游戏商品？ | A 、 游戏币 | B 、 装备道具 | C 、 游戏帐号 | D 、 点卡充值 | 1 / 2");
+  EXPECT_EQ(screen->BanswerBtn.lock()->tag(), 3202);
+  EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("InverstigationId"), 32);
+  EXPECT_EQ(received(kList).back(), (Json{{"UId", "10001"}, {"CategoryId", 1}, {"SignTime", QAViewController::configSignTime()}}))
+      << "no questionnaire id is sent";
+
+  answerNextLate(kAnswer, 0.3);  // so that the overlay is seen while the answer is on its way
+  tap("BanswerBtn");
+  EXPECT_EQ(overlayText(), "正在提交");
+  settle();
+  EXPECT_EQ(overlayText(), "提交成功");
+  EXPECT_EQ(received(kAnswer).back(), (Json{{"InvestigationId", 32}, {"InvestigationItemId", 3202}, {"uId", "10001"}}));
+  // Three options: A to C, D hidden.
+  EXPECT_EQ(shown(*screen), "您一般通过哪种方式联系客服？ | A 、 在线客服 | B 、 电话客服 | C 、 从不联系客服 | 2 / 2");
+  EXPECT_TRUE(screen->DanswerBtn.lock()->isHidden());
+
+  tap("CanswerBtn");
+  settle();
+  EXPECT_EQ(shown(*screen), "太棒了，问卷提交成功，么么哒");
+  EXPECT_EQ(screen->bgView->bgImageView.lock()->image()->name(), "wenjuanFinish");
+  EXPECT_EQ(answersOfBuyer().size(), 2u);
+}
+
+TEST_F(QuestionnaireTest, WithoutOpenQuestionsThePageSaysTheQuestionnaireIsNotReady) {
+  logIn("10001");
+  marketplace->withState([](sim::MarketplaceState& state) { state.collection("questionnaires") = Json::array(); });
+  platform::UserDefaults::standard()->setInteger(31, "InverstigationId");
+  auto screen = open();
+  EXPECT_EQ(shown(*screen), "亲，问卷还在准备，下次再来哦");
+  EXPECT_EQ(screen->bgView->bgImageView.lock()->image()->name(), "wenjuanReady");
+  EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("InverstigationId"), 31) << "left as it was";
+}
+
+TEST_F(QuestionnaireTest, ALoginNoticeFetchesAgainWithoutListingAQuestionTwice) {
+  logIn("10001");
+  auto screen = open();
+  tap("AanswerBtn");
+  settle();
+  ASSERT_EQ(screen->index, 1);
+  // A login while the questionnaire shows.
+  logIn("10001");
+  EXPECT_EQ(received(kList).size(), 2u);
+  EXPECT_EQ(screen->dataArr.size(), 2u);
+  EXPECT_EQ(shown(*screen), "您一般通过哪种方式联系客服？ | A 、 在线客服 | B 、 电话客服 | C 、 从不联系客服 | 2 / 2");
+
+  // A question added meanwhile joins the end of the list.
+  marketplace->withState([](sim::MarketplaceState& state) {
+    state.collection("questionnaires").push_back({{"Id", 33},
+                                                  {"CategoryId", 1},
+                                                  {"Name", "新问题"},
+                                                  {"InvestigationItemInfos", {{{"Id", 3301}, {"Instruction", "好"}}}}});
+  });
+  logIn("10001");
+  EXPECT_EQ(screen->dataArr.size(), 3u);
+  EXPECT_EQ(screen->itemCountLab.lock()->text(), "2 / 3");
+}
+
+TEST_F(QuestionnaireTest, ATapWhileAnAnswerIsOnItsWayPostsNothingMore) {
+  logIn("10001");
+  auto screen = open();
+  answerNextLate(kAnswer, 0.3);
+  tap("AanswerBtn");
+  tap("BanswerBtn");
+  settle();
+  EXPECT_EQ(received(kAnswer).size(), 1u);
+  EXPECT_EQ(answersOfBuyer().size(), 1u);
+  EXPECT_EQ(answersOfBuyer()[0]["InvestigationItemId"], 3201);
+  EXPECT_EQ(screen->index, 1);
+}
+
+TEST_F(QuestionnaireTest, AFailedAnswerKeepsTheQuestionForAnotherTry) {
+  logIn("10001");
+  auto screen = open();
+  answer(kAnswer, nullptr, 3);
+  tap("AanswerBtn");
+  settle();
+  EXPECT_EQ(overlayText(), "亲，网络不佳 请检查网络");
+  EXPECT_FALSE(screen->AanswerBtn.lock()->isSelected());
+  EXPECT_EQ(screen->index, 0);
+  marketplace->clearFaults();
+  tap("AanswerBtn");
+  settle();
+  EXPECT_EQ(screen->index, 1);
+}
+
+TEST_F(QuestionnaireTest, AFailedFetchWarnsAndShowsNeitherPage) {
+  logIn("10001");
+  answer(kList, nullptr, 3);
+  auto screen = open();
+  EXPECT_EQ(warning(), "网络链接失败，请检查网络");
+  EXPECT_EQ(shown(*screen), "(nothing)");
+  EXPECT_EQ(screen->navigationItem()->title(), "问卷");
+}
+
+TEST_F(QuestionnaireTest, OnlyTheFirstFourOptionsAreOffered) {
+  logIn("10001");
+  marketplace->withState([](sim::MarketplaceState& state) {
+    Json items = Json::array();
+    for (int i = 1; i <= 5; ++i) items.push_back({{"Id", 5000 + i}, {"Instruction", "选项" + std::to_string(i)}});
+    state.collection("questionnaires") =
+        Json::array({{{"Id", 50}, {"CategoryId", 1}, {"Name", "五个选项"}, {"InvestigationItemInfos", items}}});
+  });
+  auto screen = open();
+  EXPECT_EQ(shown(*screen), "五个选项 | A 、 选项1 | B 、 选项2 | C 、 选项3 | D 、 选项4 | 1 / 1");
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/widgets/LoadFailedView.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
+#include "recharge/RechargeTest.h"
+#include "recharge/point/PointSecretController.h"
+#include "recharge/records/DataRechargeTypeModel.h"
+
+namespace vorn::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kDescriptionMethod = "Zamet.trade.order.card.desc";
+constexpr const char* kPostMethod = "Zamet.trade.order.card.post";
+
+json item(const char* name, const json& value) { return {{"ItemName", name}, {"ItemTitle", ""}, {"ItemValue", value}}; }
+
+class PointSecretTest : public RechargeTest {
+ protected:
+  std::shared_ptr<PointSecretController> open(const std::string& offerId = "DK26010002") {
+    auto page = scene<PointSecretController>("PointSecretController");
+    auto method = std::make_shared<DataRechargeTypeModel>();
+    method->BizOfferId = offerId;
+    page->setRechargeModel(method);
+    push(page);
+    return page;
+  }
+  std::shared_ptr<PointSecretController> openLoaded(const json& items) {
+    answer(kDescriptionMethod, {{"Status", 0}, {"Items", items}});
+    auto page = open();
+    wait(PointSecretController::kDescriptionDelay);
+    return page;
+  }
+  static std::string text(const std::weak_ptr<ui::Label>& label) { return label.lock()->text(); }
+  void typePhone(PointSecretController& page, const std::string& digits) {
+    auto field = page.phoneNumText.lock();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(field->typeText(digits));
+  }
+  void pay(PointSecretController& page) {
+    ASSERT_TRUE(page.bottomView.lock()->subviews().back()->tap());
+    settle();
+  }
+  void chooseQuantity(PointSecretController& page, long row) {
+    ASSERT_TRUE(page.tableView()->tapRow(ui::IndexPath::indexPathForRow(0, 1)));
+    ASSERT_FALSE(page.pickerView->isHidden());
+    if (row >= 0) {
+      ASSERT_TRUE(page.pickerView->pickerView.lock()->spinToRow(row, 0));
+    }
+    ASSERT_TRUE(page.pickerView->successBtn.lock()->tap());
+  }
+};
+
+TEST_F(PointSecretTest, ThePageShowsNothingUntilTheDescriptionHasCome) {
+  auto page = open();
+  EXPECT_EQ(page->title(), "卡密下单页");
+  EXPECT_EQ(page->tableView()->numberOfSections(), 0);
+  EXPECT_TRUE(page->bottomView.lock()->isHidden());
+  EXPECT_TRUE(received(kDescriptionMethod).empty());
+  wait(PointSecretController::kDescriptionDelay);
+  EXPECT_EQ(received(kDescriptionMethod).back(), (json{{"bizofferId", "DK26010002"}}));
+  EXPECT_EQ(page->tableView()->numberOfSections(), 3);
+  EXPECT_FALSE(page->bottomView.lock()->isHidden());
+  EXPECT_EQ(text(page->titleLabel), "幻境方舟 30元 点卡（自动卡密）");
+  EXPECT_EQ(text(page->rechargeType), "自动卡密");
+  EXPECT_EQ(text(page->priceLabel), "27.90");
+  EXPECT_EQ(text(page->goodsNumberInfo), "1件");
+}
+
+TEST_F(PointSecretTest, AQuantityFromTheLimitSetsThePriceAndThePost) {
+  logIn();
+  auto page = openLoaded(json::array({item("BizOfferName", "点卡"), item("Price", "9.9"), item("BuyNum", 5)}));
+  EXPECT_EQ(page->countArr, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  chooseQuantity(*page, 2);
+  EXPECT_EQ(text(page->goodsNumberInfo), "3件");
+  EXPECT_EQ(text(page->priceLabel), "29.70");
+  EXPECT_TRUE(page->pickerView->isHidden());
+  chooseQuantity(*page, -1);
+  EXPECT_EQ(text(page->goodsNumberInfo), "3件") << "confirming without a turn keeps the quantity";
+  typePhone(*page, "13800138000");
+  answer(kPostMethod, {{"Status", 0}, {"Key", 55}, {"ServiceType", 4}});
+  std::vector<std::shared_ptr<OrderListDataModel>> handed;
+  page->setPushPayVC([&](const std::shared_ptr<OrderListDataModel>& order) { handed.push_back(order); });
+  pay(*page);
+  EXPECT_EQ(received(kPostMethod).back(), (json{{"bizofferId", "DK26010002"}, {"BuyNum", "3"}, {"Tel", "13800138000"}}));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed.front()->Id.json(), "55");
+  EXPECT_EQ(handed.front()->BasicType.json(), 7);
+  EXPECT_EQ(handed.front()->CreatedDate.stringValue().size(), 19u) << "yyyy/MM/dd HH:mm:ss";
+}
+
+TEST_F(PointSecretTest, WithoutAChoiceOfQuantityTheRowStaysShut) {
+  logIn();
+  struct Case {
+    std::optional<json> buyNum;  // none: the description has no BuyNum
+    std::optional<std::string> posted;
+  };
+  const Case cases[] = {{1, "1"}, {0, "1"}, {nullptr, "1"}, {"", "1"}, {std::nullopt, std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buyNum ? c.buyNum->dump() : "no BuyNum");
+    json items = json::array({item("BizOfferName", "点卡"), item("Price", "5")});
+    if (c.buyNum) items.push_back(item("BuyNum", *c.buyNum));
+    auto page = openLoaded(items);
+    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::indexPathForRow(0, 1)));
+    EXPECT_TRUE(page->pickerView->isHidden()) << "nothing to choose";
+    typePhone(*page, "13800138000");
+    pay(*page);
+    const auto posted = received(kPostMethod).back();
+    if (c.posted) {
+      EXPECT_EQ(posted["BuyNum"], *c.posted);
+    } else {
+      EXPECT_FALSE(posted.contains("BuyNum"));
+    }
+    nav->popToRootViewControllerAnimated(false);
+    runPending();
+  }
+}
+
+TEST_F(PointSecretTest, ThePhoneNumberIsCheckedAsItIsTypedAndBeforeThePost) {
+  auto page = openLoaded(json::array({item("BizOfferName", "点卡"), item("Price", "5"), item("BuyNum", 2)}));
+  typePhone(*page, "12345678901");
+  EXPECT_EQ(page->phoneNumText.lock()->text(), "123 4567 8901");
+  EXPECT_EQ(takeWarning(), "手机号码格式不正确");
+  EXPECT_FALSE(page->phoneNumText.lock()->isEditing()) << "the editing ends all the same";
+  pay(*page);
+  EXPECT_EQ(takeWarning(), "手机号码格式不对");
+  auto field = page->phoneNumText.lock();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  ASSERT_TRUE(field->deleteBackward());
+  EXPECT_EQ(field->text(), "123 4567 890");
+  pay(*page);
+  EXPECT_EQ(takeWarning(), "请检查手机号码是否正确");
+  EXPECT_TRUE(received(kPostMethod).empty());
+}
+
+TEST_F(PointSecretTest, AFailedDescriptionCanBeAskedAgain) {
+  sim::Fault refused;
+  refused.body = json{{"Status", 0}, {"BizResult", {{"Status", 1}, {"FeedBackResult", "商品已下架"}}}}.dump();
+  marketplace->setFault(kDescriptionMethod, refused);
+  auto page = open();
+  wait(PointSecretController::kDescriptionDelay);
+  EXPECT_FALSE(page->loadFailView->isHidden());
+  EXPECT_EQ(page->loadFailView->statusTitle.lock()->text(), "商品已下架");
+  EXPECT_EQ(page->tableView()->numberOfSections(), 0);
+  marketplace->clearFault(kDescriptionMethod);
+  page->touchViewLoadDataAgain();
+  settle();
+  EXPECT_TRUE(page->loadFailView->isHidden());
+  EXPECT_EQ(page->tableView()->numberOfSections(), 3);
+}
+
+TEST_F(PointSecretTest, APageOpenedWithoutAHandOverOpensItsOrderToBePaid) {
+  logIn();
+  auto page = open();
+  wait(PointSecretController::kDescriptionDelay);
+  typePhone(*page, "13800138000");
+  pay(*page);
+  auto detail = std::dynamic_pointer_cast<OrderDetailScreen>(top());
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->listModel->BasicType.json(), 7);
+  EXPECT_TRUE(std::dynamic_pointer_cast<PaymentScreen>(presented())) << "paid from there at once";
+  const auto sent = events();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "PointRechargeSecretOrderClick"), sent.end());
+}
+
+}  // namespace
+}  // namespace vorn::test

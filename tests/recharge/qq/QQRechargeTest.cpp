@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/app/RoutedScreens.h"
+#include "foundation/widgets/BaseButton.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
+#include "recharge/RechargeTest.h"
+#include "recharge/qq/QQRechargeController.h"
+#include "recharge/records/DataBizofferIdModel.h"
+#include "recharge/records/DataGameCategoryModel.h"
+
+namespace vorn::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kTypes = "zamet.lm.game.get";
+constexpr const char* kFaces = "Zamet.lm.card.categoryType.get";
+constexpr const char* kHistory = "Zamet.trade.card.qqhistory.get";
+constexpr const char* kLookup = "Zamet.trade.order.card.fast.get";
+constexpr const char* kPost = "Zamet.trade.order.card.post";
+
+class QQRechargeTest : public RechargeTest {
+ protected:
+  std::shared_ptr<QQRechargeController> open() {
+    auto page = scene<QQRechargeController>("QQRechargeController");
+    push(page);
+    wait(QQRechargeController::kFirstTypesDelay);
+    return page;
+  }
+  static std::string text(const std::weak_ptr<ui::Label>& label) { return label.lock()->text(); }
+  void tapRow(QQRechargeController& page, long row) {
+    ASSERT_TRUE(page.tableView()->tapRow(ui::IndexPath::indexPathForRow(row, 1)));
+    settle();
+  }
+  void confirm(QQRechargeController& page, long row = -1) {
+    if (row >= 0) {
+      ASSERT_TRUE(page.pickerView->pickerView.lock()->spinToRow(row, 0));
+    }
+    ASSERT_TRUE(page.pickerView->successBtn.lock()->tap());
+    settle();
+  }
+  // Type and face chosen, the offer priced.
+  void price(QQRechargeController& page, long faceRow) {
+    tapRow(page, 1);
+    confirm(page, faceRow);
+  }
+};
+
+TEST_F(QQRechargeTest, OpeningTakesTheFirstTypeAndTheNumberRechargedBeforeForIt) {
+  logIn();
+  auto page = open();
+  EXPECT_EQ(page->title(), "QQ充值");
+  EXPECT_EQ(received(kTypes).size(), 1u);
+  EXPECT_TRUE(page->pickerView->isHidden()) << "the first types open no panel";
+  EXPECT_EQ(text(page->serverTypeInfo), "Q币");
+  EXPECT_EQ(page->cateIDStr, "301");
+  EXPECT_EQ(text(page->rechargeMoney), "未选择");
+  EXPECT_EQ(page->QQNumField.lock()->text(), "10001234");
+  EXPECT_EQ(received(kHistory).back(), (json{{"gm", "301"}}));
+  ASSERT_TRUE(page->notesView);
+  EXPECT_EQ(page->notesView->frame().height(), 100);
+  EXPECT_FALSE(page->tableView()->isScrollEnabled());
+
+  // The list shows while the field is empty; a deletion does not hide it, a character does.
+  auto field = page->QQNumField.lock();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  for (int i = 0; i < 8; ++i) field->deleteBackward();
+  EXPECT_FALSE(page->notesView->isHidden());
+  field->typeText("5");
+  EXPECT_TRUE(page->notesView->isHidden());
+  field->deleteBackward();
+  page->notesView->notesTableView.lock()->tapRow(ui::IndexPath::indexPathForRow(1, 0));
+  EXPECT_EQ(field->text(), "88886666");
+  EXPECT_FALSE(field->isEditing());
+}
+
+TEST_F(QQRechargeTest, TheTypeRowOpensTheTypesAndTheFaceRowTheFacesOfTheType) {
+  auto page = open();
+  EXPECT_EQ(page->QQNumField.lock()->text(), "") << "no history without a login";
+  tapRow(*page, 0);
+  EXPECT_EQ(received(kTypes).size(), 2u);
+  ASSERT_FALSE(page->pickerView->isHidden());
+  EXPECT_TRUE(page->pickerView->type);
+  EXPECT_EQ(page->pickerView->pickerView.lock()->titleForRow(1, 0), "QQ会员");
+  tapRow(*page, 0);
+  EXPECT_EQ(received(kTypes).size(), 2u) << "the row waits while the panel is open";
+  confirm(*page, 1);
+  EXPECT_EQ(text(page->serverTypeInfo), "QQ会员");
+  EXPECT_EQ(page->cateIDStr, "302");
+  EXPECT_TRUE(page->pickerView->isHidden());
+
+  tapRow(*page, 1);
+  EXPECT_EQ(received(kFaces).back(), (json{{"Gm", "302"}}));
+  EXPECT_FALSE(page->pickerView->type);
+  // The face the wheel stands on is taken at once: row 1, where the type was turned to.
+  EXPECT_EQ(text(page->rechargeMoney), "3个月");
+  confirm(*page, 1);
+  EXPECT_EQ(text(page->rechargeMoney), "3个月");
+  EXPECT_EQ(received(kLookup).back(), (json{{"ga", " "}, {"Gm", "302"}, {"SubCateId", "30202"}}));
+  EXPECT_EQ(text(page->priceView), "售价:￥30.00");
+  EXPECT_TRUE(page->rechargeButton.lock()->isEnabled());
+}
+
+TEST_F(QQRechargeTest, TheFaceRowNeedsATypeAndAMissingOfferSaysSo) {
+  answer(kTypes, json::array());
+  auto page = open();
+  EXPECT_EQ(takeWarning(), "服务列表获取失败");
+  tapRow(*page, 1);
+  EXPECT_EQ(takeWarning(), "请选择服务类型");
+  marketplace->clearFault(kTypes);
+  tapRow(*page, 0);
+  confirm(*page);
+  answer(kLookup, {{"Price", "1"}});
+  price(*page, 0);
+  EXPECT_EQ(takeWarning(), "请求面额失败") << "a record without an offer is no offer";
+  EXPECT_FALSE(page->rechargeButton.lock()->isEnabled());
+}
+
+TEST_F(QQRechargeTest, ALateAnswerCountsOnlyForTheTypeAndFaceStillChosen) {
+  logIn();
+  auto page = open();
+  tapRow(*page, 1);
+  answerNextLate(kLookup, 0.4);
+  confirm(*page, 0);  // 10Q币, late
+  // Meanwhile the face 30Q币 is confirmed.
+  page->pickerView->setHidden(false);
+  auto faces = page->subCateData;
+  page->sureButtonClick(faces[1]);
+  ASSERT_TRUE(runUntil([&] { return page->bizModel && page->bizModel->BizofferId.stringValue() == "QB260130102"; }));
+  settle();
+  EXPECT_EQ(page->bizModel->BizofferId.stringValue(), "QB260130102") << "the earlier face's offer is not taken";
+  EXPECT_EQ(text(page->priceView), "售价:￥29.70");
+
+  // The numbers of a type chosen before are not shown for the current one.
+  answerNextLate(kHistory, 0.4);
+  page->cateIDStr = "301";
+  page->downloadHistoryQQNumber();
+  page->QQNumField.lock()->setText("");
+  page->cateIDStr = "303";
+  settle();
+  EXPECT_EQ(page->QQNumField.lock()->text(), "");
+}
+
+TEST_F(QQRechargeTest, TheNumberIsCheckedAndTheOrderPaidAtOnce) {
+  auto page = open();
+  price(*page, 1);
+  auto field = page->QQNumField.lock();
+  struct Case {
+    const char* number;
+    const char* warning;
+  };
+  const Case cases[] = {{"", "请输入QQ号码"}, {"12a45", "请检查QQ号码"}, {"123 45", "请检查QQ号码"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    field->setText(c.number);
+    ASSERT_TRUE(page->rechargeButton.lock()->tap());
+    EXPECT_EQ(takeWarning(), c.warning);
+  }
+  field->setText("123456789012");
+  ASSERT_TRUE(page->rechargeButton.lock()->tap());
+  runPending();
+  EXPECT_EQ(presentedTop()->className(), "MeLoginController");
+  presented()->dismissViewControllerAnimated(false);
+  runPending();
+  logIn();
+  answer(kPost, {{"Status", 0}, {"Key", 2026300099}, {"ServiceType", 4}});
+  ASSERT_TRUE(page->rechargeButton.lock()->tap());
+  settle();
+  EXPECT_EQ(received(kPost).back(), (json{{"bizofferId", "QB260130102"}, {"BuyNum", "1"}, {"AccountCard", "123456789012"}}))
+      << "no limit on the length, the number as typed";
+  marketplace->clearFault(kPost);
+  nav->popToViewController(page, false);
+  runPending();
+  field->setText("88886666");
+  ASSERT_TRUE(page->rechargeButton.lock()->tap());
+  settle();
+  auto detail = std::dynamic_pointer_cast<OrderDetailScreen>(top());
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->listModel->BasicType.json(), 13);
+  EXPECT_EQ(detail->listModel->CreatedDate.stringValue().size(), 19u);
+  EXPECT_EQ(order(detail->listModel->Id.stringValue())["Name"], "Q币 30Q币");
+  const auto sent = events();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "QQRechargeOrderClick"), sent.end());
+}
+
+}  // namespace
+}  // namespace vorn::test
