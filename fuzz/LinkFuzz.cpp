@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Json.h"
 #include "platform/core/URL.h"
 #include "platform/outside/ReturnURL.h"
 #include "storefront/records/IndexElementDataModel.h"

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -79,6 +81,8 @@ class HttpWorker {
   void cancel(std::uint64_t id);
   std::size_t runningCount() const { return running_; }
   std::uint64_t nextId() { return ++lastId_; }
+  // Main thread: every task handed out, so that dropping the client abandons those not ended.
+  void issued(const std::shared_ptr<HttpTask>& task);
 
  private:
   struct Transfer {
@@ -107,6 +111,7 @@ class HttpWorker {
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
   std::atomic<std::size_t> running_{0};
   std::atomic<std::uint64_t> lastId_{0};
+  std::vector<std::weak_ptr<HttpTask>> issued_;
 };
 
 HttpWorker::HttpWorker() {
@@ -130,6 +135,23 @@ HttpWorker::~HttpWorker() {
   transfers_.clear();  // tasks are dropped here, on the thread that drops the client
   incoming_.clear();
   curl_multi_cleanup(multi_);
+  // A task not ended keeps its callback no more: what the callback holds (often the object
+  // that holds the task) is let go instead of kept alive by its own transfer.
+  std::vector<ResponseCallback> abandoned;
+  for (const auto& weak : issued_) {
+    auto task = weak.lock();
+    if (!task || task->finished_ || task->cancelled_) continue;
+    task->cancelled_ = true;
+    abandoned.push_back(std::exchange(task->callback_, nullptr));
+  }
+}
+
+void HttpWorker::issued(const std::shared_ptr<HttpTask>& task) {
+  std::erase_if(issued_, [](const std::weak_ptr<HttpTask>& weak) {
+    auto live = weak.lock();
+    return !live || live->finished_ || live->cancelled_;
+  });
+  issued_.push_back(task);
 }
 
 void HttpWorker::start(const std::shared_ptr<HttpTask>& task, HttpRequest request) {
@@ -320,6 +342,7 @@ HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
   task->callback_ = std::move(done);
   task->worker_ = worker_;
   task->id_ = worker_->nextId();
+  worker_->issued(task);
   worker_->start(task, std::move(request));
   return task;
 }
