@@ -298,7 +298,9 @@ struct Marketplace::Impl {
   std::mutex stateMutex;  // handlers run one at a time
   MarketplaceState state;
 
-  double now() const { return realNow() + clockOffset.load(); }
+  double now() const {
+    return realNow() + clockOffset.load() + (options.sharedClockOffset ? options.sharedClockOffset->load() : 0);
+  }
 
   void serve(const httplib::Request& req, httplib::Response& res);
   Outcome verifyRequestDo(const Fields& fields);

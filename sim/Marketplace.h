@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,6 +61,9 @@ class Marketplace {
   struct Options {
     std::filesystem::path dataDir;     // empty: the seeded data in sim/data
     std::filesystem::path deployFile;  // empty: resources/deploy.json
+    // Seconds added to the clock by another process that moves it (vorn, running the app on a
+    // clock of its own), read at each look at the clock; none when null.
+    const std::atomic<double>* sharedClockOffset = nullptr;
   };
 
   Marketplace();

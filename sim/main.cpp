@@ -1,4 +1,7 @@
 // vorn-sim: serves the local marketplace on 127.0.0.1 until interrupted.
+#include <sys/mman.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +14,10 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: vorn-sim [--port N] [--data DIR]\n"
+               "usage: vorn-sim [--port N] [--data DIR] [--clock-fd FD]\n"
                "  --port N    listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
-               "  --data DIR  seed data folder (default: sim/data)\n");
+               "  --data DIR  seed data folder (default: sim/data)\n"
+               "  --clock-fd FD  a shared file holding the seconds another process moved the clock by\n");
 }
 
 }  // namespace
@@ -32,6 +36,18 @@ int main(int argc, char** argv) {
       port = static_cast<int>(value);
     } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
       options.dataDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--clock-fd") == 0 && i + 1 < argc) {
+      // vorn moves its clock and the marketplace's together: one number in shared memory.
+      char* end = nullptr;
+      const long fd = std::strtol(argv[++i], &end, 10);
+      void* shared = (!end || *end || fd < 0) ? MAP_FAILED
+                                               : mmap(nullptr, sizeof(std::atomic<double>), PROT_READ, MAP_SHARED,
+                                                      static_cast<int>(fd), 0);
+      if (shared == MAP_FAILED) {
+        usage();
+        return 2;
+      }
+      options.sharedClockOffset = static_cast<const std::atomic<double>*>(shared);
     } else {
       usage();
       return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;

@@ -1,32 +1,138 @@
 #include "vorn/LocalMarketplace.h"
 
-#include <memory>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "sim/Marketplace.h"
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace vorn::cli {
 
 namespace {
-std::unique_ptr<sim::Marketplace>& marketplace() {
-  static std::unique_ptr<sim::Marketplace> instance;
+
+// The marketplace runs as a program of its own (vorn-sim), so that vorn itself loads no server
+// library: a run against --server starts faster. It is started with the first free port and
+// says its address on its first line. Its clock is moved with the app's through one number in
+// memory both share: each move is in place before the next request, at no cost per move.
+constexpr int kStartTimeoutMs = 15000;
+constexpr int kClockFd = 3;  // where the marketplace finds the shared clock
+static_assert(std::atomic<double>::is_always_lock_free, "the shared clock must work between processes");
+
+struct Child {
+  pid_t pid = 0;
+  std::atomic<double>* clockOffset = nullptr;
+};
+
+Child& child() {
+  static Child instance;
   return instance;
 }
+
+std::string readFirstLine(int fd, std::string& error) {
+  std::string line;
+  while (true) {
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, kStartTimeoutMs);
+    if (polled == 0) {
+      error = "no address within " + std::to_string(kStartTimeoutMs / 1000) + " s";
+      return {};
+    }
+    if (polled < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      return {};
+    }
+    char c = 0;
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      error = "it ended before it said its address";
+      return {};
+    }
+    if (c == '\n') return line;
+    line.push_back(c);
+  }
+}
+
+std::string failed(const char* what) { return std::string("the local marketplace did not start: ") + what; }
+
 }  // namespace
 
 std::string startLocalMarketplace(const std::string&, std::string& error) {
-  auto& m = marketplace();
-  if (m && m->isRunning()) return m->baseAddress();
-  m = std::make_unique<sim::Marketplace>();
-  if (auto address = m->start(0)) return *address;
-  error = "the local marketplace did not start: " + m->lastError();
-  m.reset();
-  return {};
+  stopLocalMarketplace();
+  const int clock = ::memfd_create("vorn-clock", MFD_CLOEXEC);
+  void* shared = MAP_FAILED;
+  if (clock >= 0 && ::ftruncate(clock, sizeof(std::atomic<double>)) == 0)
+    shared = ::mmap(nullptr, sizeof(std::atomic<double>), PROT_READ | PROT_WRITE, MAP_SHARED, clock, 0);
+  if (shared == MAP_FAILED) {
+    error = failed(std::strerror(errno));
+    if (clock >= 0) ::close(clock);
+    return {};
+  }
+  auto* offset = new (shared) std::atomic<double>(0);
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    error = failed(std::strerror(errno));
+    ::munmap(shared, sizeof(std::atomic<double>));
+    ::close(clock);
+    return {};
+  }
+  const std::string clockFd = std::to_string(kClockFd);  // made before fork: the child only calls exec
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    error = failed(std::strerror(errno));
+    ::munmap(shared, sizeof(std::atomic<double>));
+    for (int fd : {clock, out[0], out[1]}) ::close(fd);
+    return {};
+  }
+  if (pid == 0) {
+    // It ends with vorn, however vorn ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(1);
+    ::dup2(out[1], STDOUT_FILENO);
+    const int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0) ::dup2(devnull, STDIN_FILENO);
+    // The copy dup2 makes stays open across exec; a clock already at that number is kept open.
+    if (clock == kClockFd) ::fcntl(clock, F_SETFD, 0);
+    else ::dup2(clock, kClockFd);
+    ::execl(VORN_SIM_PROGRAM, VORN_SIM_PROGRAM, "--port", "0", "--clock-fd", clockFd.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(clock);
+  child() = Child{pid, offset};
+  std::string why;
+  std::string address = readFirstLine(out[0], why);
+  ::close(out[0]);
+  if (address.rfind("http://", 0) != 0) {
+    error = failed(why.empty() ? ("it said \"" + address + "\"").c_str() : why.c_str());
+    stopLocalMarketplace();
+    return {};
+  }
+  return address;
 }
 
-void stopLocalMarketplace() { marketplace().reset(); }
+void stopLocalMarketplace() {
+  Child c = std::exchange(child(), Child{});
+  if (c.pid > 0) {
+    ::kill(c.pid, SIGTERM);
+    int status = 0;
+    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (c.clockOffset) ::munmap(c.clockOffset, sizeof(std::atomic<double>));
+}
 
 void advanceLocalMarketplace(double seconds) {
-  if (auto& m = marketplace()) m->advanceClock(seconds);
+  if (auto* offset = child().clockOffset) offset->fetch_add(seconds);
 }
 
 }  // namespace vorn::cli

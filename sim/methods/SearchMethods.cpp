@@ -258,8 +258,9 @@ struct SortTerm {
   bool descending = false;
 };
 
-// Compares two offers by the sort terms, then newest first, then by offer number. An offer
-// without a value for a term comes after those with one, in either direction.
+// Compares two offers by the sort terms, then newest first, then by offer number, then by their
+// place in the list (so the order is total and a partial sort gives what a stable sort of all
+// would). An offer without a value for a term comes after those with one, in either direction.
 class OfferOrder {
  public:
   OfferOrder(const OfferIndex& index, std::vector<SortTerm> terms) : index_(index), terms_(std::move(terms)) {}
@@ -273,7 +274,9 @@ class OfferOrder {
     }
     int newest = compare(*a, *b, "publishtime");
     if (newest == 1 || newest == -1) return newest > 0;
-    return index_.text(*a, "offerno") < index_.text(*b, "offerno");
+    const std::string offerA = index_.text(*a, "offerno"), offerB = index_.text(*b, "offerno");
+    if (offerA != offerB) return offerA < offerB;
+    return std::less<const json*>()(a, b);  // the offers lie in one array, in its order
   }
 
  private:
@@ -305,11 +308,13 @@ std::optional<long long> positive(const json& body, const char* key, long long f
 }
 
 // The facet of the games of the matching offers: each term "GameRealId|GameName" with its
-// count, most offers first (ties in the order of the game list); `total` counts the offers
-// with a game, `missing` those without, `other` those of games past the first `size` terms.
-json gameFacet(const std::vector<const json*>& hits, long long size, const OfferIndex& index, MarketplaceState& state) {
+// count, most offers first (ties in the order of the game list, games not in it by their first
+// offer in the result's order); `total` counts the offers with a game, `missing` those without,
+// `other` those of games past the first `size` terms.
+json gameFacet(const std::vector<const json*>& hits, long long size, const OfferIndex& index, MarketplaceState& state,
+               const OfferOrder& order) {
   std::map<std::string, long long> counts;
-  std::map<std::string, std::size_t> firstSeen;
+  std::map<std::string, const json*> firstOffer;
   long long total = 0, missing = 0;
   for (const json* offer : hits) {
     std::string id = index.text(*offer, "gamerealid");
@@ -319,9 +324,16 @@ json gameFacet(const std::vector<const json*>& hits, long long size, const Offer
     }
     ++total;
     std::string term = id + "|" + index.text(*offer, "gamename");
-    firstSeen.emplace(term, firstSeen.size());
+    auto [first, added] = firstOffer.emplace(term, offer);
+    if (!added && order(offer, first->second)) first->second = offer;
     ++counts[term];
   }
+  std::vector<std::pair<const json*, std::string>> byFirstOffer;
+  for (const auto& [term, offer] : firstOffer) byFirstOffer.emplace_back(offer, term);
+  std::sort(byFirstOffer.begin(), byFirstOffer.end(),
+            [&](const auto& a, const auto& b) { return order(a.first, b.first); });
+  std::map<std::string, std::size_t> firstSeen;
+  for (const auto& [offer, term] : byFirstOffer) firstSeen.emplace(term, firstSeen.size());
   std::map<std::string, std::size_t> gameOrder;
   auto& games = state.collection("games");
   if (games.is_array())
@@ -387,19 +399,28 @@ Reply searchOffers(Call& call) {
       if (index.matches(root, offer)) hits.push_back(&offer);
     }
   }
-  std::stable_sort(hits.begin(), hits.end(), OfferOrder(index, std::move(sortTerms)));
+  const OfferOrder order(index, std::move(sortTerms));
+  // A game is chosen when the app asks for no facet; the game facet is left out then.
+  json facet;
+  if (*facetSize > 0) facet = gameFacet(hits, *facetSize, index, call.state, order);
 
+  // Only the page is put in order: the offers before it are found, not sorted.
   json list = json::array();
-  long long first = (*page - 1) * *limit;
-  for (long long i = first; i >= 0 && i < static_cast<long long>(hits.size()) && i < first + *limit; ++i)
-    list.push_back(*hits[static_cast<std::size_t>(i)]);
+  const long long first = (*page - 1) * *limit;
+  const auto count = static_cast<long long>(hits.size());
+  if (first >= 0 && first < count) {
+    const auto from = hits.begin() + first;
+    const auto to = hits.begin() + std::min(first + *limit, count);
+    std::nth_element(hits.begin(), from, hits.end(), order);
+    std::partial_sort(from, to, hits.end(), order);
+    for (auto it = from; it != to; ++it) list.push_back(**it);
+  }
 
   json result = {{"list", std::move(list)},
                  {"total", static_cast<long long>(hits.size())},
                  {"offset", *page},
                  {"limit", *limit}};
-  // A game is chosen when the app asks for no facet; the game facet is left out then.
-  if (*facetSize > 0) result["facet"] = gameFacet(hits, *facetSize, index, call.state);
+  if (*facetSize > 0) result["facet"] = std::move(facet);
   return Reply::ok(std::move(result));
 }
 

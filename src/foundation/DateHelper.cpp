@@ -31,7 +31,9 @@ std::string text(int n, const char* table = kTable) {
   return platform::Bundle::main()->localizedString("NSDateCategory.text" + std::to_string(n), "", table);
 }
 
-std::string format(Date date, const std::string& pattern) { return platform::DateFormatter(pattern).stringFromDate(date); }
+std::string format(Date date, const std::string& pattern) {
+  return platform::DateFormatter::cached(pattern).stringFromDate(date);
+}
 
 // Fills the first conversion of a strings-table text with one value, as the platform's
 // formatted strings do: %d, %i, %ld, %lld, %u show a number's whole part (towards zero), %f and

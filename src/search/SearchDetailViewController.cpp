@@ -354,14 +354,17 @@ void SearchDetailViewController::searchArrived(const std::shared_ptr<NetSearchMo
       dataArr.clear();
       if (isSearch) setupSearchGameListWithTerms(result->facetModel ? result->facetModel->terms : Games{});
     }
-    // What was searched is stored on a later turn, as this reply found the criteria.
-    auto criteria = std::make_shared<SearchDataModel>(*searchModel);
-    criteria->searchField.reset();
-    std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-    platform::RunLoop::main().post([weak, request, criteria] {
-      auto screen = std::static_pointer_cast<SearchDetailViewController>(weak.lock());
-      if (screen) screen->setSearchCacheAndGameListWithNetModel(request, criteria);
-    });
+    // What was searched is stored on a later turn, as this reply found the criteria; once per
+    // search: a further page searches the same.
+    if (searchModel->offset == 1) {
+      auto criteria = std::make_shared<SearchDataModel>(*searchModel);
+      criteria->searchField.reset();
+      std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
+      platform::RunLoop::main().post([weak, request, criteria] {
+        auto screen = std::static_pointer_cast<SearchDetailViewController>(weak.lock());
+        if (screen) screen->setSearchCacheAndGameListWithNetModel(request, criteria);
+      });
+    }
     auto top = scrollTopButton.lock();
     if (top) top->setHidden(false);
     const Rows rows = result->list.value_or(Rows{});

@@ -15,13 +15,14 @@ constexpr double kTitleMargins = 16 + 117;
 constexpr double kTitleFontSize = 15;
 constexpr double kOneLine = 20;
 
-std::shared_ptr<SearchResultFacetModel> facetWith(const platform::Json& facet) {
+// The reply is read in place: the records' values are views of it.
+std::shared_ptr<SearchResultFacetModel> facetWith(const platform::Value& facet) {
   auto model = std::make_shared<SearchResultFacetModel>();
   model->setValuesForKeysWithDictionary(facet);
-  auto terms = facet.find("terms");
-  if (terms == facet.end() || !terms->is_array()) return model;
-  for (const auto& element : *terms) {
-    if (!element.is_object()) continue;
+  const platform::Value terms = facet["terms"];
+  for (std::size_t i = 0; i < terms.count() && terms.isArray(); ++i) {
+    const platform::Value element = terms[i];
+    if (!element.isObject()) continue;
     auto term = std::make_shared<SearchResultTermModel>();
     term->setValuesForKeysWithDictionary(element);
     if (auto text = term->term.string()) {
@@ -43,14 +44,15 @@ std::shared_ptr<SearchResultModel> SearchResultModel::resultModelWithReply(const
   if (!bizResult.isObject() || !(status.isNumber() || status.isString()) || status.intValue() != 0) return nullptr;
 
   auto result = std::make_shared<SearchResultModel>();
-  const platform::Json& biz = bizResult.json();
-  if (auto facet = biz.find("facet"); facet != biz.end() && facet->is_object()) result->facetModel = facetWith(*facet);
-  if (auto list = biz.find("list"); list != biz.end() && list->is_array()) {
+  if (const platform::Value facet = bizResult["facet"]; facet.isObject()) result->facetModel = facetWith(facet);
+  if (const platform::Value list = bizResult["list"]; list.isArray()) {
     Rows rows;
-    for (const auto& element : *list) {
-      if (!element.is_object()) continue;
+    rows.reserve(list.count());
+    for (std::size_t i = 0; i < list.count(); ++i) {
+      const platform::Value element = list[i];
+      if (!element.isObject()) continue;
       auto offer = std::make_shared<DataSearchModel>();
-      offer->setValueWithSearchResultDictionary(platform::Value(element));
+      offer->setValueWithSearchResultDictionary(element);
       rows.push_back(cellConfigWithModel(offer));
     }
     result->list = std::move(rows);

@@ -5,6 +5,7 @@
 #include "shell/ShellScenes.h"
 #include "platform/core/Application.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/RemoteImage.h"
 #include "platform/ui/Storyboard.h"
@@ -77,6 +78,8 @@ void ApplicationMain::enterBackground(AppDelegate& delegate) {
   application->setApplicationState(platform::Application::State::Inactive);
   delegate.applicationDidEnterBackground(*application);
   application->setApplicationState(platform::Application::State::Background);
+  // A process in the background may be ended without a word: the settings go to disk now.
+  platform::UserDefaults::standard()->synchronize();
 }
 
 void ApplicationMain::becomeActive(AppDelegate& delegate) {
@@ -102,6 +105,7 @@ bool ApplicationMain::openURL(AppDelegate& delegate, const std::string& url) {
 
 void ApplicationMain::terminate(AppDelegate& delegate) {
   delegate.applicationWillTerminate(*platform::Application::shared());
+  platform::UserDefaults::standard()->synchronize();
 }
 
 }  // namespace vorn

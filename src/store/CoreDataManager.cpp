@@ -1,6 +1,7 @@
 #include "store/CoreDataManager.h"
 
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "messages/records/MessageDataModel.h"
@@ -111,35 +112,51 @@ void CoreDataManager::insertMessagesWithDictArray(const Value& array, ErrorAndMe
   auto context = messagesContext();
   auto self = shared_from_this();
   context->perform([self, context, array, CallBack] {
+    // First which records are new, against what the context held before this call and the
+    // records of the call accepted before them; then the inserts. Checking each record against
+    // the call's own unsaved inserts would make a batch quadratic.
+    std::vector<Value> accepted;
+    std::set<std::string> batchIds, batchPushids;
+    const auto key = [](const Value& value) {
+      return platform::data::coerceAttributeValue(platform::data::AttributeType::text, value).description();
+    };
+    for (std::size_t i = 0; i < array.count() && array.isArray(); ++i) {
+      const Value item = array[i];
+      if (!item.isObject()) continue;
+      const Value iD = item["iD"];
+      const Value pushid = item["pushid"];
+      const Value newEntity = item["newEntity"];
+      if (iD.isNilOrNull()) continue;
+      if (batchIds.count(key(iD)) || self->messageIsExistKey(kKeyID, iD, context)) continue;
+      const bool withPushid = !pushid.isNilOrNull();
+      if (withPushid && (batchPushids.count(key(pushid)) || self->messageIsExistKey(kKeyPushid, pushid, context)))
+        continue;
+      if (!newEntity.isNilOrNull()) {
+        const Value list = newEntity["list"];
+        if (!list.isArray() || list.count() == 0) continue;
+      }
+      batchIds.insert(key(iD));
+      if (withPushid) batchPushids.insert(key(pushid));
+      accepted.push_back(item);
+    }
+
     Messages inserted;
     std::vector<std::shared_ptr<ManagedObject>> created;
-    if (array.isArray()) {
-      for (const auto& record : array.json()) {
-        if (!record.is_object()) continue;
-        const Value item(record);
-        const Value iD = item["iD"];
-        const Value pushid = item["pushid"];
-        const Value newEntity = item["newEntity"];
-        if (iD.isNilOrNull()) continue;
-        if (self->messageIsExistKey(kKeyID, iD, context)) continue;
-        if (!pushid.isNilOrNull() && self->messageIsExistKey(kKeyPushid, pushid, context)) continue;
-
-        std::shared_ptr<NewRemoteEntityModel> entity;
-        if (!newEntity.isNilOrNull()) {
-          const Value list = newEntity["list"];
-          if (!list.isArray() || list.count() == 0) continue;
-          entity = self->insertNewRemoteEntityModelWithDict(newEntity, list);
-          if (!entity) continue;
-          created.push_back(entity);
-        }
-        auto message = platform::data::insertNewObject<MessageDataModel>(kMessageEntity, context);
-        if (!message) continue;
-        created.push_back(message);
-        message->setValuesForKeysWithDictionary(messageAttributes(record));
-        message->setIsRead(false);
-        if (entity) message->setObjectForKey(entity, "newRemoteEntityModel");
-        inserted.push_back(message);
+    for (const Value& item : accepted) {
+      const Value newEntity = item["newEntity"];
+      std::shared_ptr<NewRemoteEntityModel> entity;
+      if (!newEntity.isNilOrNull()) {
+        entity = self->insertNewRemoteEntityModelWithDict(newEntity, newEntity["list"]);
+        if (!entity) continue;
+        created.push_back(entity);
       }
+      auto message = platform::data::insertNewObject<MessageDataModel>(kMessageEntity, context);
+      if (!message) continue;
+      created.push_back(message);
+      message->setValuesForKeysWithDictionary(messageAttributes(item.json()));
+      message->setIsRead(false);
+      if (entity) message->setObjectForKey(entity, "newRemoteEntityModel");
+      inserted.push_back(message);
     }
     std::optional<Error> error = context->save();
     if (error) {
@@ -251,9 +268,11 @@ void CoreDataManager::getAllCategoryMessageItemsWithUid(
   std::optional<Error> failure;
   context->performAndWait([&] {
     for (long long category = 1; category <= 5; ++category) {
+      // Only the newest message, and whether one unread message counts as new.
       FetchRequest request(kMessageEntity);
       request.predicate = categoryPredicate(category, uid);
       request.sortDescriptors = {{"time", false}};
+      request.fetchLimit = 1;
       auto all = saved->fetch(request);
       if (!all) {
         failure = all.error();
@@ -262,17 +281,20 @@ void CoreDataManager::getAllCategoryMessageItemsWithUid(
       if (all->empty()) continue;
       FetchRequest unreadRequest(kMessageEntity);
       unreadRequest.predicate = Predicate::equal("isRead", false) && categoryPredicate(category, uid);
+      if (category == kOrderAssistant) {
+        // Order-assistant messages count as new only while fresh.
+        const double now = platform::Date::now().timeIntervalSince1970();
+        unreadRequest.predicate = *unreadRequest.predicate &&
+                                  Predicate::greaterOrEqual("time", platform::Date{now - kOrderAssistantFreshSeconds}) &&
+                                  Predicate::lessOrEqual("time", platform::Date{now + kOrderAssistantFreshSeconds});
+      }
+      unreadRequest.fetchLimit = 1;
       auto unread = saved->fetch(unreadRequest);
       if (!unread) {
         failure = unread.error();
         return;
       }
-      bool hasNew = false;
-      for (const auto& message : asMessages(*unread)) {
-        if (category == kOrderAssistant && !isFresh(*message)) continue;
-        hasNew = true;
-        break;
-      }
+      const bool hasNew = !asMessages(*unread).empty();
       auto newest = std::dynamic_pointer_cast<MessageDataModel>(all->front());
       items.push_back(std::make_shared<MessageItem>(category, hasNew, categoryName(category),
                                                     newest ? newest->content().value_or("") : std::string(),

@@ -1,8 +1,10 @@
 #include "store/DBMangerFrame.h"
 
+#include <map>
+#include <memory>
 #include <mutex>
 
-#include "platform/sql/DatabaseQueue.h"
+#include "platform/core/Reset.h"
 
 namespace vorn::dbframe {
 
@@ -15,7 +17,33 @@ std::mutex& fileMutex() {
   return mutex;
 }
 
+// The open connections by file; dropped (and so closed) when the process is reset.
+struct Connections {
+  std::map<std::string, std::unique_ptr<Database>> byPath;
+};
+
+// The file's connection, opened when needed; null when the file cannot be opened. Called with
+// the file mutex held.
+Database* connection(const std::string& path) {
+  auto open = platform::sharedInstance<Connections>();
+  auto& kept = open->byPath[path];
+  if (kept && kept->isOpen()) return kept.get();
+  auto db = std::make_unique<Database>(path);
+  if (!db->open()) {
+    open->byPath.erase(path);
+    return nullptr;
+  }
+  db->useWriteAheadLogging();
+  kept = std::move(db);
+  return kept.get();
+}
+
 }  // namespace
+
+void closeFile(const std::string& path) {
+  std::lock_guard lock(fileMutex());
+  platform::sharedInstance<Connections>()->byPath.erase(path);
+}
 
 Param param(const platform::Value& value) {
   if (value.isNilOrNull()) return Param();
@@ -33,22 +61,30 @@ Param textParam(const platform::Value& value) { return value.isNilOrNull() ? Par
 
 bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work) {
   std::lock_guard lock(fileMutex());
-  platform::sql::DatabaseQueue queue(path);
-  if (!queue.isOpen()) return false;
+  Database* db = connection(path);
+  if (!db || !db->beginExclusiveTransaction()) return false;
   bool finished = false;
-  const auto result = queue.inTransaction([&](Database& db, bool& rollback) {
-    finished = work(db);
-    rollback = !finished;
-  });
-  return finished && result.committed();
+  try {
+    finished = work(*db);
+  } catch (...) {
+    db->rollback();
+    throw;
+  }
+  if (!db->inTransaction()) return false;  // the work ended the transaction itself
+  if (!finished) {
+    db->rollback();
+    return false;
+  }
+  if (db->commit()) return true;
+  db->rollback();
+  return false;
 }
 
 bool direct(const std::string& path, const std::function<void(Database& db)>& work) {
   std::lock_guard lock(fileMutex());
-  Database db(path);
-  if (!db.open()) return false;
-  work(db);
-  db.close();
+  Database* db = connection(path);
+  if (!db) return false;
+  work(*db);
   return true;
 }
 

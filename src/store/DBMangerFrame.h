@@ -31,15 +31,22 @@ Param param(const std::optional<std::string>& text);
 // null as NULL.
 Param textParam(const platform::Value& value);
 
-// Runs the work inside an exclusive transaction on a new connection to the file, the calls of
-// this process one at a time. The work returns false when one of its statements failed: then
-// nothing of it is kept. True when the work ran to its end and was committed. Callbacks run
-// after this returns, never while the file is locked.
+// Each file has one connection for the process, opened on first use (in write-ahead-log mode)
+// and kept with its prepared statements until the file is closed or the process reset; the
+// calls of the process take turns on it.
+//
+// Runs the work inside an exclusive transaction, the calls of this process one at a time. The
+// work returns false when one of its statements failed: then nothing of it is kept. True when
+// the work ran to its end and was committed. Callbacks run after this returns, never while the
+// file is locked.
 bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work);
 
-// Runs the work on a new connection outside a transaction, the calls of this process one at a
-// time. False when the file could not be opened (the work did not run).
+// Runs the work outside a transaction, the calls of this process one at a time. False when the
+// file could not be opened (the work did not run).
 bool direct(const std::string& path, const std::function<void(Database& db)>& work);
+
+// Closes the file's connection (before the file is moved or replaced).
+void closeFile(const std::string& path);
 
 // Every row of the query as a dictionary (NULL columns left out); none when the query failed.
 std::optional<std::vector<platform::Json>> queryRows(Database& db, std::string_view sql,

@@ -193,7 +193,7 @@ void DBManger::saveSearchHistoryWith(const std::shared_ptr<SearchDataModel>& mod
 void DBManger::getSearchHistorySuccess(std::function<void(SearchHistory)> success) {
   std::vector<platform::Json> rows;
   dbframe::inTransaction(db_Path, [&](Database& db) {
-    return dbframe::readRows(db, rows, "SELECT * FROM app_searchHistory order by serial DESC");
+    return dbframe::readRows(db, rows, "SELECT * FROM app_searchHistory order by serial DESC LIMIT ?", {kSearchHistoryCap});
   });
   SearchHistory history;
   for (const auto& row : rows) {

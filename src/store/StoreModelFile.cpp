@@ -84,6 +84,19 @@ platform::data::Result<std::shared_ptr<const Model>> StoreModelFile::load(const 
         entity.attribute(name, *parsed);
       }
     }
+    if (auto indexes = description.find("indexes"); indexes != description.end() && indexes->is_array()) {
+      // A name, or the names of an index over several attributes.
+      for (const auto& index : *indexes) {
+        std::vector<std::string> names;
+        if (index.is_string()) names.push_back(index.get<std::string>());
+        if (index.is_array())
+          for (const auto& name : index)
+            if (name.is_string()) names.push_back(name.get<std::string>());
+        if (names.empty() || (index.is_array() && names.size() != index.size()))
+          return invalid(path, "has an index that is not a name or a list of names");
+        entity.indexed(std::move(names));
+      }
+    }
     if (auto relationships = description.find("relationships");
         relationships != description.end() && relationships->is_array()) {
       for (const auto& relationship : *relationships) {

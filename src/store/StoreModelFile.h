@@ -10,9 +10,10 @@ namespace vorn {
 
 // Reads a store's model from its file in the bundle ("<name>.momd"): JSON text of the entities,
 // each with its object class, attributes by name and type ("integer", "real", "boolean", "text",
-// "date", "binary", "json") and relationships ({"name", "destination", "toMany", "inverse",
-// "deleteRule": "nullify" or "cascade"}). The object classes are the app's managed object
-// classes, known here by name.
+// "date", "binary", "json"), the attributes fetches look up ("indexes": each a name, or a list
+// of names for one index over several) and relationships ({"name", "destination", "toMany",
+// "inverse", "deleteRule": "nullify" or "cascade"}). The object classes are the app's managed
+// object classes, known here by name.
 class StoreModelFile {
  public:
   static platform::data::Result<std::shared_ptr<const platform::data::Model>> load(const std::filesystem::path& path);

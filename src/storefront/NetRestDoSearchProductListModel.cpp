@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/HandleHelp.h"
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Screen.h"
 
@@ -54,12 +55,8 @@ void NetRestDoSearchProductListModel::downFinishConfigDataWith(const platform::V
   if (ok) {
     const platform::Value offers = bizResult["OfferList"];
     if (offers.isArray()) {
-      for (const auto& element : offers.json()) {
-        if (!element.is_object()) continue;
-        auto offer = std::make_shared<DataSearchModel>();
-        offer->setValuesForKeysWithDictionary(element);
+      for (const auto& offer : recordsFromArray<DataSearchModel>(offers, NonDictionary::Skip))
         dataArray.push_back(getCellConfigWithmodel(offer));
-      }
     }
     isExist = !dataArray.empty();
     if (!isExist) FeedBackResult = kNothingMore;

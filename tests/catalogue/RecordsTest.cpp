@@ -36,8 +36,8 @@ TEST_F(CatalogueRecordsTest, PageCountsTheRowsAlreadyShown) {
   }
   // Filling by key goes through the same rule.
   DataGameListModel model;
-  model.setValueForKey(15, "ps");
-  model.setValueForKey(31, "page");
+  model.setValueForKey(Json(15), "ps");
+  model.setValueForKey(Json(31), "page");
   EXPECT_EQ(model.page.intValue(), 4);
 }
 

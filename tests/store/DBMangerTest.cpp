@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -8,6 +9,8 @@
 #include "net/records/LoginUser.h"
 #include "platform/core/Home.h"
 #include "platform/core/Keychain.h"
+#include "platform/core/Log.h"
+#include "platform/sql/Database.h"
 #include "platform/crypto/Crypto.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
@@ -157,6 +160,81 @@ TEST_F(DBMangerTest, SavingNoUserOnlyDeletesAndAnEmptyTableLoadsNothing) {
   manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
   manager->clearLoginInfoWithUid("someone else");
   EXPECT_EQ(rawCount("app_userinfo"), 0);
+}
+
+TEST_F(DBMangerTest, ALoginThatCannotBeSavedKeepsTheOneBefore) {
+  auto manager = DBManger::shareDBManager();
+  manager->saveLoginInfoWithLoginUser(user("u1", "first", "token-1"));
+  // The file refuses new rows: the old login must not be gone with the new one refused.
+  rawExecute("CREATE TRIGGER refuse BEFORE INSERT ON app_userinfo BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  manager->saveLoginInfoWithLoginUser(user("u2", "second", "token-2"));
+  auto loaded = manager->loadLoginUser();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->UserID, "u1");
+  EXPECT_EQ(rawCount("app_userinfo"), 1);
+}
+
+// A file that is not a whole VornDB.db of this app is set aside (kept) at launch, the log says
+// so, and a fresh file keeps logins and searches again.
+TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarts) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a broken header",
+       [](const std::filesystem::path& file) {
+         std::string bytes = "SQLite format 2" + std::string(4096, 'x');
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+       },
+       "is damaged"},
+      {"truncated",
+       [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096 + 512); },
+       "is damaged"},
+      {"foreign tables",
+       [this](const std::filesystem::path&) { rawExecute("CREATE TABLE contacts (name TEXT, phone TEXT)"); },
+       "holds a table of something else (contacts)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto manager = DBManger::shareDBManager();
+      for (int i = 0; i < 40; ++i) manager->saveSearchHistoryWith(keywordSearch(std::string(900, 'a' + i % 26)));
+      manager->cacheGameList(Json::array({{{"GameId", 1}, {"GameName", "游戏"}, {"basicType", "1,2"}}}));
+      manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+    }
+    relaunch();  // the process ends: its connections close and the log is folded into the file
+    c.spoil(dbPath());
+
+    auto manager = DBManger::shareDBManager();
+    const auto logged = platform::takeLoggedErrors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("VornDB.db " + std::string(c.logged)), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("set aside as VornDB.db.unreadable-"), std::string::npos) << logged[0];
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents())) {
+      const std::string name = entry.path().filename().string();
+      const std::string prefix = "VornDB.db.unreadable-";
+      if (name.rfind(prefix, 0) != 0) continue;
+      if (name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) ++aside;  // not a companion
+      std::filesystem::remove(entry.path());
+    }
+    EXPECT_EQ(aside, 1);
+
+    EXPECT_FALSE(manager->loadLoginUser());  // the old login went with the old file
+    manager->saveLoginInfoWithLoginUser(user("u2", "again", "token-2"));
+    manager->saveSearchHistoryWith(keywordSearch("金币"));
+    auto loaded = manager->loadLoginUser();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->UserID, "u2");
+    EXPECT_EQ(rawCount("app_searchHistory"), 1);
+    relaunch();
+    DBManger::shareDBManager();
+    EXPECT_TRUE(platform::takeLoggedErrors().empty());  // the fresh file passes the check
+    relaunch();
+    for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath().string() + companion);
+  }
 }
 
 TEST_F(DBMangerTest, SavingALoginCreatesTheUsersSettingsList) {

@@ -1,19 +1,12 @@
 #include "catalogue/records/DataGameAreaModel.h"
 
+#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
 
-DataGameAreaModel::List DataGameAreaModel::modelsWithArray(const nlohmann::json& array) {
-  List list;
-  if (!array.is_array()) return list;
-  for (const auto& entry : array) {
-    if (!entry.is_object()) continue;
-    auto model = std::make_shared<DataGameAreaModel>();
-    model->setValuesForKeysWithDictionary(entry);
-    list.push_back(std::move(model));
-  }
-  return list;
+DataGameAreaModel::List DataGameAreaModel::modelsWithArray(const platform::Value& array) {
+  return recordsFromArray<DataGameAreaModel>(array, NonDictionary::Skip);
 }
 
 bool DataGameAreaModel::arrayWithModels(const List& list, nlohmann::json& out) {

@@ -25,7 +25,7 @@ class DataGameAreaModel : public BaseDataModel {
   using List = std::vector<std::shared_ptr<DataGameAreaModel>>;
   // One entry per dictionary of a list, in order (anything else is skipped; a value that is no
   // list gives none).
-  static List modelsWithArray(const nlohmann::json& array);
+  static List modelsWithArray(const platform::Value& array);
   // The entries as a list of dictionaries; false (nothing written) for an empty list.
   static bool arrayWithModels(const List& list, nlohmann::json& out);
 

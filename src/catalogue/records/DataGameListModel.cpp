@@ -42,9 +42,9 @@ const platform::PropertyTable& DataGameListModel::staticPropertyTable() {
           .add("ts", &DataGameListModel::ts)
           .add(
               "page",
-              [](DataGameListModel& self, const nlohmann::json& v) {
-                if (self.isImporting() && v.is_null()) self.page = platform::Value();
-                else self.setPage(platform::Value(v));
+              [](DataGameListModel& self, const platform::Value& v) {
+                if (self.isImporting() && v.isNull()) self.page = platform::Value();
+                else self.setPage(v);
               },
               [](const DataGameListModel& self, nlohmann::json& out) { return platform::kvc::toJson(self.page, out); })
           .add("ps", &DataGameListModel::ps)
@@ -53,13 +53,13 @@ const platform::PropertyTable& DataGameListModel::staticPropertyTable() {
           .add("IsDiffGameServer", &DataGameListModel::IsDiffGameServer)
           .add("BasicTypeSum", &DataGameListModel::BasicTypeSum)
           .add(
-              "areaArray", [](DataGameListModel& self, const nlohmann::json& v) { self.areaArray = DataGameAreaModel::modelsWithArray(v); },
+              "areaArray", [](DataGameListModel& self, const platform::Value& v) { self.areaArray = DataGameAreaModel::modelsWithArray(v); },
               [](const DataGameListModel& self, nlohmann::json& out) { return DataGameAreaModel::arrayWithModels(self.areaArray, out); })
           .add(
-              "serverArray", [](DataGameListModel& self, const nlohmann::json& v) { self.serverArray = DataGameAreaModel::modelsWithArray(v); },
+              "serverArray", [](DataGameListModel& self, const platform::Value& v) { self.serverArray = DataGameAreaModel::modelsWithArray(v); },
               [](const DataGameListModel& self, nlohmann::json& out) { return DataGameAreaModel::arrayWithModels(self.serverArray, out); })
           .add(
-              "campArray", [](DataGameListModel& self, const nlohmann::json& v) { self.campArray = DataGameAreaModel::modelsWithArray(v); },
+              "campArray", [](DataGameListModel& self, const platform::Value& v) { self.campArray = DataGameAreaModel::modelsWithArray(v); },
               [](const DataGameListModel& self, nlohmann::json& out) { return DataGameAreaModel::arrayWithModels(self.campArray, out); });
   return table;
 }

@@ -28,17 +28,13 @@ class ImportScope {
 
 std::optional<platform::Date> RecordValueTransformer::dateFromString(std::string_view text) {
   for (const char* format : kReadFormats) {
-    platform::DateFormatter formatter(format);
-    formatter.setLocale(kLocale);
-    if (auto date = formatter.dateFromString(text)) return date;
+    if (auto date = platform::DateFormatter::cached(format, kLocale).dateFromString(text)) return date;
   }
   return std::nullopt;
 }
 
 std::string RecordValueTransformer::stringFromDate(platform::Date date) {
-  platform::DateFormatter formatter(kWriteFormat);
-  formatter.setLocale(kLocale);
-  return formatter.stringFromDate(date);
+  return platform::DateFormatter::cached(kWriteFormat, kLocale).stringFromDate(date);
 }
 
 platform::Value RecordValueTransformer::dictionaryFromString(std::string_view text) {
@@ -54,11 +50,9 @@ platform::Value RecordValueTransformer::dictionaryFromArray(const platform::Valu
 
 namespace record_detail {
 
-bool isNull(const nlohmann::json& v) { return v.is_null(); }
-
-void setDate(std::optional<platform::Date>& dst, const nlohmann::json& v) {
-  if (v.is_string()) dst = RecordValueTransformer::dateFromString(v.get_ref<const std::string&>());
-  else if (v.is_number()) dst = platform::Date{v.get<double>()};
+void setDate(std::optional<platform::Date>& dst, const platform::Value& v) {
+  if (auto text = v.string()) dst = RecordValueTransformer::dateFromString(*text);
+  else if (v.isNumber()) dst = platform::Date{v.doubleValue()};
   else dst.reset();
 }
 
@@ -68,30 +62,33 @@ bool getDate(const std::optional<platform::Date>& src, nlohmann::json& out) {
   return true;
 }
 
-void setDictionary(platform::Value& dst, const nlohmann::json& v, bool importing) {
+void setDictionary(platform::Value& dst, const platform::Value& v, bool importing) {
   if (!importing) {
-    dst = platform::Value(v);  // key-value filling keeps what came
+    dst = v;  // key-value filling keeps what came
     return;
   }
-  if (v.is_null()) dst = platform::Value();
-  else if (v.is_string()) dst = RecordValueTransformer::dictionaryFromString(v.get_ref<const std::string&>());
-  else if (v.is_array()) dst = RecordValueTransformer::dictionaryFromArray(platform::Value(v));
-  else dst = platform::Value(v);
+  if (v.isNull()) dst = platform::Value();
+  else if (auto text = v.string()) dst = RecordValueTransformer::dictionaryFromString(*text);
+  else if (v.isArray()) dst = RecordValueTransformer::dictionaryFromArray(v);
+  else dst = v;
 }
 
 }  // namespace record_detail
 
 bool JsonRecord::importDictionary(const nlohmann::json& dict) {
   if (!dict.is_object()) return false;
+  return importDictionary(platform::Value(dict));
+}
+
+bool JsonRecord::importDictionary(const platform::Value& dict) {
+  if (!dict.isObject()) return false;
   ImportScope scope(importing_);
   for (const auto& property : propertyTable().properties()) {
-    auto it = dict.find(property.name);
-    if (it != dict.end()) property.set(this, *it);
+    const platform::Value value = dict[property.name];
+    if (!value.isNil()) property.set(this, value);
   }
   return true;
 }
-
-bool JsonRecord::importDictionary(const platform::Value& dict) { return importDictionary(dict.json()); }
 
 nlohmann::json JsonRecord::exportJson() const {
   nlohmann::json dict = nlohmann::json::object();

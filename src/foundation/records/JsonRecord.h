@@ -50,7 +50,7 @@ class RecordValueTransformer {
 // Main thread only, as records are.
 class JsonRecord : public platform::KeyValueCoding {
  public:
-  // False, and nothing set, when `dict` is not a dictionary.
+  // False, and nothing set, when `dict` is not a dictionary. A Value is read in place.
   bool importDictionary(const nlohmann::json& dict);
   bool importDictionary(const platform::Value& dict);
   // A new record of T from the typed import; nullptr when `dict` is not a dictionary.
@@ -83,10 +83,9 @@ class JsonRecord : public platform::KeyValueCoding {
 // Conversions the property adapters below use; defined out of line so that this header needs
 // only json_fwd.
 namespace record_detail {
-bool isNull(const nlohmann::json& v);
-void setDate(std::optional<platform::Date>& dst, const nlohmann::json& v);
+void setDate(std::optional<platform::Date>& dst, const platform::Value& v);
 bool getDate(const std::optional<platform::Date>& src, nlohmann::json& out);
-void setDictionary(platform::Value& dst, const nlohmann::json& v, bool importing);
+void setDictionary(platform::Value& dst, const platform::Value& v, bool importing);
 }  // namespace record_detail
 
 // A record class's property table, with the record conversions:
@@ -121,9 +120,9 @@ class RecordProperties {
     static_assert(std::is_base_of_v<C, T>, "member of another class");
     table_.addProperty(platform::PropertyTable::Property{
         name,
-        [member](platform::KeyValueCoding* self, const nlohmann::json& v) {
+        [member](platform::KeyValueCoding* self, const platform::Value& v) {
           auto& record = *static_cast<T*>(self);
-          if (record.isImporting() && record_detail::isNull(v)) record.*member = M{};
+          if (record.isImporting() && v.isNull()) record.*member = M{};
           else platform::kvc::assign(record.*member, v);
         },
         [member](const platform::KeyValueCoding* self, nlohmann::json& out) {
@@ -137,7 +136,7 @@ class RecordProperties {
     static_assert(std::is_base_of_v<C, T>, "member of another class");
     table_.addProperty(platform::PropertyTable::Property{
         name,
-        [member](platform::KeyValueCoding* self, const nlohmann::json& v) {
+        [member](platform::KeyValueCoding* self, const platform::Value& v) {
           record_detail::setDate(static_cast<T*>(self)->*member, v);
         },
         [member](const platform::KeyValueCoding* self, nlohmann::json& out) {
@@ -151,7 +150,7 @@ class RecordProperties {
     static_assert(std::is_base_of_v<C, T>, "member of another class");
     table_.addProperty(platform::PropertyTable::Property{
         name,
-        [member](platform::KeyValueCoding* self, const nlohmann::json& v) {
+        [member](platform::KeyValueCoding* self, const platform::Value& v) {
           auto& record = *static_cast<T*>(self);
           record_detail::setDictionary(record.*member, v, record.isImporting());
         },
@@ -162,10 +161,10 @@ class RecordProperties {
   }
 
   // A property with conversions of its own; `get` returns false when there is nothing to write.
-  RecordProperties&& add(const std::string& name, std::function<void(T&, const nlohmann::json&)> set,
+  RecordProperties&& add(const std::string& name, std::function<void(T&, const platform::Value&)> set,
                          std::function<bool(const T&, nlohmann::json&)> get) && {
     table_.addProperty(platform::PropertyTable::Property{
-        name, [set](platform::KeyValueCoding* self, const nlohmann::json& v) { set(*static_cast<T*>(self), v); },
+        name, [set](platform::KeyValueCoding* self, const platform::Value& v) { set(*static_cast<T*>(self), v); },
         [get](const platform::KeyValueCoding* self, nlohmann::json& out) {
           return get ? get(*static_cast<const T*>(self), out) : false;
         }});

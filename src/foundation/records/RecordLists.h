@@ -37,11 +37,22 @@ std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Json& array,
   return records;
 }
 
+// The same from a Value, read in place: the records' values share the reply's tree.
 template <class T>
 std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Value& array,
                                                  NonDictionary nonDictionary = NonDictionary::EmptyRecord) {
-  if (!array.isArray()) return {};
-  return recordsFromArray<T>(array.json(), nonDictionary);
+  std::vector<std::shared_ptr<T>> records;
+  if (!array.isArray()) return records;
+  const std::size_t count = array.count();
+  records.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const platform::Value element = array[i];
+    if (!element.isObject() && nonDictionary == NonDictionary::Skip) continue;
+    auto record = std::make_shared<T>();
+    record->setValuesForKeysWithDictionary(element);
+    records.push_back(std::move(record));
+  }
+  return records;
 }
 
 // The records as an array of their dictionaries (a missing record as an empty one); false, and

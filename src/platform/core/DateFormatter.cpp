@@ -1,6 +1,7 @@
 #include "platform/core/DateFormatter.h"
 
 #include <cmath>
+#include <map>
 
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
@@ -81,6 +82,24 @@ DateFormatter::Impl& DateFormatter::impl() const {
   return *impl_;
 }
 
+const DateFormatter& DateFormatter::cached(const std::string& pattern, const std::string& locale) {
+  // Few patterns are in use; the bound only keeps a stream of odd ones from growing it.
+  constexpr std::size_t kMostKept = 64;
+  thread_local std::map<std::string, DateFormatter> kept;
+  const std::string localeId = locale.empty() ? Locale::currentIdentifier() : locale;
+  const TimeZone zone = TimeZone::defaultTimeZone();
+  std::string key = pattern;
+  key.append(1, '\0').append(localeId).append(1, '\0').append(zone.name());
+  auto it = kept.find(key);
+  if (it == kept.end()) {
+    if (kept.size() >= kMostKept) kept.clear();
+    DateFormatter formatter(pattern);
+    formatter.setLocale(localeId);
+    it = kept.emplace(std::move(key), std::move(formatter)).first;
+  }
+  return it->second;
+}
+
 std::string DateFormatter::stringFromDate(Date date) const {
   auto& f = impl().format;
   if (!f || !std::isfinite(date.seconds)) return "";
@@ -102,13 +121,18 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
 std::string DateFormatter::dateFormatFromTemplate(const std::string& tmpl, const std::string& locale) {
   std::string id = locale.empty() ? Locale::currentIdentifier() : locale;
   if (auto h24 = Locale::uses24HourClockSetting()) id += *h24 ? "@hours=h23" : "@hours=h12";
+  // A pattern generator loads the locale's data: answers are kept for the thread.
+  thread_local std::map<std::string, std::string> answered;
+  const std::string key = tmpl + '\0' + id;
+  if (auto it = answered.find(key); it != answered.end()) return it->second;
+  if (answered.size() >= 64) answered.clear();
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::DateTimePatternGenerator> gen(
       icu::DateTimePatternGenerator::createInstance(icu::Locale(id.c_str()), status));
   if (U_FAILURE(status) || !gen) return "";
   const auto best = gen->getBestPattern(icu::UnicodeString::fromUTF8(tmpl), status);
   if (U_FAILURE(status)) return "";
-  return fromIcu(best);
+  return answered[key] = fromIcu(best);
 }
 
 }  // namespace platform

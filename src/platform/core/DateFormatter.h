@@ -37,6 +37,11 @@ class DateFormatter {
   const TimeZone& timeZone() const { return zone_; }
   void setTimeZone(TimeZone zone);
 
+  // A formatter of the pattern with the locale (the current one when "") and the default time
+  // zone, kept for this thread and made again only when the locale or the zone has changed:
+  // building an ICU formatter costs far more than using one.
+  static const DateFormatter& cached(const std::string& pattern, const std::string& locale = "");
+
   std::string stringFromDate(Date date) const;
   std::optional<Date> dateFromString(std::string_view text) const;
 

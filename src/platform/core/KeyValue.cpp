@@ -5,41 +5,43 @@
 namespace platform {
 namespace kvc {
 
-void assign(Value& dst, const nlohmann::json& v) { dst = Value(v); }
-void assign(std::string& dst, const nlohmann::json& v) { dst = Value(v).stringValue(); }
-void assign(int& dst, const nlohmann::json& v) { dst = static_cast<int>(Value(v).intValue()); }
-void assign(long& dst, const nlohmann::json& v) { dst = static_cast<long>(Value(v).intValue()); }
-void assign(long long& dst, const nlohmann::json& v) { dst = Value(v).intValue(); }
-void assign(double& dst, const nlohmann::json& v) { dst = Value(v).doubleValue(); }
-void assign(bool& dst, const nlohmann::json& v) { dst = Value(v).boolValue(); }
-void assign(std::optional<std::string>& dst, const nlohmann::json& v) {
-  if (v.is_null()) dst.reset();
-  else dst = Value(v).stringValue();
+void assign(Value& dst, const Value& v) { dst = v; }
+void assign(std::string& dst, const Value& v) { dst = v.stringValue(); }
+void assign(int& dst, const Value& v) { dst = static_cast<int>(v.intValue()); }
+void assign(long& dst, const Value& v) { dst = static_cast<long>(v.intValue()); }
+void assign(long long& dst, const Value& v) { dst = v.intValue(); }
+void assign(double& dst, const Value& v) { dst = v.doubleValue(); }
+void assign(bool& dst, const Value& v) { dst = v.boolValue(); }
+void assign(std::optional<std::string>& dst, const Value& v) {
+  if (v.isNilOrNull()) dst.reset();
+  else dst = v.stringValue();
 }
-void assign(std::optional<int>& dst, const nlohmann::json& v) {
-  if (v.is_null()) dst.reset();
-  else dst = static_cast<int>(Value(v).intValue());
+void assign(std::optional<int>& dst, const Value& v) {
+  if (v.isNilOrNull()) dst.reset();
+  else dst = static_cast<int>(v.intValue());
 }
-void assign(std::optional<long long>& dst, const nlohmann::json& v) {
-  if (v.is_null()) dst.reset();
-  else dst = Value(v).intValue();
+void assign(std::optional<long long>& dst, const Value& v) {
+  if (v.isNilOrNull()) dst.reset();
+  else dst = v.intValue();
 }
-void assign(std::optional<double>& dst, const nlohmann::json& v) {
-  if (v.is_null()) dst.reset();
-  else dst = Value(v).doubleValue();
+void assign(std::optional<double>& dst, const Value& v) {
+  if (v.isNilOrNull()) dst.reset();
+  else dst = v.doubleValue();
 }
-void assign(std::optional<bool>& dst, const nlohmann::json& v) {
-  if (v.is_null()) dst.reset();
-  else dst = Value(v).boolValue();
+void assign(std::optional<bool>& dst, const Value& v) {
+  if (v.isNilOrNull()) dst.reset();
+  else dst = v.boolValue();
 }
-void assign(std::optional<Date>& dst, const nlohmann::json& v) {
-  if (v.is_number()) dst = Date{v.get<double>()};
+void assign(std::optional<Date>& dst, const Value& v) {
+  if (v.isNumber()) dst = Date{v.doubleValue()};
   else dst.reset();
 }
-void assign(std::vector<std::string>& dst, const nlohmann::json& v) {
+void assign(std::vector<std::string>& dst, const Value& v) {
   dst.clear();
-  if (!v.is_array()) return;
-  for (const auto& e : v) dst.push_back(Value(e).stringValue());
+  if (!v.isArray()) return;
+  const std::size_t count = v.count();
+  dst.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) dst.push_back(v[i].stringValue());
 }
 
 bool toJson(const Value& src, nlohmann::json& out) {
@@ -102,16 +104,27 @@ void PropertyTable::inheritFrom(const PropertyTable& base) {
 }
 
 void KeyValueCoding::setValueForKey(const nlohmann::json& value, const std::string& key) {
-  if (const auto* p = propertyTable().find(key)) p->set(this, value);
+  if (const auto* p = propertyTable().find(key)) p->set(this, Value(value));
   else setValueForUndefinedKey(value, key);
+}
+
+void KeyValueCoding::setValueForKey(const Value& value, const std::string& key) {
+  if (const auto* p = propertyTable().find(key)) p->set(this, value);
+  else setValueForUndefinedKey(value.json(), key);
 }
 
 void KeyValueCoding::setValuesForKeysWithDictionary(const nlohmann::json& dict) {
   if (!dict.is_object()) return;
-  for (auto it = dict.begin(); it != dict.end(); ++it) setValueForKey(it.value(), it.key());
+  setValuesForKeysWithDictionary(Value(dict));
 }
 
-void KeyValueCoding::setValuesForKeysWithDictionary(const Value& dict) { setValuesForKeysWithDictionary(dict.json()); }
+void KeyValueCoding::setValuesForKeysWithDictionary(const Value& dict) {
+  const PropertyTable& table = propertyTable();
+  dict.forEachEntry([&](const std::string& key, const Value& value) {
+    if (const auto* p = table.find(key)) p->set(this, value);
+    else setValueForUndefinedKey(value.json(), key);
+  });
+}
 
 Value KeyValueCoding::valueForKey(const std::string& key) const {
   const auto* p = propertyTable().find(key);

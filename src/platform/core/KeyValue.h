@@ -18,22 +18,23 @@ namespace platform {
 // A `Value` property keeps the JSON value as it came; typed properties convert the way the
 // platform unboxes a value into a scalar or text property (numbers from texts by their
 // leading digits, a number into a text property by its description). Declared here, defined
-// in KeyValue.cpp, so that headers need only json_fwd.
+// in KeyValue.cpp, so that headers need only json_fwd. Values come in as views of the
+// dictionary being read: a `Value` property shares it, nothing is copied.
 namespace kvc {
-void assign(Value& dst, const nlohmann::json& v);
-void assign(std::string& dst, const nlohmann::json& v);
-void assign(int& dst, const nlohmann::json& v);
-void assign(long& dst, const nlohmann::json& v);
-void assign(long long& dst, const nlohmann::json& v);
-void assign(double& dst, const nlohmann::json& v);
-void assign(bool& dst, const nlohmann::json& v);
-void assign(std::optional<std::string>& dst, const nlohmann::json& v);
-void assign(std::optional<int>& dst, const nlohmann::json& v);
-void assign(std::optional<long long>& dst, const nlohmann::json& v);
-void assign(std::optional<double>& dst, const nlohmann::json& v);
-void assign(std::optional<bool>& dst, const nlohmann::json& v);
-void assign(std::optional<Date>& dst, const nlohmann::json& v);  // seconds since 1970
-void assign(std::vector<std::string>& dst, const nlohmann::json& v);
+void assign(Value& dst, const Value& v);
+void assign(std::string& dst, const Value& v);
+void assign(int& dst, const Value& v);
+void assign(long& dst, const Value& v);
+void assign(long long& dst, const Value& v);
+void assign(double& dst, const Value& v);
+void assign(bool& dst, const Value& v);
+void assign(std::optional<std::string>& dst, const Value& v);
+void assign(std::optional<int>& dst, const Value& v);
+void assign(std::optional<long long>& dst, const Value& v);
+void assign(std::optional<double>& dst, const Value& v);
+void assign(std::optional<bool>& dst, const Value& v);
+void assign(std::optional<Date>& dst, const Value& v);  // seconds since 1970
+void assign(std::vector<std::string>& dst, const Value& v);
 
 // Each returns false when the value is "nil" (left out of an exported dictionary).
 bool toJson(const Value& src, nlohmann::json& out);
@@ -65,7 +66,7 @@ class KeyValueCoding;
 //   }
 class PropertyTable {
  public:
-  using Setter = std::function<void(KeyValueCoding* self, const nlohmann::json& value)>;
+  using Setter = std::function<void(KeyValueCoding* self, const Value& value)>;
   using Getter = std::function<bool(const KeyValueCoding* self, nlohmann::json& out)>;
   struct Property {
     std::string name;
@@ -99,15 +100,15 @@ struct PropertyTable::Builder {
     static_assert(std::is_base_of_v<C, T>, "member of another class");
     table.addProperty(Property{
         name,
-        [member](KeyValueCoding* self, const nlohmann::json& v) { kvc::assign(static_cast<T*>(self)->*member, v); },
+        [member](KeyValueCoding* self, const Value& v) { kvc::assign(static_cast<T*>(self)->*member, v); },
         [member](const KeyValueCoding* self, nlohmann::json& out) { return kvc::toJson(static_cast<const T*>(self)->*member, out); }});
     return std::move(*this);
   }
   // A property with its own conversion (for a nested record, a date with a format, ...).
-  Builder&& add(const std::string& name, std::function<void(T&, const nlohmann::json&)> set,
+  Builder&& add(const std::string& name, std::function<void(T&, const Value&)> set,
                 std::function<bool(const T&, nlohmann::json&)> get) && {
     table.addProperty(Property{
-        name, [set](KeyValueCoding* self, const nlohmann::json& v) { set(*static_cast<T*>(self), v); },
+        name, [set](KeyValueCoding* self, const Value& v) { set(*static_cast<T*>(self), v); },
         [get](const KeyValueCoding* self, nlohmann::json& out) { return get ? get(*static_cast<const T*>(self), out) : false; }});
     return std::move(*this);
   }
@@ -125,7 +126,9 @@ class KeyValueCoding {
 
   // Sets one key; a key without a property goes to setValueForUndefinedKey.
   void setValueForKey(const nlohmann::json& value, const std::string& key);
-  // Sets every key of a dictionary (anything else is ignored).
+  void setValueForKey(const Value& value, const std::string& key);
+  // Sets every key of a dictionary (anything else is ignored). A Value dictionary is read in
+  // place; a JSON one is copied once.
   void setValuesForKeysWithDictionary(const nlohmann::json& dict);
   void setValuesForKeysWithDictionary(const Value& dict);
   // The property's value (nil when there is no such property or it holds nothing).

@@ -6,6 +6,7 @@
 #include "platform/core/Home.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
 
 namespace platform {
 
@@ -13,7 +14,12 @@ std::shared_ptr<UserDefaults> UserDefaults::standard() {
   return sharedInstance<UserDefaults>([] {
     std::string name = Bundle::main()->bundleIdentifier();
     if (name.empty()) name = "preferences";  // a bundle without Info.plist still keeps its settings
-    return std::make_shared<UserDefaults>(Home::preferences() / (name + ".plist"));
+    auto defaults = std::make_shared<UserDefaults>(Home::preferences() / (name + ".plist"));
+    // Whoever still holds the dropped instance, the file holds its changes after a reset.
+    registerReset([weak = std::weak_ptr<UserDefaults>(defaults)] {
+      if (auto dropped = weak.lock()) dropped->synchronize();
+    });
+    return defaults;
   });
 }
 
@@ -21,6 +27,8 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)),
   Value stored = PropertyList::readStored(file_);
   if (stored.isObject()) values_ = std::move(stored);
 }
+
+UserDefaults::~UserDefaults() { save(); }
 
 Value UserDefaults::objectForKey(const std::string& key) const { return values_[key]; }
 
@@ -65,20 +73,30 @@ void UserDefaults::setString(const std::string& value, const std::string& key) {
 void UserDefaults::setDate(Date value, const std::string& key) { store(key, PropertyList::dateJson(value)); }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
-  auto& dict = values_.mutableJson();
-  if (dict.erase(key) == 0) return;
-  dirty_ = true;
-  save();
+  if (!values_.json().contains(key)) return;
+  values_.mutableJson().erase(key);
+  changed();
 }
 
 bool UserDefaults::store(const std::string& key, nlohmann::json value) {
+  const auto& current = values_.json();
+  if (auto it = current.find(key); it != current.end() && *it == value) return true;
   values_.mutableJson()[key] = std::move(value);
-  dirty_ = true;
-  save();
+  changed();
   return true;
 }
 
+void UserDefaults::changed() {
+  dirty_ = true;
+  if (saveScheduled_) return;
+  saveScheduled_ = true;
+  RunLoop::main().post([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->save();
+  });
+}
+
 bool UserDefaults::save() {
+  saveScheduled_ = false;
   if (!dirty_) return true;
   if (PropertyList::write(values_, file_, true, PropertyList::Format::Binary)) dirty_ = false;
   return !dirty_;

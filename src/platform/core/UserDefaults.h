@@ -14,19 +14,23 @@ namespace platform {
 
 // The app's user defaults: a dictionary of small settings kept in
 // Library/Preferences/<bundle identifier>.plist (a binary property list, as the platform keeps
-// it). Every change is written through at once (atomically), so a setting survives the
-// process, and a fresh instance reads the file again.
+// it). The changes of one turn of the run loop are written together (atomically) at its end,
+// and at once by synchronize(), when the instance goes, and when the shared one is reset; a
+// value set to what it already is writes nothing. A fresh instance reads the file again.
 //
 // Readings of a missing key follow the platform: false, 0, 0.0, no text, no date, a nil
 // Value. Texts come back as std::optional (none when missing or not a text or number; a
 // number reads as its description). Dates are kept as property-list dates (see
 // PropertyList::date); objectForKey gives a date in that tagged form. Main thread only.
-class UserDefaults {
+class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
  public:
   static std::shared_ptr<UserDefaults> standard();
 
   // Defaults kept in `file` (read at once when it exists).
   explicit UserDefaults(std::filesystem::path file);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
 
   Value objectForKey(const std::string& key) const;
   bool boolForKey(const std::string& key) const;
@@ -51,6 +55,8 @@ class UserDefaults {
 
   // Writes what is not yet on disk; true when the file holds every setting.
   bool synchronize();
+  // Whether a change waits to be written.
+  bool hasUnsavedChanges() const { return dirty_; }
 
   // Every setting, as one dictionary.
   Value dictionaryRepresentation() const;
@@ -58,11 +64,13 @@ class UserDefaults {
 
  private:
   bool store(const std::string& key, nlohmann::json value);
+  void changed();
   bool save();
 
   std::filesystem::path file_;
   Value values_;  // always a dictionary
   bool dirty_ = false;
+  bool saveScheduled_ = false;
 };
 
 }  // namespace platform

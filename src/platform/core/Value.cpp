@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -63,45 +64,62 @@ std::string numberDescription(double value) {
   return buf;
 }
 
+namespace {
+// Made as a changeable object: mutableJson may change a tree that only one value holds.
+std::shared_ptr<const nlohmann::json> ownTree(nlohmann::json&& json) {
+  return std::make_shared<nlohmann::json>(std::move(json));
+}
+}  // namespace
+
 Value::Value() = default;
-Value::Value(const nlohmann::json& json) : json_(std::make_unique<nlohmann::json>(json)) {}
-Value::Value(nlohmann::json&& json) : json_(std::make_unique<nlohmann::json>(std::move(json))) {}
-Value::Value(const char* text) : json_(std::make_unique<nlohmann::json>(std::string(text ? text : ""))) {}
-Value::Value(const std::string& text) : json_(std::make_unique<nlohmann::json>(text)) {}
-Value::Value(std::string&& text) : json_(std::make_unique<nlohmann::json>(std::move(text))) {}
-Value::Value(int number) : json_(std::make_unique<nlohmann::json>(number)) {}
-Value::Value(long number) : json_(std::make_unique<nlohmann::json>(number)) {}
-Value::Value(long long number) : json_(std::make_unique<nlohmann::json>(number)) {}
-Value::Value(double number) : json_(std::make_unique<nlohmann::json>(number)) {}
-Value::Value(bool flag) : json_(std::make_unique<nlohmann::json>(flag)) {}
-Value::Value(const Value& other) : json_(other.json_ ? std::make_unique<nlohmann::json>(*other.json_) : nullptr) {}
-Value::Value(Value&& other) noexcept = default;
-Value& Value::operator=(const Value& other) {
-  if (this != &other) json_ = other.json_ ? std::make_unique<nlohmann::json>(*other.json_) : nullptr;
+Value::Value(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node)
+    : root_(std::move(root)), node_(node) {}
+Value::Value(const nlohmann::json& json) : Value(nlohmann::json(json)) {}
+Value::Value(nlohmann::json&& json) : root_(ownTree(std::move(json))), node_(root_.get()) {}
+Value::Value(const char* text) : Value(nlohmann::json(std::string(text ? text : ""))) {}
+Value::Value(const std::string& text) : Value(nlohmann::json(text)) {}
+Value::Value(std::string&& text) : Value(nlohmann::json(std::move(text))) {}
+Value::Value(int number) : Value(nlohmann::json(number)) {}
+Value::Value(long number) : Value(nlohmann::json(number)) {}
+Value::Value(long long number) : Value(nlohmann::json(number)) {}
+Value::Value(double number) : Value(nlohmann::json(number)) {}
+Value::Value(bool flag) : Value(nlohmann::json(flag)) {}
+Value::Value(const Value& other) = default;
+Value::Value(Value&& other) noexcept : root_(std::move(other.root_)), node_(std::exchange(other.node_, nullptr)) {}
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept {
+  if (this != &other) {
+    root_ = std::move(other.root_);
+    node_ = std::exchange(other.node_, nullptr);
+  }
   return *this;
 }
-Value& Value::operator=(Value&& other) noexcept = default;
 Value::~Value() = default;
 
 Value Value::null() { return Value(nlohmann::json(nullptr)); }
 
-bool Value::isNull() const { return json_ && json_->is_null(); }
-bool Value::isString() const { return json_ && json_->is_string(); }
-bool Value::isNumber() const { return json_ && json_->is_number(); }
-bool Value::isInteger() const { return json_ && json_->is_number_integer(); }
-bool Value::isBool() const { return json_ && json_->is_boolean(); }
-bool Value::isArray() const { return json_ && json_->is_array(); }
-bool Value::isObject() const { return json_ && json_->is_object(); }
+bool Value::isNull() const { return node_ && node_->is_null(); }
+bool Value::isString() const { return node_ && node_->is_string(); }
+bool Value::isNumber() const { return node_ && node_->is_number(); }
+bool Value::isInteger() const { return node_ && node_->is_number_integer(); }
+bool Value::isBool() const { return node_ && node_->is_boolean(); }
+bool Value::isArray() const { return node_ && node_->is_array(); }
+bool Value::isObject() const { return node_ && node_->is_object(); }
 
-const nlohmann::json& Value::json() const { return json_ ? *json_ : nullJson(); }
+const nlohmann::json& Value::json() const { return node_ ? *node_ : nullJson(); }
 nlohmann::json& Value::mutableJson() {
-  if (!json_) json_ = std::make_unique<nlohmann::json>(nullptr);
-  return *json_;
+  if (!node_) {
+    *this = Value(nlohmann::json(nullptr));
+  } else if (node_ != root_.get() || root_.use_count() != 1) {
+    *this = Value(nlohmann::json(*node_));
+  }
+  // The tree was made here as a non-const object and nothing else refers to it.
+  return const_cast<nlohmann::json&>(*node_);
 }
 
 long long Value::intValue() const {
-  if (!json_) return 0;
-  const auto& j = *json_;
+  if (!node_) return 0;
+  const auto& j = *node_;
   if (j.is_number_integer()) return j.get<long long>();
   if (j.is_number_unsigned()) return static_cast<long long>(j.get<unsigned long long>());
   if (j.is_number_float()) {
@@ -117,8 +135,8 @@ long long Value::intValue() const {
 }
 
 double Value::doubleValue() const {
-  if (!json_) return 0;
-  const auto& j = *json_;
+  if (!node_) return 0;
+  const auto& j = *node_;
   if (j.is_number()) return j.get<double>();
   if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
   if (j.is_string()) return parseLeadingDouble(j.get_ref<const std::string&>());
@@ -126,8 +144,8 @@ double Value::doubleValue() const {
 }
 
 bool Value::boolValue() const {
-  if (!json_) return false;
-  const auto& j = *json_;
+  if (!node_) return false;
+  const auto& j = *node_;
   if (j.is_boolean()) return j.get<bool>();
   if (j.is_number()) return j.get<double>() != 0;
   if (j.is_string()) {
@@ -144,8 +162,8 @@ bool Value::boolValue() const {
 }
 
 std::string Value::stringValue() const {
-  if (!json_) return "";
-  const auto& j = *json_;
+  if (!node_) return "";
+  const auto& j = *node_;
   if (j.is_string()) return j.get<std::string>();
   // Unsigned first: an unsigned number is an integer too, and may not fit a signed one.
   if (j.is_number_unsigned()) return std::to_string(j.get<unsigned long long>());
@@ -157,37 +175,42 @@ std::string Value::stringValue() const {
 }
 
 std::optional<std::string> Value::string() const {
-  if (json_ && json_->is_string()) return json_->get<std::string>();
+  if (node_ && node_->is_string()) return node_->get<std::string>();
   return std::nullopt;
 }
 
 std::string Value::description() const {
-  if (!json_) return "(null)";
-  if (json_->is_null()) return "<null>";
-  if (json_->is_structured()) return json_->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!node_) return "(null)";
+  if (node_->is_null()) return "<null>";
+  if (node_->is_structured()) return node_->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return stringValue();
 }
 
 Value Value::operator[](const std::string& key) const {
-  if (!json_ || !json_->is_object()) return Value();
-  auto it = json_->find(key);
-  if (it == json_->end()) return Value();
-  return Value(*it);
+  if (!node_ || !node_->is_object()) return Value();
+  auto it = node_->find(key);
+  if (it == node_->end()) return Value();
+  return Value(root_, &*it);
 }
 
 Value Value::operator[](std::size_t index) const {
-  if (!json_ || !json_->is_array() || index >= json_->size()) return Value();
-  return Value((*json_)[index]);
+  if (!node_ || !node_->is_array() || index >= node_->size()) return Value();
+  return Value(root_, &(*node_)[index]);
 }
 
 std::size_t Value::count() const {
-  if (!json_ || !json_->is_structured()) return 0;
-  return json_->size();
+  if (!node_ || !node_->is_structured()) return 0;
+  return node_->size();
+}
+
+void Value::forEachEntry(const std::function<void(const std::string& key, const Value& value)>& fn) const {
+  if (!node_ || !node_->is_object()) return;
+  for (auto it = node_->begin(); it != node_->end(); ++it) fn(it.key(), Value(root_, &it.value()));
 }
 
 bool Value::operator==(const Value& other) const {
-  if (!json_ || !other.json_) return !json_ && !other.json_;
-  return *json_ == *other.json_;
+  if (!node_ || !other.node_) return !node_ && !other.node_;
+  return node_ == other.node_ || *node_ == *other.node_;
 }
 
 }  // namespace platform

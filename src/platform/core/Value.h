@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -13,6 +14,11 @@ namespace platform {
 // JSON: nil (no value at all), null (the JSON null the server sent), a number, a bool, a text,
 // an array or a dictionary. It keeps exactly what it was given; the readings below convert
 // the way the platform's `intValue`, `doubleValue`, `boolValue` and `description` do.
+//
+// Values share their JSON: a copy, a key of a dictionary and an element of an array are views
+// into one immutable tree, so reading a reply never copies it, however deep it is. Changing a
+// value (mutableJson) first gives it a tree of its own when it shares one. Safe to hand between
+// threads; one Value is used by one thread at a time.
 class Value {
  public:
   Value();  // nil
@@ -34,7 +40,7 @@ class Value {
 
   static Value null();
 
-  bool isNil() const { return !json_; }
+  bool isNil() const { return !node_; }
   bool isNull() const;      // JSON null (not nil)
   bool isNilOrNull() const { return isNil() || isNull(); }
   bool isString() const;
@@ -46,7 +52,9 @@ class Value {
 
   // The JSON value; nil reads as JSON null.
   const nlohmann::json& json() const;
-  // The JSON value, made null first when nil.
+  // The JSON value to change in place, made null first when nil, and copied first when this
+  // value shares its tree with others (they keep what they had). The reference is for an
+  // immediate change: a view taken of this value meanwhile shares what is changed.
   nlohmann::json& mutableJson();
 
   // Readings in the platform's way: a text is parsed from its start ("12abc" -> 12, "abc" -> 0),
@@ -67,11 +75,17 @@ class Value {
   Value operator[](const std::string& key) const;
   Value operator[](std::size_t index) const;
   std::size_t count() const;  // elements of an array or dictionary, 0 otherwise
+  // Each key and value of a dictionary, in key order (nothing for anything else); the values
+  // share this value's tree.
+  void forEachEntry(const std::function<void(const std::string& key, const Value& value)>& fn) const;
 
   bool operator==(const Value& other) const;
 
  private:
-  std::unique_ptr<nlohmann::json> json_;
+  Value(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node);
+
+  std::shared_ptr<const nlohmann::json> root_;  // the tree this value is part of
+  const nlohmann::json* node_ = nullptr;        // this value within it; null for nil
 };
 
 // Shared number formatting: integers without a fraction, reals with the shortest form that

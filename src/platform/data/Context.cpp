@@ -183,7 +183,13 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> Context::fetch(const FetchRe
     sortAttributes.push_back(a);
   }
 
-  auto rows = store->fetch(*entity, predicate);
+  // Without unsaved changes of the entity, the store's rows are the answer: the store orders
+  // and limits them itself instead of handing over every row.
+  const bool storeAnswers =
+      std::none_of(impl_->changed.begin(), impl_->changed.end(),
+                   [&](const auto& entry) { return entry.second->entity_ == entity; });
+  auto rows = storeAnswers ? store->fetch(*entity, predicate, request.sortDescriptors, request.fetchLimit)
+                           : store->fetch(*entity, predicate);
   if (!rows) return rows.error();
 
   auto keep = shared_from_this();

@@ -49,6 +49,13 @@ Entity& Entity::toMany(std::string name, std::string destination, std::string in
   return *this;
 }
 
+Entity& Entity::indexed(std::string attributeName) { return indexed(std::vector<std::string>{std::move(attributeName)}); }
+
+Entity& Entity::indexed(std::vector<std::string> attributeNames) {
+  indexed_.push_back(std::move(attributeNames));
+  return *this;
+}
+
 Entity& Entity::objectClass(ObjectFactory factory) {
   factory_ = std::move(factory);
   return *this;
@@ -104,6 +111,11 @@ std::optional<Error> Model::validate() const {
     };
     for (const auto& a : e->attributes())
       if (auto err = addKey(a.name)) return err;
+    for (const auto& index : e->indexes()) {
+      if (index.empty()) return invalid("an index of " + e->name() + " names no attribute");
+      for (const auto& name : index)
+        if (!e->attributeNamed(name)) return invalid("the index \"" + name + "\" of " + e->name() + " names no attribute");
+    }
     for (const auto& r : e->relationships()) {
       if (auto err = addKey(r.name)) return err;
       const Entity* destination = entityNamed(r.destination);

@@ -54,6 +54,12 @@ class Entity {
                 DeleteRule rule = DeleteRule::nullify);
   Entity& toMany(std::string name, std::string destination, std::string inverse = {},
                  DeleteRule rule = DeleteRule::nullify);
+  // Fetches that compare the attribute find its objects through an index instead of reading
+  // every row. Not part of the stored shape: a store gains or loses indexes as the model says.
+  Entity& indexed(std::string attributeName);
+  // One index over several attributes in this order: a fetch that compares the first and sorts
+  // by the next reads only the rows it returns.
+  Entity& indexed(std::vector<std::string> attributeNames);
   // The class whose instances the entity's objects are (ManagedObject itself when not given).
   Entity& objectClass(ObjectFactory factory);
   template <class T>
@@ -64,6 +70,7 @@ class Entity {
   const std::string& name() const { return name_; }
   const std::vector<Attribute>& attributes() const { return attributes_; }
   const std::vector<Relationship>& relationships() const { return relationships_; }
+  const std::vector<std::vector<std::string>>& indexes() const { return indexed_; }
   const Attribute* attributeNamed(const std::string& name) const;
   const Relationship* relationshipNamed(const std::string& name) const;
 
@@ -74,6 +81,7 @@ class Entity {
   std::string name_;
   std::vector<Attribute> attributes_;
   std::vector<Relationship> relationships_;
+  std::vector<std::vector<std::string>> indexed_;
   ObjectFactory factory_;
 };
 

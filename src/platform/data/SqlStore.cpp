@@ -2,6 +2,7 @@
 
 #include <random>
 #include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -91,6 +92,7 @@ std::optional<Error> SqlStore::openFile() {
     return Error{ErrorCode::storeOpenFailed, "cannot open the store " + path_.string() + ": " + why};
   };
   if (!db_->open()) return failed(db_->lastErrorMessage());
+  db_->useWriteAheadLogging();
   std::set<std::string> tables;
   {
     auto rs = db_->executeQuery("SELECT name FROM sqlite_master WHERE type = 'table'");
@@ -99,7 +101,10 @@ std::optional<Error> SqlStore::openFile() {
     if (rs->failed()) return failed(db_->lastErrorMessage());
   }
   tables.erase("sqlite_sequence");
-  if (tables.empty()) return createSchema();
+  if (tables.empty()) {
+    if (auto err = createSchema()) return err;
+    return createIndexes();
+  }
   if (!tables.count("_store")) return failed("the file holds tables of something else");
 
   std::map<std::string, std::string> facts;
@@ -111,6 +116,22 @@ std::optional<Error> SqlStore::openFile() {
     return Error{ErrorCode::modelMismatch, "the store " + path_.string() + " was made for another model"};
   identifier_ = facts["identifier"];
   if (identifier_.empty()) return failed("the store has no identifier");
+  return createIndexes();
+}
+
+std::optional<Error> SqlStore::createIndexes() {
+  for (const Entity* e : model_->entities()) {
+    for (const auto& index : e->indexes()) {
+      std::string name = "idx_" + e->name(), columns;
+      for (const auto& attribute : index) {
+        name += "_" + attribute;
+        columns += (columns.empty() ? "" : ", ") + quoted(attribute);
+      }
+      if (!db_->executeUpdate("CREATE INDEX IF NOT EXISTS " + quoted(std::as_const(name)) + " ON " + entityTable(*e) + " (" + columns + ")"))
+        return Error{ErrorCode::storeOpenFailed,
+                     "cannot index the store " + path_.string() + ": " + db_->lastErrorMessage()};
+    }
+  }
   return std::nullopt;
 }
 
@@ -221,11 +242,20 @@ std::string whereClause(const Entity& entity, const Predicate& predicate, std::v
 
 }  // namespace
 
-Result<std::vector<StoredRow>> SqlStore::fetch(const Entity& entity, const Predicate* predicate) {
+Result<std::vector<StoredRow>> SqlStore::fetch(const Entity& entity, const Predicate* predicate,
+                                               const std::vector<SortDescriptor>& order, std::size_t limit) {
   std::vector<Param> params;
   std::string query = "SELECT " + selectColumns(entity) + " FROM " + entityTable(entity);
   if (predicate) query += whereClause(entity, *predicate, params);
-  query += std::string(" ORDER BY ") + kPrimaryKey;
+  // NULL sorts first ascending and last descending, as nil does; texts and blobs compare by
+  // their bytes in both.
+  query += " ORDER BY ";
+  for (const auto& descriptor : order) query += quoted(descriptor.key) + (descriptor.ascending ? " ASC, " : " DESC, ");
+  query += kPrimaryKey;
+  if (limit > 0) {
+    query += " LIMIT ?";
+    params.push_back(static_cast<std::int64_t>(limit));
+  }
   auto rs = db_->executeQuery(query, params);
   if (!rs) return readError("cannot fetch " + entity.name(), *db_);
   std::vector<StoredRow> rows;

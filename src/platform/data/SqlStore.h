@@ -12,6 +12,7 @@
 
 #include "platform/core/Value.h"
 #include "platform/data/Error.h"
+#include "platform/data/FetchRequest.h"
 #include "platform/data/Model.h"
 #include "platform/data/ObjectID.h"
 
@@ -55,8 +56,11 @@ class SqlStore {
   const std::string& identifier() const { return identifier_; }
   const std::filesystem::path& path() const { return path_; }
 
-  // The rows of the entity that match the predicate (validated for it), in row order.
-  Result<std::vector<StoredRow>> fetch(const Entity& entity, const Predicate* predicate);
+  // The rows of the entity that match the predicate (validated for it), in row order, or in the
+  // order of the descriptors (sortable attributes, ordered as compareAttributeValues orders
+  // them, then by row); at most `limit` of them (0: all).
+  Result<std::vector<StoredRow>> fetch(const Entity& entity, const Predicate* predicate,
+                                       const std::vector<SortDescriptor>& order = {}, std::size_t limit = 0);
   Result<std::optional<StoredRow>> fetchOne(const Entity& entity, std::int64_t primaryKey);
   // The row numbers of a to-many relationship's members, in the order they were written.
   Result<std::vector<std::int64_t>> members(const Entity& entity, const Relationship& relationship,
@@ -69,6 +73,7 @@ class SqlStore {
   SqlStore(std::filesystem::path path, std::shared_ptr<const Model> model);
   std::optional<Error> openFile();
   std::optional<Error> createSchema();
+  std::optional<Error> createIndexes();
   StoredRow readRow(const sql::ResultSet& rs, const Entity& entity) const;
   std::optional<Error> writeItems(const std::vector<WriteItem>& items, std::map<ObjectID, std::int64_t>& assigned);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,16 +15,13 @@ namespace platform::sql {
 struct ResultSet::Cursor {
   std::weak_ptr<Database::Impl> owner;
   sqlite3_stmt* statement = nullptr;
+  std::string sql;  // the text it was prepared from, to hand it back to the connection's cache
   std::vector<std::string> columns;
   bool onRow = false;
   bool failed = false;
 
   ~Cursor() { finish(); }
-  void finish() {
-    if (statement) sqlite3_finalize(statement);
-    statement = nullptr;
-    onRow = false;
-  }
+  void finish();
 };
 
 struct Database::Impl {
@@ -32,6 +30,29 @@ struct Database::Impl {
   double busyTimeout = kDefaultBusyTimeout;
   std::string error;
   std::vector<std::weak_ptr<ResultSet::Cursor>> cursors;
+  // Statements prepared once and kept, by their text: a statement in use is taken out and put
+  // back when done, so two cursors of one text never share one.
+  std::map<std::string, sqlite3_stmt*, std::less<>> idle;
+  static constexpr std::size_t kMostIdle = 64;
+
+  ~Impl() { finalizeIdle(); }
+
+  void finalizeIdle() {
+    for (auto& [sql, statement] : idle) sqlite3_finalize(statement);
+    idle.clear();
+  }
+
+  // Hands a statement back for the next use of its text (or ends it when the text has one).
+  void release(std::string_view sql, sqlite3_stmt* statement) {
+    if (!statement) return;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (!db || idle.size() >= kMostIdle || idle.count(sql)) {
+      sqlite3_finalize(statement);
+      return;
+    }
+    idle.emplace(std::string(sql), statement);
+  }
 
   void fail(std::string message) { error = std::move(message); }
   void failFromDb() { error = db ? sqlite3_errmsg(db) : "the database is not open"; }
@@ -48,6 +69,11 @@ struct Database::Impl {
       return nullptr;
     }
     sqlite3_stmt* statement = nullptr;
+    if (auto kept = idle.find(sql); kept != idle.end()) {
+      statement = kept->second;
+      idle.erase(kept);
+      return bindAll(statement, sql, params);
+    }
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK) {
       failFromDb();
@@ -71,9 +97,14 @@ struct Database::Impl {
         return nullptr;
       }
     }
+    return bindAll(statement, sql, params);
+  }
+
+  // Binds the values to a prepared statement; on failure ends it and returns null.
+  sqlite3_stmt* bindAll(sqlite3_stmt* statement, std::string_view sql, Params params) {
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != static_cast<int>(params.size())) {
-      sqlite3_finalize(statement);
+      release(sql, statement);
       fail("the statement takes " + std::to_string(expected) + " values, " + std::to_string(params.size()) +
            " were given");
       return nullptr;
@@ -81,7 +112,7 @@ struct Database::Impl {
     for (int i = 0; i < expected; ++i) {
       if (!bind(statement, i + 1, params[static_cast<std::size_t>(i)])) {
         failFromDb();
-        sqlite3_finalize(statement);
+        release(sql, statement);
         return nullptr;
       }
     }
@@ -112,8 +143,18 @@ struct Database::Impl {
       if (auto cursor = weak.lock()) cursor->finish();
     }
     cursors.clear();
+    finalizeIdle();
   }
 };
+
+void ResultSet::Cursor::finish() {
+  if (statement) {
+    if (auto connection = owner.lock()) connection->release(sql, statement);
+    else sqlite3_finalize(statement);
+  }
+  statement = nullptr;
+  onRow = false;
+}
 
 Database::Database(std::string path) : impl_(std::make_shared<Impl>()) { impl_->path = std::move(path); }
 
@@ -150,6 +191,22 @@ bool Database::close() {
 
 bool Database::isOpen() const { return impl_->db != nullptr; }
 
+bool Database::useWriteAheadLogging() {
+  auto rs = executeQuery("PRAGMA journal_mode=WAL");
+  if (!rs || !rs->next()) return false;
+  const bool wal = rs->text(0).value_or("") == "wal";
+  rs->close();
+  return wal && executeUpdate("PRAGMA synchronous=NORMAL");
+}
+
+bool Database::passesQuickCheck() {
+  auto rs = executeQuery("PRAGMA quick_check(1)");
+  if (!rs || !rs->next()) return false;
+  const bool whole = rs->text(0).value_or("") == "ok";
+  rs->close();
+  return whole && !rs->failed();
+}
+
 void Database::setBusyTimeout(double seconds) {
   impl_->busyTimeout = seconds;
   impl_->applyBusyTimeout();
@@ -163,9 +220,9 @@ bool Database::executeUpdate(std::string_view sql, Params params) {
   int rc;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
   }
-  // The message must be read before finalizing, which resets it.
+  // The message must be read before resetting, which clears it.
   if (rc != SQLITE_DONE) impl_->failFromDb();
-  sqlite3_finalize(statement);
+  impl_->release(sql, statement);
   if (rc != SQLITE_DONE) return false;
   impl_->succeed();
   return true;
@@ -181,6 +238,7 @@ std::optional<ResultSet> Database::executeQuery(std::string_view sql, Params par
   auto cursor = std::make_shared<ResultSet::Cursor>();
   cursor->owner = impl_;
   cursor->statement = statement;
+  cursor->sql = std::string(sql);
   const int count = sqlite3_column_count(statement);
   for (int i = 0; i < count; ++i) {
     const char* name = sqlite3_column_name(statement, i);

@@ -66,7 +66,8 @@ using Params = std::span<const Param>;
 class ResultSet;
 
 // One connection to a database file. Use it from one thread at a time. Every call reports
-// failure through its result and keeps SQLite's message in lastErrorMessage().
+// failure through its result and keeps SQLite's message in lastErrorMessage(). Statements are
+// prepared once per text and kept for the next call of the same text.
 class Database {
  public:
   static constexpr double kDefaultBusyTimeout = 2.0;
@@ -83,6 +84,13 @@ class Database {
   // Ends any cursors still open on this connection, then closes. True when closed.
   bool close();
   bool isOpen() const;
+
+  // Write-ahead logging with synchronous=NORMAL: a commit appends to the log without waiting
+  // for the disk, checkpoints sync; a crash may lose the last commits but never damages the
+  // file. Readers and one writer no longer block each other. True when the file took it.
+  bool useWriteAheadLogging();
+  // Whether SQLite's quick check finds the file whole; false also when the check cannot run.
+  bool passesQuickCheck();
 
   // How long a statement waits for a lock held by another connection before it fails.
   void setBusyTimeout(double seconds);

@@ -11,8 +11,8 @@ namespace {
 constexpr long long kFacetTerms = 30;
 
 // Typed import clears a property for a null; key-value filling hands the null on.
-platform::Value incoming(const SearchDataModel& self, const nlohmann::json& v) {
-  return self.isImporting() && v.is_null() ? platform::Value() : platform::Value(v);
+platform::Value incoming(const SearchDataModel& self, const platform::Value& v) {
+  return self.isImporting() && v.isNull() ? platform::Value() : v;
 }
 
 }  // namespace
@@ -73,14 +73,14 @@ const platform::PropertyTable& SearchDataModel::staticPropertyTable() {
           .add("GameCampId", &SearchDataModel::GameCampId)
           .add("GameCampName", &SearchDataModel::GameCampName)
           .add(
-              "keyword", [](SearchDataModel& self, const nlohmann::json& v) { self.setKeyword(incoming(self, v)); },
+              "keyword", [](SearchDataModel& self, const platform::Value& v) { self.setKeyword(incoming(self, v)); },
               [](const SearchDataModel& self, nlohmann::json& out) { return platform::kvc::toJson(self.keyword, out); })
           .add("lowPrice", &SearchDataModel::lowPrice)
           .add("highPrice", &SearchDataModel::highPrice)
           .add("tradingType", &SearchDataModel::tradingType)
           .add(
               "BasicType",
-              [](SearchDataModel& self, const nlohmann::json& v) { self.setBasicType(incoming(self, v)); },
+              [](SearchDataModel& self, const platform::Value& v) { self.setBasicType(incoming(self, v)); },
               [](const SearchDataModel& self, nlohmann::json& out) { return platform::kvc::toJson(self.BasicType, out); })
           .add("cate", &SearchDataModel::cate)
           .add("subCate", &SearchDataModel::subCate)
@@ -88,13 +88,13 @@ const platform::PropertyTable& SearchDataModel::staticPropertyTable() {
           .add("sortDSType", &SearchDataModel::sortDSType)
           .add(
               "facetSize",
-              [](SearchDataModel& self, const nlohmann::json& v) { self.setFacetSize(platform::Value(v).intValue()); },
+              [](SearchDataModel& self, const platform::Value& v) { self.setFacetSize(v.intValue()); },
               [](const SearchDataModel& self, nlohmann::json& out) {
                 out = self.facetSize();
                 return true;
               })
           .add(
-              "offset", [](SearchDataModel& self, const nlohmann::json& v) { self.setOffset(platform::Value(v).intValue()); },
+              "offset", [](SearchDataModel& self, const platform::Value& v) { self.setOffset(v.intValue()); },
               [](const SearchDataModel& self, nlohmann::json& out) { return platform::kvc::toJson(self.offset, out); })
           .add("limit", &SearchDataModel::limit)
           .add("accountComplete", &SearchDataModel::accountComplete)
@@ -104,13 +104,13 @@ const platform::PropertyTable& SearchDataModel::staticPropertyTable() {
           .add("subCateIndex", &SearchDataModel::subCateIndex)
           .addDictionary("subCateDict", &SearchDataModel::subCateDict)
           .add(
-              "areaArr", [](SearchDataModel& self, const nlohmann::json& v) { self.areaArr = DataGameAreaModel::modelsWithArray(v); },
+              "areaArr", [](SearchDataModel& self, const platform::Value& v) { self.areaArr = DataGameAreaModel::modelsWithArray(v); },
               [](const SearchDataModel& self, nlohmann::json& out) { return DataGameAreaModel::arrayWithModels(self.areaArr, out); })
           .add(
-              "serverArr", [](SearchDataModel& self, const nlohmann::json& v) { self.serverArr = DataGameAreaModel::modelsWithArray(v); },
+              "serverArr", [](SearchDataModel& self, const platform::Value& v) { self.serverArr = DataGameAreaModel::modelsWithArray(v); },
               [](const SearchDataModel& self, nlohmann::json& out) { return DataGameAreaModel::arrayWithModels(self.serverArr, out); })
           .add(
-              "campArr", [](SearchDataModel& self, const nlohmann::json& v) { self.campArr = DataGameAreaModel::modelsWithArray(v); },
+              "campArr", [](SearchDataModel& self, const platform::Value& v) { self.campArr = DataGameAreaModel::modelsWithArray(v); },
               [](const SearchDataModel& self, nlohmann::json& out) { return DataGameAreaModel::arrayWithModels(self.campArr, out); });
   return table;
 }

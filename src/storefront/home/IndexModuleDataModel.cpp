@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/records/RecordLists.h"
+
 namespace vorn {
 
 double IndexModuleDataModel::heightForWidth(double width) const {
@@ -21,15 +23,8 @@ const platform::PropertyTable& IndexModuleDataModel::staticPropertyTable() {
           .add("ModuleType", &IndexModuleDataModel::ModuleType)
           .add(
               "Element",
-              [](IndexModuleDataModel& module, const nlohmann::json& value) {
-                module.Element.clear();
-                if (!value.is_array()) return;
-                for (const auto& entry : value) {
-                  if (!entry.is_object()) continue;
-                  auto element = std::make_shared<IndexElementDataModel>();
-                  element->setValuesForKeysWithDictionary(entry);
-                  module.Element.push_back(element);
-                }
+              [](IndexModuleDataModel& module, const platform::Value& value) {
+                module.Element = recordsFromArray<IndexElementDataModel>(value, NonDictionary::Skip);
               },
               [](const IndexModuleDataModel& module, nlohmann::json& out) {
                 out = nlohmann::json::array();

@@ -49,8 +49,8 @@ const platform::PropertyTable& CollectionModel::staticPropertyTable() {
           // The store hands the date in its tagged form; seconds since 1970 are taken too.
           .add(
               "CreatDate",
-              [](CollectionModel& self, const nlohmann::json& value) {
-                if (auto date = platform::PropertyList::dateOf(value)) self.CreatDate = *date;
+              [](CollectionModel& self, const platform::Value& value) {
+                if (auto date = platform::PropertyList::dateOf(value.json())) self.CreatDate = *date;
                 else platform::kvc::assign(self.CreatDate, value);
               },
               [](const CollectionModel& self, nlohmann::json& out) { return platform::kvc::toJson(self.CreatDate, out); })

@@ -18,8 +18,8 @@ void putIfSet(Json& dict, const char* key, const std::optional<T>& value) {
 template <class Record>
 auto listProperty(std::vector<std::shared_ptr<Record>> DataCommodityDetailModel::*member) {
   return std::make_pair(
-      std::function<void(DataCommodityDetailModel&, const Json&)>(
-          [member](DataCommodityDetailModel& model, const Json& value) {
+      std::function<void(DataCommodityDetailModel&, const platform::Value&)>(
+          [member](DataCommodityDetailModel& model, const platform::Value& value) {
             model.*member = recordsFromArray<Record>(value);
           }),
       std::function<bool(const DataCommodityDetailModel&, Json&)>(

@@ -117,4 +117,19 @@ TEST_F(ProgramTest, WidthChangesTheScreen) {
   EXPECT_NE(run.out.find("ImageView image \"introductionBg1-375@3x\""), std::string::npos) << run.out;
 }
 
+// The marketplace vorn starts is a program of its own; `wait` still moves its clock with the
+// app's: a day later the day's sign-in is open again.
+TEST_F(ProgramTest, WaitMovesTheClockOfTheMarketplaceItStarted) {
+  const std::string commands =
+      "swipe scrollView left; swipe scrollView left; swipe scrollView left; login; type userName buyer01; "
+      "type userPwd Buyer#2026; tap loginButton; wait 3; tap element1.0.2; tap creditGetButton; wait 2; show; back; "
+      "wait 86400; tap element1.0.2; show";
+  auto run = vorn("-c " + quote(commands));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto later = run.out.rfind("screen: SignViewController");
+  ASSERT_NE(later, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Button creditGetButton \"已领取\" disabled"), std::string::npos) << "collected\n" << run.out;
+  EXPECT_NE(run.out.find("Button creditGetButton \"领集分\"\n", later), std::string::npos) << "a day later\n" << run.out;
+}
+
 }  // namespace

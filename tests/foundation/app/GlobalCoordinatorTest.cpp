@@ -226,7 +226,10 @@ TEST_F(GlobalCoordinatorTest, AnInvalidAccessTokenBlanksTheStoredTokenAndShowsNo
   logIn();
   AccessPairStore::store(platform::Json{{"accessTokenKey", "stale"}, {"accessSecretKey", "s"}, {"accessTimeKey", 1}});
   replyWith(63);
-  EXPECT_TRUE(AccessPairStore::stored().isNil());
+  // The refusal starts a new exchange at once, which may already have stored its pair.
+  const platform::Value stored = AccessPairStore::stored();
+  EXPECT_TRUE(stored.isNil() || (stored.isObject() && stored["accessTokenKey"].stringValue() != "stale"))
+      << "the refused token is gone";
   EXPECT_TRUE(alertTitles().empty());
   EXPECT_FALSE(tabs->presentedViewController());
   EXPECT_TRUE(NetCenter::defaultCenter()->loginUser());

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reset.h"
+#include "platform/core/RunLoop.h"
 #include "support/AppTest.h"
 
 namespace {
@@ -104,6 +105,7 @@ TEST_F(UserDefaultsTest, ACorruptFileIsSetAsideAndTheSettingsStartEmpty) {
               std::string::npos)
         << errors[0];
     d->setBool(true, "fresh");
+    platform::RunLoop::main().run_pending();  // the change is written at the end of the turn
     EXPECT_TRUE(platform::PropertyList::read(file)["fresh"].boolValue());
   }
   // Both files were kept, as they were.
@@ -120,3 +122,35 @@ TEST_F(UserDefaultsTest, ACorruptFileIsSetAsideAndTheSettingsStartEmpty) {
 }
 
 }  // namespace
+
+TEST_F(UserDefaultsTest, ChangesOfOneTurnAreWrittenTogetherAndUnchangedValuesNotAtAll) {
+  const auto file = home() / "Library" / "Preferences" / "com.vorn.buyer.plist";
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  auto d = UserDefaults::standard();
+  d->setString("192.168.1.20", "LocalHost_iP");
+  d->setInteger(3, "count");
+  EXPECT_TRUE(d->hasUnsavedChanges());
+  EXPECT_TRUE(platform::PropertyList::read(file)["LocalHost_iP"].isNil());  // not before the turn ends
+  platform::RunLoop::main().run_pending();
+  EXPECT_FALSE(d->hasUnsavedChanges());
+  EXPECT_EQ(platform::PropertyList::read(file)["LocalHost_iP"].stringValue(), "192.168.1.20");
+  EXPECT_EQ(platform::PropertyList::read(file)["count"].intValue(), 3);
+
+  const auto written = inode();  // every write replaces the file
+  ASSERT_NE(written, 0u);
+  d->setString("192.168.1.20", "LocalHost_iP");
+  d->setInteger(3, "count");
+  d->removeObjectForKey("never-set");
+  EXPECT_FALSE(d->hasUnsavedChanges());
+  platform::RunLoop::main().run_pending();
+  EXPECT_EQ(inode(), written);
+
+  // A change still waiting is not lost when the process ends (here: the reset between tests).
+  d->setBool(true, "late");
+  platform::resetAll();
+  EXPECT_TRUE(platform::PropertyList::read(file)["late"].boolValue());
+  EXPECT_TRUE(UserDefaults::standard()->boolForKey("late"));
+}

@@ -47,6 +47,52 @@ TEST(ValueTest, DescribingAContainerWithBrokenUtf8NeverThrows) {
   EXPECT_NO_THROW(Value(json::array({std::string("\xC0")})).stringValue());
 }
 
+// A reply nested far deeper than any stack could copy it recursively: reading it key by key,
+// copying the Value and filling a record from it only take views of the one tree.
+TEST(ValueTest, ADeepReplyIsReadCopiedAndMappedWithoutCopyingIt) {
+  constexpr int kDepth = 200000;
+  json tree = "bottom";
+  for (int i = 0; i < kDepth; ++i) {
+    json level = json::object();
+    level["a"] = std::move(tree);
+    tree = std::move(level);
+  }
+  const Value reply(std::move(tree));
+  const Value copy = reply;  // NOLINT: the copy is the point
+  EXPECT_EQ(&copy.json(), &reply.json());
+  Value walk = copy;
+  for (int i = 0; i < kDepth; ++i) walk = walk["a"];
+  EXPECT_EQ(walk.stringValue(), "bottom");
+  EXPECT_EQ(&reply["a"]["a"].json(), &reply.json()["a"]["a"]);
+
+  struct Record : platform::KeyValueCoding {
+    Value a;
+    const platform::PropertyTable& propertyTable() const override {
+      static const platform::PropertyTable table = platform::PropertyTable::of<Record>().add("a", &Record::a);
+      return table;
+    }
+  } record;
+  record.setValuesForKeysWithDictionary(reply);
+  EXPECT_EQ(&record.a.json(), &reply.json()["a"]);
+}
+
+TEST(ValueTest, ChangingAViewOrACopyLeavesTheSharedTreeAsItWas) {
+  const Value reply(json{{"list", json::array({1, 2})}, {"name", "x"}});
+  Value list = reply["list"];
+  list.mutableJson().push_back(3);
+  EXPECT_EQ(list.count(), 3u);
+  EXPECT_EQ(reply["list"].count(), 2u);
+
+  Value copy = reply;
+  copy.mutableJson()["name"] = "y";
+  EXPECT_EQ(reply["name"].stringValue(), "x");
+  EXPECT_EQ(copy["name"].stringValue(), "y");
+  // A value that owns its tree alone changes it in place.
+  const json* before = &copy.json();
+  copy.mutableJson()["more"] = true;
+  EXPECT_EQ(&copy.json(), before);
+}
+
 TEST(JsonTest, ParsingAndWritingNeverThrow) {
   EXPECT_EQ(platform::parseJson(R"({"b":1,"a":[true,null]})"), (json{{"a", {true, nullptr}}, {"b", 1}}));
   EXPECT_EQ(platform::parseJson("{not json"), std::nullopt);

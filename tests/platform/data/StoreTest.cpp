@@ -307,6 +307,9 @@ TEST_F(StoreTest, AModelThatDoesNotHoldTogetherIsRefused) {
          m.addEntity("User");
          m.addEntity("user");
        }},
+      {"index over an unknown attribute",
+       [](Model& m) { m.addEntity("A").attribute("x", AttributeType::text).indexed(std::vector<std::string>{"x", "y"}); }},
+      {"index over nothing", [](Model& m) { m.addEntity("A").attribute("x", AttributeType::text).indexed(std::vector<std::string>{}); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

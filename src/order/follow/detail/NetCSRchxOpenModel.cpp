@@ -9,10 +9,8 @@ namespace vorn {
 namespace {
 
 // A flag from the reply: null and anything not true-ish read as NO.
-std::function<void(NetCSRchxOpenModel&, const nlohmann::json&)> flag(bool NetCSRchxOpenModel::*member) {
-  return [member](NetCSRchxOpenModel& model, const nlohmann::json& value) {
-    model.*member = platform::Value(value).boolValue();
-  };
+std::function<void(NetCSRchxOpenModel&, const platform::Value&)> flag(bool NetCSRchxOpenModel::*member) {
+  return [member](NetCSRchxOpenModel& model, const platform::Value& value) { model.*member = value.boolValue(); };
 }
 
 std::function<bool(const NetCSRchxOpenModel&, nlohmann::json&)> flagOut(bool NetCSRchxOpenModel::*member) {
