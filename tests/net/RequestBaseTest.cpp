@@ -1,7 +1,9 @@
 #include "NetTest.h"
 #include "net/NetRequestManage.h"
 #include "net/ScreenRequests.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/core/NetworkInterfaces.h"
+#include "platform/core/Reset.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ViewController.h"
 
@@ -325,6 +327,35 @@ TEST_F(RequestBaseTest, ScreenThatGoesWhileTheTokenIsOnItsWay) {
   auto sent = received("rest.do");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].parameters.at("paraInfo"), R"({"who":"other"})");
+}
+
+// Callbacks that hold their own request (as screens' callbacks do) keep it alive while it runs;
+// once its token wait or its transfer is dropped unanswered (the client goes), it is let go.
+TEST_F(RequestBaseTest, ARequestItsCallbacksHoldIsLetGoWhenItsRunIsAbandoned) {
+  const std::string base = platform::DeploySettings::shared()->string("server.baseAddress");
+  for (const bool paired : {false, true}) {
+    SCOPED_TRACE(paired ? "waiting for the reply" : "waiting for the access pair");
+    platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+    if (paired) warmUp();
+    sim::Fault slow;
+    slow.delay = 0.5;
+    slow.times = 1;
+    const std::string endpoint = paired ? "rest.do" : "request.do";
+    fault(slow, paired ? "zamet.test.echo" : "request.do");
+    const std::size_t before = received(endpoint).size();
+    auto request = NetRestDoBaseModel::create<NetEchoModel>();
+    int calls = 0;
+    request->modelLoadInfoWithPamaInfo(platform::Value(), [request, &calls] { ++calls; },
+                                       [request, &calls] { ++calls; });
+    std::weak_ptr<NetEchoModel> held = request;
+    request.reset();
+    ASSERT_TRUE(runUntil([&] { return received(endpoint).size() > before; }));
+    EXPECT_FALSE(held.expired());
+    platform::resetAll();
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(calls, 0);
+    marketplace->clearFaults();
+  }
 }
 
 // The shared start: registered under the screen after the start (so a second start while the
