@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
 #include "platform/core/Date.h"
 #include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reset.h"
 #include "platform/sql/DatabaseQueue.h"
 #include "store/DBMangerFrame.h"
@@ -104,6 +106,51 @@ constexpr const char* kCreateTables[] = {
 };
 // clang-format on
 
+// The tables above, and SQLite's own; a file with any other table is not this app's.
+const std::set<std::string> kOwnTables = {"app_ZuJiCacheList", "app_userinfo", "app_OrderList", "app_gameList",
+                                           "app_basicType_gameList", "app_searchHistory", "receiveInfo",
+                                           "sqlite_sequence"};
+
+// The columns looked up by the calls, indexed so that a call reads what it needs and no more.
+constexpr const char* kCreateIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS idx_OrderList_user ON app_OrderList (UserName, OrderGroup)",
+    "CREATE INDEX IF NOT EXISTS idx_gameList_Id ON app_gameList (Id)",
+    "CREATE INDEX IF NOT EXISTS idx_basicType_gameList_Id ON app_basicType_gameList (Id)",
+    "CREATE INDEX IF NOT EXISTS idx_basicType_gameList_BasicType ON app_basicType_gameList (BasicType)",
+    "CREATE INDEX IF NOT EXISTS idx_searchHistory_keyword ON app_searchHistory (keyword)",
+    "CREATE INDEX IF NOT EXISTS idx_searchHistory_GameId ON app_searchHistory (GameId)",
+    "CREATE INDEX IF NOT EXISTS idx_ZuJiCacheList_uniTag ON app_ZuJiCacheList (uniTag)",
+    "CREATE INDEX IF NOT EXISTS idx_ZuJiCacheList_date ON app_ZuJiCacheList (creatDate, serial)",
+    "CREATE INDEX IF NOT EXISTS idx_receiveInfo_user ON receiveInfo (UserId, GameId, ServiceId, AreaId)",
+};
+
+// Why the file cannot serve as the database, or none when it can (or does not exist yet).
+std::optional<std::string> faultOf(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::optional<std::string> fault;
+  const bool opened = dbframe::direct(path, [&](Database& db) {
+    if (!db.passesQuickCheck()) {
+      fault = "is damaged (" + db.lastErrorMessage() + ")";
+      return;
+    }
+    auto tables = dbframe::queryRows(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (!tables) {
+      fault = "has no readable tables";
+      return;
+    }
+    for (const auto& row : *tables) {
+      const std::string name = row.value("name", std::string());
+      if (!kOwnTables.count(name)) {
+        fault = "holds a table of something else (" + name + ")";
+        return;
+      }
+    }
+  });
+  if (!opened) fault = "cannot be opened";
+  return fault;
+}
+
 // 16 characters from 12 bytes of the system's random source (Base64 needs no padding then):
 // 96 random bits, and AES-128 takes all 16 bytes of the text as its key.
 std::string newLocalKey() {
@@ -136,6 +183,15 @@ std::shared_ptr<DBManger> DBManger::shareDBManager() {
 }
 
 DBManger::DBManger() : db_Path(getDBPath()) {
+  // A damaged or foreign file would lose every later login and search without a word: it goes
+  // aside (kept, not deleted) and a fresh file starts.
+  if (const auto fault = faultOf(db_Path)) {
+    dbframe::closeFile(db_Path);
+    const auto aside = platform::setAsideUnreadable(db_Path);
+    platform::logError("the local database VornDB.db " + *fault + ": " +
+                       (aside ? "set aside as " + aside->filename().string() + ", a new one started"
+                              : std::string("it could not be set aside")));
+  }
   db_queue = std::make_shared<platform::sql::DatabaseQueue>(db_Path);
   db_queue->inDatabase([this](Database& db) {
     if (db.open()) {
@@ -152,6 +208,7 @@ std::string DBManger::getDBPath() { return (platform::Home::documents() / "VornD
 void DBManger::createDB() {
   dbframe::direct(db_Path, [](Database& db) {
     for (const char* statement : kCreateTables) db.executeUpdate(statement);
+    for (const char* statement : kCreateIndexes) db.executeUpdate(statement);
   });
 }
 
@@ -177,8 +234,10 @@ void DBManger::configPublicKey() {
 std::string DBManger::returnPublicKey() const { return publicKey; }
 
 void DBManger::saveLoginInfoWithLoginUser(const std::shared_ptr<LoginUser>& user) {
-  clearLoginInfoWithUid(user ? user->UserID : std::string());
-  if (!user) return;
+  if (!user) {
+    clearLoginInfoWithUid(std::string());
+    return;
+  }
   SettingProfileManager::createSettingProfileWithUserId(user->UserID);
 
   const auto uid = HandleHelp::encodeBaseStr(user->UserID);
@@ -186,8 +245,11 @@ void DBManger::saveLoginInfoWithLoginUser(const std::shared_ptr<LoginUser>& user
   const auto name = HandleHelp::encodeBaseStr(user->UserName);
   const auto date = HandleHelp::encodeBaseStr(secondsText(user->loginDate));
   // Without the local key nothing is stored: the login then lasts until the app ends.
-  if (!uid || !token || !name || !date) return;
+  const bool storable = uid && token && name && date;
+  // The old login goes and the new one comes in one transaction: a failure keeps the old one.
   dbframe::inTransaction(db_Path, [&](Database& db) {
+    if (!db.executeUpdate("delete from app_userinfo ")) return false;
+    if (!storable) return true;
     return db.executeUpdate("insert into app_userinfo (user_uid,user_token,user_name,user_logindate) values (?,?,?,?)",
                             {*uid, *token, *name, *date});
   });
