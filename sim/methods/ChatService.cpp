@@ -123,7 +123,7 @@ std::string accountOf(MarketplaceState& state, const std::string& token) {
 
 long long timestampOf(const Json& message) {
   auto it = message.find("timestamp");
-  return it != message.end() && it->is_number() ? it->get<long long>() : 0;
+  return it != message.end() && it->is_number_integer() ? it->get<long long>() : 0;
 }
 
 // A stored message as a client sees it: addresses for the pictures, without the service's own marks.

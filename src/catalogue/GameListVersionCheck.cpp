@@ -77,7 +77,7 @@ void GameListVersionCheck::cancel() {
 void GameListVersionCheck::updateGameListVersion() {
   if (loading_ || isRunning() || isWaiting()) return;
   auto request = NetRestDoBaseModel::create<NetGameListVersionModel>();
-  request->view = owner_ == Owner::kChooser ? view : nullptr;
+  request->view = owner_ == Owner::kChooser ? view.lock() : nullptr;
   if (owner_ == Owner::kStartUp) request->ReTryCount = kStartUpRetries;
   versionRequest_ = request;
   const auto localVersion = platform::UserDefaults::standard()->objectForKey(kLocalVersionKey);
@@ -117,7 +117,7 @@ void GameListVersionCheck::versionArrived() {
 void GameListVersionCheck::updateGameListInfoWithDBVersion(const platform::Value& version) {
   if (listRequest_) return;
   auto request = NetRestDoBaseModel::create<NetGameListInfoModel>();
-  request->view = owner_ == Owner::kChooser ? view : nullptr;
+  request->view = owner_ == Owner::kChooser ? view.lock() : nullptr;
   if (owner_ == Owner::kStartUp) request->ReTryCount = kStartUpRetries;
   listRequest_ = request;
   startGuardedRequest(

@@ -30,8 +30,9 @@ class GameListVersionCheck : public std::enable_shared_from_this<GameListVersion
   GameListVersionCheck(const GameListVersionCheck&) = delete;
   GameListVersionCheck& operator=(const GameListVersionCheck&) = delete;
 
-  // Hosts the requests' progress overlay and warning bar (the chooser's superview).
-  std::shared_ptr<ui::View> view;
+  // Hosts the requests' progress overlay and warning bar (the chooser's superview). Weak: that
+  // view holds the chooser that holds this check.
+  std::weak_ptr<ui::View> view;
   // The chooser's read of the games of its kind of goods, run when the stored list is current,
   // and 2 seconds after a new list was stored.
   std::function<void()> loadGames;

@@ -8,6 +8,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Locale.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Value.h"
 
 namespace vorn {
@@ -76,7 +77,7 @@ std::string fill(const std::string& pattern, const Arg& arg) {
       case 'd':
       case 'i':
       case 'u':
-        out += number ? std::to_string(static_cast<long long>(std::trunc(*number))) : asText;
+        out += number ? std::to_string(platform::clampedWholeNumber(*number)) : asText;
         break;
       case 'f':
       case 'g':
@@ -118,7 +119,7 @@ bool usesTwelveHourClock() {
          std::string::npos;
 }
 
-long long truncated(double value) { return static_cast<long long>(std::trunc(value)); }
+long long truncated(double value) { return platform::clampedWholeNumber(value); }
 
 }  // namespace
 

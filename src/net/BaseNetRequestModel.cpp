@@ -1,6 +1,8 @@
 #include "net/BaseNetRequestModel.h"
 
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "platform/core/Application.h"
 #include "platform/http/JsonReply.h"
@@ -68,10 +70,22 @@ void BaseNetRequestModel::startAttempt() {
   isExecuting = true;
   showActivityIndicator(true);
   const std::uint64_t serial = runSerial_;
+  // Dropped unanswered (the client went): the blocks, which often hold this request, go too.
+  std::weak_ptr<BaseNetRequestModel> weak = self;
+  auto unanswered = std::shared_ptr<bool>(new bool(true), [weak, serial](bool* flag) {
+    const bool abandoned = *flag;
+    delete flag;
+    auto request = weak.lock();
+    if (!abandoned || !request || request->runSerial_ != serial) return;
+    auto blocks = std::make_tuple(std::exchange(request->returnBlock, nullptr),
+                                  std::exchange(request->errorBlock, nullptr),
+                                  std::exchange(request->failureBlock, nullptr));  // released before `request`
+  });
   // The transfer's callback holds the request: it stays alive until its reply is handled.
   operation = platform::http::HttpClient::shared()->postForm(
       requestUrl, parameter, static_cast<double>(TimeOutInterval),
-      [self, serial](const platform::http::HttpResponse& response) {
+      [self, serial, unanswered](const platform::http::HttpResponse& response) {
+        *unanswered = false;
         if (self->runSerial_ != serial) return;
         self->attemptEnded(response);
       });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/HandleHelp.h"
+#include "net/AccessPairStore.h"
 #include "net/NetRequestManage.h"
 #include "net/NetStackHandle.h"
 #include "net/ReplyStatusObserver.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr long long kAccessPairLifetime = 300;
 constexpr unsigned long kExchangeRetryCount = 3;
-constexpr const char* kTokenKey = "tokenKey";
 constexpr const char* kAccessTokenKey = "accessTokenKey";
 constexpr const char* kAccessSecretKey = "accessSecretKey";
 constexpr const char* kAccessTimeKey = "accessTimeKey";
@@ -151,30 +151,48 @@ void NetRestDoBaseModel::begin(const platform::Value& pamaInfo, CallBack success
   success_ = std::move(success);
   failure_ = std::move(failure);
   if (!quiet) showProgress();
+  auto inFlight = dropCallBacksWhenAbandoned();
   // The token callbacks hold the request: it lives until its access pair is settled.
   getAccessTokenWithSuccessCallBack(
-      [self, serial, pamaInfo, quiet](const std::string& token, const std::string& secret) {
+      [self, serial, pamaInfo, quiet, inFlight](const std::string& token, const std::string& secret) {
         if (self->runSerial_ != serial) return;
-        if (!quiet && self->cache && self->serveFromCache()) return;
-        self->send(pamaInfo, token, secret, quiet);
+        if (!quiet && self->cache && self->serveFromCache(inFlight)) return;
+        self->send(pamaInfo, token, secret, quiet, inFlight);
       },
-      [self, serial, quiet](const std::shared_ptr<NetError>& error) {
+      [self, serial, quiet, inFlight](const std::shared_ptr<NetError>& error) {
         if (self->runSerial_ != serial) return;
         self->tokenFailed(error, quiet);
       });
 }
 
+// Callers often let their callbacks hold the request itself. Once nothing can answer this run any
+// more (its token wait or transfer was dropped unanswered, as when the client goes), those
+// callbacks are let go, so that the request is not kept alive by itself.
+std::shared_ptr<void> NetRestDoBaseModel::dropCallBacksWhenAbandoned() {
+  std::weak_ptr<NetRestDoBaseModel> weak = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
+  auto run = std::shared_ptr<void>(new char, [weak](void* token) {
+    auto self = weak.lock();
+    const bool current = self && self->run_ == token;
+    delete static_cast<char*>(token);
+    if (!current) return;
+    self->run_ = nullptr;
+    auto dropped = self->takeCallBacks();  // released before `self`
+  });
+  run_ = run.get();
+  return run;
+}
+
 void NetRestDoBaseModel::send(const platform::Value& pamaInfo, const std::string& token, const std::string& secret,
-                              bool quiet) {
+                              bool quiet, std::shared_ptr<void> inFlight) {
   auto fields =
       NetStackHandle::getRestDoParamsWithAccessToken(token, secret, method, pamaToken, feild, requestUrl, pamaInfo, vers);
   std::weak_ptr<NetRestDoBaseModel> weak = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
   NetRequestPOSTWithRequestURL(
       requestUrl, fields,
-      [weak, quiet](const platform::Value& reply) {
+      [weak, quiet, inFlight](const platform::Value& reply) {
         if (auto self = weak.lock()) quiet ? self->quietReplyArrived(reply) : self->replyArrived(reply);
       },
-      [weak, quiet](const std::shared_ptr<NetError>& error) {
+      [weak, quiet, inFlight](const std::shared_ptr<NetError>& error) {
         if (auto self = weak.lock()) self->transportFailed(error, quiet);
       },
       [] {});
@@ -354,18 +372,15 @@ void NetRestDoBaseModel::renewAccessTokenAfterRefusal(unsigned long retryCount) 
       retryCount,
       [](const std::string& token, const std::string& secret) {
         if (secret.empty()) return;  // as a fetch before a request: a pair without a secret signs nothing
-        auto defaults = platform::UserDefaults::standard();
-        defaults->setObject(
-            platform::Json{{kAccessTokenKey, token}, {kAccessSecretKey, secret}, {kAccessTimeKey, nowSeconds()}},
-            kTokenKey);
-        defaults->synchronize();
+        AccessPairStore::store(
+            platform::Json{{kAccessTokenKey, token}, {kAccessSecretKey, secret}, {kAccessTimeKey, nowSeconds()}});
       },
       nullptr);
 }
 
 platform::Value NetRestDoBaseModel::getAccessToken() {
   if (!accessTokenDic.isObject()) accessTokenDic = platform::Json::object();
-  return platform::UserDefaults::standard()->dictionaryForKey(kTokenKey);
+  return AccessPairStore::stored();
 }
 
 void NetRestDoBaseModel::setAccessTokenDicWithAccessToken(const std::string& token, const std::string& secret) {
@@ -376,11 +391,7 @@ void NetRestDoBaseModel::setAccessTokenDicWithAccessToken(const std::string& tok
   accessTokenDic = std::move(record);
 }
 
-void NetRestDoBaseModel::saveAccessToken() {
-  auto defaults = platform::UserDefaults::standard();
-  defaults->setObject(accessTokenDic, kTokenKey);
-  defaults->synchronize();
-}
+void NetRestDoBaseModel::saveAccessToken() { AccessPairStore::store(accessTokenDic); }
 
 void NetRestDoBaseModel::cleanAccesstoken() {
   accessTokenDic = platform::Json{{kAccessTokenKey, ""}, {kAccessSecretKey, ""}, {kAccessTimeKey, 0}};
@@ -388,7 +399,7 @@ void NetRestDoBaseModel::cleanAccesstoken() {
 
 // ---- the reply cache
 
-bool NetRestDoBaseModel::serveFromCache() {
+bool NetRestDoBaseModel::serveFromCache(const std::shared_ptr<void>& inFlight) {
   const auto path = HandleHelp::getFullCachePathFromIdentifier(cacheIdentifier);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) || HandleHelp::isOutTimeFromIdentifier(cacheIdentifier, kCacheLifetime))
@@ -401,7 +412,7 @@ bool NetRestDoBaseModel::serveFromCache() {
   // Delivered on a later turn, as every reply is: the caller registers after starting.
   auto self = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
   const auto serial = runSerial_;
-  platform::RunLoop::main().post([self, serial, reply = platform::Value(std::move(*cached))] {
+  platform::RunLoop::main().post([self, serial, inFlight, reply = platform::Value(std::move(*cached))] {
     if (self->runSerial_ != serial) return;
     self->downFinishConfigDataWith(reply);
     self->removeFromRegistry();

@@ -104,13 +104,15 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
 
  private:
   void begin(const platform::Value& pamaInfo, CallBack success, CallBack failure, bool quiet);
-  void send(const platform::Value& pamaInfo, const std::string& token, const std::string& secret, bool quiet);
+  void send(const platform::Value& pamaInfo, const std::string& token, const std::string& secret, bool quiet,
+            std::shared_ptr<void> inFlight);
+  std::shared_ptr<void> dropCallBacksWhenAbandoned();
   void replyArrived(const platform::Value& reply);
   void quietReplyArrived(const platform::Value& reply);
   void transportFailed(const std::shared_ptr<NetError>& error, bool quiet);
   void tokenFailed(const std::shared_ptr<NetError>& error, bool quiet);
   void renewAccessTokenAfterRefusal(unsigned long retryCount);
-  bool serveFromCache();
+  bool serveFromCache(const std::shared_ptr<void>& inFlight);
   void writeCache(const platform::Value& reply);
   void removeFromRegistry();
   void showProgress();
@@ -120,6 +122,7 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
 
   CallBack success_;
   CallBack failure_;
+  const void* run_ = nullptr;  // the current start's token (dropCallBacksWhenAbandoned)
   std::weak_ptr<ui::ProgressOverlay> overlay_;  // the one this request put on `view`
 };
 

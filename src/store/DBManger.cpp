@@ -13,7 +13,6 @@
 #include "platform/sql/DatabaseQueue.h"
 #include "store/DBMangerFrame.h"
 #include "store/SettingProfileManager.h"
-#include "store/UnreadableFile.h"
 
 namespace vorn {
 
@@ -188,7 +187,7 @@ DBManger::DBManger() : db_Path(getDBPath()) {
   // aside (kept, not deleted) and a fresh file starts.
   if (const auto fault = faultOf(db_Path)) {
     dbframe::closeFile(db_Path);
-    const auto aside = setAsideUnreadableFile(db_Path);
+    const auto aside = platform::setAsideUnreadable(db_Path);
     platform::logError("the local database VornDB.db " + *fault + ": " +
                        (aside ? "set aside as " + aside->filename().string() + ", a new one started"
                               : std::string("it could not be set aside")));

@@ -1,8 +1,8 @@
 #include "store/PersistentStoreStack.h"
 
+#include "platform/core/Home.h"
 #include "platform/data/StoreCoordinator.h"
 #include "store/StoreModelFile.h"
-#include "store/UnreadableFile.h"
 
 namespace vorn {
 
@@ -22,7 +22,7 @@ PersistentStoreStack::PersistentStoreStack(const std::filesystem::path& modelURL
   // (another model's store, or not a store) is set aside, so that messages can be stored again.
   if (storeError && (storeError->code == platform::data::ErrorCode::modelMismatch ||
                      storeError->code == platform::data::ErrorCode::storeOpenFailed)) {
-    if ((setAsidePath = setAsideUnreadableFile(DBURL))) storeError = coordinator->addStore(DBURL);
+    if ((setAsidePath = platform::setAsideUnreadable(DBURL))) storeError = coordinator->addStore(DBURL);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "store/SettingProfileManager.h"
 
 #include <set>
+#include <string_view>
 
 #include "foundation/StringMD5.h"
 #include "foundation/records/RecordLists.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Keychain.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/crypto/Crypto.h"
 
 namespace vorn {
 
@@ -32,6 +34,53 @@ constexpr long long kDefaultChannelId = 2;
 
 std::string gesturePassWordItem(const std::string& uid) { return "GesturePassWord" + MD5Encryption(uid); }
 
+// A gesture pattern is kept as "pbkdf2-sha256$<iterations>$<salt>$<hash>" (Base64 salt and hash).
+constexpr std::string_view kHashScheme = "pbkdf2-sha256";
+constexpr unsigned kHashIterations = 20000;
+constexpr std::size_t kSaltLength = 16, kHashLength = 32;
+
+bool isPatternHash(const std::string& text) { return text.rfind(std::string(kHashScheme) + "$", 0) == 0; }
+
+std::optional<std::string> hashPattern(const std::string& pattern) {
+  const auto salt = platform::crypto::randomBytes(kSaltLength);
+  if (!salt) return std::nullopt;
+  const auto hash = platform::crypto::pbkdf2Sha256(pattern, *salt, kHashIterations, kHashLength);
+  if (!hash) return std::nullopt;
+  return std::string(kHashScheme) + "$" + std::to_string(kHashIterations) + "$" + platform::crypto::base64Encode(*salt) +
+         "$" + platform::crypto::base64Encode(*hash);
+}
+
+bool patternMatches(const std::string& pattern, const std::string& stored) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0;;) {
+    const auto bar = stored.find('$', at);
+    parts.push_back(stored.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  if (parts.size() != 4 || parts[0] != kHashScheme) return false;
+  unsigned iterations = 0;
+  for (char c : parts[1]) {
+    if (c < '0' || c > '9' || iterations > 10'000'000) return false;
+    iterations = iterations * 10 + static_cast<unsigned>(c - '0');
+  }
+  const auto salt = platform::crypto::base64Decode(parts[2]);
+  const auto hash = platform::crypto::base64Decode(parts[3]);
+  if (!salt || !hash || hash->empty()) return false;
+  const auto candidate = platform::crypto::pbkdf2Sha256(pattern, *salt, iterations, hash->size());
+  return candidate && platform::crypto::equalInConstantTime(*candidate, *hash);
+}
+
+// The keychain's record of the user's pattern; one an earlier build kept in the clear is hashed
+// and written back on the way.
+std::string storedPatternHash(const std::string& uid) {
+  std::string stored = platform::Keychain::get(gesturePassWordItem(uid));
+  if (stored.empty() || isPatternHash(stored)) return stored;
+  auto hashed = hashPattern(stored);
+  if (!hashed || !platform::Keychain::save(gesturePassWordItem(uid), *hashed)) return "";
+  return *hashed;
+}
+
 // Moves the password of a list into the keychain and blanks it in the list. A list without the
 // key leaves the keychain as it is; an empty password removes the item. False when the keychain
 // could not be changed (the list must then not be written).
@@ -41,8 +90,11 @@ bool keepPassWordInKeychain(Json& profile, const std::string& uid) {
   auto passWord = set->find(kGesturePassWord);
   if (passWord == set->end()) return true;
   const std::string text = Value(*passWord).stringValue();
+  std::optional<std::string> record = text;
+  if (!text.empty() && !isPatternHash(text)) record = hashPattern(text);
+  if (!record) return false;
   const bool kept = text.empty() ? platform::Keychain::remove(gesturePassWordItem(uid))
-                                 : platform::Keychain::save(gesturePassWordItem(uid), text);
+                                 : platform::Keychain::save(gesturePassWordItem(uid), *record);
   if (!kept) return false;
   *passWord = "";
   return true;
@@ -60,7 +112,7 @@ bool writeProfile(const Value& profile, const std::string& uid, bool atomically)
 // the keychain on the way.
 Value readStoredProfile(const std::string& uid) {
   const auto path = SettingProfileManager::getSettingProfilePathWith(uid);
-  Value profile = PropertyList::read(path);
+  Value profile = PropertyList::readStored(path);
   if (!profile.isObject()) return Value();
   const Value clearText = profile[kGestureSet][kGesturePassWord];
   if (clearText.isString() && !clearText.stringValue().empty()) writeProfile(profile, uid, true);
@@ -118,7 +170,7 @@ std::filesystem::path SettingProfileManager::getSettingProfilePathWith(const std
 Value SettingProfileManager::getSettingProfileWithUid(const std::string& uid) {
   Value profile = readStoredProfile(uid);
   if (profile.isNil()) return profile;
-  const std::string passWord = platform::Keychain::get(gesturePassWordItem(uid));
+  const std::string passWord = storedPatternHash(uid);
   if (!passWord.empty()) profile = withGestureSetChanged(std::move(profile), kGesturePassWord, passWord);
   return profile;
 }
@@ -147,6 +199,11 @@ bool SettingProfileManager::setIsGesturePassWordOnWith(bool isOn, const std::str
 
 std::optional<std::string> SettingProfileManager::getGesturePassWordWith(const std::string& uid) {
   return getSettingProfileWithUid(uid)[kGestureSet][kGesturePassWord].string();
+}
+
+bool SettingProfileManager::isGesturePassWord(const std::string& passWord, const std::string& uid) {
+  const auto stored = getGesturePassWordWith(uid);
+  return stored && !stored->empty() && !passWord.empty() && patternMatches(passWord, *stored);
 }
 
 bool SettingProfileManager::saveGesturePassWord(const std::string& passWord, const std::string& WithUid) {
@@ -193,7 +250,7 @@ std::filesystem::path SettingProfileManager::getNewsItemsPathWithFileName(const 
 }
 
 std::optional<AllNewsItems> SettingProfileManager::getAllNewsItems() {
-  const Value stored = PropertyList::read(getNewsItemsPathWithFileName(kAllNewsFile));
+  const Value stored = PropertyList::readStored(getNewsItemsPathWithFileName(kAllNewsFile));
   AllNewsItems result;
   if (!stored.isObject()) {
     result.version = "0";
@@ -209,7 +266,7 @@ std::optional<AllNewsItems> SettingProfileManager::getAllNewsItems() {
 
 Value SettingProfileManager::getSelectedNewsItems() {
   const auto path = getNewsItemsPathWithFileName(kSelectedNewsFile);
-  Value stored = PropertyList::read(path);
+  Value stored = PropertyList::readStored(path);
   if (stored.isObject()) return stored;
   Value chosen(Json{{std::to_string(kDefaultChannelId), kDefaultChannelId}});
   PropertyList::write(chosen, path, true);
@@ -217,7 +274,7 @@ Value SettingProfileManager::getSelectedNewsItems() {
 }
 
 void SettingProfileManager::setNewsItemsWithVersion(const std::string& version, const Value& ItemArr) {
-  const Value stored = PropertyList::read(getNewsItemsPathWithFileName(kAllNewsFile));
+  const Value stored = PropertyList::readStored(getNewsItemsPathWithFileName(kAllNewsFile));
   std::set<long long> storedIds;
   const bool hasStoredList = stored.isObject();
   const Value storedItems = stored["allItems"];
@@ -246,7 +303,7 @@ void SettingProfileManager::setNewsItemsWithVersion(const std::string& version, 
   }
   if (anyNew) setNewsItemsWarn(true);
 
-  const Value chosen = PropertyList::read(getNewsItemsPathWithFileName(kSelectedNewsFile));
+  const Value chosen = PropertyList::readStored(getNewsItemsPathWithFileName(kSelectedNewsFile));
   Json keptChoice = Json::object();
   if (chosen.isObject()) {
     for (const auto& [key, chosenId] : chosen.json().items()) {
@@ -267,7 +324,7 @@ void SettingProfileManager::setNewsItemsWithVersion(const std::string& version, 
 
 void SettingProfileManager::setAllNewsItemsStatusIsOldItem() {
   const auto path = getNewsItemsPathWithFileName(kAllNewsFile);
-  Value stored = PropertyList::read(path);
+  Value stored = PropertyList::readStored(path);
   if (!stored.isObject()) return;
   Json& dict = stored.mutableJson();
   if (dict.contains("allItems") && dict["allItems"].is_array()) {

@@ -26,9 +26,10 @@ struct AllNewsItems {
 //
 // The settings list is a property list in Documents, "SettingProfile<MD5 of the user id>.plist",
 // seeded from the bundle's "SettingProfile.plist". The gesture password is the one secret in
-// it: it is kept in the keychain (one item per user), and the file holds an empty text in its
-// place. The lists read here have the password filled back in, so a list read, changed and
-// written keeps it.
+// it: only a salted hash of it is kept, in the keychain (one item per user), and the file holds
+// an empty text in its place. The lists read here have the hash filled back in, so a list read,
+// changed and written keeps it; a pattern written in its place is hashed on the way. A pattern
+// an earlier build kept in the clear (in the list or the keychain) is hashed when first read.
 class SettingProfileManager {
  public:
   // Creates the user's settings list from the seed when it does not exist yet.
@@ -45,7 +46,10 @@ class SettingProfileManager {
   static bool getIsGesturePassWordOnWithUserId(const std::string& userId);
   // False, and nothing written, when the user has no settings list.
   static bool setIsGesturePassWordOnWith(bool isOn, const std::string& WithUserUid);
+  // The stored hash of the gesture password ("" or none when there is none); never the pattern.
   static std::optional<std::string> getGesturePassWordWith(const std::string& uid);
+  // True when the pattern is the user's gesture password.
+  static bool isGesturePassWord(const std::string& passWord, const std::string& uid);
   // False, and nothing written, when the user has no settings list.
   static bool saveGesturePassWord(const std::string& passWord, const std::string& WithUid);
 

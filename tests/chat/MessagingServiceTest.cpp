@@ -1,6 +1,7 @@
 // The instant-messaging client against the local marketplace's messaging service: what the
 // chat relies on of both.
 #include <filesystem>
+#include <limits>
 
 #include "ChatTest.h"
 #include "platform/core/Home.h"
@@ -99,6 +100,17 @@ TEST_F(MessagingServiceTest, MessagesThatWaitedAreHandedOverOnceBeforeTheLoginEn
   listener->events.clear();
   ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
   EXPECT_EQ(listener->events, (std::vector<std::string>{"login done"})) << "handed over once";
+}
+
+TEST_F(MessagingServiceTest, ATimeNoWholeNumberHoldsIsHeldToTheLargestOne) {
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    sim::chat::say(state, kAgent, kAccount, "远", stamp(), 0);
+    state.collection("chatservice")["messages"].back()["timestamp"] = 1e300;
+  });
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"offline 远", "login done"}));
+  EXPECT_EQ(messaging()->conversationForChatter(kAgent)->latestMessage()->timestamp,
+            std::numeric_limits<long long>::max());
 }
 
 TEST_F(MessagingServiceTest, WhileLoggedInTheAgentsMessagesArriveAtTheNextAskingOnce) {

@@ -139,6 +139,34 @@ TEST_F(MessageDataModelTest, APushWithoutUserOrTimeBelongsToWhoeverIsLoggedInAnd
   EXPECT_EQ(MessageDataModel::tranformWithRemoteNotificationInfo(mine, kBuyer)["uid"].stringValue(), "10001");
 }
 
+TEST_F(MessageDataModelTest, ACategoryNoIntegerCanHoldIsRefusedWhereverItArrives) {
+  // A real beyond the 64-bit range (1e300 came in a push) has no integer to become.
+  struct Case {
+    Json category;
+    std::optional<long long> taken;
+  };
+  const Case cases[] = {{1e300, std::nullopt},  {-1e300, std::nullopt}, {9.3e18, std::nullopt},
+                        {-9.3e18, std::nullopt}, {2.0, 2},              {5.9, 5},
+                        {-0.5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category.dump());
+    Json payload = push(2);
+    payload["msgCategory"] = c.category;
+    Json polled = Json{{"Id", "p"}, {"Title", "t"}, {"Content", "c"}, {"Time", "2026/01/15 18:02:00"},
+                       {"Parmeters", {{"msgCategory", c.category}, {"updateTime", "2026/01/15 18:01:00"}}}};
+    const Value records[] = {MessageDataModel::tranformWithRemoteNotificationInfo(payload, kBuyer),
+                             MessageDataModel::tranformWithUserInfoDict(polled, kBuyer),
+                             MessageDataModel::tranformWithBoardCastDict(polled)};
+    for (const auto& record : records) {
+      if (!c.taken) {
+        EXPECT_TRUE(record.isNil());
+      } else {
+        EXPECT_EQ(record["msgCategory"].json(), *c.taken);
+      }
+    }
+  }
+}
+
 Json personal(int category) {
   return Json{{"Id", "p" + std::to_string(category)},
               {"Title", "标题"},

@@ -1,4 +1,8 @@
 #include "NetTest.h"
+#include "net/AccessPairStore.h"
+#include "platform/core/Home.h"
+#include "platform/core/Json.h"
+#include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
 
 namespace vorn::test {
@@ -48,14 +52,44 @@ TEST_F(AccessTokenTest, UnusableStoredRecordsLeadToAnExchange) {
       {"an array", platform::Json::array({1, 2})},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    marketplace->clearRequestLog();
-    platform::UserDefaults::standard()->setObject(c.stored, "tokenKey");
-    EXPECT_EQ(run(echo())->successes, 1);
-    EXPECT_EQ(received("request.do").size(), 1u);
-    EXPECT_EQ(received("access.do").size(), 1u);
-    EXPECT_TRUE(storedPair().isObject());
+    // Found in the keychain, or in the settings where an earlier build kept the pair.
+    for (bool inSettings : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (inSettings ? " in the settings" : " in the keychain"));
+      marketplace->clearRequestLog();
+      AccessPairStore::forget();
+      if (inSettings)
+        platform::UserDefaults::standard()->setObject(c.stored, "tokenKey");
+      else
+        platform::Keychain::save("tokenKey", c.stored.isString() ? c.stored.stringValue() : platform::jsonText(c.stored.json()));
+      EXPECT_EQ(run(echo())->successes, 1);
+      EXPECT_EQ(received("request.do").size(), 1u);
+      EXPECT_EQ(received("access.do").size(), 1u);
+      EXPECT_TRUE(storedPair().isObject());
+      EXPECT_TRUE(platform::UserDefaults::standard()->objectForKey("tokenKey").isNil());
+    }
   }
+}
+
+TEST_F(AccessTokenTest, APairKeptInTheSettingsByAnEarlierBuildMovesToTheKeychain) {
+  ASSERT_EQ(run(echo())->successes, 1);
+  const platform::Value pair = storedPair();
+  const std::string secret = pair["accessSecretKey"].stringValue();
+  ASSERT_FALSE(secret.empty());
+  // As an earlier build left it: in the settings file, in the clear.
+  ASSERT_TRUE(platform::Keychain::remove("tokenKey"));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(pair, "tokenKey");
+  defaults->synchronize();
+  marketplace->clearRequestLog();
+
+  EXPECT_EQ(run(echo())->successes, 1);
+  EXPECT_TRUE(received("request.do").empty()) << "the pair was still fresh";
+  EXPECT_EQ(received("rest.do").back().parameters.at("accessToken"), pair["accessTokenKey"].stringValue());
+  EXPECT_EQ(storedPair(), pair);
+  EXPECT_TRUE(defaults->objectForKey("tokenKey").isNil());
+  std::string settings;
+  ASSERT_TRUE(platform::readFile(defaults->file(), settings));
+  EXPECT_EQ(settings.find(secret), std::string::npos);
 }
 
 TEST_F(AccessTokenTest, TokenOperationsOnTheRequestObject) {
@@ -144,7 +178,7 @@ TEST_F(AccessTokenTest, PairAfterStatus63IsKeptWhenItsRequestIsGone) {
   };
   for (const auto& c : {Case{"the request let go", false}, Case{"the request kept", true}}) {
     SCOPED_TRACE(c.what);
-    platform::UserDefaults::standard()->removeObjectForKey("tokenKey");
+    AccessPairStore::forget();
     marketplace->clearRequestLog();
     EXPECT_EQ(run(echo())->successes, 1);
     marketplace->expireAccessTokens();
@@ -182,7 +216,7 @@ TEST_F(AccessTokenTest, ExchangeFailuresFailTheAskingRequest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::UserDefaults::standard()->removeObjectForKey("tokenKey");
+    AccessPairStore::forget();
     marketplace->clearRequestLog();
     fault(c.fault, c.key);
     auto request = echo();

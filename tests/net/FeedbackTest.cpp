@@ -66,7 +66,7 @@ TEST_F(FeedbackTest, FailureTextsInTheWarningBarForTwoSeconds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::UserDefaults::standard()->removeObjectForKey("tokenKey");
+    AccessPairStore::forget();
     fault(c.fault, c.key);
     auto request = NetRestDoBaseModel::create<NetEchoModel>();
     request->view = screen->view();

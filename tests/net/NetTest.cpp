@@ -1,5 +1,6 @@
 #include "NetTest.h"
 
+#include "net/AccessPairStore.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/UserDefaults.h"
 #include "support/LocalMarketplace.h"
@@ -18,7 +19,7 @@ const platform::PropertyTable& NetEchoModel::propertyTable() const {
 
 void RecordingObserver::receiveOpenAPIStatuSignal(const platform::Value& reply) {
   replies.push_back(reply);
-  if (reply["Status"].intValue() == 63) platform::UserDefaults::standard()->setString("", "tokenKey");
+  if (reply["Status"].intValue() == 63) AccessPairStore::forget();
 }
 
 void NetTest::SetUp() {
@@ -65,7 +66,7 @@ std::vector<sim::RequestRecord> NetTest::received(const std::string& endpoint, c
   return out;
 }
 
-platform::Value NetTest::storedPair() const { return platform::UserDefaults::standard()->objectForKey("tokenKey"); }
+platform::Value NetTest::storedPair() const { return AccessPairStore::stored(); }
 
 void NetTest::fault(sim::Fault fault, const std::string& key) { marketplace->setFault(key, std::move(fault)); }
 

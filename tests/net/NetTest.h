@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net/AccessPairStore.h"
 #include "net/NetRestDoBaseModel.h"
 #include "net/ReplyStatusObserver.h"
 #include "platform/core/Json.h"
@@ -65,7 +66,7 @@ class NetTest : public AppTest {
 
   // The requests the marketplace received at that endpoint (and, for rest.do, of that method).
   std::vector<sim::RequestRecord> received(const std::string& endpoint, const std::string& method = "") const;
-  // The stored access pair record ("tokenKey").
+  // The stored access pair record.
   platform::Value storedPair() const;
   // A forced reply for the echo method.
   void fault(sim::Fault fault, const std::string& key = "zamet.test.echo");

@@ -1,7 +1,9 @@
 #include "NetTest.h"
 #include "net/NetRequestManage.h"
 #include "net/ScreenRequests.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/core/NetworkInterfaces.h"
+#include "platform/core/Reset.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -119,6 +121,39 @@ TEST_F(RequestBaseTest, ReplyWithoutAReadableStatusIsAFailure) {
       }
     }
   }
+}
+
+TEST_F(RequestBaseTest, AReplyNestedTooDeepFailsAsAnUnreadableReplyDoes) {
+  // About 40 KB of arrays nested ten thousand deep, from rest.do or from the token exchange.
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += "[1,";
+  deep += "0" + std::string(10000, ']');
+  for (const char* endpoint : {"zamet.test.echo", "access.do"}) {
+    std::string seen[2];  // what each failure left: its error's text, status and message
+    for (const std::string& body : {std::string("not json"), deep}) {
+      SCOPED_TRACE(std::string(endpoint) + (body == deep ? ", nested" : ", not JSON"));
+      AccessPairStore::forget();
+      marketplace->clearFaults();
+      sim::Fault reply;
+      reply.body = body;
+      fault(reply, endpoint);
+      auto request = NetRestDoBaseModel::create<NetEchoModel>();
+      const auto outcome = run(request);
+      EXPECT_EQ(outcome->successes, 0);
+      EXPECT_EQ(outcome->failures, 1);
+      const auto& error = request->error;
+      if (std::string(endpoint) != "access.do") {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->NetError, "reply is not JSON");
+      }
+      seen[body == deep] = error ? error->NetError.value_or("") + "|" + std::to_string(error->netStatusCode) + "|" +
+                                       error->failReason().value_or("")
+                                 : "no error";
+    }
+    EXPECT_EQ(seen[0], seen[1]) << "the same failure as any reply that does not read";
+  }
+  marketplace->clearFaults();
+  EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
 }
 
 TEST_F(RequestBaseTest, Status21StoresTheDeviceAddressBeforeTheFailureCallback) {
@@ -293,6 +328,35 @@ TEST_F(RequestBaseTest, ScreenThatGoesWhileTheTokenIsOnItsWay) {
   auto sent = received("rest.do");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].parameters.at("paraInfo"), R"({"who":"other"})");
+}
+
+// Callbacks that hold their own request (as screens' callbacks do) keep it alive while it runs;
+// once its token wait or its transfer is dropped unanswered (the client goes), it is let go.
+TEST_F(RequestBaseTest, ARequestItsCallbacksHoldIsLetGoWhenItsRunIsAbandoned) {
+  const std::string base = platform::DeploySettings::shared()->string("server.baseAddress");
+  for (const bool paired : {false, true}) {
+    SCOPED_TRACE(paired ? "waiting for the reply" : "waiting for the access pair");
+    platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+    if (paired) warmUp();
+    sim::Fault slow;
+    slow.delay = 0.5;
+    slow.times = 1;
+    const std::string endpoint = paired ? "rest.do" : "request.do";
+    fault(slow, paired ? "zamet.test.echo" : "request.do");
+    const std::size_t before = received(endpoint).size();
+    auto request = NetRestDoBaseModel::create<NetEchoModel>();
+    int calls = 0;
+    request->modelLoadInfoWithPamaInfo(platform::Value(), [request, &calls] { ++calls; },
+                                       [request, &calls] { ++calls; });
+    std::weak_ptr<NetEchoModel> held = request;
+    request.reset();
+    ASSERT_TRUE(runUntil([&] { return received(endpoint).size() > before; }));
+    EXPECT_FALSE(held.expired());
+    platform::resetAll();
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(calls, 0);
+    marketplace->clearFaults();
+  }
 }
 
 // The shared start: registered under the screen after the start (so a second start while the

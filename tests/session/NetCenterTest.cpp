@@ -60,6 +60,9 @@ TEST_F(NetCenterTest, ALoginIsHeldAnnouncedStoredAndOpensThePersonalWindow) {
 TEST_F(NetCenterTest, ARestartRestoresTheLoginAndAnnouncesItOnce) {
   const std::string token = logIn("10001");
   clock().advance(3600);
+  // The hour's own validations end before the restart, so that only the restart's are counted.
+  ASSERT_TRUE(settle());
+  marketplace->clearRequestLog();
   relaunch();
 
   SessionNotifications notes;

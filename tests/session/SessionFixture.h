@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net/AccessPairStore.h"
 #include "net/ReplyStatusObserver.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
@@ -30,7 +31,7 @@ class CoordinatorStandIn : public ReplyStatusObserver {
   void receiveOpenAPIStatuSignal(const platform::Value& reply) override {
     replies.push_back(reply);
     const long long status = reply["Status"].intValue();
-    if (status == 63) platform::UserDefaults::standard()->setString("", "tokenKey");
+    if (status == 63) AccessPairStore::forget();
     if (status == 50) {
       NetCenter::defaultCenter()->LoginOut();
       ++loginPresented;

@@ -13,6 +13,7 @@
 namespace {
 
 using platform::Json;
+using platform::Keychain;
 using platform::PropertyList;
 using platform::Value;
 using vorn::SettingProfileManager;
@@ -28,6 +29,7 @@ class SettingProfileManagerTest : public vorn::test::StoreTest {
   static Value storedList(const std::string& uid) {
     return PropertyList::read(SettingProfileManager::getSettingProfilePathWith(uid));
   }
+  static std::string gestureItem(const std::string& uid) { return "GesturePassWord" + vorn::MD5Encryption(uid); }
   static std::filesystem::path newsFile(const std::string& name) {
     return platform::Home::documents() / (name + ".plist");
   }
@@ -74,35 +76,59 @@ TEST_F(SettingProfileManagerTest, AUserWithoutAListHasNoGestureSettingsAndGetsNo
   EXPECT_FALSE(SettingProfileManager::writeSettingProFileWithSettingProfile(Value(), "nobody"));
 }
 
-TEST_F(SettingProfileManagerTest, TheGesturePasswordNeverReachesTheFile) {
+TEST_F(SettingProfileManagerTest, TheGesturePasswordIsKeptOnlyAsASaltedHash) {
   SettingProfileManager::createSettingProfileWithUserId("alice");
   const std::string pattern = "0,3,6,7,8";
   ASSERT_TRUE(SettingProfileManager::saveGesturePassWord(pattern, "alice"));
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), pattern);
+  const std::string hash = SettingProfileManager::getGesturePassWordWith("alice").value_or("");
+  EXPECT_EQ(hash.rfind("pbkdf2-sha256$", 0), 0u) << hash;
+  EXPECT_EQ(hash.find(pattern), std::string::npos);
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord(pattern, "alice"));
+  for (const char* other : {"0,3,6,7", "0,3,6,7,8,5", "", "8,7,6,3,0"}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(SettingProfileManager::isGesturePassWord(other, "alice"));
+  }
+  EXPECT_EQ(Keychain::get(gestureItem("alice")), hash);
   EXPECT_EQ(bytesOf(SettingProfileManager::getSettingProfilePathWith("alice")).find(pattern), std::string::npos);
   EXPECT_EQ(storedList("alice")["gestureSet"]["gesturePassWordStr"].stringValue(), "");
+  // Salted: the same pattern saved again is kept as another hash.
+  ASSERT_TRUE(SettingProfileManager::saveGesturePassWord(pattern, "alice"));
+  EXPECT_NE(SettingProfileManager::getGesturePassWordWith("alice"), hash);
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord(pattern, "alice"));
 
-  // A list read, changed and written keeps the password.
+  // A list read, changed and written keeps the password (its hash is not hashed again).
   Value list = SettingProfileManager::getSettingProfileWithUid("alice");
-  EXPECT_EQ(list["gestureSet"]["gesturePassWordStr"].stringValue(), pattern);
+  EXPECT_EQ(list["gestureSet"]["gesturePassWordStr"].stringValue(),
+            SettingProfileManager::getGesturePassWordWith("alice"));
   list.mutableJson()["another"] = "setting";
   ASSERT_TRUE(SettingProfileManager::writeSettingProFileWithSettingProfile(list, "alice"));
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), pattern);
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord(pattern, "alice"));
   EXPECT_EQ(bytesOf(SettingProfileManager::getSettingProfilePathWith("alice")).find(pattern), std::string::npos);
   EXPECT_FALSE(SettingProfileManager::getGesturePassWordWith("bob"));
+  EXPECT_FALSE(SettingProfileManager::isGesturePassWord(pattern, "bob"));
 
   // Clearing the password clears it.
   ASSERT_TRUE(SettingProfileManager::saveGesturePassWord("", "alice"));
   EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), "");
+  EXPECT_FALSE(SettingProfileManager::isGesturePassWord(pattern, "alice"));
 }
 
-TEST_F(SettingProfileManagerTest, APasswordLeftInTheClearMovesToTheKeychain) {
+TEST_F(SettingProfileManagerTest, APasswordLeftInTheClearIsHashedWhenFirstRead) {
+  // In the list, as the earliest builds kept it.
   const auto path = SettingProfileManager::getSettingProfilePathWith("alice");
   ASSERT_TRUE(PropertyList::write(
       Value(Json{{"gestureSet", {{"isGesturePassWordOn", true}, {"gesturePassWordStr", "1,4,7"}}}}), path));
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), "1,4,7");
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord("1,4,7", "alice"));
   EXPECT_EQ(bytesOf(path).find("1,4,7"), std::string::npos);
+  EXPECT_EQ(Keychain::get(gestureItem("alice")).find("1,4,7"), std::string::npos);
   EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId("alice"));
+
+  // In the keychain, as the last build kept it.
+  SettingProfileManager::createSettingProfileWithUserId("bob");
+  ASSERT_TRUE(Keychain::save(gestureItem("bob"), "2,5,8"));
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord("2,5,8", "bob"));
+  EXPECT_EQ(Keychain::get(gestureItem("bob")).rfind("pbkdf2-sha256$", 0), 0u);
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord("2,5,8", "bob"));
 }
 
 TEST_F(SettingProfileManagerTest, ANewListStartsWithoutAPasswordLeftInTheKeychain) {
@@ -130,7 +156,7 @@ TEST_F(SettingProfileManagerTest, ASeedWithoutGestureSettingsStillTakesTheGestur
   EXPECT_TRUE(SettingProfileManager::setIsGesturePassWordOnWith(true, "alice"));
   EXPECT_TRUE(SettingProfileManager::saveGesturePassWord("3,4,5", "alice"));
   EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId("alice"));
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith("alice"), "3,4,5");
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord("3,4,5", "alice"));
   EXPECT_EQ(storedList("alice")["otherSetting"].intValue(), 1);  // carried along
   platform::Bundle::setResourcesPath({});
 }

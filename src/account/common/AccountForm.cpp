@@ -2,6 +2,7 @@
 
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -51,7 +52,8 @@ long long resultNo(const platform::Value& value) {
   if (value.isInteger()) return value.intValue();
   if (value.isNumber()) {
     const double number = value.doubleValue();
-    return number == static_cast<double>(static_cast<long long>(number)) ? static_cast<long long>(number) : kNoResult;
+    const auto whole = platform::wholeNumber(number);
+    return whole && static_cast<double>(*whole) == number ? *whole : kNoResult;
   }
   const auto text = value.string();
   if (!text || text->empty()) return kNoResult;

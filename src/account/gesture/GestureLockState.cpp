@@ -39,6 +39,11 @@ std::string storedPattern() {
   return SettingProfileManager::getGesturePassWordWith(uid).value_or("");
 }
 
+bool matchesStoredPattern(const std::string& pattern) {
+  const std::string uid = loginUid();
+  return !uid.empty() && SettingProfileManager::isGesturePassWord(pattern, uid);
+}
+
 long long storedCounter(const char* keyFormat) {
   return platform::UserDefaults::standard()->integerForKey(keyFor(keyFormat));
 }

@@ -29,8 +29,10 @@ inline constexpr const char* kSetErrorTimeCount = "gestureSetErrorTimeCount%@";
 
 // The logged-in user's id ("" when nobody is logged in).
 std::string loginUid();
-// The user's stored pattern ("" when none or nobody is logged in).
+// The stored hash of the user's pattern ("" when none or nobody is logged in).
 std::string storedPattern();
+// True when the pattern is the logged-in user's.
+bool matchesStoredPattern(const std::string& pattern);
 // The integer stored under the key format filled with the logged-in user's id.
 long long storedCounter(const char* keyFormat);
 void storeCounter(const char* keyFormat, long long value);

@@ -127,7 +127,7 @@ void MeGusturePassWordLoginController::gesturePassWordInputFinished(const std::s
     checkPassWordStatus();
     return;
   }
-  if (passWord == stored) {
+  if (matchesStoredPattern(passWord)) {
     showLabel->setText("验证成功!");
     showLabel->setTextColor(ui::Color::greenColor());
     storeCounter(kInputErrorCount, 0);

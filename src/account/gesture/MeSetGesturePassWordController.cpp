@@ -112,7 +112,7 @@ void MeSetGesturePassWordController::ResetPassWord(const std::string& passWord) 
     return;
   }
   const std::string stored = storedPattern();
-  if (!stored.empty() && passWord == stored) {
+  if (!stored.empty() && matchesStoredPattern(passWord)) {
     errorCount = 0;
     isValidatedOldPassWord = true;
     messageLabel->setText("验证成功!");

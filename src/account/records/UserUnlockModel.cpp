@@ -7,6 +7,7 @@
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/Json.h"
 #include "platform/ui/Utf16.h"
 
 namespace vorn {
@@ -27,9 +28,9 @@ const platform::PropertyTable& UserUnlockModel::staticPropertyTable() {
 }
 
 void UserUnlockModel::configUnlockModelWithMessageDataModel(const MessageDataModel& message) {
-  nlohmann::json parameters = nlohmann::json::parse(message.parmeters().value_or(""), nullptr, false);
-  if (parameters.is_discarded() || !parameters.is_object()) parameters = nlohmann::json::object();
-  const platform::Value dict(parameters);
+  auto parameters = platform::parseJson(message.parmeters().value_or(""));
+  if (!parameters || !parameters->is_object()) parameters = platform::Json::object();
+  const platform::Value dict(std::move(*parameters));
   const auto field = [&](const char* key) {
     const platform::Value value = dict[key];
     return value.isNull() ? platform::Value() : value;

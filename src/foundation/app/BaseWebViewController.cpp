@@ -123,7 +123,8 @@ void BaseWebViewController::UIConfig() {
 
 void BaseWebViewController::checkTempCode() {
   auto user = loggedInUser();
-  if (code.empty() || !user) {
+  // The login ticket goes only to the marketplace's own pages, whatever address a layout names.
+  if (code.empty() || !user || !AppLinks::isMarketplacePage(url)) {
     loadWebViewWithUrl(url);
     return;
   }
@@ -146,7 +147,7 @@ void BaseWebViewController::loadWebViewWithUrl(const std::string& address) {
 
 void BaseWebViewController::loadUserTempIdentity() {
   auto user = loggedInUser();
-  if (!user) return;
+  if (!user || !AppLinks::isMarketplacePage(url)) return;
   auto request = NetRestDoBaseModel::create<NetUserTempIdentity>();
   request->view = view();
   request->ReTryCount = 3;

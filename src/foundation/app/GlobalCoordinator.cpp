@@ -6,12 +6,12 @@
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/kit/UIKitRequestDisplay.h"
+#include "net/AccessPairStore.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Date.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -57,10 +57,7 @@ std::shared_ptr<ui::ViewController> GlobalCoordinator::presentingController() co
 void GlobalCoordinator::receiveOpenAPIStatuSignal(const platform::Value& reply) {
   const long long status = reply["Status"].intValue();
   if (status == 63) {
-    // The next request fetches a new access token.
-    auto defaults = platform::UserDefaults::standard();
-    defaults->setString("", "tokenKey");
-    defaults->synchronize();
+    AccessPairStore::forget();  // the next request fetches a new access token
     return;
   }
   if (status != 50) return;

@@ -89,9 +89,9 @@ class GlobalCoordinator : public ReplyStatusObserver,
   // top of the key window.
   std::shared_ptr<ui::ViewController> presentingController() const;
 
-  // Every loud reply: Status 63 blanks "tokenKey"; Status 50, unless the login screen is
-  // current, shows the relogin alert for "FeedBackResult", logs out and presents the login
-  // screen.
+  // Every loud reply: Status 63 blanks the stored access pair; Status 50, unless the login
+  // screen is current, shows the relogin alert for "FeedBackResult", logs out and presents the
+  // login screen.
   void receiveOpenAPIStatuSignal(const platform::Value& reply) override;
   // The relogin alert: "为保障帐号安全，请重新登录" for -1, -2, -3, "手机被解绑，请重新登录" for
   // -4, none otherwise; never two at once.

@@ -45,7 +45,8 @@ class MeInfoScoreCountView : public ui::View {
   double cornerRidusHeight = 12;
   double borderWidth = 1;
   ui::Color borderColor = ui::Color::rgb255(255, 255, 255);
-  std::shared_ptr<MeInfoScoreJumpToDelegate> scoreDelegate;
+  // Weak: the delegate is the screen that holds this view.
+  std::weak_ptr<MeInfoScoreJumpToDelegate> scoreDelegate;
 };
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include "messages/records/MessageTimes.h"
 #include "platform/core/Json.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/PropertyList.h"
 
 namespace vorn {
@@ -25,11 +26,7 @@ const Json* member(const Json& object, const char* key) {
 std::optional<long long> categoryOf(const Json* value) {
   if (!value) return std::nullopt;
   if (value->is_number_integer()) return value->get<long long>();
-  if (value->is_number_float()) {
-    const double number = value->get<double>();
-    if (!std::isfinite(number)) return std::nullopt;
-    return static_cast<long long>(number);
-  }
+  if (value->is_number_float()) return platform::wholeNumber(value->get<double>());
   if (value->is_string()) return platform::Value(*value).intValue();
   return std::nullopt;
 }

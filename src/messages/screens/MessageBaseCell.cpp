@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/DateFormatter.h"
+#include "platform/core/Numbers.h"
 
 namespace vorn {
 
@@ -34,7 +35,7 @@ std::string MessageBaseCell::textOf(const platform::Json& value) {
 
 long long MessageBaseCell::integerOf(const platform::Json& value) {
   if (value.is_number_integer()) return value.get<long long>();
-  if (value.is_number()) return static_cast<long long>(value.get<double>());
+  if (value.is_number()) return platform::clampedWholeNumber(value.get<double>());
   if (value.is_string()) return std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
   return 0;
 }

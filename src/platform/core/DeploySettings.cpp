@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Bundle.h"
+#include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 
 namespace platform {
@@ -12,9 +13,9 @@ std::shared_ptr<DeploySettings> DeploySettings::shared() { return sharedInstance
 DeploySettings::DeploySettings() : settings_(nlohmann::json::object()) {
   auto bytes = Bundle::main()->contentsOfResource("deploy", "json");
   if (!bytes) return;
-  auto j = nlohmann::json::parse(*bytes, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return;
-  settings_ = Value(std::move(j));
+  auto j = parseJson(*bytes);
+  if (!j || !j->is_object()) return;
+  settings_ = Value(std::move(*j));
   loaded_ = true;
 }
 

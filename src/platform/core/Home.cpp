@@ -1,6 +1,7 @@
 #include "platform/core/Home.h"
 
 #include <atomic>
+#include <cmath>
 #include <cerrno>
 #include <fstream>
 #include <mutex>
@@ -10,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/core/Date.h"
 
 namespace platform {
 
@@ -70,6 +73,28 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
   }
   if (!ok) std::filesystem::remove(temp, ec);
   return ok;
+}
+
+std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  const auto stamp = std::to_string(static_cast<long long>(std::floor(Date::now().timeIntervalSince1970())));
+  std::filesystem::path aside = file;
+  aside += ".unreadable-" + stamp;
+  // An earlier file set aside in the same second keeps its place.
+  for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+    aside = file;
+    aside += ".unreadable-" + stamp + "-" + std::to_string(n);
+  }
+  std::filesystem::rename(file, aside, ec);
+  if (ec) return std::nullopt;
+  for (const char* companion : {"-journal", "-wal", "-shm"}) {
+    std::filesystem::path from = file, to = aside;
+    from += companion;
+    to += companion;
+    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+  }
+  return aside;
 }
 
 bool readFile(const std::filesystem::path& path, std::string& bytes) {

@@ -1,10 +1,12 @@
 #include "platform/core/Json.h"
 
+#include "platform/core/JsonReader.h"
+
 namespace platform {
 
 std::optional<Json> parseJson(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) return std::nullopt;
+  Json j;
+  if (!BoundedJsonReader::read(text, j, false)) return std::nullopt;
   return j;
 }
 

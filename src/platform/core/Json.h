@@ -13,7 +13,8 @@ namespace platform {
 
 using Json = nlohmann::json;
 
-// Parses JSON text without throwing: none when the text is not JSON.
+// Parses JSON text without throwing: none when the text is not JSON, or nests arrays and
+// objects more than 512 deep (no reply or file of the app comes near; deeper is hostile).
 std::optional<Json> parseJson(std::string_view text);
 
 // JSON text of a value, never throwing: invalid UTF-8 inside texts becomes U+FFFD. Keys come

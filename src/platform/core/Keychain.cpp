@@ -1,52 +1,135 @@
 #include "platform/core/Keychain.h"
 
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include "platform/core/Home.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/core/Text.h"
+#include "platform/crypto/Crypto.h"
 
 namespace platform {
 
 namespace {
+
 constexpr int kOwnerOnly = 0600;
+constexpr std::size_t kKeyLength = 32;
+constexpr std::string_view kMagic = "VKC1";  // the items file's format, bound to its cipher text too
 
-nlohmann::json load() {
-  std::string bytes;
-  if (!readFile(Keychain::storePath(), bytes)) return nlohmann::json::object();
-  auto j = nlohmann::json::parse(bytes, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return nlohmann::json::object();
-  return j;
-}
+std::filesystem::path folder() { return Home::library() / "Keychain"; }
+std::filesystem::path clearTextPath() { return folder() / "keychain.json"; }
 
-bool store(const nlohmann::json& items) {
-  const auto dir = Keychain::storePath().parent_path();
+bool makeFolder() {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
-  return writeFileAtomically(Keychain::storePath(),
-                             items.dump(1, '\t', false, nlohmann::json::error_handler_t::replace), kOwnerOnly);
+  std::filesystem::create_directories(folder(), ec);
+  std::filesystem::permissions(folder(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                               ec);
+  return !ec;
 }
+
+std::optional<std::string> readKey() {
+  std::string key;
+  if (!readFile(Keychain::keyPath(), key) || key.size() != kKeyLength) return std::nullopt;
+  return key;
+}
+
+// The device key, made when there is none yet. Created exclusively, so that a second maker
+// reads the first one's key rather than replacing it.
+std::optional<std::string> deviceKey() {
+  if (auto key = readKey()) return key;
+  if (!makeFolder()) return std::nullopt;
+  auto fresh = crypto::randomBytes(kKeyLength);
+  if (!fresh) return std::nullopt;
+  const int fd = ::open(Keychain::keyPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
+  if (fd < 0) return readKey();
+  bool ok = ::fchmod(fd, kOwnerOnly) == 0;  // the umask may only take bits away
+  ok = ok && ::write(fd, fresh->data(), fresh->size()) == static_cast<ssize_t>(kKeyLength) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(Keychain::keyPath(), ec);
+    return std::nullopt;
+  }
+  return fresh;
+}
+
+// A file the items cannot be read from is moved aside and named in the log, never written over.
+void setAside(const std::filesystem::path& file, const char* why) {
+  if (auto aside = setAsideUnreadable(file))
+    logError(std::string("the keychain ") + why + ": set aside as " + aside->filename().string());
+}
+
+struct Items {
+  Json items = Json::object();
+  bool fromClearText = false;  // read from an earlier build's clear file, not sealed yet
+};
+
+Items load() {
+  Items loaded;
+  std::string bytes;
+  if (readFile(Keychain::storePath(), bytes)) {
+    const auto key = readKey();
+    std::optional<std::string> plain;
+    if (key && bytes.compare(0, kMagic.size(), kMagic) == 0)
+      plain = crypto::unseal(std::string_view(bytes).substr(kMagic.size()), *key, kMagic);
+    auto items = plain ? parseJson(*plain) : std::nullopt;
+    if (items && items->is_object())
+      loaded.items = std::move(*items);
+    else
+      setAside(Keychain::storePath(), "does not open under its key");
+    return loaded;
+  }
+  if (readFile(clearTextPath(), bytes)) {
+    auto items = parseJson(bytes);
+    if (items && items->is_object()) {
+      loaded.items = std::move(*items);
+      loaded.fromClearText = true;
+    } else {
+      setAside(clearTextPath(), "of an earlier build cannot be read");
+    }
+  }
+  return loaded;
+}
+
+bool store(const Items& loaded) {
+  const auto key = deviceKey();
+  if (!key) return false;
+  auto sealed = crypto::seal(jsonText(loaded.items), *key, kMagic);
+  if (!sealed) return false;
+  if (!makeFolder() || !writeFileAtomically(Keychain::storePath(), std::string(kMagic) + *sealed, kOwnerOnly))
+    return false;
+  std::error_code ec;
+  std::filesystem::remove(clearTextPath(), ec);  // sealed now: the clear copy must not stay
+  return true;
+}
+
 }  // namespace
 
-std::filesystem::path Keychain::storePath() { return Home::library() / "Keychain" / "keychain.json"; }
+std::filesystem::path Keychain::storePath() { return folder() / "keychain.sealed"; }
+std::filesystem::path Keychain::keyPath() { return folder() / "keychain.key"; }
 
 std::string Keychain::get(const std::string& identifier) {
-  const auto items = load();
-  auto it = items.find(text::sanitizeUtf8(identifier));
-  if (it == items.end() || !it->is_string()) return "";
+  auto loaded = load();
+  if (loaded.fromClearText) store(loaded);
+  auto it = loaded.items.find(text::sanitizeUtf8(identifier));
+  if (it == loaded.items.end() || !it->is_string()) return "";
   return it->get<std::string>();
 }
 
 bool Keychain::save(const std::string& identifier, const std::string& value) {
-  auto items = load();
-  items[text::sanitizeUtf8(identifier)] = text::sanitizeUtf8(value);
-  return store(items);
+  auto loaded = load();
+  loaded.items[text::sanitizeUtf8(identifier)] = text::sanitizeUtf8(value);
+  return store(loaded);
 }
 
 bool Keychain::remove(const std::string& identifier) {
-  auto items = load();
-  if (items.erase(text::sanitizeUtf8(identifier)) == 0) return true;
-  return store(items);
+  auto loaded = load();
+  if (loaded.items.erase(text::sanitizeUtf8(identifier)) == 0 && !loaded.fromClearText) return true;
+  return store(loaded);
 }
 
 }  // namespace platform

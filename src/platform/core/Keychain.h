@@ -6,9 +6,15 @@
 namespace platform {
 
 // Generic-password items by identifier (the item's generic attribute), the stand-in for the
-// platform's keychain. Items live in one file, Library/Keychain/keychain.json, readable by the
-// owner only (mode 0600) and outside Documents/ (which a user can see and back up), replaced
-// atomically on every save. There is no cache: each call reads the file. Main thread only.
+// platform's keychain. Items live in one file, Library/Keychain/keychain.sealed, enciphered and
+// authenticated under the device key, a random key in a file of its own (keychain.key, made at
+// first use). The folder is the owner's alone (mode 0700) and so are both files (0600); the
+// items file is replaced atomically on every save. Without the key nothing in the home folder
+// reads back as an item. There is no cache: each call reads the files. Main thread only.
+//
+// An items file left by an earlier build in the clear (keychain.json) is read once, sealed and
+// removed. An items file that does not open under the key (damaged, or the key lost) is set
+// aside (see setAsideUnreadable), never written over, and named in the error log.
 class Keychain {
  public:
   // The item's value; "" when there is no such item (or the store cannot be read).
@@ -19,7 +25,8 @@ class Keychain {
   // Removes the item; true when it is gone afterwards.
   static bool remove(const std::string& identifier);
 
-  static std::filesystem::path storePath();
+  static std::filesystem::path storePath();  // the sealed items
+  static std::filesystem::path keyPath();    // the device key
 };
 
 }  // namespace platform

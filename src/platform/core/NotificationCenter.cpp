@@ -50,7 +50,8 @@ void NotificationCenter::post(const Notification& n) {
       targets.emplace_back(e.callback, e.weak ? e.weakOwner.lock() : nullptr);
     }
   }
-  for (auto& [cb, keepAlive] : targets) {
+  for (auto& target : targets) {
+    const auto& cb = target.first;
     bool stillThere;
     {
       std::lock_guard lock(mutex_);

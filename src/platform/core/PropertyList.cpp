@@ -9,6 +9,8 @@
 #include <plist/plist.h>
 
 #include "platform/core/Home.h"
+#include "platform/core/JsonReader.h"
+#include "platform/core/Log.h"
 #include "platform/core/Text.h"
 
 namespace platform {
@@ -17,7 +19,7 @@ namespace {
 
 // Property-list dates count from 2001-01-01 00:00:00 UTC.
 constexpr double kEpoch2001 = 978307200.0;
-constexpr int kMaxDepth = 512;  // a hostile file must not exhaust the stack
+constexpr int kMaxDepth = BoundedJsonReader::kMaxJsonDepth;  // a hostile file must not exhaust the stack
 
 struct PlistFree {
   void operator()(plist_t p) const { plist_free(p); }
@@ -72,6 +74,98 @@ std::optional<std::string> base64Decode(std::string_view in) {
   if (pad > 2) return std::nullopt;
   return out;
 }
+
+// The binary format, as far as the library must not be handed what it asserts on: the library
+// aborts the process when it reads a dictionary key holding a NUL (a UTF-16 key with U+0000),
+// so every key of every dictionary is checked here first. Big-endian throughout.
+class BinaryListCheck {
+ public:
+  explicit BinaryListCheck(std::string_view bytes) : b_(bytes) {}
+
+  // False for a list whose trailer, offsets or dictionaries do not hold together, or that
+  // has a dictionary key that is not a text free of NULs.
+  bool keysAreSafe() {
+    constexpr std::size_t kHeader = 8, kTrailer = 32;
+    if (b_.size() < kHeader + kTrailer) return false;
+    const std::size_t trailer = b_.size() - kTrailer;
+    offsetSize_ = byte(trailer + 6);
+    refSize_ = byte(trailer + 7);
+    uint64_t objects = 0, tableAt = 0;
+    if (!number(trailer + 8, 8, objects) || !number(trailer + 24, 8, tableAt)) return false;
+    if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return false;
+    if (tableAt < kHeader || tableAt > trailer || objects > (trailer - tableAt) / offsetSize_) return false;
+    objects_ = objects;
+    tableAt_ = tableAt;
+    for (uint64_t i = 0; i < objects_; ++i) {
+      uint64_t at = 0;
+      if (!objectAt(i, at)) return false;
+      if ((byte(at) >> 4) == 0xD && !dictionaryKeysAreSafe(at)) return false;
+    }
+    return true;
+  }
+
+ private:
+  unsigned byte(std::size_t at) const { return static_cast<unsigned char>(b_[at]); }
+
+  bool number(std::size_t at, std::size_t size, uint64_t& out) const {
+    if (at > b_.size() || size > b_.size() - at) return false;
+    out = 0;
+    for (std::size_t i = 0; i < size; ++i) out = (out << 8) | byte(at + i);
+    return true;
+  }
+
+  bool objectAt(uint64_t index, uint64_t& at) const {
+    if (index >= objects_ || !number(static_cast<std::size_t>(tableAt_ + index * offsetSize_), offsetSize_, at))
+      return false;
+    return at >= 8 && at < tableAt_;
+  }
+
+  // The count of an object whose marker's low nibble is 0xF: an integer object follows.
+  bool count(uint64_t at, uint64_t& n, uint64_t& start) const {
+    const unsigned low = byte(static_cast<std::size_t>(at)) & 0xF;
+    if (low != 0xF) {
+      n = low;
+      start = at + 1;
+      return true;
+    }
+    if (at + 1 >= tableAt_) return false;
+    const unsigned marker = byte(static_cast<std::size_t>(at + 1));
+    if ((marker >> 4) != 0x1 || (marker & 0xF) > 3) return false;
+    const std::size_t size = std::size_t{1} << (marker & 0xF);
+    start = at + 2 + size;
+    return number(static_cast<std::size_t>(at + 2), size, n) && start <= tableAt_;
+  }
+
+  bool dictionaryKeysAreSafe(uint64_t at) const {
+    uint64_t n = 0, refs = 0;
+    if (!count(at, n, refs) || n > (tableAt_ - refs) / refSize_ / 2) return false;
+    for (uint64_t i = 0; i < n; ++i) {
+      uint64_t key = 0, keyAt = 0;
+      if (!number(static_cast<std::size_t>(refs + i * refSize_), refSize_, key) || !objectAt(key, keyAt)) return false;
+      if (!textIsFreeOfNul(keyAt)) return false;
+    }
+    return true;
+  }
+
+  bool textIsFreeOfNul(uint64_t at) const {
+    const unsigned kind = byte(static_cast<std::size_t>(at)) >> 4;
+    if (kind != 0x5 && kind != 0x6) return false;  // a key is a text, ASCII or UTF-16
+    uint64_t n = 0, start = 0;
+    if (!count(at, n, start)) return false;
+    const uint64_t unit = kind == 0x6 ? 2 : 1;
+    if (n > (tableAt_ - start) / unit) return false;
+    for (uint64_t i = 0; i < n; ++i) {
+      bool zero = true;
+      for (uint64_t k = 0; k < unit; ++k) zero = zero && byte(static_cast<std::size_t>(start + i * unit + k)) == 0;
+      if (zero) return false;
+    }
+    return true;
+  }
+
+  std::string_view b_;
+  unsigned offsetSize_ = 0, refSize_ = 0;
+  uint64_t objects_ = 0, tableAt_ = 0;
+};
 
 nlohmann::json toJson(plist_t node, int depth) {
   if (!node || depth > kMaxDepth) return nlohmann::json();
@@ -212,8 +306,22 @@ Value PropertyList::read(const std::filesystem::path& path) {
   return parse(bytes);
 }
 
+Value PropertyList::readStored(const std::filesystem::path& path) {
+  std::string bytes;
+  if (!readFile(path, bytes)) return Value();
+  Value list = parse(bytes);
+  if (list.isNil()) {
+    // Left in place it would be written over by the next change; deleted, it could not be looked at.
+    if (auto aside = setAsideUnreadable(path))
+      logError("the property list " + path.filename().string() + " cannot be read: set aside as " +
+               aside->filename().string());
+  }
+  return list;
+}
+
 Value PropertyList::parse(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return Value();
+  if (bytes.substr(0, 6) == "bplist" && !BinaryListCheck(bytes).keysAreSafe()) return Value();
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   if (!root) return Value();

@@ -30,7 +30,12 @@ class PropertyList {
 
   // The list in the file (XML or binary); nil when the file is missing or is not a list.
   static Value read(const std::filesystem::path& path);
-  // The list in the bytes (XML or binary); nil when they are not a list.
+  // A list the app keeps (settings, profiles): as read(), and a file that is there but cannot be
+  // read is set aside (see setAsideUnreadable) and named in the error log, so that it is neither
+  // lost nor read again at every start.
+  static Value readStored(const std::filesystem::path& path);
+  // The list in the bytes (XML or binary); nil when they are not a list, or are a binary list
+  // the library cannot take safely (a dictionary key holding a NUL).
   static Value parse(std::string_view bytes);
   // The bytes of the list; none when the value is nil or holds what a list cannot (null).
   static std::optional<std::string> serialize(const Value& value, Format format = Format::Xml);

@@ -24,7 +24,7 @@ std::shared_ptr<UserDefaults> UserDefaults::standard() {
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)), values_(nlohmann::json::object()) {
-  Value stored = PropertyList::read(file_);
+  Value stored = PropertyList::readStored(file_);
   if (stored.isObject()) values_ = std::move(stored);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
@@ -181,6 +182,72 @@ std::optional<std::string> randomBytes(std::size_t count) {
   if (count > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
   if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) return std::nullopt;
   return bytes;
+}
+
+namespace {
+constexpr std::size_t kGcmKey = 32, kGcmNonce = 12, kGcmTag = 16;
+
+// One GCM pass; `tag` is written when sealing and checked when opening.
+std::optional<std::string> gcm(bool encrypt, std::string_view input, std::string_view key, std::string_view nonce,
+                               std::string_view context, unsigned char* tag) {
+  if (key.size() != kGcmKey || nonce.size() != kGcmNonce) return std::nullopt;
+  if (input.size() > static_cast<std::size_t>(INT32_MAX) || context.size() > static_cast<std::size_t>(INT32_MAX))
+    return std::nullopt;
+  std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) return std::nullopt;
+  const auto bytes = [](std::string_view v) { return reinterpret_cast<const unsigned char*>(v.data()); };
+  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(key), bytes(nonce), encrypt ? 1 : 0) != 1)
+    return std::nullopt;
+  int n = 0;
+  if (!context.empty() &&
+      EVP_CipherUpdate(ctx.get(), nullptr, &n, bytes(context), static_cast<int>(context.size())) != 1)
+    return std::nullopt;
+  std::string out(input.size(), '\0');
+  auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
+  if (!input.empty() &&
+      EVP_CipherUpdate(ctx.get(), outBytes, &n, bytes(input), static_cast<int>(input.size())) != 1)
+    return std::nullopt;
+  if (!encrypt && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kGcmTag, tag) != 1) return std::nullopt;
+  int last = 0;
+  if (EVP_CipherFinal_ex(ctx.get(), outBytes + n, &last) != 1) return std::nullopt;
+  if (encrypt && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kGcmTag, tag) != 1) return std::nullopt;
+  return out;
+}
+}  // namespace
+
+std::optional<std::string> seal(std::string_view plain, std::string_view key, std::string_view context) {
+  auto nonce = randomBytes(kGcmNonce);
+  if (!nonce) return std::nullopt;
+  unsigned char tag[kGcmTag] = {};
+  auto cipher = gcm(true, plain, key, *nonce, context, tag);
+  if (!cipher) return std::nullopt;
+  return *nonce + *cipher + std::string(reinterpret_cast<const char*>(tag), kGcmTag);
+}
+
+std::optional<std::string> unseal(std::string_view sealed, std::string_view key, std::string_view context) {
+  if (sealed.size() < kGcmNonce + kGcmTag) return std::nullopt;
+  unsigned char tag[kGcmTag];
+  std::copy_n(sealed.end() - kGcmTag, kGcmTag, reinterpret_cast<char*>(tag));
+  return gcm(false, sealed.substr(kGcmNonce, sealed.size() - kGcmNonce - kGcmTag), key, sealed.substr(0, kGcmNonce),
+             context, tag);
+}
+
+std::optional<std::string> pbkdf2Sha256(std::string_view secret, std::string_view salt, unsigned iterations,
+                                        std::size_t length) {
+  if (iterations == 0 || length == 0 || length > 1024 || iterations > static_cast<unsigned>(INT32_MAX) ||
+      secret.size() > static_cast<std::size_t>(INT32_MAX) || salt.size() > static_cast<std::size_t>(INT32_MAX))
+    return std::nullopt;
+  std::string out(length, '\0');
+  if (PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()),
+                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                        static_cast<int>(iterations), EVP_sha256(), static_cast<int>(length),
+                        reinterpret_cast<unsigned char*>(out.data())) != 1)
+    return std::nullopt;
+  return out;
+}
+
+bool equalInConstantTime(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::string base64Encode(std::string_view data) {

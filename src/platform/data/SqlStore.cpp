@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/sql/Database.h"
 
@@ -186,8 +187,8 @@ StoredRow SqlStore::readRow(const sql::ResultSet& rs, const Entity& entity) cons
         break;
       }
       case AttributeType::json: {
-        auto parsed = nlohmann::json::parse(rs.text(i).value_or(""), nullptr, false);
-        if (!parsed.is_discarded() && !parsed.is_null()) row.values[a.name] = Value(std::move(parsed));
+        auto parsed = parseJson(rs.text(i).value_or(""));
+        if (parsed && !parsed->is_null()) row.values[a.name] = Value(std::move(*parsed));
         break;
       }
     }

@@ -2,10 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -78,6 +82,8 @@ class HttpWorker {
   std::size_t runningCount() const { return running_; }
   std::vector<std::string> runningTransfers() const;
   std::uint64_t nextId() { return ++lastId_; }
+  // Main thread: every task handed out, so that dropping the client abandons those not ended.
+  void issued(const std::shared_ptr<HttpTask>& task);
 
  private:
   struct Transfer {
@@ -107,6 +113,7 @@ class HttpWorker {
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
   std::atomic<std::size_t> running_{0};
   std::atomic<std::uint64_t> lastId_{0};
+  std::vector<std::weak_ptr<HttpTask>> issued_;
 };
 
 HttpWorker::HttpWorker() {
@@ -130,6 +137,23 @@ HttpWorker::~HttpWorker() {
   transfers_.clear();  // tasks are dropped here, on the thread that drops the client
   incoming_.clear();
   curl_multi_cleanup(multi_);
+  // A task not ended keeps its callback no more: what the callback holds (often the object
+  // that holds the task) is let go instead of kept alive by its own transfer.
+  std::vector<ResponseCallback> abandoned;
+  for (const auto& weak : issued_) {
+    auto task = weak.lock();
+    if (!task || task->finished_ || task->cancelled_) continue;
+    task->cancelled_ = true;
+    abandoned.push_back(std::exchange(task->callback_, nullptr));
+  }
+}
+
+void HttpWorker::issued(const std::shared_ptr<HttpTask>& task) {
+  std::erase_if(issued_, [](const std::weak_ptr<HttpTask>& weak) {
+    auto live = weak.lock();
+    return !live || live->finished_ || live->cancelled_;
+  });
+  issued_.push_back(task);
 }
 
 std::vector<std::string> HttpWorker::runningTransfers() const {
@@ -215,7 +239,12 @@ void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
   curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A redirect never weakens the scheme: what was asked for over TLS is not fetched without it.
+  const bool secure = r.url.size() >= 8 && std::equal(r.url.begin(), r.url.begin() + 8, "https://", [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) == b;
+                      });
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  if (!r.certificateAuthorities.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, r.certificateAuthorities.c_str());
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   // A loopback server is never reached through a proxy.
@@ -337,6 +366,7 @@ HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
   task->worker_ = worker_;
   task->id_ = worker_->nextId();
   if (beforeSend_) beforeSend_(request);
+  worker_->issued(task);
   worker_->start(task, std::move(request));
   return task;
 }

@@ -41,6 +41,9 @@ struct HttpRequest {
   std::string body;
   // Seconds for the whole attempt, connection included; not positive means kDefaultTimeout.
   double timeout = 20;
+  // A PEM file of the certificate authorities to trust instead of the system's, for a server
+  // with a certificate of its own (a test's); "" for the system's.
+  std::string certificateAuthorities;
 };
 
 class HttpWorker;

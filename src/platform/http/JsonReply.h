@@ -12,7 +12,7 @@ namespace platform::http {
 
 // Parses JSON text keeping what it says: null stays null, "1" stays a text, 1 a number, and an
 // integer too long for 64 bits keeps every digit (as a text). None for anything that is not one
-// whole JSON value (the empty text included).
+// whole JSON value (the empty text included) and for nesting deeper than platform::parseJson takes.
 std::optional<Value> parseJson(std::string_view text);
 
 // Why a response did not give a JSON value.

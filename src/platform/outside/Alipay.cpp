@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 #include "platform/core/URL.h"
 
@@ -19,8 +20,9 @@ std::optional<nlohmann::json> resultOf(const std::string& resultUrl) {
   if (!url || !url->query()) return std::nullopt;
   auto text = URL::percentDecoded(*url->query());
   if (!text) return std::nullopt;
-  auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  const auto parsed = parseJson(*text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& json = *parsed;
   auto memo = json.find("memo");
   if (memo == json.end() || !memo->is_object()) return std::nullopt;
   auto status = memo->find("ResultStatus");

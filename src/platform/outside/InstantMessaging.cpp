@@ -11,6 +11,7 @@
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Home.h"
 #include "platform/core/Json.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
@@ -127,7 +128,11 @@ std::shared_ptr<IMMessage> messageFromJson(const Json& json) {
   message->from = text::lowercaseAscii(textAt(json, "from"));
   message->to = text::lowercaseAscii(textAt(json, "to"));
   if (message->messageId.empty() || message->from.empty() || message->to.empty()) return nullptr;
-  if (auto it = json.find("timestamp"); it != json.end() && it->is_number()) message->timestamp = it->get<long long>();
+  if (auto it = json.find("timestamp"); it != json.end() && it->is_number_integer()) {
+    message->timestamp = it->get<long long>();
+  } else if (it != json.end() && it->is_number_float()) {
+    message->timestamp = platform::clampedWholeNumber(it->get<double>());
+  }
   if (auto it = json.find("ext"); it != json.end() && it->is_object()) message->ext = Value(*it);
   if (auto it = json.find("encrypted"); it != json.end() && it->is_boolean()) message->requireEncryption = *it;
   if (auto it = json.find("read"); it != json.end() && it->is_boolean()) message->isRead = *it;

@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Utf16.h"
 
@@ -14,15 +15,21 @@ void postAbout(const char* name, View& field) {
 
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
+void TextField::assignText(std::string text) {
+  text_ = std::move(text);
+  length_ = utf16::length(text_);
+  validUtf8_ = platform::text::isValidUtf8(text_);
+}
+
 void TextField::setText(const std::string& text) {
-  text_ = text;
-  selection_ = {utf16::length(text_), 0};
+  assignText(text);
+  selection_ = {length_, 0};
   replaceOnNextKey_ = false;
   setNeedsDisplay();
 }
 
 void TextField::setSelectedRange(Range range) {
-  const auto len = utf16::length(text_);
+  const auto len = length_;
   if (range.location > len) range.location = len;
   if (range.end() > len) range.length = len - range.location;
   selection_ = range;
@@ -41,8 +48,8 @@ bool TextField::becomeFirstResponder() {
   }
   Keyboard::setFirstResponder(keep);
   editing_ = true;
-  if (clearsOnBeginEditing_) text_.clear();
-  selection_ = {utf16::length(text_), 0};
+  if (clearsOnBeginEditing_) assignText("");
+  selection_ = {length_, 0};
   replaceOnNextKey_ = secure_ && !text_.empty();
   if (delegate) delegate->textFieldDidBeginEditing(*this);
   sendActionsForControlEvents(ControlEvent::EditingDidBegin);
@@ -85,8 +92,15 @@ bool TextField::change(Range range, const std::string& replacement) {
   if (auto delegate = delegate_.lock()) {
     if (!delegate->shouldChangeCharactersInRange(*this, range, replacement)) return false;
   }
-  if (!utf16::replace(text_, range, replacement)) return false;
-  selection_ = {range.location + utf16::length(replacement), 0};
+  const std::size_t added = utf16::length(replacement);
+  if (range.location == length_ && range.length == 0 && validUtf8_) {
+    text_ += platform::text::sanitizeUtf8(replacement);  // as a replacement at the end would read
+  } else {
+    if (!utf16::replace(text_, range, replacement)) return false;
+    validUtf8_ = true;  // the replacement reads the text afresh
+  }
+  length_ = length_ - range.length + added;
+  selection_ = {range.location + added, 0};
   setNeedsDisplay();
   sendActionsForControlEvents(ControlEvent::EditingChanged);
   postAbout(kTextFieldTextDidChangeNotification, *this);
@@ -96,7 +110,7 @@ bool TextField::change(Range range, const std::string& replacement) {
 bool TextField::insertText(const std::string& character, std::string* error) {
   if (!requireEditing(error)) return false;
   Range range = selection_;
-  if (replaceOnNextKey_) range = {0, utf16::length(text_)};
+  if (replaceOnNextKey_) range = {0, length_};
   replaceOnNextKey_ = false;
   change(range, character);
   return true;
@@ -113,7 +127,7 @@ bool TextField::deleteBackward(std::string* error) {
   if (!requireEditing(error)) return false;
   Range range = selection_;
   if (replaceOnNextKey_) {
-    range = {0, utf16::length(text_)};
+    range = {0, length_};
   } else if (range.length == 0) {
     if (range.location == 0) return true;  // nothing before the caret: the platform asks nothing
     auto before = utf16::prefix(text_, range.location);
@@ -128,7 +142,7 @@ bool TextField::deleteBackward(std::string* error) {
 
 bool TextField::paste(const std::string& text, std::string* error) {
   if (!requireEditing(error)) return false;
-  Range range = replaceOnNextKey_ ? Range{0, utf16::length(text_)} : selection_;
+  Range range = replaceOnNextKey_ ? Range{0, length_} : selection_;
   replaceOnNextKey_ = false;
   change(range, text);
   return true;
@@ -149,7 +163,7 @@ bool TextField::tapClearButton(std::string* error) {
   }
   auto delegate = delegate_.lock();
   if (delegate && !delegate->textFieldShouldClear(*this)) return true;
-  text_.clear();
+  assignText("");
   selection_ = {0, 0};
   replaceOnNextKey_ = false;
   setNeedsDisplay();

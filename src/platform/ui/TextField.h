@@ -116,10 +116,16 @@ class TextField : public Control {
 
  private:
   bool change(Range range, const std::string& replacement);
+  // Replaces the whole text, keeping its UTF-16 length.
+  void assignText(std::string text);
   void endEditingNow();
   bool requireEditing(std::string* error) const;
 
   std::string text_;
+  // The text's UTF-16 length, and whether it is valid UTF-8: typing at the end then appends
+  // without reading the text again, so typing a long text takes time in proportion to it.
+  std::size_t length_ = 0;
+  bool validUtf8_ = true;
   std::string placeholder_;
   Font font_ = Font::systemFontOfSize(17);
   Color textColor_ = Color::blackColor();

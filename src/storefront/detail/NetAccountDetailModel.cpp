@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Json.h"
+#include "platform/core/Numbers.h"
 
 namespace vorn {
 
@@ -58,7 +59,7 @@ std::shared_ptr<DataCommodityDetailModel> NetAccountDetailModel::analysisAccount
   model->AreaId = numberOf(GameAreaId);
   model->ServerId = numberOf(GameServerId);
   model->GameRaceId = numberOf(GameRaceId);
-  model->CreditValue = static_cast<long long>(gradeValue(SellerGrade));
+  model->CreditValue = platform::clampedWholeNumber(gradeValue(SellerGrade));
   model->QualifyType = gradeValue(QualifyType);
   model->NotBuyStatus = numberOf(NotBuyStatus);
   model->Signs = getSignsArray();

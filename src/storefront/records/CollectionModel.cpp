@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/PropertyList.h"
 
 namespace vorn {
@@ -20,8 +21,8 @@ bool isCategory(const platform::Value& categoryId, std::initializer_list<long lo
 
 platform::Value CollectionModel::contentObject() const {
   if (Content.isString()) {
-    auto parsed = nlohmann::json::parse(Content.stringValue(), nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object()) return platform::Value(std::move(parsed));
+    auto parsed = platform::parseJson(Content.stringValue());
+    if (parsed && parsed->is_object()) return platform::Value(std::move(*parsed));
   }
   return platform::Value(nlohmann::json::object());
 }

@@ -225,7 +225,7 @@ TEST_F(GestureLockScreenTest, AnotherUserLogsOutButKeepsThePattern) {
   EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
   EXPECT_TRUE(loginScreen());
   EXPECT_EQ(counter("gestureInputErrorCount"), 0);
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), kPattern);
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord(kPattern, kUid));
   EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId(kUid));
 }
 

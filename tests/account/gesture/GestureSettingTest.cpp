@@ -16,13 +16,13 @@ class GestureSettingTest : public GestureLockTest {
   std::shared_ptr<MeSetGesturePassWordController> openSetting(long long type) {
     auto setting = std::make_shared<MeSetGesturePassWordController>();
     setting->setType(type);
-    setting->reloadTable = [this] { ++reloads; };
+    setting->reloadTable = [reloads = reloads] { ++*reloads; };
     present(setting);
     return setting;
   }
   std::shared_ptr<MeGesturePassWordManagerController> openSettings() {
     auto page = std::make_shared<MeGesturePassWordManagerController>();
-    page->reloadTable = [this] { ++reloads; };
+    page->reloadTable = [reloads = reloads] { ++*reloads; };
     present(page);
     return page;
   }
@@ -34,7 +34,8 @@ class GestureSettingTest : public GestureLockTest {
   }
   static std::string line(MeSetGesturePassWordController& setting) { return setting.messageLabel->text(); }
 
-  int reloads = 0;
+  // Shared with the screens, which may outlive the test that opened them.
+  std::shared_ptr<int> reloads = std::make_shared<int>(0);
 };
 
 TEST_F(GestureSettingTest, AFirstPatternNeedsFourPointsTwiceAndTurnsTheLockOn) {
@@ -69,8 +70,8 @@ TEST_F(GestureSettingTest, AFirstPatternNeedsFourPointsTwiceAndTurnsTheLockOn) {
   runPending();
   EXPECT_FALSE(flow());
   EXPECT_TRUE(weak.expired());
-  EXPECT_EQ(reloads, 1) << "the user centre's table is refreshed";
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), "0125");
+  EXPECT_EQ(*reloads, 1) << "the user centre's table is refreshed";
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord("0125", kUid));
   EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId(kUid));
 }
 
@@ -98,7 +99,7 @@ TEST_F(GestureSettingTest, ChangingAsksForTheCurrentPatternThenANewOneTwice) {
   EXPECT_EQ(line(*setting), "请再次输入确认手势密码");
   drawAndWait(*setting, "3456");
   EXPECT_FALSE(flow());
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), "3456");
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord("3456", kUid));
   EXPECT_EQ(events().back(), "GesturePassWordResetSuccess");
 }
 
@@ -158,7 +159,7 @@ TEST_F(GestureSettingTest, TheSwitchTurnsTheLockOffAndOnAndKeepsThePattern) {
   page->isGesturePassWordOnSwich->sendActionsForControlEvents(ui::ControlEvent::ValueChanged);
   EXPECT_TRUE(SettingProfileManager::getIsGesturePassWordOnWithUserId(kUid));
   EXPECT_EQ(events().back(), "GesturePassWordSwichOn");
-  EXPECT_EQ(SettingProfileManager::getGesturePassWordWith(kUid).value_or(""), kPattern);
+  EXPECT_TRUE(SettingProfileManager::isGesturePassWord(kPattern, kUid));
 }
 
 TEST_F(GestureSettingTest, TheSettingsPageClosesWithoutAPatternOrAfterALogout) {
@@ -166,7 +167,7 @@ TEST_F(GestureSettingTest, TheSettingsPageClosesWithoutAPatternOrAfterALogout) {
   openSettings();
   runPending();
   EXPECT_FALSE(flow());
-  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(*reloads, 1);
 
   SettingProfileManager::saveGesturePassWord(kPattern, kUid);
   openSettings();

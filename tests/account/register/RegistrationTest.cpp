@@ -220,6 +220,7 @@ TEST_F(Registration, AnUnreadableAnswerIsNoSuccess) {
       {R"({"Status":0,"BizResult":"好的"})", "请求失败，请检查网络"},
       {R"({"Status":0,"BizResult":{"ResultNo":"x","SignNo":"T-1"}})", "请求失败，请检查网络"},
       {R"({"Status":0,"BizResult":{"ResultNo":[0]}})", "请求失败，请检查网络"},
+      {R"({"Status":0,"BizResult":{"ResultNo":1e300}})", "请求失败，请检查网络"},
       {"<html>busy</html>", "请求失败，请检查网络"},
   };
   for (const auto& c : kChecks) {

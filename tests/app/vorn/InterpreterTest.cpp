@@ -1,8 +1,10 @@
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DemoApp.h"
+#include "platform/core/Date.h"
 #include "platform/core/RunLoop.h"
 #include "support/AppTest.h"
 #include "vorn/AppHost.h"
@@ -92,6 +94,9 @@ TEST_F(InterpreterTest, BadCommandsAndArgumentsAreErrors) {
       {"type nameField", "error: type: usage: type NAME TEXT"},
       {"wait soon", "error: wait: not a number of seconds: soon"},
       {"wait -1", "error: wait: not a number of seconds: -1"},
+      {"wait 1e300", "error: wait: wait is at most 2592000 seconds (30 days): 1e300"},
+      {"wait 2592000.5", "error: wait: wait is at most 2592000 seconds (30 days): 2592000.5"},
+      {"wait inf", "error: wait: not a number of seconds: inf"},
       {"push {not json", "error: push: not a JSON object: {not json"},
       {"push [1,2]", "error: push: not a JSON object: [1,2]"},
       {"type nameField \"open", "error: type: a quote is not closed"},
@@ -163,6 +168,28 @@ TEST_F(InterpreterTest, WaitMovesTheAppClockFiringTimersOnTheWay) {
   EXPECT_EQ(fired, 0);
   ASSERT_TRUE(interpreter->runLine("wait 0.2"));
   EXPECT_EQ(fired, 1);
+}
+
+TEST_F(InterpreterTest, TheLongestWaitFiresEveryTimerOnTheWayInOrder) {
+  // 30 days pass in slices only where something is due: a timer a day, each at its time.
+  std::vector<double> firedAt;
+  const double start = platform::Date::now().timeIntervalSince1970();
+  auto daily = platform::RunLoop::main().scheduleRepeating(86400, [&](platform::Timer&) {
+    firedAt.push_back(platform::Date::now().timeIntervalSince1970() - start);
+  });
+  ASSERT_TRUE(interpreter->runLine("wait 2592000")) << err.str();
+  daily->invalidate();
+  ASSERT_EQ(firedAt.size(), 30u);
+  for (std::size_t i = 0; i < firedAt.size(); ++i) EXPECT_NEAR(firedAt[i], 86400.0 * (i + 1), 1e-6) << i;
+  EXPECT_NEAR(platform::Date::now().timeIntervalSince1970() - start, 2592000, 1e-6);
+}
+
+TEST_F(InterpreterTest, ALongTextIsTypedWhole) {
+  // 16,000 keystrokes, each seen by the field's delegate, the last at the end of all the others.
+  std::string text;
+  for (int i = 0; i < 16000; ++i) text += static_cast<char>('a' + i % 26);
+  ASSERT_TRUE(interpreter->runLine("type nameField " + text)) << err.str();
+  EXPECT_NE(show().find("TextField nameField \"" + text + "\""), std::string::npos);
 }
 
 TEST_F(InterpreterTest, OutsideEventsReachTheApp) {

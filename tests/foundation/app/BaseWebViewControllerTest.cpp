@@ -154,6 +154,32 @@ TEST_F(BaseWebViewControllerTest, ATicketIsFetchedReusedForSixHundredSecondsAndF
   EXPECT_EQ(json::parse(last->parameters.at("paraInfo")), (json{{"Code", "SignActivity"}, {"UserId", kUser}}));
 }
 
+TEST_F(BaseWebViewControllerTest, TheTicketGoesOnlyToTheMarketplacesOwnPages) {
+  logIn();
+  auto screen = open(kSign, "SignActivity");
+  ASSERT_EQ(shown(screen), std::string(kSign) + "?token=880001");
+  close(screen);
+  // A layout that names another host gets the page, never the login ticket (one is cached).
+  const char* foreign[] = {
+      "http://evil.example/h5/sign",
+      "https://evil.example/h5/sign?from=home",
+      "http://127.0.0.1.evil.example/h5/sign",
+      "http://127.0.0.1@evil.example/h5/sign",
+      "ftp://127.0.0.1/h5/sign",
+  };
+  for (const char* address : foreign) {
+    SCOPED_TRACE(address);
+    const auto before = ui::WebPages::loaded().size();
+    screen = open(address, "SignActivity");
+    EXPECT_EQ(page(screen)->request().url, address);
+    const auto& loaded = ui::WebPages::loaded();
+    for (auto i = before; i < loaded.size(); ++i) EXPECT_EQ(loaded[i].find("token="), std::string::npos) << loaded[i];
+    EXPECT_TRUE(screen->token.empty());
+    close(screen);
+  }
+  EXPECT_EQ(tickets(), 1u) << "nor is one fetched for such a page";
+}
+
 TEST_F(BaseWebViewControllerTest, APageOpenedLoggedOutLoadsAgainWithATicketAfterALoginElsewhere) {
   auto screen = open(kSign, "SignActivity");
   EXPECT_EQ(shown(screen), kSign);

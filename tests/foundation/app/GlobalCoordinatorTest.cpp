@@ -2,6 +2,8 @@
 
 #include "ScreensTest.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "net/AccessPairStore.h"
+#include "platform/core/Json.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "net/NetRequestManage.h"
 #include "net/records/LoginUser.h"
@@ -222,12 +224,11 @@ TEST_F(GlobalCoordinatorTest, OneReloginAlertAtATimeAndAgainOnceAnswered) {
 
 TEST_F(GlobalCoordinatorTest, AnInvalidAccessTokenBlanksTheStoredTokenAndShowsNothing) {
   logIn();
-  auto defaults = platform::UserDefaults::standard();
-  defaults->setString("stale", "tokenKey");
+  AccessPairStore::store(platform::Json{{"accessTokenKey", "stale"}, {"accessSecretKey", "s"}, {"accessTimeKey", 1}});
   replyWith(63);
   // The refusal starts a new exchange at once, which may already have stored its pair.
-  const platform::Value stored = defaults->objectForKey("tokenKey");
-  EXPECT_TRUE(stored == platform::Value("") || stored.isObject())
+  const platform::Value stored = AccessPairStore::stored();
+  EXPECT_TRUE(stored.isNil() || (stored.isObject() && stored["accessTokenKey"].stringValue() != "stale"))
       << "the refused token is gone";
   EXPECT_TRUE(alertTitles().empty());
   EXPECT_FALSE(tabs->presentedViewController());

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "support/AppTest.h"
 
 namespace {
@@ -80,6 +81,73 @@ TEST_F(PropertyListTest, UnreadableInputGivesNil) {
   const auto path = home() / "Documents" / "junk.plist";
   ASSERT_TRUE(platform::writeFileAtomically(path, "{\"json\": true}"));
   EXPECT_TRUE(PropertyList::read(path).isNil());
+}
+
+// A binary list of one dictionary {key: true}: header, three objects, offsets, trailer.
+std::string binaryListWithKey(const std::string& keyObject) {
+  std::string list = "bplist00";
+  list += std::string("\xD1\x01\x02", 3);
+  const auto keyAt = list.size();
+  list += keyObject;
+  const auto valueAt = list.size();
+  list += '\x09';
+  const auto table = list.size();
+  list += std::string{'\x08', static_cast<char>(keyAt), static_cast<char>(valueAt)};
+  list += std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + "\x03" + std::string(8, '\0') +
+          std::string(7, '\0') + static_cast<char>(table);
+  return list;
+}
+
+TEST_F(PropertyListTest, ABinaryListTheLibraryCannotTakeIsNotHandedToIt) {
+  // A UTF-16 key holding U+0000 made the list library abort the process.
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"UTF-16 key \"a\"", binaryListWithKey(std::string("\x61\x00\x61", 3)), true},
+      {"UTF-16 key U+0000", binaryListWithKey(std::string("\x61\x00\x00", 3)), false},
+      {"UTF-16 key \"a\" U+0000", binaryListWithKey(std::string("\x62\x00\x61\x00\x00", 5)), false},
+      {"ASCII key with a NUL", binaryListWithKey(std::string("\x52\x61\x00", 3)), false},
+      {"a key that is a number", binaryListWithKey(std::string("\x10\x01", 2)), false},
+      {"a key longer than the file", binaryListWithKey(std::string("\x5F\x13\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10)), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Value list = PropertyList::parse(c.bytes);
+    EXPECT_EQ(list.isObject(), c.readable);
+    // Cut anywhere, the list is refused, never a crash.
+    for (std::size_t n = 0; n < c.bytes.size(); ++n) EXPECT_FALSE(PropertyList::parse(c.bytes.substr(0, n)).isObject());
+  }
+  EXPECT_EQ(PropertyList::parse(cases[0].bytes)["a"].json(), json(true));
+  // Keys beyond ASCII are written as UTF-16 and read back.
+  auto bytes = PropertyList::serialize(Value(json{{"装备", 1}, {"道具", json{{"é", true}}}}), PropertyList::Format::Binary);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(PropertyList::parse(*bytes).json(), (json{{"装备", 1}, {"道具", json{{"é", true}}}}));
+}
+
+TEST_F(PropertyListTest, AStoredListThatCannotBeReadIsSetAsideNotDeleted) {
+  const auto path = home() / "Documents" / "SettingProfile.plist";
+  const std::string bytes = binaryListWithKey(std::string("\x61\x00\x00", 3));
+  ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
+  EXPECT_TRUE(PropertyList::read(path).isNil());
+  EXPECT_TRUE(std::filesystem::exists(path)) << "a plain read leaves the file";
+  EXPECT_TRUE(PropertyList::readStored(path).isNil());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  const auto errors = platform::takeLoggedErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  const std::string aside = "SettingProfile.plist.unreadable-" + std::to_string(static_cast<long long>(at(0).seconds));
+  EXPECT_EQ(errors[0], "the property list SettingProfile.plist cannot be read: set aside as " + aside);
+  std::string kept;
+  ASSERT_TRUE(platform::readFile(path.parent_path() / aside, kept));
+  EXPECT_EQ(kept, bytes);
+  // A missing list is no fault; a second damaged one in the same second gets a name of its own.
+  EXPECT_TRUE(PropertyList::readStored(path).isNil());
+  ASSERT_TRUE(platform::writeFileAtomically(path, "garbage"));
+  EXPECT_TRUE(PropertyList::readStored(path).isNil());
+  EXPECT_TRUE(std::filesystem::exists(path.parent_path() / (aside + "-1")));
+  EXPECT_EQ(platform::takeLoggedErrors().size(), 1u);
 }
 
 TEST_F(PropertyListTest, NullCannotBeWrittenAndLeavesTheFileAsItWas) {

@@ -1,11 +1,13 @@
 #include "platform/core/UserDefaults.h"
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Home.h"
-#include "platform/core/Keychain.h"
+#include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -15,7 +17,6 @@ namespace {
 
 using nlohmann::json;
 using platform::Date;
-using platform::Keychain;
 using platform::UserDefaults;
 using platform::Value;
 
@@ -85,46 +86,39 @@ TEST_F(UserDefaultsTest, RemovingAndRefusingValues) {
   EXPECT_EQ(again->integerForKey("keep"), 1);
 }
 
-TEST_F(UserDefaultsTest, ACorruptFileStartsEmptyAndIsReplacedOnTheNextChange) {
+TEST_F(UserDefaultsTest, ACorruptFileIsSetAsideAndTheSettingsStartEmpty) {
   const auto file = home() / "Library" / "Preferences" / "com.vorn.buyer.plist";
-  ASSERT_TRUE(platform::writeFileAtomically(file, "garbage"));
-  auto d = UserDefaults::standard();
-  EXPECT_TRUE(d->objectForKey("anything").isNil());
-  d->setBool(true, "fresh");
-  platform::RunLoop::main().run_pending();  // the change is written at the end of the turn
-  EXPECT_TRUE(platform::PropertyList::read(file)["fresh"].boolValue());
-}
-
-TEST_F(UserDefaultsTest, KeychainItemsPersistInAnOwnerOnlyFileOutsideDocuments) {
-  EXPECT_EQ(Keychain::get("Device_UUID"), "");
-  ASSERT_TRUE(Keychain::save("Device_UUID", "6F9619FF-8B86-D011-B42D-00C04FC964FF"));
-  ASSERT_TRUE(Keychain::save("other", "中文"));
-  ASSERT_TRUE(Keychain::save("Device_UUID", "0E984725-C51C-4BF4-9960-E1C80E27ABA0"));
-
-  platform::resetAll();
-  EXPECT_EQ(Keychain::get("Device_UUID"), "0E984725-C51C-4BF4-9960-E1C80E27ABA0");
-  EXPECT_EQ(Keychain::get("other"), "中文");
-
-  const auto path = Keychain::storePath();
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(path.parent_path().parent_path(), home() / "Library");
-  const auto docs = (home() / "Documents").string();
-  EXPECT_NE(path.string().compare(0, docs.size(), docs), 0);
-  // Nothing lingers beside it (temporary files of the atomic write are gone).
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path.parent_path())) ++entries;
-  EXPECT_EQ(entries, 1);
-}
-
-TEST_F(UserDefaultsTest, AnUnreadableKeychainReadsEmptyWithoutFailing) {
-  ASSERT_TRUE(platform::writeFileAtomically(Keychain::storePath(), "not json", 0600));
-  EXPECT_EQ(Keychain::get("Device_UUID"), "");
-  EXPECT_TRUE(Keychain::save("Device_UUID", "x"));
-  EXPECT_EQ(Keychain::get("Device_UUID"), "x");
-  EXPECT_TRUE(Keychain::remove("Device_UUID"));
-  EXPECT_EQ(Keychain::get("Device_UUID"), "");
+  // Garbage, and a binary list whose key holds a NUL (which the list library cannot take).
+  const std::string binaryNulKey("bplist00\xD1\x01\x02\x61\x00\x00\x09\x08\x0B\x0E"
+                                 "\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03"
+                                 "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0F",
+                                 50);
+  for (const std::string& bytes : {std::string("garbage"), binaryNulKey}) {
+    SCOPED_TRACE(bytes.size());
+    platform::resetAll();
+    ASSERT_TRUE(platform::writeFileAtomically(file, bytes));
+    auto d = UserDefaults::standard();
+    EXPECT_TRUE(d->objectForKey("anything").isNil());
+    const auto errors = platform::takeLoggedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("com.vorn.buyer.plist cannot be read: set aside as com.vorn.buyer.plist.unreadable-"),
+              std::string::npos)
+        << errors[0];
+    d->setBool(true, "fresh");
+    platform::RunLoop::main().run_pending();  // the change is written at the end of the turn
+    EXPECT_TRUE(platform::PropertyList::read(file)["fresh"].boolValue());
+  }
+  // Both files were kept, as they were.
+  std::vector<std::string> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    const auto name = entry.path().filename().string();
+    if (name.find(".unreadable-") == std::string::npos) continue;
+    std::string bytes;
+    ASSERT_TRUE(platform::readFile(entry.path(), bytes));
+    aside.push_back(bytes);
+  }
+  std::sort(aside.begin(), aside.end());
+  EXPECT_EQ(aside, (std::vector<std::string>{binaryNulKey, "garbage"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/http/JsonReply.h"
 #include "support/AppTest.h"
 
@@ -53,6 +54,36 @@ TEST(JsonReply, TextThatIsNotOneJsonValueIsRefused) {
   }
   EXPECT_TRUE(platform::http::parseJson("null"));
   EXPECT_TRUE(platform::http::parseJson(" [] "));
+}
+
+// Arrays nested `depth` deep, each holding a number beside the next (a reply of about 4 bytes a level).
+std::string nested(int depth, const char* open = "[", const char* close = "]") {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += std::string(open) + (open[0] == '[' ? "1," : "\"k\":");
+  text += "0";
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+TEST(JsonReply, NestingDeeperThanTheBoundIsRefusedNotFollowed) {
+  // A reply nested thousands deep once exhausted the stack when a value of it was copied.
+  const std::string deep = nested(10000);
+  ASSERT_GE(deep.size(), 40000u);
+  EXPECT_FALSE(platform::http::parseJson(deep));
+  EXPECT_FALSE(platform::parseJson(deep));
+  EXPECT_FALSE(platform::parseJson(nested(10000, "{", "}")));
+  EXPECT_EQ(platform::http::decodeJsonReply(response(200, "text/json", deep), kAccepted).failure, JsonReplyFailure::NotJson);
+  // Up to the bound a reply reads, whatever holds it.
+  for (const auto& [open, close] : {std::pair{"[", "]"}, std::pair{"{", "}"}}) {
+    SCOPED_TRACE(open);
+    auto atTheBound = platform::http::parseJson(nested(512, open, close));
+    ASSERT_TRUE(atTheBound);
+    platform::Value copy = *atTheBound;
+    EXPECT_EQ(copy, *atTheBound);
+    EXPECT_TRUE(platform::parseJson(nested(512, open, close)));
+    EXPECT_FALSE(platform::http::parseJson(nested(513, open, close)));
+    EXPECT_FALSE(platform::parseJson(nested(513, open, close)));
+  }
 }
 
 TEST(JsonReply, FirstFailingCheckNamesTheFailure) {

@@ -42,6 +42,9 @@ LoopbackServer::LoopbackServer() {
   server_.Post("/big", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(std::string(std::stoul(req.get_param_value("size")), 'x'), "text/json");
   });
+  server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect(req.get_param_value("to"));
+  });
   server_.set_keep_alive_max_count(1);
   port_ = server_.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -17,6 +17,7 @@ namespace vorn::test {
 //   POST /typed?type=T     -> 200, content type T, body {"a":1}
 //   POST /hold             -> waits until release() (or the server stops), then text/json "{}"
 //   POST /big?size=N       -> 200, text/json, N bytes
+//   GET  /redirect?to=URL  -> 302 to URL
 class LoopbackServer {
  public:
   LoopbackServer();

@@ -112,6 +112,29 @@ TEST_F(TextFieldTest, RangesCountUtf16UnitsSoAnEmojiIsTwoAndAChineseCharacterOne
   EXPECT_EQ(field->text(), "中");
 }
 
+TEST_F(TextFieldTest, TypingAtTheEndOrWithinKeepsTextCaretAndLengthsTogether) {
+  field->setText(std::string("a\xFF"));  // set by code with a byte that is not UTF-8
+  field->tap();
+  field->typeText("中");
+  EXPECT_EQ(field->text(), "a\xEF\xBF\xBD中") << "the first keystroke reads the text afresh";
+  field->typeText("😀b");
+  EXPECT_EQ(field->selectedRange().location, 6u);
+  field->setSelectedRange({1, 0});
+  field->typeText("x");
+  EXPECT_EQ(field->text(), "ax\xEF\xBF\xBD中😀b");
+  field->setSelectedRange({99, 0});
+  EXPECT_EQ(field->selectedRange().location, 7u) << "held to the length";
+  field->typeText("y");
+  field->deleteBackward();
+  field->deleteBackward();
+  EXPECT_EQ(field->text(), "ax\xEF\xBF\xBD中😀");
+  EXPECT_EQ(field->selectedRange().location, 6u);
+  field->setText("");
+  field->typeText("z");
+  EXPECT_EQ(field->text(), "z");
+  EXPECT_EQ(field->selectedRange().location, 1u);
+}
+
 TEST_F(TextFieldTest, RefusedKeystrokesLeaveTheTextAndSendNoChange) {
   delegate->allowChange = [](ui::Range, const std::string& s) { return s.empty() || (s[0] >= '0' && s[0] <= '9'); };
   field->tap();

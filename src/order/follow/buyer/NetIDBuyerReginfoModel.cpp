@@ -42,7 +42,7 @@ void NetIDBuyerReginfoModel::downFinishConfigDataWith(const platform::Value& rep
   // The rows the server enciphers; a text that does not decipher or read as a list adds none.
   const auto plain = HandleHelp::decryptionStr(EncRegInfo.stringValue(),
                                                platform::DeploySettings::shared()->string("accountDataKey"));
-  const nlohmann::json rows = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
+  const nlohmann::json rows = plain ? platform::parseJson(*plain).value_or(nlohmann::json()) : nlohmann::json();
   for (auto& row : recordsFromArray<OrderExtractModel>(rows))
     if (!row->Value.empty()) EncRegInfoArray.push_back(std::move(row));
   const auto add = [&](const char* title, const platform::Value& field, bool picture) {
