@@ -2,7 +2,6 @@
 // the local marketplace: a stray WeChat answer, a quick login whose number is changed after a
 // code was sent, and the gesture lock asked for again while it shows.
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "RunningAppTest.h"
@@ -71,13 +70,7 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
     SCOPED_TRACE(c.script);
     launch();
     marketplace->clearRequestLog();
-    std::ifstream file(std::filesystem::path(VORN_SCRIPTS) / "scripts" / c.script);
-    ASSERT_TRUE(file);
-    out.str("");
-    err.str("");
-    interpreter->runStream(file);
-    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-    const auto shown = screens(out.str());
+    const auto shown = screens(scriptOutput(c.script));
     ASSERT_EQ(shown.size(), c.screens.size()) << out.str();
     for (std::size_t i = 0; i < shown.size(); ++i) {
       for (const auto& part : c.screens[i].shows) EXPECT_TRUE(has(shown[i], part)) << part << "\n" << shown[i];

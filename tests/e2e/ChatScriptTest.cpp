@@ -1,7 +1,5 @@
 // The conversation with customer service as a vorn script (scripts/chat.vorn), run by the vorn
 // interpreter through the real screens against the local marketplace and its messaging service.
-#include <filesystem>
-#include <fstream>
 
 #include "RunningAppTest.h"
 #include "ScreenText.h"
@@ -14,12 +12,7 @@ namespace {
 class ChatScriptTest : public RunningAppTest {};
 
 TEST_F(ChatScriptTest, TheChatScriptTalksWithTheAgentAndFollowsTheAppsLoginAndLogout) {
-  launch();
-  std::ifstream file(std::filesystem::path(VORN_SCRIPTS) / "scripts" / "chat.vorn");
-  ASSERT_TRUE(file);
-  interpreter->runStream(file);
-  EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-  const auto shown = screens(out.str());
+  const auto shown = runScript("chat.vorn");
   ASSERT_EQ(shown.size(), 8u) << out.str();
 
   // The newest page, the order panel slid away above it.

@@ -1,8 +1,5 @@
 // The login road in the running app, driven by the vorn interpreter through the real login
 // screen against the local marketplace.
-#include <filesystem>
-#include <fstream>
-
 #include "RunningAppTest.h"
 #include "ScreenText.h"
 #include "net/records/LoginUser.h"
@@ -14,15 +11,7 @@ namespace {
 class LoginRoadTest : public RunningAppTest {};
 
 TEST_F(LoginRoadTest, TheLoginScriptLogsTheBuyerInThroughTheLoginScreen) {
-  launch();
-  const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / "login.vorn";
-  std::ifstream file(path);
-  ASSERT_TRUE(file) << path;
-  out.str("");
-  interpreter->runStream(file);
-  EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-
-  const auto shown = screens(out.str());
+  const auto shown = runScript("login.vorn");
   ASSERT_EQ(shown.size(), 3u) << out.str();
   EXPECT_TRUE(has(shown[0], "screen: MeLoginController")) << shown[0];
   EXPECT_TRUE(has(shown[0], "registerItem")) << shown[0];

@@ -1,8 +1,6 @@
 // The user centre's roads as vorn scripts (scripts/sign-in.vorn, questionnaire.vorn,
 // feedback.vorn, me-tab.vorn), run by the vorn interpreter through the real screens against the
 // local marketplace, whose clock `wait` moves with the app's.
-#include <filesystem>
-#include <fstream>
 
 #include "RunningAppTest.h"
 #include "ScreenText.h"
@@ -16,16 +14,8 @@ namespace {
 
 class MeScriptsTest : public RunningAppTest {
  protected:
-  // Runs the script; the screens its `show` commands printed.
-  std::vector<std::string> runScript(const std::string& name) {
-    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    out.str("");
-    interpreter->runStream(file);
-    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-    return screens(out.str());
-  }
+  // Runs the script in the app launched; the screens its `show` commands printed.
+  std::vector<std::string> runScript(const std::string& name) { return screens(scriptOutput(name)); }
 };
 
 TEST_F(MeScriptsTest, TheSignInScriptCollectsTwoDaysAndTheClosedAccountIsRefused) {

@@ -1,8 +1,5 @@
 // The payment road in the running app, driven by the vorn interpreter through the real screens
 // against the local marketplace: an order of 0.69 paid from the balance, to the fen.
-#include <filesystem>
-#include <fstream>
-
 #include "RunningAppTest.h"
 #include "ScreenText.h"
 #include "sim/MarketplaceState.h"
@@ -14,15 +11,7 @@ namespace {
 class PaymentRoadTest : public RunningAppTest {};
 
 TEST_F(PaymentRoadTest, ThePaymentScriptPaysAnOrderOf069Exactly) {
-  launch();
-  const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / "payment.vorn";
-  std::ifstream file(path);
-  ASSERT_TRUE(file) << path;
-  out.str("");
-  interpreter->runStream(file);
-  EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-
-  const auto shown = screens(out.str());
+  const auto shown = runScript("payment.vorn");
   ASSERT_EQ(shown.size(), 4u) << out.str();
   EXPECT_TRUE(has(shown[0], "screen: PaymentViewController")) << shown[0];
   EXPECT_TRUE(has(shown[0], "Label TotalPriceLabel \"0.69\"")) << shown[0];

@@ -54,13 +54,7 @@ class RunningAppTest : public AppTest {
   // its `show`s printed.
   std::vector<std::string> runScript(const std::string& name) {
     launch();
-    const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    out.str("");
-    interpreter->runStream(file);
-    EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-    return screens(out.str());
+    return screens(scriptOutput(name));
   }
   // Runs vorn commands; what they printed.
   std::string run(const std::string& line) {
@@ -74,6 +68,7 @@ class RunningAppTest : public AppTest {
     std::ifstream file(path);
     EXPECT_TRUE(file) << path;
     out.str("");
+    err.str("");
     interpreter->runStream(file);
     EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
     return out.str();
