@@ -31,6 +31,17 @@ std::shared_ptr<ui::TextField> makeField(const std::string& name, const std::str
   return field;
 }
 
+std::shared_ptr<ui::TableViewCell> makeFieldRow(const std::string& rowName, const std::string& fieldName,
+                                                const std::string& placeholder, bool secure,
+                                                std::weak_ptr<ui::TextField>& slot) {
+  auto row = makeRow(rowName);
+  auto field = makeField(fieldName, placeholder, 15, ui::screenWidth() - 30);
+  field->setSecureTextEntry(secure);
+  row->contentView()->addSubview(field);
+  slot = field;
+  return row;
+}
+
 std::shared_ptr<ui::Label> makeIcon(const std::string& name) {
   auto label = std::make_shared<ui::Label>(ui::Rect{15, 10, 30, 30});
   label->setName(name);

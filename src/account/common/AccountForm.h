@@ -24,6 +24,10 @@ std::shared_ptr<ui::TableViewCell> makeRow(const std::string& name);
 // A field of a row at that x, that wide.
 std::shared_ptr<ui::TextField> makeField(const std::string& name, const std::string& placeholder, double x,
                                          double width);
+// A row holding one field across it (secure for passwords), which `slot` comes to point at.
+std::shared_ptr<ui::TableViewCell> makeFieldRow(const std::string& rowName, const std::string& fieldName,
+                                                const std::string& placeholder, bool secure,
+                                                std::weak_ptr<ui::TextField>& slot);
 // An icon label at the start of a row, in the idle grey.
 std::shared_ptr<ui::Label> makeIcon(const std::string& name);
 // A plain text button.

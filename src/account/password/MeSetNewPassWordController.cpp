@@ -35,18 +35,9 @@ void MeSetNewPassWordController::loadView() {
   BaseTableViewController::loadView();
   const double width = ui::screenWidth();
   setTitle("修改登录密码");
-  auto fieldRow = [width](const std::string& rowName, const std::string& fieldName, const std::string& placeholder,
-                          std::weak_ptr<ui::TextField>& slot) {
-    auto row = accountform::makeRow(rowName);
-    auto field = accountform::makeField(fieldName, placeholder, 15, width - 30);
-    field->setSecureTextEntry(true);
-    row->contentView()->addSubview(field);
-    slot = field;
-    return row;
-  };
-  auto oldRow = fieldRow("oldPwdRow", "oldPwd", "请输入旧密码", oldPwd);
-  auto newRow = fieldRow("nowPwdRow", "nowPwd", "请输入6-20位新密码", nowPwd);
-  auto againRow = fieldRow("nowPwdAgainRow", "nowPwdAgain", "请再次输入新密码", nowPwdAgain);
+  auto oldRow = accountform::makeFieldRow("oldPwdRow", "oldPwd", "请输入旧密码", true, oldPwd);
+  auto newRow = accountform::makeFieldRow("nowPwdRow", "nowPwd", "请输入6-20位新密码", true, nowPwd);
+  auto againRow = accountform::makeFieldRow("nowPwdAgainRow", "nowPwdAgain", "请再次输入新密码", true, nowPwdAgain);
   setStaticSections({{{}, {}, ui::kTableViewAutomaticDimension, ui::kTableViewAutomaticDimension, {oldRow}},
                      {{}, {}, ui::kTableViewAutomaticDimension, ui::kTableViewAutomaticDimension, {newRow, againRow}}});
   auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 84});

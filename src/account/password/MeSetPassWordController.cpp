@@ -30,17 +30,8 @@ MeSetPassWordController::~MeSetPassWordController() {
 void MeSetPassWordController::loadView() {
   ui::TableViewController::loadView();
   const double width = ui::screenWidth();
-  auto fieldRow = [width](const std::string& rowName, const std::string& fieldName, const std::string& placeholder,
-                          std::weak_ptr<ui::TextField>& slot) {
-    auto row = accountform::makeRow(rowName);
-    auto field = accountform::makeField(fieldName, placeholder, 15, width - 30);
-    field->setSecureTextEntry(true);
-    row->contentView()->addSubview(field);
-    slot = field;
-    return row;
-  };
-  auto pwdRow = fieldRow("pwdRow", "pwdTextFeild", "请输入6-20位新密码", pwdTextFeild);
-  auto againRow = fieldRow("pwdAgainRow", "pwdAgainTextFeild", "请再次输入新密码", pwdAgainTextFeild);
+  auto pwdRow = accountform::makeFieldRow("pwdRow", "pwdTextFeild", "请输入6-20位新密码", true, pwdTextFeild);
+  auto againRow = accountform::makeFieldRow("pwdAgainRow", "pwdAgainTextFeild", "请再次输入新密码", true, pwdAgainTextFeild);
   setStaticSections({{{}, {}, 12, ui::kTableViewAutomaticDimension, {pwdRow, againRow}}});
   auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 84});
   auto finish = std::make_shared<BaseButton>(ui::Rect{15, 20, width - 30, 44});

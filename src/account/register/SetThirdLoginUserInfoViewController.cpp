@@ -74,18 +74,9 @@ void SetThirdLoginUserInfoViewController::loadView() {
   phone->setName("phoneNumLable");
   phoneRow->contentView()->addSubview(phone);
   phoneNumLable = phone;
-  auto fieldRow = [width](const std::string& rowName, const std::string& fieldName, const std::string& placeholder,
-                          bool secure, std::weak_ptr<ui::TextField>& slot) {
-    auto row = accountform::makeRow(rowName);
-    auto field = accountform::makeField(fieldName, placeholder, 15, width - 30);
-    field->setSecureTextEntry(secure);
-    row->contentView()->addSubview(field);
-    slot = field;
-    return row;
-  };
-  auto nameRow = fieldRow("userNameRow", "userName", "5-20位字母、数字或下划线", false, userName);
-  auto pwdRow = fieldRow("passWordRow", "passWord", "请输入6-20位密码", true, passWord);
-  auto againRow = fieldRow("passWordAgainRow", "passWordAgain", "请再次输入密码", true, passWordAgain);
+  auto nameRow = accountform::makeFieldRow("userNameRow", "userName", "5-20位字母、数字或下划线", false, userName);
+  auto pwdRow = accountform::makeFieldRow("passWordRow", "passWord", "请输入6-20位密码", true, passWord);
+  auto againRow = accountform::makeFieldRow("passWordAgainRow", "passWordAgain", "请再次输入密码", true, passWordAgain);
   auto codeRow = accountform::makeRow("codeRow");
   auto code = accountform::makeField("setPhoneValNum", "请输入短信验证码", 15, width - 150);
   code->setKeyboardType(ui::KeyboardType::NumberPad);

@@ -44,18 +44,9 @@ void SignSetUserInfoController::loadView() {
   BaseTableViewController::loadView();
   const double width = ui::screenWidth();
   setTitle(kTitle);
-  auto fieldRow = [width](const std::string& rowName, const std::string& fieldName, const std::string& placeholder,
-                          bool secure, std::weak_ptr<ui::TextField>& slot) {
-    auto row = accountform::makeRow(rowName);
-    auto field = accountform::makeField(fieldName, placeholder, 15, width - 30);
-    field->setSecureTextEntry(secure);
-    row->contentView()->addSubview(field);
-    slot = field;
-    return row;
-  };
-  auto pwdRow = fieldRow("passWordRow", "passWord", "请输入6-20位密码", true, passWord);
-  auto againRow = fieldRow("passWordAgainRow", "passWordAgain", "请再次输入密码", true, passWordAgain);
-  auto nameRow = fieldRow("userNameRow", "userName", "请输入5-20位用户名", false, userName);
+  auto pwdRow = accountform::makeFieldRow("passWordRow", "passWord", "请输入6-20位密码", true, passWord);
+  auto againRow = accountform::makeFieldRow("passWordAgainRow", "passWordAgain", "请再次输入密码", true, passWordAgain);
+  auto nameRow = accountform::makeFieldRow("userNameRow", "userName", "请输入5-20位用户名", false, userName);
   auto questionRow = accountform::makeRow("questionRow");
   questionRow->setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
   auto question = std::make_shared<ui::Label>(ui::Rect{15, 10, width - 30, 30});
@@ -63,7 +54,7 @@ void SignSetUserInfoController::loadView() {
   question->setText(kNoQuestion);
   questionRow->contentView()->addSubview(question);
   questionLabel = question;
-  auto answerRow = fieldRow("answerRow", "answerTextField", "请输入密码提示问题答案", false, answerTextField);
+  auto answerRow = accountform::makeFieldRow("answerRow", "answerTextField", "请输入密码提示问题答案", false, answerTextField);
   setStaticSections({{{}, {}, ui::kTableViewAutomaticDimension, ui::kTableViewAutomaticDimension, {pwdRow, againRow, nameRow}},
                      {{}, {}, ui::kTableViewAutomaticDimension, ui::kTableViewAutomaticDimension, {questionRow, answerRow}}});
 
