@@ -5,8 +5,7 @@
 # standard, JSON and GoogleTest templates are instantiated and compiled once per batch rather than
 # once per file: most of a build's time. The files of a batch share one scope, so names in the
 # unnamed namespace of two files of one target must differ; a file that cannot join its batch is
-# listed with vorn_unity_exclude(). VORN_UNITY_BUILD=OFF compiles each file on its own (to check
-# that each file includes what it uses, with VORN_PRECOMPILED_HEADERS=OFF).
+# listed with vorn_unity_exclude(). VORN_UNITY_BUILD=OFF compiles each file on its own.
 option(VORN_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(VORN_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 set(CMAKE_UNITY_BUILD ${VORN_UNITY_BUILD})
@@ -36,10 +35,18 @@ function(vorn_warnings target)
 endfunction()
 
 # The standard library and the JSON library make most of what a file of ours parses, and
-# GoogleTest most of what a test parses: each is precompiled once, in a target of its own, and
-# every library and test program reuses it. VORN_PRECOMPILED_HEADERS=OFF builds without them (to
-# check that each file includes what it uses).
-option(VORN_PRECOMPILED_HEADERS "Reuse precompiled standard, JSON and GoogleTest headers" ON)
+# GoogleTest most of what a test parses: each can be precompiled once, in a target of its own, and
+# reused by every library and test program. That pays when each file compiles on its own; in unity
+# batches it does not (a batch parses them once, and loading the 100-150 MB image costs more system
+# time than the parse it saves), so it is on by default only without unity builds.
+# VORN_PRECOMPILED_HEADERS=OFF and VORN_UNITY_BUILD=OFF build each file as it is (to check that
+# each file includes what it uses).
+if(VORN_UNITY_BUILD)
+  set(vorn_pch_default OFF)
+else()
+  set(vorn_pch_default ON)
+endif()
+option(VORN_PRECOMPILED_HEADERS "Reuse precompiled standard, JSON and GoogleTest headers" ${vorn_pch_default})
 set(VORN_PCH_HEADERS
   <algorithm> <array> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional> <set>
   <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector> <nlohmann/json.hpp>)
