@@ -1,8 +1,28 @@
 # Helpers shared by every folder: one folder is one static library, its sources found by glob
 # so that adding a file needs no edit here.
 
+# Unity builds: each target compiles its sources in batches, one translation unit per batch, so the
+# standard, JSON and GoogleTest templates are instantiated and compiled once per batch rather than
+# once per file: most of a build's time. The files of a batch share one scope, so names in the
+# unnamed namespace of two files of one target must differ; a file that cannot join its batch is
+# listed with vorn_unity_exclude(). VORN_UNITY_BUILD=OFF compiles each file on its own.
+option(VORN_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(VORN_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+set(CMAKE_UNITY_BUILD ${VORN_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH_SIZE})
+
+# vorn_unity_exclude(<file>...): these sources of the current folder compile on their own.
+function(vorn_unity_exclude)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 function(vorn_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  # In a batch a test's fixture in the unnamed namespace sits in an included file, where GCC takes it
+  # for a header's: the warning is meant for headers only.
+  if(VORN_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   # GCC 12, from -O2, reports overlaps, out-of-bounds copies and overflowing or overreading copies
   # inside libstdc++'s own std::string code ("a" + std::string, copies of long strings) that
   # cannot happen (GCC bugs 105651 and 105329, mended in GCC 13): nothing of ours to fix, and no
@@ -15,10 +35,18 @@ function(vorn_warnings target)
 endfunction()
 
 # The standard library and the JSON library make most of what a file of ours parses, and
-# GoogleTest most of what a test parses: each is precompiled once, in a target of its own, and
-# every library and test program reuses it. VORN_PRECOMPILED_HEADERS=OFF builds without them (to
-# check that each file includes what it uses).
-option(VORN_PRECOMPILED_HEADERS "Reuse precompiled standard, JSON and GoogleTest headers" ON)
+# GoogleTest most of what a test parses: each can be precompiled once, in a target of its own, and
+# reused by every library and test program. That pays when each file compiles on its own; in unity
+# batches it does not (a batch parses them once, and loading the 100-150 MB image costs more system
+# time than the parse it saves), so it is on by default only without unity builds.
+# VORN_PRECOMPILED_HEADERS=OFF and VORN_UNITY_BUILD=OFF build each file as it is (to check that
+# each file includes what it uses).
+if(VORN_UNITY_BUILD)
+  set(vorn_pch_default OFF)
+else()
+  set(vorn_pch_default ON)
+endif()
+option(VORN_PRECOMPILED_HEADERS "Reuse precompiled standard, JSON and GoogleTest headers" ${vorn_pch_default})
 set(VORN_PCH_HEADERS
   <algorithm> <array> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional> <set>
   <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector> <nlohmann/json.hpp>)
@@ -71,6 +99,9 @@ function(vorn_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE vorn_testsupport ${ARGN})
+  # A test program starts once for each of its tests: at a fixed address it has no relocations to
+  # apply at each start (half a million under the sanitizers), and it links faster.
+  target_link_options(${name} PRIVATE -no-pie)
   vorn_warnings(${name})
   vorn_use_precompiled_headers(${name} test)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
@@ -85,4 +116,27 @@ function(vorn_add_subfolders)
       add_subdirectory(${child})
     endif()
   endforeach()
+endfunction()
+
+# vorn_product_target(<name> <folder>...): a target that builds every target made under the folders.
+function(vorn_product_target name)
+  set(targets)
+  set(queue)
+  get_property(added DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS ARGN)
+    if(${CMAKE_CURRENT_SOURCE_DIR}/${folder} IN_LIST added)
+      list(APPEND queue ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    endif()
+  endforeach()
+  while(queue)
+    list(POP_FRONT queue dir)
+    get_property(made DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND targets ${made})
+    list(APPEND queue ${children})
+  endwhile()
+  add_custom_target(${name})
+  if(targets)
+    add_dependencies(${name} ${targets})
+  endif()
 endfunction()

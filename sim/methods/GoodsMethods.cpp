@@ -40,7 +40,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return parts;
 }
 
-double yuan(const json& offer) {
+double yuanPrice(const json& offer) {
   const double price = params::numberOf(offer.value("UnitPrice", json())).value_or(0);
   return (price > 0 ? price : params::numberOf(offer.value("UnitOrginalPrice", json())).value_or(0)) / kPriceUnit;
 }
@@ -48,7 +48,7 @@ double yuan(const json& offer) {
 // "1元=<amount><unit>" for game gold: what one yuan buys.
 std::optional<std::string> perYuan(const json& offer) {
   const auto amount = params::numberOf(offer.value("GameMoneyAmount", json()));
-  const double price = yuan(offer);
+  const double price = yuanPrice(offer);
   if (!amount || price <= 0) return std::nullopt;
   return "1元=" + twoDecimals(*amount / price) + params::text(offer, "UnitName");
 }
@@ -71,7 +71,7 @@ bool matches(const json& para, const json& offer) {
   if (const auto modes = split(params::text(para, "ts"), ','); !modes.empty()) {
     if (std::find(modes.begin(), modes.end(), params::text(offer, "TradingType")) == modes.end()) return false;
   }
-  const double price = yuan(offer);
+  const double price = yuanPrice(offer);
   if (auto low = params::numberOf(para.value("lp", json())); low && price < *low) return false;
   if (auto high = params::numberOf(para.value("hp", json())); high && price > *high) return false;
   if (!params::text(para, "Nakedico").empty() && !params::isTrue(offer, "HasImageIcon")) return false;
@@ -86,10 +86,10 @@ bool matches(const json& para, const json& offer) {
 // Sort texts of the sort page ("UnitPrice_asc"); anything else keeps the newest first.
 void sortOffers(std::vector<const json*>& offers, const std::string& sort) {
   auto key = [&](const json* offer) -> double {
-    if (sort.rfind("UnitPrice", 0) == 0) return yuan(*offer);
+    if (sort.rfind("UnitPrice", 0) == 0) return yuanPrice(*offer);
     if (sort.rfind("oneunitprice", 0) == 0) {
       const double amount = params::numberOf(offer->value("GameMoneyAmount", json())).value_or(0);
-      return amount > 0 ? yuan(*offer) / amount : yuan(*offer);
+      return amount > 0 ? yuanPrice(*offer) / amount : yuanPrice(*offer);
     }
     if (sort.rfind("SellerGrade", 0) == 0) return params::numberOf(offer->value("SellerGrade", json())).value_or(0);
     return 0;
@@ -109,7 +109,7 @@ void sortOffers(std::vector<const json*>& offers, const std::string& sort) {
 json offerRow(const json& offer) {
   json row = {{"Id", params::text(offer, "OfferNo")},
               {"Name", params::text(offer, "Title")},
-              {"Price", twoDecimals(yuan(offer))},
+              {"Price", twoDecimals(yuanPrice(offer))},
               {"GameName", params::text(offer, "GameName")},
               {"AreaName", params::text(offer, "GameAreaName")},
               {"ServerName", params::text(offer, "GameServerName")},

@@ -118,7 +118,7 @@ Reply checkSign(Call& call) {
                       {"score", scoreOf(record)}}}});
 }
 
-Reply signIn(Call& call) {
+Reply signInToday(Call& call) {
   json* user = caller(call);
   if (!user) return refusedCaller(call);
   json& record = me::scoreRecord(call.state, params::text(*user, "UserID"));
@@ -201,7 +201,7 @@ Reply feedbackPost(Call& call) {
 
 void registerMeMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.scoresystem.score.checksign", "1.0", checkSign);
-  marketplace.registerMethod("zamet.scoresystem.score.signin", "1.0", signIn);
+  marketplace.registerMethod("zamet.scoresystem.score.signin", "1.0", signInToday);
   marketplace.registerMethod("zamet.scoresystem.score.get", "1.0", totalScore);
   marketplace.registerMethod("zamet.scoresystem.score.detail", "1.0", scoreDetail);
   marketplace.registerMethod("Zamet.cbo.feedback.post", "1.0", feedbackPost);

@@ -30,7 +30,7 @@ constexpr double kInsuranceMax = 100;
 // Unpaid orders are cancelled this long after they were created.
 constexpr double kPayWindow = 1800;
 
-const json& parameters(const Call& call) {
+const json& orderParameters(const Call& call) {
   static const json kNone = json::object();
   return call.paraInfo.is_object() ? call.paraInfo : kNone;
 }
@@ -129,7 +129,7 @@ long long addOrder(Call& call, const json& offer, const json& user, int mode, lo
 // ---- order configuration
 
 Reply guaranteeConfig(Call& call) {
-  const json& p = parameters(call);
+  const json& p = orderParameters(call);
   const json* offer = offerFor(call.state, params::text(p, "BizOfferId"), 1);
   if (!offer) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "商品不存在或已下架"}});
   const auto fields = terms::roleFieldsOf(call.state, *offer);
@@ -151,7 +151,7 @@ Reply guaranteeConfig(Call& call) {
 }
 
 Reply consignmentConfig(Call& call) {
-  const json& p = parameters(call);
+  const json& p = orderParameters(call);
   const json* offer = offerFor(call.state, params::text(p, "bizofferId"), 2);
   if (!offer) return Reply::ok({{"ErrMessage", "商品不存在或已下架"}, {"ObjectData", nullptr}});
   std::string game = params::text(*offer, "GameName") + "/" + params::text(*offer, "GameAreaName") + "/" +
@@ -175,7 +175,7 @@ Reply consignmentConfig(Call& call) {
 Reply accountConfig(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
+  const json& p = orderParameters(call);
   const json* offer = offerFor(call.state, params::text(p, "BizOfferId"), 5);
   if (!offer) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "商品不存在或已下架"}});
   if (params::text(*offer, "SellerId") == params::text(*user, "UserID"))
@@ -225,7 +225,7 @@ Purchase checkPurchase(Call& call, const json& user, const std::string& offerNo,
 Reply guaranteeCreate(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
+  const json& p = orderParameters(call);
   if (params::text(p, "UserId") != params::text(*user, "UserID"))
     return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "用户信息不符"}});
   Purchase purchase = checkPurchase(call, *user, params::text(p, "BizOfferId"), p.value("Quantity", json()), 1);
@@ -252,7 +252,7 @@ Reply guaranteeCreate(Call& call) {
 Reply consignmentCreate(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
+  const json& p = orderParameters(call);
   Purchase purchase = checkPurchase(call, *user, params::text(p, "bizofferId"), p.value("Quantity", json()), 2);
   if (purchase.refusal.empty() && params::text(p, "buyerGameRole").empty()) purchase.refusal = "请填写收货角色";
   if (!purchase.refusal.empty()) return Reply::ok({{"ErrMessage", purchase.refusal}, {"ObjectData", nullptr}});
@@ -268,7 +268,7 @@ Reply consignmentCreate(Call& call) {
 Reply accountCreate(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
+  const json& p = orderParameters(call);
   if (params::text(p, "UserId") != params::text(*user, "UserID"))
     return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "用户信息不符"}});
   Purchase purchase = checkPurchase(call, *user, params::text(p, "BizOfferId"), json(), 5);

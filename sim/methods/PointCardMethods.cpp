@@ -51,14 +51,14 @@ Reply placeOrder(Call& call, json order) {
 
 namespace {
 
-json& seed(MarketplaceState& state) {
+json& pointCardSeed(MarketplaceState& state) {
   json& data = state.collection("pointcards");
   if (!data.is_object()) data = json::object();
   return data;
 }
 
 json* offerById(MarketplaceState& state, const std::string& offerId) {
-  json& offers = seed(state)["Offers"];
+  json& offers = pointCardSeed(state)["Offers"];
   if (!offers.is_array() || offerId.empty()) return nullptr;
   for (auto& offer : offers)
     if (params::text(offer, "BizOfferId") == offerId) return &offer;
@@ -126,11 +126,11 @@ json cardsOf(const std::string& orderId, long long count) {
 
 // ---- handlers
 
-Reply games(Call& call) { return Reply::ok(seed(call.state).value("Games", json::array())); }
+Reply games(Call& call) { return Reply::ok(pointCardSeed(call.state).value("Games", json::array())); }
 
 Reply faces(Call& call) {
   if (!call.paraInfo.contains("gm")) return Reply::failure(status::kBadField);
-  const json& all = seed(call.state)["Faces"];
+  const json& all = pointCardSeed(call.state)["Faces"];
   const std::string game = params::text(call.paraInfo, "gm");
   const json list = all.is_object() && all.contains(game) ? all[game] : json::array();
   return Reply::ok({{"State", 1}, {"ListJson", list}, {"FeedBackResult", ""}});
@@ -140,7 +140,7 @@ Reply methods(Call& call) {
   const std::string game = params::text(call.paraInfo, "gm");
   const std::string face = params::text(call.paraInfo, "subCateId");
   json list = json::array();
-  for (const auto& offer : seed(call.state).value("Offers", json::array())) {
+  for (const auto& offer : pointCardSeed(call.state).value("Offers", json::array())) {
     if (params::text(offer, "GameId") != game || params::text(offer, "SubCateId") != face) continue;
     if (params::integer(offer, "Stock").value_or(0) <= 0) continue;
     list.push_back({{"BizOfferId", offer["BizOfferId"]}, {"Name", offer["Name"]}, {"Price", offer["Price"]}, {"Type", offer["Type"]}});

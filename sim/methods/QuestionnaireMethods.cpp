@@ -85,7 +85,7 @@ Reply questionList(Call& call) {
 }
 
 // One answer: the option must be one of the question's; a question is answered once.
-Reply answer(Call& call) {
+Reply answerQuestions(Call& call) {
   json* user = call.user();
   if (!user) return session::loginRefused(call);
   const std::string userId = params::text(*user, "UserID");
@@ -114,7 +114,7 @@ Reply answer(Call& call) {
 
 void registerQuestionnaireMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.mobileservice.investigation.infolist.get", "1.0", questionList);
-  marketplace.registerMethod("zamet.mobileservice.investigation.create", "1.0", answer);
+  marketplace.registerMethod("zamet.mobileservice.investigation.create", "1.0", answerQuestions);
 }
 
 namespace questionnaire {

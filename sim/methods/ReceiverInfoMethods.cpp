@@ -19,7 +19,7 @@ const char* const kRoleFields[] = {"ReceivingRole", "RoleGrade",      "BuyerTel"
                                    "BuyerQQ",       "GameAccount",    "BattleNetId",
                                    "RoleId",        "RoleReputation", "BattleNickName"};
 
-const json& parameters(const Call& call) {
+const json& receiverParameters(const Call& call) {
   static const json kNone = json::object();
   return call.paraInfo.is_object() ? call.paraInfo : kNone;
 }
@@ -78,7 +78,7 @@ Reply rolesOfUser(Call& call) {
 Reply rolesOfPlace(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
+  const json& p = receiverParameters(call);
   json list = json::array();
   for (const auto& role : allRoles(call.state)) {
     if (!ownedBy(role, *user)) continue;
@@ -93,7 +93,7 @@ Reply rolesOfPlace(Call& call) {
 Reply createRole(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
+  const json& p = receiverParameters(call);
   if (params::text(p, "GameId").empty()) return roleReply(1, "请选择游戏", json::object());
   json role = {{"Id", std::to_string(nextId(allRoles(call.state)))}, {"UserId", params::text(*user, "UserID")}};
   writeRole(role, p);
@@ -104,7 +104,7 @@ Reply createRole(Call& call) {
 Reply updateRole(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
+  const json& p = receiverParameters(call);
   json* role = ownRole(call, *user, params::text(p, "Id"));
   if (!role) return roleReply(1, "收货信息不存在", 0);
   writeRole(*role, p);
@@ -114,7 +114,7 @@ Reply updateRole(Call& call) {
 Reply deleteRole(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& p = parameters(call);
+  const json& p = receiverParameters(call);
   json* role = ownRole(call, *user, params::text(p, "Id"));
   if (!role) return roleReply(1, "收货信息不存在", 0);
   auto& list = allRoles(call.state);

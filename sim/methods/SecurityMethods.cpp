@@ -19,7 +19,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kSmsLifetime = 15 * 60;
+constexpr double kSecuritySmsLifetime = 15 * 60;
 constexpr int kMissesBeforeLock = 5;
 constexpr int kTradePasswordLength = 6;
 
@@ -110,7 +110,7 @@ long long lockSecondsLeft(const json& record, double now) {
   return until > now ? static_cast<long long>(std::ceil(until - now)) : 0;
 }
 
-json result(int resultNo, const std::string& description, const char* descriptionKey = "ResultDescription") {
+json securityResult(int resultNo, const std::string& description, const char* descriptionKey = "ResultDescription") {
   return {{"ResultNo", resultNo}, {descriptionKey, description}, {"ResultObj", ""}, {"ResultData", ""}};
 }
 
@@ -123,7 +123,7 @@ std::string handOutToken(json& record) {
 bool takeSmsCode(json& record, const std::string& code, double now) {
   const std::string sent = params::text(record, "SmsCode");
   const double sentAt = params::numberOf(record.value("SmsSentAt", json())).value_or(0);
-  if (sent.empty() || code != sent || now - sentAt > kSmsLifetime) return false;
+  if (sent.empty() || code != sent || now - sentAt > kSecuritySmsLifetime) return false;
   record["SmsCode"] = "";
   return true;
 }
@@ -138,11 +138,11 @@ Reply isPasswordSet(Call& call) {
 Reply sendSmsCode(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  if (params::text(*user, "Phone").empty()) return Reply::ok(result(1, "您尚未绑定手机"));
+  if (params::text(*user, "Phone").empty()) return Reply::ok(securityResult(1, "您尚未绑定手机"));
   json& record = tradeRecord(call.state, params::text(*user, "UserID"));
   record["SmsCode"] = randomDigits(kTradePasswordLength);
   record["SmsSentAt"] = call.now;
-  return Reply::ok(result(0, "短信已发送"));
+  return Reply::ok(securityResult(0, "短信已发送"));
 }
 
 Reply checkCode(Call& call) {
@@ -151,28 +151,28 @@ Reply checkCode(Call& call) {
   json& record = tradeRecord(call.state, params::text(*user, "UserID"));
   const auto method = params::integer(call.paraInfo, "ValidateMethod");
   const auto code = paymentCode(call.paraInfo, "ValidateCode");
-  if (!method || (*method != 0 && *method != 1) || !code) return Reply::ok(result(1, "验证信息有误"));
+  if (!method || (*method != 0 && *method != 1) || !code) return Reply::ok(securityResult(1, "验证信息有误"));
 
   if (*method == 0) {
-    if (!takeSmsCode(record, *code, call.now)) return Reply::ok(result(1, "短信验证码错误或已过期"));
-    return Reply::ok(result(0, handOutToken(record)));
+    if (!takeSmsCode(record, *code, call.now)) return Reply::ok(securityResult(1, "短信验证码错误或已过期"));
+    return Reply::ok(securityResult(0, handOutToken(record)));
   }
 
   const std::string password = params::text(record, "Password");
-  if (password.empty()) return Reply::ok(result(1, "您尚未设置支付密码"));
-  if (long long left = lockSecondsLeft(record, call.now)) return Reply::ok(result(2, std::to_string(left)));
+  if (password.empty()) return Reply::ok(securityResult(1, "您尚未设置支付密码"));
+  if (long long left = lockSecondsLeft(record, call.now)) return Reply::ok(securityResult(2, std::to_string(left)));
   if (*code == password) {
     record["Misses"] = 0;
-    return Reply::ok(result(0, handOutToken(record)));
+    return Reply::ok(securityResult(0, handOutToken(record)));
   }
   const long long misses = params::integer(record, "Misses").value_or(0) + 1;
   if (misses >= kMissesBeforeLock) {
     record["Misses"] = 0;
     record["LockedUntil"] = call.now + kTradePasswordLockSeconds;
-    return Reply::ok(result(2, std::to_string(kTradePasswordLockSeconds)));
+    return Reply::ok(securityResult(2, std::to_string(kTradePasswordLockSeconds)));
   }
   record["Misses"] = misses;
-  return Reply::ok(result(1, "支付密码错误，您还可以输入" + std::to_string(kMissesBeforeLock - misses) + "次"));
+  return Reply::ok(securityResult(1, "支付密码错误，您还可以输入" + std::to_string(kMissesBeforeLock - misses) + "次"));
 }
 
 Reply setPassword(Call& call) {
@@ -183,8 +183,8 @@ Reply setPassword(Call& call) {
   const auto code = paymentCode(call.paraInfo, "ValidateCode");
   const auto newPassword = paymentCode(call.paraInfo, "NewPassword");
   constexpr const char* kKey = "ResultDescption";
-  if (!method || !code || !newPassword) return Reply::ok(result(1, "设置信息有误", kKey));
-  if (!isSixDigits(*newPassword)) return Reply::ok(result(1, "支付密码须为6位数字", kKey));
+  if (!method || !code || !newPassword) return Reply::ok(securityResult(1, "设置信息有误", kKey));
+  if (!isSixDigits(*newPassword)) return Reply::ok(securityResult(1, "支付密码须为6位数字", kKey));
 
   bool proved = false;
   if (*method == 0) {
@@ -201,11 +201,11 @@ Reply setPassword(Call& call) {
       }
     }
   }
-  if (!proved) return Reply::ok(result(1, "验证已失效，请重新验证", kKey));
+  if (!proved) return Reply::ok(securityResult(1, "验证已失效，请重新验证", kKey));
   record["Password"] = *newPassword;
   record["Misses"] = 0;
   record["LockedUntil"] = 0;
-  return Reply::ok(result(0, "设置成功", kKey));
+  return Reply::ok(securityResult(0, "设置成功", kKey));
 }
 
 Reply lockTime(Call& call) {

@@ -29,7 +29,7 @@ using platform::outside::IMMessage;
 using platform::outside::IMMessageBody;
 using platform::outside::InstantMessaging;
 
-std::string agent() { return ChatManager::shareManager()->customerChater; }
+std::string customerAgent() { return ChatManager::shareManager()->customerChater; }
 
 // A value of the order as the extension carries it: nothing for an empty one.
 bool present(const platform::Value& value) { return !value.isNilOrNull() && !value.stringValue().empty(); }
@@ -106,7 +106,7 @@ void ChatDetailViewController::sendTextMessage(const std::string& text, const pl
   // Only spaces are no message; a line break is.
   if (removeEmpetyCharacter(text).empty()) return;
   auto message =
-      IMMessage::messageTo(agent(), IMMessageBody::textBody(ConvertToCommonEmoticonsHelper::convertToCommonEmoticons(text)));
+      IMMessage::messageTo(customerAgent(), IMMessageBody::textBody(ConvertToCommonEmoticonsHelper::convertToCommonEmoticons(text)));
   message->requireEncryption = false;
   if (WithExDict.isObject()) message->ext = WithExDict;
   sendEMMessage(message);
@@ -118,7 +118,7 @@ void ChatDetailViewController::sendTextMessage(const std::string& text, const pl
 void ChatDetailViewController::sendImage(const std::shared_ptr<ui::Image>& image) {
   if (!image || image->data().empty()) return;
   auto message = IMMessage::messageTo(
-      agent(), IMMessageBody::imageBody(image->data(), image->size().width, image->size().height, "image.jpg"));
+      customerAgent(), IMMessageBody::imageBody(image->data(), image->size().width, image->size().height, "image.jpg"));
   message->requireEncryption = false;
   sendEMMessage(message);
 }

@@ -15,7 +15,7 @@ namespace vorn {
 
 namespace {
 
-const ui::Color kLineColor = ui::Color::rgb255(215, 217, 215);
+const ui::Color kOrderLineColor = ui::Color::rgb255(215, 217, 215);
 constexpr double kSide = 15;
 constexpr double kLabelGap = 10;
 constexpr double kButtonGap = 13;
@@ -54,10 +54,10 @@ void ChatOrderDetailView::awakeFromNib() {
   if (auto button = orderClick.lock()) {
     button->setCornerRadius(3);
     button->setBorderWidth(0.5);
-    button->setBorderColor(kLineColor);
+    button->setBorderColor(kOrderLineColor);
     button->setClipsToBounds(true);
   }
-  layer().shadowColor = kLineColor;
+  layer().shadowColor = kOrderLineColor;
   layer().shadowOffset = ui::Size{0, 4};
   layer().shadowOpacity = 0.8;
   layer().shadowRadius = 4;

@@ -29,7 +29,7 @@ std::string readTable() {
   return letters;
 }
 
-const std::string& table() {
+const std::string& letterTable() {
   static const std::string letters = readTable();
   return letters;
 }
@@ -38,7 +38,7 @@ const std::string& table() {
 
 signed char initialLetterForCharacter(char16_t hanzi) {
   if (hanzi >= kFirstHan && hanzi <= kLastHan) {
-    const std::string& letters = table();
+    const std::string& letters = letterTable();
     return letters.empty() ? 0 : static_cast<signed char>(letters[hanzi - kFirstHan]);
   }
   if (hanzi == kLastHan + 1) return 0;

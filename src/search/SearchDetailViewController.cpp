@@ -34,9 +34,9 @@ namespace {
 using platform::Value;
 
 
-bool isSet(const Value& value) { return SearchDataModel::isChosen(value); }
+bool isCriterionSet(const Value& value) { return SearchDataModel::isChosen(value); }
 
-bool hasWords(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
+bool hasSearchWords(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
 
 // Trading modes the app can trade: guarantee, consignment and account trades.
 bool isTradable(const Value& serviceType) {
@@ -314,7 +314,7 @@ void SearchDetailViewController::searchKeyword(const std::string& text) {
 void SearchDetailViewController::configCollectionItem() {
   auto user = NetCenter::defaultCenter()->loginUser();
   const auto& criteria = *searchModel;
-  const bool offered = isSet(criteria.GameId) && isSet(criteria.GameAreaId) && isSet(criteria.GameServerId) &&
+  const bool offered = isCriterionSet(criteria.GameId) && isCriterionSet(criteria.GameAreaId) && isCriterionSet(criteria.GameServerId) &&
                        !criteria.BasicType.isNilOrNull() && criteria.BasicType.intValue() != 14 && user &&
                        user->isLogin;
   if (!offered) {
@@ -374,7 +374,7 @@ void SearchDetailViewController::searchArrived(const std::shared_ptr<NetSearchMo
 void SearchDetailViewController::setSearchCacheAndGameListWithNetModel(const std::shared_ptr<NetSearchModel>& request,
                                                                        const std::shared_ptr<SearchDataModel>& criteria) {
   auto db = DBManger::shareDBManager();
-  if (isSearch && (isSet(criteria->GameName) || isSet(criteria->keyword))) {
+  if (isSearch && (isCriterionSet(criteria->GameName) || isCriterionSet(criteria->keyword))) {
     db->saveSearchHistoryWith(criteria);
   } else {
     cacheFootprintOf(criteria);
@@ -401,7 +401,7 @@ void SearchDetailViewController::setupSearchGameListWithTerms(const Games& terms
   auto panel = searchOrderView.lock();
   if (terms.empty() || !panel || !panel->view2) return;
   panel->view2->gameArr = panel->view2->codeGameArrDataWith(terms);
-  if (!isSet(searchModel->GameId)) panel->view2->setType(SearchOrderDetail2View::kGameLevel);
+  if (!isCriterionSet(searchModel->GameId)) panel->view2->setType(SearchOrderDetail2View::kGameLevel);
 }
 
 std::shared_ptr<SearchResultTermModel> SearchDetailViewController::returnSearchResultTermModelWithGameId(
@@ -490,7 +490,7 @@ void SearchDetailViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
 bool SearchDetailViewController::textFieldShouldReturn(ui::TextField& textField) {
   textField.resignFirstResponder();
   const std::string text = textField.text();
-  if (!hasWords(text)) return false;
+  if (!hasSearchWords(text)) return false;
   searchKeyword(text);
   return true;
 }

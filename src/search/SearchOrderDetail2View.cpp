@@ -38,7 +38,7 @@ const ui::Color kTextGrey = ui::Color::rgb255(74, 74, 74);
 const ui::Color kOpenGrey = ui::Color::rgb255(154, 154, 154);
 const ui::Color kChosenOrange = ui::Color::rgb255(255, 102, 0);
 
-bool isSet(const Value& value) { return SearchDataModel::isChosen(value); }
+bool isLevelSet(const Value& value) { return SearchDataModel::isChosen(value); }
 
 std::string nameOf(const std::shared_ptr<BaseDataModel>& entry) {
   return entry ? entry->valueForKey("Name").stringValue() : std::string();
@@ -386,7 +386,7 @@ void SearchOrderDetail2View::updateGameListVersion() {
 void SearchOrderDetail2View::configUIWithSerarchModel(const std::shared_ptr<SearchDataModel>& model) {
   if (!model) return;
   setType(kGameLevel);
-  if (isSet(model->GameId)) {
+  if (isLevelSet(model->GameId)) {
     gameModel = std::make_shared<SearchResultTermModel>();
     gameModel->Id = model->GameId;
     gameModel->Name = model->GameName;
@@ -399,33 +399,33 @@ void SearchOrderDetail2View::configUIWithSerarchModel(const std::shared_ptr<Sear
       tab->setTitleColor(kTextGrey);
     }
   }
-  if (isSet(model->GameAreaId)) {
+  if (isLevelSet(model->GameAreaId)) {
     areaModel = entryWith(model->GameAreaId, model->GameAreaName);
     areaArr = model->areaArr;
     setType(kAreaLevel);
     chosenLook(areaBtn.lock(), model->GameAreaName.stringValue());
   }
-  if (isSet(model->GameServerId)) {
+  if (isLevelSet(model->GameServerId)) {
     serverModel = entryWith(model->GameServerId, model->GameServerName);
     serverArr = model->serverArr;
     setType(kServerLevel);
     chosenLook(serverBtn.lock(), model->GameServerName.stringValue());
   }
-  if (isSet(model->GameCampId)) {
+  if (isLevelSet(model->GameCampId)) {
     campModel = entryWith(model->GameCampId, model->GameCampName);
     campArr = model->campArr;
     setType(kCampLevel);
     chosenLook(campBtn.lock(), model->GameCampName.stringValue());
     if (auto tab = campBtn.lock()) tab->setHidden(false);
   }
-  if (isSet(model->GameCampId)) {
+  if (isLevelSet(model->GameCampId)) {
     if (campArr.empty()) downloadChooseGameCampDataWithGameId(model->GameId);
-  } else if (isSet(model->GameServerId) || isSet(model->GameAreaId)) {
+  } else if (isLevelSet(model->GameServerId) || isLevelSet(model->GameAreaId)) {
     if (serverArr.empty()) {
       downloadChooseGameServerDataWithAreaId(model->GameAreaId);
       downloadChooseGameCampDataWithGameId(model->GameId);
     }
-  } else if (isSet(model->GameId)) {
+  } else if (isLevelSet(model->GameId)) {
     downloadChooseAreaDataWithGameId(model->GameId, false);
     downloadChooseGameCampDataWithGameId(model->GameId);
   }
@@ -529,7 +529,7 @@ void SearchOrderDetail2View::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPa
     case kGameLevel: tableViewOfGameCellSeletedWithIndexPath(indexPath); break;
     case kAreaLevel:
       areaModel = entry;
-      if (entry && isSet(entry->Id)) {
+      if (entry && isLevelSet(entry->Id)) {
         downloadChooseGameServerDataWithAreaId(entry->Id);
       } else {
         chosenLook(areaBtn.lock(), nameOf(entry));
@@ -539,7 +539,7 @@ void SearchOrderDetail2View::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPa
     case kServerLevel:
       serverModel = entry;
       chosenLook(serverBtn.lock(), nameOf(entry));
-      if (entry && isSet(entry->Id) && !campArr.empty()) {
+      if (entry && isLevelSet(entry->Id) && !campArr.empty()) {
         if (campModel) {
           refreshTableDataSourceisCloseCurrentSearchView(true);
         } else {
@@ -630,7 +630,7 @@ void SearchOrderDetail2View::tableViewOfGameCellSeletedWithIndexPath(ui::IndexPa
   auto game = std::dynamic_pointer_cast<SearchResultTermModel>(dataArr[section][row]);
   if (!game) return;
   if (categoryModel) {
-    if (isSet(game->BasicTypeSum)) {
+    if (isLevelSet(game->BasicTypeSum)) {
       categoryModel->BasicTypeSum = game->BasicTypeSum;
     } else {
       categoryModel->basictype = game->BasicType.intValue();

@@ -23,7 +23,7 @@ namespace {
 
 using platform::Value;
 
-bool isSet(const Value& value) { return SearchDataModel::isChosen(value); }
+bool isChoiceSet(const Value& value) { return SearchDataModel::isChosen(value); }
 
 }  // namespace
 
@@ -186,7 +186,7 @@ Value SearchOrderDetail2View::returnCateIdWithBasicType(
 void SearchOrderDetail2View::codeBizCateDataWithCateArr(const std::vector<std::shared_ptr<DataCategoryCateModel>>& cateArr) {
   if (!categoryModel) return;
   categoryModel->cate = Value();
-  if (!isSet(categoryModel->BasicTypeSum)) {
+  if (!isChoiceSet(categoryModel->BasicTypeSum)) {
     categoryModel->cate = returnCateIdWithBasicType(categoryModel->basictype.intValue(), cateArr);
     return;
   }
@@ -195,7 +195,7 @@ void SearchOrderDetail2View::codeBizCateDataWithCateArr(const std::vector<std::s
     const std::string trimmed = platform::text::trimWhitespace(part);
     if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos) continue;
     const Value id = returnCateIdWithBasicType(std::stoll(trimmed), cateArr);
-    if (!isSet(id)) continue;
+    if (!isChoiceSet(id)) continue;
     joined += joined.empty() ? id.stringValue() : "|" + id.stringValue();
   }
   if (!joined.empty()) categoryModel->cate = joined;
@@ -203,7 +203,7 @@ void SearchOrderDetail2View::codeBizCateDataWithCateArr(const std::vector<std::s
 
 void SearchOrderDetail2View::configCategoryModel() {
   if (!categoryModel) return;
-  if (!isSet(categoryModel->cate)) {
+  if (!isChoiceSet(categoryModel->cate)) {
     warn("暂不支持该类型交易");
     return;
   }

@@ -26,7 +26,7 @@ namespace {
 using platform::Date;
 using platform::Json;
 
-constexpr const char* kMessageBeginTimeSuffix = "MessageBeginTime";
+constexpr const char* kBeginTimeKeySuffix = "MessageBeginTime";
 constexpr const char* kBroadcastTimeKey = "messageBroadcastTime";
 constexpr double kFirstBroadcastLookBack = 86400;
 constexpr long long kNewsCategory = 1;
@@ -123,7 +123,7 @@ void NetCenter::getMessagesWithSuccess(CallBack success, CallBack Faild,
                                        std::shared_ptr<NetMessageGetModel> RequestModel) {
   auto user = loginUser();
   if (!user || !user->isLogin || !RequestModel) return;
-  const std::string key = user->UserID + kMessageBeginTimeSuffix;
+  const std::string key = user->UserID + kBeginTimeKeySuffix;
   const Date end = Date::now();
   const Date begin = windowBegin(platform::UserDefaults::standard()->dateForKey(key), end, end);
 

@@ -19,7 +19,7 @@ bool hasValue(const platform::Value& value) {
 
 // The title of a row: the screen's width less the margins and the price column, system font 15.
 constexpr double kTitleMargins = 16 + 117;
-constexpr double kTitleFontSize = 15;
+constexpr double kProductTitleFontSize = 15;
 constexpr double kOneLine = 20;
 
 }  // namespace
@@ -69,7 +69,7 @@ std::shared_ptr<CommodityListCellConfig> NetRestDoSearchProductListModel::getCel
     const std::shared_ptr<DataSearchModel>& model) const {
   if (!model) return nullptr;
   const double width = ui::screenWidth() - kTitleMargins;
-  const double height = HandleHelp::textHeightFromString(model->Name.stringValue(), width, kTitleFontSize);
+  const double height = HandleHelp::textHeightFromString(model->Name.stringValue(), width, kProductTitleFontSize);
   const bool longTitle = height > kOneLine;
   model->equipmentTitleH = longTitle ? 42 : 22;
   const long long basicType = model->BizofferBasicType.intValue();

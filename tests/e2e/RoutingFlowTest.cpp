@@ -36,7 +36,7 @@ namespace {
 
 using nlohmann::json;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::filesystem::path script(const std::string& name) {
   return std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
@@ -121,7 +121,7 @@ TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSender
       "    LoadFailedView loadFailView\n"
       "screen: IndexStartViewController\n";
   EXPECT_EQ(shown.substr(0, expected.size()), expected) << shown;
-  EXPECT_TRUE(has(shown.substr(expected.size()), "tabs: [首页]* [分类] [消息] [我的]")) << "nothing over the tabs";
+  EXPECT_TRUE(shows(shown.substr(expected.size()), "tabs: [首页]* [分类] [消息] [我的]")) << "nothing over the tabs";
 }
 
 TEST_F(RoutingFlowTest, ALinkOfAnotherSchemeIsRefusedAndChangesNothing) {
@@ -130,7 +130,7 @@ TEST_F(RoutingFlowTest, ALinkOfAnotherSchemeIsRefusedAndChangesNothing) {
   const std::string before = run("show");
   err.str("");
   EXPECT_FALSE(interpreter->runLine("open \"otherapp://LoKitQR?OrderId=DD2601150001&ServiceType=1\""));
-  EXPECT_TRUE(has(err.str(), "error: open: the app does not open otherapp://LoKitQR")) << err.str();
+  EXPECT_TRUE(shows(err.str(), "error: open: the app does not open otherapp://LoKitQR")) << err.str();
   EXPECT_EQ(interpreter->exitStatus(), 1);
   EXPECT_EQ(run("show"), before);
 }
@@ -145,8 +145,8 @@ TEST_F(RoutingFlowTest, ALinkedScreenFlipsInOverTheSelectedTab) {
   auto flow = tabs->selectedViewController()->presentedViewController();
   ASSERT_TRUE(flow);
   EXPECT_EQ(flow->modalTransitionStyle(), ui::ModalTransitionStyle::FlipHorizontal);
-  EXPECT_TRUE(has(run("show"), "screen: OrderDetailViewController"));
-  EXPECT_TRUE(has(run("back; show"), "screen: MeInfoCenterController"));
+  EXPECT_TRUE(shows(run("show"), "screen: OrderDetailViewController"));
+  EXPECT_TRUE(shows(run("back; show"), "screen: MeInfoCenterController"));
 }
 
 // An order link without an order id opens nothing: no order is asked for, and nobody (logged in
@@ -168,8 +168,8 @@ TEST_F(RoutingFlowTest, AnOrderLinkWithoutAnOrderOpensNothing) {
     run(std::string("open \"") + c.link + "\"");
     interpreter->settle();
     const std::string shown = run("wait 1; show");
-    EXPECT_TRUE(has(shown, "screen: IndexStartViewController")) << shown;
-    EXPECT_FALSE(has(shown, "alert:")) << shown;
+    EXPECT_TRUE(shows(shown, "screen: IndexStartViewController")) << shown;
+    EXPECT_FALSE(shows(shown, "alert:")) << shown;
     for (const auto& record : marketplace->requestLog()) EXPECT_NE(record.method, "Zamet.trade.order.detail.get");
     EXPECT_EQ(bool(NetCenter::defaultCenter()->loginUser()), c.loggedIn);
   }
@@ -187,14 +187,14 @@ TEST_F(RoutingFlowTest, AnOrderAssistantPushIsAnsweredOnTheUnlockScreen) {
                      {"orderId", "O2026011510001"},
                      {"gameName", "九霄云梦录"},
                      {"gameAccount", "acct10001"}};
-  EXPECT_FALSE(has(run("push " + push.dump() + "; show"), "订单助手")) << "not at once";
+  EXPECT_FALSE(shows(run("push " + push.dump() + "; show"), "订单助手")) << "not at once";
   auto screen = run("wait 2.1; show");
-  EXPECT_TRUE(has(screen, "alert: \"订单助手\"")) << screen;
+  EXPECT_TRUE(shows(screen, "alert: \"订单助手\"")) << screen;
   screen = run("alert 确定; show");
-  EXPECT_TRUE(has(screen, "screen: MessageUserUnlockViewController")) << screen;
+  EXPECT_TRUE(shows(screen, "screen: MessageUserUnlockViewController")) << screen;
   // The lock of type 3 asks for the six-digit SMS code.
-  EXPECT_TRUE(has(screen, "\"管家锁解锁\"")) << screen;
-  EXPECT_TRUE(has(screen, "Label titleLable \"请输入6位短信验证码\"")) << screen;
+  EXPECT_TRUE(shows(screen, "\"管家锁解锁\"")) << screen;
+  EXPECT_TRUE(shows(screen, "Label titleLable \"请输入6位短信验证码\"")) << screen;
 }
 
 TEST_F(RoutingFlowTest, HomeActionsHandTheirSelectionToTheSearchScreens) {
@@ -222,7 +222,7 @@ TEST_F(RoutingFlowTest, HomeActionsHandTheirSelectionToTheSearchScreens) {
   ASSERT_TRUE(results->searchModel);
   EXPECT_EQ(results->searchModel->GameId.json(), "106");
   EXPECT_EQ(results->searchModel->GameAreaId.json(), "10601");
-  EXPECT_TRUE(has(run("show"), "screen: SearchDetailViewController"));
+  EXPECT_TRUE(shows(run("show"), "screen: SearchDetailViewController"));
   run("back");
 
   push({{"Action", 135}, {"BasicType", 2}});

@@ -10,7 +10,7 @@ using nlohmann::json;
 const char* const kFaces = "zamet.trade.order.category.get";
 const char* const kMethods = "zamet.trade.order.card.fast2.get";
 const char* const kDescription = "Zamet.trade.order.card.desc";
-const char* const kPost = "Zamet.trade.order.card.post";
+const char* const kPointCardPost = "Zamet.trade.order.card.post";
 const char* const kSecret = "zamet.trade.order.card.secret.get";
 
 class PointCardMethodsTest : public TwoUserMethodTest {
@@ -20,7 +20,7 @@ class PointCardMethodsTest : public TwoUserMethodTest {
             {"ChargeType", "直充"}, {"UserType", "老用户"}, {"Tel", "13800138000"}, {"AccountCard", "hero"},
             {"GameUserName", "青岚"}};
   }
-  json post(const json& para, const std::string& token) { return call(kPost, para, token)["BizResult"]; }
+  json post(const json& para, const std::string& token) { return call(kPointCardPost, para, token)["BizResult"]; }
 };
 
 TEST_F(PointCardMethodsTest, AGamesFacesAndTheMethodsInStockAreServed) {
@@ -41,7 +41,7 @@ TEST_F(PointCardMethodsTest, AGamesFacesAndTheMethodsInStockAreServed) {
 }
 
 TEST_F(PointCardMethodsTest, AQuickChargeOrderIsCheckedAgainstItsDescription) {
-  EXPECT_EQ(call(kPost, quickCharge())["Status"], 50) << "only for a logged-in buyer";
+  EXPECT_EQ(call(kPointCardPost, quickCharge())["Status"], 50) << "only for a logged-in buyer";
   struct Case {
     const char* key;
     json value;

@@ -13,7 +13,7 @@ using nlohmann::json;
 
 const char* const kAll = "zamet.mobileservice.receiverinfo.user.get";
 const char* const kPlace = "zamet.mobileservice.receiverinfo.info.get";
-const char* const kCreate = "zamet.mobileservice.receiverinfo.create";
+const char* const kReceiverCreate = "zamet.mobileservice.receiverinfo.create";
 const char* const kUpdate = "zamet.mobileservice.receiverinfo.update";
 const char* const kDelete = "zamet.mobileservice.receiverinfo.delete";
 
@@ -49,7 +49,7 @@ TEST_F(ReceiverInfoMethodsTest, EachUserSeesAndChangesOnlyHisOwnRoles) {
 }
 
 TEST_F(ReceiverInfoMethodsTest, ARoleIsAddedEditedAndDeleted) {
-  const json created = call(kCreate,
+  const json created = call(kReceiverCreate,
                             {{"GameId", "101"}, {"ServiceId", "1010201"}, {"AreaId", "10102"}, {"ReceivingRole", "风之子"},
                              {"RoleGrade", "90"}, {"BuyerTel", "13800000001"}, {"BuyerQQ", "12345"}},
                             buyer)["BizResult"];
@@ -69,7 +69,7 @@ TEST_F(ReceiverInfoMethodsTest, ARoleIsAddedEditedAndDeleted) {
   ASSERT_EQ(call(kDelete, {{"Id", "6"}}, buyer)["BizResult"]["code"], 0);
   EXPECT_TRUE(place(buyer, "101", "10102", "1010201")["Response"].empty());
   EXPECT_EQ(call(kDelete, {{"Id", "6"}}, buyer)["BizResult"]["code"], 1) << "gone";
-  EXPECT_EQ(call(kCreate, {{"ReceivingRole", "无处安放"}}, buyer)["BizResult"]["message"], "请选择游戏");
+  EXPECT_EQ(call(kReceiverCreate, {{"ReceivingRole", "无处安放"}}, buyer)["BizResult"]["message"], "请选择游戏");
 }
 
 TEST_F(ReceiverInfoMethodsTest, AGuaranteeOfferAsksItsRoleFieldsAndTheOrderNeedsThem) {

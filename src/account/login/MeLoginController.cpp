@@ -45,7 +45,7 @@ const char* const kUserNameGlyph = "\xee\x80\x83";  // U+E603
 const char* const kPasswordGlyph = "\xee\x80\x82";  // U+E602
 
 
-ui::Color grey(int level) { return ui::Color::rgb255(level, level, level); }
+ui::Color greyLevel(int level) { return ui::Color::rgb255(level, level, level); }
 
 }  // namespace
 
@@ -220,9 +220,9 @@ double MeLoginController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath)
 
 void MeLoginController::textFieldDidBeginEditing(ui::TextField& textField) {
   if (auto field = userName.lock(); field.get() == &textField) {
-    if (auto label = userNameLabel.lock()) label->setTextColor(grey(kFocusGrey));
+    if (auto label = userNameLabel.lock()) label->setTextColor(greyLevel(kFocusGrey));
   } else if (auto pwd = userPwd.lock(); pwd.get() == &textField) {
-    if (auto label = userPwdLabel.lock()) label->setTextColor(grey(kFocusGrey));
+    if (auto label = userPwdLabel.lock()) label->setTextColor(greyLevel(kFocusGrey));
   }
 }
 
@@ -233,9 +233,9 @@ bool MeLoginController::textFieldShouldEndEditing(ui::TextField&) {
 
 void MeLoginController::textFieldDidEndEditing(ui::TextField& textField) {
   if (auto pwd = userPwd.lock(); pwd.get() == &textField && textField.text().empty()) {
-    if (auto label = userPwdLabel.lock()) label->setTextColor(grey(kIdleGrey));
+    if (auto label = userPwdLabel.lock()) label->setTextColor(greyLevel(kIdleGrey));
   } else if (auto name = userName.lock(); name.get() == &textField && textField.text().empty()) {
-    if (auto label = userNameLabel.lock()) label->setTextColor(grey(kIdleGrey));
+    if (auto label = userNameLabel.lock()) label->setTextColor(greyLevel(kIdleGrey));
   }
   setLoginButtonEnable(bothFieldsHoldText());
 }

@@ -24,7 +24,7 @@ namespace {
 
 using accountform::overlayError;
 
-constexpr const char* kTitle = "设置密码";
+constexpr const char* kPasswordTitle = "设置密码";
 constexpr double kPickerHeight = 180;
 constexpr double kToolBarHeight = 44;
 
@@ -43,7 +43,7 @@ SignSetUserInfoController::~SignSetUserInfoController() {
 void SignSetUserInfoController::loadView() {
   BaseTableViewController::loadView();
   const double width = ui::screenWidth();
-  setTitle(kTitle);
+  setTitle(kPasswordTitle);
   auto pwdRow = accountform::makeFieldRow("passWordRow", "passWord", "请输入6-20位密码", true, passWord);
   auto againRow = accountform::makeFieldRow("passWordAgainRow", "passWordAgain", "请再次输入密码", true, passWordAgain);
   auto nameRow = accountform::makeFieldRow("userNameRow", "userName", "请输入5-20位用户名", false, userName);
@@ -253,7 +253,7 @@ void SignSetUserInfoController::finishBtnClick(ui::Control&) {
   auto request = NetRestDoBaseModel::create<NetSignUserInfoModel>();
   request->pamaToken = SignNo;
   auto ended = [](SignSetUserInfoController& screen) {
-    UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
+    UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kPasswordTitle);
     if (auto button = screen.finishBtn.lock()) button->setButtonEnable(true);
   };
   startScreenRequest(

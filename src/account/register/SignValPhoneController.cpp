@@ -26,9 +26,9 @@ namespace {
 
 using accountform::overlayError;
 
-constexpr const char* kTitle = "验证手机";
+constexpr const char* kValPhoneTitle = "验证手机";
 
-void event(const char* name) { platform::outside::Analytics::shared()->event(name); }
+void countEvent(const char* name) { platform::outside::Analytics::shared()->event(name); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ SignValPhoneController::~SignValPhoneController() {
 void SignValPhoneController::loadView() {
   BaseTableViewController::loadView();
   const double width = ui::screenWidth();
-  setTitle(kTitle);
+  setTitle(kValPhoneTitle);
   rows_[0] = accountform::makeRow("phoneRow");
   auto phone = accountform::makeField("signPhoneNum", "请输入手机号码", 15, width - 150);
   phone->setKeyboardType(ui::KeyboardType::NumberPad);
@@ -128,11 +128,11 @@ bool SignValPhoneController::checkPhoneNum() {
 }
 
 void SignValPhoneController::valNumClick(ui::Control&) {
-  event("kUMRegisterNewAccountSeedSMSClick");
+  countEvent("kUMRegisterNewAccountSeedSMSClick");
   ui::ProgressOverlay::show();
   if (!checkPhoneNum()) return;
   if (auto field = signPhoneValNum.lock()) field->becomeFirstResponder();
-  event("registerAccountCheck");
+  countEvent("registerAccountCheck");
   if (auto button = valPhoneNumBtn.lock()) button->setButtonEnable(true);
   auto request = NetRestDoBaseModel::create<NetRestDoSignCheckMobile>();
   startScreenRequest(
@@ -231,10 +231,10 @@ void SignValPhoneController::clickedButtonAtIndex(ui::AlertView& alertView, int 
     });
   } else if (alertView.tag() == kBoundToSeveralTag) {
     if (buttonIndex == 0) {
-      event("registerAccountChangeAccount");
+      countEvent("registerAccountChangeAccount");
       if (auto field = signPhoneNum.lock()) field->setText("");
     } else if (buttonIndex == 1) {
-      event("registerAccountContinueBing");
+      countEvent("registerAccountContinueBing");
       sendRegisterSms(true);
     }
   }
@@ -258,7 +258,7 @@ void SignValPhoneController::signPhonebtnClick(ui::Control&) {
   if (auto button = valPhoneNumBtn.lock()) button->setButtonEnable(false);
   auto ended = [](SignValPhoneController& screen) {
     if (auto button = screen.valPhoneNumBtn.lock()) button->setButtonEnable(true);
-    UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
+    UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kValPhoneTitle);
   };
   startQuietScreenRequest(
       *this, request, NetSignValSMSModel::getPamaInfoWithToken(signNo, code),

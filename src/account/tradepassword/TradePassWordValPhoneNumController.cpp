@@ -18,7 +18,7 @@ namespace vorn {
 namespace {
 
 constexpr long long kResendSeconds = 60;
-constexpr const char* kNetworkFailed = "网络异常，请检查网络";
+constexpr const char* kValPhoneNetworkFailed = "网络异常，请检查网络";
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void TradePassWordValPhoneNumController::valClick(ui::Control&) {
       },
       [](TradePassWordValPhoneNumController& self) {
         self.valBtn->setEnabled(true);
-        ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0);
+        ui::ProgressOverlay::dismissWithError(kValPhoneNetworkFailed, 1.0);
       });
 }
 
@@ -118,7 +118,7 @@ void TradePassWordValPhoneNumController::nextClick(ui::Control&) {
         entry->valToken = request->ResultDescription.stringValue();
         if (auto nav = self.navigationController()) nav->pushViewController(entry, true);
       },
-      [](TradePassWordValPhoneNumController&) { ui::ProgressOverlay::dismissWithError(kNetworkFailed, 1.0); });
+      [](TradePassWordValPhoneNumController&) { ui::ProgressOverlay::dismissWithError(kValPhoneNetworkFailed, 1.0); });
 }
 
 }  // namespace vorn

@@ -44,7 +44,7 @@ constexpr int kStatusUnlock = 1;
 constexpr int kStatusList = 2;
 constexpr int kStatusBackToList = 3;
 
-std::shared_ptr<LoginUser> loggedInUser() {
+std::shared_ptr<LoginUser> routingUser() {
   auto user = NetCenter::defaultCenter()->loginUser();
   return user && user->isLogin ? user : nullptr;
 }
@@ -76,7 +76,7 @@ void GlobalCoordinator::ReceiveRemoteNotification(const platform::Value& payload
 
 void GlobalCoordinator::receiveRomoteInfo(const platform::Value& payload, bool isLaunch) {
   if (!payload.isObject()) return;
-  auto user = loggedInUser();
+  auto user = routingUser();
   const platform::Value record = MessageDataModel::tranformWithRemoteNotificationInfo(
       payload, user ? std::optional<std::string>(user->UserID) : std::nullopt);
   if (!record.isObject() || record.count() == 0) return;
@@ -118,7 +118,7 @@ void GlobalCoordinator::receiveRomoteInfoActionWithList(const std::vector<std::s
 // ---- order assistant
 
 void GlobalCoordinator::insetOrderAssistantMsg(const platform::Value& records) {
-  if (!loggedInUser() || !records.isArray()) return;
+  if (!routingUser() || !records.isArray()) return;
   std::weak_ptr<GlobalCoordinator> weak = weak_from_this();
   CoreDataManager::shareManager()->insertMessagesWithDictArray(
       records, [weak](std::optional<CoreDataManager::Error>, CoreDataManager::Messages stored) {
@@ -140,7 +140,7 @@ void GlobalCoordinator::receiveOrderAssistantMsgActionWithInsetList(
   cacheOrderAssistantArray = list;
   // The lock passes the cached messages back here when it goes.
   if (meGustureVC) return;
-  if (!loggedInUser() || list.empty()) return;
+  if (!routingUser() || list.empty()) return;
   auto current = currentController.lock();
   // A message list in front shows the new messages itself.
   if (isScreen(current, "MessageListViewController")) {
@@ -180,7 +180,7 @@ void GlobalCoordinator::orderAssistantAlertClicked(ui::AlertView& alertView, int
 }
 
 void GlobalCoordinator::receiveOrderAssistantMessageAction(int status) {
-  if (!loggedInUser()) {
+  if (!routingUser()) {
     UIKitHelper::showTopToastWithTitle("请先登录", "", nullptr, nullptr);
     return;
   }

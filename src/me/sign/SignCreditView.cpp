@@ -23,7 +23,7 @@ namespace {
 constexpr long long kFirstDayTag = 11;
 constexpr long long kCycleDays = 3;
 constexpr const char* kAddCreditKey = "addCreditY";
-const ui::Color kGrey = ui::Color::rgb255(215, 217, 215);
+const ui::Color kCreditLineGrey = ui::Color::rgb255(215, 217, 215);
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
 
@@ -70,7 +70,7 @@ SignCreditView::SignCreditView() : ui::View(ui::Rect{0, 0, ui::screenWidth(), kH
   history->setTitle("集分明细");
   allCreditButton = history;
   auto line = place<ui::View>(*this, {0, kHeight - 1, width, 1}, "bottomLine");
-  line->setBackgroundColor(kGrey);
+  line->setBackgroundColor(kCreditLineGrey);
   bottomLine = line;
 }
 

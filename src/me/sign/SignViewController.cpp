@@ -35,7 +35,7 @@ std::string userToken() {
   return user ? user->Token : std::string();
 }
 
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
+void warnOfSign(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
 
 }  // namespace
 
@@ -141,13 +141,13 @@ void SignViewController::signStateArrived(const NetCheckSignModel& request) {
   UIKitHelper::navigationItemTitleActivityEndActionWith(navigationItem(), kTitle);
   if (request.code.isNil()) {
     showCheckFailed(true);
-    warn(request.FeedBackResult.stringValue());
+    warnOfSign(request.FeedBackResult.stringValue());
     return;
   }
   const long long code = request.code.intValue();
   if (code == -3) {
     showCheckFailed(true);
-    warn("获取签到信息异常");
+    warnOfSign("获取签到信息异常");
     return;
   }
   showCheckFailed(false);
@@ -176,7 +176,7 @@ void SignViewController::loadAllScore() {
       [](SignViewController& screen, const std::shared_ptr<NetGetScoreModel>& request) {
         UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
         if (request->score.isNil()) {
-          warn(request->FeedBackResult.stringValue());
+          warnOfSign(request->FeedBackResult.stringValue());
           return;
         }
         CreditViewModel::saveScore(request->score);
@@ -184,7 +184,7 @@ void SignViewController::loadAllScore() {
       },
       [](SignViewController& screen) {
         UIKitHelper::navigationItemTitleActivityEndActionWith(screen.navigationItem(), kTitle);
-        warn("网络不给力，总集分获取失败");
+        warnOfSign("网络不给力，总集分获取失败");
       });
 }
 

@@ -32,7 +32,7 @@ namespace {
 
 constexpr long long kChatCategory = 0;
 
-std::shared_ptr<LoginUser> loggedInUser() {
+std::shared_ptr<LoginUser> messagesUser() {
   auto user = NetCenter::defaultCenter()->loginUser();
   return user && user->isLogin ? user : nullptr;
 }
@@ -110,7 +110,7 @@ void MessageViewController::viewDidAppear(bool animated) {
 }
 
 void MessageViewController::update() {
-  auto user = loggedInUser();
+  auto user = messagesUser();
   std::vector<std::shared_ptr<MessageItem>> rows;
   bool read = false;
   CoreDataManager::shareManager()->getAllCategoryMessageItemsWithUid(
@@ -161,7 +161,7 @@ void MessageViewController::NetStatusChangeWithStatus(int status) {
 }
 
 void MessageViewController::configPushSettingItem() {
-  navigationItem()->setRightBarButtonItem(loggedInUser() ? pushSettingItem : nullptr);
+  navigationItem()->setRightBarButtonItem(messagesUser() ? pushSettingItem : nullptr);
 }
 
 void MessageViewController::showMessageListViewControllerWithMessageCategory(long long category) {
@@ -172,7 +172,7 @@ void MessageViewController::showMessageListViewControllerWithMessageCategory(lon
 }
 
 void MessageViewController::showPushSetting() {
-  if (!loggedInUser()) return;
+  if (!messagesUser()) return;
   auto screen = UIKitHelper::getMessageStoryBoard()->instantiateViewControllerWithIdentifier(
       "MessagePushTableViewController");
   if (!screen) return;
@@ -181,7 +181,7 @@ void MessageViewController::showPushSetting() {
 }
 
 void MessageViewController::openChat() {
-  if (!loggedInUser()) return;
+  if (!messagesUser()) return;
   auto chat = CustomerServiceChat::chatViewControllerWithOrderDetailModel(nullptr, 0);
   CustomerServiceChat::markAllMessageIsRead();
   if (!chat) return;

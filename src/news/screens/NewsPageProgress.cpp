@@ -7,7 +7,7 @@ namespace vorn {
 namespace {
 
 // The platform's autoresizing masks.
-constexpr unsigned kFlexibleWidth = 1 << 1;
+constexpr unsigned kBarFlexibleWidth = 1 << 1;
 constexpr unsigned kFlexibleTopMargin = 1 << 3;
 constexpr double kBarHeight = 2;
 
@@ -25,7 +25,7 @@ NewsPageProgress NewsPageProgress::attach(const std::shared_ptr<ui::WebView>& we
   page.bar = std::make_shared<ui::WebViewProgressView>(
       ui::Rect{0, bottom - kBarHeight, ui::screenWidth(), kBarHeight});
   page.bar->setName("webViewProgressView");
-  page.bar->setAutoresizingMask(kFlexibleWidth | kFlexibleTopMargin);
+  page.bar->setAutoresizingMask(kBarFlexibleWidth | kFlexibleTopMargin);
   return page;
 }
 

@@ -28,7 +28,7 @@ struct InstalledMessaging {
   std::shared_ptr<InstantMessaging> client;
 };
 
-constexpr const char* kDefaultServicePath = "/im/";
+constexpr const char* kDefaultImServicePath = "/im/";
 
 std::string freshToken() {
   static const char digits[] = "0123456789abcdef";
@@ -311,7 +311,7 @@ LocalInstantMessaging::~LocalInstantMessaging() {
 }
 
 std::string LocalInstantMessaging::serviceAddress() {
-  return serviceAddressBesideServer("outside.imServicePath", kDefaultServicePath);
+  return serviceAddressBesideServer("outside.imServicePath", kDefaultImServicePath);
 }
 
 std::size_t LocalInstantMessaging::count(const std::string& name) const {

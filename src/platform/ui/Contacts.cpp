@@ -22,7 +22,7 @@ struct AddressBookState {
   std::shared_ptr<AlertViewDelegate> answer;
 };
 
-std::shared_ptr<AddressBookState> state() { return platform::sharedInstance<AddressBookState>(); }
+std::shared_ptr<AddressBookState> addressBookState() { return platform::sharedInstance<AddressBookState>(); }
 
 void answerLater(std::function<void(bool)> completion, bool granted) {
   platform::RunLoop::main().post([completion = std::move(completion), granted] { completion(granted); });
@@ -32,7 +32,7 @@ void answerLater(std::function<void(bool)> completion, bool granted) {
 class PermissionAnswer : public AlertViewDelegate {
  public:
   void clickedButtonAtIndex(AlertView&, int buttonIndex) override {
-    auto book = state();
+    auto book = addressBookState();
     const bool granted = buttonIndex == 1;
     book->status = granted ? ContactsAuthorizationStatus::Authorized : ContactsAuthorizationStatus::Denied;
     auto waiting = std::move(book->waiting);
@@ -100,13 +100,13 @@ class PeopleList : public TableViewController {
 
 }  // namespace
 
-ContactsAuthorizationStatus AddressBook::authorizationStatus() { return state()->status; }
+ContactsAuthorizationStatus AddressBook::authorizationStatus() { return addressBookState()->status; }
 
-void AddressBook::setAuthorizationStatus(ContactsAuthorizationStatus status) { state()->status = status; }
+void AddressBook::setAuthorizationStatus(ContactsAuthorizationStatus status) { addressBookState()->status = status; }
 
 void AddressBook::requestAccess(std::function<void(bool granted)> completion) {
   if (!completion) return;
-  auto book = state();
+  auto book = addressBookState();
   switch (book->status) {
     case ContactsAuthorizationStatus::Authorized:
       answerLater(std::move(completion), true);
@@ -126,11 +126,11 @@ void AddressBook::requestAccess(std::function<void(bool granted)> completion) {
   book->alert->show();
 }
 
-const std::vector<Contact>& AddressBook::contacts() { return state()->contacts; }
+const std::vector<Contact>& AddressBook::contacts() { return addressBookState()->contacts; }
 
-void AddressBook::setContacts(std::vector<Contact> contacts) { state()->contacts = std::move(contacts); }
+void AddressBook::setContacts(std::vector<Contact> contacts) { addressBookState()->contacts = std::move(contacts); }
 
-void AddressBook::addContact(Contact contact) { state()->contacts.push_back(std::move(contact)); }
+void AddressBook::addContact(Contact contact) { addressBookState()->contacts.push_back(std::move(contact)); }
 
 std::shared_ptr<PeoplePickerNavigationController> PeoplePickerNavigationController::make() {
   auto picker = std::make_shared<PeoplePickerNavigationController>();

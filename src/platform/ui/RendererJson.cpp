@@ -20,7 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-bool shown(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+bool shownInJson(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
 
 json frameOf(const View& view) {
   const Rect r = view.convertRect(view.bounds(), nullptr);
@@ -29,7 +29,7 @@ json frameOf(const View& view) {
 
 // The view and its shown subviews, as the text renderer walks them.
 void addView(const std::shared_ptr<View>& view, json& into) {
-  if (!shown(*view)) return;
+  if (!shownInJson(*view)) return;
   ViewDescription d;
   view->describe(d);
   if (d.transparent) {

@@ -17,7 +17,7 @@ struct WindowRegistry {
   std::uint64_t shown = 0;
 };
 
-std::shared_ptr<WindowRegistry> registry() { return platform::sharedInstance<WindowRegistry>(); }
+std::shared_ptr<WindowRegistry> windowRegistry() { return platform::sharedInstance<WindowRegistry>(); }
 
 }  // namespace
 
@@ -28,12 +28,12 @@ Window::Window() : Window(Screen::mainScreen().bounds()) {}
 Window::~Window() = default;
 
 std::shared_ptr<Window> Window::keyWindow() {
-  auto key = registry()->key.lock();
+  auto key = windowRegistry()->key.lock();
   return key && !key->isHidden() ? key : nullptr;
 }
 
 std::vector<std::shared_ptr<Window>> Window::windows() {
-  auto list = registry()->visible;
+  auto list = windowRegistry()->visible;
   std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
     if (a->windowLevel_ != b->windowLevel_) return a->windowLevel_ < b->windowLevel_;
     return a->shownOrder_ < b->shownOrder_;
@@ -53,10 +53,10 @@ void Window::makeKeyAndVisible() {
   makeKeyWindow();
 }
 
-void Window::makeKeyWindow() { registry()->key = std::static_pointer_cast<Window>(weak_from_this().lock()); }
+void Window::makeKeyWindow() { windowRegistry()->key = std::static_pointer_cast<Window>(weak_from_this().lock()); }
 
 void Window::resignKeyWindow() {
-  auto r = registry();
+  auto r = windowRegistry();
   if (r->key.lock().get() == this) r->key.reset();
 }
 
@@ -64,7 +64,7 @@ bool Window::isKeyWindow() const { return keyWindow().get() == this; }
 
 void Window::hiddenDidChange() {
   auto self = std::static_pointer_cast<Window>(weak_from_this().lock());
-  auto r = registry();
+  auto r = windowRegistry();
   if (!isHidden()) {
     if (std::find(r->visible.begin(), r->visible.end(), self) == r->visible.end()) r->visible.push_back(self);
     shownOrder_ = ++r->shown;

@@ -15,7 +15,7 @@ namespace {
 
 const ui::Color kLightGrey = ui::Color::rgb255(246, 246, 246);
 const ui::Color kOrange = ui::Color::rgba(1.0, 0.4, 0.0);
-const ui::Color kGrey = ui::Color::rgb255(154, 154, 154);
+const ui::Color kTabGrey = ui::Color::rgb255(154, 154, 154);
 constexpr double kMarkerHeight = 2;
 
 }  // namespace
@@ -116,8 +116,8 @@ void MobileRechargeController::moveSelectView(double x) {
 void MobileRechargeController::setTitleButtonColorWithScrollPointx(double x) {
   auto phone = phoneRechargeButton.lock();
   auto flow = flowRechargeButton.lock();
-  if (phone) phone->setTitleColor(x == 0 ? kOrange : kGrey);
-  if (flow) flow->setTitleColor(x == 0 ? kGrey : kOrange);
+  if (phone) phone->setTitleColor(x == 0 ? kOrange : kTabGrey);
+  if (flow) flow->setTitleColor(x == 0 ? kTabGrey : kOrange);
 }
 
 void MobileRechargeController::scrollViewDidScroll(ui::ScrollView& pages) {

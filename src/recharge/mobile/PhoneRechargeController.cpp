@@ -30,7 +30,7 @@ namespace vorn {
 
 namespace {
 
-const ui::Color kGrey = ui::Color::rgb255(154, 154, 154);
+const ui::Color kAreaGrey = ui::Color::rgb255(154, 154, 154);
 
 bool present(const platform::Value& value) { return !value.isNilOrNull() && !value.stringValue().empty(); }
 
@@ -88,7 +88,7 @@ void PhoneRechargeController::viewDidLoad() {
   phoneAreaView->setBackgroundColor(tableView()->backgroundColor());
   phoneAreaLabel = std::make_shared<ui::Label>(ui::Rect(15, 3, width - 30, 15));
   phoneAreaLabel->setName("phoneAreaLabel");
-  phoneAreaLabel->setTextColor(kGrey);
+  phoneAreaLabel->setTextColor(kAreaGrey);
   phoneAreaLabel->setFont(ui::Font::systemFontOfSize(14));
   phoneAreaLabel->setTextAlignment(ui::TextAlignment::Left);
   phoneAreaView->addSubview(phoneAreaLabel);

@@ -18,10 +18,10 @@
 namespace vorn::test {
 namespace {
 
-constexpr const char* kCheckMobile = "zamet.passport.facility.checkmobile";
+constexpr const char* kCheckMobileMethod = "zamet.passport.facility.checkmobile";
 constexpr const char* kSendSms = "zamet.passport.facility.register.sendsms";
 constexpr const char* kValidateSms = "zamet.passport.facility.register.validatesms";
-constexpr const char* kRegister = "zamet.passport.facility.register";
+constexpr const char* kRegisterMethod = "zamet.passport.facility.register";
 constexpr const char* kNewPhone = "13912345678";
 
 class Registration : public AccountFlowTest {
@@ -96,7 +96,7 @@ TEST_F(Registration, ANewUserRegistersByPhoneAndLogsInWithTheNewAccount) {
   EXPECT_EQ(flow(), nullptr);
   EXPECT_TRUE(loggedInAs("newbie2026"));
   EXPECT_EQ(overlayText(), "注册成功");
-  const auto sent = received(kRegister);
+  const auto sent = received(kRegisterMethod);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].size(), 12u);
   EXPECT_EQ(sent[0]["ConfirmPassword"], sent[0]["Password"]);
@@ -166,7 +166,7 @@ TEST_F(Registration, ThePhoneCheckAnswersEachKindOfNumber) {
   // A malformed number is refused on the device.
   askForCode("12000000000");
   EXPECT_EQ(overlayText(), "请检查手机号码格式是否正确");
-  EXPECT_TRUE(received(kCheckMobile).empty());
+  EXPECT_TRUE(received(kCheckMobileMethod).empty());
   dismissWarning();
 
   struct Case {
@@ -185,7 +185,7 @@ TEST_F(Registration, ThePhoneCheckAnswersEachKindOfNumber) {
   }
   sim::Fault down;
   down.status = 3;
-  marketplace->setFault(kCheckMobile, down);
+  marketplace->setFault(kCheckMobileMethod, down);
   askForCode(kNewPhone);
   EXPECT_EQ(overlayText(), "请求失败，请检查网络");
   marketplace->clearFaults();
@@ -228,7 +228,7 @@ TEST_F(Registration, AnUnreadableAnswerIsNoSuccess) {
     sim::Fault fault;
     fault.body = c.body;
     fault.times = 1;
-    marketplace->setFault(kCheckMobile, fault);
+    marketplace->setFault(kCheckMobileMethod, fault);
     askForCode(kNewPhone);
     EXPECT_EQ(overlayText(), c.overlay);
     dismissWarning();
@@ -344,7 +344,7 @@ TEST_F(Registration, TheDetailsAreCheckedInOrderOnTheDevice) {
     EXPECT_EQ(overlayText(), c.overlay);
     dismissWarning();
   }
-  EXPECT_TRUE(received(kRegister).empty());
+  EXPECT_TRUE(received(kRegisterMethod).empty());
 
   // A cancelled picker keeps the question chosen before; return in the answer finishes.
   chooseQuestion(2);
@@ -368,7 +368,7 @@ TEST_F(Registration, ARefusedRegistrationKeepsTheForm) {
   ASSERT_TRUE(details);
   fillDetails("Newbie#2026", "Newbie#2026", "buyer01", "答案");
   chooseQuestion(0);
-  answerNextLate(kRegister, 0.3);
+  answerNextLate(kRegisterMethod, 0.3);
   tap("finishBtn");
   EXPECT_EQ(barTitle(), "设置中...");
   settle();
@@ -383,7 +383,7 @@ TEST_F(Registration, ARefusedRegistrationKeepsTheForm) {
 
   sim::Fault down;
   down.status = 3;
-  marketplace->setFault(kRegister, down);
+  marketplace->setFault(kRegisterMethod, down);
   tap("finishBtn");
   settle();
   EXPECT_EQ(overlayText(), "注册失败，请检查网络");

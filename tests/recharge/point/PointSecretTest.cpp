@@ -17,10 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kDescriptionMethod = "Zamet.trade.order.card.desc";
-constexpr const char* kPostMethod = "Zamet.trade.order.card.post";
+constexpr const char* kCardDescriptionMethod = "Zamet.trade.order.card.desc";
+constexpr const char* kCardPostMethod = "Zamet.trade.order.card.post";
 
-json item(const char* name, const json& value) { return {{"ItemName", name}, {"ItemTitle", ""}, {"ItemValue", value}}; }
+json secretItem(const char* name, const json& value) { return {{"ItemName", name}, {"ItemTitle", ""}, {"ItemValue", value}}; }
 
 class PointSecretTest : public RechargeTest {
  protected:
@@ -33,7 +33,7 @@ class PointSecretTest : public RechargeTest {
     return page;
   }
   std::shared_ptr<PointSecretController> openLoaded(const json& items) {
-    answer(kDescriptionMethod, {{"Status", 0}, {"Items", items}});
+    answer(kCardDescriptionMethod, {{"Status", 0}, {"Items", items}});
     auto page = open();
     wait(PointSecretController::kDescriptionDelay);
     return page;
@@ -63,9 +63,9 @@ TEST_F(PointSecretTest, ThePageShowsNothingUntilTheDescriptionHasCome) {
   EXPECT_EQ(page->title(), "卡密下单页");
   EXPECT_EQ(page->tableView()->numberOfSections(), 0);
   EXPECT_TRUE(page->bottomView.lock()->isHidden());
-  EXPECT_TRUE(received(kDescriptionMethod).empty());
+  EXPECT_TRUE(received(kCardDescriptionMethod).empty());
   wait(PointSecretController::kDescriptionDelay);
-  EXPECT_EQ(received(kDescriptionMethod).back(), (json{{"bizofferId", "DK26010002"}}));
+  EXPECT_EQ(received(kCardDescriptionMethod).back(), (json{{"bizofferId", "DK26010002"}}));
   EXPECT_EQ(page->tableView()->numberOfSections(), 3);
   EXPECT_FALSE(page->bottomView.lock()->isHidden());
   EXPECT_EQ(text(page->titleLabel), "幻境方舟 30元 点卡（自动卡密）");
@@ -76,7 +76,7 @@ TEST_F(PointSecretTest, ThePageShowsNothingUntilTheDescriptionHasCome) {
 
 TEST_F(PointSecretTest, AQuantityFromTheLimitSetsThePriceAndThePost) {
   logIn();
-  auto page = openLoaded(json::array({item("BizOfferName", "点卡"), item("Price", "9.9"), item("BuyNum", 5)}));
+  auto page = openLoaded(json::array({secretItem("BizOfferName", "点卡"), secretItem("Price", "9.9"), secretItem("BuyNum", 5)}));
   EXPECT_EQ(page->countArr, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   chooseQuantity(*page, 2);
   EXPECT_EQ(text(page->goodsNumberInfo), "3件");
@@ -85,11 +85,11 @@ TEST_F(PointSecretTest, AQuantityFromTheLimitSetsThePriceAndThePost) {
   chooseQuantity(*page, -1);
   EXPECT_EQ(text(page->goodsNumberInfo), "3件") << "confirming without a turn keeps the quantity";
   typePhone(*page, "13800138000");
-  answer(kPostMethod, {{"Status", 0}, {"Key", 55}, {"ServiceType", 4}});
+  answer(kCardPostMethod, {{"Status", 0}, {"Key", 55}, {"ServiceType", 4}});
   std::vector<std::shared_ptr<OrderListDataModel>> handed;
   page->setPushPayVC([&](const std::shared_ptr<OrderListDataModel>& order) { handed.push_back(order); });
   pay(*page);
-  EXPECT_EQ(received(kPostMethod).back(), (json{{"bizofferId", "DK26010002"}, {"BuyNum", "3"}, {"Tel", "13800138000"}}));
+  EXPECT_EQ(received(kCardPostMethod).back(), (json{{"bizofferId", "DK26010002"}, {"BuyNum", "3"}, {"Tel", "13800138000"}}));
   ASSERT_EQ(handed.size(), 1u);
   EXPECT_EQ(handed.front()->Id.json(), "55");
   EXPECT_EQ(handed.front()->BasicType.json(), 7);
@@ -105,14 +105,14 @@ TEST_F(PointSecretTest, WithoutAChoiceOfQuantityTheRowStaysShut) {
   const Case cases[] = {{1, "1"}, {0, "1"}, {nullptr, "1"}, {"", "1"}, {std::nullopt, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buyNum ? c.buyNum->dump() : "no BuyNum");
-    json items = json::array({item("BizOfferName", "点卡"), item("Price", "5")});
-    if (c.buyNum) items.push_back(item("BuyNum", *c.buyNum));
+    json items = json::array({secretItem("BizOfferName", "点卡"), secretItem("Price", "5")});
+    if (c.buyNum) items.push_back(secretItem("BuyNum", *c.buyNum));
     auto page = openLoaded(items);
     ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::indexPathForRow(0, 1)));
     EXPECT_TRUE(page->pickerView->isHidden()) << "nothing to choose";
     typePhone(*page, "13800138000");
     pay(*page);
-    const auto posted = received(kPostMethod).back();
+    const auto posted = received(kCardPostMethod).back();
     if (c.posted) {
       EXPECT_EQ(posted["BuyNum"], *c.posted);
     } else {
@@ -124,7 +124,7 @@ TEST_F(PointSecretTest, WithoutAChoiceOfQuantityTheRowStaysShut) {
 }
 
 TEST_F(PointSecretTest, ThePhoneNumberIsCheckedAsItIsTypedAndBeforeThePost) {
-  auto page = openLoaded(json::array({item("BizOfferName", "点卡"), item("Price", "5"), item("BuyNum", 2)}));
+  auto page = openLoaded(json::array({secretItem("BizOfferName", "点卡"), secretItem("Price", "5"), secretItem("BuyNum", 2)}));
   typePhone(*page, "12345678901");
   EXPECT_EQ(page->phoneNumText.lock()->text(), "123 4567 8901");
   EXPECT_EQ(takeWarning(), "手机号码格式不正确");
@@ -137,19 +137,19 @@ TEST_F(PointSecretTest, ThePhoneNumberIsCheckedAsItIsTypedAndBeforeThePost) {
   EXPECT_EQ(field->text(), "123 4567 890");
   pay(*page);
   EXPECT_EQ(takeWarning(), "请检查手机号码是否正确");
-  EXPECT_TRUE(received(kPostMethod).empty());
+  EXPECT_TRUE(received(kCardPostMethod).empty());
 }
 
 TEST_F(PointSecretTest, AFailedDescriptionCanBeAskedAgain) {
   sim::Fault refused;
   refused.body = json{{"Status", 0}, {"BizResult", {{"Status", 1}, {"FeedBackResult", "商品已下架"}}}}.dump();
-  marketplace->setFault(kDescriptionMethod, refused);
+  marketplace->setFault(kCardDescriptionMethod, refused);
   auto page = open();
   wait(PointSecretController::kDescriptionDelay);
   EXPECT_FALSE(page->loadFailView->isHidden());
   EXPECT_EQ(page->loadFailView->statusTitle.lock()->text(), "商品已下架");
   EXPECT_EQ(page->tableView()->numberOfSections(), 0);
-  marketplace->clearFault(kDescriptionMethod);
+  marketplace->clearFault(kCardDescriptionMethod);
   page->touchViewLoadDataAgain();
   settle();
   EXPECT_TRUE(page->loadFailView->isHidden());

@@ -35,9 +35,9 @@ namespace {
 
 using platform::Json;
 
-constexpr const char* kGuarantee = "zamet.trade.db.bizoffer.get";
-constexpr const char* kConsignment = "Zamet.trade.bizoffer.detail.get";
-constexpr const char* kAccount = "zamet.trade.id.gooddetail.get";
+constexpr const char* kGuaranteeMethod = "zamet.trade.db.bizoffer.get";
+constexpr const char* kConsignmentMethod = "Zamet.trade.bizoffer.detail.get";
+constexpr const char* kAccountMethod = "zamet.trade.id.gooddetail.get";
 constexpr const char* kFavourite = "zamet.mobileservice.collection.create";
 
 // Seeded offers: a guarantee equipment offer with 3 pictures and 3 signs, an account offer with
@@ -112,7 +112,7 @@ TEST_F(DetailScreenTest, GuaranteeOfferIsLaidOutAndLeavesOneFootprint) {
   auto screen = open(kEquipment, 1);
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->title(), "商品详情");
-  EXPECT_EQ(received(kGuarantee).size(), 1u);
+  EXPECT_EQ(received(kGuaranteeMethod).size(), 1u);
   EXPECT_EQ(rowTypes(*screen), (std::vector<std::vector<long long>>{{103, 104, 105, 106}, {113}, {107}, {109, 108}}));
   EXPECT_EQ(screen->commodityModel->ServiceType, 1);
   EXPECT_EQ(screen->totalPriceLabel.lock()->text(), screen->commodityModel->Price);
@@ -148,9 +148,9 @@ TEST_F(DetailScreenTest, OffersOfOtherTradingModesLoadNothing) {
   for (int mode : {3, 0}) {
     SCOPED_TRACE(mode);
     auto screen = open("YX26010023", mode);
-    EXPECT_TRUE(marketplace->requestLog().empty() || received(kGuarantee).empty());
-    EXPECT_TRUE(received(kAccount).empty());
-    EXPECT_TRUE(received(kConsignment).empty());
+    EXPECT_TRUE(marketplace->requestLog().empty() || received(kGuaranteeMethod).empty());
+    EXPECT_TRUE(received(kAccountMethod).empty());
+    EXPECT_TRUE(received(kConsignmentMethod).empty());
     EXPECT_TRUE(screen->dataArray.empty());
     EXPECT_TRUE(rightItems(*screen).empty());
     home->dismissViewControllerAnimated(false);
@@ -175,13 +175,13 @@ TEST_F(DetailScreenTest, FavouriteItemShowsForLoggedInUsersOnOffersThatCanBeKept
   home->dismissViewControllerAnimated(false);
   runPending();
 
-  answer(kGuarantee, {{"BizOfferId", "X"}, {"BasicType", 0}, {"AreaId", 10101}, {"Price", "1"}});
+  answer(kGuaranteeMethod, {{"BizOfferId", "X"}, {"BasicType", 0}, {"AreaId", 10101}, {"Price", "1"}});
   auto noServer = open("X", 1);
   EXPECT_EQ(rightItems(*noServer), std::vector<std::string>{"footmarkItem"});
 }
 
 TEST_F(DetailScreenTest, FailedLoadsShowTheReasonAndATapLoadsAgain) {
-  answer(kConsignment, nullptr);
+  answer(kConsignmentMethod, nullptr);
   auto screen = open(kGold, 2);
   EXPECT_FALSE(screen->loadFailView->subViewHidden);
   EXPECT_EQ(screen->loadFailView->statusTitle.lock()->text(), "详情获取失败");
@@ -190,10 +190,10 @@ TEST_F(DetailScreenTest, FailedLoadsShowTheReasonAndATapLoadsAgain) {
 
   sim::Fault down;
   down.status = 3;
-  marketplace->setFault(kConsignment, down);
+  marketplace->setFault(kConsignmentMethod, down);
   screen->loadFailView->touchesBegan({});
   settle();
-  EXPECT_EQ(received(kConsignment).size(), 2u);
+  EXPECT_EQ(received(kConsignmentMethod).size(), 2u);
   EXPECT_EQ(screen->loadFailView->statusTitle.lock()->text(), "抱歉服务器异常");
 
   marketplace->clearFaults();
@@ -204,7 +204,7 @@ TEST_F(DetailScreenTest, FailedLoadsShowTheReasonAndATapLoadsAgain) {
 
   home->dismissViewControllerAnimated(false);
   runPending();
-  answer(kAccount, {{"IsSucceed", 0}, {"ErrorMessage", "商品已售出"}});
+  answer(kAccountMethod, {{"IsSucceed", 0}, {"ErrorMessage", "商品已售出"}});
   auto account = open(kAccountOffer, 5);
   EXPECT_EQ(account->loadFailView->statusTitle.lock()->text(), "商品已售出");
 }
@@ -323,7 +323,7 @@ TEST_F(DetailScreenTest, OwnOfferCannotBeBoughtUntilABuyableOneIsChosenFromTheHi
   home->dismissViewControllerAnimated(false);
   runPending();
   logIn("10002");
-  answer(kGuarantee, {{"BizOfferId", kSellersOwn},
+  answer(kGuaranteeMethod, {{"BizOfferId", kSellersOwn},
                       {"BasicType", 0},
                       {"Price", "9.50"},
                       {"PostUserId", 10002},
@@ -351,13 +351,13 @@ TEST_F(DetailScreenTest, OwnOfferCannotBeBoughtUntilABuyableOneIsChosenFromTheHi
   EXPECT_EQ(panel->dataSource[0]->detailModel->Id.stringValue(), kSellersOwn);
   EXPECT_EQ(panel->dataSource[1]->detailModel->Id.stringValue(), kEquipment);
   ASSERT_TRUE(panel->tableView.lock()->tapRow({0, 1}));
-  EXPECT_TRUE(received(kGuarantee).size() == 2u);  // nothing sent before the panel closed
+  EXPECT_TRUE(received(kGuaranteeMethod).size() == 2u);  // nothing sent before the panel closed
   runPending();
   settle();
   EXPECT_TRUE(panel->isHidden());
   EXPECT_TRUE(screen->commodityAccessoryBottomView->isHidden());
   EXPECT_EQ(screen->commodityAccessoryBottomView->alpha(), 0.5);
-  EXPECT_EQ(received(kGuarantee).size(), 3u);
+  EXPECT_EQ(received(kGuaranteeMethod).size(), 3u);
   EXPECT_EQ(screen->commodityModel->BizOfferId, kEquipment);
   EXPECT_TRUE(screen->paymentButton.lock()->isEnabled());
   EXPECT_TRUE(screen->footmarkItem()->isEnabled());
@@ -416,7 +416,7 @@ TEST_F(DetailScreenTest, OnlyTheLatestOfOverlappingLoadsIsShown) {
     int firstMode;
     const char* firstMethod;
   };
-  const Case kCases[] = {{kEquipment, 1, kGuarantee}, {kAccountOffer, 5, kAccount}};
+  const Case kCases[] = {{kEquipment, 1, kGuaranteeMethod}, {kAccountOffer, 5, kAccountMethod}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.first);
     auto screen = open(c.first, c.firstMode);
@@ -476,7 +476,7 @@ TEST_F(DetailScreenTest, StatusRowLeadsHomeAndTheScreenGoes) {
   tabs->setViewControllers({std::make_shared<ui::ViewController>(), std::make_shared<ui::ViewController>()});
   tabs->setSelectedIndex(1);
   GlobalCoordinator::sharedInstance()->MainTabBarController = tabs;
-  answer(kGuarantee, {{"BizOfferId", "X"}, {"BasicType", 0}, {"NotBuyStatus", 4}, {"Price", "1"}});
+  answer(kGuaranteeMethod, {{"BizOfferId", "X"}, {"BasicType", 0}, {"NotBuyStatus", 4}, {"Price", "1"}});
   std::weak_ptr<CommodityDetailViewController> weak = open("X", 1);
   ASSERT_TRUE(weak.lock()->tableView.lock()->tapRow({0, 0}));
   runPending();

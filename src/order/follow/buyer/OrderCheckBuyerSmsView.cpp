@@ -22,7 +22,7 @@ namespace vorn {
 
 namespace {
 
-constexpr double kWarningSeconds = 2.0;
+constexpr double kSmsWarningSeconds = 2.0;
 
 std::string descriptionOf(const void* panel) {
   std::ostringstream text;
@@ -121,7 +121,7 @@ void OrderCheckBuyerSmsView::sendSmsClick(ui::Button& sender) {
 }
 
 void OrderCheckBuyerSmsView::sendFinished(const std::string& message, bool sent) {
-  if (!message.empty()) UIKitHelper::showWarningTopAlertNavViewOfMessage(message, kWarningSeconds);
+  if (!message.empty()) UIKitHelper::showWarningTopAlertNavViewOfMessage(message, kSmsWarningSeconds);
   if (auto spinner = sendSmsActivity.lock()) {
     spinner->stopAnimating();
     spinner->setHidden(true);
@@ -154,7 +154,7 @@ bool OrderCheckBuyerSmsView::shouldChangeCharactersInRange(ui::TextField& textFi
 
 bool OrderCheckBuyerSmsView::textFieldShouldReturn(ui::TextField& textField) {
   if (platform::text::length(textField.text()) < 6) {
-    UIKitHelper::showWarningTopAlertNavViewOfMessage("请输入验证码完成验证", kWarningSeconds);
+    UIKitHelper::showWarningTopAlertNavViewOfMessage("请输入验证码完成验证", kSmsWarningSeconds);
   } else if (verifySmsCode) {
     verifySmsCode(textField.text());
   }

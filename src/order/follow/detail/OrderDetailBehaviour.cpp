@@ -31,8 +31,8 @@ namespace vorn {
 
 namespace {
 
-const ui::Color kOrange = ui::Color::rgb255(255, 102, 0);
-const ui::Color kGrey = ui::Color::rgb255(215, 217, 215);
+const ui::Color kBehaviourOrange = ui::Color::rgb255(255, 102, 0);
+const ui::Color kBehaviourGrey = ui::Color::rgb255(215, 217, 215);
 const ui::Color kLight = ui::Color::rgb255(255, 247, 242);
 
 OrderDetailBehaviour::QQSender& qqSender() {
@@ -93,7 +93,7 @@ void OrderDetailBehaviour::resolveOrderDetailDataWithModel(const std::shared_ptr
   if (auto table = tableView.lock()) table->reloadData();
 
   if (auto kefu = connectionKefuButton.lock()) {
-    kefu->setBorderColor(kOrange);
+    kefu->setBorderColor(kBehaviourOrange);
     kefu->setBorderWidth(1);
   }
   if (auto main = orderStatusButton.lock()) {
@@ -140,10 +140,10 @@ void OrderDetailBehaviour::orderStatusButtonTitle(const std::string& title, Acti
   main->setTitle(title);
   main->setTitleColor(ui::Color::whiteColor());
   if (action) {
-    main->setBackgroundColor(kOrange);
+    main->setBackgroundColor(kBehaviourOrange);
     main->addTarget(this, action, ui::ControlEvent::TouchUpInside);
   } else {
-    main->setBackgroundColor(kGrey);
+    main->setBackgroundColor(kBehaviourGrey);
     main->setEnabled(false);
   }
 }
@@ -154,11 +154,11 @@ void OrderDetailBehaviour::onlyConnectKefuButtonConfigUI() {
   if (!main) return;
   main->setHidden(false);
   main->setEnabled(true);
-  main->setBorderColor(kOrange);
+  main->setBorderColor(kBehaviourOrange);
   main->setBorderWidth(1);
   main->setBackgroundColor(kLight);
   main->setTitle("联系客服");
-  main->setTitleColor(kOrange);
+  main->setTitleColor(kBehaviourOrange);
   main->addTarget(this, &OrderDetailBehaviour::connectionKefu, ui::ControlEvent::TouchUpInside);
 }
 

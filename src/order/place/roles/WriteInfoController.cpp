@@ -45,9 +45,9 @@ const Row kRows[WriteInfoController::kFieldCount] = {
 };
 constexpr int kPhoneRow = 8;
 
-void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
+void warnOfInfo(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
 
-std::shared_ptr<LoginUser> loggedInUser() {
+std::shared_ptr<LoginUser> infoUser() {
   auto user = NetCenter::defaultCenter()->loginUser();
   return user && user->isLogin ? user : nullptr;
 }
@@ -191,7 +191,7 @@ void WriteInfoController::phoneTextEditingChange(ui::TextField& field) {
   const bool typed = ui::utf16::length(field.text()) >= ui::utf16::length(phoneNum);
   phoneNum = orderFillPhoneTyped(field, phoneNum);
   if (!typed || ui::utf16::length(phoneNum) != 13) return;
-  if (!HandleHelp::isValidateMobile(getMobleNumber(phoneNum))) warn("手机号码格式不对");
+  if (!HandleHelp::isValidateMobile(getMobleNumber(phoneNum))) warnOfInfo("手机号码格式不对");
   field.resignFirstResponder();
 }
 
@@ -202,7 +202,7 @@ void WriteInfoController::isOkClick() {
   for (int i = 0; i < kFieldCount; ++i) {
     auto field = infoTexts[static_cast<std::size_t>(i)].lock();
     if (isShown(i) && field && field->text().empty()) {
-      warn("请完善信息");
+      warnOfInfo("请完善信息");
       return;
     }
   }
@@ -210,11 +210,11 @@ void WriteInfoController::isOkClick() {
   if (isShown(kPhoneRow)) {
     if (auto field = infoTexts[kPhoneRow].lock()) phone = field->text();
     if (ui::utf16::length(phone) != 13 || !HandleHelp::isValidateMobile(getMobleNumber(phone))) {
-      warn("手机号码格式不对");
+      warnOfInfo("手机号码格式不对");
       return;
     }
   }
-  auto user = loggedInUser();
+  auto user = infoUser();
   auto target = delegate.lock();
   const std::string owner = roleModel->userId.stringValue();
   if (!owner.empty() && owner != (user ? user->UserID : std::string()) && target) {
@@ -251,7 +251,7 @@ void WriteInfoController::saveRoleModel(const std::shared_ptr<OrderConfigModel>&
 void WriteInfoController::updateRoleModel(const std::shared_ptr<OrderConfigModel>& model) { save(model, true); }
 
 void WriteInfoController::save(const std::shared_ptr<OrderConfigModel>& draft, bool update) {
-  auto user = loggedInUser();
+  auto user = infoUser();
   std::shared_ptr<NetReceiverInfoBase> request;
   platform::Value params;
   if (update) {
@@ -267,7 +267,7 @@ void WriteInfoController::save(const std::shared_ptr<OrderConfigModel>& draft, b
       *this, request, params,
       [draft, update](WriteInfoController& self, const std::shared_ptr<NetReceiverInfoBase>& reply) {
         if (reply->isRefused()) {
-          warn(reply->message.stringValue());
+          warnOfInfo(reply->message.stringValue());
           return;
         }
         if (!update) {

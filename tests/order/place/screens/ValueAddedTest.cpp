@@ -17,13 +17,13 @@ using platform::Json;
 
 // An account offer of 2529.00 yuan with three services: "角色分离" 20 (two items), "修改战网" 10
 // and "找回包赔" 12.50 (one item each). Its insurance (5 %) is capped at 100.
-constexpr const char* kOffer = "YX26010002";
+constexpr const char* kValueAddedOffer = "YX26010002";
 
 class ValueAddedTest : public PlaceScreenTest {
  protected:
   void openOrder() {
     logIn();
-    openForm(kOffer, 5, "101", "10101", "1010101", "0");
+    openForm(kValueAddedOffer, 5, "101", "10101", "1010101", "0");
   }
   std::shared_ptr<ui::TableView> formTable() { return form->tableView.lock(); }
   std::shared_ptr<OrderFillIndemnityCell> serviceRow(long index) {
@@ -110,7 +110,7 @@ TEST_F(ValueAddedTest, AServiceOfferedTwiceIsChargedOnce) {
   const Json service = {{"Id", "1"}, {"Name", "角色分离"}, {"Price", "20"}, {"NeedInfo", Json::array({{{"Key", "角色名"}}})}};
   config["IncrementConfigs"] = Json::array({service, service});
   answer("zamet.trade.id.orderconfig.get", config);
-  openForm(kOffer, 5, "101", "10101", "1010101", "0");
+  openForm(kValueAddedOffer, 5, "101", "10101", "1010101", "0");
   ASSERT_EQ(form->model->IncrementConfigArray.size(), 2u);
   confirmService(0);
   EXPECT_EQ(total(), "120.00");
