@@ -7,6 +7,7 @@
 // of the differences (in red) beside the temporary folder's vorn-pictures/, and names them.
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "RunningAppTest.h"
 #include "platform/render/Picture.h"
@@ -26,26 +27,37 @@ std::filesystem::path referencePath(const std::string& name) {
   return std::filesystem::path(VORN_SCRIPTS) / "pictures" / (name + ".png");
 }
 
+// How far the picture lies from the reference; none, with the reason, when there is none.
+std::optional<ui::PictureDifference> differenceFrom(const ui::Picture& shot, const std::string& name, std::string& error) {
+  auto wanted = ui::Picture::readPng(referencePath(name).string(), &error);
+  if (!wanted) return std::nullopt;
+  return ui::comparePictures(shot, *wanted, kTolerance);
+}
+
+bool matches(const ui::PictureDifference& difference) {
+  return difference.sameSize && difference.share() <= kLargestShare;
+}
+
+// The picture matches the reference (or becomes it, with VORN_UPDATE_PICTURES set). When it does
+// not, the picture and its differences are left for a look, and named.
 ::testing::AssertionResult comparedWith(const ui::Picture& shot, const std::string& name) {
-  const auto reference = referencePath(name);
   std::string error;
   if (std::getenv("VORN_UPDATE_PICTURES")) {
-    if (!shot.writePng(reference.string(), &error)) return ::testing::AssertionFailure() << error;
+    if (!shot.writePng(referencePath(name).string(), &error)) return ::testing::AssertionFailure() << error;
     return ::testing::AssertionSuccess();
   }
-  auto wanted = ui::Picture::readPng(reference.string(), &error);
-  if (!wanted) return ::testing::AssertionFailure() << error << " (VORN_UPDATE_PICTURES=1 makes it)";
-  const auto difference = ui::comparePictures(shot, *wanted, kTolerance);
-  if (difference.sameSize && difference.share() <= kLargestShare) {
-    return ::testing::AssertionSuccess() << name << ": " << difference.describe(kTolerance);
-  }
+  const auto difference = differenceFrom(shot, name, error);
+  if (!difference) return ::testing::AssertionFailure() << error << " (VORN_UPDATE_PICTURES=1 makes it)";
+  if (matches(*difference)) return ::testing::AssertionSuccess();
   const auto folder = std::filesystem::temp_directory_path() / "vorn-pictures";
   std::filesystem::create_directories(folder);
   const auto drawn = folder / (name + ".png");
   const auto marked = folder / (name + "-differences.png");
   shot.writePng(drawn.string());
-  ui::differencePicture(shot, *wanted, kTolerance).writePng(marked.string());
-  return ::testing::AssertionFailure() << name << ": " << difference.describe(kTolerance) << "; drawn: " << drawn.string()
+  if (auto wanted = ui::Picture::readPng(referencePath(name).string())) {
+    ui::differencePicture(shot, *wanted, kTolerance).writePng(marked.string());
+  }
+  return ::testing::AssertionFailure() << name << ": " << difference->describe(kTolerance) << "; drawn: " << drawn.string()
                                        << ", differences: " << marked.string();
 }
 
@@ -104,18 +116,26 @@ TEST_F(ScreenPicturesTest, TheComparisonFailsWhenOneViewsColourOrFrameChanges) {
   ASSERT_TRUE(button);
   ASSERT_TRUE(comparedWith(screen(), "login-warning"));
   if (std::getenv("VORN_UPDATE_PICTURES")) GTEST_SKIP() << "the references are being written";
+  auto difference = [&] {
+    std::string error;
+    auto d = differenceFrom(screen(), "login-warning", error);
+    EXPECT_TRUE(d) << error;
+    return d.value_or(ui::PictureDifference{});
+  };
 
   const auto colour = button->backgroundColor();
   button->setBackgroundColor(ui::Color::rgb255(40, 160, 60));
-  EXPECT_FALSE(comparedWith(screen(), "login-warning"));
+  const auto recoloured = difference();
+  EXPECT_FALSE(matches(recoloured)) << recoloured.describe(kTolerance);
   button->setBackgroundColor(colour);
-  ASSERT_TRUE(comparedWith(screen(), "login-warning"));
+  EXPECT_TRUE(matches(difference()));
 
   const auto frame = button->frame();
   button->setFrame(frame.offsetBy(0, 20));
-  EXPECT_FALSE(comparedWith(screen(), "login-warning"));
+  const auto moved = difference();
+  EXPECT_FALSE(matches(moved)) << moved.describe(kTolerance);
   button->setFrame(frame);
-  EXPECT_TRUE(comparedWith(screen(), "login-warning"));
+  EXPECT_TRUE(matches(difference()));
 }
 
 }  // namespace

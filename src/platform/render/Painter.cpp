@@ -127,34 +127,34 @@ void Painter::strokeRect(const Rect& rect, const Color& color, double width, dou
   cairo_stroke(cr_);
 }
 
-void Painter::fillEllipse(const Rect& r, const Color& color) {
-  if (r.width() <= 0 || r.height() <= 0) return;
+void Painter::ellipsePath(const Rect& r) {
   cairo_save(cr_);
   cairo_new_path(cr_);
   cairo_translate(cr_, r.midX(), r.midY());
   cairo_scale(cr_, r.width() / 2, r.height() / 2);
   cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-  cairo_restore(cr_);
+  cairo_restore(cr_);  // the path stays, the scale goes: the stroke keeps its width
+}
+
+void Painter::fillEllipse(const Rect& r, const Color& color) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  ellipsePath(r);
   setColor(color);
   cairo_fill(cr_);
 }
 
 void Painter::strokeEllipse(const Rect& r, const Color& color, double width) {
   if (r.width() <= 0 || r.height() <= 0) return;
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_translate(cr_, r.midX(), r.midY());
-  cairo_scale(cr_, r.width() / 2, r.height() / 2);
-  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-  cairo_restore(cr_);
+  ellipsePath(r);
   setColor(color);
   cairo_set_line_width(cr_, width);
   cairo_stroke(cr_);
 }
 
 void Painter::line(Point from, Point to, const Color& color, double width, bool roundCaps) {
+  cairo_set_line_cap(cr_, roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
   polyline({from, to}, color, width);
-  (void)roundCaps;
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
 }
 
 void Painter::polyline(const std::vector<Point>& points, const Color& color, double width) {
@@ -168,8 +168,7 @@ void Painter::polyline(const std::vector<Point>& points, const Color& color, dou
   cairo_stroke(cr_);
 }
 
-void Painter::arc(Point c, double radius, double start, double end, bool clockwise, const Color& color, double width,
-                  bool roundCaps) {
+void Painter::arcPath(Point c, double radius, double start, double end, bool clockwise) {
   cairo_new_path(cr_);
   // Clockwise on screen is the growing direction of cairo's angles (y points down).
   if (clockwise) {
@@ -177,6 +176,11 @@ void Painter::arc(Point c, double radius, double start, double end, bool clockwi
   } else {
     cairo_arc_negative(cr_, c.x, c.y, radius, start, end);
   }
+}
+
+void Painter::arc(Point c, double radius, double start, double end, bool clockwise, const Color& color, double width,
+                  bool roundCaps) {
+  arcPath(c, radius, start, end, clockwise);
   setColor(color);
   cairo_set_line_width(cr_, width);
   cairo_set_line_cap(cr_, roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
@@ -185,12 +189,7 @@ void Painter::arc(Point c, double radius, double start, double end, bool clockwi
 }
 
 void Painter::fillArc(Point c, double radius, double start, double end, bool clockwise, const Color& color) {
-  cairo_new_path(cr_);
-  if (clockwise) {
-    cairo_arc(cr_, c.x, c.y, radius, start, end);
-  } else {
-    cairo_arc_negative(cr_, c.x, c.y, radius, start, end);
-  }
+  arcPath(c, radius, start, end, clockwise);
   cairo_close_path(cr_);
   setColor(color);
   cairo_fill(cr_);

@@ -122,6 +122,8 @@ class Painter {
     std::size_t look = 0;
   };
   void roundedRectPath(const Rect& rect, double radius);
+  void ellipsePath(const Rect& rect);
+  void arcPath(Point center, double radius, double start, double end, bool clockwise);
   void setColor(const Color& color);
   void drawLine(const StyledText& text, const std::vector<LineItem>& items, double x, double top, double height);
   // Characters in one look, each drawn at the left of its advance (in points) from x.

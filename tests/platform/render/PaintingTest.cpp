@@ -9,14 +9,19 @@
 #include "platform/core/Bundle.h"
 #include "platform/render/Picture.h"
 #include "platform/render/ScreenPainter.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -342,6 +347,53 @@ TEST_F(PaintingTest, TheScreenShowsAlertsOverTheWindowAndNamesWhenAsked) {
   // The alert's panel, 270 wide in the middle, its title and message over its button.
   EXPECT_TRUE(colourAt(withAlert, 40, 300, 247, 247, 247, 2));
   EXPECT_GT(ink(withAlert, 60, 230, 260, 300), 50);
+}
+
+TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayAndActionSheetsShowOnTheScreen) {
+  auto first = std::make_shared<ui::ViewController>();
+  first->setTitle("首页");
+  auto nav = ui::NavigationController::withRoot(first);
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("消息");
+  second->tabBarItem()->setBadgeValue("3");
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({nav, second});
+  auto window = ui::Window::makeKeyWindowWithRoot(tabs);
+  first->view()->setBackgroundColor(ui::Color::whiteColor());
+  runPending();
+  const auto bars = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(bars, 5, 10, 247, 247, 247));  // the bar's colour reaches under the status bar
+  EXPECT_GT(ink(bars, 120, 20, 200, 64), 40);         // the title in the middle of the bar
+  EXPECT_EQ(ink(bars, 0, 20, 100, 64), 0);            // no back item on the first screen
+  int badge = 0;
+  for (int y = 519; y < 540; ++y) {
+    for (int x = 240; x < 300; ++x) {
+      const Rgba c = pixelAt(bars, x, y);
+      badge += c.r > 230 && c.g < 90 && c.b < 80;
+    }
+  }
+  EXPECT_GT(badge, 100);  // over the second tab's icon
+
+  ui::ProgressOverlay::showWithStatus("加载中");
+  const auto overlay = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(overlay, 125, 300, 51, 51, 51));  // the dark box in the middle, beside its text
+  EXPECT_TRUE(colourAt(overlay, 30, 300, 255, 255, 255));  // the screen around the box
+  ui::ProgressOverlay::dismiss();
+  runPending();
+
+  auto sheet = ui::ActionSheet::make("删除这条消息？", nullptr, "取消", "删除", {});
+  sheet->showInView(first->view());
+  const auto sheets = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(sheets, 160, 100, 153, 153, 153));  // the screen dimmed
+  EXPECT_TRUE(colourAt(sheets, 20, 530, 255, 255, 255));   // the cancel button's panel at the foot
+  int red = 0;
+  for (int y = 380; y < 500; ++y) {
+    for (int x = 100; x < 220; ++x) {
+      const Rgba c = pixelAt(sheets, x, y);
+      red += c.r > 200 && c.g < 120 && c.b < 120;
+    }
+  }
+  EXPECT_GT(red, 30);  // the destructive button in red
 }
 
 TEST_F(PaintingTest, PicturesCompareWithinATolerance) {
