@@ -23,6 +23,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
@@ -349,7 +350,7 @@ TEST_F(PaintingTest, TheScreenShowsAlertsOverTheWindowAndNamesWhenAsked) {
   EXPECT_GT(ink(withAlert, 60, 230, 260, 300), 50);
 }
 
-TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayAndActionSheetsShowOnTheScreen) {
+TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayToastsAndActionSheetsShowOnTheScreen) {
   auto first = std::make_shared<ui::ViewController>();
   first->setTitle("首页");
   auto nav = ui::NavigationController::withRoot(first);
@@ -379,6 +380,15 @@ TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayAndActionSheetsShowOnThe
   EXPECT_TRUE(colourAt(overlay, 125, 300, 51, 51, 51));  // the dark box in the middle, beside its text
   EXPECT_TRUE(colourAt(overlay, 30, 300, 255, 255, 255));  // the screen around the box
   ui::ProgressOverlay::dismiss();
+  runPending();
+
+  ui::ToastOptions toast = ui::Toast::defaultOptions();
+  toast.text = "已复制";
+  ui::Toast::showNotification(toast);
+  const auto toasted = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(toasted, 3, 3, 0, 122, 255));  // the toast's strip over the status bar
+  EXPECT_TRUE(colourAt(toasted, 3, 30, 247, 247, 247));
+  ui::Toast::dismissNotification(false);
   runPending();
 
   auto sheet = ui::ActionSheet::make("删除这条消息？", nullptr, "取消", "删除", {});
