@@ -11,6 +11,7 @@
 
 #include "RunningAppTest.h"
 #include "platform/render/Picture.h"
+#include "platform/render/PictureFont.h"
 #include "platform/render/ScreenPainter.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/View.h"
@@ -66,6 +67,8 @@ ui::Picture screen() { return ui::ScreenPainter::paintScreen({1, false}); }
 class ScreenPicturesTest : public RunningAppTest {
  protected:
   void SetUp() override {
+    // Without the one font every picture is drawn with, no picture can match: say why.
+    ASSERT_EQ(ui::pictureFontProblem(), "");
     RunningAppTest::SetUp();
     launch();
     run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
