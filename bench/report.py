@@ -113,6 +113,8 @@ for kind, client, raw in [("small reply", "BM_ClientRequestSmall", "BM_RawCurlPo
          ms(client) <= 1.10 * ms(raw))
 line("rows of 10,000 offers", ms("BM_OfferRows/10000"), "ms", "one frame", frame, "<= 1 frame",
      ms("BM_OfferRows/10000") <= frame)
+line("draw the home page at scale 2", ms("BM_PaintHomePage"), "ms", "one frame", frame, "<= 1 frame",
+     ms("BM_PaintHomePage") <= frame)
 line("  decode and map a 15-offer page", ms("BM_SearchPageDecodeAndMap"), "ms", "one frame", frame, "(no budget)", True)
 sqlite = ms("BM_YardstickSqliteOpenAndQuery")
 fsync = ms("BM_YardstickFsync4K")

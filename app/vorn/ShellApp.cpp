@@ -21,6 +21,7 @@
 #include "vorn/OutsideCommands.h"
 #include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
+#include "vorn/ShotCommand.h"
 #include "vorn/SmsCommand.h"
 
 namespace vorn::cli {
@@ -93,6 +94,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerCameraCommands();
   registerOutsideCommands();
   registerFeedbackCommand();
+  registerShotCommand();
   return std::make_unique<ShellApp>();
 }
 

@@ -85,7 +85,7 @@ class AttributedLabel : public View {
   void describe(ViewDescription& d) const override;
   std::string shownTitle() const override;
 
- private:
+  // What it holds, in order: runs of text, pictures and views.
   struct Run {
     enum class Kind { Text, Image, View } kind = Kind::Text;
     AttributedString::Piece text;
@@ -95,8 +95,12 @@ class AttributedLabel : public View {
     EdgeInsets margin;
     AttributedLabelAlignment alignment = AttributedLabelAlignment::Top;
   };
+  const std::vector<Run>& runs() const { return runs_; }
+  // The items the layout places for the first `upTo` runs (a run of text gives one a character,
+  // a picture or view one of its size with its margins).
   std::vector<TextItem> layoutItems(std::size_t upTo) const;
 
+ private:
   std::vector<Run> runs_;
   std::vector<std::pair<std::string, Range>> links_;
   Font font_ = Font::systemFontOfSize(15);

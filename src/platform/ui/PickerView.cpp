@@ -129,6 +129,18 @@ void PickerView::layoutSubviews() {
   askTitles();
 }
 
+std::vector<PickerView::Wheel> PickerView::shownWheels() const {
+  std::vector<Wheel> wheels(rows_.size());
+  for (std::size_t c = 0; c < rows_.size(); ++c) {
+    wheels[c].rows = rows_[c];
+    wheels[c].selected = selected_[c];
+  }
+  for (const auto& [key, title] : titles_) {
+    if (key.first >= 0 && static_cast<std::size_t>(key.first) < wheels.size()) wheels[static_cast<std::size_t>(key.first)].titles[key.second] = title;
+  }
+  return wheels;
+}
+
 void PickerView::describe(ViewDescription& d) const {
   View::describe(d);
   d.kind = "Picker";

@@ -70,6 +70,15 @@ class PickerView : public View {
   // A user's turn of the wheel to that row: the selection moves and the delegate hears of it.
   bool spinToRow(long row, long component, std::string* error = nullptr);
 
+  // What each wheel shows as last asked (nobody is asked again): its rows, the selected row and
+  // the titles of the rows around it.
+  struct Wheel {
+    long rows = 0;
+    long selected = 0;
+    std::map<long, std::string> titles;
+  };
+  std::vector<Wheel> shownWheels() const;
+
   void layoutSubviews() override;
   void describe(ViewDescription& d) const override;
 

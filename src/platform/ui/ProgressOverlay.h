@@ -81,13 +81,17 @@ class ProgressOverlay : public View {
   // most 5 s.
   static double displayDurationForString(const std::string& text);
 
+  // What the shared overlay shows: progress, or a success or an error with its text; None for an
+  // overlay on a view.
+  enum class SharedState { None, Progress, Success, Error };
+  SharedState sharedState() const { return sharedState_; }
+
   // An overlay on a view keeps the user's touches from what it covers; the shared one lets them
   // through.
   bool blocksTouchesBeneath() const override { return shown_ && sharedState_ == SharedState::None; }
   void describe(ViewDescription& d) const override;
 
  private:
-  enum class SharedState { None, Progress, Success, Error };
   static void showShared(const std::string& status, SharedState state, ProgressOverlayMode mode, double progress);
   static void dismissShared(const std::string& text, SharedState state, double delay);
   void finishHide();

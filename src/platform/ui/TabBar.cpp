@@ -37,6 +37,29 @@ int TabBar::tabIndexAt(double x) const {
   return static_cast<int>(std::floor(x / (bounds().width() / static_cast<double>(count))));
 }
 
+std::vector<std::string> TabBar::shownTitles() const {
+  std::vector<std::string> titles;
+  auto tabs = controller_.lock();
+  if (!tabs) return titles;
+  for (const auto& controller : tabs->viewControllers()) {
+    std::string title = controller->tabBarItem()->title();
+    if (title.empty()) title = controller->title();
+    if (title.empty()) {
+      if (auto nav = std::dynamic_pointer_cast<NavigationController>(controller); nav && !nav->viewControllers().empty()) {
+        title = nav->viewControllers().front()->title();
+      }
+    }
+    titles.push_back(std::move(title));
+  }
+  return titles;
+}
+
+long TabBar::selectedIndex() const {
+  auto tabs = controller_.lock();
+  if (!tabs || tabs->selectedIndex() >= tabs->viewControllers().size()) return -1;
+  return static_cast<long>(tabs->selectedIndex());
+}
+
 void TabBar::describe(ViewDescription& d) const {
   View::describe(d);
   d.kind = "TabBar";
@@ -54,16 +77,10 @@ void TabBar::describe(ViewDescription& d) const {
     int i = tabIndexAt(child->frame().minX());
     if (i >= 0 && static_cast<std::size_t>(i) < dots.size()) ++dots[static_cast<std::size_t>(i)];
   }
+  const auto titles = shownTitles();
   for (std::size_t i = 0; i < controllers.size(); ++i) {
     auto item = controllers[i]->tabBarItem();
-    std::string title = item->title();
-    if (title.empty()) title = controllers[i]->title();
-    if (title.empty()) {
-      if (auto nav = std::dynamic_pointer_cast<NavigationController>(controllers[i]); nav && !nav->viewControllers().empty()) {
-        title = nav->viewControllers().front()->title();
-      }
-    }
-    line += " " + item->name() + "[" + title + "]";
+    line += " " + item->name() + "[" + titles[i] + "]";
     if (i == tabs->selectedIndex()) line += "*";
     if (!item->badgeValue().empty()) line += "(" + item->badgeValue() + ")";
     if (dots[i] > 0) line += "•";

@@ -50,6 +50,11 @@ class TabBar : public View {
 
   // The tab under a point of the bar (by equal widths), or -1.
   int tabIndexAt(double x) const;
+  // The title each tab shows: its item's, else its screen's, else that of the first screen of
+  // its navigation stack.
+  std::vector<std::string> shownTitles() const;
+  // The tab that is selected, or -1.
+  long selectedIndex() const;
 
   // `tabs: [首页]* [分类] [消息]• [我的]`: the selected tab starred, a dot for each shown child
   // view over a tab, the badge value in parentheses.

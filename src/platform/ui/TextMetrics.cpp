@@ -125,7 +125,10 @@ TextLayout TextMetrics::layoutItems(const std::vector<TextItem>& items, double w
     double lineWidth = 0;  // with the spaces it ends with
     double inkWidth = 0;   // without them
     bool hasInk = false;
-    auto push = [&](const TextItem& item) {
+    auto push = [&](std::size_t index) {
+      const TextItem& item = items[index];
+      if (line.endItem == line.firstItem) line.firstItem = index;  // its first item
+      line.endItem = index + 1;
       line.text += item.text;
       lineWidth += item.width;
       line.height = std::max(line.height, item.height);
@@ -144,18 +147,18 @@ TextLayout TextMetrics::layoutItems(const std::vector<TextItem>& items, double w
     };
     for (const auto& seg : segments) {
       if (seg.spaces) {
-        for (std::size_t k = seg.begin; k < seg.end; ++k) push(items[k]);
+        for (std::size_t k = seg.begin; k < seg.end; ++k) push(k);
         continue;
       }
       if (!unlimited && hasInk && lineWidth + seg.width > width + kEpsilon) finish();
       if (unlimited || lineWidth + seg.width <= width + kEpsilon) {
-        for (std::size_t k = seg.begin; k < seg.end; ++k) push(items[k]);
+        for (std::size_t k = seg.begin; k < seg.end; ++k) push(k);
         continue;
       }
       // Wider than a line by itself: broken between characters, at least one a line.
       for (std::size_t k = seg.begin; k < seg.end; ++k) {
         if (hasInk && lineWidth + items[k].width > width + kEpsilon) finish();
-        push(items[k]);
+        push(k);
       }
     }
     if (stop < items.size()) {

@@ -31,6 +31,10 @@ struct TextLine {
   std::string text;   // the line's characters, without the line break
   double width = 0;   // without the spaces it ends with
   double height = 0;  // the tallest line height of its characters
+  // The items it holds, [firstItem, endItem) of the items laid out (a picture draws each in its
+  // own font and colour where the layout put it).
+  std::size_t firstItem = 0;
+  std::size_t endItem = 0;
 };
 
 struct TextLayout {

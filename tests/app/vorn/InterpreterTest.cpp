@@ -6,10 +6,12 @@
 #include "DemoApp.h"
 #include "platform/core/Date.h"
 #include "platform/core/RunLoop.h"
+#include "platform/render/Picture.h"
 #include "support/AppTest.h"
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"
 #include "vorn/Options.h"
+#include "vorn/ShotCommand.h"
 
 namespace {
 
@@ -73,6 +75,45 @@ TEST_F(InterpreterTest, AFailingCommandPrintsAnErrorAndEndsTheRunUnlessToldToKee
   EXPECT_FALSE(interpreter->runLine("tap nothing-here; show; bogus; show"));
   EXPECT_EQ(screens(out.str()), 2u) << out.str();
   EXPECT_EQ(interpreter->exitStatus(), 1);
+}
+
+TEST_F(InterpreterTest, ShotDrawsTheScreenIntoAPictureWithTheNamesWhenAsked) {
+  vorn::cli::registerShotCommand();
+  const auto plain = (home() / "plain.png").string();
+  const auto small = (home() / "small.png").string();
+  const auto named = (home() / "named.png").string();
+  ASSERT_TRUE(interpreter->runLine("shot " + plain + "; shot " + small + " --scale 1; shot --names " + named)) << err.str();
+  EXPECT_EQ(out.str(), "");
+  auto twice = ui::Picture::readPng(plain);
+  auto once = ui::Picture::readPng(small);
+  auto names = ui::Picture::readPng(named);
+  ASSERT_TRUE(twice && once && names);
+  EXPECT_EQ(twice->width(), 640);
+  EXPECT_EQ(twice->height(), 1136);
+  EXPECT_EQ(once->width(), 320);
+  EXPECT_EQ(once->height(), 568);
+  EXPECT_GT(ui::comparePictures(*twice, *names, 32).differing, 1000u) << "the names are drawn over the screen";
+
+  struct Case {
+    const char* command;
+    const char* error;
+  };
+  const Case kRefused[] = {
+      {"shot", "error: shot: usage: shot FILE.png [--scale N] [--names]\n"},
+      {"shot a.png --scale", "error: shot: usage: shot FILE.png [--scale N] [--names]\n"},
+      {"shot a.png --scale 9", "error: shot: not a scale from 0 to 4: 9\n"},
+      {"shot a.png --scale x", "error: shot: not a scale from 0 to 4: x\n"},
+      {"shot a.png b.png", "error: shot: usage: shot FILE.png [--scale N] [--names]\n"},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.command);
+    err.str("");
+    EXPECT_FALSE(interpreter->runLine(c.command));
+    EXPECT_EQ(err.str(), c.error);
+  }
+  err.str("");
+  EXPECT_FALSE(interpreter->runLine("shot " + (home() / "no-such-folder" / "x.png").string()));
+  EXPECT_NE(err.str().find("error: shot: cannot write "), std::string::npos) << err.str();
 }
 
 TEST_F(InterpreterTest, ReturnPressesTheReturnKeyOfTheFieldBeingEdited) {

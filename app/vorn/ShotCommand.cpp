@@ -1,0 +1,66 @@
+#include "vorn/ShotCommand.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/render/PictureFont.h"
+#include "platform/render/ScreenPainter.h"
+#include "vorn/Interpreter.h"
+
+namespace vorn::cli {
+
+namespace {
+
+constexpr double kMaxScale = 4;
+
+bool shot(Interpreter&, const Interpreter::Call& call, std::string& error) {
+  const char* usage = "usage: shot FILE.png [--scale N] [--names]";
+  ui::PaintOptions options;
+  std::string file;
+  for (std::size_t i = 0; i < call.words.size(); ++i) {
+    const std::string& word = call.words[i];
+    if (word == "--names") {
+      options.names = true;
+    } else if (word == "--scale") {
+      if (i + 1 >= call.words.size()) {
+        error = usage;
+        return false;
+      }
+      const std::string& value = call.words[++i];
+      char* end = nullptr;
+      const double scale = std::strtod(value.c_str(), &end);
+      if (end == value.c_str() || *end != '\0' || !std::isfinite(scale) || scale <= 0 || scale > kMaxScale) {
+        error = "not a scale from 0 to 4: " + value;
+        return false;
+      }
+      options.scale = scale;
+    } else if (file.empty() && !word.starts_with("--")) {
+      file = word;
+    } else {
+      error = usage;
+      return false;
+    }
+  }
+  if (file.empty()) {
+    error = usage;
+    return false;
+  }
+  if (auto problem = ui::pictureFontProblem(); !problem.empty()) {
+    error = problem;
+    return false;
+  }
+  return ui::ScreenPainter::paintScreen(options).writePng(file, &error);
+}
+
+}  // namespace
+
+void registerShotCommand() {
+  Interpreter::registerCommand(
+      "shot", shot,
+      {"shot FILE.png [--scale N] [--names]",
+       "Draws the screen as the phone shows it into the picture FILE (PNG): the screen, its bars, what\n"
+       "lies over it and any alert, at N pixels a point (2 unless given; up to 4). --names outlines each\n"
+       "named view and bar item and writes over it the name that tap, type and the other commands take."});
+}
+
+}  // namespace vorn::cli

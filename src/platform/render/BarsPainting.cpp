@@ -1,0 +1,167 @@
+// The navigation bar with its title and items, and the tab bar with its items and badges.
+#include <algorithm>
+
+#include "platform/render/ViewPainting.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TabBar.h"
+
+namespace ui::painting {
+
+namespace {
+
+constexpr double kBarMargin = 8;
+constexpr double kItemGap = 8;
+
+bool isEmptyImage(const Image& image) {
+  return image.name().empty() && image.source().empty() && !image.fillColor() && image.data().empty();
+}
+
+// Bar images draw in the tint unless they keep their own colours.
+std::shared_ptr<Image> asTemplate(const std::shared_ptr<Image>& image) {
+  if (!image || image->renderingMode() != ImageRenderingMode::Automatic) return image;
+  return image->imageWithRenderingMode(ImageRenderingMode::AlwaysTemplate);
+}
+
+std::string systemTitle(BarButtonSystemItem item) {
+  switch (item) {
+    case BarButtonSystemItem::Done: return "完成";
+    case BarButtonSystemItem::Cancel: return "取消";
+    case BarButtonSystemItem::Edit: return "编辑";
+    case BarButtonSystemItem::Save: return "存储";
+    case BarButtonSystemItem::Add: return "+";
+    default: return systemItemName(item);
+  }
+}
+
+// Draws an item against `edge` (its left end when fromLeft, else its right end); the width it took.
+double paintItem(Paint& paint, BarButtonItem& item, double edge, bool fromLeft, const Color& barTint, double height) {
+  Painter& p = paint.painter;
+  const Color tint = item.isEnabled() ? item.tintColor().value_or(barTint) : look::disabledText();
+  if (auto view = item.customView()) {
+    const Size s = view->bounds().size;
+    const Rect at{fromLeft ? edge : edge - s.width, (height - s.height) / 2, s.width, s.height};
+    paintTreeAt(paint, *view, at);
+    paint.nameItem(at, item.name());
+    return s.width;
+  }
+  if (item.systemItem() == BarButtonSystemItem::FixedSpace || item.systemItem() == BarButtonSystemItem::FlexibleSpace) {
+    return item.width();
+  }
+  Rect at;
+  if (auto image = item.image(); image && item.title().empty()) {
+    const Size s = Painter::shownSize(*image).value_or(Size{22, 22});
+    at = {fromLeft ? edge : edge - s.width, (height - s.height) / 2, s.width, s.height};
+    p.image(*asTemplate(image), at, ContentMode::ScaleToFill, tint);
+  } else {
+    const std::string title = !item.title().empty() ? item.title() : (item.systemItem() ? systemTitle(*item.systemItem()) : "");
+    const bool bold = item.style() == BarButtonItemStyle::Done || item.systemItem() == BarButtonSystemItem::Done;
+    const Font font = bold ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17);
+    const double width = std::max(item.width(), Painter::textWidth(title, font));
+    at = {fromLeft ? edge : edge - width, 0, width, height};
+    p.textLine(title, font, tint, at, TextAlignment::Center);
+  }
+  paint.nameItem(at, item.name());
+  return at.width();
+}
+
+}  // namespace
+
+void paintNavigationBar(Paint& paint, NavigationBar& bar) {
+  Painter& p = paint.painter;
+  const double w = bar.bounds().width();
+  const double h = bar.bounds().height();
+  // The bar's background reaches up under the status bar above it.
+  const double above = std::clamp(bar.frame().minY(), 0.0, 20.0);
+  const Rect background{0, -above, w, h + above};
+  if (auto image = bar.backgroundImageForBarMetrics(BarMetrics::Default)) {
+    p.image(*image, background, ContentMode::ScaleToFill);
+  } else if (!bar.backgroundColor()) {
+    const Color standard = bar.barStyle() == BarStyle::Black ? Color::colorWithWhite(0.1) : look::barBackground();
+    p.fillRect(background, bar.barTintColor().value_or(standard));
+  }
+  if (auto shadow = bar.shadowImage()) {
+    if (!isEmptyImage(*shadow)) p.image(*shadow, {0, h, w, p.hairline()}, ContentMode::ScaleToFill);
+  } else {
+    p.fillRect({0, h, w, p.hairline()}, look::barHairline());
+  }
+
+  const Color tint = bar.tintColor();
+  auto top = bar.topItem();
+  double left = kBarMargin;
+  if (auto back = bar.shownBackItem()) {
+    const double mid = h / 2;
+    p.polyline({{left + 9, mid - 10.5}, {left, mid}, {left + 9, mid + 10.5}}, tint, 3);
+    const std::string title = back->shownTitle();
+    const Font font = Font::systemFontOfSize(17);
+    const double width = Painter::textWidth(title, font);
+    p.textLine(title, font, tint, {left + 15, 0, width, h});
+    left += 15 + width + kItemGap;
+  }
+  double right = w - kBarMargin;
+  if (top) {
+    for (const auto& item : top->leftBarButtonItems()) left += paintItem(paint, *item, left, true, tint, h) + kItemGap;
+    for (const auto& item : top->rightBarButtonItems()) right -= paintItem(paint, *item, right, false, tint, h) + kItemGap;
+  }
+  if (!top) return;
+  if (auto view = top->titleView()) {
+    const Size s = view->bounds().size;
+    paintTreeAt(paint, *view, {(w - s.width) / 2, (h - s.height) / 2, s.width, s.height});
+    return;
+  }
+  // The title in the middle of the bar, as wide as the items on both sides leave it.
+  const double room = std::max(0.0, 2 * std::min(w / 2 - left, right - w / 2));
+  const Font font = bar.titleFont().value_or(Font::boldSystemFontOfSize(17));
+  p.textLine(top->title(), font, bar.titleTextColor().value_or(Color::blackColor()), {(w - room) / 2, 0, room, h},
+             TextAlignment::Center);
+}
+
+void paintTabBar(Paint& paint, TabBar& bar) {
+  Painter& p = paint.painter;
+  const double w = bar.bounds().width();
+  const double h = bar.bounds().height();
+  if (auto image = bar.backgroundImage()) {
+    p.image(*image, {0, 0, w, h}, ContentMode::ScaleToFill);
+  } else if (!bar.backgroundColor()) {
+    p.fillRect({0, 0, w, h}, bar.barTintColor().value_or(look::barBackground()));
+  }
+  if (auto shadow = bar.shadowImage()) {
+    if (!isEmptyImage(*shadow)) p.image(*shadow, {0, 0, w, p.hairline()}, ContentMode::ScaleToFill);
+  } else {
+    p.fillRect({0, 0, w, p.hairline()}, look::barHairline());
+  }
+  const auto items = bar.items();
+  const auto titles = bar.shownTitles();
+  if (items.empty()) return;
+  const long selected = bar.selectedIndex();
+  const double cell = w / static_cast<double>(items.size());
+  const Font titleFont = Font::systemFontOfSize(10);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto& item = items[i];
+    const bool chosen = static_cast<long>(i) == selected;
+    const Color ink = chosen ? bar.tintColor() : Color::rgb255(146, 146, 146);
+    const Rect area{cell * static_cast<double>(i), 0, cell, h};
+    const bool titled = i < titles.size() && !titles[i].empty();
+    auto image = chosen && item->selectedImage() ? item->selectedImage() : item->image();
+    Rect icon{area.midX(), titled ? 4 : h / 2, 0, 0};
+    if (image) {
+      Size s = Painter::shownSize(*image).value_or(Size{25, 25});
+      const double fit = std::min(1.0, (titled ? 30.0 : h - 8) / std::max(s.height, 1e-9));
+      s = {s.width * fit, s.height * fit};
+      icon = {area.midX() - s.width / 2, titled ? 4 : (h - s.height) / 2, s.width, s.height};
+      p.image(*asTemplate(image), icon, ContentMode::ScaleToFill, ink);
+    }
+    if (titled) p.textLine(titles[i], titleFont, ink, {area.minX(), h - 15, area.width(), 13}, TextAlignment::Center);
+    if (!item->badgeValue().empty()) {
+      const Font badgeFont = Font::systemFontOfSize(13);
+      const double bw = std::max(18.0, Painter::textWidth(item->badgeValue(), badgeFont) + 10);
+      const Rect badge{std::max(area.midX() + 4, icon.maxX() - 8), 2, bw, 18};
+      p.fillRect(badge, Color::rgb255(255, 59, 48), 9);
+      p.textLine(item->badgeValue(), badgeFont, Color::whiteColor(), badge, TextAlignment::Center);
+    }
+    paint.nameItem(area, item->name());
+  }
+}
+
+}  // namespace ui::painting

@@ -1,0 +1,164 @@
+// The characters of a text, drawn with pango in the one font of every picture, each where the
+// font model puts it.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/render/Painter.h"
+#include "platform/render/PictureFont.h"
+
+namespace ui::painting {
+
+namespace {
+
+// The font's monospaced face: its characters sit in cells of one or two halves of an em, as the
+// font model gives them.
+constexpr const char* kFamily = "WenQuanYi Micro Hei Mono";
+
+// Bold is the regular face thickened, as the font has no bold of its own.
+constexpr const char* kConfig =
+    "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+    "<match target=\"font\"><test name=\"weight\" compare=\"less_eq\"><const>medium</const></test>"
+    "<test target=\"pattern\" name=\"weight\" compare=\"more_eq\"><const>bold</const></test>"
+    "<edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit></match></fontconfig>";
+
+// The fonts of the process: fontconfig told of the one font file and nothing else, so that no
+// font of the machine takes part; fixed hinting and antialiasing. Made on first use, kept.
+struct FontLibrary {
+  struct Entry {
+    PangoFontDescription* description = nullptr;
+    double ascent = 0;
+    double descent = 0;
+  };
+
+  FontLibrary() {
+    FcConfig* config = FcConfigCreate();
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfig), FcFalse);
+    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(pictureFontPath()));
+    map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    FcConfigDestroy(config);  // the font map holds it
+    context = pango_font_map_create_context(map);
+    pango_context_set_language(context, pango_language_from_string("zh-cn"));
+    pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    attributes = pango_attr_list_new();
+    glyphs = pango_glyph_string_new();
+  }
+
+  const Entry& get(const Font& font) {
+    const auto key = std::make_pair(static_cast<long>(font.pointSize * 64 + 0.5), font.isBold());
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    Entry e;
+    e.description = pango_font_description_new();
+    pango_font_description_set_family_static(e.description, kFamily);
+    pango_font_description_set_absolute_size(e.description, font.pointSize * PANGO_SCALE);
+    pango_font_description_set_weight(e.description, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    if (PangoFont* loaded = pango_font_map_load_font(map, context, e.description)) {
+      PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
+      e.ascent = pango_font_metrics_get_ascent(metrics) / static_cast<double>(PANGO_SCALE);
+      e.descent = pango_font_metrics_get_descent(metrics) / static_cast<double>(PANGO_SCALE);
+      pango_font_metrics_unref(metrics);
+      g_object_unref(loaded);
+    } else {
+      e.ascent = font.pointSize * 0.94;
+      e.descent = font.pointSize * 0.23;
+    }
+    return fonts.emplace(key, e).first->second;
+  }
+
+  PangoFontMap* map = nullptr;
+  PangoContext* context = nullptr;
+  PangoAttrList* attributes = nullptr;
+  PangoGlyphString* glyphs = nullptr;
+  std::map<std::pair<long, bool>, Entry> fonts;
+};
+
+FontLibrary& library() {
+  static FontLibrary* fonts = new FontLibrary();  // kept until the process ends
+  return *fonts;
+}
+
+}  // namespace
+
+double Painter::ascent(const Font& font) { return library().get(font).ascent; }
+double Painter::descent(const Font& font) { return library().get(font).descent; }
+
+void Painter::drawRun(std::string_view text, const std::vector<std::pair<std::size_t, double>>& advances,
+                      const TextLook& look, double x, double baseline) {
+  if (text.empty() || advances.size() < 2) return;
+  auto& fonts = library();
+  const auto& entry = fonts.get(look.font);
+  pango_context_set_font_description(fonts.context, entry.description);
+  GList* items = pango_itemize(fonts.context, text.data(), 0, static_cast<int>(text.size()), fonts.attributes, nullptr);
+  PangoGlyphString* glyphs = fonts.glyphs;
+  setColor(look.color);
+  // advances: the start of each character (bytes, points), then the end of the run.
+  const std::size_t characters = advances.size() - 1;
+  for (GList* l = items; l; l = l->next) {
+    auto* item = static_cast<PangoItem*>(l->data);
+    pango_shape_with_flags(text.data() + item->offset, item->length, text.data(), static_cast<int>(text.size()),
+                           &item->analysis, glyphs, PANGO_SHAPE_NONE);
+    // Each cluster of glyphs goes to the middle of its character's cell: the glyphs keep their
+    // own advances inside it, and the pen does not move between them.
+    for (int g = 0; g < glyphs->num_glyphs;) {
+      const std::size_t byte = static_cast<std::size_t>(item->offset + glyphs->log_clusters[g]);
+      // The character the cluster starts with.
+      const auto after = std::upper_bound(advances.begin(), advances.begin() + static_cast<std::ptrdiff_t>(characters), byte,
+                                          [](std::size_t b, const auto& a) { return b < a.first; });
+      const std::size_t c = after == advances.begin() ? 0 : static_cast<std::size_t>(after - advances.begin()) - 1;
+      int end = g;
+      int natural = 0;
+      while (end < glyphs->num_glyphs && glyphs->log_clusters[end] == glyphs->log_clusters[g]) {
+        natural += glyphs->glyphs[end].geometry.width;
+        ++end;
+      }
+      // A cluster of several characters takes the cells of all of them.
+      std::size_t last = c;
+      const std::size_t clusterEnd = end < glyphs->num_glyphs
+                                         ? static_cast<std::size_t>(item->offset + glyphs->log_clusters[end])
+                                         : static_cast<std::size_t>(item->offset + item->length);
+      while (last + 1 < characters && advances[last + 1].first < clusterEnd) ++last;
+      const double cell = advances[last + 1].second - advances[c].second;
+      double pen = (advances[c].second + (cell - natural / static_cast<double>(PANGO_SCALE)) / 2) * PANGO_SCALE;
+      for (int k = g; k < end; ++k) {
+        auto& geometry = glyphs->glyphs[k].geometry;
+        const int width = geometry.width;
+        geometry.x_offset += static_cast<int>(pen);
+        geometry.width = 0;
+        pen += width;
+      }
+      g = end;
+    }
+    cairo_move_to(cr_, x, baseline);
+    pango_cairo_show_glyph_string(cr_, item->analysis.font, glyphs);
+    pango_item_free(item);
+  }
+  g_list_free(items);
+}
+
+}  // namespace ui::painting
+
+namespace ui {
+
+const char* pictureFontPath() { return VORN_PICTURE_FONT; }
+
+std::string pictureFontProblem() {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(pictureFontPath(), ec)) return {};
+  return std::string("the font ") + pictureFontPath() + " is missing (scripts/deps installs fonts-wqy-microhei)";
+}
+
+}  // namespace ui

@@ -1,0 +1,124 @@
+#include "platform/render/Picture.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+// The largest difference of the four channels.
+int pixelDistance(std::uint32_t a, std::uint32_t b) {
+  int largest = 0;
+  for (int shift : {0, 8, 16, 24}) largest = std::max(largest, std::abs(channel(a, shift) - channel(b, shift)));
+  return largest;
+}
+
+}  // namespace
+
+Picture::Picture(int width, int height)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+
+bool Picture::writePng(const std::string& path, std::string* error) const {
+  if (empty()) {
+    if (error) *error = "the picture is empty";
+    return false;
+  }
+  // cairo only reads the pixels; the surface borrows them.
+  auto* bytes = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels_.data()));
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);
+  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    if (error) *error = "cannot write " + path + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+std::optional<Picture> Picture::readPng(const std::string& path, std::string* error) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+  const cairo_status_t status = cairo_surface_status(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    if (error) *error = "cannot read " + path + ": " + cairo_status_to_string(status);
+    return std::nullopt;
+  }
+  cairo_surface_flush(surface);
+  const cairo_format_t format = cairo_image_surface_get_format(surface);
+  Picture picture(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  for (int y = 0; y < picture.height_; ++y) {
+    auto* row = picture.pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width_);
+    std::memcpy(row, data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(picture.width_) * 4);
+    // A picture without alpha keeps an undefined top byte.
+    if (format == CAIRO_FORMAT_RGB24) {
+      for (int x = 0; x < picture.width_; ++x) row[x] |= 0xFF000000u;
+    }
+  }
+  cairo_surface_destroy(surface);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+    if (error) *error = "cannot read " + path + ": not an RGB or RGBA picture";
+    return std::nullopt;
+  }
+  return picture;
+}
+
+std::string PictureDifference::describe(int tolerance) const {
+  if (!sameSize) return "the pictures differ in size";
+  char text[160];
+  std::snprintf(text, sizeof text, "%zu of %zu pixels (%.2f%%) differ by more than %d, at most by %d", differing, total,
+                share() * 100, tolerance, largest);
+  return text;
+}
+
+PictureDifference comparePictures(const Picture& a, const Picture& b, int tolerance) {
+  PictureDifference d;
+  d.total = static_cast<std::size_t>(std::max(a.width(), b.width())) * static_cast<std::size_t>(std::max(a.height(), b.height()));
+  if (a.width() != b.width() || a.height() != b.height()) {
+    d.sameSize = false;
+    d.differing = d.total;
+    d.largest = 255;
+    return d;
+  }
+  const std::size_t count = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height());
+  for (std::size_t i = 0; i < count; ++i) {
+    const int distance = pixelDistance(a.data()[i], b.data()[i]);
+    d.largest = std::max(d.largest, distance);
+    if (distance > tolerance) ++d.differing;
+  }
+  return d;
+}
+
+Picture differencePicture(const Picture& a, const Picture& b, int tolerance) {
+  Picture out(a.width(), a.height());
+  const bool same = a.width() == b.width() && a.height() == b.height();
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const std::uint32_t p = a.pixel(x, y);
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width()) + static_cast<std::size_t>(x);
+      if (!same || pixelDistance(p, b.pixel(x, y)) > tolerance) {
+        out.data()[i] = 0xFFFF0000u;
+        continue;
+      }
+      // A quarter of the colour over white, opaque.
+      auto faded = [&](int shift) {
+        const int alpha = channel(p, 24);
+        const int c = channel(p, shift) + (255 - alpha);  // over white
+        return static_cast<std::uint32_t>(191 + c / 4) << shift;
+      };
+      out.data()[i] = 0xFF000000u | faded(16) | faded(8) | faded(0);
+    }
+  }
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,198 @@
+#include "platform/render/ScreenPainter.h"
+
+#include <cairo.h>
+#include <cmath>
+
+#include "platform/render/ViewPainting.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace painting {
+
+void Paint::nameItem(const Rect& local, const std::string& name) {
+  if (collectNames && !name.empty()) names.push_back({painter.toDevice(local), nullptr, name});
+}
+
+namespace {
+
+// The drawing steps a view that draws itself recorded, in its bounds' coordinates.
+void replay(Painter& p, const GraphicsContext& context) {
+  for (const auto& op : context.ops()) {
+    const Color color = op.color.value_or(Color::blackColor());
+    const Rect& r = op.rect;
+    if (op.kind == "fillRect") {
+      p.fillRect(r, color);
+    } else if (op.kind == "strokeRect") {
+      p.strokeRect(r, color, op.lineWidth);
+    } else if (op.kind == "fillEllipse") {
+      p.fillEllipse(r, color);
+    } else if (op.kind == "strokeEllipse") {
+      p.strokeEllipse(r, color, op.lineWidth);
+    } else if (op.kind == "line") {
+      p.line(r.origin, {r.maxX(), r.maxY()}, color, op.lineWidth, op.roundCaps);
+    } else if (op.kind == "text") {
+      TextBox box;
+      box.rect = r;
+      box.numberOfLines = 0;
+      box.vertical = TextBox::Vertical::Top;
+      box.clip = false;
+      p.text(StyledText::plain(op.text, op.font.value_or(Font{}), color), box);
+    } else if (op.kind == "image") {
+      p.placeholder(r, op.text);
+    } else if (op.kind == "strokeArc" || op.kind == "fillArc") {
+      const Point centre = r.center();
+      const double radius = r.width() / 2;
+      if (op.kind == "strokeArc") {
+        p.arc(centre, radius, op.startAngle, op.endAngle, op.clockwise, color, op.lineWidth, op.roundCaps);
+      } else {
+        p.fillArc(centre, radius, op.startAngle, op.endAngle, op.clockwise, color);
+      }
+    }
+  }
+}
+
+void paintPlaced(Paint& paint, View& view, const Rect& frame) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  Painter& p = paint.painter;
+  p.save();
+  p.translate(frame.minX(), frame.minY());
+  const Rect local{0, 0, frame.width(), frame.height()};
+  if (!view.transform().isIdentity()) {
+    const Point anchor = view.layer().anchorPoint();
+    p.transform(view.transform(), {local.width() * anchor.x, local.height() * anchor.y});
+  }
+  const bool group = view.alpha() < 0.999;
+  if (group) p.beginGroup();
+  const double radius = view.cornerRadius();
+  if (view.backgroundColor()) p.fillRect(local, *view.backgroundColor(), radius);
+  if (view.clipsToBounds()) p.clip(local, radius);
+  const bool shows = p.touchesClip(local);
+  if (shows) paintContent(paint, view);
+  const Rect b = view.bounds();
+  if (!view.drawing().ops().empty() && shows) {
+    p.save();
+    p.translate(-b.minX(), -b.minY());
+    replay(p, view.drawing());
+    p.restore();
+  }
+  if (!view.subviews().empty()) {
+    p.save();
+    p.translate(-b.minX(), -b.minY());
+    for (const auto& child : view.subviews()) {
+      if (!drawnByParent(view, *child)) paintTree(paint, *child);
+    }
+    p.restore();
+  }
+  if (shows) paintOver(paint, view);
+  if (view.borderWidth() > 0 && view.borderColor()) p.strokeRect(local, *view.borderColor(), view.borderWidth(), radius);
+  if (paint.collectNames && !view.name().empty()) {
+    if (auto owned = view.weak_from_this().lock()) paint.names.push_back({p.toDevice(local), owned, {}});
+  }
+  if (group) p.endGroup(view.alpha());
+  p.restore();
+}
+
+// The names over the picture: each named thing outlined, its name on a tag at its top left
+// (moved down past the tags already placed).
+void paintNames(Paint& paint, double scale) {
+  Painter& p = paint.painter;
+  std::vector<Rect> tags;
+  const Font font = Font::systemFontOfSize(9);
+  const Color outline = Color::rgba(1, 0, 0.5, 0.75);
+  for (const auto& area : paint.names) {
+    std::string name = area.name;
+    if (area.view) name = Driver::idOf(area.view).value_or(area.view->name());
+    if (name.empty()) continue;
+    const Rect r{area.device.minX() / scale, area.device.minY() / scale, area.device.width() / scale,
+                 area.device.height() / scale};
+    p.strokeRect(r, outline, 1 / scale);
+    const double width = Painter::textWidth(name, font) + 4;
+    const double height = TextMetrics::lineHeight(font) + 1;
+    Rect tag{r.minX(), r.minY(), width, height};
+    for (int tries = 0; tries < 8; ++tries) {
+      bool overlaps = false;
+      for (const auto& t : tags) overlaps = overlaps || t.intersects(tag);
+      if (!overlaps) break;
+      tag = tag.offsetBy(0, height);
+    }
+    tags.push_back(tag);
+    p.fillRect(tag, Color::rgba(1, 0.9, 0.1, 0.88), 2);
+    p.textLine(name, font, Color::blackColor(), tag.insetBy(2, 0));
+  }
+}
+
+}  // namespace
+
+void paintTree(Paint& paint, View& view) { paintPlaced(paint, view, view.frame()); }
+
+void paintTreeAt(Paint& paint, View& view, const Rect& at) { paintPlaced(paint, view, at); }
+
+}  // namespace painting
+
+namespace {
+
+struct Surface {
+  explicit Surface(Picture& picture)
+      : surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.data()),
+                                                    CAIRO_FORMAT_ARGB32, picture.width(), picture.height(),
+                                                    picture.width() * 4)),
+        cr(cairo_create(surface)) {}
+  ~Surface() {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+  }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  cairo_surface_t* surface;
+  cairo_t* cr;
+};
+
+int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-6))); }
+
+}  // namespace
+
+Picture ScreenPainter::paintScreen(const PaintOptions& options) {
+  const double scale = options.scale > 0 ? options.scale : 1;
+  Window::layoutAndDisplayAll();
+  const Rect screen = Screen::mainScreen().bounds();
+  Picture picture(pixels(screen.width(), scale), pixels(screen.height(), scale));
+  {
+    Surface s(picture);
+    cairo_set_source_rgb(s.cr, 0, 0, 0);  // the glass where no window shows
+    cairo_paint(s.cr);
+    cairo_scale(s.cr, scale, scale);
+    painting::Painter painter(s.cr, scale);
+    painting::Paint paint{painter, options.names, {}};
+    for (const auto& window : Window::windows()) {
+      if (!window->superview()) painting::paintTree(paint, *window);
+    }
+    if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
+    for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
+    if (options.names) painting::paintNames(paint, scale);
+  }
+  return picture;
+}
+
+Picture ScreenPainter::paintView(View& view, double scale) {
+  if (scale <= 0) scale = 1;
+  view.layoutIfNeeded();
+  view.displayIfNeeded();
+  const Rect b = view.bounds();
+  Picture picture(pixels(b.width(), scale), pixels(b.height(), scale));
+  {
+    Surface s(picture);
+    cairo_scale(s.cr, scale, scale);
+    painting::Painter painter(s.cr, scale);
+    painting::Paint paint{painter, false, {}};
+    painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
+  }
+  return picture;
+}
+
+}  // namespace ui

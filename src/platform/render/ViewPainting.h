@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Painter.h"
+
+namespace ui {
+class AlertBase;
+class NavigationBar;
+class TabBar;
+struct ToastOptions;
+}  // namespace ui
+
+namespace ui::painting {
+
+// A named thing drawn: a view, or a bar item, with where it lies in device pixels.
+struct NamedArea {
+  Rect device;
+  std::shared_ptr<View> view;  // none for a bar item
+  std::string name;            // a bar item's name
+};
+
+// One picture being drawn: the painter, and the named things met when they are asked for.
+struct Paint {
+  Painter& painter;
+  bool collectNames = false;
+  std::vector<NamedArea> names;
+
+  void nameItem(const Rect& local, const std::string& name);
+};
+
+// Draws a view and its subviews where its frame puts it in the current coordinates (or at
+// `at`, for views a container places itself: bar items' and text fields' side views).
+void paintTree(Paint& paint, View& view);
+void paintTreeAt(Paint& paint, View& view, const Rect& at);
+
+// What a view of its kind draws over its background and under its subviews, in its own
+// coordinates (0, 0 at its top left).
+void paintContent(Paint& paint, View& view);
+// What it draws over its subviews (a cell's accessory and separator).
+void paintOver(Paint& paint, View& view);
+// A subview its superview draws in a place of its own (an overlay's custom view): left out of the walk.
+bool drawnByParent(const View& parent, const View& child);
+
+// The kinds of the bars and of what lies over the windows.
+void paintNavigationBar(Paint& paint, NavigationBar& bar);
+void paintTabBar(Paint& paint, TabBar& bar);
+void paintAlert(Paint& paint, const AlertBase& alert, const Rect& screen);
+void paintToast(Paint& paint, const ToastOptions& toast, const Rect& screen);
+
+// Looks the platform gives views that set none.
+namespace look {
+inline Color separator() { return Color::rgb255(200, 199, 204); }
+inline Color barBackground() { return Color::rgb255(247, 247, 247); }
+inline Color barHairline() { return Color::rgba(0, 0, 0, 0.3); }
+inline Color secondaryText() { return Color::rgb255(142, 142, 147); }
+inline Color disabledText() { return Color::rgb255(170, 170, 170); }
+inline Color groupedBackground() { return Color::rgb255(239, 239, 244); }
+inline Color selectedRow() { return Color::rgb255(217, 217, 217); }
+}  // namespace look
+
+}  // namespace ui::painting

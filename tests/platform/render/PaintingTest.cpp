@@ -1,0 +1,443 @@
+// The painter draws what the views hold: checked pixel by pixel on small view trees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numbers>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Bundle.h"
+#include "platform/render/Picture.h"
+#include "platform/render/ScreenPainter.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppTest.h"
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+Rgba pixelAt(const ui::Picture& p, int x, int y) {
+  const std::uint32_t v = p.pixel(x, y);
+  return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF),
+          static_cast<int>(v >> 24)};
+}
+
+bool near(Rgba c, int r, int g, int b, int tolerance = 3) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+::testing::AssertionResult colourAt(const ui::Picture& p, int x, int y, int r, int g, int b, int tolerance = 3) {
+  const Rgba c = pixelAt(p, x, y);
+  if (near(c, r, g, b, tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is rgb(" << c.r << "," << c.g << "," << c.b
+                                       << ") alpha " << c.a << ", not rgb(" << r << "," << g << "," << b << ")";
+}
+
+// Pixels darker than mid grey in the rectangle: where text or lines were drawn on white.
+int ink(const ui::Picture& p, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Rgba c = pixelAt(p, x, y);
+      if (c.r + c.g + c.b < 3 * 128) ++count;
+    }
+  }
+  return count;
+}
+
+std::shared_ptr<ui::View> whiteRoot(double w = 100, double h = 100) {
+  auto root = std::make_shared<ui::View>(ui::Rect{0, 0, w, h});
+  root->setBackgroundColor(ui::Color::whiteColor());
+  return root;
+}
+
+std::shared_ptr<ui::View> box(const ui::Rect& frame, const ui::Color& color) {
+  auto v = std::make_shared<ui::View>(frame);
+  v->setBackgroundColor(color);
+  return v;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class PaintingTest : public vorn::test::AppTest {};
+
+TEST_F(PaintingTest, BackgroundsShowWithTheirAlphaButNotWhenHiddenAndClippingCutsSubviews) {
+  auto root = whiteRoot();
+  auto half = box({10, 10, 30, 30}, ui::Color::redColor());
+  half->setAlpha(0.5);
+  auto hidden = box({60, 10, 30, 30}, ui::Color::greenColor());
+  hidden->setHidden(true);
+  auto clipped = box({10, 60, 20, 20}, ui::Color::blueColor());
+  clipped->setClipsToBounds(true);
+  clipped->addSubview(box({10, 10, 20, 20}, ui::Color::blackColor()));
+  auto open = box({60, 60, 20, 20}, ui::Color::blueColor());
+  open->addSubview(box({10, 10, 20, 20}, ui::Color::blackColor()));
+  for (auto& v : {half, hidden, clipped, open}) root->addSubview(v);
+  const auto p = ui::ScreenPainter::paintView(*root);
+  ASSERT_EQ(p.width(), 100);
+  EXPECT_TRUE(colourAt(p, 20, 20, 255, 128, 128));  // half red over white
+  EXPECT_TRUE(colourAt(p, 70, 20, 255, 255, 255));  // hidden
+  EXPECT_TRUE(colourAt(p, 25, 75, 0, 0, 0));        // the subview inside its clipping superview
+  EXPECT_TRUE(colourAt(p, 35, 85, 255, 255, 255));  // and the part of it outside
+  EXPECT_TRUE(colourAt(p, 85, 85, 0, 0, 0));        // drawn where nothing clips it
+}
+
+TEST_F(PaintingTest, CornerRadiiBordersTransformsAndScrollOffsetsPlaceWhatIsDrawn) {
+  auto root = whiteRoot(200, 100);
+  auto disc = box({10, 10, 40, 40}, ui::Color::blueColor());
+  disc->setCornerRadius(20);
+  auto framed = box({60, 10, 40, 40}, ui::Color::whiteColor());
+  framed->setBorderWidth(3);
+  framed->setBorderColor(ui::Color::redColor());
+  // 60 x 20, turned a quarter round its centre (130, 50): it stands 20 x 60.
+  auto turned = box({100, 40, 60, 20}, ui::Color::greenColor());
+  turned->setTransform(ui::AffineTransform::makeRotation(std::numbers::pi / 2));
+  auto scroller = std::make_shared<ui::ScrollView>(ui::Rect{160, 0, 40, 100});
+  scroller->setContentSize({40, 300});
+  scroller->addSubview(box({0, 60, 40, 10}, ui::Color::blackColor()));
+  scroller->setContentOffset({0, 50});
+  for (auto& v : std::vector<std::shared_ptr<ui::View>>{disc, framed, turned, scroller}) root->addSubview(v);
+  const auto p = ui::ScreenPainter::paintView(*root);
+  EXPECT_TRUE(colourAt(p, 30, 30, 0, 0, 255));
+  EXPECT_TRUE(colourAt(p, 11, 11, 255, 255, 255));  // the rounded corner
+  EXPECT_TRUE(colourAt(p, 61, 30, 255, 0, 0));      // the border
+  EXPECT_TRUE(colourAt(p, 80, 30, 255, 255, 255));
+  EXPECT_TRUE(colourAt(p, 130, 25, 0, 255, 0));     // above the centre, once turned
+  EXPECT_TRUE(colourAt(p, 105, 50, 255, 255, 255));  // where its frame would have put it
+  EXPECT_TRUE(colourAt(p, 180, 15, 0, 0, 0));       // content 60 down, scrolled up by 50
+  EXPECT_TRUE(colourAt(p, 180, 65, 255, 255, 255));
+}
+
+TEST_F(PaintingTest, LabelsShowTheLinesTheFontModelComputes) {
+  // Six ideographs of 20 points take 120 points: three to a line of 60, on two lines of 24.
+  auto root = whiteRoot(200, 100);
+  auto wrapped = std::make_shared<ui::Label>(ui::Rect{0, 0, 60, 48});
+  wrapped->setFont(ui::Font::systemFontOfSize(20));
+  wrapped->setNumberOfLines(0);
+  wrapped->setText("中文字体测试");
+  auto single = std::make_shared<ui::Label>(ui::Rect{0, 50, 60, 48});
+  single->setFont(ui::Font::systemFontOfSize(20));
+  single->setText("中文字体测试");
+  auto right = std::make_shared<ui::Label>(ui::Rect{100, 0, 100, 24});
+  right->setFont(ui::Font::systemFontOfSize(20));
+  right->setTextAlignment(ui::TextAlignment::Right);
+  right->setTextColor(ui::Color::redColor());
+  right->setText("中文");
+  for (auto& v : std::vector<std::shared_ptr<ui::View>>{wrapped, single, right}) root->addSubview(v);
+  const auto p = ui::ScreenPainter::paintView(*root);
+  EXPECT_GT(ink(p, 0, 0, 60, 24), 30);   // first line
+  EXPECT_GT(ink(p, 0, 24, 60, 48), 30);  // second line
+  EXPECT_EQ(ink(p, 60, 0, 100, 48), 0);  // nothing past the width the model wrapped at
+  // One line: two ideographs and the ellipsis fit; the text stands in the middle of the label.
+  EXPECT_EQ(ink(p, 0, 50, 60, 62), 0);
+  EXPECT_GT(ink(p, 0, 62, 60, 86), 30);
+  EXPECT_EQ(ink(p, 0, 86, 60, 98), 0);
+  EXPECT_GT(ink(p, 0, 62, 40, 86), ink(p, 40, 62, 60, 86));
+  // Right-aligned in red: ink only in the last 40 points, reddish.
+  EXPECT_EQ(ink(p, 100, 0, 158, 24) + [&] {
+    int red = 0;
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 100; x < 158; ++x) red += pixelAt(p, x, y).g < 200;
+    }
+    return red;
+  }(), 0);
+  int reddish = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 160; x < 200; ++x) {
+      const Rgba c = pixelAt(p, x, y);
+      reddish += c.r > 200 && c.g < 120 && c.b < 120;
+    }
+  }
+  EXPECT_GT(reddish, 20);
+}
+
+TEST_F(PaintingTest, ImagesAreDecodedFromTheirBytesOrTheBundleAndOthersShowAPlaceholder) {
+  auto root = whiteRoot(200, 100);
+  auto jpeg = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 32, 16});
+  jpeg->setImage(ui::Image::imageWithData(fileBytes(std::filesystem::path(VORN_RENDER_TEST_DATA) / "green-16x8.jpg")));
+  ASSERT_TRUE(jpeg->image());
+  ui::Picture red(4, 4);
+  for (int i = 0; i < 16; ++i) red.data()[i] = 0xFFFF0000u;
+  const auto redFile = home() / "red.png";
+  ASSERT_TRUE(red.writePng(redFile.string()));
+  // Aspect fit: a square picture in a 40 x 20 view stands 20 x 20 in its middle.
+  auto png = std::make_shared<ui::ImageView>(ui::Rect{40, 0, 40, 20});
+  png->setImage(ui::Image::imageWithData(fileBytes(redFile)));
+  png->setContentMode(ui::ContentMode::ScaleAspectFit);
+  auto bundled = std::make_shared<ui::ImageView>(ui::Rect{100, 0, 75, 100});
+  bundled->setImage(ui::Image::imageNamed("0"));
+  auto missing = std::make_shared<ui::ImageView>(ui::Rect{0, 40, 80, 40});
+  missing->setImage(ui::Image::imageNamed("no_such_picture"));
+  for (auto& v : std::vector<std::shared_ptr<ui::View>>{jpeg, png, bundled, missing}) root->addSubview(v);
+  const auto p = ui::ScreenPainter::paintView(*root);
+  EXPECT_TRUE(colourAt(p, 16, 8, 30, 200, 90, 6));
+  EXPECT_TRUE(colourAt(p, 60, 10, 255, 0, 0));
+  EXPECT_TRUE(colourAt(p, 45, 10, 255, 255, 255));
+  auto file = ui::Picture::readPng(platform::Bundle::main()->pathForResource("0", "png").value_or("").string());
+  ASSERT_TRUE(file);
+  int same = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 75; ++x) {
+      const Rgba want = pixelAt(*file, x, y);
+      // The file's pixel over white.
+      const int r = want.r + 255 - want.a, g = want.g + 255 - want.a, b = want.b + 255 - want.a;
+      same += near(pixelAt(p, 100 + x, y), r, g, b, 8);
+    }
+  }
+  EXPECT_GT(same, 75 * 100 * 95 / 100);
+  // The placeholder: a pale box with the name in it.
+  EXPECT_TRUE(colourAt(p, 2, 42, 228, 228, 232, 4));
+  int lettering = 0;
+  for (int y = 42; y < 78; ++y) {
+    for (int x = 2; x < 78; ++x) lettering += pixelAt(p, x, y).r < 200;
+  }
+  EXPECT_GT(lettering, 20);
+}
+
+TEST_F(PaintingTest, ButtonsShowTheTitleColourAndBackgroundOfTheirState) {
+  auto root = whiteRoot(200, 60);
+  auto button = std::make_shared<ui::Button>(ui::Rect{0, 0, 200, 60});
+  button->setTitle("登录");
+  button->titleLabel()->setFont(ui::Font::systemFontOfSize(30));
+  button->setTitleColor(ui::Color::redColor());
+  button->setTitleColor(ui::Color::blueColor(), ui::ControlStates::Disabled);
+  button->setBackgroundImage(ui::Image::imageWithColor(ui::Color::whiteColor(), {1, 1}));
+  button->setBackgroundImage(ui::Image::imageWithColor(ui::Color::greenColor(), {1, 1}), ui::ControlStates::Selected);
+  root->addSubview(button);
+  auto count = [](const ui::Picture& p, auto pred) {
+    int n = 0;
+    for (int y = 0; y < p.height(); ++y) {
+      for (int x = 0; x < p.width(); ++x) n += pred(pixelAt(p, x, y));
+    }
+    return n;
+  };
+  auto redInk = [](Rgba c) { return c.r > 200 && c.g < 100 && c.b < 100; };
+  auto blueInk = [](Rgba c) { return c.b > 200 && c.r < 100 && c.g < 100; };
+  const auto normal = ui::ScreenPainter::paintView(*root);
+  EXPECT_GT(count(normal, redInk), 100);
+  EXPECT_EQ(count(normal, blueInk), 0);
+  // The title stands in the middle: two ideographs of 30 points.
+  EXPECT_EQ(ink(normal, 0, 0, 65, 60), 0);
+  button->setEnabled(false);
+  const auto disabled = ui::ScreenPainter::paintView(*root);
+  EXPECT_EQ(count(disabled, redInk), 0);
+  EXPECT_GT(count(disabled, blueInk), 100);
+  button->setEnabled(true);
+  button->setSelected(true);
+  EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 3, 3, 0, 255, 0));
+}
+
+TEST_F(PaintingTest, TextFieldsShowPlaceholdersInGreyAndSecureTextAsDots) {
+  auto root = whiteRoot(200, 90);
+  auto placeholder = std::make_shared<ui::TextField>(ui::Rect{0, 0, 200, 30});
+  placeholder->setPlaceholder("请输入密码");
+  auto secure = std::make_shared<ui::TextField>(ui::Rect{0, 30, 200, 30});
+  secure->setSecureTextEntry(true);
+  secure->setText("abc");
+  auto plain = std::make_shared<ui::TextField>(ui::Rect{0, 60, 200, 30});
+  plain->setText("abcdef");
+  for (auto& v : std::vector<std::shared_ptr<ui::View>>{placeholder, secure, plain}) root->addSubview(v);
+  const auto p = ui::ScreenPainter::paintView(*root);
+  int grey = 0;
+  int dark = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Rgba c = pixelAt(p, x, y);
+      grey += c.r < 235 && c.r > 150;
+      dark += c.r < 120;
+    }
+  }
+  EXPECT_GT(grey, 30);
+  EXPECT_EQ(dark, 0);
+  // Three dots take three half-em cells of 17 points; nothing past them.
+  EXPECT_GT(ink(p, 0, 30, 26, 60), 10);
+  EXPECT_EQ(ink(p, 27, 30, 200, 60), 0);
+  EXPECT_GT(ink(p, 26, 60, 52, 90), 10);
+}
+
+// Rows of a table, one section, each "Row N" with the accessory of its row.
+class Rows : public ui::TableViewDataSource {
+ public:
+  long numberOfRowsInSection(ui::TableView&, long) override { return 3; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+    cell->textLabel()->setText("Row " + std::to_string(ip.row));
+    if (ip.row == 0) cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    return cell;
+  }
+};
+
+TEST_F(PaintingTest, TableRowsShowWithSeparatorsSelectionAndAccessories) {
+  auto rows = std::make_shared<Rows>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 200, 150});
+  table->setDataSource(rows);
+  table->layoutIfNeeded();
+  table->selectRowAtIndexPath(ui::IndexPath{0, 1}, false, ui::TableViewScrollPosition::None);
+  const auto p = ui::ScreenPainter::paintView(*table);
+  EXPECT_TRUE(colourAt(p, 100, 43, 200, 199, 204, 6));  // the separator under row 0, past its inset
+  EXPECT_TRUE(colourAt(p, 5, 43, 255, 255, 255));
+  EXPECT_TRUE(colourAt(p, 150, 60, 217, 217, 217));   // the selected row
+  EXPECT_GT(ink(p, 15, 0, 100, 43), 20);              // "Row 0"
+  EXPECT_GT([&] {
+    int grey = 0;
+    for (int y = 10; y < 34; ++y) {
+      for (int x = 170; x < 190; ++x) grey += pixelAt(p, x, y).r < 230;
+    }
+    return grey;
+  }(), 10);  // the disclosure mark
+  EXPECT_TRUE(colourAt(p, 100, 140, 255, 255, 255));  // no fourth row
+}
+
+TEST_F(PaintingTest, PageControlsShowADotAPageTheCurrentOneApart) {
+  auto root = box({0, 0, 100, 40}, ui::Color::blackColor());
+  auto pages = std::make_shared<ui::PageControl>(ui::Rect{0, 0, 100, 40});
+  pages->setNumberOfPages(3);
+  pages->setCurrentPage(1);
+  root->addSubview(pages);
+  const auto p = ui::ScreenPainter::paintView(*root);
+  // Dots of 7 points every 16, centred: at 34.5, 50.5 and 66.5.
+  EXPECT_TRUE(colourAt(p, 50, 20, 255, 255, 255));
+  const Rgba other = pixelAt(p, 34, 20);
+  EXPECT_GT(other.r, 40);
+  EXPECT_LT(other.r, 200);
+  EXPECT_TRUE(colourAt(p, 42, 20, 0, 0, 0));
+}
+
+TEST_F(PaintingTest, TheScreenShowsAlertsOverTheWindowAndNamesWhenAsked) {
+  auto controller = std::make_shared<ui::ViewController>();
+  auto window = ui::Window::makeKeyWindowWithRoot(controller);
+  controller->view()->setBackgroundColor(ui::Color::whiteColor());
+  auto named = box({20, 100, 100, 40}, ui::Color::blueColor());
+  named->setName("payButton");
+  controller->view()->addSubview(named);
+  runPending();
+  auto plain = ui::ScreenPainter::paintScreen({1, false});
+  ASSERT_EQ(plain.width(), 320);
+  ASSERT_EQ(plain.height(), 568);
+  EXPECT_TRUE(colourAt(plain, 22, 102, 0, 0, 255));
+  auto names = ui::ScreenPainter::paintScreen({1, true});
+  const Rgba tag = pixelAt(names, 24, 103);
+  EXPECT_TRUE(tag.r > 200 && tag.g > 180 && tag.b < 120) << tag.r << "," << tag.g << "," << tag.b;
+  auto alert = ui::AlertView::make("支付成功", "订单已付款", nullptr, "确定");
+  alert->show();
+  const auto withAlert = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(withAlert, 5, 5, 153, 153, 153));  // white dimmed by 0.4 black
+  // The alert's panel, 270 wide in the middle, its title and message over its button.
+  EXPECT_TRUE(colourAt(withAlert, 40, 300, 247, 247, 247, 2));
+  EXPECT_GT(ink(withAlert, 60, 230, 260, 300), 50);
+}
+
+TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayToastsAndActionSheetsShowOnTheScreen) {
+  auto first = std::make_shared<ui::ViewController>();
+  first->setTitle("首页");
+  auto nav = ui::NavigationController::withRoot(first);
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("消息");
+  second->tabBarItem()->setBadgeValue("3");
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({nav, second});
+  auto window = ui::Window::makeKeyWindowWithRoot(tabs);
+  first->view()->setBackgroundColor(ui::Color::whiteColor());
+  runPending();
+  const auto bars = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(bars, 5, 10, 247, 247, 247));  // the bar's colour reaches under the status bar
+  EXPECT_GT(ink(bars, 120, 20, 200, 64), 40);         // the title in the middle of the bar
+  EXPECT_EQ(ink(bars, 0, 20, 100, 64), 0);            // no back item on the first screen
+  int badge = 0;
+  for (int y = 519; y < 540; ++y) {
+    for (int x = 240; x < 300; ++x) {
+      const Rgba c = pixelAt(bars, x, y);
+      badge += c.r > 230 && c.g < 90 && c.b < 80;
+    }
+  }
+  EXPECT_GT(badge, 100);  // over the second tab's icon
+
+  ui::ProgressOverlay::showWithStatus("加载中");
+  const auto overlay = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(overlay, 125, 300, 51, 51, 51));  // the dark box in the middle, beside its text
+  EXPECT_TRUE(colourAt(overlay, 30, 300, 255, 255, 255));  // the screen around the box
+  ui::ProgressOverlay::dismiss();
+  runPending();
+
+  ui::ToastOptions toast = ui::Toast::defaultOptions();
+  toast.text = "已复制";
+  ui::Toast::showNotification(toast);
+  const auto toasted = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(toasted, 3, 3, 0, 122, 255));  // the toast's strip over the status bar
+  EXPECT_TRUE(colourAt(toasted, 3, 30, 247, 247, 247));
+  ui::Toast::dismissNotification(false);
+  runPending();
+
+  auto sheet = ui::ActionSheet::make("删除这条消息？", nullptr, "取消", "删除", {});
+  sheet->showInView(first->view());
+  const auto sheets = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(sheets, 160, 100, 153, 153, 153));  // the screen dimmed
+  EXPECT_TRUE(colourAt(sheets, 20, 530, 255, 255, 255));   // the cancel button's panel at the foot
+  int red = 0;
+  for (int y = 380; y < 500; ++y) {
+    for (int x = 100; x < 220; ++x) {
+      const Rgba c = pixelAt(sheets, x, y);
+      red += c.r > 200 && c.g < 120 && c.b < 120;
+    }
+  }
+  EXPECT_GT(red, 30);  // the destructive button in red
+}
+
+TEST_F(PaintingTest, PicturesCompareWithinATolerance) {
+  auto root = whiteRoot(100, 100);
+  auto patch = box({10, 10, 50, 50}, ui::Color::rgb255(255, 102, 0));
+  root->addSubview(patch);
+  const auto reference = ui::ScreenPainter::paintView(*root);
+  EXPECT_EQ(ui::comparePictures(reference, ui::ScreenPainter::paintView(*root), 0).differing, 0u);
+  // A shade the eye cannot tell apart stays within the tolerance; another colour does not.
+  patch->setBackgroundColor(ui::Color::rgb255(255, 100, 2));
+  EXPECT_EQ(ui::comparePictures(reference, ui::ScreenPainter::paintView(*root), 8).differing, 0u);
+  patch->setBackgroundColor(ui::Color::rgb255(0, 102, 255));
+  const auto recoloured = ui::comparePictures(reference, ui::ScreenPainter::paintView(*root), 8);
+  EXPECT_EQ(recoloured.differing, 2500u) << recoloured.describe(8);
+  patch->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
+  patch->setFrame({12, 10, 50, 50});
+  EXPECT_EQ(ui::comparePictures(reference, ui::ScreenPainter::paintView(*root), 8).differing, 2u * 2 * 50);
+  EXPECT_FALSE(ui::comparePictures(reference, ui::Picture(100, 99), 8).sameSize);
+}
+
+TEST_F(PaintingTest, PicturesGoToPngAndComeBackTheSame) {
+  auto root = whiteRoot(30, 20);
+  root->addSubview(box({5, 5, 10, 10}, ui::Color::rgba(0, 0.5, 1, 0.5)));
+  const auto picture = ui::ScreenPainter::paintView(*root, 2);
+  ASSERT_EQ(picture.width(), 60);
+  const auto path = (home() / "picture.png").string();
+  std::string error;
+  ASSERT_TRUE(picture.writePng(path, &error)) << error;
+  auto back = ui::Picture::readPng(path, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(ui::comparePictures(picture, *back, 0).differing, 0u);
+  EXPECT_FALSE(ui::Picture::readPng((home() / "none.png").string(), &error));
+  EXPECT_NE(error.find("none.png"), std::string::npos);
+  EXPECT_FALSE(picture.writePng((home() / "no-folder" / "x.png").string(), &error));
+}
+
+}  // namespace
