@@ -6,8 +6,11 @@
 #include <random>
 #include <sstream>
 
+#include <benchmark/benchmark.h>
+
 #include "platform/core/Home.h"
 #include "platform/core/Reset.h"
+#include "platform/core/Value.h"
 #include "platform/core/RunLoop.h"
 
 namespace vorn::bench {
@@ -45,6 +48,43 @@ platform::Json offers(std::size_t count) {
     list.push_back(std::move(offer));
   }
   return list;
+}
+
+void timeCall(benchmark::State& state, const std::function<std::size_t()>& call) {
+  std::size_t returned = call();
+  for (auto _ : state) {
+    returned = call();
+    benchmark::DoNotOptimize(returned);
+  }
+  state.counters["returned"] = static_cast<double>(returned);
+  state.SetComplexityN(state.range(0));
+}
+
+platform::Json goodsListOffers(std::size_t count) {
+  platform::Json rows = platform::Json::array();
+  for (const auto& offer : offers(count)) {
+    auto text = [&](const char* key) { return platform::Value(offer.value(key, platform::Json())).stringValue(); };
+    const long long units = platform::Value(offer.value("UnitPrice", platform::Json())).intValue();
+    rows.push_back({{"Id", text("OfferNo")},
+                    {"Name", text("Title")},
+                    {"Price", std::to_string(units / 10000) + "." + std::to_string(units % 10000 / 1000) +
+                                  std::to_string(units % 1000 / 100)},
+                    {"GameName", text("GameName")},
+                    {"AreaName", text("GameAreaName")},
+                    {"ServerName", text("GameServerName")},
+                    {"RaceName", text("GameRaceName")},
+                    {"GameId", offer.value("GameRealId", platform::Json())},
+                    {"AreaId", text("GameAreaRealId")},
+                    {"ServerId", text("GameServerRealId")},
+                    {"ImgIco", offer.value("HasImageIcon", platform::Json())},
+                    {"RetrieveIco", offer.value("AccountComplete", platform::Json())},
+                    {"BizofferBasicType", offer.value("BizofferBasicType", platform::Json())},
+                    {"ServiceType", offer.value("TradingType", platform::Json())},
+                    {"Quantity", offer.value("Quantity", platform::Json())},
+                    {"UnitName", text("UnitName")},
+                    {"SellerCreditGrade", text("SellerCreditGrade")}});
+  }
+  return rows;
 }
 
 std::string searchReplyText(std::size_t offerCount) {

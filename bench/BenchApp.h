@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/Date.h"
 #include "platform/core/Json.h"
+
+namespace benchmark {
+class State;
+}
 
 namespace vorn::bench {
 
@@ -26,8 +32,14 @@ class BenchApp {
   std::filesystem::path home_;
 };
 
+// Times the call after one untimed run; `call` returns how many records it gave, kept as the
+// case's "returned" counter so that its growth can be set against what it returns.
+void timeCall(benchmark::State& state, const std::function<std::size_t()>& call);
+
 // The offers of the local marketplace's seed data, repeated with new offer numbers up to `count`.
 platform::Json offers(std::size_t count);
+// The same offers as rows of a game's goods list (the goods list's own keys).
+platform::Json goodsListOffers(std::size_t count);
 // A search reply as the marketplace sends it: Status 0, the offers and a facet of their games.
 std::string searchReplyText(std::size_t offerCount);
 

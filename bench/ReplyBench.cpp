@@ -1,10 +1,12 @@
-// Reading replies: a search page decoded and mapped, and the rows of many offers built.
+// Reading replies: a search page decoded and mapped, and the rows of many offers built from the
+// search reply and from the goods list's reply. Each case runs once before timing.
 #include <benchmark/benchmark.h>
 
 #include "BenchApp.h"
 #include "platform/core/Value.h"
 #include "platform/http/JsonReply.h"
 #include "search/SearchResultModel.h"
+#include "storefront/NetRestDoSearchProductListModel.h"
 
 namespace vorn::bench {
 namespace {
@@ -13,25 +15,37 @@ namespace {
 void BM_SearchPageDecodeAndMap(benchmark::State& state) {
   BenchApp app;
   const std::string text = searchReplyText(15);
-  for (auto _ : state) {
-    auto reply = platform::http::parseJson(text);
-    auto result = SearchResultModel::resultModelWithReply(*reply);
-    benchmark::DoNotOptimize(result);
-  }
+  auto decodeAndMap = [&] { return SearchResultModel::resultModelWithReply(*platform::http::parseJson(text)); };
+  decodeAndMap();
+  for (auto _ : state) benchmark::DoNotOptimize(decodeAndMap());
 }
 BENCHMARK(BM_SearchPageDecodeAndMap)->Unit(benchmark::kMicrosecond);
 
-// The rows of N offers from a decoded reply (the frame budget: 10,000 of them).
+// The rows of N offers from a decoded search reply (the frame budget: 10,000 of them).
 void BM_OfferRows(benchmark::State& state) {
   BenchApp app;
   const auto reply = platform::http::parseJson(searchReplyText(static_cast<std::size_t>(state.range(0))));
-  for (auto _ : state) {
+  auto rows = [&]() -> std::size_t {
     auto result = SearchResultModel::resultModelWithReply(*reply);
-    benchmark::DoNotOptimize(result);
-  }
-  state.SetComplexityN(state.range(0));
+    return result && result->list ? result->list->size() : 0;
+  };
+  timeCall(state, rows);
 }
-BENCHMARK(BM_OfferRows)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OfferRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The rows of N offers from a decoded reply of a game's goods list.
+void BM_GoodsListRows(benchmark::State& state) {
+  BenchApp app;
+  const platform::Value reply(platform::Json{
+      {"Status", 0}, {"BizResult", {{"OfferList", goodsListOffers(static_cast<std::size_t>(state.range(0)))}}}});
+  auto rows = [&] {
+    auto request = NetRestDoBaseModel::create<NetRestDoSearchProductListModel>();
+    request->downFinishConfigDataWith(reply);
+    return request->dataArray.size();
+  };
+  timeCall(state, rows);
+}
+BENCHMARK(BM_GoodsListRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // A reply nested thousands deep is read by reference: the views cost nothing however deep.
 void BM_DeepReplyAccess(benchmark::State& state) {

@@ -1,15 +1,15 @@
-// A request through the app's client against a raw libcurl POST of the same signed body to the
-// same local endpoint (both on a fresh connection, as the client posts).
+// A request through the app's client against a raw libcurl POST of the very request the client
+// sent (its address, headers and signed body) to the same local endpoint, both on a fresh
+// connection as the client posts. A case whose reply is not Status 0 is not timed: a refused
+// request is cheaper than a served one and would flatter either side.
 #include <curl/curl.h>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchApp.h"
 #include "net/NetRestDoBaseModel.h"
-#include "net/NetStackHandle.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/RunLoop.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/http/HttpClient.h"
 #include "search/NetSearchModel.h"
 #include "sim/Marketplace.h"
@@ -35,94 +35,160 @@ class NetBenchSmallModel : public NetRestDoBaseModel {
   }
 };
 
-// The marketplace with a small method and one answering a page of 15 offers, and the app set on it.
+// The reply's Status, or none when it is not the marketplace's envelope.
+std::optional<long long> statusOf(const std::string& reply) {
+  auto json = platform::parseJson(reply);
+  if (!json || !json->is_object() || !(*json)["Status"].is_number_integer()) return std::nullopt;
+  return (*json)["Status"].get<long long>();
+}
+
+std::string refusal(const char* who, const std::string& reply) {
+  return std::string(who) + " refused, not timed: " + reply.substr(0, 200);
+}
+
+// The marketplace with a small method and one answering a page of 15 offers, and the app set on
+// it. With refusals() (vorn_bench --refused), both methods answer Status 63 as to an unknown
+// access token, to show that such a case fails its check instead of being timed.
 class RequestBench {
  public:
+  static bool& refusals() {
+    static bool on = false;
+    return on;
+  }
+
   RequestBench() {
     marketplace_.start(0).value();
     marketplace_.registerMethod("zamet.bench.small", "1.0",
                                 [](sim::Call&) { return sim::Reply::ok({{"ResultNo", 0}, {"ResultDescription", "ok"}}); });
     const Json page = platform::parseJson(searchReplyText(15)).value()["BizResult"];
     marketplace_.registerMethod("zamet.bench.page", "1.0", [page](sim::Call&) { return sim::Reply::ok(page); });
+    if (refusals()) {
+      sim::Fault refused;
+      refused.status = 63;
+      marketplace_.setFault("zamet.bench.small", refused);
+      marketplace_.setFault("zamet.bench.page", refused);
+    }
     platform::DeploySettings::shared()->setOverride("server.baseAddress", marketplace_.baseAddress());
+    // Every request of the timed methods the client hands to its transport, as it was sent (not
+    // the access-token exchanges around them).
+    platform::http::HttpClient::shared()->setBeforeSend([this](const platform::http::HttpRequest& request) {
+      if (request.body.find("zamet.bench.") != std::string::npos) sent_ = request;
+    });
   }
+  ~RequestBench() { platform::http::HttpClient::shared()->setBeforeSend(nullptr); }
 
-  // Runs the request to its end.
+  // Runs the request to its end; true when it succeeded (its reply's Status was 0).
   template <class Model>
-  void viaClient(const std::shared_ptr<Model>& request) {
-    bool done = false;
-    request->modelLoadInfoWithPamaInfo(platform::Value(Json::object()), "", [&] { done = true; }, [&] { done = true; });
+  bool viaClient(const std::shared_ptr<Model>& request) {
+    bool done = false, ok = false;
+    request->modelLoadInfoWithPamaInfo(
+        platform::Value(Json::object()), "",
+        [&] {
+          done = true;
+          ok = true;
+        },
+        [&] { done = true; });
     platform::RunLoop::main().run_until([&] { return done; }, 10);
+    return ok;
   }
 
-  // The fields the client would send for the method, signed with the stored access pair.
-  std::string body(const std::string& method) {
-    viaClient(NetRestDoBaseModel::create<NetBenchSmallModel>());  // makes sure a pair is stored
-    const auto pair = platform::UserDefaults::standard()->dictionaryForKey("tokenKey");
-    const auto fields = NetStackHandle::getRestDoParamsWithAccessToken(
-        pair["accessTokenKey"].stringValue(), pair["accessSecretKey"].stringValue(), method, "", "",
-        NetStackHandle::restDoAddress(), platform::Value(Json::object()), "1.0");
-    return platform::http::formEncode(fields);
-  }
+  // The last request the client sent (after a warm-up run, that of the method timed).
+  const platform::http::HttpRequest& sent() const { return sent_; }
 
   static std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
     return size * count;
   }
 
-  std::string rawPost(const std::string& body) {
+  // The request as the client sent it, through libcurl's easy interface on this thread.
+  static std::string rawPost(const platform::http::HttpRequest& request) {
     std::string reply;
     CURL* easy = curl_easy_init();
-    const std::string url = NetStackHandle::restDoAddress();
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &RequestBench::collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
     curl_easy_perform(easy);
     curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
     return reply;
   }
 
  private:
   BenchApp app_;
   sim::Marketplace marketplace_;
+  platform::http::HttpRequest sent_;
 };
 
-void BM_ClientRequestSmall(benchmark::State& state) {
+// The client's requests, after one untimed run that fetches the access pair; every timed run
+// must succeed.
+template <class Make>
+void clientCase(benchmark::State& state, Make make) {
   RequestBench bench;
-  for (auto _ : state) bench.viaClient(NetRestDoBaseModel::create<NetBenchSmallModel>());
+  if (!bench.viaClient(make())) {
+    state.SkipWithError(refusal("the client's request", "(the failure callback ran)").c_str());
+    return;
+  }
+  long long failed = 0;
+  for (auto _ : state)
+    if (!bench.viaClient(make())) ++failed;
+  if (failed) state.SkipWithError(refusal("a timed request of the client", std::to_string(failed) + " failed").c_str());
 }
+
+// The raw POST of what the client sent for the same method, once it succeeded; its reply must be
+// Status 0 before and after the timed runs.
+template <class Make>
+void rawCase(benchmark::State& state, Make make) {
+  RequestBench bench;
+  bench.viaClient(make());
+  const platform::http::HttpRequest request = bench.sent();
+  if (request.url.empty()) {
+    state.SkipWithError("the client sent no request of the method: nothing to post");
+    return;
+  }
+  std::string reply = RequestBench::rawPost(request);
+  if (statusOf(reply) != 0) {
+    state.SkipWithError(refusal("the raw POST", reply).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    reply = RequestBench::rawPost(request);
+    benchmark::DoNotOptimize(reply.data());
+  }
+  if (statusOf(reply) != 0) state.SkipWithError(refusal("a timed raw POST", reply).c_str());
+  state.counters["reply_bytes"] = static_cast<double>(reply.size());
+}
+
+auto small() { return NetRestDoBaseModel::create<NetBenchSmallModel>(); }
+auto page() {
+  auto request = NetRestDoBaseModel::create<NetSearchModel>();
+  request->method = "zamet.bench.page";
+  return request;
+}
+
+void BM_ClientRequestSmall(benchmark::State& state) { clientCase(state, small); }
 BENCHMARK(BM_ClientRequestSmall)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_RawCurlPostSmall(benchmark::State& state) {
-  RequestBench bench;
-  const std::string body = bench.body("zamet.bench.small");
-  for (auto _ : state) benchmark::DoNotOptimize(bench.rawPost(body));
-}
+void BM_RawCurlPostSmall(benchmark::State& state) { rawCase(state, small); }
 BENCHMARK(BM_RawCurlPostSmall)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_ClientRequestSearchPage(benchmark::State& state) {
-  RequestBench bench;
-  for (auto _ : state) {
-    auto request = NetRestDoBaseModel::create<NetSearchModel>();
-    request->method = "zamet.bench.page";
-    bench.viaClient(request);
-    benchmark::DoNotOptimize(request->resultModel);
-  }
-}
+void BM_ClientRequestSearchPage(benchmark::State& state) { clientCase(state, page); }
 BENCHMARK(BM_ClientRequestSearchPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_RawCurlPostSearchPage(benchmark::State& state) {
-  RequestBench bench;
-  const std::string body = bench.body("zamet.bench.page");
-  for (auto _ : state) benchmark::DoNotOptimize(bench.rawPost(body));
-}
+void BM_RawCurlPostSearchPage(benchmark::State& state) { rawCase(state, page); }
 BENCHMARK(BM_RawCurlPostSearchPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+
+// vorn_bench --refused: the request cases against a marketplace that refuses them.
+void refuseRequests() { RequestBench::refusals() = true; }
+
 }  // namespace vorn::bench

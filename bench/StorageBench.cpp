@@ -1,9 +1,14 @@
-// Storage calls at 100, 10,000 and 100,000 rows, and their yardsticks: SQLite's own open and
-// query, and a 4 KiB write with fsync on the same disk.
+// The storage calls the app makes, at 1,000, 10,000 and 100,000 rows filled with the spread of
+// the local marketplace's seed, and their yardsticks: SQLite's own open and query, and a 4 KiB
+// write with fsync on the same disk. Each case runs its call once before timing, and counts
+// what one call returns ("returned"), so that its growth can be set against what it returns.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +16,11 @@
 
 #include "BenchApp.h"
 #include "messages/records/MessageItem.h"
+#include "platform/core/Reset.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/data/ResultsController.h"
 #include "platform/sql/Database.h"
+#include "search/records/SearchDataModel.h"
 #include "store/CoreDataManager.h"
 #include "store/DBManger.h"
 
@@ -21,15 +29,28 @@ namespace {
 
 using platform::Json;
 
-constexpr long long kRows[] = {100, 10000, 100000};
+constexpr long long kRows[] = {1000, 10000, 100000};
 
 void growth(benchmark::internal::Benchmark* b) {
   for (long long rows : kRows) b->Arg(rows);
   b->Unit(benchmark::kMicrosecond)->Complexity();
 }
 
+const Json& seed(const char* file) {
+  static std::map<std::string, Json> loaded;
+  auto& json = loaded[file];
+  if (json.is_null()) {
+    std::ifstream in(std::string(VORN_SIM_DATA_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    json = platform::parseJson(text.str()).value_or(Json::array());
+  }
+  return json;
+}
+
 // Fills a table of VornDB.db with `rows` rows through a connection of its own, in one transaction.
-void fill(long long rows, const std::string& sql, const std::function<platform::sql::Params(long long, std::vector<platform::sql::Param>&)>& values) {
+void fill(long long rows, const std::string& sql,
+          const std::function<platform::sql::Params(long long, std::vector<platform::sql::Param>&)>& values) {
   platform::sql::Database db(DBManger::getDBPath());
   db.open();
   db.beginExclusiveTransaction();
@@ -44,17 +65,15 @@ void fill(long long rows, const std::string& sql, const std::function<platform::
 void BM_SearchHistoryRead(benchmark::State& state) {
   BenchApp app;
   auto db = DBManger::shareDBManager();
-  fill(state.range(0), "insert into app_searchHistory (keyword, GameId) values (?, ?)",
-       [](long long i, auto& p) {
-         p = {"关键词" + std::to_string(i), std::to_string(i % 50)};
-         return platform::sql::Params(p);
-       });
-  for (auto _ : state) {
+  fill(state.range(0), "insert into app_searchHistory (keyword, GameId) values (?, ?)", [](long long i, auto& p) {
+    p = {"关键词" + std::to_string(i), std::to_string(i % 50)};
+    return platform::sql::Params(p);
+  });
+  timeCall(state, [&] {
     std::size_t read = 0;
     db->getSearchHistorySuccess([&](DBManger::SearchHistory history) { read = history.size(); });
-    benchmark::DoNotOptimize(read);
-  }
-  state.SetComplexityN(state.range(0));
+    return read;
+  });
 }
 BENCHMARK(BM_SearchHistoryRead)->Apply(growth);
 
@@ -67,32 +86,54 @@ void BM_OrderListRead(benchmark::State& state) {
          p = {"o" + std::to_string(i), "订单", "u" + std::to_string(i / 20), 0, "1000"};
          return platform::sql::Params(p);
        });
-  for (auto _ : state) {
+  timeCall(state, [&] {
     std::size_t read = 0;
     db->getOrderListWithUserName("u1", 0, [&](DBManger::OrderRecords orders) { read = orders.size(); }, [] {});
-    benchmark::DoNotOptimize(read);
-  }
-  state.SetComplexityN(state.range(0));
+    return read;
+  });
 }
 BENCHMARK(BM_OrderListRead)->Apply(growth);
 
-// The games of one kind of goods (20 of them) among the cached list.
+// The seed's game list repeated with new ids up to `count` games, cached as the catalogue caches
+// it: each game with its kinds of goods, so that a kind holds the seed's share of the games.
+void cacheGames(long long count) {
+  const Json& games = seed("games.json");
+  Json list = Json::array();
+  for (long long i = 0; i < count && !games.empty(); ++i) {
+    const Json& game = games[static_cast<std::size_t>(i) % games.size()];
+    list.push_back({{"GameId", std::to_string(100000 + i)},
+                    {"GameName", game.value("GameName", Json())},
+                    {"basicType", game.value("basicType", Json())}});
+  }
+  DBManger::shareDBManager()->cacheGameList(platform::Value(std::move(list)));
+}
+
+// The games of the kind most games offer (about a third of the list with the seed's spread).
 void BM_GameListOfKindRead(benchmark::State& state) {
   BenchApp app;
   auto db = DBManger::shareDBManager();
-  fill(state.range(0), "insert into app_basicType_gameList (Id, Name, BasicType) values (?, ?, ?)",
-       [](long long i, auto& p) {
-         p = {std::to_string(i), "游戏", std::to_string(i / 20)};
-         return platform::sql::Params(p);
-       });
-  for (auto _ : state) {
+  cacheGames(state.range(0));
+  timeCall(state, [&] {
     std::size_t read = 0;
-    db->getGameListWithBasicType("1", [&](DBManger::GameListRecords games) { read = games.size(); }, [] {});
-    benchmark::DoNotOptimize(read);
-  }
-  state.SetComplexityN(state.range(0));
+    db->getGameListWithBasicType("2", [&](DBManger::GameListRecords games) { read = games.size(); }, [] {});
+    return read;
+  });
 }
 BENCHMARK(BM_GameListOfKindRead)->Apply(growth);
+
+// The whole game list, as the search results read it after a search.
+void BM_AllGameListRead(benchmark::State& state) {
+  BenchApp app;
+  auto db = DBManger::shareDBManager();
+  cacheGames(state.range(0));
+  timeCall(state, [&] {
+    std::size_t read = 0;
+    if (db->gameListCount() > 0)
+      db->getAllGameListData([&](DBManger::GameListRecords games) { read = games.size(); }, [] {});
+    return read;
+  });
+}
+BENCHMARK(BM_AllGameListRead)->Apply(growth);
 
 void BM_FootprintsRead(benchmark::State& state) {
   BenchApp app;
@@ -102,28 +143,43 @@ void BM_FootprintsRead(benchmark::State& state) {
          p = {i % 4, "{\"offer\":" + std::to_string(i) + "}", "2026-01-01 10:00:00", "t" + std::to_string(i)};
          return platform::sql::Params(p);
        });
-  for (auto _ : state) {
+  timeCall(state, [&] {
     std::size_t read = 0;
     db->getZujiListWithSuccessCallBack([&](platform::Value list) { read = list.count(); }, [] {});
-    benchmark::DoNotOptimize(read);
-  }
-  state.SetComplexityN(state.range(0));
+    return read;
+  });
 }
 BENCHMARK(BM_FootprintsRead)->Apply(growth);
 
+// The check of VornDB.db at launch, on a file of N cached games: the app's database opened as a
+// new process opens it.
+void BM_DatabaseLaunchCheck(benchmark::State& state) {
+  BenchApp app;
+  cacheGames(state.range(0));
+  timeCall(state, [&] {
+    platform::resetAll();
+    return DBManger::shareDBManager() ? std::size_t{1} : std::size_t{0};
+  });
+}
+BENCHMARK(BM_DatabaseLaunchCheck)->Apply(growth);
+
 // --- The message store
 
+// The seed's messages (their categories, users and texts) repeated with new ids.
 Json messages(long long count, long long firstId) {
+  const Json& seeded = seed("messages.json");
   Json list = Json::array();
-  for (long long i = 0; i < count; ++i) {
+  for (long long i = 0; i < count && !seeded.empty(); ++i) {
     const long long id = firstId + i;
-    list.push_back({{"msgCategory", 1 + id % 5},
+    const Json& message = seeded[static_cast<std::size_t>(id) % seeded.size()];
+    const Json parameters = message.value("Parmeters", Json::object());
+    list.push_back({{"msgCategory", parameters.value("msgCategory", 1)},
                     {"iD", "m" + std::to_string(id)},
-                    {"uid", "u1"},
-                    {"title", "订单消息"},
-                    {"content", "您的订单已发货"},
+                    {"uid", message.value("UserId", "")},
+                    {"title", message.value("Title", "")},
+                    {"content", message.value("Content", "")},
                     {"time", 1767000000 + id},
-                    {"parmeters", "{}"},
+                    {"parmeters", platform::jsonText(parameters)},
                     {"pushid", "p" + std::to_string(id)}});
   }
   return list;
@@ -134,45 +190,46 @@ void insertMessages(BenchApp& app, long long count, long long firstId) {
   app.settle();
 }
 
+const std::string kUser = "10001";
+
+// The message centre's rows: the newest message of each category and whether it is new.
 void BM_MessageCategoryItems(benchmark::State& state) {
   BenchApp app;
   insertMessages(app, state.range(0), 0);
-  for (auto _ : state) {
+  timeCall(state, [&] {
     std::size_t items = 0;
     CoreDataManager::shareManager()->getAllCategoryMessageItemsWithUid(
-        std::string("u1"), [&](auto, std::vector<std::shared_ptr<MessageItem>> list) { items = list.size(); });
-    benchmark::DoNotOptimize(items);
-  }
-  state.SetComplexityN(state.range(0));
+        kUser, [&](auto, std::vector<std::shared_ptr<MessageItem>> list) { items = list.size(); });
+    return items;
+  });
 }
 BENCHMARK(BM_MessageCategoryItems)->Apply(growth);
 
-// Every message of one category: a fifth of the store, so it grows with the store by nature.
-void BM_MessagesOfCategory(benchmark::State& state) {
+// The message list screen's fetch: the user's order messages (a sixth of the store with the
+// seed's spread), through the results controller the screen makes.
+void BM_MessageListFetch(benchmark::State& state) {
   BenchApp app;
   insertMessages(app, state.range(0), 0);
-  for (auto _ : state) {
-    std::size_t read = 0;
-    CoreDataManager::shareManager()->getMessagesWithCategory(1, std::nullopt,
-                                                             [&](auto, CoreDataManager::Messages list) { read = list.size(); });
-    benchmark::DoNotOptimize(read);
-  }
-  state.SetComplexityN(state.range(0));
+  timeCall(state, [&] {
+    auto controller = CoreDataManager::shareManager()->getMessageDataModelFetchedResultsControllerWithCategory(2, kUser);
+    controller->performFetch();
+    const auto sections = controller->sections();
+    return sections.empty() ? std::size_t{0} : sections.front().numberOfObjects();
+  });
 }
-BENCHMARK(BM_MessagesOfCategory)->Apply(growth);
+BENCHMARK(BM_MessageListFetch)->Apply(growth);
 
-// 100 new messages into a store of N.
-void BM_Insert100Messages(benchmark::State& state) {
+// One new message into a store of N.
+void BM_StoreOneMessage(benchmark::State& state) {
   BenchApp app;
   insertMessages(app, state.range(0), 0);
   long long next = state.range(0);
-  for (auto _ : state) {
-    insertMessages(app, 100, next);
-    next += 100;
-  }
-  state.SetComplexityN(state.range(0));
+  timeCall(state, [&] {
+    insertMessages(app, 1, next++);
+    return std::size_t{1};
+  });
 }
-BENCHMARK(BM_Insert100Messages)->Apply(growth);
+BENCHMARK(BM_StoreOneMessage)->Apply(growth);
 
 // One batch of N messages into an empty store: linear in N.
 void BM_MessageBatchInsert(benchmark::State& state) {
@@ -189,24 +246,26 @@ void BM_MessageBatchInsert(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
+  state.counters["returned"] = static_cast<double>(state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MessageBatchInsert)->Arg(100)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MessageBatchInsert)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->Complexity();
 
 // --- Settings
 
-// Five settings changed in one turn and written at its end.
-void BM_UserDefaultsFiveChanges(benchmark::State& state) {
+// A setting changed and written at the end of its turn, as the app writes each change.
+void BM_SettingsWrite(benchmark::State& state) {
   BenchApp app;
   auto defaults = platform::UserDefaults::standard();
   long long round = 0;
-  for (auto _ : state) {
-    ++round;
-    for (int i = 0; i < 5; ++i) defaults->setInteger(round, "setting" + std::to_string(i));
+  auto write = [&] {
+    defaults->setInteger(++round, "setting");
     app.settle();
-  }
+  };
+  write();
+  for (auto _ : state) write();
 }
-BENCHMARK(BM_UserDefaultsFiveChanges)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond);
 
 // --- Yardsticks
 
@@ -218,12 +277,14 @@ void BM_YardstickSqliteOpenAndQuery(benchmark::State& state) {
     p = {"k" + std::to_string(i)};
     return platform::sql::Params(p);
   });
-  for (auto _ : state) {
+  auto query = [] {
     platform::sql::Database raw(DBManger::getDBPath());
     raw.open();
     auto rs = raw.executeQuery("SELECT keyword FROM app_searchHistory WHERE serial = ?", {5000});
-    benchmark::DoNotOptimize(rs && rs->next());
-  }
+    return rs && rs->next();
+  };
+  query();
+  for (auto _ : state) benchmark::DoNotOptimize(query());
 }
 BENCHMARK(BM_YardstickSqliteOpenAndQuery)->Unit(benchmark::kMicrosecond);
 
@@ -233,10 +294,12 @@ void BM_YardstickFsync4K(benchmark::State& state) {
   const auto path = (app.home() / "fsync.bin").string();
   const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
   const std::string block(4096, 'x');
-  for (auto _ : state) {
+  auto write = [&] {
     benchmark::DoNotOptimize(::pwrite(fd, block.data(), block.size(), 0));
     ::fsync(fd);
-  }
+  };
+  write();
+  for (auto _ : state) write();
   ::close(fd);
 }
 BENCHMARK(BM_YardstickFsync4K)->Unit(benchmark::kMicrosecond);

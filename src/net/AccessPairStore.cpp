@@ -2,17 +2,34 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Keychain.h"
+#include "platform/core/Reset.h"
 #include "platform/core/UserDefaults.h"
 
 namespace vorn {
 
 namespace {
 constexpr const char* kTokenKey = "tokenKey";
+
+// The record as last read from or written to the keychain, and its text there: a request reads
+// the pair from memory instead of parsing it again.
+struct Remembered {
+  std::string text;
+  platform::Value record;
+};
+
+std::shared_ptr<Remembered> remembered() { return platform::sharedInstance<Remembered>(); }
+
 }  // namespace
 
 platform::Value AccessPairStore::stored() {
-  if (auto record = platform::parseJson(platform::Keychain::get(kTokenKey)); record && record->is_object())
-    return platform::Value(std::move(*record));
+  auto memory = remembered();
+  std::string text = platform::Keychain::get(kTokenKey);
+  if (!text.empty() && text == memory->text) return memory->record;
+  if (auto record = platform::parseJson(text); record && record->is_object()) {
+    memory->record = platform::Value(std::move(*record));
+    memory->text = std::move(text);
+    return memory->record;
+  }
   auto defaults = platform::UserDefaults::standard();
   const platform::Value earlier = defaults->objectForKey(kTokenKey);
   if (earlier.isNil()) return platform::Value();
@@ -28,7 +45,11 @@ void AccessPairStore::store(const platform::Value& record) {
     forget();
     return;
   }
-  platform::Keychain::save(kTokenKey, platform::jsonText(record.json()));
+  std::string text = platform::jsonText(record.json());
+  if (!platform::Keychain::save(kTokenKey, text)) return;
+  auto memory = remembered();
+  memory->text = std::move(text);
+  memory->record = record;
 }
 
 void AccessPairStore::forget() {

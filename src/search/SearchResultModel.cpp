@@ -2,19 +2,12 @@
 
 #include <string>
 
-#include "foundation/HandleHelp.h"
 #include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 
 namespace {
-
-// The title label of an offer row: the screen's width less these margins, system font 15.
-constexpr double kTitleMargins = 16 + 117;
-constexpr double kTitleFontSize = 15;
-constexpr double kOneLine = 20;
 
 // The reply is read in place: the records' values are views of it.
 std::shared_ptr<SearchResultFacetModel> facetWith(const platform::Value& facet) {
@@ -59,15 +52,13 @@ std::shared_ptr<SearchResultModel> SearchResultModel::resultModelWithReply(const
 std::shared_ptr<CommodityListCellConfig> SearchResultModel::cellConfigWithModel(
     const std::shared_ptr<DataSearchModel>& model) {
   if (!model) return nullptr;
-  const double width = ui::screenWidth() - kTitleMargins;
-  const double height = HandleHelp::textHeightFromString(model->Name.stringValue(), width, kTitleFontSize);
-  const bool longTitle = height > kOneLine;
-  model->equipmentTitleH = longTitle ? 42 : 22;
+  const bool longTitle = CommodityListCellConfig::measureTitle(*model);
   if (model->ServiceType.intValue() == 5)
-    return CommodityListCellConfig::cellConfigWithClassName("CommodityListAccountIdCell", model, 100);
+    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kAccountCell, model, 100);
   if (model->ImgIco.intValue() == 1)
-    return CommodityListCellConfig::cellConfigWithClassName("CommodityListEquipmentCell", model, longTitle ? 101 : 81);
-  return CommodityListCellConfig::cellConfigWithClassName("CommodityListMoneyCell", model, 93);
+    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kEquipmentCell, model,
+                                                            longTitle ? 101 : 81);
+  return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kMoneyCell, model, 93);
 }
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "store/DBManger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -107,7 +108,7 @@ constexpr const char* kCreateTables[] = {
 // clang-format on
 
 // The tables above, and SQLite's own; a file with any other table is not this app's.
-const std::set<std::string> kOwnTables = {"app_ZuJiCacheList", "app_userinfo", "app_OrderList", "app_gameList",
+const std::vector<std::string> kOwnTables = {"app_ZuJiCacheList", "app_userinfo", "app_OrderList", "app_gameList",
                                            "app_basicType_gameList", "app_searchHistory", "receiveInfo",
                                            "sqlite_sequence"};
 
@@ -130,7 +131,8 @@ std::optional<std::string> faultOf(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::optional<std::string> fault;
   const bool opened = dbframe::direct(path, [&](Database& db) {
-    if (!db.passesQuickCheck()) {
+    // Read in a few pages, not the whole file: this runs at every launch.
+    if (!db.passesStructureCheck(kOwnTables)) {
       fault = "is damaged (" + db.lastErrorMessage() + ")";
       return;
     }
@@ -141,7 +143,7 @@ std::optional<std::string> faultOf(const std::string& path) {
     }
     for (const auto& row : *tables) {
       const std::string name = row.value("name", std::string());
-      if (!kOwnTables.count(name)) {
+      if (std::find(kOwnTables.begin(), kOwnTables.end(), name) == kOwnTables.end()) {
         fault = "holds a table of something else (" + name + ")";
         return;
       }
@@ -182,7 +184,7 @@ std::shared_ptr<DBManger> DBManger::shareDBManager() {
   });
 }
 
-DBManger::DBManger() : db_Path(getDBPath()) {
+DBManger::DBManger() : db_Path(getDBPath()), gameListCache_(makeGameListCache()) {
   // A damaged or foreign file would lose every later login and search without a word: it goes
   // aside (kept, not deleted) and a fresh file starts.
   if (const auto fault = faultOf(db_Path)) {

@@ -143,6 +143,16 @@ class DBManger {
   void deleteZujiWithTagContent(const std::string& content, std::function<void()> isSuccess,
                                 std::function<void()> failed);
   void clearAllZuji();
+
+ private:
+  // The game list's rows as last read, so that the choosers and the search results do not read
+  // the whole list from the file each time; dropped when the list is written, and read again
+  // when another connection changed the file.
+  // Calls from several threads share it under its own lock.
+  struct GameListCache;
+  static std::shared_ptr<GameListCache> makeGameListCache();
+  const std::shared_ptr<GameListCache> gameListCache_;
+  void forgetGameList();
 };
 
 }  // namespace vorn

@@ -1,5 +1,8 @@
 // DBManger: game list, order list and footprint caches.
 
+#include <array>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 #include "foundation/StringMD5.h"
@@ -88,6 +91,103 @@ platform::Value footprints(const std::vector<platform::Json>& rows, bool withDat
   return platform::Value(std::move(list));
 }
 
+// One row of the game list as cached: the game's id, its name and its kinds of goods (the
+// list's BasicTypeSum, or the one BasicType of a row of a kind); nil where the column is NULL.
+using GameRow = std::array<platform::Value, 3>;
+using GameRows = std::shared_ptr<const std::vector<GameRow>>;
+
+// The rows of a query of those three columns, as views of one tree; none when it failed.
+GameRows readGameRows(Database& db, std::string_view sql, std::initializer_list<dbframe::Param> params) {
+  auto read = dbframe::queryRows(db, sql, params);
+  if (!read) return nullptr;
+  platform::Json table = platform::Json::array();
+  for (auto& row : *read) {
+    platform::Json cells = platform::Json::array();
+    for (const char* column : {"Id", "Name", "Kinds"}) {
+      auto it = row.find(column);
+      cells.push_back(it == row.end() ? platform::Json() : std::move(*it));
+    }
+    table.push_back(std::move(cells));
+  }
+  const platform::Value tree(std::move(table));
+  auto rows = std::make_shared<std::vector<GameRow>>();
+  rows->reserve(tree.count());
+  for (std::size_t i = 0; i < tree.count(); ++i) {
+    const platform::Value cells = tree[i];
+    GameRow row;
+    for (std::size_t k = 0; k < row.size(); ++k)
+      if (!cells[k].isNull()) row[k] = cells[k];
+    rows->push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Records of the rows, each a record of its own (what a caller changes in one stays its own),
+// made in one allocation for all of them rather than one apiece.
+DBManger::GameListRecords gameRecords(const GameRows& rows, platform::Value SearchResultTermModel::*kinds) {
+  DBManger::GameListRecords records;
+  if (!rows) return records;
+  auto block = std::make_shared<std::vector<SearchResultTermModel>>(rows->size());
+  records.reserve(rows->size());
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    SearchResultTermModel& record = (*block)[i];
+    const GameRow& row = (*rows)[i];
+    record.Id = row[0];
+    record.Name = row[1];
+    record.*kinds = row[2];
+    records.emplace_back(block, &record);
+  }
+  return records;
+}
+
+}  // namespace
+
+// The rows last read of the whole list and of each kind asked for. Kept while no other
+// connection changed the file (SQLite's data_version) and this one did not write the list.
+struct DBManger::GameListCache {
+  std::mutex mutex;
+  std::optional<std::int64_t> dataVersion;
+  GameRows all;
+  std::map<std::string, GameRows> ofKind;
+};
+
+std::shared_ptr<DBManger::GameListCache> DBManger::makeGameListCache() { return std::make_shared<GameListCache>(); }
+
+void DBManger::forgetGameList() {
+  std::lock_guard lock(gameListCache_->mutex);
+  gameListCache_->dataVersion.reset();
+  gameListCache_->all = nullptr;
+  gameListCache_->ofKind.clear();
+}
+
+namespace {
+
+// The cached rows of `slot`, or the query's rows read now (and kept when the file could say
+// whether it changed); none when the read failed. Runs under the cache's lock, so that a write of
+// the list, which empties the cache after its commit, never leaves rows read before it.
+template <class Cache>
+GameRows cachedGameRows(Cache& cache, GameRows& slot, const std::string& path, std::string_view sql,
+                        std::initializer_list<dbframe::Param> params) {
+  std::optional<std::int64_t> version;
+  GameRows rows;
+  const bool ok = dbframe::inTransaction(path, [&](Database& db) {
+    version = dbframe::queryInteger(db, "PRAGMA data_version");
+    if (version != cache.dataVersion) {
+      // Emptied in place: `slot` may be one of them.
+      cache.all = nullptr;
+      for (auto& [kind, kept] : cache.ofKind) kept = nullptr;
+      cache.dataVersion = version;
+    }
+    if (slot) return true;
+    rows = readGameRows(db, sql, params);
+    return rows != nullptr;
+  });
+  if (!ok) return nullptr;
+  if (!rows) return slot;
+  if (version) slot = rows;
+  return rows;
+}
+
 }  // namespace
 
 // --- Game list
@@ -118,6 +218,7 @@ void DBManger::cacheGameList(const platform::Value& list) {
     }
     return true;
   });
+  forgetGameList();
   if (committed) {
     auto defaults = platform::UserDefaults::standard();
     defaults->setObject(defaults->objectForKey(kGameListNewVersion), kGameListLocalVersion);
@@ -125,6 +226,14 @@ void DBManger::cacheGameList(const platform::Value& list) {
 }
 
 long long DBManger::gameListCount() {
+  {
+    std::lock_guard lock(gameListCache_->mutex);
+    if (gameListCache_->all) {
+      std::optional<std::int64_t> version;
+      dbframe::direct(db_Path, [&](Database& db) { version = dbframe::queryInteger(db, "PRAGMA data_version"); });
+      if (version && version == gameListCache_->dataVersion) return static_cast<long long>(gameListCache_->all->size());
+    }
+  }
   long long count = 0;
   dbframe::direct(db_Path, [&](Database& db) {
     count = dbframe::queryInteger(db, "SELECT count(*) FROM app_gameList").value_or(0);
@@ -134,20 +243,27 @@ long long DBManger::gameListCount() {
 
 void DBManger::getGameListWithBasicType(const platform::Value& basicType, std::function<void(GameListRecords)> success,
                                         std::function<void()> failed) {
-  std::vector<platform::Json> rows;
-  const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
-    return dbframe::readRows(db, rows, "SELECT * FROM app_basicType_gameList WHERE BasicType = ?",
-                             {dbframe::textParam(basicType)});
-  });
-  dbframe::answer(ok, recordsFromRows<SearchResultTermModel>(rows), success, failed);
+  GameRows rows;
+  {
+    std::lock_guard lock(gameListCache_->mutex);
+    // A nil or null kind asks for rows whose kind is NULL: none, and nothing to keep.
+    GameRows none;
+    GameRows& slot = basicType.isNilOrNull() ? none : gameListCache_->ofKind[basicType.stringValue()];
+    rows = cachedGameRows(*gameListCache_, slot, db_Path,
+                          "SELECT Id, Name, BasicType AS Kinds FROM app_basicType_gameList WHERE BasicType = ?",
+                          {dbframe::textParam(basicType)});
+  }
+  dbframe::answer(rows != nullptr, gameRecords(rows, &SearchResultTermModel::BasicType), success, failed);
 }
 
 void DBManger::getAllGameListData(std::function<void(GameListRecords)> success, std::function<void()> failed) {
-  std::vector<platform::Json> rows;
-  const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
-    return dbframe::readRows(db, rows, "SELECT * FROM app_gameList");
-  });
-  dbframe::answer(ok, recordsFromRows<SearchResultTermModel>(rows), success, failed);
+  GameRows rows;
+  {
+    std::lock_guard lock(gameListCache_->mutex);
+    rows = cachedGameRows(*gameListCache_, gameListCache_->all, db_Path,
+                          "SELECT Id, Name, BasicTypeSum AS Kinds FROM app_gameList", {});
+  }
+  dbframe::answer(rows != nullptr, gameRecords(rows, &SearchResultTermModel::BasicTypeSum), success, failed);
 }
 
 void DBManger::getGameBasicTypeWithGameId(const platform::Value& gameId,

@@ -1,10 +1,33 @@
 #include "storefront/CommodityListCellConfig.h"
 
+#include "foundation/HandleHelp.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "storefront/CommodityListBaseCell.h"
 
 namespace vorn {
+
+namespace {
+// The title label of an offer row: the screen's width less these margins, system font 15.
+constexpr double kTitleMargins = 16 + 117;
+constexpr double kTitleFontSize = 15;
+constexpr double kOneLine = 20;
+}  // namespace
+
+const std::string CommodityListCellConfig::kAccountCell = "CommodityListAccountIdCell";
+const std::string CommodityListCellConfig::kEquipmentCell = "CommodityListEquipmentCell";
+const std::string CommodityListCellConfig::kMoneyCell = "CommodityListMoneyCell";
+
+bool CommodityListCellConfig::measureTitle(DataSearchModel& model) {
+  const double width = ui::screenWidth() - kTitleMargins;
+  const auto title = model.Name.stringView();
+  const double height = title ? HandleHelp::textHeightFromString(*title, width, kTitleFontSize)
+                              : HandleHelp::textHeightFromString(model.Name.stringValue(), width, kTitleFontSize);
+  const bool longTitle = height > kOneLine;
+  model.equipmentTitleH = longTitle ? 42 : 22;
+  return longTitle;
+}
 
 std::shared_ptr<CommodityListCellConfig> CommodityListCellConfig::cellConfigWithClassName(
     const std::string& className, std::shared_ptr<DataSearchModel> model, double heightOfCell) {

@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include "foundation/HandleHelp.h"
 #include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 
@@ -16,11 +14,6 @@ bool hasValue(const platform::Value& value) {
   if (value.isNilOrNull()) return false;
   return !value.isString() || !value.stringValue().empty();
 }
-
-// The title of a row: the screen's width less the margins and the price column, system font 15.
-constexpr double kTitleMargins = 16 + 117;
-constexpr double kProductTitleFontSize = 15;
-constexpr double kOneLine = 20;
 
 }  // namespace
 
@@ -68,15 +61,14 @@ void NetRestDoSearchProductListModel::downFinishConfigDataWith(const platform::V
 std::shared_ptr<CommodityListCellConfig> NetRestDoSearchProductListModel::getCellConfigWithmodel(
     const std::shared_ptr<DataSearchModel>& model) const {
   if (!model) return nullptr;
-  const double width = ui::screenWidth() - kTitleMargins;
-  const double height = HandleHelp::textHeightFromString(model->Name.stringValue(), width, kProductTitleFontSize);
-  const bool longTitle = height > kOneLine;
-  model->equipmentTitleH = longTitle ? 42 : 22;
+  const bool longTitle = CommodityListCellConfig::measureTitle(*model);
   const long long basicType = model->BizofferBasicType.intValue();
   if (basicType == 0)
-    return CommodityListCellConfig::cellConfigWithClassName("CommodityListEquipmentCell", model, longTitle ? 101 : 81);
-  if (basicType == 2) return CommodityListCellConfig::cellConfigWithClassName("CommodityListAccountIdCell", model, 100);
-  return CommodityListCellConfig::cellConfigWithClassName("CommodityListMoneyCell", model, 93);
+    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kEquipmentCell, model,
+                                                            longTitle ? 101 : 81);
+  if (basicType == 2)
+    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kAccountCell, model, 100);
+  return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kMoneyCell, model, 93);
 }
 
 }  // namespace vorn

@@ -39,6 +39,27 @@ TEST_F(AccessTokenTest, PairReusedAt299SecondsAndReplacedAt300) {
   EXPECT_EQ(received("rest.do").back().parameters.at("accessToken"), second["accessTokenKey"].stringValue());
 }
 
+// Requests sign with the pair kept in memory; a new pair reaches the keychain as it arrives.
+TEST_F(AccessTokenTest, ThePairIsKeptInMemoryAndWrittenThrough) {
+  EXPECT_EQ(run(echo())->successes, 1);
+  const auto reads = platform::Keychain::readsFromFiles();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(run(echo())->successes, 1);
+  EXPECT_EQ(platform::Keychain::readsFromFiles(), reads) << "no request opens the keychain again";
+  const platform::Value first = storedPair();
+  EXPECT_EQ(platform::parseJson(platform::Keychain::get("tokenKey")).value_or(nullptr), first.json());
+
+  // Refused (Status 63): the new pair that follows is written through.
+  marketplace->expireAccessTokens();
+  EXPECT_EQ(run(echo())->failures, 1);
+  ASSERT_TRUE(runUntil([&] {
+    const platform::Value pair = storedPair();
+    return pair.isObject() && pair["accessTokenKey"] != first["accessTokenKey"];
+  }));
+  const platform::Value second = storedPair();
+  ASSERT_TRUE(second.isObject());
+  EXPECT_EQ(platform::parseJson(platform::Keychain::get("tokenKey")).value_or(nullptr), second.json());
+}
+
 TEST_F(AccessTokenTest, UnusableStoredRecordsLeadToAnExchange) {
   struct Case {
     const char* what;

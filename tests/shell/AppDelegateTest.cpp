@@ -106,6 +106,7 @@ TEST_F(AppDelegateTest, TheDeviceIdentifierIsMadeOnceAndKeptInTheKeychain) {
   launch();
   EXPECT_EQ(NetCenter::defaultCenter()->UUID, uuid);
   EXPECT_EQ(std::filesystem::last_write_time(platform::Keychain::storePath()), written) << "nothing written";
+  EXPECT_EQ(platform::Keychain::readsFromFiles(), 1u) << "a start opens the keychain once";
   EXPECT_EQ(platform::UserDefaults::standard()->stringForKey("LocalHost_iP"), std::nullopt)
       << "no address: no stale one either";
 }

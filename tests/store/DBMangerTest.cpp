@@ -175,7 +175,9 @@ TEST_F(DBMangerTest, ALoginThatCannotBeSavedKeepsTheOneBefore) {
 }
 
 // A file that is not a whole VornDB.db of this app is set aside (kept) at launch, the log says
-// so, and a fresh file keeps logins and searches again.
+// so, and a fresh file keeps logins and searches again. The launch check reads a few pages, not
+// the whole file: a broken header, a file shorter than its pages or a damaged first page of a
+// table shows in them.
 TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarts) {
   struct Case {
     const char* name;
@@ -191,6 +193,17 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarts) {
        "is damaged"},
       {"truncated",
        [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096 + 512); },
+       "is damaged"},
+      {"a table's first page overwritten",
+       [this](const std::filesystem::path& file) {
+         const auto rows = rawRows("SELECT rootpage FROM sqlite_master WHERE name = 'app_userinfo'");
+         ASSERT_EQ(rows.size(), 1u);
+         const std::string bytes = fileBytes(file);
+         const std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+         std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+         out.seekp(static_cast<std::streamoff>((rows.front()["rootpage"].get<std::size_t>() - 1) * pageSize));
+         out << std::string(64, '\xff');
+       },
        "is damaged"},
       {"foreign tables",
        [this](const std::filesystem::path&) { rawExecute("CREATE TABLE contacts (name TEXT, phone TEXT)"); },

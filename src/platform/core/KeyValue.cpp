@@ -78,7 +78,7 @@ bool toJson(const std::vector<std::string>& src, nlohmann::json& out) {
 
 }  // namespace kvc
 
-const PropertyTable::Property* PropertyTable::find(const std::string& name) const {
+const PropertyTable::Property* PropertyTable::find(std::string_view name) const {
   auto it = index_.find(name);
   return it == index_.end() ? nullptr : &list_[it->second];
 }
@@ -120,8 +120,12 @@ void KeyValueCoding::setValuesForKeysWithDictionary(const nlohmann::json& dict) 
 
 void KeyValueCoding::setValuesForKeysWithDictionary(const Value& dict) {
   const PropertyTable& table = propertyTable();
+  // Both keep their keys in order: one walk along both instead of a search per key.
+  auto property = table.index_.begin();
+  const auto end = table.index_.end();
   dict.forEachEntry([&](const std::string& key, const Value& value) {
-    if (const auto* p = table.find(key)) p->set(this, value);
+    while (property != end && std::string_view(property->first) < std::string_view(key)) ++property;
+    if (property != end && property->first == key) table.list_[property->second].set(this, value);
     else setValueForUndefinedKey(value.json(), key);
   });
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -79,7 +80,7 @@ class PropertyTable {
   template <class T>
   static Builder<T> of() { return Builder<T>{}; }
 
-  const Property* find(const std::string& name) const;
+  const Property* find(std::string_view name) const;
   const std::vector<Property>& properties() const { return list_; }
   std::vector<std::string> names() const;
 
@@ -87,8 +88,9 @@ class PropertyTable {
   void inheritFrom(const PropertyTable& base);
 
  private:
+  friend class KeyValueCoding;
   std::vector<Property> list_;
-  std::map<std::string, std::size_t> index_;
+  std::map<std::string, std::size_t, std::less<>> index_;  // in key order, as dictionaries keep theirs
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 #include "platform/core/Home.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reset.h"
 #include "platform/core/Text.h"
 #include "platform/crypto/Crypto.h"
 
@@ -107,29 +108,107 @@ bool store(const Items& loaded) {
   return true;
 }
 
+// What the files were when the items were last read or written: a file written since (by
+// anyone, atomically or not) differs in inode, size or times.
+struct FileId {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  static FileId of(const std::filesystem::path& path) {
+    FileId id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return id;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modified = st.st_mtim;
+    id.changed = st.st_ctim;
+    return id;
+  }
+  bool operator==(const FileId& o) const {
+    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+struct Snapshot {
+  std::filesystem::path folder;
+  FileId store, key, clear;  // `clear` only counts while there is no items file
+
+  static Snapshot now() {
+    Snapshot s;
+    s.folder = platform::folder();
+    s.store = FileId::of(s.folder / "keychain.sealed");
+    s.key = FileId::of(s.folder / "keychain.key");
+    if (!s.store.exists) s.clear = FileId::of(s.folder / "keychain.json");
+    return s;
+  }
+  bool operator==(const Snapshot& o) const = default;
+};
+
+// The items as last read or written, so that a start opens the keychain once rather than at
+// every call. Checked against the files at each call: a file changed under the app is read again.
+struct Cache {
+  std::optional<Snapshot> snapshot;
+  Items items;
+  std::size_t reads = 0;
+};
+
+std::shared_ptr<Cache> cache() { return sharedInstance<Cache>(); }
+
+// The items, read from the files only when they changed since the cache was filled.
+Items& current(Cache& c) {
+  Snapshot now = Snapshot::now();
+  if (c.snapshot && *c.snapshot == now) return c.items;
+  c.items = load();
+  ++c.reads;
+  c.snapshot = Snapshot::now();  // after load: it may have set a file aside
+  return c.items;
+}
+
+// Writes the items and, when they reached the files, keeps them as the cache's.
+bool storeAndKeep(Cache& c, Items changed) {
+  if (!store(changed)) return false;
+  changed.fromClearText = false;
+  c.items = std::move(changed);
+  c.snapshot = Snapshot::now();
+  return true;
+}
+
 }  // namespace
 
 std::filesystem::path Keychain::storePath() { return folder() / "keychain.sealed"; }
 std::filesystem::path Keychain::keyPath() { return folder() / "keychain.key"; }
 
+std::size_t Keychain::readsFromFiles() { return cache()->reads; }
+
 std::string Keychain::get(const std::string& identifier) {
-  auto loaded = load();
-  if (loaded.fromClearText) store(loaded);
-  auto it = loaded.items.find(text::sanitizeUtf8(identifier));
-  if (it == loaded.items.end() || !it->is_string()) return "";
+  auto c = cache();
+  Items& items = current(*c);
+  if (items.fromClearText) storeAndKeep(*c, items);
+  auto it = c->items.items.find(text::sanitizeUtf8(identifier));
+  if (it == c->items.items.end() || !it->is_string()) return "";
   return it->get<std::string>();
 }
 
 bool Keychain::save(const std::string& identifier, const std::string& value) {
-  auto loaded = load();
-  loaded.items[text::sanitizeUtf8(identifier)] = text::sanitizeUtf8(value);
-  return store(loaded);
+  auto c = cache();
+  Items changed = current(*c);
+  changed.items[text::sanitizeUtf8(identifier)] = text::sanitizeUtf8(value);
+  return storeAndKeep(*c, std::move(changed));
 }
 
 bool Keychain::remove(const std::string& identifier) {
-  auto loaded = load();
-  if (loaded.items.erase(text::sanitizeUtf8(identifier)) == 0 && !loaded.fromClearText) return true;
-  return store(loaded);
+  auto c = cache();
+  Items changed = current(*c);
+  if (changed.items.erase(text::sanitizeUtf8(identifier)) == 0 && !changed.fromClearText) return true;
+  return storeAndKeep(*c, std::move(changed));
 }
 
 }  // namespace platform

@@ -10,7 +10,9 @@ namespace platform {
 // authenticated under the device key, a random key in a file of its own (keychain.key, made at
 // first use). The folder is the owner's alone (mode 0700) and so are both files (0600); the
 // items file is replaced atomically on every save. Without the key nothing in the home folder
-// reads back as an item. There is no cache: each call reads the files. Main thread only.
+// reads back as an item. The items are read once and kept in memory, written through on every
+// change; a call reads the files again only when they changed since (inode, size and times), so
+// that a start opens the keychain once. Main thread only.
 //
 // An items file left by an earlier build in the clear (keychain.json) is read once, sealed and
 // removed. An items file that does not open under the key (damaged, or the key lost) is set
@@ -24,6 +26,10 @@ class Keychain {
   static bool save(const std::string& identifier, const std::string& value);
   // Removes the item; true when it is gone afterwards.
   static bool remove(const std::string& identifier);
+
+  // How often the items were read from the files since the last reset: once a start, unless
+  // the files change under the app.
+  static std::size_t readsFromFiles();
 
   static std::filesystem::path storePath();  // the sealed items
   static std::filesystem::path keyPath();    // the device key

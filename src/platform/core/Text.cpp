@@ -139,6 +139,8 @@ std::string fromUtf16(std::u16string_view u) {
   return out;
 }
 
+char32_t nextCodePoint(std::string_view utf8, std::size_t& i) { return decodeOne(utf8, i); }
+
 bool isValidUtf8(std::string_view bytes) {
   bool valid = true;
   std::size_t i = 0;

@@ -30,6 +30,10 @@ struct Range {
 std::u16string toUtf16(std::string_view utf8);
 std::string fromUtf16(std::u16string_view utf16);
 
+// The code point at byte `i` of the UTF-8 text, moving `i` past it; a bad byte reads as U+FFFD
+// and moves one byte, as toUtf16 reads it. `i` must be before the end.
+char32_t nextCodePoint(std::string_view utf8, std::size_t& i);
+
 bool isValidUtf8(std::string_view bytes);
 // The text with every invalid byte sequence replaced by U+FFFD (valid text is returned as is).
 std::string sanitizeUtf8(std::string_view bytes);

@@ -179,6 +179,11 @@ std::optional<std::string> Value::string() const {
   return std::nullopt;
 }
 
+std::optional<std::string_view> Value::stringView() const {
+  if (node_ && node_->is_string()) return std::string_view(node_->get_ref<const std::string&>());
+  return std::nullopt;
+}
+
 std::string Value::description() const {
   if (!node_) return "(null)";
   if (node_->is_null()) return "<null>";
@@ -186,11 +191,24 @@ std::string Value::description() const {
   return stringValue();
 }
 
-Value Value::operator[](const std::string& key) const {
+Value Value::operator[](std::string_view key) const {
   if (!node_ || !node_->is_object()) return Value();
-  auto it = node_->find(key);
-  if (it == node_->end()) return Value();
-  return Value(root_, &*it);
+  const auto& object = node_->get_ref<const nlohmann::json::object_t&>();
+  auto it = object.find(key);
+  if (it == object.end()) return Value();
+  return Value(root_, &it->second);
+}
+
+void Value::valuesForKeys(std::span<const std::string_view> keys, std::span<Value> values) const {
+  for (auto& value : values) value = Value();
+  if (!node_ || !node_->is_object()) return;
+  // The dictionary keeps its keys in order: one walk along both lists.
+  const auto& object = node_->get_ref<const nlohmann::json::object_t&>();
+  auto it = object.begin();
+  for (std::size_t i = 0; i < keys.size() && i < values.size() && it != object.end(); ++i) {
+    while (it != object.end() && std::string_view(it->first) < keys[i]) ++it;
+    if (it != object.end() && std::string_view(it->first) == keys[i]) values[i] = Value(root_, &it->second);
+  }
 }
 
 Value Value::operator[](std::size_t index) const {

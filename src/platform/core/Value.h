@@ -4,7 +4,9 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -67,14 +69,20 @@ class Value {
   std::string stringValue() const;
   // The text when this is a text, otherwise none.
   std::optional<std::string> string() const;
+  // The same without a copy: a view valid while this value (or another view of its tree) lives.
+  std::optional<std::string_view> stringView() const;
   // Debug-style description: texts as is, numbers as above, null as "<null>", nil as "(null)",
   // containers as compact JSON.
   std::string description() const;
 
   // A key of a dictionary value (nil when absent or when this is not a dictionary).
-  Value operator[](const std::string& key) const;
+  Value operator[](std::string_view key) const;
   Value operator[](std::size_t index) const;
   std::size_t count() const;  // elements of an array or dictionary, 0 otherwise
+  // The values of several keys of a dictionary in one pass over it: `keys` in ascending order
+  // (as std::string_view compares), values[i] that of keys[i], nil when absent or when this is
+  // not a dictionary. `values` has as many elements as `keys`.
+  void valuesForKeys(std::span<const std::string_view> keys, std::span<Value> values) const;
   // Each key and value of a dictionary, in key order (nothing for anything else); the values
   // share this value's tree.
   void forEachEntry(const std::function<void(const std::string& key, const Value& value)>& fn) const;

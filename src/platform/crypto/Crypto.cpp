@@ -24,11 +24,15 @@ class Algorithms {
     legacyProvider_ = OSSL_PROVIDER_load(nullptr, "legacy");
     md5_ = EVP_MD_fetch(nullptr, "MD5", nullptr);
     aes128Ecb_ = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+    aes256Gcm_ = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    sha256_ = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     if (legacyProvider_) desCbc_ = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
   }
   ~Algorithms() {
     EVP_MD_free(md5_);
     EVP_CIPHER_free(aes128Ecb_);
+    EVP_CIPHER_free(aes256Gcm_);
+    EVP_MD_free(sha256_);
     EVP_CIPHER_free(desCbc_);
     if (legacyProvider_) OSSL_PROVIDER_unload(legacyProvider_);
     if (defaultProvider_) OSSL_PROVIDER_unload(defaultProvider_);
@@ -38,6 +42,8 @@ class Algorithms {
 
   const EVP_MD* md5() const { return md5_; }
   const EVP_CIPHER* aes128Ecb() const { return aes128Ecb_; }
+  const EVP_CIPHER* aes256Gcm() const { return aes256Gcm_; }
+  const EVP_MD* sha256() const { return sha256_; }
   const EVP_CIPHER* desCbc() const { return desCbc_; }
 
  private:
@@ -45,6 +51,8 @@ class Algorithms {
   OSSL_PROVIDER* legacyProvider_ = nullptr;
   EVP_MD* md5_ = nullptr;
   EVP_CIPHER* aes128Ecb_ = nullptr;
+  EVP_CIPHER* aes256Gcm_ = nullptr;
+  EVP_MD* sha256_ = nullptr;
   EVP_CIPHER* desCbc_ = nullptr;
 };
 
@@ -196,7 +204,8 @@ std::optional<std::string> gcm(bool encrypt, std::string_view input, std::string
   std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
   if (!ctx) return std::nullopt;
   const auto bytes = [](std::string_view v) { return reinterpret_cast<const unsigned char*>(v.data()); };
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(key), bytes(nonce), encrypt ? 1 : 0) != 1)
+  const EVP_CIPHER* cipher = algorithms().aes256Gcm();
+  if (!cipher || EVP_CipherInit_ex2(ctx.get(), cipher, bytes(key), bytes(nonce), encrypt ? 1 : 0, nullptr) != 1)
     return std::nullopt;
   int n = 0;
   if (!context.empty() &&
@@ -237,10 +246,12 @@ std::optional<std::string> pbkdf2Sha256(std::string_view secret, std::string_vie
   if (iterations == 0 || length == 0 || length > 1024 || iterations > static_cast<unsigned>(INT32_MAX) ||
       secret.size() > static_cast<std::size_t>(INT32_MAX) || salt.size() > static_cast<std::size_t>(INT32_MAX))
     return std::nullopt;
+  const EVP_MD* sha256 = algorithms().sha256();
+  if (!sha256) return std::nullopt;
   std::string out(length, '\0');
   if (PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()),
                         reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                        static_cast<int>(iterations), EVP_sha256(), static_cast<int>(length),
+                        static_cast<int>(iterations), sha256, static_cast<int>(length),
                         reinterpret_cast<unsigned char*>(out.data())) != 1)
     return std::nullopt;
   return out;

@@ -63,8 +63,14 @@ bool sameMembers(std::vector<ObjectID> a, std::vector<ObjectID> b) {
 
 struct Context::Impl {
   std::shared_ptr<StoreCoordinator> coordinator;
-  // Every object the context holds, by id.
-  std::map<ObjectID, ObjectPtr> registry;
+  // Every object of the context, by id. Held weakly: an object without changes that nobody
+  // holds any more goes (and leaves the registry); a later fetch reads it again. Objects with
+  // unsaved changes are held by `changed`.
+  struct Registered {
+    const ManagedObject* object;
+    std::weak_ptr<ManagedObject> weak;
+  };
+  std::map<ObjectID, Registered> registry;
   // Objects with unsaved changes (inserted, updated or deleted), in registration order.
   std::map<std::uint64_t, ObjectPtr> changed;
   std::uint64_t nextSequence = 1;
@@ -84,7 +90,12 @@ struct Context::Impl {
 
   void registerObject(const ObjectPtr& object) {
     object->sequence_ = nextSequence++;
-    registry[object->id_] = object;
+    registry[object->id_] = Registered{object.get(), object};
+  }
+
+  ObjectPtr registered(const ObjectID& id) const {
+    auto it = registry.find(id);
+    return it == registry.end() ? nullptr : it->second.weak.lock();
   }
 
   void applyRow(ManagedObject& object, const StoredRow& row, const Entity& entity) {
@@ -198,8 +209,8 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> Context::fetch(const FetchRe
   for (const auto& row : *rows) {
     const ObjectID id = ObjectID::permanent(store->identifier(), entity->name(), row.primaryKey);
     ObjectPtr object;
-    if (auto it = impl_->registry.find(id); it != impl_->registry.end()) {
-      object = it->second;
+    if (ObjectPtr known = impl_->registered(id)) {
+      object = std::move(known);
       if (object->deleted_) continue;
       if (object->hasChanges()) {
         // The stored row matched; what the context holds now decides.
@@ -216,8 +227,10 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> Context::fetch(const FetchRe
       impl_->applyRow(*object, row, *entity);
       impl_->registerObject(object);
     }
-    if (included.insert(object.get()).second) results.push_back(object);
+    if (storeAnswers || included.insert(object.get()).second) results.push_back(std::move(object));
   }
+  // The store ordered and limited its rows itself, and nothing unsaved joins or leaves them.
+  if (storeAnswers) return results;
   // Unsaved inserts and changes that match now.
   for (const auto& [sequence, object] : impl_->changed) {
     if (object->entity_ != entity || object->deleted_ || included.count(object.get())) continue;
@@ -248,7 +261,7 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> Context::fetch(const FetchRe
 
 std::shared_ptr<ManagedObject> Context::objectWithID(const ObjectID& id) {
   if (id.isNull()) return nullptr;
-  if (auto it = impl_->registry.find(id); it != impl_->registry.end()) return it->second;
+  if (ObjectPtr known = impl_->registered(id)) return known;
   SqlStore* store = impl_->store();
   if (id.isTemporaryID() || !store || id.storeIdentifier() != store->identifier()) return nullptr;
   const Entity* entity = impl_->model()->entityNamed(id.entityName());
@@ -311,12 +324,16 @@ std::optional<Error> Context::save() {
   for (const auto& [temporary, permanent] : renamed) {
     auto it = impl_->registry.find(temporary);
     if (it == impl_->registry.end()) continue;
-    ObjectPtr object = it->second;
+    const Impl::Registered entry = it->second;
     impl_->registry.erase(it);
-    object->id_ = permanent;
-    impl_->registry[permanent] = object;
+    if (ObjectPtr object = entry.weak.lock()) {
+      object->id_ = permanent;
+      impl_->registry[permanent] = entry;
+    }
   }
-  for (auto& [id, object] : impl_->registry) {
+  // Only an object with unsaved changes can name a new one: whatever set a relationship to it
+  // (or to its inverse) changed the object that holds it. Unchanged objects name saved ones only.
+  for (auto& [sequence, object] : impl_->changed) {
     for (auto& [name, target] : object->toOne_) rename(target);
     for (auto& [name, target] : object->committedToOne_) rename(target);
     for (auto& [name, members] : object->toMany_) {
@@ -447,6 +464,11 @@ void Context::schedulePendingChanges() {
 }
 
 // --- Change tracking and relationships, for ManagedObject ---
+
+void Context::forget(const ManagedObject& object) {
+  auto it = impl_->registry.find(object.id_);
+  if (it != impl_->registry.end() && it->second.object == &object) impl_->registry.erase(it);
+}
 
 void Context::noteChanged(ManagedObject& object) {
   if (object.context_.lock().get() != this) return;

@@ -90,7 +90,8 @@ class Context : public std::enable_shared_from_this<Context> {
   struct Impl;
   Context();
 
-  // For ManagedObject: change tracking and relationships.
+  // For ManagedObject: an object going away leaves the registry; change tracking and relationships.
+  void forget(const ManagedObject& object);
   void noteChanged(ManagedObject& object);
   bool ensureMembers(ManagedObject& object, const Relationship& relationship);
   bool setToOne(ManagedObject& object, const Relationship& relationship, ManagedObject* target);

@@ -9,7 +9,9 @@
 
 namespace platform::data {
 
-ManagedObject::~ManagedObject() = default;
+ManagedObject::~ManagedObject() {
+  if (auto context = context_.lock()) context->forget(*this);
+}
 
 std::string ManagedObject::entityName() const { return entity_ ? entity_->name() : std::string(); }
 

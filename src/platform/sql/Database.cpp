@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -205,6 +208,69 @@ bool Database::passesQuickCheck() {
   const bool whole = rs->text(0).value_or("") == "ok";
   rs->close();
   return whole && !rs->failed();
+}
+
+namespace {
+
+std::uint32_t bigEndian(const unsigned char* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+// What SQLite's 100-byte file header says of the file: the reason it cannot be whole, or none.
+std::optional<std::string> headerFault(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0) return std::nullopt;  // not made yet, or empty: SQLite starts it afresh
+  unsigned char header[100] = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return "the file is shorter than its header";
+  if (std::memcmp(header, "SQLite format 3", 16) != 0) return "the file has no SQLite header";
+  std::uint32_t pageSize = bigEndian(header + 16, 2);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return "the header's page size is wrong";
+  // The page count holds when the header's change counter matches the one it was written with.
+  const std::uint32_t pages = bigEndian(header + 28, 4);
+  const bool countHolds = pages > 0 && bigEndian(header + 92, 4) == bigEndian(header + 24, 4);
+  // A checkpoint cut short writes the first page before the pages it counts; its log, still
+  // there, gives them back when the file is opened.
+  const auto log = std::filesystem::file_size(path + "-wal", ec);
+  const bool logHoldsPages = !ec && log > 0;
+  if (countHolds && !logHoldsPages && size < static_cast<std::uintmax_t>(pages) * pageSize)
+    return "the file is shorter than its pages";
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Database::passesStructureCheck(std::span<const std::string> tables) {
+  if (auto fault = headerFault(impl_->path)) {
+    impl_->fail(*fault);
+    return false;
+  }
+  auto schema = executeQuery("SELECT name FROM sqlite_master WHERE type = 'table'");
+  if (!schema) return false;
+  std::vector<std::string> present;
+  while (schema->next())
+    if (auto name = schema->text(0)) present.push_back(*name);
+  if (schema->failed()) return false;
+  schema->close();
+  for (const std::string& table : tables) {
+    if (std::find(present.begin(), present.end(), table) == present.end()) continue;
+    // A name of the caller's own schema, quoted as an identifier (names cannot be bound).
+    std::string quoted = "\"";
+    for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    auto rows = executeQuery("SELECT * FROM " + quoted + " LIMIT 1");
+    if (!rows) return false;
+    rows->next();
+    const bool failed = rows->failed();
+    rows->close();
+    if (failed) return false;  // the cursor kept SQLite's message
+  }
+  impl_->succeed();
+  return true;
 }
 
 void Database::setBusyTimeout(double seconds) {

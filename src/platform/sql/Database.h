@@ -90,7 +90,14 @@ class Database {
   // file. Readers and one writer no longer block each other. True when the file took it.
   bool useWriteAheadLogging();
   // Whether SQLite's quick check finds the file whole; false also when the check cannot run.
+  // It reads the whole file.
   bool passesQuickCheck();
+  // Whether the file looks whole, read in a few pages whatever its size: SQLite's header (its
+  // format and page size), a file as long as the header says (unless a write-ahead log still
+  // holds pages for it), the schema, and the first page of each of `tables` that the schema
+  // has. Damage deeper inside a table shows when that part is read. False also when the check
+  // cannot run. A file not created yet passes.
+  bool passesStructureCheck(std::span<const std::string> tables);
 
   // How long a statement waits for a lock held by another connection before it fails.
   void setBusyTimeout(double seconds);

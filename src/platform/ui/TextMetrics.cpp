@@ -18,30 +18,169 @@ bool isZeroWidth(char32_t c) {
 
 bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
-// The characters of a UTF-8 text as code points (invalid bytes read as U+FFFD).
-std::vector<std::pair<char32_t, std::string>> codePoints(std::string_view text) {
-  std::vector<std::pair<char32_t, std::string>> out;
-  const auto units = platform::text::toUtf16(text);
-  for (std::size_t i = 0; i < units.size();) {
-    char32_t c = units[i];
-    std::size_t n = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      n = 2;
-    }
-    out.emplace_back(c, platform::text::fromUtf16(std::u16string_view(units).substr(i, n)));
-    i += n;
-  }
-  return out;
-}
+// One item as line breaking sees it, without its text: what measuring needs.
+struct Glyph {
+  double width = 0;
+  double height = 0;
+  bool space = false;
+  bool newline = false;
+  bool breakable = false;
+};
 
-// A run of items that stays on one line unless it is wider than the line by itself.
-struct Segment {
+// Where one line lies among the items (items[begin, end), without the line break), its width
+// without the spaces it ends with and its height.
+struct LineSpan {
   std::size_t begin;
   std::size_t end;
   double width;
-  bool spaces;
+  double height;
 };
+
+// Calls fn(character, item) for each character of the text with the item's measures filled in;
+// "\r\n" is one line break.
+template <class Fn>
+void forEachCharacter(std::string_view text, const Font& font, Fn&& fn) {
+  const double height = TextMetrics::lineHeight(font);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t begin = i;
+    const char32_t c = platform::text::nextCodePoint(text, i);
+    Glyph glyph;
+    glyph.height = height;
+    if (isLineBreak(c)) {
+      glyph.newline = true;
+      if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+    } else {
+      glyph.width = TextMetrics::advance(c, font.pointSize);
+      glyph.space = c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0;
+      glyph.breakable = TextMetrics::isWide(c) && !glyph.space;
+    }
+    // A byte that is no character reads as U+FFFD, and is shown as one.
+    fn(c == 0xFFFD ? std::string_view("\uFFFD") : text.substr(begin, i - begin), glyph);
+  }
+}
+
+// The lines of the items, by the rules of TextMetrics (see its header). Item is TextItem or
+// Glyph: both have the measures.
+template <class Item>
+void breakLines(const std::vector<Item>& items, double width, LineBreakMode mode, double emptyLineHeight,
+                std::vector<LineSpan>& lines) {
+  lines.clear();
+  const bool unlimited = width <= 0;
+  // One paragraph at a time (paragraphs end at line breaks).
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t stop = start;
+    while (stop < items.size() && !items[stop].newline) ++stop;
+
+    LineSpan line{start, start, 0, 0};
+    double lineWidth = 0;  // with the spaces it ends with
+    double inkWidth = 0;   // without them
+    bool hasInk = false;
+    auto push = [&](std::size_t k) {
+      const Item& item = items[k];
+      line.end = k + 1;
+      lineWidth += item.width;
+      line.height = std::max(line.height, item.height);
+      if (!item.space) {
+        inkWidth = lineWidth;
+        hasInk = true;
+      }
+    };
+    auto finish = [&] {
+      line.width = inkWidth;
+      if (line.height <= 0) line.height = emptyLineHeight;
+      lines.push_back(line);
+      line = LineSpan{line.end, line.end, 0, 0};
+      lineWidth = inkWidth = 0;
+      hasInk = false;
+    };
+    // Segments: a run that stays on one line unless it is wider than the line by itself.
+    for (std::size_t i = start; i < stop;) {
+      std::size_t j = i + 1;
+      const bool spaces = items[i].space;
+      if (spaces) {
+        while (j < stop && items[j].space) ++j;
+      } else if (mode != LineBreakMode::CharWrapping && !items[i].breakable) {
+        while (j < stop && !items[j].space && !items[j].breakable) ++j;
+      }
+      double segment = 0;
+      for (std::size_t k = i; k < j; ++k) segment += items[k].width;
+      if (spaces) {
+        for (std::size_t k = i; k < j; ++k) push(k);
+      } else {
+        if (!unlimited && hasInk && lineWidth + segment > width + kEpsilon) finish();
+        if (unlimited || lineWidth + segment <= width + kEpsilon) {
+          for (std::size_t k = i; k < j; ++k) push(k);
+        } else {
+          // Wider than a line by itself: broken between characters, at least one a line.
+          for (std::size_t k = i; k < j; ++k) {
+            if (hasInk && lineWidth + items[k].width > width + kEpsilon) finish();
+            push(k);
+          }
+        }
+      }
+      i = j;
+    }
+    if (stop < items.size()) {
+      // The line break's own height counts for an otherwise empty line.
+      if (!hasInk && line.height <= 0) line.height = items[stop].height;
+    }
+    finish();
+    if (stop >= items.size()) break;
+    start = stop + 1;
+    if (start == items.size()) {
+      // A text that ends with a line break has an empty last line.
+      lines.push_back(LineSpan{start, start, 0, items[stop].height > 0 ? items[stop].height : emptyLineHeight});
+      break;
+    }
+  }
+}
+
+// The bounding size of the first `shown` lines (Line has width and height).
+template <class Line>
+Size sizeOfLines(const std::vector<Line>& lines, std::size_t shown, double lineSpacing) {
+  double height = 0;
+  double widest = 0;
+  for (std::size_t i = 0; i < shown && i < lines.size(); ++i) {
+    height += lines[i].height + (i > 0 ? lineSpacing : 0);
+    widest = std::max(widest, lines[i].width);
+  }
+  return {widest, height};
+}
+
+// Keeps the lines that fit a height limit (at least one).
+template <class Line>
+Size limitHeight(const std::vector<Line>& lines, std::size_t shown, Size size, double maxHeight) {
+  if (maxHeight <= 0 || size.height <= maxHeight + kEpsilon) return size;
+  double height = 0;
+  double widest = 0;
+  for (std::size_t i = 0; i < shown && i < lines.size(); ++i) {
+    if (i > 0 && height + lines[i].height > maxHeight + kEpsilon) break;
+    height += lines[i].height;
+    widest = std::max(widest, lines[i].width);
+  }
+  return {widest, height};
+}
+
+std::size_t shownLines(std::size_t count, int maxLines) {
+  return maxLines > 0 ? std::min(count, static_cast<std::size_t>(maxLines)) : count;
+}
+
+// A plain text measured without building its lines' texts: the items are kept for the next call.
+struct Measured {
+  std::size_t lineCount = 0;
+  std::vector<LineSpan>* lines = nullptr;
+  bool empty = true;
+};
+
+Measured measure(std::string_view text, const Font& font, double width) {
+  static thread_local std::vector<Glyph> glyphs;
+  static thread_local std::vector<LineSpan> lines;
+  glyphs.clear();
+  forEachCharacter(text, font, [](std::string_view, const Glyph& glyph) { glyphs.push_back(glyph); });
+  breakLines(glyphs, width, LineBreakMode::WordWrapping, TextMetrics::lineHeight(font), lines);
+  return {lines.size(), &lines, glyphs.empty()};
+}
 
 }  // namespace
 
@@ -71,125 +210,37 @@ double TextMetrics::lineHeight(const Font& font) { return kLineHeightFactor * fo
 
 std::vector<TextItem> TextMetrics::items(std::string_view text, const Font& font) {
   std::vector<TextItem> out;
-  const double height = lineHeight(font);
-  auto points = codePoints(text);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const auto& [c, bytes] = points[i];
+  forEachCharacter(text, font, [&out](std::string_view bytes, const Glyph& glyph) {
     TextItem item;
-    item.text = bytes;
-    item.height = height;
-    if (isLineBreak(c)) {
-      item.newline = true;
-      // "\r\n" is one line break.
-      if (c == '\r' && i + 1 < points.size() && points[i + 1].first == '\n') {
-        item.text += "\n";
-        ++i;
-      }
-    } else {
-      item.width = advance(c, font.pointSize);
-      item.space = c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0;
-      item.breakable = isWide(c) && !item.space;
-    }
+    item.text = std::string(bytes);
+    item.width = glyph.width;
+    item.height = glyph.height;
+    item.space = glyph.space;
+    item.newline = glyph.newline;
+    item.breakable = glyph.breakable;
     out.push_back(std::move(item));
-  }
+  });
   return out;
 }
 
 TextLayout TextMetrics::layoutItems(const std::vector<TextItem>& items, double width, int maxLines, LineBreakMode mode,
                                     double lineSpacing, double emptyLineHeight) {
-  const bool unlimited = width <= 0;
-  std::vector<TextLine> lines;
-
-  // One paragraph at a time (paragraphs end at line breaks).
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t stop = start;
-    while (stop < items.size() && !items[stop].newline) ++stop;
-
-    // Segments of the paragraph.
-    std::vector<Segment> segments;
-    for (std::size_t i = start; i < stop;) {
-      std::size_t j = i + 1;
-      if (items[i].space) {
-        while (j < stop && items[j].space) ++j;
-      } else if (mode != LineBreakMode::CharWrapping && !items[i].breakable) {
-        while (j < stop && !items[j].space && !items[j].breakable) ++j;
-      }
-      double w = 0;
-      for (std::size_t k = i; k < j; ++k) w += items[k].width;
-      segments.push_back({i, j, w, items[i].space});
-      i = j;
-    }
-
-    TextLine line;
-    double lineWidth = 0;  // with the spaces it ends with
-    double inkWidth = 0;   // without them
-    bool hasInk = false;
-    auto push = [&](std::size_t index) {
-      const TextItem& item = items[index];
-      if (line.endItem == line.firstItem) line.firstItem = index;  // its first item
-      line.endItem = index + 1;
-      line.text += item.text;
-      lineWidth += item.width;
-      line.height = std::max(line.height, item.height);
-      if (!item.space) {
-        inkWidth = lineWidth;
-        hasInk = true;
-      }
-    };
-    auto finish = [&] {
-      line.width = inkWidth;
-      if (line.height <= 0) line.height = emptyLineHeight;
-      lines.push_back(std::move(line));
-      line = TextLine{};
-      lineWidth = inkWidth = 0;
-      hasInk = false;
-    };
-    for (const auto& seg : segments) {
-      if (seg.spaces) {
-        for (std::size_t k = seg.begin; k < seg.end; ++k) push(k);
-        continue;
-      }
-      if (!unlimited && hasInk && lineWidth + seg.width > width + kEpsilon) finish();
-      if (unlimited || lineWidth + seg.width <= width + kEpsilon) {
-        for (std::size_t k = seg.begin; k < seg.end; ++k) push(k);
-        continue;
-      }
-      // Wider than a line by itself: broken between characters, at least one a line.
-      for (std::size_t k = seg.begin; k < seg.end; ++k) {
-        if (hasInk && lineWidth + items[k].width > width + kEpsilon) finish();
-        push(k);
-      }
-    }
-    if (stop < items.size()) {
-      // The line break's own height counts for an otherwise empty line.
-      if (!hasInk && line.height <= 0) line.height = items[stop].height;
-    }
-    finish();
-    if (stop >= items.size()) break;
-    start = stop + 1;
-    if (start == items.size()) {
-      // A text that ends with a line break has an empty last line.
-      TextLine last;
-      last.height = items[stop].height > 0 ? items[stop].height : emptyLineHeight;
-      lines.push_back(std::move(last));
-      break;
-    }
-  }
-
+  std::vector<LineSpan> spans;
+  breakLines(items, width, mode, emptyLineHeight, spans);
   TextLayout layout;
   if (items.empty()) return layout;
-  layout.lineCount = lines.size();
-  if (maxLines > 0 && lines.size() > static_cast<std::size_t>(maxLines))
-    lines.resize(static_cast<std::size_t>(maxLines));
-  double height = 0;
-  double widest = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    height += lines[i].height + (i > 0 ? lineSpacing : 0);
-    widest = std::max(widest, lines[i].width);
+  layout.lineCount = spans.size();
+  const std::size_t shown = shownLines(spans.size(), maxLines);
+  layout.size = sizeOfLines(spans, shown, lineSpacing);
+  for (std::size_t i = 0; i < shown; ++i) {
+    TextLine line;
+    line.firstItem = spans[i].begin;
+    line.endItem = spans[i].end;
+    for (std::size_t k = spans[i].begin; k < spans[i].end; ++k) line.text += items[k].text;
+    line.width = spans[i].width;
+    line.height = spans[i].height;
+    layout.lines.push_back(std::move(line));
   }
-  layout.lines = std::move(lines);
-  layout.size = {widest, height};
   return layout;
 }
 
@@ -208,35 +259,23 @@ TextLayout TextMetrics::layout(const AttributedString& text, const Font& font, d
   return layoutItems(all, width, maxLines, mode, lineSpacing, lineHeight(font));
 }
 
-Size TextMetrics::sizeWithFont(std::string_view text, const Font& font) { return layout(text, font, 0).size; }
-
-namespace {
-
-// Keeps the lines that fit a height limit (at least one).
-Size limitHeight(const TextLayout& l, double maxHeight) {
-  if (maxHeight <= 0 || l.size.height <= maxHeight + kEpsilon) return l.size;
-  double height = 0;
-  double widest = 0;
-  for (std::size_t i = 0; i < l.lines.size(); ++i) {
-    if (i > 0 && height + l.lines[i].height > maxHeight + kEpsilon) break;
-    height += l.lines[i].height;
-    widest = std::max(widest, l.lines[i].width);
-  }
-  return {widest, height};
-}
-
-}  // namespace
+Size TextMetrics::sizeWithFont(std::string_view text, const Font& font) { return boundingSize(text, font, {0, 0}); }
 
 Size TextMetrics::boundingSize(std::string_view text, const Font& font, Size constraint, int maxLines) {
-  return limitHeight(layout(text, font, constraint.width, maxLines), constraint.height);
+  const Measured measured = measure(text, font, constraint.width);
+  if (measured.empty) return {};
+  const std::size_t shown = shownLines(measured.lineCount, maxLines);
+  return limitHeight(*measured.lines, shown, sizeOfLines(*measured.lines, shown, 0), constraint.height);
 }
 
 Size TextMetrics::boundingSize(const AttributedString& text, const Font& font, Size constraint, int maxLines) {
-  return limitHeight(layout(text, font, constraint.width, maxLines), constraint.height);
+  const TextLayout l = layout(text, font, constraint.width, maxLines);
+  return limitHeight(l.lines, l.lines.size(), l.size, constraint.height);
 }
 
 std::size_t TextMetrics::numberOfLines(std::string_view text, const Font& font, double width) {
-  return layout(text, font, width).lineCount;
+  const Measured measured = measure(text, font, width);
+  return measured.empty ? 0 : measured.lineCount;
 }
 
 }  // namespace ui

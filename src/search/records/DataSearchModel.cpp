@@ -1,6 +1,9 @@
 #include "search/records/DataSearchModel.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 #include "foundation/Money.h"
 
@@ -11,61 +14,98 @@ namespace {
 // Prices in the search reply are in 1/10000 yuan.
 constexpr double kPriceUnit = 10000.0;
 
+// The keys of a search reply's offer that the record reads, in ascending order, so that one walk
+// along the offer finds them all.
+enum Key {
+  kGameAreaName,
+  kGameAreaRealId,
+  kGameMoneyAmount,
+  kGameName,
+  kGameRaceName,
+  kGameRaceRealId,
+  kGameRealId,
+  kGameServerName,
+  kGameServerRealId,
+  kHasImageIcon,
+  kItemPrice,
+  kOfferNo,
+  kTitle,
+  kTradingType,
+  kUnitName,
+  kUnitOrginalPrice,
+  kUnitPrice,
+  kKeyCount
+};
+constexpr std::array<std::string_view, kKeyCount> kKeys = {
+    "GameAreaName", "GameAreaRealId", "GameMoneyAmount", "GameName",     "GameRaceName",     "GameRaceRealId",
+    "GameRealId",   "GameServerName", "GameServerRealId", "HasImageIcon", "ItemPrice",        "OfferNo",
+    "Title",        "TradingType",    "UnitName",         "UnitOrginalPrice", "UnitPrice"};
+static_assert(std::ranges::is_sorted(kKeys));
+
 bool present(const platform::Value& value) { return !value.isNilOrNull(); }
 
 std::string twoDecimals(double value) {
-  const int size = std::snprintf(nullptr, 0, "%.2f", value);
-  if (size <= 0) return "0.00";
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.2f", value);
-  text.resize(static_cast<std::size_t>(size));
-  return text;
+  char text[64];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  if (ec != std::errc()) return "0.00";
+  return std::string(text, end);
 }
 
 std::string perYuan(double amount, const platform::Value& unitName) {
   return "1元=" + twoDecimals(amount) + unitName.stringValue();
 }
 
+// The price in whole 1/10000 yuan, shown to the nearest fen without a binary fraction between.
+std::string priceText(const platform::Value& unitPrice, const platform::Value& orginalPrice) {
+  const Money price = Money::fromUnits(unitPrice.intValue());
+  return (price > Money() ? price : Money::fromUnits(orginalPrice.intValue())).roundedToFen().text();
+}
+
+std::optional<std::string> priceDescribe(const platform::Value& gameMoneyAmount, const platform::Value& unitPrice,
+                                         const platform::Value& unitName, const platform::Value& itemPrice) {
+  if (!present(gameMoneyAmount) || !present(unitPrice)) return std::nullopt;
+  const double price = unitPrice.doubleValue() / kPriceUnit;
+  const double amount = gameMoneyAmount.doubleValue();
+  if (price > 0 && amount > 0) return perYuan(amount / price, unitName);
+  if (present(itemPrice) && itemPrice.doubleValue() / kPriceUnit > 0)
+    return perYuan(itemPrice.doubleValue() / kPriceUnit, unitName);
+  return std::nullopt;
+}
+
 }  // namespace
 
 void DataSearchModel::setValueWithSearchResultDictionary(const platform::Value& dict) {
   if (!dict.isObject()) return;
-  auto take = [&dict](platform::Value& field, const char* key) {
-    platform::Value value = dict[key];
+  std::array<platform::Value, kKeyCount> v;
+  dict.valuesForKeys(kKeys, v);
+  auto take = [](platform::Value& field, platform::Value& value) {
     if (present(value)) field = std::move(value);
   };
-  take(Name, "Title");
-  take(ImgIco, "HasImageIcon");
-  Price = PriceWithDict(dict);
-  if (auto describe = PriceDescribeWithDict(dict)) PriceDescribe = *describe;
-  else PriceDescribe = platform::Value();
-  take(GameName, "GameName");
-  take(AreaName, "GameAreaName");
-  take(ServerName, "GameServerName");
-  take(RaceName, "GameRaceName");
-  take(ServiceType, "TradingType");
-  take(Id, "OfferNo");
-  take(GameId, "GameRealId");
-  take(AreaId, "GameAreaRealId");
-  take(ServerId, "GameServerRealId");
-  take(RaceId, "GameRaceRealId");
+  Price = priceText(v[kUnitPrice], v[kUnitOrginalPrice]);
+  if (auto describe = priceDescribe(v[kGameMoneyAmount], v[kUnitPrice], v[kUnitName], v[kItemPrice]))
+    PriceDescribe = std::move(*describe);
+  else
+    PriceDescribe = platform::Value();
+  take(Name, v[kTitle]);
+  take(ImgIco, v[kHasImageIcon]);
+  take(GameName, v[kGameName]);
+  take(AreaName, v[kGameAreaName]);
+  take(ServerName, v[kGameServerName]);
+  take(RaceName, v[kGameRaceName]);
+  take(ServiceType, v[kTradingType]);
+  take(Id, v[kOfferNo]);
+  take(GameId, v[kGameRealId]);
+  take(AreaId, v[kGameAreaRealId]);
+  take(ServerId, v[kGameServerRealId]);
+  take(RaceId, v[kGameRaceRealId]);
 }
 
-// The price in whole 1/10000 yuan, shown to the nearest fen without a binary fraction between.
 std::string DataSearchModel::PriceWithDict(const platform::Value& dict) const {
-  const Money unitPrice = Money::fromUnits(dict["UnitPrice"].intValue());
-  const Money price = unitPrice > Money() ? unitPrice : Money::fromUnits(dict["UnitOrginalPrice"].intValue());
-  return price.roundedToFen().text();
+  return priceText(dict["UnitPrice"], dict["UnitOrginalPrice"]);
 }
 
 std::optional<std::string> DataSearchModel::PriceDescribeWithDict(const platform::Value& dict) const {
-  if (!present(dict["GameMoneyAmount"]) || !present(dict["UnitPrice"])) return std::nullopt;
-  const double price = dict["UnitPrice"].doubleValue() / kPriceUnit;
-  const double amount = dict["GameMoneyAmount"].doubleValue();
-  if (price > 0 && amount > 0) return perYuan(amount / price, dict["UnitName"]);
-  if (present(dict["ItemPrice"]) && dict["ItemPrice"].doubleValue() / kPriceUnit > 0)
-    return perYuan(dict["ItemPrice"].doubleValue() / kPriceUnit, dict["UnitName"]);
-  return std::nullopt;
+  return priceDescribe(dict["GameMoneyAmount"], dict["UnitPrice"], dict["UnitName"], dict["ItemPrice"]);
 }
 
 const platform::PropertyTable& DataSearchModel::staticPropertyTable() {

@@ -74,6 +74,29 @@ TEST_F(KeychainTest, ItemsPersistSealedInAFolderOnlyTheOwnerReads) {
   EXPECT_NE(bytesOf(Keychain::storePath()), sealed);
 }
 
+// The items are opened once a start and kept: a save writes through to the file at once, and a
+// file changed under the app is read again.
+TEST_F(KeychainTest, ItemsAreReadOnceAndWrittenThrough) {
+  ASSERT_TRUE(Keychain::save("Device_UUID", "6F9619FF"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Keychain::get("Device_UUID"), "6F9619FF");
+  ASSERT_TRUE(Keychain::save("other", "1"));
+  EXPECT_TRUE(Keychain::remove("other"));
+  EXPECT_EQ(Keychain::readsFromFiles(), 1u);
+
+  const std::string sealed = bytesOf(Keychain::storePath());
+  ASSERT_TRUE(Keychain::save("Device_UUID", "0E984725"));
+  EXPECT_NE(bytesOf(Keychain::storePath()), sealed) << "written at once";
+  platform::resetAll();
+  EXPECT_EQ(Keychain::get("Device_UUID"), "0E984725");
+  EXPECT_EQ(Keychain::get("other"), "");
+  EXPECT_EQ(Keychain::readsFromFiles(), 1u);
+
+  // Another copy of the items put in place (as a restore would): read again.
+  ASSERT_TRUE(platform::writeFileAtomically(Keychain::storePath(), sealed, 0600));
+  EXPECT_EQ(Keychain::get("Device_UUID"), "6F9619FF");
+  EXPECT_EQ(Keychain::readsFromFiles(), 2u);
+}
+
 TEST_F(KeychainTest, WithoutItsKeyTheStoreReadsNothingAndIsSetAside) {
   ASSERT_TRUE(Keychain::save("LocalKey", "k3y-of-the-local-database"));
   for (const auto& [path, bytes] : filesWithoutTheKey()) {

@@ -303,5 +303,47 @@ TEST_F(ContextTest, AnObjectIdNamesTheSameStoredObjectInEveryContext) {
   EXPECT_EQ(message->objectID().uriRepresentation().rfind("x-vorn-data://", 0), 0u);
 }
 
+// The context holds an object only while it has unsaved changes: one nobody else holds goes, and
+// a later fetch reads it again, so that a long-lived context does not keep every object it ever
+// saw (and a save does not walk them all).
+TEST_F(ContextTest, AnObjectNobodyHoldsIsLetGoAndReadAgainWhenAskedFor) {
+  auto coordinator = openStore(storePath());
+  auto context = Context::create(coordinator);
+  std::weak_ptr<ManagedObject> saved;
+  ObjectID id;
+  {
+    auto message = insertMessage(*context, "m1", 1);
+    saved = message;
+  }
+  EXPECT_FALSE(saved.expired()) << "unsaved: the context keeps it";
+  ASSERT_FALSE(context->save());
+  EXPECT_TRUE(saved.expired()) << "saved and held by nobody";
+
+  auto fetched = context->fetch(byId("m1"));
+  ASSERT_TRUE(fetched.ok());
+  ASSERT_EQ(fetched->size(), 1u);
+  std::weak_ptr<ManagedObject> read = fetched->front();
+  id = fetched->front()->objectID();
+  EXPECT_EQ(context->objectWithID(id), fetched->front()) << "held: the one object of its row";
+  // Changed, then let go by the caller: the change is kept and saved.
+  fetched->front()->setValueForKey(true, "isRead");
+  fetched->clear();
+  EXPECT_FALSE(read.expired());
+  ASSERT_FALSE(context->save());
+  EXPECT_TRUE(read.expired());
+  auto again = context->objectWithID(id);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->boolForKey("isRead"), true);
+  EXPECT_EQ(fetchIds(*context, byId("m1")), Ids{"m1"});
+
+  // A new object named by a saved one through a relationship takes its permanent id there too.
+  auto news = context->insertNewObject("NewRemoteEntityModel");
+  ASSERT_TRUE(again->setObjectForKey(news, "newRemoteEntityModel"));
+  ASSERT_FALSE(context->save());
+  EXPECT_FALSE(news->objectID().isTemporaryID());
+  EXPECT_EQ(again->objectForKey("newRemoteEntityModel"), news);
+  EXPECT_EQ(news->objectForKey("messageDataModel"), again);
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -121,3 +121,39 @@ TEST(TextMetrics, CharacterTableWrappingAndBoundsOfTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes and line counts are measured without building the lines; they must be those of the
+// layout that does build them, for every kind of character and break.
+TEST(TextMetrics, MeasuringAgreesWithTheLayout) {
+  const char* texts[] = {"",
+                         "Hello world",
+                         "  leading and trailing spaces   ",
+                         "一二三四五六七八九十",
+                         "极品 90级 游侠 稀有坐骑 超长的标题超长的标题超长的标题",
+                         "averyveryverylongwordwithoutanyspaceatall and more",
+                         "a\n\nb\r\nc\rd\u2028e\u2029",
+                         "ends with a break\n",
+                         "e\u0301\u200b\ufe0f😀￥，\u3000全角 空格",
+                         "bad \xff\xfe bytes \xe4\xb8 cut",
+                         "\t\u00a0tabs\tand\u00a0nbsp"};
+  const double widths[] = {0, 1, 30, 55, 100, 187};
+  for (const auto& font : {Font::systemFontOfSize(15), Font::boldSystemFontOfSize(13)}) {
+    for (const char* text : texts) {
+      for (double width : widths) {
+        SCOPED_TRACE(std::string(text) + " at " + std::to_string(width));
+        const auto layout = TextMetrics::layout(text, font, width);
+        EXPECT_EQ(TextMetrics::boundingSize(text, font, {width, 0}), layout.size);
+        EXPECT_EQ(TextMetrics::numberOfLines(text, font, width), layout.lineCount);
+        const auto two = TextMetrics::layout(text, font, width, 2);
+        EXPECT_EQ(TextMetrics::boundingSize(text, font, {width, 0}, 2), two.size);
+        if (width == 0) {
+          EXPECT_EQ(TextMetrics::sizeWithFont(text, font), layout.size);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
