@@ -5,9 +5,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 #include "sim/Marketplace.h"
 #include "support/AppTest.h"
@@ -72,6 +74,18 @@ class RunningAppTest : public AppTest {
     interpreter->runStream(file);
     EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
     return out.str();
+  }
+
+  // The parameters the marketplace received for a method, in order.
+  std::vector<platform::Json> sent(const std::string& method) const {
+    std::vector<platform::Json> out;
+    for (const auto& record : marketplace->requestLog()) {
+      if (record.endpoint != "rest.do" || record.method != method) continue;
+      auto it = record.parameters.find("paraInfo");
+      auto parsed = it == record.parameters.end() ? std::nullopt : platform::parseJson(it->second);
+      out.push_back(parsed ? *parsed : platform::Json());
+    }
+    return out;
   }
 
   std::unique_ptr<sim::Marketplace> marketplace;

@@ -7,15 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/TimeZone.h"
 #include "sim/Marketplace.h"
 
 namespace vorn::test {
 
-// Makes the local marketplace and starts it on a free loopback port; `base` is its address.
-// A failure names the reason: ASSERT_TRUE(startMarketplace(marketplace, base)).
-inline ::testing::AssertionResult startMarketplace(std::unique_ptr<sim::Marketplace>& marketplace,
-                                                   std::string& base) {
-  marketplace = std::make_unique<sim::Marketplace>();
+// Makes the local marketplace and starts it on a free loopback port; `base` is its address. It
+// writes and reads its times in the app's zone as it stands now (the platform's default zone)
+// unless the options name another. A failure names the reason:
+// ASSERT_TRUE(startMarketplace(marketplace, base)).
+inline ::testing::AssertionResult startMarketplace(std::unique_ptr<sim::Marketplace>& marketplace, std::string& base,
+                                                   sim::Marketplace::Options options = {}) {
+  if (options.timeZone.empty()) options.timeZone = platform::TimeZone::defaultTimeZone().name();
+  marketplace = std::make_unique<sim::Marketplace>(std::move(options));
   auto started = marketplace->start(0);
   if (!started) return ::testing::AssertionFailure() << marketplace->lastError();
   base = *started;
