@@ -77,16 +77,7 @@ class RunningAppTest : public AppTest {
   }
 
   // The parameters the marketplace received for a method, in order.
-  std::vector<platform::Json> sent(const std::string& method) const {
-    std::vector<platform::Json> out;
-    for (const auto& record : marketplace->requestLog()) {
-      if (record.endpoint != "rest.do" || record.method != method) continue;
-      auto it = record.parameters.find("paraInfo");
-      auto parsed = it == record.parameters.end() ? std::nullopt : platform::parseJson(it->second);
-      out.push_back(parsed ? *parsed : platform::Json());
-    }
-    return out;
-  }
+  std::vector<platform::Json> sent(const std::string& method) const { return receivedParameters(*marketplace, method); }
 
   std::unique_ptr<sim::Marketplace> marketplace;
   std::string base;

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/core/TimeZone.h"
 #include "sim/Marketplace.h"
 
@@ -24,6 +26,19 @@ inline ::testing::AssertionResult startMarketplace(std::unique_ptr<sim::Marketpl
   if (!started) return ::testing::AssertionFailure() << marketplace->lastError();
   base = *started;
   return ::testing::AssertionSuccess();
+}
+
+// The parameter objects the marketplace received for a method, in order (null for a call whose
+// "paraInfo" is missing or no JSON).
+inline std::vector<platform::Json> receivedParameters(const sim::Marketplace& marketplace, const std::string& method) {
+  std::vector<platform::Json> out;
+  for (const auto& record : marketplace.requestLog()) {
+    if (record.endpoint != "rest.do" || record.method != method) continue;
+    auto it = record.parameters.find("paraInfo");
+    auto parsed = it == record.parameters.end() ? std::nullopt : platform::parseJson(it->second);
+    out.push_back(parsed ? *parsed : platform::Json());
+  }
+  return out;
 }
 
 }  // namespace vorn::test
