@@ -51,7 +51,6 @@ struct Settings {
   int port = 0;          // of the deployment's base address
   std::string restPath, requestPath, accessPath;
   std::string signingKey;
-  std::string timeZone;  // of the texts the methods write; empty: the marketplace's own
 };
 
 std::optional<Settings> readSettings(const std::filesystem::path& file, std::string& error) {
@@ -93,7 +92,6 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
   settings.requestPath = *request;
   settings.accessPath = *access;
   settings.signingKey = *key;
-  settings.timeZone = textAt(json, "serverTimeZone").value_or("");
   const nlohmann::json& outside = json.contains("outside") ? json["outside"] : nlohmann::json();
   // The services beside the marketplace, each under a path of its own ("/im/").
   auto servicePath = [&](const char* key, const char* fallback) {
@@ -359,6 +357,8 @@ std::optional<std::string> Marketplace::start(int port) {
   std::string error;
   auto settings = readSettings(d.options.deployFile, error);
   if (!settings) return fail(error);
+  // The seeded texts are dated in the zone the methods write.
+  if (!times::setTimeZone(d.options.timeZone)) return fail("\"" + d.options.timeZone + "\" is not a known time zone");
   {
     std::lock_guard lock(d.stateMutex);
     if (!d.loadState(error)) return fail(error);
@@ -371,7 +371,6 @@ std::optional<std::string> Marketplace::start(int port) {
     d.clockOffset = start - realNow();
   }
   d.settings = *settings;
-  if (!d.settings.timeZone.empty()) times::setTimeZone(d.settings.timeZone);
   if (port < 0) port = d.settings.port;
 
   // Writing to a connection the client has already closed must not end the process.
@@ -436,6 +435,7 @@ void Marketplace::stop() {
   d.stopSignal.notify_all();
   d.server.stop();
   if (d.listener.joinable()) d.listener.join();
+  times::setTimeZone("");
 }
 
 bool Marketplace::isRunning() const { return impl_->running; }
@@ -523,7 +523,8 @@ void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
 
 bool Marketplace::Impl::loadState(std::string& error) {
   if (!state.load(options.dataDir, error)) return false;
-  long long shift = options.clockStart ? std::llround(*options.clockStart - seed::kSeedMoment) : 0;
+  seed::Shift shift;
+  if (options.clockStart) shift = seed::shiftTo(*options.clockStart, times::offsetAt(*options.clockStart));
   const bool continuing = !options.stateFile.empty() && stateFile.open(options.stateFile, error) && stateFile.holdsState();
   if (!options.stateFile.empty() && stateFile.path().empty()) return false;  // it did not open
   // A state goes on as it was first dated; seeded collections it lacks join it dated alike.

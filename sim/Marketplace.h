@@ -70,9 +70,13 @@ class Marketplace {
     // Empty: the state lives until the server stops.
     std::filesystem::path stateFile;
     // The moment (seconds since 1970) the marketplace's clock starts at; the seeded times are
-    // moved to lie the same way around it as around seed::kSeedMoment (sim/SeedTimes.h). None:
-    // the real time, the seeded times as written.
+    // moved to lie the same way around it as around seed::kSeedMoment (sim/SeedTimes.h), their
+    // texts showing the same wall times in any zone. None: the real time, the seeded times as
+    // written.
     std::optional<double> clockStart;
+    // The time zone of every time text it writes and reads (sim/methods/TimeTexts.h), that of
+    // the app's clock: a tz database name, or empty for the host's (TZ, else the machine's).
+    std::string timeZone;
     // The clock stands still but for setClock() and advanceClock() (a program keeps it with
     // the app's clock); otherwise it runs with real time.
     bool manualClock = false;

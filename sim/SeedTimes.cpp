@@ -71,20 +71,24 @@ void shiftNumber(nlohmann::json& value, long long seconds, bool milliseconds) {
 
 }  // namespace
 
-void shiftTimes(nlohmann::json& value, long long seconds) {
-  if (seconds == 0) return;
+Shift shiftTo(double start, double offset) {
+  return {std::llround(start - kSeedMoment), std::llround(start + offset - kSeedWallMoment)};
+}
+
+void shiftTimes(nlohmann::json& value, Shift shift) {
+  if (shift.seconds == 0 && shift.wallSeconds == 0) return;
   if (value.is_string()) {
-    if (auto moved = shiftedDate(value.get_ref<const std::string&>(), seconds)) value = *moved;
+    if (auto moved = shiftedDate(value.get_ref<const std::string&>(), shift.wallSeconds)) value = *moved;
   } else if (value.is_array()) {
-    for (auto& element : value) shiftTimes(element, seconds);
+    for (auto& element : value) shiftTimes(element, shift);
   } else if (value.is_object()) {
     for (auto it = value.begin(); it != value.end(); ++it) {
       if (it->is_number() && endsWithAt(it.key())) {
-        shiftNumber(*it, seconds, false);
+        shiftNumber(*it, shift.seconds, false);
       } else if (it->is_number() && it.key() == "timestamp") {
-        shiftNumber(*it, seconds, std::fabs(it->get<double>()) > 1e11);
+        shiftNumber(*it, shift.seconds, std::fabs(it->get<double>()) > 1e11);
       } else {
-        shiftTimes(*it, seconds);
+        shiftTimes(*it, shift);
       }
     }
   }

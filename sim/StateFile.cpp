@@ -77,14 +77,21 @@ bool StateFile::holdsState() const {
   return count.ok() && count.step() == SQLITE_ROW && count.text(0) != "0";
 }
 
-std::optional<long long> StateFile::seedShift() const {
-  Statement fact(db_, "SELECT value FROM facts WHERE name = 'seedShift'");
-  if (!fact.ok() || fact.step() != SQLITE_ROW) return std::nullopt;
-  try {
-    return std::stoll(fact.text(0));
-  } catch (...) {
-    return std::nullopt;
-  }
+std::optional<seed::Shift> StateFile::seedShift() const {
+  auto fact = [this](const char* name) -> std::optional<long long> {
+    Statement read(db_, "SELECT value FROM facts WHERE name = ?");
+    read.bind(1, name);
+    if (!read.ok() || read.step() != SQLITE_ROW) return std::nullopt;
+    try {
+      return std::stoll(read.text(0));
+    } catch (...) {
+      return std::nullopt;
+    }
+  };
+  auto seconds = fact("seedShift");
+  if (!seconds) return std::nullopt;
+  // A state made before the texts were moved apart from the moments had both moved alike.
+  return seed::Shift{*seconds, fact("seedWallShift").value_or(*seconds)};
 }
 
 bool StateFile::restore(MarketplaceState& state, std::string& error) {
@@ -118,13 +125,16 @@ bool StateFile::restore(MarketplaceState& state, std::string& error) {
   return true;
 }
 
-bool StateFile::saveAll(MarketplaceState& state, long long seedShift, std::string& error) {
+bool StateFile::saveAll(MarketplaceState& state, seed::Shift seedShift, std::string& error) {
   if (!write(state, true, error)) return false;
-  Statement fact(db_, "INSERT OR REPLACE INTO facts (name, value) VALUES ('seedShift', ?)");
-  fact.bind(1, std::to_string(seedShift));
-  if (!fact.ok() || fact.step() != SQLITE_DONE) {
-    error = "cannot write the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
-    return false;
+  for (const auto& [name, value] : {std::pair{"seedShift", seedShift.seconds}, std::pair{"seedWallShift", seedShift.wallSeconds}}) {
+    Statement fact(db_, "INSERT OR REPLACE INTO facts (name, value) VALUES (?, ?)");
+    fact.bind(1, name);
+    fact.bind(2, std::to_string(value));
+    if (!fact.ok() || fact.step() != SQLITE_DONE) {
+      error = "cannot write the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
+      return false;
+    }
   }
   return true;
 }

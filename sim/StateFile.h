@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "sim/SeedTimes.h"
+
 struct sqlite3;
 
 namespace vorn::sim {
@@ -27,14 +29,14 @@ class StateFile {
   const std::filesystem::path& path() const { return path_; }
   // Whether the file holds a state yet (none on a first run).
   bool holdsState() const;
-  // The seconds the seeded times were moved by when the state was first made.
-  std::optional<long long> seedShift() const;
+  // How far the seeded times were moved when the state was first made.
+  std::optional<seed::Shift> seedShift() const;
 
   // Puts the stored collections over those of `state` (seeded ones the file does not hold yet
   // stay as they are) and the stored login tokens in place of its own.
   bool restore(MarketplaceState& state, std::string& error);
   // Writes the whole state and the seed shift (a first run).
-  bool saveAll(MarketplaceState& state, long long seedShift, std::string& error);
+  bool saveAll(MarketplaceState& state, seed::Shift seedShift, std::string& error);
   // Writes the collections touched since the last save whose text changed, and the tokens when
   // they changed.
   bool saveChanges(MarketplaceState& state, std::string& error);

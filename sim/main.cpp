@@ -11,12 +11,13 @@
 #include <string>
 
 #include "sim/Marketplace.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace {
 
 void usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--now TIME]\n"
+               "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--now TIME] [--time-zone ZONE]\n"
                "       vorn-sim --help | --version\n"
                "  --port N      listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
                "  --data DIR    seed data folder (default: sim/data)\n"
@@ -24,15 +25,19 @@ void usage(std::FILE* to) {
                "                file: a later run with the same file goes on from it (default: none, the state\n"
                "                lives until the server stops)\n"
                "  --fresh       start the state file afresh from the seed data\n"
-               "  --now TIME    start the clock at TIME, \"YYYY-MM-DD HH:MM:SS\" in the local time zone or\n"
+               "  --now TIME    start the clock at TIME, \"YYYY-MM-DD HH:MM:SS\" in its time zone or\n"
                "                @SECONDS since 1970; the seeded times are moved to lie around it as they lie\n"
-               "                around 2026-01-15 10:00:00 UTC (default: the real time, the seed as written)\n"
+               "                around 2026-01-15 10:00:00 UTC, their texts showing the same wall times in\n"
+               "                any zone (default: the real time, the seed as written)\n"
+               "  --time-zone ZONE  the zone of the times it writes and reads, a tz database name such as\n"
+               "                Asia/Shanghai (default: the host's, TZ or the machine's)\n"
                "  --clock-fd FD a shared file holding the seconds another process moved the clock by\n"
                "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
                "                marketplace's clock with its own)\n"
                "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments.\n");
 }
 
+// A moment: @SECONDS, or a wall time of the marketplace's zone (set before it is read).
 std::optional<double> parseMoment(const std::string& text) {
   if (!text.empty() && text[0] == '@') {
     char* end = nullptr;
@@ -50,10 +55,13 @@ std::optional<double> parseMoment(const std::string& text) {
   const int day = fields.tm_mday;
   fields.tm_year -= 1900;
   fields.tm_mon -= 1;
-  fields.tm_isdst = -1;
-  const std::time_t moment = std::mktime(&fields);
-  if (moment < 0 || fields.tm_mday != day) return std::nullopt;
-  return static_cast<double>(moment);
+  if (fields.tm_mon < 0 || fields.tm_mon > 11 || fields.tm_hour > 23 || fields.tm_min > 59 || fields.tm_sec > 59)
+    return std::nullopt;
+  const std::time_t wall = timegm(&fields);
+  if (wall == static_cast<std::time_t>(-1) || fields.tm_mday != day) return std::nullopt;
+  const double moment = vorn::sim::times::momentOfWallTime(static_cast<double>(wall));
+  if (moment < 0) return std::nullopt;
+  return moment;
 }
 
 }  // namespace
@@ -61,6 +69,7 @@ std::optional<double> parseMoment(const std::string& text) {
 int main(int argc, char** argv) {
   int port = -1;
   bool fresh = false;
+  std::optional<std::string> nowText;
   vorn::sim::Marketplace::Options options;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -77,9 +86,11 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--state") == 0 && hasValue) {
       options.stateFile = argv[++i];
     } else if (std::strcmp(argv[i], "--now") == 0 && hasValue) {
-      options.clockStart = parseMoment(argv[++i]);
-      if (!options.clockStart) {
-        std::fprintf(stderr, "vorn-sim: --now needs \"YYYY-MM-DD HH:MM:SS\" or @SECONDS, not \"%s\"\n", argv[i]);
+      nowText = argv[++i];
+    } else if (std::strcmp(argv[i], "--time-zone") == 0 && hasValue) {
+      options.timeZone = argv[++i];
+      if (!vorn::sim::times::setTimeZone(options.timeZone)) {
+        std::fprintf(stderr, "vorn-sim: --time-zone needs a known zone such as Asia/Shanghai, not \"%s\"\n", argv[i]);
         return 2;
       }
     } else if (std::strcmp(argv[i], "--fresh") == 0) {
@@ -107,6 +118,14 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr, "vorn-sim: unknown argument %s\n", argv[i]);
       usage(stderr);
+      return 2;
+    }
+  }
+  // Read once the zone is known, wherever --time-zone stands.
+  if (nowText) {
+    options.clockStart = parseMoment(*nowText);
+    if (!options.clockStart) {
+      std::fprintf(stderr, "vorn-sim: --now needs \"YYYY-MM-DD HH:MM:SS\" or @SECONDS, not \"%s\"\n", nowText->c_str());
       return 2;
     }
   }

@@ -96,6 +96,7 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
   std::snprintf(start, sizeof start, "@%.6f", options.clockStart);
   std::vector<const char*> args = {VORN_SIM_PROGRAM, "--port", "0", "--clock-fd", clockFd.c_str(), "--now", start};
   if (!stateFile.empty()) args.insert(args.end(), {"--state", stateFile.c_str()});
+  if (!options.timeZone.empty()) args.insert(args.end(), {"--time-zone", options.timeZone.c_str()});
   if (options.manualClock) args.push_back("--manual-clock");
   args.push_back(nullptr);
   const pid_t parent = ::getpid();

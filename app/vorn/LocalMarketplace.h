@@ -12,6 +12,8 @@ struct LocalMarketplaceOptions {
   std::filesystem::path stateFile;
   // The moment its clock starts at (the app's clock start); its seeded times are dated around it.
   double clockStart = 0;
+  // The app's time zone (the device's), which its time texts are written and read in.
+  std::string timeZone;
   // Its clock stands still but for setLocalMarketplaceClock() and advanceLocalMarketplace()
   // (vorn keeps it with the app's).
   bool manualClock = false;

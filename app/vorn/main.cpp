@@ -11,6 +11,7 @@
 #include "platform/core/Home.h"
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
+#include "platform/core/TimeZone.h"
 #include "platform/http/HttpClient.h"
 #include "vorn/AppHost.h"
 #include "vorn/HomeFolder.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     LocalMarketplaceOptions local;
     local.stateFile = marketplaceStateFile(home);
     local.clockStart = start;
+    local.timeZone = platform::TimeZone::defaultTimeZone().name();
     local.manualClock = options.clock == ClockMode::Jump;
     config.serverBaseURL = startLocalMarketplace(local, error);
     if (config.serverBaseURL.empty()) return failWith(kExitAppFailed, error);

@@ -32,11 +32,15 @@ json& scoreRecord(MarketplaceState& state, const std::string& userId) {
 }
 
 std::string scoreTime(double secondsSince1970) {
-  const std::time_t seconds = static_cast<std::time_t>(std::floor(secondsSince1970));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  const double at = std::floor(secondsSince1970);
+  const long offset = std::lround(times::offsetAt(at));
+  const std::time_t wall = static_cast<std::time_t>(at) + offset;
+  std::tm fields{};
+  gmtime_r(&wall, &fields);
+  char text[48];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &fields);
+  const long minutes = std::labs(offset) / 60;
+  std::snprintf(text + length, sizeof text - length, "%c%02ld%02ld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
   return text;
 }
 
@@ -49,12 +53,9 @@ constexpr int kSignInClosed = -5;
 // The longest opinion taken, in bytes.
 constexpr std::size_t kMaxOpinion = 4000;
 
-// The local calendar day of a time, counted from 1970.
+// The calendar day of a time in the marketplace's zone, counted from 1970.
 long long dayOf(double secondsSince1970) {
-  const std::time_t seconds = static_cast<std::time_t>(std::floor(secondsSince1970));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return static_cast<long long>(std::floor((secondsSince1970 + static_cast<double>(local.tm_gmtoff)) / 86400.0));
+  return static_cast<long long>(std::floor((secondsSince1970 + times::offsetAt(secondsSince1970)) / 86400.0));
 }
 
 // A page's time: the app's "yyyy/MM/dd'T'HH:mm:ss" or a record's own "yyyy-MM-dd'T'HH:mm:ss+hhmm".

@@ -11,7 +11,7 @@ class MarketplaceState;
 // score changes), over the collection "scores" (sim/data/scores.json), one record a user:
 //   {"UserID", "Score", "SignDays", "LastSignAt" (seconds since 1970, or null),
 //    "Details": [{"ScoreDetailNo", "Score", "ScoreType", "At" (seconds since 1970)}]}
-// Days are the calendar days of the machine's local time zone. The sign-in cycle is three
+// Days are the calendar days of the marketplace's zone (TimeTexts.h). The sign-in cycle is three
 // days: a sign-in the day after the last one counts on (after a completed cycle it starts at
 // 1 again), a later one starts at 1; days 1 and 2 earn 5, day 3 earns 10. A record with
 // "SignInClosed" set is refused every sign-in (code -5, nothing collected). Each method needs
@@ -23,7 +23,7 @@ namespace me {
 
 // The score record of a user, made (score 0, no sign-in) when it is missing.
 nlohmann::json& scoreRecord(MarketplaceState& state, const std::string& userId);
-// "yyyy-MM-dd'T'HH:mm:ss+hhmm" in the local time zone: how score changes are dated.
+// "yyyy-MM-dd'T'HH:mm:ss+hhmm" in the marketplace's zone: how score changes are dated.
 std::string scoreTime(double secondsSince1970);
 
 }  // namespace me

@@ -14,7 +14,7 @@ class MarketplaceState;
 //   "OrderId", "BuyerId", "SellerId" (texts), "ServiceType", "BasicType", "OrderStatusValue",
 //   "PayStatus", "OrderFlowStatusValue", "CardType" (numbers), "Name", "GameId", "GameName",
 //   "GameAreaId", "AreaName", "GameServerId", "ServerName", "OrderFlowStatus", "TotalPrice",
-//   "CreatedDate" ("yyyy/MM/dd HH:mm:ss", local time), "OrderPrice", "Qty", the fees, ...
+//   "CreatedDate" ("yyyy/MM/dd HH:mm:ss" in the marketplace's zone), "OrderPrice", "Qty", the fees, ...
 // and, never sent as they are, "Private": {"CancelAt" (seconds since 1970: an unpaid order is
 // cancelled then), "RegInfoRows" (the bought account's data rows, sent enciphered),
 // "GamePasspodImageUrl", "SellerQQ", "SellerMobile", "SellerTel", "SellerIdCardImageUrl",

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "sim/Signature.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
 namespace {
@@ -114,15 +114,6 @@ OrderLookup orderOfBuyer(Call& call, const json& user, const char* idKey) {
   }
   lookup.order = order;
   return lookup;
-}
-
-std::string timeText(double now) {
-  const std::time_t seconds = static_cast<std::time_t>(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
-  return text;
 }
 
 // ---- the protected code: Base64 of RC4 under the payment key
@@ -269,7 +260,7 @@ Reply balancePayment(Call& call) {
   (*user)["Balance"] = cents(balance - total);
   orders::markPaid(order);
   order["OrderPayStatusValue"] = 2;
-  order["PayDate"] = timeText(call.now);
+  order["PayDate"] = times::messageTime(call.now);
   json result = biz(0, "支付成功");
   result["PayStatus"] = 2;
   result["OrderStatus"] = order.value("OrderStatusValue", json(0));
@@ -383,7 +374,7 @@ bool settleAlipay(MarketplaceState& state, const std::string& orderString, doubl
   }
   orders::markPaid(*order);
   (*order)["OrderPayStatusValue"] = 2;
-  (*order)["PayDate"] = timeText(now);
+  (*order)["PayDate"] = times::messageTime(now);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -14,22 +15,30 @@ namespace vorn::sim::times {
 
 namespace {
 
-constexpr const char* kDefaultZone = "Asia/Shanghai";
-
 std::mutex& zoneMutex() {
   static std::mutex mutex;
   return mutex;
 }
 
+// Empty until set: the host's zone.
 std::string& zoneName() {
-  static std::string name = kDefaultZone;
+  static std::string name;
   return name;
 }
 
 std::unique_ptr<icu::TimeZone> makeZone(const std::string& name) {
+  if (name.empty()) return nullptr;
   std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
   if (!zone || *zone == icu::TimeZone::getUnknown()) return nullptr;
   return zone;
+}
+
+std::string idOf(const icu::TimeZone& zone) {
+  icu::UnicodeString id;
+  zone.getID(id);
+  std::string out;
+  id.toUTF8String(out);
+  return out;
 }
 
 std::unique_ptr<icu::TimeZone> currentZone() {
@@ -38,8 +47,9 @@ std::unique_ptr<icu::TimeZone> currentZone() {
     std::lock_guard lock(zoneMutex());
     name = zoneName();
   }
+  if (name.empty()) name = hostTimeZone();
   auto zone = makeZone(name);
-  return zone ? std::move(zone) : makeZone(kDefaultZone);
+  return zone ? std::move(zone) : makeZone("UTC");
 }
 
 // Seconds the zone is ahead of UTC at that instant (`local`: the instant given as the zone's
@@ -48,7 +58,6 @@ double offsetOf(const icu::TimeZone& zone, double seconds, bool local) {
   int32_t raw = 0, dst = 0;
   UErrorCode status = U_ZERO_ERROR;
   if (local) {
-    // A wall-clock time that a change of offset skips or repeats is read as the earlier offset.
     if (auto* basic = dynamic_cast<const icu::BasicTimeZone*>(&zone)) {
       basic->getOffsetFromLocal(seconds * 1000.0, UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER, raw, dst, status);
       return U_FAILURE(status) ? 0 : (raw + dst) / 1000.0;
@@ -60,16 +69,35 @@ double offsetOf(const icu::TimeZone& zone, double seconds, bool local) {
 
 }  // namespace
 
-void setTimeZone(const std::string& name) {
-  if (!makeZone(name)) return;
-  std::lock_guard lock(zoneMutex());
-  zoneName() = name;
+std::string hostTimeZone() {
+  // TZ first, as the C library reads it; then what ICU finds in /etc/localtime.
+  if (const char* tz = std::getenv("TZ"); tz && *tz) {
+    if (auto zone = makeZone(*tz == ':' ? tz + 1 : tz)) return idOf(*zone);
+  }
+  std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
+  if (host && *host != icu::TimeZone::getUnknown()) return idOf(*host);
+  return "UTC";
 }
 
+bool setTimeZone(const std::string& name) {
+  if (!name.empty() && !makeZone(name)) return false;
+  std::lock_guard lock(zoneMutex());
+  zoneName() = name;
+  return true;
+}
+
+std::string timeZone() {
+  auto zone = currentZone();
+  return idOf(*zone);
+}
+
+double offsetAt(double secondsSince1970) { return offsetOf(*currentZone(), secondsSince1970, false); }
+
+double momentOfWallTime(double wallSeconds) { return wallSeconds - offsetOf(*currentZone(), wallSeconds, true); }
+
 std::string messageTime(double secondsSince1970) {
-  const auto zone = currentZone();
   const double at = std::floor(secondsSince1970);
-  const std::time_t wall = static_cast<std::time_t>(at + (zone ? offsetOf(*zone, at, false) : 0));
+  const std::time_t wall = static_cast<std::time_t>(at + offsetAt(at));
   std::tm fields{};
   gmtime_r(&wall, &fields);
   char text[32];
@@ -96,9 +124,7 @@ std::optional<double> windowTime(const std::string& text) {
   fields.tm_mon -= 1;
   const std::time_t wall = timegm(&fields);
   if (wall == static_cast<std::time_t>(-1) || fields.tm_mday != day) return std::nullopt;  // 31 April and the like
-  const auto zone = currentZone();
-  const double seconds = static_cast<double>(wall);
-  return seconds - (zone ? offsetOf(*zone, seconds, true) : 0);
+  return momentOfWallTime(static_cast<double>(wall));
 }
 
 }  // namespace vorn::sim::times

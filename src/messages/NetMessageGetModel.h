@@ -20,7 +20,7 @@ class NetMessageGetModel : public NetRestDoBaseModel {
   void downFinishConfigDataWith(const platform::Value& reply) override;
 
   // {"Count", "UserId", "BeginTime", "EndTime", "AppName": "buyerVorn"}, the times written as the
-  // server reads them ("yyyy/MM/dd'T'HH:mm:ss", the marketplace's time zone).
+  // server reads them ("yyyy/MM/dd'T'HH:mm:ss", the device's time zone).
   static platform::Value getRequestDictWithBeginTime(platform::Date BeginTime, platform::Date EndTime, long long Count,
                                                      const std::string& Uid);
 };

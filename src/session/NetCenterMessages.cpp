@@ -11,7 +11,6 @@
 #include "session/NetCenter.h"
 #include "news/NetNewsGetChannel.h"
 #include "platform/core/Json.h"
-#include "platform/core/PropertyList.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/InstantMessaging.h"
@@ -33,26 +32,10 @@ constexpr long long kNewsCategory = 1;
 constexpr long long kOrderAssistantCategory = 5;
 constexpr double kChatDownloadTimeout = 10;
 
-// Where the next poll of a kind begins. The window is asked in the device's time, but the
-// messages carry the server's: the begin moves to just after the newest message the poll
-// brought (never past the end it asked for, never back), and stays where it was when nothing
-// came. A device clock ahead of the server's then skips nothing, and a message is asked for
-// again only until a newer one has arrived.
-Date nextBegin(Date begin, Date end, std::optional<Date> newest) {
-  if (!newest) return begin;
-  const Date after = std::min(newest->addingTimeInterval(1), end);
-  return std::max(begin, after);
-}
-
-// Where a poll begins: the stored begin, or `fallback` without one; never after the poll's end.
-// A begin ahead of now (the device clock was set back) would make every window end before it
-// begins, which the server refuses until the clock catches up.
+// Where a poll begins: the end of the last successful poll of its kind, or `fallback` without
+// one; never after the poll's end. A begin ahead of now (the device clock was set back) would make
+// every window end before it begins, which the server refuses until the clock catches up.
 Date windowBegin(std::optional<Date> stored, Date end, Date fallback) { return std::min(stored.value_or(fallback), end); }
-
-void noteNewest(std::optional<Date>& newest, const platform::Value& record) {
-  auto time = platform::PropertyList::dateOf(record["time"]);
-  if (time && (!newest || *time > *newest)) newest = time;
-}
 
 // Calls `done` once every part has reported, when all of them succeeded. Parts are added before
 // `seal()`; a join without parts is done at the seal.
@@ -133,20 +116,18 @@ void NetCenter::getMessagesWithSuccess(CallBack success, CallBack Faild,
   auto request = RequestModel;
   RequestModel->modelLoadInfoWithPamaInfo(
       NetMessageGetModel::getRequestDictWithBeginTime(begin, end, 0, user->UserID),
-      [weak, request, key, begin, end, success] {
+      [weak, request, key, end, success] {
         auto self = weak.lock();
         if (!self) return;
         const auto uid = loggedInId(*self);
         Json stored = Json::array();
         Json orderAssistant = Json::array();
-        std::optional<Date> newest;
         const platform::Value list = request->messageList;
         if (list.isArray()) {
           for (const auto& entry : list.json()) {
             if (!entry.is_object()) continue;
             const platform::Value record = MessageDataModel::tranformWithUserInfoDict(entry, uid);
             if (!record.isObject()) continue;
-            noteNewest(newest, record);
             if (record["msgCategory"].intValue() == kOrderAssistantCategory) {
               orderAssistant.push_back(record.json());
             } else {
@@ -154,10 +135,9 @@ void NetCenter::getMessagesWithSuccess(CallBack success, CallBack Faild,
             }
           }
         }
-        // The window moves once what came is in the store: a failed insert asks for it again.
-        auto moveWindow = [key, next = nextBegin(begin, end, newest)] {
-          platform::UserDefaults::standard()->setDate(next, key);
-        };
+        // The next window begins where this one ended, once what came is in the store: a failed
+        // insert asks for it again.
+        auto moveWindow = [key, end] { platform::UserDefaults::standard()->setDate(end, key); };
         if (!stored.empty()) {
           CoreDataManager::shareManager()->insertMessagesWithDictArray(
               stored, [moveWindow](std::optional<CoreDataManager::Error> error, CoreDataManager::Messages) {
@@ -192,20 +172,18 @@ void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild,
   auto request = RequestModel;
   RequestModel->modelLoadInfoWithPamaInfo(
       NetMessageBroadcastGetModel::getRequestDictWithBeginTime(begin, end, 0),
-      [weak, request, begin, end, success] {
+      [weak, request, end, success] {
         auto self = weak.lock();
         if (!self) return;
         Json stored = Json::array();
         Json news = Json::object();
         std::vector<std::string> newsIds;
-        std::optional<Date> newest;
         const platform::Value list = request->messageList;
         if (list.isArray()) {
           for (const auto& entry : list.json()) {
             if (!entry.is_object()) continue;
             const platform::Value record = MessageDataModel::tranformWithBoardCastDict(entry);
             if (!record.isObject()) continue;
-            noteNewest(newest, record);
             if (record["msgCategory"].intValue() != kNewsCategory) {
               stored.push_back(record.json());
               continue;
@@ -217,9 +195,8 @@ void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild,
           }
         }
 
-        auto join = std::make_shared<Join>([next = nextBegin(begin, end, newest)] {
-          platform::UserDefaults::standard()->setDate(next, kBroadcastTimeKey);
-        });
+        // As for personal messages: the next window begins at this one's end once all is stored.
+        auto join = std::make_shared<Join>([end] { platform::UserDefaults::standard()->setDate(end, kBroadcastTimeKey); });
         if (!stored.empty()) {
           auto stored_ = join->part();
           CoreDataManager::shareManager()->insertMessagesWithDictArray(

@@ -77,6 +77,7 @@ class MoneyOrdersPaymentTest : public RunningAppTest, public ::testing::WithPara
  public:
   using RunningAppTest::marketplace;
   using RunningAppTest::run;
+  using RunningAppTest::sent;
   using AppTest::runUntil;
 
   void SetUp() override {
@@ -100,17 +101,6 @@ class MoneyOrdersPaymentTest : public RunningAppTest, public ::testing::WithPara
   std::string openOffer(const std::string& offerId, int serviceType) {
     run("open \"bVorn://GoodDetail?id=" + offerId + "&ServiceType=" + std::to_string(serviceType) + "\"; wait 1");
     return show();
-  }
-  // The parameters the marketplace received for a method, in order.
-  std::vector<Json> sent(const std::string& method) const {
-    std::vector<Json> out;
-    for (const auto& record : marketplace->requestLog()) {
-      if (record.endpoint != "rest.do" || record.method != method) continue;
-      auto it = record.parameters.find("paraInfo");
-      auto parsed = it == record.parameters.end() ? std::nullopt : platform::parseJson(it->second);
-      out.push_back(parsed ? *parsed : Json());
-    }
-    return out;
   }
   void change(const std::function<void(sim::MarketplaceState&)>& edit) { marketplace->withState(edit); }
   void setOrder(const std::string& orderId, const char* key, const Json& value) {

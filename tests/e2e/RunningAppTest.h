@@ -5,9 +5,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 #include "sim/Marketplace.h"
 #include "support/AppTest.h"
@@ -73,6 +75,9 @@ class RunningAppTest : public AppTest {
     EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
     return out.str();
   }
+
+  // The parameters the marketplace received for a method, in order.
+  std::vector<platform::Json> sent(const std::string& method) const { return receivedParameters(*marketplace, method); }
 
   std::unique_ptr<sim::Marketplace> marketplace;
   std::string base;

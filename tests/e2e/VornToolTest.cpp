@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -25,11 +26,13 @@ constexpr const char* kLogin =
 
 class VornToolTest : public AppTest {
  protected:
-  // Runs vorn with the home folder of that name and the local marketplace, its clock at kStart.
-  VornRun vorn(const std::string& args, const std::string& appHome = "app") {
+  // Runs vorn with the home folder of that name and the local marketplace, its clock at kStart;
+  // on a host in `zone` (TZ) when one is named.
+  VornRun vorn(const std::string& args, const std::string& appHome = "app", const std::string& zone = "") {
     const auto outFile = home() / "out.txt";
     const auto errFile = home() / "err.txt";
-    const std::string command = std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) +
+    const std::string host = zone.empty() ? "" : "TZ=" + shellQuoted(zone) + " ";
+    const std::string command = host + std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) +
                                 " --now " + shellQuoted(kStart) + " " + args + " < /dev/null > " +
                                 shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
     const int raw = std::system(command.c_str());
@@ -153,6 +156,25 @@ TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {
   // The pattern drawn on the lock took it away: the me tab shows, nothing over it.
   EXPECT_TRUE(has(first.out, "screen: MeInfoCenterController")) << first.out;
   EXPECT_FALSE(has(first.out, "MeGusturePassWordLoginController")) << first.out;
+}
+
+// --now is read in the host's zone and the local marketplace dates its seed and its messages in
+// it too: the dates shown depend on --now only.
+TEST_F(VornToolTest, TheSameScriptShowsTheSameDatesOnHostsInAnyZone) {
+  const std::string line = std::string(kGuide) + kLogin + "wait 400; active; tab 2; show; tab 3; tap orderButton201; wait 1; show";
+  std::string shown;
+  const std::pair<const char*, const char*> hosts[] = {{"Asia/Shanghai", "shanghai"}, {"America/Los_Angeles", "la"}, {"UTC", "utc"}};
+  for (const auto& [zone, appHome] : hosts) {
+    const auto result = vorn("-c " + shellQuoted(line), appHome, zone);
+    ASSERT_EQ(result.exitStatus, 0) << zone << ": " << result.err;
+    if (shown.empty()) shown = result.out;
+    EXPECT_EQ(result.out, shown) << zone;
+  }
+  // The buyer's order message of two minutes after the start, a seeded order of ten minutes past
+  // midnight that day and one of the day before.
+  EXPECT_TRUE(has(shown, "Label timeLabel \"10:02\"\n        Label subTitle \"您的订单已付款\"")) << shown;
+  EXPECT_TRUE(has(shown, "Label orderTime \"00:10\"\n            Label orderTitle \"传说之刃\"")) << shown;
+  EXPECT_TRUE(has(shown, "Label orderTime \"1-14\"")) << shown;
 }
 
 TEST_F(VornToolTest, AnAlertThatFollowsAReplyIsThereOnEveryRun) {

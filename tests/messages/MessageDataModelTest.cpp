@@ -258,20 +258,23 @@ TEST_F(MessageDataModelTest, ABroadcastHasNoUserAndItsParametersAsSent) {
   }
 }
 
-TEST_F(MessageDataModelTest, TimesAreReadInTheMarketplacesZoneWhateverZoneTheDeviceIsIn) {
-  // 18:00:30 at the marketplace (Asia/Shanghai) is 10:00:30 UTC.
-  const double pushed = 1768471230;
-  for (const char* zone : {"Asia/Tokyo", "America/New_York", "UTC"}) {
-    SCOPED_TRACE(zone);
-    ASSERT_TRUE(platform::TimeZone::setDefaultTimeZone(zone));
+TEST_F(MessageDataModelTest, TimesAreReadInTheDevicesZone) {
+  // "2026/01/15 18:00:30" (the push), 18:01:00 (the personal message), 18:02:00 (the broadcast) as
+  // wall times of each zone.
+  const struct {
+    const char* zone;
+    double pushed;
+  } zones[] = {{"Asia/Shanghai", 1768471230}, {"America/Los_Angeles", 1768471230 + 16 * 3600}, {"UTC", 1768471230 + 8 * 3600}};
+  for (const auto& z : zones) {
+    SCOPED_TRACE(z.zone);
+    ASSERT_TRUE(platform::TimeZone::setDefaultTimeZone(z.zone));
     EXPECT_EQ(platform::PropertyList::dateOf(MessageDataModel::tranformWithRemoteNotificationInfo(push(2), kBuyer)["time"]),
-              platform::Date{pushed});
+              platform::Date{z.pushed});
     EXPECT_EQ(platform::PropertyList::dateOf(MessageDataModel::tranformWithUserInfoDict(personal(2), kBuyer)["time"]),
-              platform::Date{pushed + 30});
+              platform::Date{z.pushed + 30});
     EXPECT_EQ(platform::PropertyList::dateOf(MessageDataModel::tranformWithBoardCastDict(broadcast(3))["time"]),
-              platform::Date{pushed + 90});
+              platform::Date{z.pushed + 90});
   }
-  platform::TimeZone::resetDefaultTimeZone();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "messages/NetMessageGetModel.h"
 #include "messages/NetMessageNewsEntityGet.h"
 #include "session/SessionFixture.h"
-#include "platform/core/DateFormatter.h"
 #include "platform/core/TimeZone.h"
 #include "sim/Method.h"
 
@@ -40,25 +39,26 @@ TEST_F(MessageRequestsTest, EachRequestNamesItsMethod) {
   }
 }
 
-TEST_F(MessageRequestsTest, PollWindowsAreWrittenInTheMarketplacesZoneWithTheCalendarYear) {
-  ASSERT_TRUE(platform::TimeZone::setDefaultTimeZone("Asia/Shanghai"));
-  platform::DateFormatter marketplaceTime("yyyy-MM-dd HH:mm:ss");
-  // 29 December 2025 already lies in week 1 of 2026: a week-based year would write 2026.
-  const auto begin = *marketplaceTime.dateFromString("2025-12-29 08:30:05");
-  const auto end = *marketplaceTime.dateFromString("2026-01-01 00:00:00");
-  // The device's own zone changes nothing.
-  ASSERT_TRUE(platform::TimeZone::setDefaultTimeZone("Europe/Berlin"));
-  EXPECT_EQ(NetMessageGetModel::getRequestDictWithBeginTime(begin, end, 0, "10001").json(),
-            (Json{{"Count", 0},
-                  {"UserId", "10001"},
-                  {"BeginTime", "2025/12/29T08:30:05"},
-                  {"EndTime", "2026/01/01T00:00:00"},
-                  {"AppName", "buyerVorn"}}));
-  EXPECT_EQ(NetMessageBroadcastGetModel::getRequestDictWithBeginTime(begin, end, 7).json(),
-            (Json{{"Count", 7},
-                  {"BeginTime", "2025/12/29T08:30:05"},
-                  {"EndTime", "2026/01/01T00:00:00"},
-                  {"AppName", "buyerVorn"}}));
+TEST_F(MessageRequestsTest, PollWindowsAreWrittenInTheDevicesZoneWithTheCalendarYear) {
+  // 2025-12-29 00:30:05 and 2025-12-31 16:00:00 UTC. 29 December 2025 already lies in week 1 of
+  // 2026: a week-based year would write 2026.
+  const platform::Date begin{1766968205};
+  const platform::Date end{1767196800};
+  const struct {
+    const char* zone;
+    const char* begin;
+    const char* end;
+  } zones[] = {{"Asia/Shanghai", "2025/12/29T08:30:05", "2026/01/01T00:00:00"},
+               {"America/Los_Angeles", "2025/12/28T16:30:05", "2025/12/31T08:00:00"},
+               {"Europe/Berlin", "2025/12/29T01:30:05", "2025/12/31T17:00:00"}};
+  for (const auto& z : zones) {
+    SCOPED_TRACE(z.zone);
+    ASSERT_TRUE(platform::TimeZone::setDefaultTimeZone(z.zone));
+    EXPECT_EQ(NetMessageGetModel::getRequestDictWithBeginTime(begin, end, 0, "10001").json(),
+              (Json{{"Count", 0}, {"UserId", "10001"}, {"BeginTime", z.begin}, {"EndTime", z.end}, {"AppName", "buyerVorn"}}));
+    EXPECT_EQ(NetMessageBroadcastGetModel::getRequestDictWithBeginTime(begin, end, 7).json(),
+              (Json{{"Count", 7}, {"BeginTime", z.begin}, {"EndTime", z.end}, {"AppName", "buyerVorn"}}));
+  }
   EXPECT_EQ(NetMessageNewsEntityGet::getRequestDictWithIds({"9001", "", "9002"}).json(),
             (Json{{"Ids", {"9001", "9002"}}}));
 }

@@ -118,7 +118,7 @@ TEST_F(NetCenterMessagesTest, WithNobodyLoggedInOnlyTheBroadcastPollRuns) {
   EXPECT_EQ(field(request, "token"), "");
 }
 
-TEST_F(NetCenterMessagesTest, BroadcastsAreStoredNewsWithItsArticlesAndTheWindowFollowsWhatCame) {
+TEST_F(NetCenterMessagesTest, BroadcastsAreStoredNewsWithItsArticlesAndEachWindowBeginsWhereTheLastEnded) {
   pollBroadcasts();
   // Of the seeded broadcasts the last day holds a notice and a news message (news push 9001).
   EXPECT_EQ(stored(3), (std::vector<std::string>{"b-2"}));
@@ -132,22 +132,22 @@ TEST_F(NetCenterMessagesTest, BroadcastsAreStoredNewsWithItsArticlesAndTheWindow
   ASSERT_TRUE(push);
   EXPECT_EQ(push->pushid(), "9001");
   EXPECT_EQ(push->list().size(), 2u);
-  // The next window begins just after the newest broadcast that came.
-  EXPECT_EQ(storedDate("messageBroadcastTime"), at(-3600 + 1));
+  // The next window begins where this one ended, not after the newest broadcast that came.
+  EXPECT_EQ(storedDate("messageBroadcastTime"), at(0));
 
   clock().advance(1000);
   pollBroadcasts();
   ASSERT_EQ(received(kBroadcast).size(), 2u);
-  EXPECT_EQ(windowOf(received(kBroadcast)[1]), std::make_pair(text(at(-3599)), text(at(1000))));
+  EXPECT_EQ(windowOf(received(kBroadcast)[1]), std::make_pair(text(at(0)), text(at(1000))));
   EXPECT_EQ(stored(4), (std::vector<std::string>{"b-4"}));
   EXPECT_EQ(stored(1), (std::vector<std::string>{"b-3", "b-5"}));
-  EXPECT_EQ(storedDate("messageBroadcastTime"), at(601));
+  EXPECT_EQ(storedDate("messageBroadcastTime"), at(1000));
 
-  // Nothing new: the window keeps its begin (a device clock ahead of the server's skips nothing).
+  // Nothing new: the window moves on all the same.
   clock().advance(1000);
   pollBroadcasts();
-  EXPECT_EQ(windowOf(received(kBroadcast)[2]).first, text(at(601)));
-  EXPECT_EQ(storedDate("messageBroadcastTime"), at(601));
+  EXPECT_EQ(windowOf(received(kBroadcast)[2]), std::make_pair(text(at(1000)), text(at(2000))));
+  EXPECT_EQ(storedDate("messageBroadcastTime"), at(2000));
   EXPECT_EQ(received(kNewsPush).size(), 2u);
 }
 
@@ -176,13 +176,13 @@ TEST_F(NetCenterMessagesTest, RightAfterALoginThePersonalPollAsksFromTheLoginAnd
   EXPECT_EQ(orderAssistant[0]["iD"], "p10001-5");
   EXPECT_EQ(orderAssistant[0]["uid"], "10001");
   EXPECT_EQ(platform::parseJson(orderAssistant[0]["parmeters"].get<std::string>())->value("inEffect", false), true);
-  EXPECT_EQ(storedDate("10001MessageBeginTime"), at(301));
+  EXPECT_EQ(storedDate("10001MessageBeginTime"), at(400));
 
   clock().advance(100);
   pollPersonal();
   ASSERT_EQ(received(kPersonal).size(), 2u);
-  EXPECT_EQ(windowOf(received(kPersonal)[1]), std::make_pair(text(at(301)), text(at(500))));
-  EXPECT_EQ(storedDate("10001MessageBeginTime"), at(301));
+  EXPECT_EQ(windowOf(received(kPersonal)[1]), std::make_pair(text(at(400)), text(at(500))));
+  EXPECT_EQ(storedDate("10001MessageBeginTime"), at(500));
 }
 
 TEST_F(NetCenterMessagesTest, AFailedPollLeavesTheWindowForTheNextOne) {
@@ -264,7 +264,7 @@ TEST_F(NetCenterMessagesTest, MessagesTheStoreCouldNotKeepAreAskedForAgain) {
   EXPECT_EQ(windowOf(received(kPersonal)[1]).first, text(at(0)));
   EXPECT_EQ(stored(2, "10001"), (std::vector<std::string>{"p10001-2"}));
   EXPECT_EQ(stored(3), (std::vector<std::string>{"b-2", "p10001-3"}));
-  EXPECT_EQ(storedDate("10001MessageBeginTime"), at(301));
+  EXPECT_EQ(storedDate("10001MessageBeginTime"), at(400));
 }
 
 TEST_F(NetCenterMessagesTest, ABroadcastBatchIsSortedNewsByPushLaterRecordsWinAndBadEntriesAreSkipped) {
@@ -285,7 +285,7 @@ TEST_F(NetCenterMessagesTest, ABroadcastBatchIsSortedNewsByPushLaterRecordsWinAn
   EXPECT_TRUE(stored(3).empty());
   EXPECT_EQ(stored(4), (std::vector<std::string>{"x6"}));
   // The news without articles is not stored, and the window has moved past it.
-  EXPECT_EQ(storedDate("messageBroadcastTime"), at(-9));
+  EXPECT_EQ(storedDate("messageBroadcastTime"), at(0));
 }
 
 TEST_F(NetCenterMessagesTest, AFailedNewsFetchKeepsTheBroadcastWindow) {
@@ -300,7 +300,7 @@ TEST_F(NetCenterMessagesTest, AFailedNewsFetchKeepsTheBroadcastWindow) {
 
   pollBroadcasts();
   EXPECT_EQ(stored(1), (std::vector<std::string>{"b-3"}));
-  EXPECT_EQ(storedDate("messageBroadcastTime"), at(-3599));
+  EXPECT_EQ(storedDate("messageBroadcastTime"), at(0));
 }
 
 TEST_F(NetCenterMessagesTest, APersonalBatchOfOrderAssistantMessagesOnlyStoresNothing) {

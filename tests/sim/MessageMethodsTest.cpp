@@ -95,19 +95,22 @@ TEST_F(MessageMethodsTest, AWindowNotWrittenAsTheAppWritesItIsRefused) {
   EXPECT_EQ(sim::times::windowTime(window(kT0)), kT0);
 }
 
-TEST_F(MessageMethodsTest, TimesAreTheMarketplacesWhateverZoneTheMachineIsIn) {
+// The texts are wall times of the app's zone: the host's unless the marketplace was given one.
+TEST_F(MessageMethodsTest, TimesAreWrittenAndReadInTheZoneOfTheAppsClock) {
   const char* machine = std::getenv("TZ");
   const std::string before = machine ? machine : "";
   setenv("TZ", "America/New_York", 1);
   tzset();
-  EXPECT_EQ(sim::times::messageTime(kT0), "2026/01/15 18:00:00");
-  EXPECT_EQ(sim::times::windowTime("2026/01/15T18:00:00"), kT0);
-  // Another deployment's zone.
-  sim::times::setTimeZone("Asia/Tokyo");
+  ASSERT_TRUE(sim::times::setTimeZone(""));
+  EXPECT_EQ(sim::times::timeZone(), "America/New_York");
+  EXPECT_EQ(sim::times::messageTime(kT0), "2026/01/15 05:00:00");
+  EXPECT_EQ(sim::times::windowTime("2026/01/15T05:00:00"), kT0);
+  ASSERT_TRUE(sim::times::setTimeZone("Asia/Tokyo"));
   EXPECT_EQ(sim::times::messageTime(kT0), "2026/01/15 19:00:00");
-  sim::times::setTimeZone("Nowhere/City");
+  EXPECT_EQ(sim::times::windowTime("2026/01/15T19:00:00"), kT0);
+  EXPECT_FALSE(sim::times::setTimeZone("Nowhere/City"));
   EXPECT_EQ(sim::times::messageTime(kT0), "2026/01/15 19:00:00") << "an unknown zone changes nothing";
-  sim::times::setTimeZone("Asia/Shanghai");
+  ASSERT_TRUE(sim::times::setTimeZone(""));
   if (machine) setenv("TZ", before.c_str(), 1); else unsetenv("TZ");
   tzset();
 }

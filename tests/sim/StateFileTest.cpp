@@ -7,6 +7,7 @@
 #include "MarketplaceFixture.h"
 #include "sim/MarketplaceState.h"
 #include "sim/SeedTimes.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::test {
 namespace {
@@ -69,6 +70,28 @@ TEST_F(MarketplaceStateFile, WithoutAFileTheStateLastsOneRunAndTheSeedKeepsItsDa
   second.withState([](sim::MarketplaceState& state) { EXPECT_EQ((*state.orderById("DD2601150001"))["PayStatus"], 0); });
 }
 
+// The same start, read in each zone, shows the seed at the same wall times there: an order of
+// 09:40 and a message of 18:02 on the day of a start at 18:00.
+TEST_F(MarketplaceStateFile, TheSameStartShowsTheSeedAtTheSameWallTimesInEveryZone) {
+  for (const char* zone : {"Asia/Shanghai", "America/Los_Angeles", "Europe/London"}) {
+    SCOPED_TRACE(zone);
+    ASSERT_TRUE(sim::times::setTimeZone(zone));
+    sim::Marketplace::Options o;
+    o.timeZone = zone;
+    o.clockStart = sim::times::momentOfWallTime(sim::seed::kSeedWallMoment + 30 * 24 * 3600);  // 2026/02/14 18:00
+    o.manualClock = true;
+    sim::Marketplace m(o);
+    ASSERT_TRUE(m.start(0)) << m.lastError();
+    EXPECT_EQ(createdDate(m, "DD2601150001"), "2026/02/14 09:40:00");
+    m.withState([](sim::MarketplaceState& state) {
+      for (const auto& message : state.collection("messages"))
+        if (message["Id"] == "p10001-2") {
+          EXPECT_EQ(sim::times::messageTime(message["SentAt"].get<double>()), "2026/02/14 18:02:00");
+        }
+    });
+  }
+}
+
 TEST_F(MarketplaceStateFile, AFileThatIsNoDatabaseStopsTheStartWithTheReason) {
   std::filesystem::create_directories(home() / "state");
   std::ofstream(home() / "state" / "marketplace.sqlite") << "not a database, just text that is long enough to be read";
@@ -84,7 +107,7 @@ TEST(SeedTimes, EveryFormOfATimeMovesAndIdsStay) {
     "SentAt": 1768470000, "timestamp": 1768470000000, "count": 1768470000,
     "nested": [{"CreatedDate": "2026/01/15 23:30:00"}]
   })");
-  sim::seed::shiftTimes(data, 24 * 3600 + 3600);
+  sim::seed::shiftTimes(data, {90000, 90000});
   EXPECT_EQ(data["slash"], "2026/01/16 10:40:00");
   EXPECT_EQ(data["dash"], "2026-01-16 10:40:00");
   EXPECT_EQ(data["iso"], "2026-01-16T10:40:00");
@@ -96,6 +119,17 @@ TEST(SeedTimes, EveryFormOfATimeMovesAndIdsStay) {
   EXPECT_EQ(data["timestamp"], 1768470000000LL + 90000000LL);
   EXPECT_EQ(data["count"], 1768470000) << "a number under another key is no time";
   EXPECT_EQ(data["nested"][0]["CreatedDate"], "2026/01/17 00:30:00");
+}
+
+TEST(SeedTimes, TextsMoveAsWallTimesAndNumbersAsMoments) {
+  auto data = nlohmann::json::parse(R"({"CreatedDate": "2026/01/15 09:40:00", "SentAt": 1768470000})");
+  // A start at the seed's wall time in a zone 16 hours behind UTC+8.
+  const auto shift = sim::seed::shiftTo(sim::seed::kSeedMoment + 16 * 3600, -8 * 3600);
+  EXPECT_EQ(shift.seconds, 16 * 3600);
+  EXPECT_EQ(shift.wallSeconds, 0);
+  sim::seed::shiftTimes(data, shift);
+  EXPECT_EQ(data["CreatedDate"], "2026/01/15 09:40:00");
+  EXPECT_EQ(data["SentAt"], 1768470000 + 16 * 3600);
 }
 
 }  // namespace

@@ -45,16 +45,7 @@ class MarketTest : public AppTest {
   }
 
   // What the marketplace received for a method: the parameter objects, in order.
-  std::vector<platform::Json> received(const std::string& method) const {
-    std::vector<platform::Json> out;
-    for (const auto& record : marketplace->requestLog()) {
-      if (record.endpoint != "rest.do" || record.method != method) continue;
-      auto it = record.parameters.find("paraInfo");
-      auto parsed = it == record.parameters.end() ? std::nullopt : platform::parseJson(it->second);
-      out.push_back(parsed ? *parsed : platform::Json());
-    }
-    return out;
-  }
+  std::vector<platform::Json> received(const std::string& method) const { return receivedParameters(*marketplace, method); }
 
   // A reply of Status 0 with this BizResult for a method, in place of its handler.
   void answer(const std::string& method, const platform::Json& bizResult, int status = 0) {

@@ -21,7 +21,7 @@ namespace vorn {
 // "time" (a property-list date), "parmeters" (JSON text) and "pushid" (text, when given). They
 // return nil for a record they refuse and store nothing themselves. The logged-in user's id is
 // handed in by the caller (the session centre owns it; this record class sits below it):
-// none when nobody is logged in. Time texts are read in the marketplace's zone (MessageTimes).
+// none when nobody is logged in. Time texts are read in the device's zone (MessageTimes).
 class MessageDataModel : public platform::data::ManagedObject {
  public:
   std::optional<long long> msgCategory() const { return integerForKey("msgCategory"); }

@@ -5,17 +5,14 @@
 #include <string_view>
 
 #include "platform/core/Date.h"
-#include "platform/core/TimeZone.h"
 
 namespace vorn {
 
-// Times as the marketplace writes and reads them in messages, news pushes and message polls:
-// texts of the marketplace's own time zone (the deployment's "serverTimeZone"), whatever zone the
-// device is in, so that a message's age is the same on every device. Main run loop only.
+// Times as they travel in messages, news pushes and message polls: texts of the device's time
+// zone (the platform's default zone), in a fixed form that neither the device's calendar nor its
+// locale may change. Main run loop only.
 class MessageTimes {
  public:
-  // The marketplace's zone; Asia/Shanghai when the deployment names none it knows.
-  static platform::TimeZone serverTimeZone();
   // "yyyy/MM/dd HH:mm:ss": a message's or a news push's time. None for any other text.
   static std::optional<platform::Date> dateFromText(std::string_view text);
   // "yyyy/MM/dd'T'HH:mm:ss" (the calendar year): the ends of a poll's window.
