@@ -45,6 +45,8 @@ class RequestBench {
     const Json page = platform::parseJson(searchReplyText(15)).value()["BizResult"];
     marketplace_.registerMethod("zamet.bench.page", "1.0", [page](sim::Call&) { return sim::Reply::ok(page); });
     platform::DeploySettings::shared()->setOverride("server.baseAddress", marketplace_.baseAddress());
+    platform::DeploySettings::shared()->setOverride("server.certificateAuthorities",
+                                                    marketplace_.certificateAuthorities().string());
   }
 
   // Runs the request to its end.
@@ -77,6 +79,7 @@ class RequestBench {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(easy, CURLOPT_CAINFO, marketplace_.certificateAuthorities().c_str());
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());

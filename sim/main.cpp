@@ -16,7 +16,7 @@ namespace {
 
 void usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--now TIME]\n"
+               "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--certificates DIR] [--now TIME]\n"
                "       vorn-sim --help | --version\n"
                "  --port N      listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
                "  --data DIR    seed data folder (default: sim/data)\n"
@@ -24,12 +24,17 @@ void usage(std::FILE* to) {
                "                file: a later run with the same file goes on from it (default: none, the state\n"
                "                lives until the server stops)\n"
                "  --fresh       start the state file afresh from the seed data\n"
+               "  --certificates DIR  where the https server keeps its certificate authority and certificate,\n"
+               "                made at the first start and reused (default: marketplace-tls beside the state\n"
+               "                file; without --state, a folder removed when the server stops)\n"
                "  --now TIME    start the clock at TIME, \"YYYY-MM-DD HH:MM:SS\" in the local time zone or\n"
                "                @SECONDS since 1970; the seeded times are moved to lie around it as they lie\n"
                "                around 2026-01-15 10:00:00 UTC (default: the real time, the seed as written)\n"
                "  --clock-fd FD a shared file holding the seconds another process moved the clock by\n"
                "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
                "                marketplace's clock with its own)\n"
+               "It prints the base address it serves and, for https, the certificate authority file that\n"
+               "clients must trust, one a line.\n"
                "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments.\n");
 }
 
@@ -76,6 +81,8 @@ int main(int argc, char** argv) {
       options.dataDir = argv[++i];
     } else if (std::strcmp(argv[i], "--state") == 0 && hasValue) {
       options.stateFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--certificates") == 0 && hasValue) {
+      options.certificateFolder = argv[++i];
     } else if (std::strcmp(argv[i], "--now") == 0 && hasValue) {
       options.clockStart = parseMoment(argv[++i]);
       if (!options.clockStart) {
@@ -140,6 +147,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n", address->c_str());
+  if (!marketplace.certificateAuthorities().empty()) std::printf("%s\n", marketplace.certificateAuthorities().c_str());
   std::fflush(stdout);
 
   int received = 0;
