@@ -74,6 +74,8 @@ class RequestBench {
     platform::http::HttpClient::shared()->setBeforeSend([this](const platform::http::HttpRequest& request) {
       if (request.body.find("zamet.bench.") != std::string::npos) sent_ = request;
     });
+    platform::DeploySettings::shared()->setOverride("server.certificateAuthorities",
+                                                    marketplace_.certificateAuthorities().string());
   }
   ~RequestBench() { platform::http::HttpClient::shared()->setBeforeSend(nullptr); }
 
@@ -101,7 +103,7 @@ class RequestBench {
   }
 
   // The request as the client sent it, through libcurl's easy interface on this thread.
-  static std::string rawPost(const platform::http::HttpRequest& request) {
+  std::string rawPost(const platform::http::HttpRequest& request) const {
     std::string reply;
     CURL* easy = curl_easy_init();
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
@@ -109,6 +111,7 @@ class RequestBench {
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(easy, CURLOPT_CAINFO, marketplace_.certificateAuthorities().c_str());
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -154,13 +157,13 @@ void rawCase(benchmark::State& state, Make make) {
     state.SkipWithError("the client sent no request of the method: nothing to post");
     return;
   }
-  std::string reply = RequestBench::rawPost(request);
+  std::string reply = bench.rawPost(request);
   if (statusOf(reply) != 0) {
     state.SkipWithError(refusal("the raw POST", reply).c_str());
     return;
   }
   for (auto _ : state) {
-    reply = RequestBench::rawPost(request);
+    reply = bench.rawPost(request);
     benchmark::DoNotOptimize(reply.data());
   }
   if (statusOf(reply) != 0) state.SkipWithError(refusal("a timed raw POST", reply).c_str());

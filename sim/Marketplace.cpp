@@ -17,6 +17,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "sim/Certificates.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/SeedTimes.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr const char* kContentType = "text/json";
 constexpr std::size_t kMaxRequestBody = 1024 * 1024;
 constexpr int kServerThreads = 16;
+// Beside the state file: the TLS files of a marketplace that keeps its state.
+constexpr const char* kCertificateFolder = "marketplace-tls";
 
 // The fixed values every signed request carries.
 constexpr const char* kAppId = "mVorn";
@@ -45,6 +48,7 @@ constexpr const char* kSignMethod = "md5";
 using Fields = std::map<std::string, std::string>;
 
 struct Settings {
+  std::string scheme;    // "https", or "http" when the deployment's base address says so
   std::string basePath;  // "/openapi/"
   std::string chatPath;  // "/im/": the messaging service's
   std::string feedbackPath;  // "/feedback/": the feedback service's
@@ -78,16 +82,20 @@ std::optional<Settings> readSettings(const std::filesystem::path& file, std::str
     error = file.string() + " lacks server.baseAddress, its paths or signingKey";
     return std::nullopt;
   }
-  // "http://host:port/path/": the path (and port) matter here; the host is always loopback.
+  // "https://host:port/path/": the scheme, path and port matter here; the host is always loopback.
   Settings settings;
   auto schemeEnd = base->find("://");
+  std::string scheme = schemeEnd == std::string::npos ? "" : base->substr(0, schemeEnd);
+  for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  settings.scheme = scheme == "http" ? "http" : "https";
   std::string rest_of = schemeEnd == std::string::npos ? *base : base->substr(schemeEnd + 3);
   auto slash = rest_of.find('/');
   std::string authority = slash == std::string::npos ? rest_of : rest_of.substr(0, slash);
   settings.basePath = slash == std::string::npos ? "/" : rest_of.substr(slash);
   if (settings.basePath.empty() || settings.basePath.back() != '/') settings.basePath += '/';
   auto colon = authority.rfind(':');
-  settings.port = colon == std::string::npos ? 80 : std::atoi(authority.c_str() + colon + 1);
+  const int defaultPort = settings.scheme == "http" ? 80 : 443;
+  settings.port = colon == std::string::npos ? defaultPort : std::atoi(authority.c_str() + colon + 1);
   settings.restPath = *rest;
   settings.requestPath = *request;
   settings.accessPath = *access;
@@ -279,7 +287,13 @@ struct Outcome {
 struct Marketplace::Impl {
   Options options;
   Settings settings;
-  httplib::Server server;
+  std::unique_ptr<httplib::Server> server;  // an httplib::SSLServer for https
+  TlsFiles tls;                             // empty for plain http
+  // Beside an https server: its pictures over plain http, on a port of their own.
+  std::unique_ptr<httplib::Server> pictures;
+  std::thread picturesListener;
+  std::atomic<bool> picturesDone{false};
+  int picturesPort = 0;
   std::thread listener;
   std::atomic<bool> running{false};
   std::atomic<bool> listenerDone{false};
@@ -321,6 +335,9 @@ struct Marketplace::Impl {
   Outcome verifyAccessDo(const Fields& fields);
   Outcome verifyRestDo(const Fields& fields, const httplib::Request& req);
   Outcome dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin);
+  std::string pictureOrigin(const std::string& origin) const;
+  // The plain picture server beside an https one; false, with the reason, when it cannot listen.
+  bool servePicturesPlain(std::string& error);
   void servePicture(const httplib::Request& req, httplib::Response& res);
   void serveChat(const httplib::Request& req, httplib::Response& res);
   void serveFeedback(const httplib::Request& req, httplib::Response& res);
@@ -373,26 +390,42 @@ std::optional<std::string> Marketplace::start(int port) {
   d.settings = *settings;
   if (port < 0) port = d.settings.port;
 
+  if (d.settings.scheme == "https") {
+    std::filesystem::path folder = d.options.certificateFolder;
+    if (folder.empty() && !d.options.stateFile.empty()) folder = d.options.stateFile.parent_path() / kCertificateFolder;
+    if (folder.empty()) folder = processCertificateFolder();
+    if (folder.empty()) return fail("no folder for the TLS certificate");
+    std::error_code ec;
+    if (auto absolute = std::filesystem::absolute(folder, ec); !ec) folder = absolute;
+    auto files = certificatesIn(folder, error);
+    if (!files) return fail(error);
+    d.tls = *files;
+    d.server = std::make_unique<httplib::SSLServer>(d.tls.certificate.c_str(), d.tls.key.c_str());
+  } else {
+    d.server = std::make_unique<httplib::Server>();
+  }
+  if (!d.server->is_valid()) return fail("cannot serve " + d.settings.scheme + " with " + d.tls.certificate.string());
+
   // Writing to a connection the client has already closed must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
-  d.server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-  d.server.set_payload_max_length(kMaxRequestBody);
+  d.server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  d.server->set_payload_max_length(kMaxRequestBody);
   // One request per connection: nothing idles on a connection when the server stops.
-  d.server.set_keep_alive_max_count(1);
+  d.server->set_keep_alive_max_count(1);
   // Address reuse for a quick restart, but not port sharing: a second marketplace on a taken
   // port must fail rather than split the requests with the first.
-  d.server.set_socket_options([](int sock) {
+  d.server->set_socket_options([](int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  d.server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+  d.server->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.path == "/alipay/notify") {
       impl_->serveAlipayNotice(req, res);
     } else {
       impl_->serve(req, res);
     }
   });
-  d.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+  d.server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.path.rfind("/sms/", 0) == 0) {
       impl_->serveSmsInbox(req, res);
     } else if (req.path.rfind(impl_->settings.chatPath, 0) == 0) {
@@ -402,7 +435,7 @@ std::optional<std::string> Marketplace::start(int port) {
     }
   });
 
-  int bound = port == 0 ? d.server.bind_to_any_port("127.0.0.1") : (d.server.bind_to_port("127.0.0.1", port) ? port : -1);
+  int bound = port == 0 ? d.server->bind_to_any_port("127.0.0.1") : (d.server->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(port));
   d.port = bound;
   {
@@ -412,17 +445,45 @@ std::optional<std::string> Marketplace::start(int port) {
   d.used = true;
   d.listenerDone = false;
   d.listener = std::thread([&d] {
-    d.server.listen_after_bind();
+    d.server->listen_after_bind();
     d.listenerDone = true;
   });
   // stop() only reaches a server that has entered its accept loop.
-  while (!d.server.is_running() && !d.listenerDone) std::this_thread::yield();
+  while (!d.server->is_running() && !d.listenerDone) std::this_thread::yield();
   if (d.listenerDone) {
     d.listener.join();
     return fail("cannot serve on 127.0.0.1:" + std::to_string(bound));
   }
   d.running = true;
-  return baseAddress();
+  if (d.settings.scheme != "https" || d.servePicturesPlain(error)) return baseAddress();
+  stop();
+  return fail(error);
+}
+
+bool Marketplace::Impl::servePicturesPlain(std::string& error) {
+  pictures = std::make_unique<httplib::Server>();
+  pictures->new_task_queue = [] { return new httplib::ThreadPool(2); };
+  pictures->set_keep_alive_max_count(1);
+  pictures->Get("/images/.*", [this](const httplib::Request& req, httplib::Response& res) { servePicture(req, res); });
+  picturesPort = pictures->bind_to_any_port("127.0.0.1");
+  if (picturesPort <= 0) {
+    error = "cannot listen for the pictures on 127.0.0.1";
+    return false;
+  }
+  picturesListener = std::thread([this] {
+    pictures->listen_after_bind();
+    picturesDone = true;
+  });
+  while (!pictures->is_running() && !picturesDone) std::this_thread::yield();
+  if (picturesDone) {
+    error = "cannot serve the pictures on 127.0.0.1:" + std::to_string(picturesPort);
+    return false;
+  }
+  return true;
+}
+
+std::string Marketplace::Impl::pictureOrigin(const std::string& origin) const {
+  return pictures ? "http://127.0.0.1:" + std::to_string(picturesPort) : origin;
 }
 
 void Marketplace::stop() {
@@ -433,9 +494,11 @@ void Marketplace::stop() {
     d.stopping = true;
   }
   d.stopSignal.notify_all();
-  d.server.stop();
+  if (d.server) d.server->stop();
   if (d.listener.joinable()) d.listener.join();
   times::setTimeZone("");
+  if (d.pictures) d.pictures->stop();
+  if (d.picturesListener.joinable()) d.picturesListener.join();
 }
 
 bool Marketplace::isRunning() const { return impl_->running; }
@@ -448,11 +511,12 @@ std::string Marketplace::lastError() const {
 int Marketplace::port() const { return impl_->port; }
 
 std::string Marketplace::baseAddress() const {
-  return "http://127.0.0.1:" + std::to_string(impl_->port) + impl_->settings.basePath;
+  return impl_->settings.scheme + "://127.0.0.1:" + std::to_string(impl_->port) + impl_->settings.basePath;
 }
 std::string Marketplace::restAddress() const { return baseAddress() + impl_->settings.restPath; }
 std::string Marketplace::requestAddress() const { return baseAddress() + impl_->settings.requestPath; }
 std::string Marketplace::accessAddress() const { return baseAddress() + impl_->settings.accessPath; }
+std::filesystem::path Marketplace::certificateAuthorities() const { return impl_->tls.authority; }
 
 void Marketplace::registerMethod(const std::string& name, const std::string& version, Handler handler) {
   std::lock_guard lock(impl_->mutex);
@@ -643,7 +707,7 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
                       fault->status ? nlohmann::json::parse(fault->topLevel, nullptr, false) : nlohmann::json());
     }
   } else {
-    if (outcome.verified) outcome = dispatch(endpoint, *fields, "http://" + hostOf(req, port));
+    if (outcome.verified) outcome = dispatch(endpoint, *fields, settings.scheme + "://" + hostOf(req, port));
     status = outcome.status;
     body = envelope(outcome.status, outcome.bizResult, outcome.topLevel);
   }
@@ -818,7 +882,7 @@ Outcome Marketplace::Impl::verifyRestDo(const Fields& fields, const httplib::Req
     secret = it->second.secret;
   }
   // The client signs the address it posted to.
-  std::string requestLine = "POST:http://" + hostOf(req, port) + req.target;
+  std::string requestLine = "POST:" + settings.scheme + "://" + hostOf(req, port) + req.target;
   if (!signature::matches(fields.at("sign"), signature::restDo(fields, requestLine, secret, settings.signingKey)))
     return refused(status::kBadSignature);
   if (!fixedValuesHold(fields)) return refused(status::kBadField, true);
@@ -860,7 +924,7 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
   }
   std::lock_guard stateLock(stateMutex);
   Call call{fields.at("method"), fields.at("vers"), nlohmann::json::parse(fields.at("paraInfo"), nullptr, false),
-            fields.at("token"), fields.at("fields"), state, now(), origin};
+            fields.at("token"), fields.at("fields"), state, now(), origin, pictureOrigin(origin)};
   try {
     Reply reply = handler(call);
     outcome.status = reply.status;

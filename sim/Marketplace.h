@@ -52,7 +52,9 @@ struct RequestRecord {
 // secret, valid for kAccessTokenLifetime seconds of the marketplace's clock; "rest.do" checks
 // the signature and dispatches by exact method name and version to a registered handler.
 // Replies are {"Status": ..., "BizResult": ...} with content type "text/json". Beside them,
-// GET /images/NAME serves the pictures of the data folder's images/ (advertisement pictures).
+// GET /images/NAME serves the pictures of the data folder's images/ (advertisement pictures);
+// an https marketplace serves them over plain http too, on a port of their own, for the home
+// layout, whose pictures the app fetches only from http addresses.
 class Marketplace {
  public:
   static constexpr double kRequestTokenLifetime = 300;
@@ -69,6 +71,10 @@ class Marketplace {
     // seed is then only the fallback of collections it lacks), written after every change.
     // Empty: the state lives until the server stops.
     std::filesystem::path stateFile;
+    // Where an https marketplace keeps its certificate authority and server certificate, made
+    // at its first start and reused afterwards. Empty: the folder "marketplace-tls" beside the
+    // state file; without one, a folder made once for the process.
+    std::filesystem::path certificateFolder;
     // The moment (seconds since 1970) the marketplace's clock starts at; the seeded times are
     // moved to lie the same way around it as around seed::kSeedMoment (sim/SeedTimes.h), their
     // texts showing the same wall times in any zone. None: the real time, the seeded times as
@@ -93,7 +99,9 @@ class Marketplace {
 
   // Loads the seeded data and the deployment values, listens on 127.0.0.1:`port` (0: any free
   // port; negative: the port of the deployment's base address) and returns the base address
-  // with the actual port ("http://127.0.0.1:PORT/openapi/"), or none with lastError().
+  // with the actual port ("https://127.0.0.1:PORT/openapi/"), or none with lastError(). It
+  // serves the scheme of the deployment's base address: https with its own certificate (see
+  // certificateAuthorities()), plain http only where the deployment names http.
   std::optional<std::string> start(int port = 0);
   // Stops listening, ends waiting faults and waits for running requests. Idempotent.
   void stop();
@@ -105,6 +113,9 @@ class Marketplace {
   std::string restAddress() const;
   std::string requestAddress() const;
   std::string accessAddress() const;
+  // The PEM file of the authority that signed the certificate it serves, for its clients to
+  // trust; empty before start() and for plain http.
+  std::filesystem::path certificateAuthorities() const;
 
   // Adds or replaces the handler of a method name (exact, case included) and version.
   void registerMethod(const std::string& name, const std::string& version, Handler handler);

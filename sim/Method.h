@@ -32,7 +32,11 @@ struct Call {
   std::string fields;
   MarketplaceState& state;
   double now = 0;           // the marketplace's clock, seconds since 1970
-  std::string origin;       // "http://HOST:PORT" as the client addressed the marketplace
+  std::string origin;       // "https://HOST:PORT" as the client addressed the marketplace
+  // Where its pictures are served over plain http ("http://127.0.0.1:PORT"), for the home
+  // layout, whose pictures the app fetches only from http addresses; `origin` for a plain
+  // marketplace.
+  std::string pictureOrigin;
 
   // The user the token belongs to, or nullptr.
   nlohmann::json* user() const;

@@ -17,7 +17,8 @@ namespace {
 
 void usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--now TIME] [--time-zone ZONE]\n"
+               "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--certificates DIR] [--now TIME]\n"
+               "                [--time-zone ZONE]\n"
                "       vorn-sim --help | --version\n"
                "  --port N      listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
                "  --data DIR    seed data folder (default: sim/data)\n"
@@ -25,6 +26,9 @@ void usage(std::FILE* to) {
                "                file: a later run with the same file goes on from it (default: none, the state\n"
                "                lives until the server stops)\n"
                "  --fresh       start the state file afresh from the seed data\n"
+               "  --certificates DIR  where the https server keeps its certificate authority and certificate,\n"
+               "                made at the first start and reused (default: marketplace-tls beside the state\n"
+               "                file; without --state, a folder removed when the server stops)\n"
                "  --now TIME    start the clock at TIME, \"YYYY-MM-DD HH:MM:SS\" in its time zone or\n"
                "                @SECONDS since 1970; the seeded times are moved to lie around it as they lie\n"
                "                around 2026-01-15 10:00:00 UTC, their texts showing the same wall times in\n"
@@ -34,6 +38,8 @@ void usage(std::FILE* to) {
                "  --clock-fd FD a shared file holding the seconds another process moved the clock by\n"
                "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
                "                marketplace's clock with its own)\n"
+               "It prints the base address it serves and, for https, the certificate authority file that\n"
+               "clients must trust, one a line.\n"
                "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments.\n");
 }
 
@@ -85,6 +91,8 @@ int main(int argc, char** argv) {
       options.dataDir = argv[++i];
     } else if (std::strcmp(argv[i], "--state") == 0 && hasValue) {
       options.stateFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--certificates") == 0 && hasValue) {
+      options.certificateFolder = argv[++i];
     } else if (std::strcmp(argv[i], "--now") == 0 && hasValue) {
       nowText = argv[++i];
     } else if (std::strcmp(argv[i], "--time-zone") == 0 && hasValue) {
@@ -159,6 +167,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n", address->c_str());
+  if (!marketplace.certificateAuthorities().empty()) std::printf("%s\n", marketplace.certificateAuthorities().c_str());
   std::fflush(stdout);
 
   int received = 0;

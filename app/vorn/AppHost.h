@@ -17,6 +17,9 @@ struct AppConfig {
   // A remote notification the app is launched from (the user tapped it while the app was not
   // running); none for a plain launch.
   std::optional<platform::Value> launchNotification = std::nullopt;
+  // The PEM file of the certificate authority that signed the marketplace's certificate (the
+  // local marketplace's own); empty: the deployment's, else the system's.
+  std::string certificateAuthorities = {};
 };
 
 // The app as `vorn` runs it: started once, then told of the outside events the commands

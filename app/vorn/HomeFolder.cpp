@@ -17,6 +17,7 @@ bool madeByVorn(const std::filesystem::path& entry, const std::filesystem::path&
   const std::string name = entry.filename().string();
   for (const char* folder : kFolders)
     if (name == folder) return true;
+  if (name == marketplaceCertificateFolder(home).filename().string()) return true;
   // The state file and SQLite's files beside it.
   const std::string state = marketplaceStateFile(home).filename().string();
   return name == state || name == state + "-journal" || name == state + "-wal" || name == state + "-shm";

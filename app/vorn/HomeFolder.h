@@ -10,8 +10,8 @@ class HomeFolder {
  public:
   // Empties the folder for a fresh start: what the app stores and the local marketplace's state.
   // It removes only what vorn and the app make there (Documents, Library, tmp, Applications,
-  // the marketplace's state file), so a folder given by mistake is refused, not emptied: false,
-  // with the reason, then.
+  // the marketplace's state file and TLS folder), so a folder given by mistake is refused, not
+  // emptied: false, with the reason, then.
   static bool empty(const std::filesystem::path& home, std::string& error);
   // Makes the folder when it is missing and checks that files can be written in it; false, with
   // the reason, otherwise.

@@ -38,7 +38,7 @@ Child& child() {
   return instance;
 }
 
-std::string readFirstLine(int fd, std::string& error) {
+std::string readLine(int fd, std::string& error) {
   std::string line;
   while (true) {
     pollfd ready{fd, POLLIN, 0};
@@ -70,7 +70,9 @@ std::string failed(const char* what) { return std::string("the local marketplace
 
 std::filesystem::path marketplaceStateFile(const std::filesystem::path& home) { return home / "marketplace.sqlite"; }
 
-std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::string& error) {
+std::filesystem::path marketplaceCertificateFolder(const std::filesystem::path& home) { return home / "marketplace-tls"; }
+
+std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::string& authorities, std::string& error) {
   stopLocalMarketplace();
   const int clock = ::memfd_create("vorn-clock", MFD_CLOEXEC);
   void* shared = MAP_FAILED;
@@ -92,11 +94,13 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
   // Made before fork: the child only calls exec.
   const std::string clockFd = std::to_string(kClockFd);
   const std::string stateFile = options.stateFile.string();
+  const std::string certificateFolder = options.certificateFolder.string();
   char start[64];
   std::snprintf(start, sizeof start, "@%.6f", options.clockStart);
   std::vector<const char*> args = {VORN_SIM_PROGRAM, "--port", "0", "--clock-fd", clockFd.c_str(), "--now", start};
   if (!stateFile.empty()) args.insert(args.end(), {"--state", stateFile.c_str()});
   if (!options.timeZone.empty()) args.insert(args.end(), {"--time-zone", options.timeZone.c_str()});
+  if (!certificateFolder.empty()) args.insert(args.end(), {"--certificates", certificateFolder.c_str()});
   if (options.manualClock) args.push_back("--manual-clock");
   args.push_back(nullptr);
   const pid_t parent = ::getpid();
@@ -124,9 +128,12 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
   ::close(clock);
   child() = Child{pid, offset, options.clockStart};
   std::string why;
-  std::string address = readFirstLine(out[0], why);
+  std::string address = readLine(out[0], why);
+  // An https marketplace says next which authority signed its certificate.
+  const bool secure = address.rfind("https://", 0) == 0;
+  authorities = secure && why.empty() ? readLine(out[0], why) : std::string();
   ::close(out[0]);
-  if (address.rfind("http://", 0) != 0) {
+  if (!why.empty() || (!secure && address.rfind("http://", 0) != 0) || (secure && authorities.empty())) {
     error = failed(why.empty() ? ("it said \"" + address + "\"").c_str() : why.c_str());
     stopLocalMarketplace();
     return {};

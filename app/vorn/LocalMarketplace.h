@@ -10,6 +10,8 @@ namespace vorn::cli {
 struct LocalMarketplaceOptions {
   // The SQLite file its state is kept in between runs (inside the app's home folder).
   std::filesystem::path stateFile;
+  // The folder its certificate authority and TLS certificate are kept in (inside the home folder).
+  std::filesystem::path certificateFolder;
   // The moment its clock starts at (the app's clock start); its seeded times are dated around it.
   double clockStart = 0;
   // The app's time zone (the device's), which its time texts are written and read in.
@@ -20,9 +22,11 @@ struct LocalMarketplaceOptions {
 };
 
 // Starts the local marketplace (the vorn-sim program, ended with vorn) on a free loopback port
-// and returns its base address ("http://127.0.0.1:PORT/openapi/"); empty, with the reason, when
-// it cannot. `vorn` calls it when no --server is given and hands the address to the app.
-std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::string& error);
+// and returns its base address ("https://127.0.0.1:PORT/openapi/") and, in `authorities`, the
+// file of the certificate authority the app must trust for it (empty for plain http); an empty
+// address, with the reason, when it cannot. `vorn` calls it when no --server is given and hands
+// both to the app.
+std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::string& authorities, std::string& error);
 // Sets the clock of the running local marketplace (a manual one) to that moment.
 void setLocalMarketplaceClock(double secondsSince1970);
 void stopLocalMarketplace();
@@ -32,5 +36,7 @@ void advanceLocalMarketplace(double seconds);
 
 // The file the local marketplace keeps its state in, inside a home folder.
 std::filesystem::path marketplaceStateFile(const std::filesystem::path& home);
+// The folder of its TLS files, inside a home folder.
+std::filesystem::path marketplaceCertificateFolder(const std::filesystem::path& home);
 
 }  // namespace vorn::cli

@@ -10,7 +10,7 @@ namespace vorn::cli {
 std::string versionText() { return std::string("vorn ") + VORN_VERSION + "\n"; }
 
 std::string usage() {
-  return "usage: vorn [--home DIR] [--fresh] [--server URL] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
+  return "usage: vorn [--home DIR] [--fresh] [--server URL [--ca FILE]] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
          "            [--width 320|375|414] [--clock jump|real] [--push JSON] [--keep-going]\n"
          "            [-c \"CMD; CMD; ...\" | --script FILE]\n"
          "       vorn --help | --version\n"
@@ -24,6 +24,8 @@ std::string usage() {
          "                 local marketplace from its seeded data.\n"
          "  --server URL   the marketplace to run against (such as a vorn-sim's address); without it\n"
          "                 the local marketplace is started for this run.\n"
+         "  --ca FILE      the certificate authority that signed an https --server's certificate (the\n"
+         "                 file a vorn-sim prints on its second line); default: the system's.\n"
          "  --now TIME     the moment the app's clock starts at, in the device's time zone (the host's:\n"
          "                 TZ, else the machine's; default: the real time). The local marketplace\n"
          "                 starts there too, in that zone, and its seeded orders and messages are\n"
@@ -95,12 +97,19 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (a == "--server") {
       if (!value(v)) return false;
       if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
-        error = v.empty() ? "--server needs an address such as http://127.0.0.1:18080/openapi/ (leave --server out to "
+        error = v.empty() ? "--server needs an address such as https://127.0.0.1:18080/openapi/ (leave --server out to "
                             "start the local marketplace)"
                           : "--server needs an http:// or https:// address, not " + v;
         return false;
       }
       options.server = v;
+    } else if (a == "--ca") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--ca needs a certificate file";
+        return false;
+      }
+      options.certificateAuthorities = v;
     } else if (a == "--width") {
       if (!value(v)) return false;
       if (v == "320" || v == "375" || v == "414") {
@@ -146,6 +155,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   if (options.commands && options.script) {
     error = "give -c or --script, not both";
+    return false;
+  }
+  if (options.certificateAuthorities && !options.server) {
+    error = "--ca goes with --server (the local marketplace's own authority is trusted without it)";
     return false;
   }
   return true;

@@ -27,6 +27,7 @@ enum ExitStatus : int {
 struct Options {
   std::string home = "vorn-home";
   std::optional<std::string> server;  // --server: none starts the local marketplace
+  std::optional<std::string> certificateAuthorities;  // --ca: the authority to trust for --server
   int width = 320;
   ClockMode clock = ClockMode::Jump;
   std::optional<double> now;            // --now: the start of the app's clock, seconds since 1970

@@ -7,11 +7,13 @@
 
 namespace vorn::cli {
 
-bool marketplaceAnswers(const std::string& baseAddress, double timeout, std::string& error) {
+bool marketplaceAnswers(const std::string& baseAddress, const std::string& certificateAuthorities, double timeout,
+                        std::string& error) {
   platform::http::HttpRequest request;
   request.method = platform::http::HttpRequest::Method::Get;
   request.url = baseAddress;
   request.timeout = timeout;
+  request.certificateAuthorities = certificateAuthorities;
   std::optional<platform::http::HttpResponse> answer;
   auto task = platform::http::HttpClient::shared()->send(
       request, [&answer](const platform::http::HttpResponse& response) { answer = response; });

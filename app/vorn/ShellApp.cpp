@@ -43,6 +43,8 @@ class ShellApp : public AppHost {
       }
     }
     platform::DeploySettings::shared()->setOverride("server.baseAddress", config.serverBaseURL);
+    if (!config.certificateAuthorities.empty())
+      platform::DeploySettings::shared()->setOverride("server.certificateAuthorities", config.certificateAuthorities);
     platform::Value launchOptions;
     if (config.launchNotification) launchOptions = platform::Value(nlohmann::json{{GlobalCoordinator::kLaunchOptionsRemoteNotificationKey, config.launchNotification->json()}});
     delegate_ = ApplicationMain::launch(launchOptions);

@@ -87,15 +87,18 @@ int main(int argc, char** argv) {
   config.home = platform::Home::root().string();
   config.screenWidth = options.width;
   if (options.server) {
-    if (!marketplaceAnswers(*options.server, kServerCheckTimeout, error)) return failWith(kExitAppFailed, error);
+    config.certificateAuthorities = options.certificateAuthorities.value_or("");
+    if (!marketplaceAnswers(*options.server, config.certificateAuthorities, kServerCheckTimeout, error))
+      return failWith(kExitAppFailed, error);
     config.serverBaseURL = *options.server;
   } else {
     LocalMarketplaceOptions local;
     local.stateFile = marketplaceStateFile(home);
+    local.certificateFolder = marketplaceCertificateFolder(home);
     local.clockStart = start;
     local.timeZone = platform::TimeZone::defaultTimeZone().name();
     local.manualClock = options.clock == ClockMode::Jump;
-    config.serverBaseURL = startLocalMarketplace(local, error);
+    config.serverBaseURL = startLocalMarketplace(local, config.certificateAuthorities, error);
     if (config.serverBaseURL.empty()) return failWith(kExitAppFailed, error);
     // The marketplace's clock stands where the app's stands whenever the app asks it something,
     // so that what it dates (orders, messages) is the same on every run of a script.

@@ -39,7 +39,7 @@ Reply homeLayout(Call& call) {
   json response = {{"Refresh", 1},
                    {"ModifiedTime", stamp},
                    {"BackColour", layout.value("BackColour", json(""))},
-                   {"BizResult", withServedPictures(layout.value("BizResult", json::array()), call.origin)}};
+                   {"BizResult", withServedPictures(layout.value("BizResult", json::array()), call.pictureOrigin)}};
   return Reply::ok({{"code", 0}, {"message", ""}, {"Response", std::move(response)}});
 }
 

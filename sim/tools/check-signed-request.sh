@@ -10,6 +10,12 @@ sim_pid=$SIM_PID
 trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true' EXIT
 read -r base <&"${SIM[0]}"
 echo "vorn-sim at $base"
+# An https marketplace names next the authority its certificate comes from.
+if [[ $base == https://* ]]; then
+  read -r authority <&"${SIM[0]}"
+  export VORN_CA=$authority
+  echo "trusting $authority"
+fi
 
 result=$(bash "$here/signed-request.sh" "$base")
 echo "$result"

@@ -4,7 +4,8 @@
 #
 #   signed-request.sh BASE_ADDRESS [METHOD [PARAINFO [USER_TOKEN [VERSION]]]]
 #
-# BASE_ADDRESS is what vorn-sim prints, such as http://127.0.0.1:18080/openapi/ .
+# BASE_ADDRESS is what vorn-sim prints first, such as https://127.0.0.1:18080/openapi/ ; for
+# https, VORN_CA names the certificate authority file it prints next.
 # The signing key is read from resources/deploy.json (or the file named by VORN_DEPLOY).
 set -euo pipefail
 
@@ -23,7 +24,7 @@ post() {  # post ENDPOINT name=value...: an URL-encoded form POST
   local url="$base$1"; shift
   local args=()
   for field in "$@"; do args+=(--data-urlencode "$field"); done
-  curl -sS "$url" "${args[@]}"
+  curl -sS ${VORN_CA:+--cacert "$VORN_CA"} "$url" "${args[@]}"
 }
 
 ts=$(date +%s)

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -16,9 +17,11 @@
 #include "net/ReplyStatusObserver.h"
 #include "net/RequestDisplay.h"
 #include "platform/core/Date.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/URL.h"
 #include "platform/core/UserDefaults.h"
 
 namespace vorn {
@@ -51,6 +54,25 @@ std::optional<long long> statusOf(const platform::Value& reply) {
     if (ec == std::errc() && ptr == end && !text->empty()) return value;
   }
   return std::nullopt;
+}
+
+std::string lowerCase(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The services whose methods carry a password, a security answer or a payment ("zamet.passport.…",
+// the payment's "zamet.lokit.…" and the trade password's "zamet.security.…"): such a method never
+// travels without TLS unless the deployment allows plain http ("server.plainHttpAllowed").
+bool refusedWithoutTls(const std::string& method, const std::string& address) {
+  const auto first = method.find('.');
+  const auto second = first == std::string::npos ? std::string::npos : method.find('.', first + 1);
+  if (second == std::string::npos || lowerCase(method.substr(0, first)) != "zamet") return false;
+  const std::string service = lowerCase(method.substr(first + 1, second - first - 1));
+  if (service != "passport" && service != "lokit" && service != "security") return false;
+  auto url = platform::URL::URLWithString(address);
+  if (url && lowerCase(url->scheme()) == "https") return false;
+  return !platform::DeploySettings::shared()->value("server.plainHttpAllowed").boolValue();
 }
 
 // One access-token exchange at a time for every request: whoever needs a pair while one is
@@ -151,6 +173,21 @@ void NetRestDoBaseModel::begin(const platform::Value& pamaInfo, CallBack success
   success_ = std::move(success);
   failure_ = std::move(failure);
   if (!quiet) showProgress();
+  if (refusedWithoutTls(method, requestUrl)) {
+    // Nothing is sent, not even for the access pair: it fails as a refused connection does, on
+    // a later turn like every failure (the caller registers the request after starting it).
+    platform::RunLoop::main().post([self, serial, quiet] {
+      if (self->runSerial_ != serial) return;
+      auto refused = std::make_shared<NetError>();
+      refused->NetError = "plain http refused for " + self->method;
+      refused->netStatusCode = 0;
+      self->error = refused;
+      self->transportFailed(refused, quiet);
+      // As after any failure that is not repeated (a caller that started it again keeps that start).
+      if (self->runSerial_ == serial) self->cancleOperation();
+    });
+    return;
+  }
   auto inFlight = dropCallBacksWhenAbandoned();
   // The token callbacks hold the request: it lives until its access pair is settled.
   getAccessTokenWithSuccessCallBack(

@@ -19,7 +19,9 @@ namespace vorn {
 // overlay, gets or reuses the access token, signs and posts the fields, maps the reply, hands
 // it to the reply-status observer, turns the Status into success or failure, reports failures
 // in the top warning bar (with a view; a request that changesState reports a failed transfer
-// even without one, since it is never repeated) and calls back. Make objects with create<T>().
+// even without one, since it is never repeated) and calls back. A passport, payment or trade
+// password method is never sent without TLS unless the deployment allows plain http: it fails
+// as a refused connection does (netStatusCode 0), sending nothing. Make objects with create<T>().
 // Main run loop only.
 //
 //   class NetExampleModel : public NetRestDoBaseModel {

@@ -2,12 +2,14 @@
 // chat relies on of both.
 #include <filesystem>
 #include <limits>
+#include <map>
 
 #include "ChatTest.h"
 #include "platform/core/Home.h"
 #include "platform/http/HttpClient.h"
 #include "sim/Marketplace.h"
 #include "sim/methods/ChatService.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 namespace {
@@ -244,6 +246,60 @@ TEST_F(MessagingServiceTest, PicturesGoUpAndComeDownOnlyToTheTwoAccountsOfTheCha
   platform::http::HttpClient::shared()->send(std::move(request), [&](const auto& response) { status = response.statusCode; });
   ASSERT_TRUE(runUntil([&] { return status.has_value(); }));
   EXPECT_EQ(status, 403);
+}
+
+TEST_F(MessagingServiceTest, TheSessionTokenGoesOnlyToTheServicesOwnOrigin) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  // Whether the client handed the transport a request with the session's token, by address.
+  std::map<std::string, bool> tokenSent;
+  platform::http::HttpClient::shared()->setBeforeSend([&](const platform::http::HttpRequest& request) {
+    bool token = false;
+    for (const auto& [name, value] : request.headers) token = token || name == "Authorization";
+    tokenSent[request.url] = token;
+  });
+  // Another server on the same host, which shows its pictures to anyone.
+  std::unique_ptr<sim::Marketplace> elsewhere;
+  std::string elsewhereBase;
+  ASSERT_TRUE(startMarketplace(elsewhere, elsewhereBase));
+  const std::string png = picture("chat-photo.png");
+  marketplace->withState([&](sim::MarketplaceState& state) { sim::chat::sendPicture(state, kAgent, kAccount, png, stamp(), 0); });
+  messaging()->syncNow();
+  ASSERT_TRUE(settle());
+  const std::string own = messaging()->conversationForChatter(kAgent)->latestMessage()->messageBodies.front()->thumbnail.remotePath;
+  ASSERT_EQ(own.rfind("https://127.0.0.1:" + std::to_string(marketplace->port()) + "/im/", 0), 0u) << own;
+  const std::string port = std::to_string(marketplace->port());
+  const std::string otherPort = std::to_string(elsewhere->port());
+
+  struct Case {
+    const char* what;
+    std::string address;
+    bool token;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"the service's own", own, true, true},
+      {"another port of its host", "https://127.0.0.1:" + otherPort + "/images/chat-photo.png", false, true},
+      {"its port under another name", "https://localhost:" + port + "/images/chat-photo.png", false, true},
+      {"its host and port without TLS", "http" + own.substr(5), false, false},
+      {"its host as a user name", "https://127.0.0.1:" + port + "@localhost:" + otherPort + "/images/chat-photo.png", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A message that names the picture there, as one from anyone may.
+    auto message = IMMessage::messageTo(kAccount, IMMessageBody::imageBody({}, 100, 100, "image.jpg"));
+    message->messageBodies.front()->thumbnail.remotePath = c.address;
+    std::optional<std::string> error = "pending";
+    messaging()->asyncFetchMessageThumbnail(message, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+    ASSERT_TRUE(runUntil([&] { return error != std::optional<std::string>("pending"); }));
+    ASSERT_TRUE(tokenSent.count(c.address));
+    EXPECT_EQ(tokenSent[c.address], c.token);
+    EXPECT_EQ(!error.has_value(), c.loads) << error.value_or("");
+    std::string bytes;
+    if (c.loads) {
+      EXPECT_TRUE(platform::readFile(message->messageBodies.front()->thumbnail.localPath, bytes));
+      EXPECT_EQ(bytes, png);
+    }
+  }
 }
 
 TEST_F(MessagingServiceTest, TheDeskControlSpeaksOnlyForItsAgents) {

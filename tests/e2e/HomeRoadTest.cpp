@@ -36,7 +36,7 @@ TEST_F(HomeRoadTest, TheHomeTabShowsTheServersLayoutAndItsElementsLeadOn) {
   EXPECT_TRUE(has(home, "ImageView element1.1.1 tag=1 image \"index_rules\"")) << home;
 
   EXPECT_TRUE(has(run("tap element0.1.2; show"), "screen: CollectionController\n"));
-  EXPECT_TRUE(has(run("back; tap element1.1.1; show"), "url \"http://127.0.0.1:18080/h5/rules\""));
+  EXPECT_TRUE(has(run("back; tap element1.1.1; show"), "url \"https://127.0.0.1:18080/h5/rules\""));
   EXPECT_TRUE(has(run("back; tap searchBar; show"), "screen: SearchController\n"));
 
   // The next start shows the stored layout and asks only whether there is a newer one.

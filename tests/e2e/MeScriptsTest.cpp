@@ -92,7 +92,7 @@ TEST_F(MeScriptsTest, EveryRowOfTheMeTabOpensItsScreenLoggedOutAndLoggedIn) {
   // The logged-in menu shows both statuses: no gesture lock, a trade password.
   EXPECT_TRUE(has(shown[4], "Label titleLabel \"手势密码\"\n      Label statusTypeLabel \"未启用\"")) << shown[4];
   EXPECT_TRUE(has(shown[4], "Label titleLabel \"交易密码\"\n      Label statusTypeLabel \"已开启\"")) << shown[4];
-  EXPECT_TRUE(has(shown[11], "url \"http://127.0.0.1:18080/luckydraw/entry?token=")) << shown[11];
+  EXPECT_TRUE(has(shown[11], "url \"https://127.0.0.1:18080/luckydraw/entry?token=")) << shown[11];
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(MessagesRoadTest, TheNewsShowsTheChosenChannelsAndSharesAnArticleOpenedFr
 
   auto wechat = platform::outside::LocalWeChatApi::installed();
   ASSERT_EQ(wechat->sentLinkMessages().size(), 1u);
-  EXPECT_EQ(wechat->sentLinkMessages().front().webpageUrl, "http://127.0.0.1:18080/news/article/3");
+  EXPECT_EQ(wechat->sentLinkMessages().front().webpageUrl, "https://127.0.0.1:18080/news/article/3");
   EXPECT_EQ(wechat->sentLinkMessages().front().title, "版本更新速递");
   EXPECT_EQ(wechat->sentLinkMessages().front().scene, 0);
 

@@ -32,7 +32,8 @@ class OrderPlaceScriptTest : public AppTest {
   }
   // Runs the script in `folder`; the screens it showed.
   std::vector<std::string> runScript(const std::string& name, const std::filesystem::path& folder) {
-    const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/scripts/" + name, home(), base_, folder);
+    const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/scripts/" + name, home(), base_,
+                                      marketplace.certificateAuthorities(), folder);
     out = run.out;
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.exitStatus, 0) << run.err;

@@ -236,7 +236,7 @@ TEST_F(RoutingFlowTest, APushThatLaunchesTheAppOpensItsMessageList) {
   const json notice = {{"aps", {{"alert", {{"title", "系统公告"}, {"body", "春节期间提现顺延"}}}}},
                        {"msgCategory", 3},
                        {"msgId", "n-launch-1"}};
-  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+  useMarketplace(*marketplace);
   auto delegate = ApplicationMain::launch(json{{GlobalCoordinator::kLaunchOptionsRemoteNotificationKey, notice}});
   auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(delegate->window->rootViewController());
   ASSERT_TRUE(tabs);

@@ -38,7 +38,12 @@ class RunningAppTest : public AppTest {
   void launch(int width = 320) {
     app = cli::makeApp();
     std::string error;
-    ASSERT_TRUE(app->start({home().string(), base, width}, error)) << error;
+    ASSERT_TRUE(app->start({.home = home().string(),
+                            .serverBaseURL = base,
+                            .screenWidth = width,
+                            .certificateAuthorities = marketplace->certificateAuthorities().string()},
+                           error))
+        << error;
     interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
     // The marketplace keeps the app's time, as the one vorn starts in-process does.
     interpreter->onTimePassed = [this](double seconds) { marketplace->advanceClock(seconds); };

@@ -24,7 +24,8 @@ TEST_F(SearchScriptTest, TheSearchRoadScriptRunsAgainstTheLocalMarketplace) {
   // Offers of trading modes the app cannot trade come through, as they may from a real server.
   marketplace.withState([](sim::MarketplaceState& state) { sim::search::setTradingModeFilterIgnored(state, true); });
 
-  const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/search-road.vorn", home(), *base, home());
+  const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/search-road.vorn", home(), *base,
+                                    marketplace.certificateAuthorities(), home());
   const std::string& out = run.out;
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exitStatus, 0) << run.err;

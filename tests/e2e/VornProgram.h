@@ -31,14 +31,16 @@ inline std::string shellQuoted(const std::string& s) {
   return q + "'";
 }
 
-// Runs `vorn --home HOME/app --server SERVER --script SCRIPT` in `folder` (relative paths of the
-// script's commands are taken from there), with no input; its output goes through files in HOME.
+// Runs `vorn --home HOME/app --server SERVER --ca AUTHORITIES --script SCRIPT` in `folder`
+// (relative paths of the script's commands are taken from there), with no input; its output goes
+// through files in HOME.
 inline VornRun runVornScript(const std::filesystem::path& script, const std::filesystem::path& home, const std::string& server,
-                             const std::filesystem::path& folder) {
+                             const std::filesystem::path& authorities, const std::filesystem::path& folder) {
   const auto outFile = home / (script.filename().string() + ".out");
   const auto errFile = home / (script.filename().string() + ".err");
   const std::string command = "cd " + shellQuoted(folder.string()) + " && " + std::string(VORN_BINARY) + " --home " +
-                              shellQuoted((home / "app").string()) + " --server " + shellQuoted(server) + " --script " +
+                              shellQuoted((home / "app").string()) + " --server " + shellQuoted(server) + " --ca " +
+                              shellQuoted(authorities.string()) + " --script " +
                               shellQuoted(script.string()) + " < /dev/null > " + shellQuoted(outFile.string()) + " 2> " +
                               shellQuoted(errFile.string());
   const int raw = std::system(command.c_str());

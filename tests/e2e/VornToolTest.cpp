@@ -134,10 +134,20 @@ TEST_F(VornToolTest, ASecondRunWithTheSameHomeGoesOnWhereTheFirstStopped) {
                               "expect 0.69; tap accountButton; wait 1; type textField 135790; wait 1; alert 确定; wait 1; "
                               "expect 付款完成，等待发货");
   ASSERT_EQ(first.exitStatus, 0) << first.err;
+  // The marketplace served it over HTTPS, with a certificate authority it made in the home folder
+  // for the app to trust; its keys are its own.
+  const auto tls = home() / "app" / "marketplace-tls";
+  const std::string authority = slurp(tls / "ca.pem");
+  EXPECT_EQ(authority.rfind("-----BEGIN CERTIFICATE-----", 0), 0u) << authority;
+  for (const char* key : {"ca-key.pem", "server-key.pem"})
+    EXPECT_EQ(std::filesystem::status(tls / key).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << key;
 
   // Still logged in, the order paid: the marketplace kept both, and the app its login.
   const auto second = commands(order + "show");
   ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_EQ(slurp(tls / "ca.pem"), authority) << "the same authority, made once";
   EXPECT_TRUE(has(second.out, "该订单您无法支付") || has(second.out, "付款完成，等待发货")) << second.out;
   EXPECT_FALSE(has(second.out, "screen: PaymentViewController")) << second.out;
 
@@ -145,6 +155,7 @@ TEST_F(VornToolTest, ASecondRunWithTheSameHomeGoesOnWhereTheFirstStopped) {
   const auto fresh = vorn("--fresh -c " + shellQuoted(std::string(kGuide) + kLogin + order + "show"));
   ASSERT_EQ(fresh.exitStatus, 0) << fresh.err;
   EXPECT_TRUE(has(fresh.out, "screen: PaymentViewController")) << fresh.out;
+  EXPECT_NE(slurp(tls / "ca.pem"), authority);
 }
 
 TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {

@@ -3,11 +3,14 @@
 #include "NetTest.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/kit/UIKitRequestDisplay.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/LocalMarketplace.h"
+#include "support/Settle.h"
 
 namespace vorn::test {
 namespace {
@@ -183,6 +186,67 @@ TEST_F(FeedbackTest, EachRequestHidesOnlyItsOwnOverlay) {
   ASSERT_TRUE(runUntil([&] { return slowOutcome->done(); }));
   runPending();
   EXPECT_FALSE(ui::ProgressOverlay::overlayForView(screen->view()));
+}
+
+TEST_F(FeedbackTest, PasswordAndPaymentMethodsAreNeverSentOverPlainHttp) {
+  std::unique_ptr<sim::Marketplace> plain;
+  std::string plainBase;
+  ASSERT_TRUE(startPlainMarketplace(plain, home(), plainBase));
+  plain->registerMethod("zamet.test.echo", "1.0", [](sim::Call&) { return sim::Reply::ok(nullptr); });
+  struct Case {
+    const char* method;
+    bool sentInTheClear;
+  };
+  const Case cases[] = {
+      {"zamet.passport.facility.register", false},
+      {"zamet.passport.validate", false},
+      {"Zamet.lokit.pay.direct.post", false},
+      {"zamet.lokit.hardpay.post", false},
+      {"zamet.security.setpasswordforapp.post", false},
+      {"zamet.test.echo", true},
+  };
+  auto requestOf = [](const std::string& method) {
+    auto request = NetRestDoBaseModel::create<NetEchoModel>();
+    request->method = method;
+    return request;
+  };
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed ? "the deployment allows plain http" : "by default");
+    platform::DeploySettings::shared()->setOverride("server.baseAddress", plainBase);
+    if (allowed) platform::DeploySettings::shared()->setOverride("server.plainHttpAllowed", true);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.method);
+      const bool sent = allowed || c.sentInTheClear;
+      for (const bool quiet : {false, true}) {
+        plain->clearRequestLog();
+        AccessPairStore::forget();
+        auto request = requestOf(c.method);
+        request->view = screen->view();
+        auto outcome = start(request, platform::Value(), quiet);
+        if (sent) {
+          // (Whether a callback follows is the reply's affair: a quiet start's Status 50 has none.)
+          EXPECT_TRUE(runUntil([&] { return plain->requestCount() == 3; })) << "request.do, access.do, rest.do";
+          EXPECT_TRUE(settleRunLoop());
+          continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
+        runPending();
+        // Refused as a connection is: not even the access pair was asked for.
+        EXPECT_TRUE(plain->requestLog().empty());
+        EXPECT_EQ(outcome->failures, 1);
+        EXPECT_EQ(outcome->successes, 0);
+        EXPECT_EQ(warnings(), quiet ? std::vector<std::string>{} : std::vector<std::string>{"warning: \"无网络连接\""});
+        clock().advance(2.1);
+        runPending();
+      }
+    }
+  }
+  // Over TLS to the local marketplace they go as always.
+  platform::DeploySettings::shared()->removeOverride("server.plainHttpAllowed");
+  useMarketplace(*marketplace);
+  marketplace->clearRequestLog();
+  EXPECT_EQ(run(requestOf("zamet.passport.validate"))->failures, 1) << "Status 50: no one is logged in";
+  EXPECT_EQ(received("rest.do", "zamet.passport.validate").size(), 1u);
 }
 
 }  // namespace

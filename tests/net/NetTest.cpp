@@ -26,7 +26,7 @@ void NetTest::SetUp() {
   AppTest::SetUp();
   std::string base;
   ASSERT_TRUE(startMarketplace(marketplace, base));
-  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+  useMarketplace(*marketplace);
   marketplace->registerMethod("zamet.test.echo", "1.0", [](sim::Call& call) {
     return sim::Reply::ok({{"paraInfo", call.paraInfo}, {"token", call.token}});
   });

@@ -7,6 +7,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 namespace {
@@ -333,10 +334,9 @@ TEST_F(RequestBaseTest, ScreenThatGoesWhileTheTokenIsOnItsWay) {
 // Callbacks that hold their own request (as screens' callbacks do) keep it alive while it runs;
 // once its token wait or its transfer is dropped unanswered (the client goes), it is let go.
 TEST_F(RequestBaseTest, ARequestItsCallbacksHoldIsLetGoWhenItsRunIsAbandoned) {
-  const std::string base = platform::DeploySettings::shared()->string("server.baseAddress");
   for (const bool paired : {false, true}) {
     SCOPED_TRACE(paired ? "waiting for the reply" : "waiting for the access pair");
-    platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+    useMarketplace(*marketplace);  // again after the reset below
     if (paired) warmUp();
     sim::Fault slow;
     slow.delay = 0.5;

@@ -37,7 +37,7 @@ TEST_F(NetNewsGetChannelTest, TheChannelsAndTheirVersionComeFromTheReplysRespons
   item.setValuesForKeysWithDictionary(channel);
   EXPECT_EQ(item.id.intValue(), 5);
   EXPECT_EQ(item.name.stringValue(), "手游");
-  EXPECT_EQ(item.url.stringValue(), "http://127.0.0.1:18080/news/module?channelid=5");
+  EXPECT_EQ(item.url.stringValue(), "https://127.0.0.1:18080/news/module?channelid=5");
   EXPECT_FALSE(item.isSelected);
   EXPECT_TRUE(item.isNewItem.isNil());
 

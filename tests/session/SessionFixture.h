@@ -103,7 +103,7 @@ class SessionTest : public AppTest {
 
  private:
   void pointAppAtMarketplace() {
-    platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+    useMarketplace(*marketplace);
     coordinator = std::make_shared<CoordinatorStandIn>();
     ReplyStatusObserver::install(coordinator);
   }

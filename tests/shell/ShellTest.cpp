@@ -27,7 +27,7 @@ void ShellTest::TearDown() {
 }
 
 void ShellTest::pointAppAtMarketplace() {
-  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+  useMarketplace(*marketplace);
   platform::NetworkInterfaces::setListForTesting(
       std::vector<platform::InterfaceAddress>{{"lo", 4, "127.0.0.1", true, true}, {"eth0", 4, kAddress, true, false}});
 }

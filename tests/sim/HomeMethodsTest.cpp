@@ -12,7 +12,7 @@ const char* const kCount = "zamet.mobileservice.investigation.count";
 
 class HomeMethodsTest : public TwoUserMethodTest {
  protected:
-  std::string origin() const { return "http://127.0.0.1:" + std::to_string(marketplace->port()); }
+  std::string origin() const { return "https://127.0.0.1:" + std::to_string(marketplace->port()); }
   static json countBody(const std::string& uid, long long known, long long category = 1) {
     return {{"CategoryId", category}, {"SignTime", "2026-01-15 10:00:00"}, {"investigationId", known}, {"UId", uid}};
   }
@@ -28,9 +28,14 @@ TEST_F(HomeMethodsTest, TheLayoutComesUnlessTheClientHoldsItsStamp) {
   const json stamp = layout["ModifiedTime"];
   ASSERT_TRUE(stamp.is_string());
   ASSERT_TRUE(layout["BizResult"].is_array());
-  // The marketplace's own pictures are addresses on it; the app's own picture names stay.
+  // The marketplace's own pictures are http addresses of its picture port (the app takes only
+  // those for remote home pictures), which serves them; the app's own picture names stay.
   const json& banner = layout["BizResult"][0]["Element"][0];
-  EXPECT_EQ(banner["PicUrl"], origin() + "/images/home-banner-1.png");
+  const std::string picture = banner.value("PicUrl", "");
+  EXPECT_EQ(picture.rfind("http://127.0.0.1:", 0), 0u) << picture;
+  EXPECT_NE(picture.find("/images/home-banner-1.png"), std::string::npos) << picture;
+  EXPECT_EQ(getUrl(picture).statusCode, 200);
+  EXPECT_EQ(getUrl(picture).contentType, "image/png");
   EXPECT_EQ(layout["BizResult"][1]["Element"][0]["PicUrl"], "index_entry_goods");
 
   json current = base;

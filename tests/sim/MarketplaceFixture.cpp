@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/LocalMarketplace.h"
+
 namespace vorn::test {
 
 std::string MarketplaceTest::key() {
@@ -16,6 +18,7 @@ void MarketplaceTest::SetUp() {
   AppTest::SetUp();
   marketplace = std::make_unique<sim::Marketplace>();
   ASSERT_TRUE(marketplace->start(0)) << marketplace->lastError();
+  useMarketplace(*marketplace);
   // An echo of what a handler is given, for the tests of dispatch and signing.
   marketplace->registerMethod("zamet.test.echo", "1.0", [](sim::Call& call) {
     nlohmann::json* user = call.user();

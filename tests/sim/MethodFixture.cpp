@@ -35,11 +35,13 @@ nlohmann::json MethodTest::seeded(const std::string& name) {
   return copy;
 }
 
-std::string MethodTest::origin() const { return "http://127.0.0.1:" + std::to_string(marketplace->port()); }
+std::string MethodTest::origin() const { return "https://127.0.0.1:" + std::to_string(marketplace->port()); }
 
-platform::http::HttpResponse MethodTest::get(const std::string& path) {
+platform::http::HttpResponse MethodTest::get(const std::string& path) { return getUrl(origin() + path); }
+
+platform::http::HttpResponse MethodTest::getUrl(const std::string& url) {
   platform::http::HttpRequest request;
-  request.url = origin() + path;
+  request.url = url;
   std::optional<platform::http::HttpResponse> response;
   platform::http::HttpClient::shared()->send(request, [&](const platform::http::HttpResponse& r) { response = r; });
   EXPECT_TRUE(runUntil([&] { return response.has_value(); }));

@@ -20,10 +20,11 @@ class MethodTest : public MarketplaceTest {
   nlohmann::json callText(const std::string& method, const std::string& paraInfo, const std::string& token = "");
   // A copy of a seeded collection.
   nlohmann::json seeded(const std::string& name);
-  // The marketplace's origin as the app addresses it ("http://127.0.0.1:PORT"), and a GET of a
+  // The marketplace's origin as the app addresses it ("https://127.0.0.1:PORT"), and a GET of a
   // path on it (pictures, the phone's inbox).
   std::string origin() const;
   platform::http::HttpResponse get(const std::string& path);
+  platform::http::HttpResponse getUrl(const std::string& url);
 
   Pair access;
 };

@@ -143,7 +143,7 @@ TEST_F(ReceiverInfoMethodsTest, OrdersHaveTheirPaymentCodes) {
   marketplace->withState([&](sim::MarketplaceState& state) { codes = sim::paycodes::codesOf(state, "DD2601150001"); });
   ASSERT_EQ(codes.size(), 2u);
   EXPECT_EQ(codes[0]["Text"], sim::paycodes::linkOf("DD2601150001", 1));
-  EXPECT_EQ(codes[1]["Text"], "http://127.0.0.1:18080/h5/pay/qr") << "a marketplace page that leads to the link";
+  EXPECT_EQ(codes[1]["Text"], "https://127.0.0.1:18080/h5/pay/qr") << "a marketplace page that leads to the link";
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class UserCentreMethodsTest : public TwoUserMethodTest {
   std::pair<int, json> feedback(const std::string& operation, const std::string& body) {
     platform::http::HttpRequest request;
     request.method = platform::http::HttpRequest::Method::Post;
-    request.url = "http://127.0.0.1:" + std::to_string(marketplace->port()) + "/feedback/" + operation;
+    request.url = "https://127.0.0.1:" + std::to_string(marketplace->port()) + "/feedback/" + operation;
     request.body = body;
     std::optional<platform::http::HttpResponse> answer;
     platform::http::HttpClient::shared()->send(request, [&](const platform::http::HttpResponse& r) { answer = r; });

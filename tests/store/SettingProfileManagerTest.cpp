@@ -182,7 +182,7 @@ TEST_F(SettingProfileManagerTest, TheChannelListStartsWithTheDefaultChannel) {
   ASSERT_EQ(all->allItems.size(), 1u);
   EXPECT_EQ(all->allItems[0]->id.intValue(), 2);
   EXPECT_EQ(all->allItems[0]->name.stringValue(), "推荐");
-  EXPECT_EQ(all->allItems[0]->url.stringValue(), "http://127.0.0.1:18080/news/module?channelid=2");
+  EXPECT_EQ(all->allItems[0]->url.stringValue(), "https://127.0.0.1:18080/news/module?channelid=2");
   EXPECT_FALSE(std::filesystem::exists(newsFile("NewsItemsAllData")));
 
   EXPECT_EQ(SettingProfileManager::getSelectedNewsItems().json(), (Json{{"2", 2}}));

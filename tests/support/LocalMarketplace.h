@@ -2,14 +2,19 @@
 
 // For the test programs that link the local marketplace (vorn_sim).
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Json.h"
 #include "platform/core/TimeZone.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/DeploySettings.h"
 #include "sim/Marketplace.h"
 
 namespace vorn::test {
@@ -39,6 +44,31 @@ inline std::vector<platform::Json> receivedParameters(const sim::Marketplace& ma
     out.push_back(parsed ? *parsed : platform::Json());
   }
   return out;
+}
+
+// A marketplace of a deployment that names plain http (the default one's copy, written into
+// `folder`, with an http base address), for the tests of what plain http may carry.
+inline ::testing::AssertionResult startPlainMarketplace(std::unique_ptr<sim::Marketplace>& marketplace,
+                                                        const std::filesystem::path& folder, std::string& base) {
+  auto text = platform::Bundle::main()->contentsOfResource("deploy", "json");
+  auto deployment = nlohmann::json::parse(text.value_or(""), nullptr, false);
+  if (!deployment.is_object()) return ::testing::AssertionFailure() << "no deploy.json to copy";
+  deployment["server"]["baseAddress"] = "http://127.0.0.1:18080/openapi/";
+  const auto file = folder / "deploy-plain-http.json";
+  std::ofstream(file) << deployment.dump(2);
+  marketplace = std::make_unique<sim::Marketplace>(sim::Marketplace::Options({}, file));
+  auto started = marketplace->start(0);
+  if (!started) return ::testing::AssertionFailure() << marketplace->lastError();
+  base = *started;
+  return ::testing::AssertionSuccess();
+}
+
+// Points the app at the marketplace, as a deployment names its server: the address, and the
+// authority that signed its certificate for the app to trust.
+inline void useMarketplace(const sim::Marketplace& marketplace) {
+  auto settings = platform::DeploySettings::shared();
+  settings->setOverride("server.baseAddress", marketplace.baseAddress());
+  settings->setOverride("server.certificateAuthorities", marketplace.certificateAuthorities().string());
 }
 
 }  // namespace vorn::test

@@ -28,7 +28,7 @@ class MarketTest : public AppTest {
     AppTest::SetUp();
     std::string base;
     ASSERT_TRUE(startMarketplace(marketplace, base));
-    platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+    useMarketplace(*marketplace);
   }
   void TearDown() override {
     marketplace.reset();

@@ -42,11 +42,14 @@ bool AppLinks::isMarketplacePage(const std::string& address) {
   if (!url) return false;
   const std::string scheme = lower(url->scheme());
   if (scheme != "http" && scheme != "https") return false;
-  const std::string host = lower(url->host());
-  const platform::Value hosts = platform::DeploySettings::shared()->value("links.pageHosts");
-  if (!hosts.json().is_array()) return false;
-  for (const auto& entry : hosts.json()) {
-    if (entry.is_string() && !host.empty() && lower(entry.get<std::string>()) == host) return true;
+  // Scheme, host and port together: the same host on another port or scheme is another site.
+  const std::string origin = url->origin();
+  const platform::Value origins = platform::DeploySettings::shared()->value("links.pageOrigins");
+  if (origin.empty() || !origins.json().is_array()) return false;
+  for (const auto& entry : origins.json()) {
+    if (!entry.is_string()) continue;
+    auto page = platform::URL::URLWithString(entry.get<std::string>());
+    if (page && page->origin() == origin) return true;
   }
   return false;
 }

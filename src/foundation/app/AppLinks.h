@@ -9,7 +9,7 @@ class URL;
 namespace vorn {
 
 // Which addresses from outside the app may act, by the deployment's values: the app's own link
-// scheme ("links.appScheme"), the hosts whose web pages may use it ("links.pageHosts"), and the
+// scheme ("links.appScheme"), the origins whose web pages may use it ("links.pageOrigins"), and the
 // schemes by which the outside services return to the app (Alipay "outside.alipayScheme", WeChat
 // its app id, QQ "tencent" and its app id, Weibo "wb" and its app key). Schemes compare without
 // regard to letter case, except where the in-page scheme must be written exactly. Main run loop.
@@ -20,7 +20,7 @@ class AppLinks {
   static bool isAppLink(const platform::URL& url);
   // A link of the in-page scheme: the text before the first "://" is the app's scheme, exactly.
   static bool isInPageLink(const std::string& address);
-  // An http or https address of one of the marketplace's page hosts.
+  // An http or https address on one of the marketplace's page origins (scheme, host and port).
   static bool isMarketplacePage(const std::string& address);
 
   static bool isAlipayReturn(const platform::URL& url);

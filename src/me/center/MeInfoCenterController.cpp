@@ -81,8 +81,8 @@ std::shared_ptr<TransitioningDelegate> MeInfoCenterController::transitionDelegat
 
 std::string MeInfoCenterController::luckyDrawAddress() {
   const std::string page = platform::DeploySettings::shared()->string("links.activityWebHost") + "/luckydraw/entry";
-  // The page is shown with the user's login ticket in its address: plain http only to the
-  // deployment's own page hosts.
+  // The page is shown with the user's login ticket in its address: plain http only when the
+  // deployment names that http origin among its page origins.
   const std::string plain = "http://" + page;
   return AppLinks::isMarketplacePage(plain) ? plain : "https://" + page;
 }

@@ -102,6 +102,19 @@ std::optional<URL> URL::URLWithString(std::string_view text) {
   return url;
 }
 
+std::string URL::origin() const {
+  if (scheme_.empty() || host_.empty()) return {};
+  std::string scheme = scheme_;
+  std::string host = host_;
+  for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::optional<int> port = port_;
+  if (!port && scheme == "http") port = 80;
+  if (!port && scheme == "https") port = 443;
+  if (!port) return {};
+  return scheme + "://" + host + ":" + std::to_string(*port);
+}
+
 std::optional<std::string> URL::percentDecoded(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -24,6 +24,10 @@ class URL {
   // The part after the first "?" up to any "#": none without "?", "" for a bare "?".
   const std::optional<std::string>& query() const { return query_; }
   const std::optional<std::string>& fragment() const { return fragment_; }
+  // "scheme://host:port" with the scheme and host in lower case and the port always written
+  // (80 for http and 443 for https when the address names none): two addresses are of one
+  // origin when these are equal. "" without a scheme or host, or for another scheme without a port.
+  std::string origin() const;
 
   // The text with every %XX escape turned into its byte; none for a malformed escape.
   static std::optional<std::string> percentDecoded(std::string_view text);

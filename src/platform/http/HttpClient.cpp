@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/DeploySettings.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 
@@ -365,6 +366,8 @@ HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
   task->callback_ = std::move(done);
   task->worker_ = worker_;
   task->id_ = worker_->nextId();
+  if (request.certificateAuthorities.empty())
+    request.certificateAuthorities = DeploySettings::shared()->string("server.certificateAuthorities");
   if (beforeSend_) beforeSend_(request);
   worker_->issued(task);
   worker_->start(task, std::move(request));

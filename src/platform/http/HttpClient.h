@@ -42,7 +42,8 @@ struct HttpRequest {
   // Seconds for the whole attempt, connection included; not positive means kDefaultTimeout.
   double timeout = 20;
   // A PEM file of the certificate authorities to trust instead of the system's, for a server
-  // with a certificate of its own (a test's); "" for the system's.
+  // with a certificate of its own; "" for the one the deployment names
+  // ("server.certificateAuthorities", such as the local marketplace's), else the system's.
   std::string certificateAuthorities;
 };
 

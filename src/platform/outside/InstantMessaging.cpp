@@ -658,7 +658,13 @@ void LocalInstantMessaging::fetchPicture(const std::shared_ptr<IMMessage>& messa
   http::HttpRequest request;
   request.method = http::HttpRequest::Method::Get;
   request.url = remote;
-  request.headers = {{"Authorization", "Bearer " + token_}, {"Accept", "application/octet-stream"}};
+  request.headers = {{"Accept", "application/octet-stream"}};
+  // A message may name a picture anywhere, and its row fetches it unasked: the session token
+  // goes only to the service's own origin (scheme, host and port), never to another host.
+  const auto service = URL::URLWithString(serviceAddress());
+  const auto picture = URL::URLWithString(remote);
+  if (service && picture && !service->origin().empty() && picture->origin() == service->origin())
+    request.headers.emplace_back("Authorization", "Bearer " + token_);
   request.timeout = kRequestTimeout;
   http::HttpClient::shared()->send(std::move(request), [message, body, thumbnail, remote,
                                                         completion](const http::HttpResponse& response) {

@@ -165,7 +165,8 @@ class InstantMessaging {
   virtual void asyncSendMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion prepared,
                                 MessageCompletion completion) = 0;
   // Fetches the thumbnail, or the full picture, of an image message's first body onto the device
-  // (filling in its local path).
+  // (filling in its local path). The session's token goes with the request only to the service's
+  // own origin; a picture elsewhere is fetched without it.
   virtual void asyncFetchMessageThumbnail(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) = 0;
   virtual void asyncFetchMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) = 0;
 

@@ -307,10 +307,12 @@ TEST(InterpreterSplitting, CommandsSplitAtSemicolonsOutsideQuotesAndJson) {
 TEST(VornOptions, ParsesTheDocumentedArgumentsAndRefusesOthers) {
   vorn::cli::Options options;
   std::string error;
-  ASSERT_TRUE(vorn::cli::parseOptions({"--home", "h", "--server", "http://127.0.0.1:8080/", "--width", "375", "-c", "show"},
+  ASSERT_TRUE(vorn::cli::parseOptions({"--home", "h", "--server", "https://127.0.0.1:8080/", "--ca", "ca.pem", "--width",
+                                       "375", "-c", "show"},
                                       options, error));
   EXPECT_EQ(options.home, "h");
-  EXPECT_EQ(options.server.value_or(""), "http://127.0.0.1:8080/");
+  EXPECT_EQ(options.server.value_or(""), "https://127.0.0.1:8080/");
+  EXPECT_EQ(options.certificateAuthorities.value_or(""), "ca.pem");
   EXPECT_EQ(options.width, 375);
   EXPECT_EQ(options.commands.value_or(""), "show");
   EXPECT_EQ(vorn::cli::Options().home, "vorn-home");
@@ -325,10 +327,12 @@ TEST(VornOptions, ParsesTheDocumentedArgumentsAndRefusesOthers) {
       {{"--home"}, "--home needs a value"},
       {{"--clock", "slow"}, "--clock must be jump or real, not slow"},
       {{"--frobnicate"}, "unknown argument --frobnicate"},
-      {{"--server", ""}, "--server needs an address such as http://127.0.0.1:18080/openapi/ (leave --server out to "
+      {{"--server", ""}, "--server needs an address such as https://127.0.0.1:18080/openapi/ (leave --server out to "
                          "start the local marketplace)"},
       {{"--server", "127.0.0.1:8080"}, "--server needs an http:// or https:// address, not 127.0.0.1:8080"},
       {{"--home", ""}, "--home needs a folder"},
+      {{"--server", "https://127.0.0.1:8080/", "--ca", ""}, "--ca needs a certificate file"},
+      {{"--ca", "ca.pem"}, "--ca goes with --server (the local marketplace's own authority is trusted without it)"},
       {{"--now", "2026-02-30 10:00:00"}, "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"2026-02-30 10:00:00\""},
       {{"--now", "yesterday"}, "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"yesterday\""},
   };

@@ -33,10 +33,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSign = "http://127.0.0.1:18080/h5/sign";
-constexpr const char* kRules = "http://127.0.0.1:18080/h5/rules";
-constexpr const char* kGuarantee = "http://127.0.0.1:18080/h5/rules/guarantee";
-constexpr const char* kConsignment = "http://127.0.0.1:18080/h5/rules/consignment";
+constexpr const char* kSign = "https://127.0.0.1:18080/h5/sign";
+constexpr const char* kRules = "https://127.0.0.1:18080/h5/rules";
+constexpr const char* kGuarantee = "https://127.0.0.1:18080/h5/rules/guarantee";
+constexpr const char* kConsignment = "https://127.0.0.1:18080/h5/rules/consignment";
 constexpr const char* kTicketMethod = "zamet.passport.facility.createusertempidentity";
 
 class BaseWebViewControllerTest : public RoutingTest {
@@ -131,9 +131,9 @@ TEST_F(BaseWebViewControllerTest, ATicketIsFetchedReusedForSixHundredSecondsAndF
   close(screen);
 
   // Another page code needs its own ticket, which replaces the cached one.
-  screen = open("http://127.0.0.1:18080/h5/lottery?from=home", "LuckyDraw");
+  screen = open("https://127.0.0.1:18080/h5/lottery?from=home", "LuckyDraw");
   EXPECT_EQ(tickets(), 3u);
-  EXPECT_EQ(shown(screen), "http://127.0.0.1:18080/h5/lottery?token=880003") << "its own query is dropped";
+  EXPECT_EQ(shown(screen), "https://127.0.0.1:18080/h5/lottery?token=880003") << "its own query is dropped";
   EXPECT_EQ(ticketCache().count(), 2u);
   EXPECT_TRUE(ticketCache()["SignActivity10001"].isNil());
   close(screen);
@@ -159,13 +159,20 @@ TEST_F(BaseWebViewControllerTest, TheTicketGoesOnlyToTheMarketplacesOwnPages) {
   auto screen = open(kSign, "SignActivity");
   ASSERT_EQ(shown(screen), std::string(kSign) + "?token=880001");
   close(screen);
-  // A layout that names another host gets the page, never the login ticket (one is cached).
+  // A layout that names another site gets the page, never the login ticket (one is cached):
+  // another host, or the marketplace's host on another port or scheme.
   const char* foreign[] = {
       "http://evil.example/h5/sign",
       "https://evil.example/h5/sign?from=home",
       "http://127.0.0.1.evil.example/h5/sign",
       "http://127.0.0.1@evil.example/h5/sign",
+      "https://127.0.0.1:18080@evil.example/h5/sign",
       "ftp://127.0.0.1/h5/sign",
+      "http://127.0.0.1:18080/h5/sign",
+      "https://127.0.0.1:18081/h5/sign",
+      "https://127.0.0.1/h5/sign",
+      "http://localhost:18080/h5/sign",
+      "https://localhost:8443/h5/sign",
   };
   for (const char* address : foreign) {
     SCOPED_TRACE(address);
@@ -325,7 +332,7 @@ TEST_F(BaseWebViewControllerTest, AppLinksActOnlyFromTheMarketplacesPages) {
   logIn();
   ui::WebPages::registerPage("http://promo.example.net/offer", {.title = "外站活动"});
   ui::WebPages::registerPage("http://promo.example.net/go", {.redirect = "bVorn://LoKitQR?OrderId=1&ServiceType=1"});
-  auto screen = open("http://127.0.0.1:18080/h5/activity/spring");
+  auto screen = open("https://127.0.0.1:18080/h5/activity/spring");
 
   // From the marketplace's page: the offer's detail, over the selected tab; the page stays.
   page(screen)->clickLink("bVorn://GoodDetail?id=123&ServiceType=1");
@@ -335,11 +342,11 @@ TEST_F(BaseWebViewControllerTest, AppLinksActOnlyFromTheMarketplacesPages) {
   EXPECT_EQ(detail->className(), "CommodityDetailViewController");
   EXPECT_EQ(presentedFlow()->modalTransitionStyle(), ui::ModalTransitionStyle::FlipHorizontal);
   EXPECT_EQ(dynamic_cast<CommodityDetailScreen&>(*detail).detailModel->Id.json(), "123");
-  EXPECT_EQ(shown(screen), "http://127.0.0.1:18080/h5/activity/spring") << "the page does not navigate";
+  EXPECT_EQ(shown(screen), "https://127.0.0.1:18080/h5/activity/spring") << "the page does not navigate";
   dismissAll();
 
   // A marketplace page that redirects to a link acts the same.
-  page(screen)->clickLink("http://127.0.0.1:18080/h5/go/offer");
+  page(screen)->clickLink("https://127.0.0.1:18080/h5/go/offer");
   settle();
   ASSERT_TRUE(presentedRoot());
   EXPECT_EQ(dynamic_cast<CommodityDetailScreen&>(*presentedRoot()).detailModel->Id.json(), "YX26010004");
@@ -376,9 +383,9 @@ TEST_F(BaseWebViewControllerTest, WithoutNetworkThePageMakesWayForTheFailureImag
 }
 
 TEST_F(BaseWebViewControllerTest, ALoadErrorHidesTheFirstPageButNotADeeperOne) {
-  ui::WebPages::registerPage("http://127.0.0.1:18080/h5/down",
+  ui::WebPages::registerPage("https://127.0.0.1:18080/h5/down",
                              {.failure = ui::WebError{ui::WebError::kURLErrorDomain, -1009, "offline"}});
-  auto screen = open("http://127.0.0.1:18080/h5/down", "");
+  auto screen = open("https://127.0.0.1:18080/h5/down", "");
   screen->isCanClose = true;
   screen->didFailLoadWithError(*page(screen), ui::WebError{ui::WebError::kURLErrorDomain, -1009, "offline"});
   EXPECT_TRUE(page(screen)->isHidden());
@@ -387,7 +394,7 @@ TEST_F(BaseWebViewControllerTest, ALoadErrorHidesTheFirstPageButNotADeeperOne) {
   screen = open(kRules);
   page(screen)->clickLink(kGuarantee);
   settle();
-  page(screen)->clickLink("http://127.0.0.1:18080/h5/down");
+  page(screen)->clickLink("https://127.0.0.1:18080/h5/down");
   settle();
   EXPECT_FALSE(page(screen)->isHidden()) << "deeper: the page stays";
 
@@ -441,7 +448,7 @@ class WebViewResponseTest : public RoutingTest {
 
 TEST_F(WebViewResponseTest, AnAddressResolvesToTheActionItLeadsTo) {
   auto response = std::make_shared<WebViewResponse>();
-  auto told = resolve(response, "http://127.0.0.1:18080/h5/pay/qr");
+  auto told = resolve(response, "https://127.0.0.1:18080/h5/pay/qr");
   ASSERT_EQ(told->successes, 1);
   EXPECT_EQ(told->model->Action.json(), 143);
   EXPECT_EQ(told->model->OrderId.json(), "DD2601150001");
@@ -449,7 +456,7 @@ TEST_F(WebViewResponseTest, AnAddressResolvesToTheActionItLeadsTo) {
   EXPECT_TRUE(response->webCodeSuccess);
 
   // A redirect to an ordinary page: an empty element.
-  told = resolve(response, "http://127.0.0.1:18080/h5/go/news");
+  told = resolve(response, "https://127.0.0.1:18080/h5/go/news");
   ASSERT_EQ(told->successes, 1);
   EXPECT_TRUE(told->model->Action.isNil());
 
@@ -470,9 +477,9 @@ TEST_F(WebViewResponseTest, AnAddressResolvesToTheActionItLeadsTo) {
 }
 
 TEST_F(WebViewResponseTest, SilenceEndsAfterTwentySecondsAndAFailureInTheFailureBlock) {
-  ui::WebPages::registerPage("http://127.0.0.1:18080/h5/never", {.hangs = true});
+  ui::WebPages::registerPage("https://127.0.0.1:18080/h5/never", {.hangs = true});
   auto response = std::make_shared<WebViewResponse>();
-  auto told = resolve(response, "http://127.0.0.1:18080/h5/never");
+  auto told = resolve(response, "https://127.0.0.1:18080/h5/never");
   clock().advance(19.9);
   EXPECT_EQ(told->successes, 0);
   clock().advance(0.2);
@@ -481,9 +488,9 @@ TEST_F(WebViewResponseTest, SilenceEndsAfterTwentySecondsAndAFailureInTheFailure
   EXPECT_TRUE(told->model->Action.isNil());
   EXPECT_EQ(told->failures, 0);
 
-  ui::WebPages::registerPage("http://127.0.0.1:18080/h5/down",
+  ui::WebPages::registerPage("https://127.0.0.1:18080/h5/down",
                              {.failure = ui::WebError{ui::WebError::kURLErrorDomain, -1009, "offline"}});
-  told = resolve(response, "http://127.0.0.1:18080/h5/down");
+  told = resolve(response, "https://127.0.0.1:18080/h5/down");
   runPending();
   EXPECT_EQ(told->successes, 0);
   EXPECT_EQ(told->failures, 1);

@@ -69,7 +69,7 @@ TEST_F(HomeActionsTest, EveryActionCodeReachesItsScreenWithItsHandOver) {
       {151, "Main", "NewsIndexViewController"},     {130, nullptr, nullptr},
       {152, nullptr, nullptr},                      {0, nullptr, nullptr},
   };
-  const json fields = {{"LinkUrl", "http://127.0.0.1:18080/h5/sign"},
+  const json fields = {{"LinkUrl", "https://127.0.0.1:18080/h5/sign"},
                        {"Code", 7001},
                        {"GameId", "106"},
                        {"GameName", "九霄云梦录"},
@@ -102,7 +102,7 @@ TEST_F(HomeActionsTest, EveryActionCodeReachesItsScreenWithItsHandOver) {
       case 131: {
         auto web = std::dynamic_pointer_cast<BaseWebViewController>(screen);
         ASSERT_TRUE(web);
-        EXPECT_EQ(web->url, "http://127.0.0.1:18080/h5/sign");
+        EXPECT_EQ(web->url, "https://127.0.0.1:18080/h5/sign");
         EXPECT_EQ(web->code, "7001");
         break;
       }
@@ -176,7 +176,7 @@ TEST_F(HomeActionsTest, EveryActionCodeReachesItsScreenWithItsHandOver) {
 
 TEST_F(HomeActionsTest, AnElementWithoutACodeOrAnOrderLeavesThoseFieldsEmpty) {
   logIn();
-  auto web = std::dynamic_pointer_cast<BaseWebViewController>(route(element({{"Action", 131}, {"LinkUrl", "http://127.0.0.1:18080/h5/rules"}})));
+  auto web = std::dynamic_pointer_cast<BaseWebViewController>(route(element({{"Action", 131}, {"LinkUrl", "https://127.0.0.1:18080/h5/rules"}})));
   ASSERT_TRUE(web);
   EXPECT_EQ(web->code, "");
   auto detail = route(element({{"Action", 143}}));
@@ -247,7 +247,7 @@ TEST_F(HomeActionsTest, AnOutsideAddressOpensOnlyForTheWebAndTheStore) {
     bool opened;
   };
   const Case cases[] = {
-      {"http://127.0.0.1:18080/h5/activity/spring", true},
+      {"https://127.0.0.1:18080/h5/activity/spring", true},
       {"https://www.example.com/notice?id=3", true},
       {"itms-apps://itunes.example.com/app/id0000000", true},
       {"tel:10086", false},
@@ -268,7 +268,7 @@ TEST_F(HomeActionsTest, AnOutsideAddressOpensOnlyForTheWebAndTheStore) {
   }
   // An address of the web that the system cannot open (no browser) is left alone.
   application->setOpenableSchemes({});
-  EXPECT_FALSE(route(element({{"Action", 132}, {"LinkUrl", "http://127.0.0.1:18080/h5/rules"}})));
+  EXPECT_FALSE(route(element({{"Action", 132}, {"LinkUrl", "https://127.0.0.1:18080/h5/rules"}})));
   EXPECT_EQ(application->openedURLs().size(), 3u);
   EXPECT_FALSE(tabs->presentedViewController());
 }

@@ -17,7 +17,7 @@ void RoutingTest::SetUp() {
   AppTest::SetUp();
   std::string base;
   ASSERT_TRUE(startMarketplace(marketplace, base));
-  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+  useMarketplace(*marketplace);
   // The marketplace's site, as the web view shows it.
   marketplace->withState([](sim::MarketplaceState& state) {
     for (const auto& page : state.collection("webpages")) {

@@ -29,7 +29,7 @@ void ScreensTest::TearDown() {
 void ScreensTest::startMarketplace() {
   std::string base;
   ASSERT_TRUE(test::startMarketplace(marketplace, base));
-  platform::DeploySettings::shared()->setOverride("server.baseAddress", base);
+  useMarketplace(*marketplace);
   marketplace->registerMethod("zamet.test.echo", "1.0", [](sim::Call& call) {
     return sim::Reply::ok({{"paraInfo", call.paraInfo}});
   });

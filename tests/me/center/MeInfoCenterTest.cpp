@@ -419,7 +419,7 @@ TEST_F(MeInfoCenterTest, TheTradePasswordRowSaysWhetherAPasswordIsSet) {
 }
 
 TEST_F(MeInfoCenterTest, TheLuckyDrawPageIsOpenedOverHttpsUnlessItIsOnTheDeploymentsPageHost) {
-  EXPECT_EQ(MeInfoCenterController::luckyDrawAddress(), "http://127.0.0.1:18080/luckydraw/entry");
+  EXPECT_EQ(MeInfoCenterController::luckyDrawAddress(), "https://127.0.0.1:18080/luckydraw/entry");
   platform::DeploySettings::shared()->setOverride("links.activityWebHost", "act.vorn.example");
   EXPECT_EQ(MeInfoCenterController::luckyDrawAddress(), "https://act.vorn.example/luckydraw/entry");
 

@@ -290,7 +290,7 @@ TEST_F(SignInTest, ActivitiesOpenTheirPagesAndTheHistoryButtonPushesTheScoreHist
   runPending();
   auto web = top<BaseWebViewController>();
   ASSERT_TRUE(web);
-  EXPECT_EQ(web->firstUrl, "http://127.0.0.1:18080/h5/lottery");
+  EXPECT_EQ(web->firstUrl, "https://127.0.0.1:18080/h5/lottery");
   EXPECT_EQ(web->code, "LuckyDraw");
   flow()->popViewControllerAnimated(false);
   settle();

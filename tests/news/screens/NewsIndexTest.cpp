@@ -29,7 +29,7 @@ namespace {
 
 using platform::Json;
 
-std::string channelPage(int id) { return "http://127.0.0.1:18080/news/module?channelid=" + std::to_string(id); }
+std::string channelPage(int id) { return "https://127.0.0.1:18080/news/module?channelid=" + std::to_string(id); }
 
 Json channel(int id, const std::string& name) { return {{"id", id}, {"name", name}, {"url", channelPage(id)}}; }
 
@@ -164,18 +164,18 @@ TEST_F(NewsIndexTest, AChannelTappedInTheStripLoadsItsPageOnce) {
 }
 
 TEST_F(NewsIndexTest, ChannelLinksStayAndAnyOtherLinkOpensTheArticle) {
-  ui::WebPages::registerPage("http://127.0.0.1:18080/news/article/1", {.title = "文章一"});
+  ui::WebPages::registerPage("https://127.0.0.1:18080/news/article/1", {.title = "文章一"});
   open();
   web()->clickLink(channelPage(2) + "&page=2");
   runPending();
   EXPECT_EQ(web()->pageURL(), channelPage(2) + "&page=2");
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 
-  web()->clickLink("http://127.0.0.1:18080/news/article/1");
+  web()->clickLink("https://127.0.0.1:18080/news/article/1");
   runPending();
   auto article = top<NewsDetailViewController>();
   ASSERT_TRUE(article);
-  EXPECT_EQ(article->req.url, "http://127.0.0.1:18080/news/article/1");
+  EXPECT_EQ(article->req.url, "https://127.0.0.1:18080/news/article/1");
   EXPECT_TRUE(article->hidesBottomBarWhenPushed());
   EXPECT_EQ(web()->pageURL(), channelPage(2) + "&page=2") << "the channel page stays";
   EXPECT_FALSE(web()->isHidden());

@@ -53,5 +53,33 @@ TEST(URLTest, PercentEscapesGoBothWays) {
   EXPECT_FALSE(URL::percentDecoded("abc%"));
 }
 
+TEST(URLTest, AnOriginIsSchemeHostAndPortWrittenOut) {
+  struct Case {
+    const char* address;
+    const char* origin;
+  };
+  const Case cases[] = {
+      {"https://127.0.0.1:18080/openapi/rest.do", "https://127.0.0.1:18080"},
+      {"HTTPS://LocalHost:18080", "https://localhost:18080"},
+      {"https://127.0.0.1/h5/sign", "https://127.0.0.1:443"},
+      {"http://127.0.0.1/h5/sign", "http://127.0.0.1:80"},
+      {"http://127.0.0.1:/h5/sign", "http://127.0.0.1:80"},
+      {"https://127.0.0.1:18080@evil.example/x", "https://evil.example:443"},
+      {"https://user@127.0.0.1:18080/x", "https://127.0.0.1:18080"},
+      {"https://[::1]:8443/x", "https://[::1]:8443"},
+      {"ftp://127.0.0.1:21/x", "ftp://127.0.0.1:21"},
+      {"ftp://127.0.0.1/x", ""},
+      {"bVorn://GoodDetail?id=1", ""},
+      {"/h5/sign", ""},
+      {"tel:10086", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    auto url = URL::URLWithString(c.address);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->origin(), c.origin);
+  }
+}
+
 }  // namespace
 }  // namespace platform

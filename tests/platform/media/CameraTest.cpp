@@ -58,7 +58,7 @@ TEST_F(CameraTest, TheDetectorReadsTheTextOfAnEncodedCodeAndNothingElse) {
 }
 
 TEST_F(CameraTest, OnlyARunningSessionReportsTheCodesItSees) {
-  const std::string link = "http://127.0.0.1:18080/h5/pay/qr";
+  const std::string link = "https://127.0.0.1:18080/h5/pay/qr";
   EXPECT_EQ(platform::Camera::showPicture(picture(qrPicturePng(link))), 0u) << "no camera runs";
 
   auto session = runningSession();

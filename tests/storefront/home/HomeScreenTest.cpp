@@ -296,12 +296,12 @@ TEST_F(HomeScreenTest, TheSearchFieldOpensTheKeywordSearch) {
 
 TEST_F(HomeScreenTest, TheAdvertisementOpensItsPageOverTheHomePage) {
   open();
-  platform::UserDefaults::standard()->setString("http://127.0.0.1:18080/h5/activity/spring", "PosterWebURL");
+  platform::UserDefaults::standard()->setString("https://127.0.0.1:18080/h5/activity/spring", "PosterWebURL");
   platform::NotificationCenter::defaultCenter().post("Notification_PushView_PosterWebView");
   runPending();
   auto page = std::dynamic_pointer_cast<BaseWebViewController>(stack->topViewController());
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->firstUrl, "http://127.0.0.1:18080/h5/activity/spring");
+  EXPECT_EQ(page->firstUrl, "https://127.0.0.1:18080/h5/activity/spring");
 }
 
 TEST_F(HomeScreenTest, TheHomeScreenGoesWhenNothingHoldsIt) {

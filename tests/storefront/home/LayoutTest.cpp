@@ -111,7 +111,7 @@ TEST_F(LayoutTest, ElementsBecomeRecordsAndTheirRemotePicturesAreFetchedOnce) {
   ui::RemoteImages::setResponse(fresh, ui::RemoteImages::pngBytes(4, 4));
   request->codeDataWithResult(envelope(Json::array(
       {module(102, Json::array({{{"Action", 134}, {"PicUrl", cached}, {"CommodityId", "YX1"}, {"Other", 1}},
-                                {{"Action", 131}, {"PicUrl", fresh}, {"LinkUrl", "http://127.0.0.1:18080/h5/rules"}},
+                                {{"Action", 131}, {"PicUrl", fresh}, {"LinkUrl", "https://127.0.0.1:18080/h5/rules"}},
                                 "not an element",
                                 {{"Action", 140}}})),
        module(103)})));
@@ -119,7 +119,7 @@ TEST_F(LayoutTest, ElementsBecomeRecordsAndTheirRemotePicturesAreFetchedOnce) {
   const auto& elements = request->cellArr.at(0).at(0)->model->Element;
   ASSERT_EQ(elements.size(), 3u);
   EXPECT_EQ(elements[0]->CommodityId.stringValue(), "YX1");
-  EXPECT_EQ(elements[1]->LinkUrl.stringValue(), "http://127.0.0.1:18080/h5/rules");
+  EXPECT_EQ(elements[1]->LinkUrl.stringValue(), "https://127.0.0.1:18080/h5/rules");
   EXPECT_EQ(elements[2]->Action.intValue(), 140);
   EXPECT_FALSE(elements[2]->isNewQuestion);
   // A module without elements keeps none.

@@ -75,7 +75,7 @@ TEST_F(ScannerTest, EachCodeLeadsWhereItShould) {
   };
   const Case cases[] = {
       {"the app's link to an order the buyer may pay", kPayLink, 143, "", 1},
-      {"a marketplace page that leads to that link", "http://127.0.0.1:18080/h5/pay/qr", 143, "", 1},
+      {"a marketplace page that leads to that link", "https://127.0.0.1:18080/h5/pay/qr", 143, "", 1},
       {"an order of another buyer", "bVorn://LoKitQR?OrderId=DD2601150008&ServiceType=1", 0, "抱歉，该订单您无法支付", 1},
       {"an offer, handed on without a check", "bVorn://GoodDetail?id=YX26010004&ServiceType=2", 134, "", 0},
       {"a point-card link of an unknown type", "bVorn://CardOrder?id=DK26010001&Type=4&GameId=105", 0,
@@ -173,10 +173,10 @@ TEST_F(ScannerTest, ALoggedOutBuyerLogsInAndTheKeptCodeIsChecked) {
 
 TEST_F(ScannerTest, AFailedResolutionScansAgainAndAFailedCheckIsRetried) {
   logIn();
-  ui::WebPages::registerPage("http://127.0.0.1:18080/h5/pay/broken",
+  ui::WebPages::registerPage("https://127.0.0.1:18080/h5/pay/broken",
                              {.failure = ui::WebError{ui::WebError::kURLErrorDomain, ui::WebError::kCannotFindHost, "找不到服务器"}});
   auto scanner = openScanner();
-  showCode("http://127.0.0.1:18080/h5/pay/broken");
+  showCode("https://127.0.0.1:18080/h5/pay/broken");
   EXPECT_EQ(alertText(), "网络异常|再试一次");
   answerAlert("重试");
   settle();
