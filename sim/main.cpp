@@ -30,7 +30,8 @@ void usage(std::FILE* to) {
                "  --clock-fd FD a shared file holding the seconds another process moved the clock by\n"
                "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
                "                marketplace's clock with its own)\n"
-               "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments.\n");
+               "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments,\n"
+               "3 the state file was damaged (it is set aside, kept; the next run starts a new state).\n");
 }
 
 std::optional<double> parseMoment(const std::string& text) {
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
   auto address = marketplace.start(port);
   if (!address) {
     std::fprintf(stderr, "vorn-sim: %s\n", marketplace.lastError().c_str());
-    return 1;
+    return marketplace.stateFileDamaged() ? 3 : 1;
   }
   std::printf("%s\n", address->c_str());
   std::fflush(stdout);
