@@ -23,6 +23,7 @@ std::size_t read(const std::shared_ptr<IMMessage>& message) {
   std::size_t seen = message->messageId.size() + message->from.size() + message->to.size() +
                      message->ext.description().size() + static_cast<std::size_t>(message->timestamp & 1);
   for (const auto& body : message->messageBodies) {
+    if (!body) continue;
     seen += body->text.size() + body->displayName.size() + body->image.remotePath.size() +
             body->thumbnail.localPath.size() + static_cast<std::size_t>(body->image.width + body->thumbnail.height);
   }
