@@ -302,6 +302,7 @@ struct Marketplace::Impl {
 
   mutable std::mutex mutex;  // everything below but the state
   std::string lastError;
+  bool stateDamaged = false;  // start() failed on a damaged state file, now set aside
   std::map<std::pair<std::string, std::string>, Handler> handlers;
   std::map<std::string, Fault> faults;
   std::vector<RequestRecord> log;
@@ -327,6 +328,7 @@ struct Marketplace::Impl {
   }
   // Loads the seed and, with a state file, what it keeps (stateMutex held).
   bool loadState(std::string& error);
+  bool stateFileFailed(std::string& error);
   // Writes what changed to the state file, if any (stateMutex held).
   void keepState();
 
@@ -508,6 +510,11 @@ std::string Marketplace::lastError() const {
   return impl_->lastError;
 }
 
+bool Marketplace::stateFileDamaged() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->stateDamaged;
+}
+
 int Marketplace::port() const { return impl_->port; }
 
 std::string Marketplace::baseAddress() const {
@@ -589,16 +596,32 @@ bool Marketplace::Impl::loadState(std::string& error) {
   if (!state.load(options.dataDir, error)) return false;
   seed::Shift shift;
   if (options.clockStart) shift = seed::shiftTo(*options.clockStart, times::offsetAt(*options.clockStart));
-  const bool continuing = !options.stateFile.empty() && stateFile.open(options.stateFile, error) && stateFile.holdsState();
-  if (!options.stateFile.empty() && stateFile.path().empty()) return false;  // it did not open
+  bool continuing = false;
+  if (!options.stateFile.empty()) {
+    if (!stateFile.open(options.stateFile, error)) return stateFileFailed(error);
+    continuing = stateFile.holdsState();
+  }
   // A state goes on as it was first dated; seeded collections it lacks join it dated alike.
   if (continuing) shift = stateFile.seedShift().value_or(shift);
   for (const auto& name : state.collectionNames()) seed::shiftTimes(state.collection(name), shift);
   state.takeTouched();
   if (options.stateFile.empty()) return true;
-  if (continuing ? !stateFile.restore(state, error) : !stateFile.saveAll(state, shift, error)) return false;
+  if (continuing ? !stateFile.restore(state, error) : !stateFile.saveAll(state, shift, error))
+    return stateFileFailed(error);
   persistent = true;
   return true;
+}
+
+bool Marketplace::Impl::stateFileFailed(std::string& error) {
+  // A damaged file is kept, out of the way, as the app keeps its own database: the next start
+  // makes a new state instead of failing on the same file again.
+  if (!stateFile.damaged()) return false;
+  {
+    std::lock_guard lock(mutex);
+    stateDamaged = true;
+  }
+  if (auto aside = stateFile.setAside()) error += ": set aside as " + aside->filename().string();
+  return false;
 }
 
 void Marketplace::Impl::keepState() {

@@ -107,6 +107,9 @@ class Marketplace {
   void stop();
   bool isRunning() const;
   std::string lastError() const;
+  // start() failed because the state file was damaged (or another program's); it is set aside
+  // now, so that the next start makes a new state.
+  bool stateFileDamaged() const;
 
   int port() const;
   std::string baseAddress() const;

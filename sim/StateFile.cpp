@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Home.h"
 #include "sim/MarketplaceState.h"
 
 namespace vorn::sim {
@@ -41,6 +45,12 @@ class Statement {
   bool ok_ = false;
 };
 
+// SQLite's answer for a file that holds no database, or a broken one.
+bool isDamage(int code) {
+  code &= 0xff;
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 std::string dumped(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -52,24 +62,52 @@ StateFile::~StateFile() {
 }
 
 bool StateFile::open(const std::filesystem::path& path, std::string& error) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  // Login tokens are in it: for the user alone, and so are SQLite's journal and log, which take
+  // the file's mode.
+  if (path.has_parent_path()) platform::createPrivateFolders(path.parent_path());
+  if (!platform::makePrivateFile(path)) {
+    error = "cannot make the state file " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     error = "cannot open the state file " + path.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
     return false;
   }
-  // Login tokens are in it: for the user alone.
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ec);
   sqlite3_busy_timeout(db_, 2000);
+  {
+    Statement check(db_, "PRAGMA quick_check(1)");
+    if (!check.ok()) {
+      if (isDamage(sqlite3_errcode(db_))) return failDamaged(path, sqlite3_errmsg(db_), error);
+      error = "cannot use the state file " + path.string() + ": " + sqlite3_errmsg(db_);
+      return false;
+    }
+    const int step = check.step();
+    if (step != SQLITE_ROW && isDamage(sqlite3_errcode(db_))) return failDamaged(path, sqlite3_errmsg(db_), error);
+    if (step == SQLITE_ROW && check.text(0) != "ok") return failDamaged(path, check.text(0), error);
+  }
   char* message = nullptr;
   if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
-    error = "cannot use the state file " + path.string() + ": " + (message ? message : sqlite3_errmsg(db_));
+    const std::string why = message ? message : sqlite3_errmsg(db_);
     sqlite3_free(message);
+    if (isDamage(sqlite3_errcode(db_))) return failDamaged(path, why, error);
+    error = "cannot use the state file " + path.string() + ": " + why;
     return false;
   }
   path_ = path;
   return true;
+}
+
+bool StateFile::failDamaged(const std::filesystem::path& path, const std::string& why, std::string& error) {
+  path_ = path;
+  damaged_ = true;
+  error = "the state file " + path.string() + " is damaged (" + why + ")";
+  return false;
+}
+
+std::optional<std::filesystem::path> StateFile::setAside() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  return platform::setAsideUnreadable(path_);
 }
 
 bool StateFile::holdsState() const {
@@ -96,23 +134,19 @@ std::optional<seed::Shift> StateFile::seedShift() const {
 
 bool StateFile::restore(MarketplaceState& state, std::string& error) {
   Statement collections(db_, "SELECT name, json FROM collections");
-  if (!collections.ok()) {
-    error = "cannot read the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
-    return false;
-  }
+  // Its tables are there: a statement they cannot take means they are another program's.
+  if (!collections.ok()) return failDamaged(path_, sqlite3_errmsg(db_), error);
   int step = 0;
   while ((step = collections.step()) == SQLITE_ROW) {
     const std::string name = collections.text(0);
     std::string text = collections.text(1);
     auto value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) {
-      error = "the state file " + path_.string() + " holds a collection \"" + name + "\" that is not JSON";
-      return false;
-    }
+    if (value.is_discarded()) return failDamaged(path_, "a collection \"" + name + "\" that is not JSON", error);
     state.setCollection(name, std::move(value));
     written_[name] = std::move(text);
   }
   if (step != SQLITE_DONE) {
+    if (isDamage(sqlite3_errcode(db_))) return failDamaged(path_, sqlite3_errmsg(db_), error);
     error = "cannot read the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
     return false;
   }

@@ -26,6 +26,11 @@ class StateFile {
 
   // Opens (or creates) the file. False, with the reason, when it cannot be used.
   bool open(const std::filesystem::path& path, std::string& error);
+  // open() or restore() failed on what the file holds (damaged, or no state of the marketplace),
+  // not on the file system: a new state can start only once the file is out of the way.
+  bool damaged() const { return damaged_; }
+  // Closes the file and moves it aside, kept (see platform::setAsideUnreadable); where it went.
+  std::optional<std::filesystem::path> setAside();
   const std::filesystem::path& path() const { return path_; }
   // Whether the file holds a state yet (none on a first run).
   bool holdsState() const;
@@ -44,8 +49,11 @@ class StateFile {
  private:
   bool write(MarketplaceState& state, bool everything, std::string& error);
 
+  bool failDamaged(const std::filesystem::path& path, const std::string& why, std::string& error);
+
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
+  bool damaged_ = false;
   std::map<std::string, std::string> written_;  // each collection's text as last written or read
 };
 

@@ -40,7 +40,8 @@ void usage(std::FILE* to) {
                "                marketplace's clock with its own)\n"
                "It prints the base address it serves and, for https, the certificate authority file that\n"
                "clients must trust, one a line.\n"
-               "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments.\n");
+               "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments,\n"
+               "3 the state file was damaged (it is set aside, kept; the next run starts a new state).\n");
 }
 
 // A moment: @SECONDS, or a wall time of the marketplace's zone (set before it is read).
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
   auto address = marketplace.start(port);
   if (!address) {
     std::fprintf(stderr, "vorn-sim: %s\n", marketplace.lastError().c_str());
-    return 1;
+    return marketplace.stateFileDamaged() ? 3 : 1;
   }
   std::printf("%s\n", address->c_str());
   if (!marketplace.certificateAuthorities().empty()) std::printf("%s\n", marketplace.certificateAuthorities().c_str());

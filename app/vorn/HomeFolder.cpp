@@ -1,16 +1,26 @@
 #include "vorn/HomeFolder.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
 #include <unistd.h>
 
+#include "platform/core/Home.h"
 #include "vorn/LocalMarketplace.h"
 
 namespace vorn::cli {
 
 namespace {
+
+// A damaged state file the marketplace set aside (with SQLite's files beside it): kept for the
+// user, also by a fresh start.
+bool keptAside(const std::filesystem::path& entry, const std::filesystem::path& home) {
+  const std::string prefix = marketplaceStateFile(home).filename().string() + ".unreadable-";
+  return entry.filename().string().rfind(prefix, 0) == 0;
+}
 
 bool madeByVorn(const std::filesystem::path& entry, const std::filesystem::path& home) {
   static const std::array<const char*, 4> kFolders = {"Documents", "Library", "tmp", "Applications"};
@@ -34,6 +44,7 @@ bool HomeFolder::empty(const std::filesystem::path& home, std::string& error) {
   }
   std::vector<std::filesystem::path> entries;
   for (const auto& entry : std::filesystem::directory_iterator(home, ec)) {
+    if (keptAside(entry.path(), home)) continue;
     if (!madeByVorn(entry.path(), home)) {
       error = "--fresh empties only a home folder of vorn, and " + home.string() + " holds " +
               entry.path().filename().string() + ", which vorn does not make (remove it by hand, or give another --home)";
@@ -57,10 +68,10 @@ bool HomeFolder::empty(const std::filesystem::path& home, std::string& error) {
 
 bool HomeFolder::makeWritable(const std::filesystem::path& home, std::string& error) {
   std::error_code ec;
-  std::filesystem::create_directories(home, ec);
-  if (ec || !std::filesystem::is_directory(home)) {
+  if (!platform::createPrivateFolders(home)) {
+    const bool taken = std::filesystem::exists(home, ec);
     error = "the home folder " + home.string() + " cannot be made: " +
-            (ec ? ec.message() : std::string("something else has that name"));
+            (taken ? std::string("something else has that name") : std::string(std::strerror(errno)));
     return false;
   }
   const auto probe = home / (".vorn-write-check-" + std::to_string(::getpid()));

@@ -25,6 +25,7 @@ namespace {
 // memory both share: each move is in place before the next request, at no cost per move.
 constexpr int kStartTimeoutMs = 15000;
 constexpr int kClockFd = 3;  // where the marketplace finds the shared clock
+constexpr int kStateDamaged = 3;  // vorn-sim's exit status for a damaged state file (set aside)
 static_assert(std::atomic<double>::is_always_lock_free, "the shared clock must work between processes");
 
 struct Child {
@@ -65,6 +66,19 @@ std::string readLine(int fd, std::string& error) {
 }
 
 std::string failed(const char* what) { return std::string("the local marketplace did not start: ") + what; }
+
+// Ends the marketplace program, if one runs, and says how it ended (a wait status; 0 for none).
+int endChild() {
+  Child c = std::exchange(child(), Child{});
+  int status = 0;
+  if (c.pid > 0) {
+    ::kill(c.pid, SIGTERM);
+    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (c.clockOffset) ::munmap(c.clockOffset, sizeof(std::atomic<double>));
+  return status;
+}
 
 }  // namespace
 
@@ -134,23 +148,20 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
   authorities = secure && why.empty() ? readLine(out[0], why) : std::string();
   ::close(out[0]);
   if (!why.empty() || (!secure && address.rfind("http://", 0) != 0) || (secure && authorities.empty())) {
-    error = failed(why.empty() ? ("it said \"" + address + "\"").c_str() : why.c_str());
-    stopLocalMarketplace();
+    const int status = endChild();
+    if (why.empty()) why = "it said \"" + address + "\"";
+    // The marketplace has said what is damaged and where the file went; what to do is vorn's to say.
+    error = WIFEXITED(status) && WEXITSTATUS(status) == kStateDamaged
+                ? "the local marketplace's state file " + stateFile +
+                      " is damaged: it is set aside, kept; run vorn again with --fresh to start the app and the "
+                      "marketplace over together"
+                : failed(why.c_str());
     return {};
   }
   return address;
 }
 
-void stopLocalMarketplace() {
-  Child c = std::exchange(child(), Child{});
-  if (c.pid > 0) {
-    ::kill(c.pid, SIGTERM);
-    int status = 0;
-    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  if (c.clockOffset) ::munmap(c.clockOffset, sizeof(std::atomic<double>));
-}
+void stopLocalMarketplace() { endChild(); }
 
 void setLocalMarketplaceClock(double secondsSince1970) {
   if (auto* offset = child().clockOffset) offset->store(secondsSince1970 - child().clockStart);

@@ -231,8 +231,7 @@ std::optional<std::string> HandleHelp::fileContentWithResourceName(const std::st
 
 std::filesystem::path HandleHelp::getFullCachePathFromIdentifier(const std::string& identifier) {
   const std::filesystem::path folder = platform::Home::caches() / "MyCache";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  platform::createPrivateFolders(folder);
   return folder / MD5Encryption(identifier);
 }
 

@@ -15,7 +15,7 @@ bool SandBoxHelp::hasLive(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return false;
   if (ec && ec != std::errc::no_such_file_or_directory) return false;
-  return std::filesystem::create_directories(path, ec) && !ec;
+  return platform::createPrivateFolders(path);
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "net/FailureTexts.h"
 #include "platform/core/Application.h"
 #include "platform/http/JsonReply.h"
 #include "platform/ui/View.h"
@@ -104,6 +105,10 @@ void BaseNetRequestModel::attemptEnded(const platform::http::HttpResponse& respo
   error = std::make_shared<NetError>();
   error->NetError = failureText(response, reply);
   error->netStatusCode = reply.statusCode;
+  // The server answered, but with what is no reply at all: the text of a failure the server
+  // reported, not of a network that timed out.
+  if (reply.failure == platform::http::JsonReplyFailure::NotJson && reply.statusCode >= 200 && reply.statusCode < 300)
+    error->reason = kOtherFailureText;
   handleNetConnectErrorResponseStatus(reply.statusCode, true);
 }
 

@@ -1,5 +1,7 @@
 #include "net/NetError.h"
 
+#include "net/FailureTexts.h"
+
 namespace vorn {
 
 std::optional<std::string> NetError::failReason() const {
@@ -18,7 +20,7 @@ void NetError::setOperationStatus(long long status) {
   switch (status) {
     case 3: reason = "抱歉服务器异常"; break;
     case 4: reason = "操作过于频繁，请稍后再试"; break;
-    default: reason = "啊哦，出错了，请稍后再试"; break;
+    default: reason = kOtherFailureText; break;
   }
 }
 

@@ -12,12 +12,14 @@
 
 #include "foundation/HandleHelp.h"
 #include "net/AccessPairStore.h"
+#include "net/FailureTexts.h"
 #include "net/NetRequestManage.h"
 #include "net/NetStackHandle.h"
 #include "net/ReplyStatusObserver.h"
 #include "net/RequestDisplay.h"
 #include "platform/core/Date.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/Home.h"
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -250,10 +252,12 @@ void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
   removeFromRegistry();
   const auto status = statusOf(reply);
   if (!status) {
-    // Not the server's envelope: fail as an unreadable reply does, never as a success.
+    // Not the server's envelope (JSON, but no readable Status): never a success. The server
+    // answered, so what the user reads is the server's failure text, not a network's.
     auto unreadable = std::make_shared<NetError>();
     unreadable->NetError = "reply without a Status";
     unreadable->netStatusCode = 200;
+    unreadable->reason = kOtherFailureText;
     error = unreadable;
     transportFailed(unreadable, false);
     return;
@@ -462,16 +466,7 @@ bool NetRestDoBaseModel::serveFromCache(const std::shared_ptr<void>& inFlight) {
 
 void NetRestDoBaseModel::writeCache(const platform::Value& reply) {
   const auto path = HandleHelp::getFullCachePathFromIdentifier(cacheIdentifier);
-  auto temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << platform::jsonText(reply.json());
-    if (!out) return;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) return;
+  if (!platform::writeFileAtomically(path, platform::jsonText(reply.json()))) return;
   // Its age is read against the app's clock, so it is dated by that clock.
   const double now = platform::Date::now().timeIntervalSince1970();
   timespec times[2];

@@ -15,8 +15,7 @@ PersistentStoreStack::PersistentStoreStack(const std::filesystem::path& modelURL
   }
   auto coordinator = std::make_shared<platform::data::StoreCoordinator>(*model);
   context->setCoordinator(coordinator);
-  std::error_code ec;
-  std::filesystem::create_directories(DBURL.parent_path(), ec);
+  platform::createPrivateFolders(DBURL.parent_path());
   storeError = coordinator->addStore(DBURL);
   // There is no migration between model shapes: a file the store cannot read as its own
   // (another model's store, or not a store) is set aside, so that messages can be stored again.

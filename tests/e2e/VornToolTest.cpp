@@ -1,6 +1,8 @@
 // The vorn program as a person scripts it: the local marketplace it starts keeps its state in the
 // home folder, failures end the run with a message and an exit status, and scripts check
 // themselves.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,8 @@
 
 #include "ScreenText.h"
 #include "VornProgram.h"
+#include "platform/core/Home.h"
+#include "platform/sql/Database.h"
 #include "support/AppTest.h"
 
 namespace vorn::test {
@@ -32,7 +36,7 @@ class VornToolTest : public AppTest {
     const auto outFile = home() / "out.txt";
     const auto errFile = home() / "err.txt";
     const std::string host = zone.empty() ? "" : "TZ=" + shellQuoted(zone) + " ";
-    const std::string command = host + std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) +
+    const std::string command = shellPrefix + host + std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) +
                                 " --now " + shellQuoted(kStart) + " " + args + " < /dev/null > " +
                                 shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
     const int raw = std::system(command.c_str());
@@ -47,6 +51,8 @@ class VornToolTest : public AppTest {
     return vorn("-c " + shellQuoted(line), appHome);
   }
   static std::string script(const std::string& name) { return std::string(VORN_SCRIPTS) + "/scripts/" + name; }
+
+  std::string shellPrefix;  // put before the command (a umask, say)
 };
 
 TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
@@ -294,6 +300,92 @@ TEST_F(VornToolTest, TheTradePasswordTypedShowsAsDots) {
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_TRUE(has(run.out, "TextField inputTextFeild \"•••\" secure editing")) << run.out;
   EXPECT_FALSE(has(run.out, "\"135\"")) << run.out;
+}
+
+// Orders, messages, receiving roles with phone numbers, chat pictures and search history are
+// nobody else's on a machine with several users: whatever the umask, the home folder and every
+// folder of it is the owner's alone (0700) and so is every file (0600), the local marketplace's
+// state included.
+TEST_F(VornToolTest, TheHomeFolderAndAllItHoldsAreTheUsersAloneWhateverTheUmask) {
+  shellPrefix = "umask 000; ";
+  const std::string roads[] = {script("chat.vorn"), script("buy-role.vorn"), script("messages.vorn"),
+                               script("category-tab.vorn")};
+  for (const auto& road : roads) {
+    const std::string name = std::filesystem::path(road).stem().string();
+    SCOPED_TRACE(name);
+    const auto run = vorn("--script " + shellQuoted(road), name);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto root = home() / name;
+    std::vector<std::string> open;
+    auto check = [&](const std::filesystem::path& path) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+      const unsigned expected = S_ISDIR(st.st_mode) ? 0700u : 0600u;
+      if ((st.st_mode & 07777) != expected)
+        open.push_back(path.lexically_relative(home()).string() + " " + std::to_string(st.st_mode & 07777));
+    };
+    check(root);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      check(entry.path());
+      files += entry.is_regular_file();
+    }
+    EXPECT_EQ(open, std::vector<std::string>{});
+    EXPECT_GT(files, 5u);
+    EXPECT_TRUE(std::filesystem::exists(root / "marketplace.sqlite"));
+  }
+}
+
+// A damaged state of the local marketplace is set aside (kept) with a word of what is damaged and
+// that --fresh starts over; vorn does not fail on it at every start.
+TEST_F(VornToolTest, ADamagedMarketplaceStateIsSetAsideAndFreshStartsOver) {
+  const auto state = home() / "app" / "marketplace.sqlite";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"not a database", [&] { ASSERT_TRUE(platform::writeFileAtomically(state, std::string(8192, 'x'))); }},
+      {"cut short", [&] { std::filesystem::resize_file(state, std::filesystem::file_size(state) / 2); }},
+      {"a collection that is not JSON",
+       [&] {
+         platform::sql::Database db(state.string());
+         ASSERT_TRUE(db.open());
+         ASSERT_TRUE(db.executeUpdate("UPDATE collections SET json = '{\"orders\": [' WHERE rowid = 1"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto first = commands(std::string(kGuide) + kLogin + "show");
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    c.spoil();
+    std::string damaged;
+    ASSERT_TRUE(platform::readFile(state, damaged));
+
+    const auto refused = commands("show");
+    EXPECT_EQ(refused.exitStatus, 3);
+    EXPECT_FALSE(has(refused.out, "screen:")) << refused.out;
+    EXPECT_TRUE(has(refused.err, "the state file " + state.string() + " is damaged (")) << refused.err;
+    EXPECT_TRUE(has(refused.err, "set aside as marketplace.sqlite.unreadable-")) << refused.err;
+    EXPECT_TRUE(has(refused.err, "error: the local marketplace's state file " + state.string() + " is damaged")) << refused.err;
+    EXPECT_TRUE(has(refused.err, "--fresh")) << refused.err;
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(state.parent_path()))
+      if (entry.path().filename().string().rfind("marketplace.sqlite.unreadable-", 0) == 0) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    std::string kept;
+    ASSERT_TRUE(platform::readFile(aside[0], kept));
+    EXPECT_EQ(kept, damaged) << "kept as it was";
+
+    // --fresh starts both over and keeps what was set aside; so does the next run without it.
+    const auto fresh = vorn("--fresh -c " + shellQuoted(std::string(kGuide) + kLogin + "show"));
+    ASSERT_EQ(fresh.exitStatus, 0) << fresh.err;
+    EXPECT_TRUE(has(fresh.out, "screen: MeInfoCenterController")) << fresh.out;
+    EXPECT_TRUE(std::filesystem::exists(aside[0]));
+    const auto again = commands("show");
+    EXPECT_EQ(again.exitStatus, 0) << again.err;
+    std::filesystem::remove_all(home() / "app");
+  }
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ class FeedbackTest : public NetTest {
 TEST_F(FeedbackTest, FailureTextsInTheWarningBarForTwoSeconds) {
   sim::Fault body;
   body.body = R"({"BizResult":null})";
+  sim::Fault jsonText;  // a reply mangled into one JSON text
+  jsonText.body = R"("[\"\"]")";
+  sim::Fault notJson;
+  notJson.body = "<html>busy</html>";
   struct Case {
     const char* what;
     std::string key;
@@ -64,7 +68,9 @@ TEST_F(FeedbackTest, FailureTextsInTheWarningBarForTwoSeconds) {
       {"HTTP 500", "zamet.test.echo", http(500), "网络超时!"},
       {"HTTP 404", "zamet.test.echo", http(404), "网络无响应"},
       {"HTTP 406", "zamet.test.echo", http(406), "无法访问"},
-      {"no Status", "zamet.test.echo", body, "网络超时!"},
+      {"no Status", "zamet.test.echo", body, "啊哦，出错了，请稍后再试"},
+      {"a JSON text", "zamet.test.echo", jsonText, "啊哦，出错了，请稍后再试"},
+      {"a 200 reply that is not JSON", "zamet.test.echo", notJson, "啊哦，出错了，请稍后再试"},
       {"token exchange refused", "access.do", status(4), "操作过于频繁，请稍后再试"},
   };
   for (const auto& c : cases) {

@@ -117,7 +117,8 @@ TEST_F(RequestBaseTest, ReplyWithoutAReadableStatusIsAFailure) {
       if (!c.success && !quiet) {
         ASSERT_TRUE(request->error);
         EXPECT_EQ(request->error->netStatusCode, 200);
-        EXPECT_EQ(request->error->failReason(), std::nullopt);
+        // The server answered: its failure text, not a network's.
+        EXPECT_EQ(request->error->failReason(), "啊哦，出错了，请稍后再试");
         EXPECT_TRUE(request->FeedBackResult.isNil());
       }
     }

@@ -59,7 +59,8 @@ TEST_F(TransportTest, RetryCountsAndTextsByHttpStatus) {
       {"connection dropped", drop, 3, 1, 0, "无网络连接", true},
       // The server answered and acted: the same fields are not sent again.
       {"200 as application/json", json, 3, 1, 200, std::nullopt, false},
-      {"200 that is not JSON", notJson, 3, 1, 200, std::nullopt, false},
+      // ...and its reply is no reply at all: the server's failure text, not a network's.
+      {"200 that is not JSON", notJson, 3, 1, 200, "啊哦，出错了，请稍后再试", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,7 +1,5 @@
 #include "me/settings/SettingVC.h"
 
-#include <fstream>
-
 #include "foundation/HandleHelp.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
@@ -10,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/Home.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -98,7 +97,7 @@ void SettingVC::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath 
 
 bool SettingVC::clearAllCache() {
   // An empty file kept for the record; the recently chosen games live in the user defaults and stay.
-  std::ofstream(HandleHelp::getSearchDataAssn("CategoryHistory"), std::ios::trunc);
+  platform::writeFileAtomically(HandleHelp::getSearchDataAssn("CategoryHistory"), "");
   const bool pictures = ui::RemoteImages::clearDisk();
   const bool stored = DBManger::shareDBManager()->clearData();
   return pictures && stored;

@@ -23,9 +23,19 @@ std::filesystem::path& rootSlot() {
   return root;
 }
 
+constexpr mode_t kPrivateFolder = 0700;
+constexpr mode_t kPrivateFile = 0600;
+constexpr mode_t kOthersBits = 0077;
+
+// A folder of the home's layout: made private, and made private again when an earlier build
+// left it open to others.
 std::filesystem::path ensure(const std::filesystem::path& p) {
-  std::error_code ec;
-  std::filesystem::create_directories(p, ec);
+  struct stat st {};
+  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if ((st.st_mode & kOthersBits) != 0) ::chmod(p.c_str(), st.st_mode & kPrivateFolder);
+    return p;
+  }
+  createPrivateFolders(p);
   return p;
 }
 }  // namespace
@@ -37,27 +47,57 @@ void Home::setRoot(const std::filesystem::path& root) {
 
 std::filesystem::path Home::root() {
   std::lock_guard lock(gHomeMutex);
-  return ensure(rootSlot());
+  createPrivateFolders(rootSlot());
+  return rootSlot();
 }
 
 std::filesystem::path Home::documents() { return ensure(root() / "Documents"); }
 std::filesystem::path Home::library() { return ensure(root() / "Library"); }
-std::filesystem::path Home::caches() { return ensure(root() / "Library" / "Caches"); }
-std::filesystem::path Home::preferences() { return ensure(root() / "Library" / "Preferences"); }
+std::filesystem::path Home::caches() { return ensure(library() / "Caches"); }
+std::filesystem::path Home::preferences() { return ensure(library() / "Preferences"); }
 std::filesystem::path Home::tmp() { return ensure(root() / "tmp"); }
+
+bool createPrivateFolders(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return !folder.empty();
+  // "a/b/" names the folder "a/b".
+  if (!folder.has_filename() && folder.has_parent_path() && folder.parent_path() != folder)
+    return createPrivateFolders(folder.parent_path());
+  const auto parent = folder.parent_path();
+  if (!parent.empty() && parent != folder && !createPrivateFolders(parent)) return false;
+  if (::mkdir(folder.c_str(), kPrivateFolder) == 0) {
+    ::chmod(folder.c_str(), kPrivateFolder);  // the umask may have taken the owner's bits too
+    return true;
+  }
+  return errno == EEXIST && std::filesystem::is_directory(folder, ec);
+}
+
+bool makePrivateFile(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
+  if (fd >= 0) {
+    const bool ok = ::fchmod(fd, kPrivateFile) == 0;
+    return ::close(fd) == 0 && ok;
+  }
+  if (errno != EEXIST) return false;
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && (st.st_mode & kOthersBits) != 0) ok = ::fchmod(fd, st.st_mode & 0700) == 0;
+  return ::close(fd) == 0 && ok;
+}
 
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode) {
   static std::atomic<unsigned> counter{0};
   std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (path.has_parent_path()) createPrivateFolders(path.parent_path());
   auto temp = path;
   temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const mode_t perms = mode < 0 ? 0666 : static_cast<mode_t>(mode);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, perms);
+  const mode_t perms = static_cast<mode_t>(mode) & 07777;
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, perms & kPrivateFile);
   if (fd < 0) return false;
-  bool ok = true;
-  // The umask may only take bits away; an explicit mode must hold exactly.
-  if (mode >= 0 && ::fchmod(fd, perms) != 0) ok = false;
+  // The umask may only take bits away; the mode must hold exactly.
+  bool ok = ::fchmod(fd, perms) == 0;
   std::size_t done = 0;
   while (ok && done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -7,7 +7,10 @@
 namespace platform {
 
 // The app's home folder, laid out as the phone lays out an app's sandbox. Every folder is
-// created on first use.
+// created on first use, for the owner alone (0700, whatever the umask): what the app keeps there
+// (orders, messages, phone numbers, pictures) is nobody else's. The folders of the layout are
+// made private even when an earlier build left them open; the root, which may be a folder the
+// user named, is made private only when it is made here.
 class Home {
  public:
   static void setRoot(const std::filesystem::path& root);
@@ -19,10 +22,21 @@ class Home {
   static std::filesystem::path tmp();          // tmp/
 };
 
+// Creates the folder and any missing folder above it for the owner alone (0700, whatever the
+// umask); a folder already there keeps its mode. True when it is a folder afterwards.
+bool createPrivateFolders(const std::filesystem::path& folder);
+// Makes an empty file for the owner alone (0600, whatever the umask) where there is none, and
+// takes the other users' bits off one that is there (a database an earlier build left open), so
+// that a library that creates files of its own (SQLite, with its journal and log beside the
+// database, in the database's mode) keeps them private. Its folder must be there already. False
+// when that failed.
+bool makePrivateFile(const std::filesystem::path& path);
 // Writes bytes to a file atomically (temporary file, flushed, then renamed over the file), so a
-// reader sees the old or the new content, never a part. `mode` gives the new file's permission
-// bits (a secret store passes 0600); by default 0666 less the umask. False on failure.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode = -1);
+// reader sees the old or the new content, never a part: a write that fails (a full disk) leaves
+// the file as it was. `mode` gives the file's permission bits exactly, whatever the umask: the
+// owner's alone unless asked otherwise. Its folder is made when missing (see
+// createPrivateFolders). False on failure.
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode = 0600);
 // Moves a file the app cannot use (damaged, or made by something else) out of the way, with the
 // journal and logs a database keeps beside it, as "<name>.unreadable-<seconds of the app's
 // clock>" (then "-1", "-2"… when that name is taken), so that a fresh one can start in its place

@@ -25,8 +25,9 @@ std::filesystem::path folder() { return Home::library() / "Keychain"; }
 std::filesystem::path clearTextPath() { return folder() / "keychain.json"; }
 
 bool makeFolder() {
+  if (!createPrivateFolders(folder())) return false;
+  // Private even when an earlier build made it open.
   std::error_code ec;
-  std::filesystem::create_directories(folder(), ec);
   std::filesystem::permissions(folder(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                ec);
   return !ec;
@@ -38,30 +39,38 @@ std::optional<std::string> readKey() {
   return key;
 }
 
-// The device key, made when there is none yet. Created exclusively, so that a second maker
-// reads the first one's key rather than replacing it.
+// A file the items cannot be read from is moved aside and named in the log, never written over.
+void setAside(const std::filesystem::path& file, const std::string& what) {
+  if (auto aside = setAsideUnreadable(file)) logError(what + ": set aside as " + aside->filename().string());
+}
+
+// The device key, made when there is none yet. A file in its place that holds no key (another
+// length, or unreadable: a crash between creating and writing it leaves an empty one) could
+// never seal an item, so it is set aside rather than left to fail every later save. A new key is
+// written whole to a temporary file and then linked into place, which fails when a key is there
+// already: a second maker reads the first one's key rather than replacing it, and a crash leaves
+// no half-written key.
 std::optional<std::string> deviceKey() {
   if (auto key = readKey()) return key;
   if (!makeFolder()) return std::nullopt;
+  const auto path = Keychain::keyPath();
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+    setAside(path, "the keychain's key is not a key");
   auto fresh = crypto::randomBytes(kKeyLength);
   if (!fresh) return std::nullopt;
-  const int fd = ::open(Keychain::keyPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
-  if (fd < 0) return readKey();
+  auto temp = path;
+  temp += ".new-" + std::to_string(::getpid());
+  std::filesystem::remove(temp, ec);  // left by a crash of an earlier run
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
+  if (fd < 0) return std::nullopt;
   bool ok = ::fchmod(fd, kOwnerOnly) == 0;  // the umask may only take bits away
   ok = ok && ::write(fd, fresh->data(), fresh->size()) == static_cast<ssize_t>(kKeyLength) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(Keychain::keyPath(), ec);
-    return std::nullopt;
-  }
-  return fresh;
-}
-
-// A file the items cannot be read from is moved aside and named in the log, never written over.
-void setAside(const std::filesystem::path& file, const char* why) {
-  if (auto aside = setAsideUnreadable(file))
-    logError(std::string("the keychain ") + why + ": set aside as " + aside->filename().string());
+  const bool placed = ok && ::link(temp.c_str(), path.c_str()) == 0;
+  std::filesystem::remove(temp, ec);
+  if (placed) return fresh;
+  return ok ? readKey() : std::nullopt;
 }
 
 struct Items {
@@ -81,7 +90,7 @@ Items load() {
     if (items && items->is_object())
       loaded.items = std::move(*items);
     else
-      setAside(Keychain::storePath(), "does not open under its key");
+      setAside(Keychain::storePath(), "the keychain does not open under its key");
     return loaded;
   }
   if (readFile(clearTextPath(), bytes)) {
@@ -90,7 +99,7 @@ Items load() {
       loaded.items = std::move(*items);
       loaded.fromClearText = true;
     } else {
-      setAside(clearTextPath(), "of an earlier build cannot be read");
+      setAside(clearTextPath(), "the keychain of an earlier build cannot be read");
     }
   }
   return loaded;

@@ -355,8 +355,8 @@ bool PropertyList::write(const Value& value, const std::filesystem::path& path, 
   auto bytes = serialize(value, format);
   if (!bytes) return false;
   if (atomically) return writeFileAtomically(path, *bytes);
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (path.has_parent_path()) createPrivateFolders(path.parent_path());
+  if (!makePrivateFile(path)) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(bytes->data(), 1, bytes->size(), f) == bytes->size();

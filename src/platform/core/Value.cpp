@@ -170,8 +170,9 @@ std::string Value::stringValue() const {
   if (j.is_number_integer()) return std::to_string(j.get<long long>());
   if (j.is_number_float()) return numberDescription(j.get<double>());
   if (j.is_boolean()) return j.get<bool>() ? "1" : "0";
-  if (j.is_null()) return "";
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // A list or a dictionary has no text of its own: a reply that sends one where a text belongs
+  // reads as no text, never as the JSON the user would otherwise see (description() shows it).
+  return "";
 }
 
 std::optional<std::string> Value::string() const {

@@ -104,18 +104,19 @@ std::shared_ptr<http::HttpTask> LocalFeedbackService::send(
   return http::HttpClient::shared()->send(std::move(request), [weak, done](const http::HttpResponse& response) {
     auto self = weak.lock();
     if (!self) return;
-    const auto body = parseJson(response.body);
-    auto failure = failureOf(response, body);
-    if (!failure) {
-      const Json& list = (*body)["thread"];
-      if (list.is_array()) {
-        self->thread_ = Value(list);
-      } else if (body->contains("thread")) {
-        failure = "the thread is no list";
-      }
-    }
-    done(failure);
+    done(readAnswer(response, self->thread_));
   });
+}
+
+std::optional<std::string> LocalFeedbackService::readAnswer(const http::HttpResponse& response, Value& thread) {
+  const auto body = parseJson(response.body);
+  auto failure = failureOf(response, body);
+  if (failure) return failure;
+  const auto list = body->find("thread");
+  if (list == body->end()) return std::nullopt;
+  if (!list->is_array()) return "the thread is no list";
+  thread = Value(*list);
+  return std::nullopt;
 }
 
 void LocalFeedbackService::fetchThread() {

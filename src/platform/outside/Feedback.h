@@ -10,6 +10,7 @@
 
 namespace platform::http {
 class HttpTask;
+struct HttpResponse;
 }
 
 namespace platform::outside {
@@ -83,6 +84,10 @@ class LocalFeedbackService : public FeedbackService, public std::enable_shared_f
   std::string installationId() const;
   // The calls made ("setAppkey", "fetch", "post"), in order.
   const std::vector<std::string>& calls() const { return calls_; }
+
+  // Reads one answer of the service: none when it went through (a thread it brings replaces
+  // `thread`), else why it did not.
+  static std::optional<std::string> readAnswer(const http::HttpResponse& response, Value& thread);
 
  private:
   // Posts the body to the service's operation; `done` gets the error, if any, on the main loop.

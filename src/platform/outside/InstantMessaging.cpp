@@ -70,11 +70,7 @@ std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail
   return picturesFolder() / fileNameOf(last);
 }
 
-bool writePicture(const std::filesystem::path& file, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  return writeFileAtomically(file, bytes);
-}
+bool writePicture(const std::filesystem::path& file, const std::string& bytes) { return writeFileAtomically(file, bytes); }
 
 IMMessageBodyType bodyTypeOf(const std::string& name) {
   if (name == "text") return IMMessageBodyType::Text;
@@ -154,14 +150,6 @@ std::shared_ptr<IMMessage> messageFromJson(const Json& json) {
   return message;
 }
 
-std::vector<std::shared_ptr<IMMessage>> messagesFromJson(const Value& list) {
-  std::vector<std::shared_ptr<IMMessage>> messages;
-  if (!list.isArray()) return messages;
-  for (const auto& item : list.json())
-    if (auto message = messageFromJson(item)) messages.push_back(std::move(message));
-  return messages;
-}
-
 // A message as the client hands it to the service, pictures still to be sent included.
 Json messageJson(const IMMessage& message) {
   Json bodies = Json::array();
@@ -185,13 +173,55 @@ Json messageJson(const IMMessage& message) {
   return json;
 }
 
-std::string errorOf(int statusCode, const Value& body) {
+}  // namespace
+
+// ---- the service's answers
+
+MessagingAnswers::Login MessagingAnswers::login(const Value& body) {
+  Login login;
+  login.token = body["token"].stringValue();
+  const Value conversations = body["conversations"];
+  if (conversations.isArray()) {
+    for (const auto& item : conversations.json()) {
+      if (!item.is_object()) continue;
+      const std::string chatter = text::lowercaseAscii(textAt(item, "chatter"));
+      if (chatter.empty()) continue;
+      Conversation summary;
+      if (auto it = item.find("latest"); it != item.end()) summary.latest = messageFromJson(*it);
+      if (auto it = item.find("unread"); it != item.end() && it->is_number_integer()) summary.unread = it->get<int>();
+      login.conversations[chatter] = summary;
+    }
+  }
+  login.offline = messages(body["offline"]);
+  return login;
+}
+
+std::vector<std::shared_ptr<IMMessage>> MessagingAnswers::messages(const Value& list) {
+  std::vector<std::shared_ptr<IMMessage>> messages;
+  if (!list.isArray()) return messages;
+  for (const auto& item : list.json())
+    if (auto message = messageFromJson(item)) messages.push_back(std::move(message));
+  return messages;
+}
+
+void MessagingAnswers::sent(const Value& body, IMMessage& message) {
+  const Value bodies = body["bodies"];
+  if (!bodies.isArray()) return;
+  const auto& answered = bodies.json();
+  for (std::size_t i = 0; i < answered.size() && i < message.messageBodies.size(); ++i) {
+    auto& sent = message.messageBodies[i];
+    if (!sent || sent->type != IMMessageBodyType::Image || !answered[i].is_object()) continue;
+    sent->image.remotePath = absoluteAddress(textAt(answered[i], "url"));
+    sent->thumbnail.remotePath = absoluteAddress(textAt(answered[i], "thumbnailUrl"));
+    sent->pendingBytes_.clear();
+  }
+}
+
+std::string MessagingAnswers::error(int statusCode, const Value& body) {
   if (auto text = body["error"].string(); text && !text->empty()) return *text;
   if (statusCode == 0) return "the messaging service cannot be reached";
   return "the messaging service answered HTTP " + std::to_string(statusCode);
 }
-
-}  // namespace
 
 // ---- bodies and messages
 
@@ -266,7 +296,8 @@ class LocalInstantMessaging::Conversation : public IMConversation {
                  [weak, session, done](int statusCode, const Value& body) {
                    auto self = weak.lock();
                    Messages messages;
-                   if (self && self->session_ == session && statusCode == 200) messages = messagesFromJson(body["messages"]);
+                   if (self && self->session_ == session && statusCode == 200)
+                     messages = MessagingAnswers::messages(body["messages"]);
                    if (done) done(std::move(messages));
                  });
   }
@@ -423,7 +454,7 @@ void LocalInstantMessaging::asyncLoginWithUsername(const std::string& username, 
                       if (!self) return;
                       if (self->session_ != session) {
                         // Abandoned on its way: the session the service made for it must not stay.
-                        const std::string token = body["token"].stringValue();
+                        const std::string token = MessagingAnswers::login(body).token;
                         if (statusCode == 200 && !token.empty()) self->post("logout", Json{{"token", token}}, nullptr);
                         return;
                       }
@@ -434,29 +465,17 @@ void LocalInstantMessaging::asyncLoginWithUsername(const std::string& username, 
 
 void LocalInstantMessaging::loginAnswered(int statusCode, const Value& body, const std::string& username,
                                           Completion completion) {
-  const std::string token = body["token"].stringValue();
-  if (statusCode != 200 || token.empty()) {
-    if (completion) completion(errorOf(statusCode, body));
+  auto answer = MessagingAnswers::login(body);
+  if (statusCode != 200 || answer.token.empty()) {
+    if (completion) completion(MessagingAnswers::error(statusCode, body));
     return;
   }
   username_ = text::lowercaseAscii(username);
-  token_ = token;
-  summaries_.clear();
-  const Value conversations = body["conversations"];
-  if (conversations.isArray()) {
-    for (const auto& item : conversations.json()) {
-      if (!item.is_object()) continue;
-      const std::string chatter = text::lowercaseAscii(textAt(item, "chatter"));
-      if (chatter.empty()) continue;
-      Summary summary;
-      if (auto it = item.find("latest"); it != item.end()) summary.latest = messageFromJson(*it);
-      if (auto it = item.find("unread"); it != item.end() && it->is_number_integer()) summary.unread = it->get<int>();
-      summaries_[chatter] = summary;
-    }
-  }
+  token_ = answer.token;
+  summaries_ = std::move(answer.conversations);
   // What waited on the service is handed over before the login reports its end (the service's
   // unread counts hold them already).
-  auto offline = messagesFromJson(body["offline"]);
+  const auto& offline = answer.offline;
   for (const auto& message : offline) noteMessage(message, false);
   if (!offline.empty())
     for (const auto& delegate : liveDelegates()) delegate->didReceiveOfflineMessages(offline);
@@ -541,7 +560,7 @@ void LocalInstantMessaging::sync() {
 
 void LocalInstantMessaging::syncAnswered(const Value& body) {
   const auto session = session_;
-  for (const auto& message : messagesFromJson(body["messages"])) {
+  for (const auto& message : MessagingAnswers::messages(body["messages"])) {
     noteMessage(message, true);
     for (const auto& delegate : liveDelegates()) {
       delegate->didReceiveMessage(message);
@@ -612,21 +631,10 @@ void LocalInstantMessaging::sendAnswered(const std::shared_ptr<IMMessage>& messa
   std::optional<std::string> error;
   if (statusCode == 200) {
     message->deliveryState = IMDeliveryState::Delivered;
-    // The service's addresses of the pictures it now keeps.
-    const Value bodies = body["bodies"];
-    if (bodies.isArray()) {
-      const auto& answered = bodies.json();
-      for (std::size_t i = 0; i < answered.size() && i < message->messageBodies.size(); ++i) {
-        auto& sent = message->messageBodies[i];
-        if (!sent || sent->type != IMMessageBodyType::Image || !answered[i].is_object()) continue;
-        sent->image.remotePath = absoluteAddress(textAt(answered[i], "url"));
-        sent->thumbnail.remotePath = absoluteAddress(textAt(answered[i], "thumbnailUrl"));
-        sent->pendingBytes_.clear();
-      }
-    }
+    MessagingAnswers::sent(body, *message);
   } else {
     message->deliveryState = IMDeliveryState::Failure;
-    error = errorOf(statusCode, body);
+    error = MessagingAnswers::error(statusCode, body);
   }
   if (completion) completion(message, error);
   for (const auto& delegate : liveDelegates()) delegate->didSendMessage(message, error);
@@ -671,7 +679,7 @@ void LocalInstantMessaging::fetchPicture(const std::shared_ptr<IMMessage>& messa
     std::optional<std::string> error;
     const auto file = localFileFor(remote, thumbnail);
     if (!response.isSuccessStatus()) {
-      error = errorOf(response.statusCode, Value());
+      error = MessagingAnswers::error(response.statusCode, Value());
     } else if (!writePicture(file, response.body)) {
       error = std::string("the picture cannot be kept on the device");
     } else {

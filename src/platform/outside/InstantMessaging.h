@@ -50,6 +50,7 @@ class IMMessageBody {
 
  private:
   friend class LocalInstantMessaging;
+  friend class MessagingAnswers;
   std::string pendingBytes_;
 };
 
@@ -181,6 +182,35 @@ class InstantMessaging {
   virtual void asyncUpdatePushOptions(const PushOptions& options) = 0;
 };
 
+// How the local client reads what its service answers: each reading takes the decoded body as it
+// came, whatever it holds, and gives what the client keeps of it, leaving out what is not what it
+// expects. No state of its own; main run loop only (a picture already on the device is found in
+// the app's caches folder).
+class MessagingAnswers {
+ public:
+  // A conversation as a login's answer sums it up.
+  struct Conversation {
+    std::shared_ptr<IMMessage> latest;
+    int unread = 0;
+  };
+  // What a login's answer brings: the session token ("" when there is none), each conversation
+  // by its chatter (in lower case), and the messages that waited while the account was away.
+  struct Login {
+    std::string token;
+    std::map<std::string, Conversation> conversations;
+    std::vector<std::shared_ptr<IMMessage>> offline;
+  };
+
+  static Login login(const Value& body);
+  // The messages of a list (history, new messages); none for what is not one.
+  static std::vector<std::shared_ptr<IMMessage>> messages(const Value& list);
+  // A send's answer: the service's addresses of the pictures of `message`, which it keeps now
+  // (their bytes are no longer the client's to send).
+  static void sent(const Value& body, IMMessage& message);
+  // Why a request failed: the service's own words, or what its status says.
+  static std::string error(int statusCode, const Value& body);
+};
+
 // The client as it works here: it speaks JSON over HTTP to the local messaging service, which
 // the local marketplace serves under the path "outside.imServicePath" of the deployment on the
 // marketplace's host ("server.baseAddress"). A login checks the account's password on the
@@ -264,10 +294,7 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   bool isLoggingIn() const { return loginTask_ != nullptr; }
 
  private:
-  struct Summary {
-    std::shared_ptr<IMMessage> latest;
-    int unread = 0;
-  };
+  using Summary = MessagingAnswers::Conversation;
   class Conversation;
 
   void record(std::string name, std::string username = {}, bool unbind = false) {

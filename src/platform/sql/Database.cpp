@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include "platform/core/Home.h"
+
 namespace platform::sql {
 
 // A prepared statement that its connection can end early: close() finalizes the statements of
@@ -167,6 +169,11 @@ const std::string& Database::databasePath() const { return impl_->path; }
 
 bool Database::open() {
   if (impl_->db) return true;
+  // SQLite would make a new file open to every user of the machine (0644 less the umask); its
+  // journal and log take the database's mode, so the database is made the owner's alone first.
+  // What fails here, SQLite reports below.
+  const std::string& path = impl_->path;
+  if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) platform::makePrivateFile(path);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(impl_->path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {

@@ -152,8 +152,6 @@ void RemoteImages::storeImage(const std::string& url, const std::string& bytes) 
   auto image = Image::imageWithData(bytes, 1.0, url);
   if (!image) return;
   state()->memory[url] = image;
-  std::error_code ec;
-  std::filesystem::create_directories(cacheFolder(), ec);
   platform::writeFileAtomically(cachePath(url), bytes);
 }
 

@@ -162,6 +162,45 @@ TEST_F(KeychainTest, ItemsAnEarlierBuildKeptInTheClearAreSealedWhenFirstRead) {
   EXPECT_FALSE(std::filesystem::exists(clear));
 }
 
+// A key file that holds no key (a crash between creating and writing it leaves it empty) could
+// never seal an item: the next save sets it aside, says so, and makes a new key in its place, so
+// that saves work again instead of failing at every start.
+TEST_F(KeychainTest, AKeyFileThatHoldsNoKeyIsSetAsideAndANewKeyMade) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {{"empty", ""}, {"short", std::string(31, 'k')}, {"long", std::string(33, 'k')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto folder = Keychain::keyPath().parent_path();
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(platform::createPrivateFolders(folder));
+    ASSERT_TRUE(platform::writeFileAtomically(Keychain::keyPath(), c.bytes));
+
+    EXPECT_EQ(Keychain::get("LocalKey"), "");
+    ASSERT_TRUE(Keychain::save("LocalKey", "k3y-of-the-local-database"));
+    const auto errors = platform::takeLoggedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("the keychain's key is not a key: set aside as keychain.key.unreadable-", 0), 0u) << errors[0];
+    EXPECT_EQ(bytesOf(Keychain::keyPath()).size(), 32u);
+    EXPECT_EQ(modeOf(Keychain::keyPath()), 0600u);
+
+    platform::resetAll();  // the next start reads what was saved
+    EXPECT_EQ(Keychain::get("LocalKey"), "k3y-of-the-local-database");
+    EXPECT_TRUE(platform::takeLoggedErrors().empty());
+    // What was there is kept aside as it was; nothing else is left beside the key and the items.
+    std::vector<std::string> others;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      if (name == "keychain.key" || name == "keychain.sealed") continue;
+      others.push_back(name.substr(0, name.find('-')));
+      EXPECT_EQ(bytesOf(e.path()), c.bytes);
+    }
+    EXPECT_EQ(others, std::vector<std::string>{"keychain.key.unreadable"});
+  }
+}
+
 TEST_F(KeychainTest, AStoreThatCannotBeWrittenSavesNothing) {
   std::filesystem::create_directories(platform::Home::library());
   ASSERT_TRUE(platform::writeFileAtomically(platform::Home::library() / "Keychain", "not a folder"));

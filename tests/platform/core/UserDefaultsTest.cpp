@@ -12,6 +12,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "support/AppTest.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -153,4 +154,35 @@ TEST_F(UserDefaultsTest, ChangesOfOneTurnAreWrittenTogetherAndUnchangedValuesNot
   platform::resetAll();
   EXPECT_TRUE(platform::PropertyList::read(file)["late"].boolValue());
   EXPECT_TRUE(UserDefaults::standard()->boolForKey("late"));
+}
+
+// The settings file is replaced whole or not at all: a write the disk cannot take leaves the file
+// as it was, and the change, kept in memory, is written once the disk has room again.
+TEST_F(UserDefaultsTest, AWriteTheDiskCannotTakeLeavesTheFileAsItWas) {
+  auto d = UserDefaults::standard();
+  d->setString("192.168.1.20", "LocalHost_iP");
+  ASSERT_TRUE(d->synchronize());
+  std::string kept;
+  ASSERT_TRUE(platform::readFile(d->file(), kept));
+
+  d->setString(std::string(64 * 1024, 'x'), "large");
+  d->setString("192.168.1.21", "LocalHost_iP");
+  {
+    vorn::test::FileSizeLimit full(kept.size() + 100);
+    EXPECT_FALSE(d->synchronize());
+    platform::RunLoop::main().run_pending();
+  }
+  EXPECT_TRUE(d->hasUnsavedChanges());
+  std::string now;
+  ASSERT_TRUE(platform::readFile(d->file(), now));
+  EXPECT_EQ(now, kept);
+  for (const auto& entry : std::filesystem::directory_iterator(d->file().parent_path()))
+    EXPECT_EQ(entry.path().filename(), d->file().filename()) << "nothing half written stays beside it";
+  EXPECT_EQ(UserDefaults(d->file()).stringForKey("LocalHost_iP"), "192.168.1.20");
+  EXPECT_TRUE(platform::takeLoggedErrors().empty());
+
+  EXPECT_TRUE(d->synchronize());
+  UserDefaults again(d->file());
+  EXPECT_EQ(again.stringForKey("LocalHost_iP"), "192.168.1.21");
+  EXPECT_EQ(again.stringForKey("large")->size(), 64u * 1024);
 }

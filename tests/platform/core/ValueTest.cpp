@@ -23,6 +23,8 @@ TEST(ValueTest, ReadingsFollowThePlatformsConversions) {
       {"12abc", 12, 12, true, "12abc"}, {"abc", 0, 0, false, "abc"},  {" -3.5", -3, -3.5, true, " -3.5"},
       {12.5, 12, 12.5, true, "12.5"},   {7, 7, 7, true, "7"},         {true, 1, 1, true, "1"},
       {nullptr, 0, 0, false, ""},        {"YES", 0, 0, true, "YES"},    {"0", 0, 0, false, "0"},
+      // A reply mangled into JSON where a text belongs shows no JSON.
+      {json::array({""}), 0, 0, false, ""}, {json{{"a", 1}}, 0, 0, false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in.dump());

@@ -7,8 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/sql/FaultyDisk.h"
 #include "support/AppTest.h"
 
 namespace {
@@ -247,6 +250,125 @@ TEST_F(DatabaseTest, ReadingToTheEndReleasesTheStatement) {
   ASSERT_TRUE(other.open());
   EXPECT_TRUE(other.beginExclusiveTransaction()) << other.lastErrorMessage();
   EXPECT_TRUE(other.rollback());
+}
+
+// SQLite makes its files 0644 less the umask, and the journal and the log in the database's mode:
+// the database, its journal, its log and the log's index are all the owner's alone.
+TEST_F(DatabaseTest, TheFileAndItsJournalAndLogAreTheOwnersAloneWhateverTheUmask) {
+  struct OpenUmask {
+    mode_t before = ::umask(0);
+    ~OpenUmask() { ::umask(before); }
+  } scope;
+  auto modeOf = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+  };
+  for (bool writeAheadLog : {false, true}) {
+    SCOPED_TRACE(writeAheadLog ? "write-ahead log" : "rollback journal");
+    const std::string path = (home() / (writeAheadLog ? "wal.db" : "journal.db")).string();
+    Database db(path);
+    ASSERT_TRUE(db.open());
+    if (writeAheadLog) {
+      ASSERT_TRUE(db.useWriteAheadLogging());
+    }
+    ASSERT_TRUE(db.executeUpdate("CREATE TABLE t (a)"));
+    ASSERT_TRUE(db.beginExclusiveTransaction());
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (zeroblob(100000))"));
+    for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
+      const bool expected = *companion == 0 || (writeAheadLog ? std::string(companion) != "-journal"
+                                                              : std::string(companion) == "-journal");
+      SCOPED_TRACE(companion);
+      EXPECT_EQ(modeOf(path + companion), expected ? 0600u : 0u);
+    }
+    ASSERT_TRUE(db.commit());
+  }
+  // A file an earlier build left open to others is closed to them, its rows kept.
+  const std::string old = (home() / "old.db").string();
+  {
+    Database db(old);
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(db.executeUpdate("CREATE TABLE t (a)"));
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (1)"));
+  }
+  ASSERT_EQ(::chmod(old.c_str(), 0644), 0);
+  Database db(old);
+  ASSERT_TRUE(db.open());
+  EXPECT_EQ(modeOf(old), 0600u);
+  EXPECT_EQ(count(db, "t"), 1);
+}
+
+// A disk that fills up, or fails, in the middle of a write: the change fails with what the disk
+// said, and once the disk works again every row written before is there, whole, for the same
+// connection and a new one alike, in either journal mode and at whichever write it failed.
+TEST_F(DatabaseTest, AWriteThatTheDiskRefusesLeavesEveryRowThatWasThere) {
+  FaultyDisk disk;
+  for (bool writeAheadLog : {false, true}) {
+    const std::string mode = writeAheadLog ? "write-ahead log" : "rollback journal";
+    const std::string baseline = (home() / (mode + ".db")).string();
+    {
+      Database db(baseline);
+      ASSERT_TRUE(db.open());
+      if (writeAheadLog) {
+        ASSERT_TRUE(db.useWriteAheadLogging());
+      }
+      ASSERT_TRUE(db.executeUpdate("CREATE TABLE t (serial INTEGER PRIMARY KEY, text TEXT)"));
+      for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(db.executeUpdate("INSERT INTO t (text) VALUES (?)", {std::string(2000, 'a' + i % 26)}));
+    }
+    // Each try starts from the same file, so each makes the same writes.
+    const std::string path = (home() / "try.db").string();
+    auto fresh = [&] {
+      for (const char* companion : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + companion);
+      std::filesystem::copy_file(baseline, path);
+    };
+    auto change = [&](Database& db) {
+      bool done = db.beginExclusiveTransaction();
+      done = done && db.executeUpdate("UPDATE t SET text = ?", {std::string(2100, 'z')});
+      done = done && db.executeUpdate("INSERT INTO t (text) VALUES (?)", {std::string(50000, 'n')});
+      return done && db.commit();
+    };
+    fresh();
+    int writes = 0;
+    {
+      Database db(path);
+      ASSERT_TRUE(db.open());
+      const int before = disk.writesDone();
+      ASSERT_TRUE(change(db));
+      writes = disk.writesDone() - before;
+    }
+    ASSERT_GT(writes, 2);
+    for (auto failure : {FaultyDisk::Failure::full, FaultyDisk::Failure::ioError}) {
+      const bool full = failure == FaultyDisk::Failure::full;
+      for (int after = 0; after < writes; ++after) {
+        SCOPED_TRACE(mode + (full ? ", full" : ", I/O error") + ", failing after " + std::to_string(after) + " of " +
+                     std::to_string(writes) + " writes");
+        fresh();
+        Database db(path);
+        ASSERT_TRUE(db.open());
+        disk.failWritesAfter(after, failure);
+        EXPECT_FALSE(change(db));
+        const std::string said = db.lastErrorMessage();
+        EXPECT_NE(said.find(full ? "full" : "I/O"), std::string::npos) << said;
+        disk.heal();
+        if (db.inTransaction()) {
+          EXPECT_TRUE(db.rollback()) << db.lastErrorMessage();
+        }
+        Database other(path);
+        ASSERT_TRUE(other.open());
+        for (Database* read : {&db, &other}) {
+          EXPECT_EQ(count(*read, "t"), 50);
+          auto rs = read->executeQuery("SELECT count(*) FROM t WHERE text = ?", {std::string(2000, 'a')});
+          ASSERT_TRUE(rs && rs->next());
+          EXPECT_EQ(rs->integer(0), 2);
+          rs->close();
+          EXPECT_TRUE(read->passesQuickCheck());
+        }
+        // The disk works again: so does the change.
+        EXPECT_TRUE(change(db)) << db.lastErrorMessage();
+        EXPECT_EQ(count(other, "t"), 51);
+      }
+    }
+  }
 }
 
 TEST_F(DatabaseTest, BusyTimeoutDefaultsToTwoSeconds) {

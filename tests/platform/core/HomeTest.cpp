@@ -1,0 +1,116 @@
+#include "platform/core/Home.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Keychain.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Reset.h"
+#include "platform/core/UserDefaults.h"
+#include "support/AppTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned modeOf(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The process's umask for one scope.
+class UmaskScope {
+ public:
+  explicit UmaskScope(mode_t mask) : before_(::umask(mask)) {}
+  ~UmaskScope() { ::umask(before_); }
+  UmaskScope(const UmaskScope&) = delete;
+  UmaskScope& operator=(const UmaskScope&) = delete;
+
+ private:
+  mode_t before_;
+};
+
+// Every folder and file under `root` whose mode is not 0700 or 0600, with its mode.
+std::vector<std::string> notPrivate(const fs::path& root) {
+  std::vector<std::string> found;
+  auto check = [&](const fs::path& path) {
+    const bool folder = fs::is_directory(path);
+    const unsigned mode = modeOf(path);
+    if (mode != (folder ? 0700u : 0600u))
+      found.push_back(path.lexically_relative(root.parent_path()).string() + " " + std::to_string(mode));
+  };
+  check(root);
+  for (const auto& entry : fs::recursive_directory_iterator(root)) check(entry.path());
+  return found;
+}
+
+class HomeTest : public vorn::test::AppTest {};
+
+TEST_F(HomeTest, WhatTheAppMakesInItsHomeIsTheOwnersAloneWhateverTheUmask) {
+  // 0277 would leave the owner unable to write what it made, 0000 would open it to everyone.
+  for (mode_t mask : {0000, 0022, 0277}) {
+    SCOPED_TRACE(mask);
+    const fs::path root = home() / ("app-" + std::to_string(mask)) / "home";
+    {
+      UmaskScope scope(mask);
+      platform::Home::setRoot(root);
+      (void)platform::Home::tmp();
+      ASSERT_TRUE(platform::writeFileAtomically(platform::Home::caches() / "IMFiles" / "picture.png", "png"));
+      ASSERT_TRUE(platform::makePrivateFile(platform::Home::documents() / "VornDB.db"));
+      const platform::Value list(nlohmann::json{{"gestureSet", {{"isOpen", true}}}});
+      ASSERT_TRUE(platform::PropertyList::write(list, platform::Home::documents() / "created.plist", false));
+      ASSERT_TRUE(platform::PropertyList::write(list, platform::Home::documents() / "replaced.plist", true));
+      platform::UserDefaults::standard()->setString("13800000000", "phone");
+      ASSERT_TRUE(platform::UserDefaults::standard()->synchronize());
+      ASSERT_TRUE(platform::Keychain::save("Device_UUID", "6F9619FF"));
+      platform::resetAll();
+    }
+    EXPECT_EQ(notPrivate(root), std::vector<std::string>{});
+    // What the umask allows the owner still holds: the files read and write again.
+    EXPECT_EQ(platform::PropertyList::read(root / "Documents" / "created.plist")["gestureSet"]["isOpen"].boolValue(),
+              true);
+    ASSERT_TRUE(platform::writeFileAtomically(root / "Library" / "Caches" / "IMFiles" / "picture.png", "png2"));
+    platform::Home::setRoot(root);
+    EXPECT_EQ(platform::Keychain::get("Device_UUID"), "6F9619FF");
+    platform::resetAll();
+  }
+}
+
+TEST_F(HomeTest, TheLayoutsFoldersAnEarlierBuildLeftOpenAreMadePrivate) {
+  // The root is the test's folder, made before: a folder the user named keeps its mode.
+  ASSERT_EQ(::chmod(home().c_str(), 0755), 0);
+  for (const fs::path& folder : {home() / "Documents", home() / "Library" / "Caches", home() / "Library" / "Preferences",
+                                home() / "tmp"}) {
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  }
+  ASSERT_EQ(::chmod((home() / "Library").c_str(), 0755), 0);
+  const fs::path database = home() / "Documents" / "VornDB.db";
+  ASSERT_TRUE(platform::writeFileAtomically(database, "rows", 0644));
+  ASSERT_EQ(modeOf(database), 0644u);
+
+  EXPECT_EQ(platform::Home::documents(), home() / "Documents");
+  (void)platform::Home::caches();
+  (void)platform::Home::preferences();
+  (void)platform::Home::tmp();
+  for (const char* folder : {"Documents", "Library", "Library/Caches", "Library/Preferences", "tmp"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(modeOf(home() / folder), 0700u);
+  }
+  EXPECT_EQ(modeOf(home()), 0755u);
+
+  // A file the app keeps and opens through another library loses the others' bits, not its bytes.
+  ASSERT_TRUE(platform::makePrivateFile(database));
+  EXPECT_EQ(modeOf(database), 0600u);
+  std::string bytes;
+  ASSERT_TRUE(platform::readFile(database, bytes));
+  EXPECT_EQ(bytes, "rows");
+  EXPECT_FALSE(platform::makePrivateFile(home() / "Documents"));  // a folder is no file
+}
+
+}  // namespace
