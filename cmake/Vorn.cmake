@@ -46,6 +46,14 @@ function(vorn_use_precompiled_headers target kind)
   endif()
 endfunction()
 
+# vorn_resources_dir(<source>...): the few sources that name the resources folder get its absolute
+# path; no other compile line carries a path of the checkout, so that checkouts in other folders
+# share one compiler cache.
+function(vorn_resources_dir)
+  set_property(SOURCE ${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    APPEND PROPERTY COMPILE_DEFINITIONS VORN_RESOURCES_DIR="${VORN_RESOURCES_DIR}")
+endfunction()
+
 # vorn_library(<name> [DEPS <public deps>...] [PRIVATE_DEPS <private deps>...] [SOURCES <extra>...])
 function(vorn_library name)
   cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
@@ -53,7 +61,6 @@ function(vorn_library name)
   add_library(${name} STATIC ${srcs} ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${VORN_SOURCE_ROOT}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
-  target_compile_definitions(${name} PRIVATE VORN_RESOURCES_DIR="${VORN_RESOURCES_DIR}")
   vorn_warnings(${name})
   vorn_use_precompiled_headers(${name} library)
 endfunction()
