@@ -40,6 +40,7 @@ std::string MethodTest::origin() const { return "http://127.0.0.1:" + std::to_st
 platform::http::HttpResponse MethodTest::get(const std::string& path) {
   platform::http::HttpRequest request;
   request.url = origin() + path;
+  request.followRedirects = false;
   std::optional<platform::http::HttpResponse> response;
   platform::http::HttpClient::shared()->send(request, [&](const platform::http::HttpResponse& r) { response = r; });
   EXPECT_TRUE(runUntil([&] { return response.has_value(); }));
