@@ -28,7 +28,7 @@ std::optional<std::string> Alipay::tradeNumberOf(const std::string& text) {
       continue;
     }
     std::string value;
-    std::size_t end;
+    std::size_t end = std::string::npos;
     if (equals + 1 < text.size() && text[equals + 1] == '"') {
       // A quoted value runs to its closing quote, "&" and "=" included.
       const auto close = text.find('"', equals + 2);

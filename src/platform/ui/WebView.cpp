@@ -15,6 +15,8 @@ namespace {
 struct PageRegistry {
   std::map<std::string, WebPage> pages;
   std::vector<std::string> loaded;
+  std::string siteOrigin;    // the origin a deployment names its site by
+  std::string servedOrigin;  // where that site is served on this run
 };
 
 std::shared_ptr<PageRegistry> registry() { return platform::sharedInstance<PageRegistry>(); }
@@ -65,6 +67,23 @@ const WebPage* WebPages::find(const std::string& address) {
 }
 
 const std::vector<std::string>& WebPages::loaded() { return registry()->loaded; }
+
+void WebPages::serveSiteFrom(const std::string& siteOrigin, const std::string& servedOrigin) {
+  auto r = registry();
+  r->siteOrigin = siteOrigin;
+  r->servedOrigin = servedOrigin;
+}
+
+std::string WebPages::fetchAddressOf(const std::string& address) {
+  auto r = registry();
+  const std::string& from = r->siteOrigin;
+  if (from.empty() || r->servedOrigin.empty() || address.compare(0, from.size(), from) != 0) return address;
+  // Only the origin itself, not a longer port or host that begins alike.
+  if (address.size() > from.size() && address[from.size()] != '/' && address[from.size()] != '?' &&
+      address[from.size()] != '#')
+    return address;
+  return r->servedOrigin + address.substr(from.size());
+}
 
 // ---- WebView ----
 
@@ -167,7 +186,7 @@ void WebView::arrive(const std::string& url, long id, int hops) {
 // One GET, its redirect not followed by the transfer: the view follows it as a navigation.
 void WebView::fetch(const std::string& url, long id, int hops) {
   platform::http::HttpRequest get;
-  get.url = url;
+  get.url = WebPages::fetchAddressOf(url);
   get.followRedirects = false;
   get.timeout = request_.timeoutInterval;
   for (const auto& [name, value] : request_.headers) get.headers.emplace_back(name, value);

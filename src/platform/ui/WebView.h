@@ -86,6 +86,12 @@ class WebPages {
   static const WebPage* find(const std::string& address);
   // The addresses loaded by any web view, in order (each hop of a redirect too).
   static const std::vector<std::string>& loaded();
+  // The site a deployment names by `siteOrigin` ("http://HOST:PORT") is served from
+  // `servedOrigin` on this run (a marketplace on another port): web views fetch its addresses
+  // there and still show and report them by the site's own addresses. Lives until reset.
+  static void serveSiteFrom(const std::string& siteOrigin, const std::string& servedOrigin);
+  // Where an address is fetched from: the address itself, or its served counterpart.
+  static std::string fetchAddressOf(const std::string& address);
 };
 
 // A web view without a browser: it loads pages on the main run loop, telling its delegate as the
