@@ -27,6 +27,7 @@
 #include "sim/methods/PaymentMethods.h"
 #include "sim/methods/FeedbackService.h"
 #include "sim/methods/StandardMethods.h"
+#include "sim/methods/WebMethods.h"
 #include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
@@ -347,6 +348,7 @@ struct Marketplace::Impl {
   bool serviceFaulted(const httplib::Request& req, httplib::Response& res);
   void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
   void serveAlipayNotice(const httplib::Request& req, httplib::Response& res);
+  void serveWebPage(const httplib::Request& req, httplib::Response& res);
   // The fault of the key, else (when `anyRequest`) the one of "*".
   std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
@@ -432,8 +434,10 @@ std::optional<std::string> Marketplace::start(int port) {
       impl_->serveSmsInbox(req, res);
     } else if (req.path.rfind(impl_->settings.chatPath, 0) == 0) {
       impl_->serveChat(req, res);
-    } else {
+    } else if (req.path.rfind("/images/", 0) == 0) {
       impl_->servePicture(req, res);
+    } else {
+      impl_->serveWebPage(req, res);
     }
   });
 
@@ -805,6 +809,18 @@ void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Respo
   bytes << in.rdbuf();
   res.status = 200;
   res.set_content(bytes.str(), type->c_str());
+}
+
+// The marketplace's site: its seeded pages, and the pages of the printed payment codes.
+void Marketplace::Impl::serveWebPage(const httplib::Request& req, httplib::Response& res) {
+  web::PageAnswer page;
+  {
+    std::lock_guard lock(stateMutex);
+    page = web::pageAt(state, req.target.empty() ? req.path : req.target);
+  }
+  res.status = page.status;
+  if (!page.location.empty()) res.set_header("Location", page.location);
+  if (!page.html.empty()) res.set_content(page.html, "text/html; charset=utf-8");
 }
 
 // Alipay's notice that the buyer paid (the body: the signed order string the app handed to

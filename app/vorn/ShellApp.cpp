@@ -12,7 +12,9 @@
 #include "platform/core/Device.h"
 #include "platform/core/URL.h"
 #include "platform/http/HttpClient.h"
+#include "platform/outside/ServiceAddress.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
 #include "vorn/AppHost.h"
 #include "vorn/CameraCommand.h"
 #include "vorn/ChatCommands.h"
@@ -42,6 +44,13 @@ class ShellApp : public AppHost {
         return false;
       }
     }
+    // The deployment names the marketplace's site by the server's origin; this run's marketplace
+    // serves it wherever it runs.
+    const std::string deployedOrigin =
+        platform::outside::originOf(platform::DeploySettings::shared()->string("server.baseAddress"));
+    const std::string runOrigin = platform::outside::originOf(config.serverBaseURL);
+    if (!deployedOrigin.empty() && !runOrigin.empty() && deployedOrigin != runOrigin)
+      ui::WebPages::serveSiteFrom(deployedOrigin, runOrigin);
     platform::DeploySettings::shared()->setOverride("server.baseAddress", config.serverBaseURL);
     if (!config.certificateAuthorities.empty())
       platform::DeploySettings::shared()->setOverride("server.certificateAuthorities", config.certificateAuthorities);

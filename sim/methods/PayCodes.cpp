@@ -20,6 +20,10 @@ std::string linkOf(const std::string& orderId, long long serviceType) {
   return std::string(kAppScheme) + "://LoKitQR?OrderId=" + orderId + "&ServiceType=" + std::to_string(serviceType);
 }
 
+std::string pageOf(const std::string& origin, const std::string& orderId, long long serviceType) {
+  return origin + "/h5/pay/qr?OrderId=" + orderId + "&ServiceType=" + std::to_string(serviceType);
+}
+
 json codesOf(MarketplaceState& state, const std::string& orderId) {
   json out = json::array();
   for (const auto& code : state.collection("paycodes"))

@@ -37,6 +37,9 @@ constexpr int kWrongPassword = 19;
 
 constexpr double kSmsLifetime = 900;  // "有效期15分钟"
 
+// The trade numbers the marketplace signs into Alipay order strings, each with its order.
+constexpr const char* kTrades = "alipaytrades";
+
 json biz(int status, const std::string& feedBack) { return {{"Status", status}, {"FeedBackResult", feedBack}}; }
 
 // The payment settings seeded in payment.json: the payment key, each account's way of
@@ -114,6 +117,29 @@ OrderLookup orderOfBuyer(Call& call, const json& user, const char* idKey) {
   }
   lookup.order = order;
   return lookup;
+}
+
+// A trade number of the marketplace's own for one order string: never the order's id, and new
+// for every string signed, as a payment service's records number them.
+std::string newTradeNumber(MarketplaceState& state, const std::string& orderId, double now) {
+  json& trades = state.collection(kTrades);
+  if (!trades.is_array()) trades = json::array();
+  std::string stamp;
+  for (char c : times::messageTime(now))
+    if (c >= '0' && c <= '9') stamp.push_back(c);
+  char text[40];
+  std::snprintf(text, sizeof text, "LK%s%04zu", stamp.c_str(), trades.size() + 1);
+  trades.push_back({{"TradeNo", text}, {"OrderId", orderId}, {"IssuedAt", now}});
+  return text;
+}
+
+// The order a trade number was issued for ("" for none).
+std::string orderOfTrade(MarketplaceState& state, const std::string& tradeNo) {
+  const json& trades = state.collection(kTrades);
+  if (trades.is_array())
+    for (const auto& trade : trades)
+      if (params::text(trade, "TradeNo") == tradeNo) return params::text(trade, "OrderId");
+  return {};
 }
 
 // ---- the protected code: Base64 of RC4 under the payment key
@@ -294,7 +320,8 @@ Reply alipaySignature(Call& call) {
   const double total = roundedUp(params::numberOf(order.value("TotalPrice", json(0))).value_or(0));
   const auto money = params::numberOf(call.paraInfo.value("moneyRequest", json()));
   if (!money || std::fabs(*money - total) > 0.001) return Reply::ok(biz(kWrongAmount, "支付金额有误"));
-  std::string orderString = "service=\"mobile.securitypay.pay\"&out_trade_no=\"" + params::textOf(order["OrderId"]) +
+  const std::string trade = newTradeNumber(call.state, params::textOf(order["OrderId"]), call.now);
+  std::string orderString = "service=\"mobile.securitypay.pay\"&out_trade_no=\"" + trade +
                             "\"&subject=\"" + params::text(order, "Name") + "\"&total_fee=\"" + twoDecimals(total) + "\"";
   const std::string channel = params::text(call.paraInfo, "channelId");
   if (!channel.empty()) orderString += "&channel_id=\"" + channel + "\"";
@@ -358,10 +385,15 @@ bool settleAlipay(MarketplaceState& state, const std::string& orderString, doubl
   const auto idAt = orderString.find(idKey);
   const auto idEnd = idAt == std::string::npos ? idAt : orderString.find('"', idAt + idKey.size());
   if (idEnd == std::string::npos) {
-    error = "the order string names no order";
+    error = "the order string names no trade";
     return false;
   }
-  orderId = orderString.substr(idAt + idKey.size(), idEnd - idAt - idKey.size());
+  const std::string trade = orderString.substr(idAt + idKey.size(), idEnd - idAt - idKey.size());
+  orderId = orderOfTrade(state, trade);
+  if (orderId.empty()) {
+    error = "no trade " + trade;
+    return false;
+  }
   orders::expireUnpaid(state, now);
   json* order = state.orderById(orderId);
   if (!order) {

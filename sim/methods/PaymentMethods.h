@@ -16,8 +16,9 @@ namespace payment {
 
 // Alipay's word to the marketplace that the buyer paid an order string the marketplace signed
 // (`Zamet.lokit.pay.direct.post`): the order becomes paid, as the balance payment leaves it, and
-// its id is returned. False, with the reason, for a string it did not sign, an unknown order or
-// one that is paid or closed already.
+// its id is returned: the order the string's trade number (out_trade_no) was issued for. False,
+// with the reason, for a string it did not sign, an unknown trade number, or an order that is
+// paid or closed already.
 bool settleAlipay(MarketplaceState& state, const std::string& orderString, double now, std::string& orderId,
                   std::string& error);
 

@@ -35,13 +35,11 @@ Reply refusal(const std::string& text) { return Reply::ok({{"Status", 1}, {"Feed
 
 Reply placeOrder(Call& call, json order) {
   const json& user = *call.user();
-  const json& vendor = call.state.collection("pointcards")["Vendor"];
   const long long id = orders::newOrderId(call.state, kFirstOrderId);
   order["OrderId"] = std::to_string(id);
   order["BuyerId"] = params::text(user, "UserID");
   order["BuyerName"] = params::text(user, "UserName");
-  order["SellerId"] = params::text(vendor, "SellerId");
-  order["SellerName"] = params::text(vendor, "SellerName");
+  // The marketplace sells cards and recharges itself: such an order names no seller.
   order["ServiceType"] = kServiceType;
   orders::add(call.state, std::move(order), call.now);
   return Reply::ok({{"Status", 0}, {"FeedBackResult", "下单成功"}, {"Key", id}, {"ServiceType", kServiceType}});

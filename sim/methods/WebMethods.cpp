@@ -1,5 +1,6 @@
 #include "sim/methods/WebMethods.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -7,7 +8,9 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
+#include "sim/methods/PayCodes.h"
 #include "sim/methods/SessionMethods.h"
 
 namespace vorn::sim {
@@ -52,6 +55,40 @@ Reply createTicket(Call& call) {
   return Reply::ok({{"Identity", identity}, {"ResultNo", 0}, {"ResultDescription", ""}});
 }
 
+// An address without its scheme and host: "/path?query".
+std::string targetOf(const std::string& address) {
+  const auto scheme = address.find("://");
+  if (scheme == std::string::npos) return address;
+  const auto path = address.find('/', scheme + 3);
+  return path == std::string::npos ? "/" : address.substr(path);
+}
+
+// The value of a query's key ("" when absent); the values of the pages' queries need no decoding.
+std::string queryValue(const std::string& query, const std::string& key) {
+  std::size_t at = 0;
+  while (at <= query.size()) {
+    const auto end = std::min(query.find('&', at), query.size());
+    const std::string pair = query.substr(at, end - at);
+    const auto equals = pair.find('=');
+    if (equals != std::string::npos && pair.substr(0, equals) == key) return pair.substr(equals + 1);
+    at = end + 1;
+  }
+  return {};
+}
+
+std::string escapedHtml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void registerWebMethods(Marketplace& marketplace) {
@@ -65,6 +102,43 @@ json seededPages() {
   if (!file) return json::array();
   json pages = json::parse(file, nullptr, false);
   return pages.is_array() ? pages : json::array();
+}
+
+PageAnswer pageAt(MarketplaceState& state, const std::string& target) {
+  const std::string wanted = target.substr(0, target.find('#'));
+  const auto mark = wanted.find('?');
+  const std::string path = wanted.substr(0, mark);
+  const std::string query = mark == std::string::npos ? "" : wanted.substr(mark + 1);
+  PageAnswer answer;
+  if (path == "/h5/pay/qr" && !queryValue(query, "OrderId").empty()) {
+    const std::string orderId = queryValue(query, "OrderId");
+    const json* order = orders::find(state, orderId);
+    if (!order) return answer;
+    const auto serviceType = params::integer(json{{"ServiceType", queryValue(query, "ServiceType")}}, "ServiceType");
+    answer.status = 302;
+    answer.location = paycodes::linkOf(orderId, serviceType.value_or(params::integer(*order, "ServiceType").value_or(1)));
+    return answer;
+  }
+  const json* found = nullptr;
+  for (const auto& page : state.collection(kPages)) {
+    if (!page.is_object()) continue;
+    const std::string seeded = targetOf(params::text(page, "Address"));
+    if (seeded == wanted) {
+      found = &page;
+      break;
+    }
+    if (!found && seeded == path) found = &page;
+  }
+  if (!found) return answer;
+  if (const std::string next = params::text(*found, "Redirect"); !next.empty()) {
+    answer.status = 302;
+    answer.location = next;
+    return answer;
+  }
+  answer.status = 200;
+  answer.html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+                escapedHtml(params::text(*found, "Title")) + "</title></head><body></body></html>";
+  return answer;
 }
 
 std::size_t ticketCount(MarketplaceState& state) { return tickets(state).size(); }

@@ -26,6 +26,19 @@ constexpr double kTicketLifetime = 600;
 // The pages as seeded in sim/data (for a client whose marketplace is not in-process).
 nlohmann::json seededPages();
 
+// What the marketplace's site answers a GET with: a page (200, its HTML with the seeded title),
+// a redirect (302 to `location`, which may be an app link "bVorn://…") or nothing (404).
+struct PageAnswer {
+  int status = 404;
+  std::string location;
+  std::string html;
+};
+// The page at `target` (path and query as requested, "/h5/sign"): a seeded page whose address
+// has that path and query, or that path when the seed has no query, on whichever host and port
+// the marketplace runs. "/h5/pay/qr?OrderId=…&ServiceType=…", the page of an order's printed
+// payment code, redirects to the order's payment link (404 for an unknown order).
+PageAnswer pageAt(MarketplaceState& state, const std::string& target);
+
 // Test hooks, for use inside Marketplace::withState.
 // How many tickets were issued so far.
 std::size_t ticketCount(MarketplaceState& state);

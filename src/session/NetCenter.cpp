@@ -48,7 +48,7 @@ std::shared_ptr<NetCenter> NetCenter::defaultCenter() {
 }
 
 void NetCenter::init() {
-  LoginOutHook::install([] { NetCenter::defaultCenter()->LoginOut(); });
+  LoginOutHook::install([] { NetCenter::defaultCenter()->loginRefusedQuietly(); });
   LoginUserSource::setProvider([]() -> std::optional<std::string> {
     auto user = NetCenter::defaultCenter()->loginUser();
     if (!user || !user->isLogin) return std::nullopt;
@@ -99,6 +99,7 @@ void NetCenter::cacheLoginStatusWithLoginToken(const std::string& token, const s
   user->UserName = UserName;
   user->UserID = UserId;
   loginUser_ = user;
+  untoldRefusal_ = false;
   user->setIsLogin(true);
   announceLoginIn(*user);
   DBManger::shareDBManager()->saveLoginInfoWithLoginUser(user);
@@ -125,6 +126,15 @@ void NetCenter::LoginOut() {
   DBManger::shareDBManager()->clearLoginInfoWithUid(user->UserID);
   platform::NotificationCenter::defaultCenter().post(kLoginOutNotification);
 }
+
+void NetCenter::loginRefusedQuietly() {
+  auto user = loginUser();
+  if (!user || !user->isLogin) return;
+  untoldRefusal_ = true;
+  LoginOut();
+}
+
+bool NetCenter::takeUntoldRefusal() { return std::exchange(untoldRefusal_, false); }
 
 std::shared_ptr<LoginUser> NetCenter::loginUser() {
   if (!loginUser_) return nullptr;

@@ -72,6 +72,12 @@ class NetCenter : public std::enable_shared_from_this<NetCenter> {
   // Ends the session of the logged-in user (nothing happens while nobody is): unbinds the push
   // token on the server, drops the user, logs off the chat, deletes the stored login, announces.
   void LoginOut();
+  // A request that tells nobody (a quiet start) met the server's refusal of the login: logs out
+  // and keeps, until a login or takeUntoldRefusal(), that the user has not been told why.
+  void loginRefusedQuietly();
+  // True once after loginRefusedQuietly() logged somebody out, so that the refusal is told
+  // once, whichever request met it first.
+  bool takeUntoldRefusal();
   // The logged-in user, or null. A login older than 7 days is ended here, once: the user is
   // dropped first, the logout announced and the push token unbound.
   std::shared_ptr<LoginUser> loginUser();
@@ -127,6 +133,7 @@ class NetCenter : public std::enable_shared_from_this<NetCenter> {
 
   std::shared_ptr<LoginUser> loginUser_;
   bool initialized_ = false;
+  bool untoldRefusal_ = false;
 };
 
 // The chat manager's log-off, which LoginOut() runs; the chat manager installs it when it is

@@ -59,5 +59,21 @@ TEST_F(MobileRechargeRoadTest, AQQRechargeFromTheTypeAndFaceToThePaidOrder) {
       << shown[5];
 }
 
+TEST_F(MobileRechargeRoadTest, APhoneCreditOrderIsPaidThroughAlipayAfterACancel) {
+  const auto shown = runScript("recharge-alipay.vorn");
+  ASSERT_EQ(shown.size(), 5u) << out.str();
+  // The order the marketplace sells itself opens to be paid.
+  EXPECT_TRUE(has(shown[0], "screen: PaymentViewController") && has(shown[0], "Label TotalPriceLabel \"19.90\"")) << shown[0];
+  EXPECT_FALSE(has(shown[0], "抱歉，该订单您无法支付")) << shown[0];
+  // Alipay's answers, about the trade number it was handed, are shown.
+  EXPECT_TRUE(has(shown[1], "alert: \"支付失败\" \"用户中途取消\"")) << shown[1];
+  EXPECT_TRUE(has(shown[2], "screen: OrderDetailViewController") && has(shown[2], "Button orderStatusButton \"立即支付\""))
+      << shown[2];
+  EXPECT_TRUE(has(shown[3], "alert: \"支付成功\"")) << shown[3];
+  EXPECT_TRUE(has(shown[4], "screen: OrderDetailViewController") && has(shown[4], "付款完成，等待发货") &&
+              has(shown[4], "浙江移动 20元话费"))
+      << shown[4];
+}
+
 }  // namespace
 }  // namespace vorn::test

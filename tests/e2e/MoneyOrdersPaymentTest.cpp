@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "RunningAppTest.h"
+#include "DrivenAppTest.h"
 #include "ScreenText.h"
 #include "account/login/NetQuickLoginSendSMSModel.h"
 #include "account/login/NetQuickLoginValSMSNumModel.h"
 #include "account/login/NetRestDoLoginModel.h"
+#include "account/password/NetFindPwdSendSms.h"
+#include "account/password/NetFindRestPassWordModel.h"
+#include "account/password/NetSetNewPwdModel.h"
+#include "account/register/NetBindUserModel.h"
+#include "account/register/NetRestDoSignSMSModel.h"
+#include "account/register/NetSignUserInfoModel.h"
 #include "account/trade/NetTradePassWordGetSMSModel.h"
 #include "account/trade/NetTradePassWordSetModel.h"
 #include "account/unlock/NetOrderAssistantPostModel.h"
@@ -67,104 +73,9 @@ constexpr const char* kConsignmentOffer = "YX26010004";
 constexpr const char* kAccountOffer = "YX26010001";
 
 class MoneyOrdersPaymentTest;
-struct FaultCase {
-  const char* name;
-  void (*run)(MoneyOrdersPaymentTest& test);
-};
-void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+using FaultCase = AppCase<MoneyOrdersPaymentTest>;
 
-class MoneyOrdersPaymentTest : public RunningAppTest, public ::testing::WithParamInterface<FaultCase> {
- public:
-  using RunningAppTest::marketplace;
-  using RunningAppTest::run;
-  using RunningAppTest::sent;
-  using AppTest::runUntil;
-
-  void SetUp() override {
-    RunningAppTest::SetUp();
-    launch();
-    run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
-  }
-
-  void logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    interpreter->settle();
-  }
-  std::string show() { return run("show"); }
-  // An order opened as a payment code opens it: its detail, with the instruction to pay.
-  std::string openOrder(const std::string& orderId, int serviceType) {
-    run("open \"bVorn://LoKitQR?OrderId=" + orderId + "&ServiceType=" + std::to_string(serviceType) + "\"; wait 1");
-    return show();
-  }
-  std::string openOffer(const std::string& offerId, int serviceType) {
-    run("open \"bVorn://GoodDetail?id=" + offerId + "&ServiceType=" + std::to_string(serviceType) + "\"; wait 1");
-    return show();
-  }
-  void change(const std::function<void(sim::MarketplaceState&)>& edit) { marketplace->withState(edit); }
-  void setOrder(const std::string& orderId, const char* key, const Json& value) {
-    change([&](sim::MarketplaceState& state) { (*sim::orders::find(state, orderId))[key] = value; });
-  }
-  void setOffer(const std::string& offerId, const char* key, const Json& value) {
-    change([&](sim::MarketplaceState& state) {
-      for (auto& offer : state.collection("offers"))
-        if (offer["OfferNo"] == offerId) offer[key] = value;
-    });
-  }
-  void answerWith(const std::string& method, const Json& bizResult) {
-    sim::Fault fault;
-    fault.body = platform::jsonText({{"Status", 0}, {"BizResult", bizResult}});
-    marketplace->setFault(method, fault);
-  }
-  template <class T>
-  std::shared_ptr<T> onScreen(const std::string& name) const {
-    return ui::Driver::findOnScreen<T>(name);
-  }
-  // The text field of a table row on screen.
-  std::shared_ptr<ui::TextField> fieldOfRow(long section, long row, const char* name) {
-    auto table = onScreen<ui::TableView>("tableView");
-    if (!table) return nullptr;
-    const auto path = ui::IndexPath::indexPathForRow(row, section);
-    table->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
-    auto cell = table->cellForRowAtIndexPath(path);
-    return cell ? cell->find<ui::TextField>(name) : nullptr;
-  }
-  // The navigation container in front: the selected tab's, or the last one presented over it.
-  static std::shared_ptr<ui::NavigationController> frontNavigation() {
-    std::shared_ptr<ui::ViewController> front = GlobalCoordinator::sharedInstance()->MainTabBarController->selectedViewController();
-    std::shared_ptr<ui::NavigationController> navigation;
-    for (; front; front = front->presentedViewController())
-      if (auto container = std::dynamic_pointer_cast<ui::NavigationController>(front)) navigation = container;
-    return navigation;
-  }
-  // Pushes a scene in front, as the home page's actions and the lists do.
-  void push(const std::string& storyboard, const std::string& id,
-            const std::function<void(ui::ViewController&)>& prepare) {
-    auto screen = ui::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(id);
-    ASSERT_TRUE(screen) << ui::Storyboard::lastError();
-    prepare(*screen);
-    auto navigation = frontNavigation();
-    ASSERT_TRUE(navigation);
-    navigation->pushViewController(screen, false);
-    run("wait 1");
-  }
-  static std::string alipayScheme() { return platform::DeploySettings::shared()->string("outside.alipayScheme"); }
-  static std::string weChatAppId() { return platform::DeploySettings::shared()->string("outside.weChatAppId"); }
-  // Alipay's return for a paid order string: its result text names the order paid.
-  static std::string alipayReturn(const std::string& status, const std::string& orderId) {
-    return LocalAlipay::returnURL(alipayScheme(), "safepay", status, "",
-                                  "out_trade_no=\"" + orderId + "\"&total_fee=\"0.69\"&success=\"true\"");
-  }
-  // The label's text in what `show` printed ("" when there is none).
-  static std::string labelText(const std::string& shown, const std::string& name) {
-    const std::string key = "Label " + name + " \"";
-    const auto at = shown.find(key);
-    if (at == std::string::npos) return "";
-    const auto begin = at + key.size();
-    return shown.substr(begin, shown.find('"', begin) - begin);
-  }
-};
+class MoneyOrdersPaymentTest : public DrivenAppTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(MoneyOrdersPaymentTest, IsMended) { GetParam().run(*this); }
 
@@ -248,15 +159,19 @@ void outsideAnswersCountOnlyForThePaymentUnderWay(MoneyOrdersPaymentTest& t) {
   EXPECT_FALSE(answered(LocalWeChatApi::payURL(MoneyOrdersPaymentTest::weChatAppId(), 0)));
   EXPECT_FALSE(answered(MoneyOrdersPaymentTest::alipayReturn("9000", k069Order)));
   t.run("tap aLiPayButton");
-  // Under way: an answer about another order, or naming none, still does not count.
+  const std::string trade = MoneyOrdersPaymentTest::handedTradeNumber();
+  ASSERT_FALSE(trade.empty());
+  // Under way: an answer about another payment, naming the order id instead of the trade number
+  // (a forged one), or naming none, still does not count.
   EXPECT_FALSE(answered(MoneyOrdersPaymentTest::alipayReturn("9000", kOtherOrder)));
+  EXPECT_FALSE(answered(MoneyOrdersPaymentTest::alipayReturn("9000", k069Order)));
   EXPECT_FALSE(answered(LocalAlipay::returnURL(MoneyOrdersPaymentTest::alipayScheme(), "safepay", "9000")));
   EXPECT_FALSE(answered(LocalWeChatApi::payURL(MoneyOrdersPaymentTest::weChatAppId(), 0)));
   // The answer about this payment counts, once.
-  EXPECT_TRUE(answered(MoneyOrdersPaymentTest::alipayReturn("9000", k069Order)));
+  EXPECT_TRUE(answered(MoneyOrdersPaymentTest::alipayReturn("9000", trade)));
   EXPECT_TRUE(has(t.show(), "alert: \"支付成功\""));
   t.run("alert 确定; wait 1");
-  EXPECT_FALSE(answered(MoneyOrdersPaymentTest::alipayReturn("9000", k069Order)));
+  EXPECT_FALSE(answered(MoneyOrdersPaymentTest::alipayReturn("9000", trade)));
   // The detail reloaded after the sheet's success shows what the server says: still unpaid.
   EXPECT_TRUE(has(t.show(), "Button orderStatusButton \"立即支付\""));
 }
@@ -329,13 +244,12 @@ void eachCardPasswordIsFetchedOnce(MoneyOrdersPaymentTest& t) {
   EXPECT_TRUE(has(t.show(), "Label cardSecretInfo \"5501-7743-2019-8866\""));
 }
 
-void anOrderWithoutASellerIsNotPaid(MoneyOrdersPaymentTest& t) {
+void anOrderWithoutASellerIsPaidByItsBuyer(MoneyOrdersPaymentTest& t) {
   t.logIn();
   const auto shown = t.openOrder(kNoSellerOrder, 1);
-  EXPECT_TRUE(has(shown, "warning: \"抱歉，该订单您无法支付\"")) << shown;
-  EXPECT_TRUE(has(shown, "LoadFailedView loadFailView")) << shown;
-  EXPECT_FALSE(has(shown, "PaymentViewController"));
-  EXPECT_TRUE(t.sent("zamet.lokit.hardinfo.get").empty());
+  EXPECT_FALSE(has(shown, "抱歉，该订单您无法支付")) << shown;
+  EXPECT_TRUE(has(shown, "screen: PaymentViewController")) << shown;
+  EXPECT_EQ(t.sent("zamet.lokit.hardinfo.get").size(), 1u);
 }
 
 void aConsignmentReplyWithoutItsDataIsRefused(MoneyOrdersPaymentTest& t) {
@@ -441,6 +355,13 @@ void aChangeIsPostedOnceAndItsFailureShown(MoneyOrdersPaymentTest& t) {
       {"zamet.lokit.hardpay.post", [] { return NetRestDoBaseModel::create<NetDirectLokit>(); }},
       {"Zamet.lokit.pay.direct.post", [] { return NetRestDoBaseModel::create<NetAliPayModel>(); }},
       {"Zamet.trade.order.card.rcv.confirm", [] { return NetRestDoBaseModel::create<NetReceiveConfirmModel>(); }},
+      {"zamet.passport.facility.register.sendsms", [] { return NetRestDoBaseModel::create<NetRestDoSignSMSModel>(); }},
+      {"zamet.passport.facility.sms", [] { return NetRestDoSignSMSModel::initThirdLoginBindSMSModel(); }},
+      {"zamet.passport.facility.register", [] { return NetRestDoBaseModel::create<NetSignUserInfoModel>(); }},
+      {"zamet.passport.facility.binduser", [] { return NetRestDoBaseModel::create<NetBindUserModel>(); }},
+      {"zamet.passport.facility.findpwd.sendsms", [] { return NetRestDoBaseModel::create<NetFindPwdSendSms>(); }},
+      {"zamet.passport.facility.resetpwd.post", [] { return NetRestDoBaseModel::create<NetFindRestPassWordModel>(); }},
+      {"zamet.passport.changepwd.post", [] { return NetRestDoBaseModel::create<NetSetNewPwdModel>(); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.method);
@@ -475,7 +396,7 @@ const FaultCase kFaults[] = {
     {"ThePayCountdownCountsOnAfterAReload", thePayCountdownCountsOnAfterAReload},
     {"ClosingOneOrderDetailLeavesTheOthersCounting", closingOneOrderDetailLeavesTheOthersCounting},
     {"EachCardPasswordIsFetchedOnce", eachCardPasswordIsFetchedOnce},
-    {"AnOrderWithoutASellerIsNotPaid", anOrderWithoutASellerIsNotPaid},
+    {"AnOrderWithoutASellerIsPaidByItsBuyer", anOrderWithoutASellerIsPaidByItsBuyer},
     {"AConsignmentReplyWithoutItsDataIsRefused", aConsignmentReplyWithoutItsDataIsRefused},
     {"AnOrderPaidElsewhereSaysItIsPaid", anOrderPaidElsewhereSaysItIsPaid},
     {"TheWeChatChoiceSaysItCannotBeUsed", theWeChatChoiceSaysItCannotBeUsed},

@@ -1,4 +1,4 @@
-// The order placement roads as vorn scripts (scripts/buy-role.vorn, scripts/scan.vorn), run by
+// The order placement roads as vorn scripts (scripts/buy-role.vorn, scan.vorn, scan-web.vorn), run by
 // the vorn program against the local marketplace of the test; the test reads what each `show`
 // printed and what the marketplace stored.
 #include <filesystem>
@@ -119,6 +119,17 @@ TEST_F(OrderPlaceScriptTest, ScannedPicturesLeadWhereTheyShould) {
   // Action 146's scanner opens the order to pay by itself.
   EXPECT_TRUE(has(shown[5], "screen: QRViewController")) << shown[5];
   EXPECT_TRUE(has(shown[6], "screen: PaymentViewController")) << shown[6];
+}
+
+TEST_F(OrderPlaceScriptTest, APrintedWebPaymentCodeIsLoadedAndOpensItsOrderToBePaid) {
+  const auto folder = home() / "pictures";
+  std::filesystem::create_directories(folder);
+  const std::string origin = "http://127.0.0.1:" + std::to_string(marketplace.port());
+  ASSERT_TRUE(writeFile(folder / "web.png", qrPicturePng(sim::paycodes::pageOf(origin, "DD2601150001", 1))));
+  const auto shown = runScript("scan-web.vorn", folder);
+  ASSERT_EQ(shown.size(), 1u) << out;
+  EXPECT_FALSE(has(shown[0], "抱歉，暂不支持非Vorn支付二维码")) << shown[0];
+  EXPECT_TRUE(has(shown[0], "screen: PaymentViewController")) << shown[0];
 }
 
 class MeRolesRoadTest : public RunningAppTest {};

@@ -42,6 +42,7 @@ platform::http::HttpResponse MethodTest::get(const std::string& path) { return g
 platform::http::HttpResponse MethodTest::getUrl(const std::string& url) {
   platform::http::HttpRequest request;
   request.url = url;
+  request.followRedirects = false;
   std::optional<platform::http::HttpResponse> response;
   platform::http::HttpClient::shared()->send(request, [&](const platform::http::HttpResponse& r) { response = r; });
   EXPECT_TRUE(runUntil([&] { return response.has_value(); }));

@@ -21,7 +21,8 @@ class MethodTest : public MarketplaceTest {
   // A copy of a seeded collection.
   nlohmann::json seeded(const std::string& name);
   // The marketplace's origin as the app addresses it ("https://127.0.0.1:PORT"), and a GET of a
-  // path on it (pictures, the phone's inbox).
+  // path on it (pictures, the phone's inbox, the site's pages), its redirect
+  // not followed.
   std::string origin() const;
   platform::http::HttpResponse get(const std::string& path);
   platform::http::HttpResponse getUrl(const std::string& url);

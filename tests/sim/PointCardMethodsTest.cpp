@@ -77,6 +77,7 @@ TEST_F(PointCardMethodsTest, ACardSecretOrderGetsItsCardsWhenPaidAndOnlyItsBuyer
   marketplace->withState([&](sim::MarketplaceState& state) {
     json& order = *state.orderById(orderId);
     EXPECT_FALSE(order.contains("CardMemberList"));
+    EXPECT_FALSE(order.contains("SellerId")) << "the marketplace sells the cards itself";
     sim::orders::markPaid(order);
     ASSERT_EQ(order["CardMemberList"].size(), 2u);
     EXPECT_EQ(order["CardMemberList"][0]["CardPwd"], "******") << "the secret is not in the order";

@@ -146,5 +146,34 @@ TEST_F(ReceiverInfoMethodsTest, OrdersHaveTheirPaymentCodes) {
   EXPECT_EQ(codes[1]["Text"], "https://127.0.0.1:18080/h5/pay/qr") << "a marketplace page that leads to the link";
 }
 
+TEST_F(ReceiverInfoMethodsTest, APrintedPaymentCodesPageLeadsToItsOrderAndTheSitesPagesAreServed) {
+  const struct {
+    std::string path;
+    int status;
+    std::string location;
+    std::string title;  // in the page's HTML
+  } cases[] = {
+      {"/h5/pay/qr?OrderId=DD2601150001&ServiceType=1", 302, sim::paycodes::linkOf("DD2601150001", 1), ""},
+      {"/h5/pay/qr?OrderId=2026121300104&ServiceType=1", 302, sim::paycodes::linkOf("2026121300104", 1), ""},
+      {"/h5/pay/qr?OrderId=DD0000000000&ServiceType=1", 404, "", ""},
+      {"/h5/pay/qr", 302, sim::paycodes::linkOf("DD2601150001", 1), ""},  // the seeded page
+      {"/h5/go/offer", 302, "bVorn://GoodDetail?id=YX26010004&ServiceType=2", ""},
+      {"/h5/rules", 200, "", "<title>交易规则</title>"},
+      {"/news/module?channelid=5", 200, "", "<title>手游</title>"},
+      {"/h5/nowhere", 404, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto page = get(c.path);
+    EXPECT_EQ(page.statusCode, c.status);
+    EXPECT_EQ(page.location, c.location);
+    if (!c.title.empty()) {
+      EXPECT_NE(page.body.find(c.title), std::string::npos) << page.body;
+    }
+  }
+  EXPECT_EQ(sim::paycodes::pageOf(origin(), "DD2601150001", 1),
+            origin() + "/h5/pay/qr?OrderId=DD2601150001&ServiceType=1");
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetFindPwdSendSms::configMutablePamas() {
   method = "zamet.passport.facility.findpwd.sendsms";
+  changesState = true;
   vers = "1.0";
   feild = "";
 }

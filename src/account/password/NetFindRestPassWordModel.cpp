@@ -7,6 +7,7 @@ namespace vorn {
 
 void NetFindRestPassWordModel::configMutablePamas() {
   method = "zamet.passport.facility.resetpwd.post";
+  changesState = true;
   vers = "1.0";
   feild = "";
 }

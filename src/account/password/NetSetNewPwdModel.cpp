@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetSetNewPwdModel::configMutablePamas() {
   method = "zamet.passport.changepwd.post";
+  changesState = true;
   vers = "1.0";
   feild = "";
 }

@@ -127,6 +127,10 @@ void BondThirdLoginValPhoneViewController::setNextEnabled(bool enabled) {
 
 bool BondThirdLoginValPhoneViewController::shouldChangeCharactersInRange(ui::TextField&, ui::Range,
                                                                         const std::string&) {
+  // A new account without a code goes on only with the number its check found free.
+  if (siginStatus == kNewAccountStatus && checkModelStatus != kFreeForDirectRegistration &&
+      (freeNumber_.empty() || phoneText() != freeNumber_))
+    return true;
   if (!phoneText().empty() && !codeText().empty()) setNextEnabled(true);
   return true;
 }
@@ -146,6 +150,7 @@ bool BondThirdLoginValPhoneViewController::checkPhoneNum() {
 }
 
 void BondThirdLoginValPhoneViewController::bondPhoneNumFieldChanged(ui::Control&) {
+  if (siginStatus == kNewAccountStatus && phoneText() != checkedNumber_) forgetCheckedNumber();
   if (platform::text::length(phoneText()) != 11) return;
   if (auto field = bondPhoneNum.lock()) field->resignFirstResponder();
   checkModelStatus = 0;
@@ -161,10 +166,15 @@ void BondThirdLoginValPhoneViewController::checkPhone() {
   if (siginStatus == kNewAccountStatus) request->configVers("2.0");
   if (siginStatus == kBindStatus) request->configVers("3.0");
   request->view = view();
+  const std::string number = phoneText();
+  checkedNumber_ = number;
+  freeNumber_.clear();
+  if (siginStatus == kNewAccountStatus) setNextEnabled(false);
   startScreenRequest(
-      *this, request, NetRestDoSignCheckMobile::getCheckMobilePamaInfoWith(phoneText(), authToken),
-      [](BondThirdLoginValPhoneViewController& screen, const std::shared_ptr<NetRestDoSignCheckMobile>& request) {
+      *this, request, NetRestDoSignCheckMobile::getCheckMobilePamaInfoWith(number, authToken),
+      [number](BondThirdLoginValPhoneViewController& screen, const std::shared_ptr<NetRestDoSignCheckMobile>& request) {
         auto* self = &screen;
+        if (self->phoneText() != number) return;  // another number was typed meanwhile
         auto reload = [self](std::int64_t rows) {
           self->cellCount = rows;
           self->tableView()->reloadData();
@@ -176,6 +186,7 @@ void BondThirdLoginValPhoneViewController::checkPhone() {
               reload(2);
             } else if (self->siginStatus == kNewAccountStatus) {
               reload(1);
+              self->freeNumber_ = number;
               self->setNextEnabled(true);
             }
             return;
@@ -229,8 +240,16 @@ void BondThirdLoginValPhoneViewController::showAlert(long tag, const std::string
 void BondThirdLoginValPhoneViewController::changeNumber() {
   event("registerAccountChangeAccount");
   if (auto field = bondPhoneNum.lock()) field->setText("");
+  if (siginStatus == kNewAccountStatus) forgetCheckedNumber();
   cellCount = 1;
   tableView()->reloadData();
+}
+
+void BondThirdLoginValPhoneViewController::forgetCheckedNumber() {
+  checkedNumber_.clear();
+  freeNumber_.clear();
+  checkModelStatus = 0;
+  setNextEnabled(false);
 }
 
 void BondThirdLoginValPhoneViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
@@ -242,9 +261,12 @@ void BondThirdLoginValPhoneViewController::clickedButtonAtIndex(ui::AlertView& a
   }
   if (buttonIndex != 1) return;
   if (tag == kUnbindTag) {
+    // The user takes the number from its accounts: it may go on.
+    freeNumber_ = checkedNumber_;
     cellCount = 2;
     tableView()->reloadData();
   } else if (tag == kUnbindAndRegisterTag) {
+    freeNumber_ = checkedNumber_;
     setNextEnabled(true);
   } else {
     std::weak_ptr<BondThirdLoginValPhoneViewController> weak = shared(this);
@@ -293,11 +315,12 @@ void BondThirdLoginValPhoneViewController::nextBtnClick(ui::Control&) {
       warn("请检查手机格式");
       return;
     }
+    if (freeNumber_.empty() || phoneText() != freeNumber_) return;
     auto registration = handOverTo<SetThirdLoginUserInfoViewController>(
         UIKitHelper::getLoginAndSignStoryBoard()->instantiateViewControllerWithIdentifier("SetThirdLoginUserInfoViewController"));
     if (!registration) return;
     registration->Token = authToken;
-    registration->bondPhoneNum = phoneText();
+    registration->bondPhoneNum = freeNumber_;
     if (auto nav = navigationController()) nav->pushViewController(registration, true);
   }
 }

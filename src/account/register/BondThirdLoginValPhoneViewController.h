@@ -22,8 +22,9 @@ class commitTable;
 // (authToken) as soon as eleven characters are typed. With sign-in status 6 the outside account
 // is bound, with an SMS code, to the account of that number and the user is logged in; with
 // -521 it gets a new account: directly with an SMS code when the check answers 7, otherwise on
-// the registration screen ("SetThirdLoginUserInfoViewController"). Messages go to the top
-// warning bar. Main run loop only.
+// the registration screen ("SetThirdLoginUserInfoViewController"), which only a number the
+// check found free (or that the user chose to take from its accounts) is handed to. Messages go
+// to the top warning bar. Main run loop only.
 class BondThirdLoginValPhoneViewController : public BaseTableViewController,
                                              public ThirdLoginBindingScreen,
                                              public ui::TextFieldDelegate,
@@ -80,11 +81,17 @@ class BondThirdLoginValPhoneViewController : public BaseTableViewController,
   void showAlert(long tag, const std::string& message, const std::string& cancel,
                  const std::vector<std::string>& others);
   void changeNumber();
+  // Under -521: the number checked last is no longer the one typed; what its check allowed goes.
+  void forgetCheckedNumber();
   void setNextEnabled(bool enabled);
   std::string phoneText() const;
   std::string codeText() const;
 
   std::shared_ptr<ui::TableViewCell> rows_[2];
+  // The number of the last check, and the one that check (or the answer to its alert) let go on
+  // to the registration screen; "" for none.
+  std::string checkedNumber_;
+  std::string freeNumber_;
   Countdown countDown_;
   platform::TimerHandle alertTimer_;
 };

@@ -6,6 +6,7 @@ namespace vorn {
 
 void NetBindUserModel::configMutablePamas() {
   method = "zamet.passport.facility.binduser";
+  changesState = true;
   vers = "1.0";
 }
 

@@ -29,6 +29,7 @@ std::shared_ptr<NetRestDoSignSMSModel> NetRestDoSignSMSModel::initBindSMSModel()
 void NetRestDoSignSMSModel::configMutablePamas() {
   NetRestDoBaseModel::configMutablePamas();
   method = "zamet.passport.facility.register.sendsms";
+  changesState = true;
   vers = "1.0";
   pamaToken = "";
   feild = "";

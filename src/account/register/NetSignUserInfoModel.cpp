@@ -8,6 +8,7 @@ void NetSignUserInfoModel::configMutablePamas() {
   NetRestDoBaseModel::configMutablePamas();
   vers = "1.0";
   method = "zamet.passport.facility.register";
+  changesState = true;
   feild = "";
 }
 

@@ -45,6 +45,7 @@ void SignValPhoneController::loadView() {
   rows_[0] = accountform::makeRow("phoneRow");
   auto phone = accountform::makeField("signPhoneNum", "请输入手机号码", 15, width - 150);
   phone->setKeyboardType(ui::KeyboardType::NumberPad);
+  phone->addTarget(this, &SignValPhoneController::signPhoneNumChanged, ui::ControlEvent::EditingChanged);
   auto send = accountform::makeTextButton("getValNumBtn", "获取验证码", width - 125, 8, 110, 34);
   send->addTarget(this, &SignValPhoneController::valNumClick, ui::ControlEvent::TouchUpInside);
   rows_[0]->contentView()->addSubview(phone);
@@ -135,10 +136,17 @@ void SignValPhoneController::valNumClick(ui::Control&) {
   countEvent("registerAccountCheck");
   if (auto button = valPhoneNumBtn.lock()) button->setButtonEnable(true);
   auto request = NetRestDoBaseModel::create<NetRestDoSignCheckMobile>();
+  const std::string number = phoneText();
   startScreenRequest(
-      *this, request, NetRestDoSignCheckMobile::getCheckMobilePamaInfoWith(phoneText()),
-      [](SignValPhoneController& screen, const std::shared_ptr<NetRestDoSignCheckMobile>& request) {
+      *this, request, NetRestDoSignCheckMobile::getCheckMobilePamaInfoWith(number),
+      [number](SignValPhoneController& screen, const std::shared_ptr<NetRestDoSignCheckMobile>& request) {
+        if (screen.phoneText() != number) {
+          // Another number was typed meanwhile: this ticket is not for it.
+          ui::ProgressOverlay::dismiss();
+          return;
+        }
         screen.signNo = request->SignNo.stringValue();
+        screen.signedNumber_ = number;
         const auto self = shared(&screen);
         switch (accountform::resultNo(request->ResultNo)) {
           case 0:
@@ -177,7 +185,13 @@ void SignValPhoneController::sendRegisterSms(bool afterContinue) {
   request->pamaToken = signNo;
   startQuietScreenRequest(
       *this, request, NetRestDoSignSMSModel::getRegisterPamaInfoWithToken(signNo),
-      [afterContinue](SignValPhoneController& screen, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+      [afterContinue, ticket = signNo](SignValPhoneController& screen,
+                                       const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+        if (screen.signNo != ticket) {
+          // The number changed meanwhile: the code went to a number no longer asked for.
+          ui::ProgressOverlay::dismiss();
+          return;
+        }
         // Only a code the server says it sent is announced and counted down.
         if (accountform::resultNo(request->ResultNo) == 0) {
           screen.smsSent();
@@ -197,6 +211,22 @@ void SignValPhoneController::smsSent() {
   count = kResendSeconds;
   if (auto button = getValNumBtn.lock()) button->setEnabled(false);
   countDown();
+}
+
+void SignValPhoneController::signPhoneNumChanged(ui::Control&) {
+  if (!signedNumber_.empty() && phoneText() != signedNumber_) forgetNumber();
+}
+
+void SignValPhoneController::forgetNumber() {
+  signNo.clear();
+  signedNumber_.clear();
+  countDown_.stop();
+  count = kResendSeconds;
+  if (auto button = getValNumBtn.lock()) {
+    button->setEnabled(true);
+    button->setTitle("获取验证码", ui::ControlStates::Normal);
+  }
+  if (auto field = signPhoneValNum.lock()) field->setText("");
 }
 
 void SignValPhoneController::countDown() {
@@ -233,6 +263,7 @@ void SignValPhoneController::clickedButtonAtIndex(ui::AlertView& alertView, int 
     if (buttonIndex == 0) {
       countEvent("registerAccountChangeAccount");
       if (auto field = signPhoneNum.lock()) field->setText("");
+      forgetNumber();
     } else if (buttonIndex == 1) {
       countEvent("registerAccountContinueBing");
       sendRegisterSms(true);
@@ -285,7 +316,8 @@ void SignValPhoneController::performSegueToSetSignUserInfo() {
   if (!details) return;
   details->SignNo = signNo;
   details->Code = codeText();
-  details->MobileNum = phoneText();
+  // The number the ticket and the code were issued for: the field cannot hold another by now.
+  details->MobileNum = signedNumber_;
   if (auto nav = navigationController()) nav->pushViewController(details, true);
 }
 

@@ -50,6 +50,9 @@ class SignValPhoneController : public BaseTableViewController,
   void signPhonebtnClick(ui::Control& sender);
 
   bool checkPhoneNum();
+  // The phone field's editing-changed action: another number than the one checked drops the
+  // ticket, the code typed and the countdown, so that only a checked number is registered.
+  void signPhoneNumChanged(ui::Control& sender);
   void countDown();
   void pushFindPassOfUser();
   void backtoRootController();
@@ -72,10 +75,13 @@ class SignValPhoneController : public BaseTableViewController,
   // Road A after a free number, road B after "继续绑定".
   void sendRegisterSms(bool afterContinue);
   void smsSent();
+  void forgetNumber();
   std::string phoneText() const;
   std::string codeText() const;
 
   std::shared_ptr<ui::TableViewCell> rows_[2];
+  // The number signNo was issued for ("" for none).
+  std::string signedNumber_;
   Countdown countDown_;
   platform::TimerHandle alertTimer_;
 };

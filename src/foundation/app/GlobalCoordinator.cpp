@@ -64,6 +64,8 @@ void GlobalCoordinator::receiveOpenAPIStatuSignal(const platform::Value& reply) 
   auto center = NetCenter::defaultCenter();
   auto user = center->loginUser();
   const bool loggedIn = user && user->isLogin;
+  // A refusal that a quiet request met first has logged the user out already, untold.
+  const bool refusedUntold = center->takeUntoldRefusal();
   auto current = currentController.lock();
   if (current && current->className() == "MeLoginController") {
     // The login screen is up already: no second one and no alert, but the refused token must
@@ -72,7 +74,7 @@ void GlobalCoordinator::receiveOpenAPIStatuSignal(const platform::Value& reply) 
     return;
   }
   // Only a user who was logged in is told to log in again.
-  if (loggedIn) receiveLoginStatusFailedWithInfoStatus(reply["FeedBackResult"].intValue());
+  if (loggedIn || refusedUntold) receiveLoginStatusFailedWithInfoStatus(reply["FeedBackResult"].intValue());
   center->LoginOut();
   presentLoginController(presentingController());
 }

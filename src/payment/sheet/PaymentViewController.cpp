@@ -19,26 +19,17 @@ namespace vorn {
 
 namespace {
 
-// What a payment answer must bring back to count: its service and the order it is about.
-std::string paymentAnswerKey(const char* service, const std::string& orderId) {
-  return orderId.empty() ? std::string() : std::string(service) + ":" + orderId;
+// What a payment answer must bring back to count: its service and the payment it is about.
+std::string paymentAnswerKey(const char* service, const std::string& payment) {
+  return payment.empty() ? std::string() : std::string(service) + ":" + payment;
 }
 constexpr const char* kAlipay = "alipay";
 constexpr const char* kWeChat = "wechat";
 
-// The order an Alipay answer is about: its result text carries the order string that was paid,
-// out_trade_no="…" among its fields. "" when it names none (an authorisation, a cancel).
-std::string orderNamedByAlipay(const platform::Value& result) {
-  const std::string text = result["result"].stringValue();
-  const std::string key = "out_trade_no=";
-  const auto at = text.find(key);
-  if (at == std::string::npos) return "";
-  std::size_t begin = at + key.size();
-  const bool quoted = begin < text.size() && text[begin] == '"';
-  if (quoted) ++begin;
-  const auto end = text.find(quoted ? '"' : '&', begin);
-  if (quoted && end == std::string::npos) return "";
-  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+// The trade number an Alipay order string or result text names ("" for none): the server chose
+// it when it signed the order string, and it need not be the order's id.
+std::string alipayTradeNumber(const std::string& text) {
+  return platform::outside::Alipay::tradeNumberOf(text).value_or("");
 }
 
 }  // namespace
@@ -193,19 +184,20 @@ void PaymentViewController::AliPayWithOrderSign(const std::string& orderSign) {
   // The server sends the signed order string percent-escaped.
   const std::string order = platform::URL::percentDecoded(orderSign).value_or(orderSign);
   const std::string scheme = platform::DeploySettings::shared()->string("outside.alipayScheme");
-  auto sheet = paymentView.lock();
-  const std::string orderId = sheet && sheet->payInfoModel ? sheet->payInfoModel->OrderId.stringValue() : "";
-  paymentAnswer_.beginExpecting(paymentAnswerKey(kAlipay, orderId));
+  // Alipay's answer names the trade number of the order string it was handed, not the order.
+  const std::string trade = alipayTradeNumber(order);
+  paymentAnswer_.beginExpecting(paymentAnswerKey(kAlipay, trade));
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  // The library's own answer is about the order it was handed.
-  platform::outside::Alipay::defaultService()->payOrder(order, scheme, [weak, orderId](const platform::Value& result) {
+  // The library's own answer is about the order string it was handed.
+  platform::outside::Alipay::defaultService()->payOrder(order, scheme, [weak, trade](const platform::Value& result) {
     auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
-    if (self && self->paymentAnswer_.accept(paymentAnswerKey(kAlipay, orderId))) self->receiveAliPaymentInfo(result);
+    if (self && self->paymentAnswer_.accept(paymentAnswerKey(kAlipay, trade))) self->receiveAliPaymentInfo(result);
   });
 }
 
 void PaymentViewController::aliPayCallBackResult(const platform::Value& result) {
-  if (paymentAnswer_.accept(paymentAnswerKey(kAlipay, orderNamedByAlipay(result)))) receiveAliPaymentInfo(result);
+  if (paymentAnswer_.accept(paymentAnswerKey(kAlipay, alipayTradeNumber(result["result"].stringValue()))))
+    receiveAliPaymentInfo(result);
 }
 
 void PaymentViewController::receiveAliPaymentInfo(const platform::Value& result) {

@@ -22,7 +22,8 @@ class PaymentView;
 // outcome in a one-button alert, closes itself and tells its delegate of a success or of a
 // logout. It is the coordinator's Alipay and WeChat receiver while it lives, and takes an outside
 // answer only for the payment it handed over and waits for: an answer of that service about that
-// order, once (paymentAnswer_). Main run loop only.
+// payment (for Alipay, the trade number of the order string it was handed), once
+// (paymentAnswer_). Main run loop only.
 class PaymentViewController : public BaseViewController,
                               public PaymentScreen,
                               public ui::AlertViewDelegate,

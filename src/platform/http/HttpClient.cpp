@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -32,6 +33,28 @@ long timeoutMillis(double seconds) {
 bool isUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
+}
+
+// A Location header as an address: one with a scheme stays exactly as sent (libcurl would
+// rewrite the case of a scheme it does not know); a relative one is resolved against `base`.
+std::string absoluteLocation(const std::string& base, const std::string& location) {
+  const auto colon = location.find(':');
+  const bool hasScheme = colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(location[0])) &&
+                         std::all_of(location.begin(), location.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+                         });
+  if (hasScheme) return location;
+  CURLU* url = curl_url();
+  std::string resolved;
+  char* text = nullptr;
+  if (url && curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK && text) {
+    resolved = text;
+  }
+  curl_free(text);
+  curl_url_cleanup(url);
+  return resolved;
 }
 
 }  // namespace
@@ -93,6 +116,7 @@ class HttpWorker {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    std::string location;  // the raw Location header of the last response head
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
   };
@@ -102,6 +126,7 @@ class HttpWorker {
   void finish(Transfer* transfer, CURLcode result);
   void drop(std::uint64_t id);
   static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user);
+  static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
 
   CURLM* multi_ = nullptr;
   std::thread thread_;
@@ -193,6 +218,27 @@ std::size_t HttpWorker::onData(char* data, std::size_t size, std::size_t count, 
   return n;
 }
 
+std::size_t HttpWorker::onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  std::string_view line(data, n);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.rfind("HTTP/", 0) == 0) {
+    transfer->location.clear();  // a new response head
+    return n;
+  }
+  constexpr std::string_view kName = "location:";
+  if (line.size() >= kName.size() &&
+      std::equal(kName.begin(), kName.end(), line.begin(),
+                 [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+    line.remove_prefix(kName.size());
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    transfer->location = std::string(line);
+  }
+  return n;
+}
+
 void HttpWorker::run() {
   for (;;) {
     std::vector<std::pair<std::shared_ptr<HttpTask>, HttpRequest>> incoming;
@@ -246,7 +292,7 @@ void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
                       });
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   if (!r.certificateAuthorities.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, r.certificateAuthorities.c_str());
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   // A loopback server is never reached through a proxy.
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
@@ -259,6 +305,8 @@ void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::onData);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpWorker::onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
 
@@ -303,6 +351,8 @@ void HttpWorker::finish(Transfer* raw, CURLcode result) {
     response.statusCode = static_cast<int>(code);
     if (type) response.contentType = type;
     response.body = std::move(owned->body);
+    if (!owned->request.followRedirects && code >= 300 && code < 400 && !owned->location.empty())
+      response.location = absoluteLocation(owned->request.url, owned->location);
   } else if (owned->tooLarge) {
     response.errorText = "reply larger than " + std::to_string(HttpClient::kMaxBodySize) + " bytes";
   } else {

@@ -23,6 +23,10 @@ struct HttpResponse {
   std::string contentType;  // the Content-Type header as sent, "" when none
   std::string body;
   std::string errorText;
+  // The Location header of a reply that was not followed (see HttpRequest::followRedirects),
+  // made absolute against the request's address; an address with a scheme of its own is kept
+  // exactly as sent (an app's link, say). "" when the reply has none.
+  std::string location;
 
   bool received() const { return statusCode != 0; }
   bool isSuccessStatus() const { return statusCode >= 200 && statusCode < 300; }
@@ -41,6 +45,9 @@ struct HttpRequest {
   std::string body;
   // Seconds for the whole attempt, connection included; not positive means kDefaultTimeout.
   double timeout = 20;
+  // Redirects are followed by the transfer (up to 5, never from https to http); false ends the
+  // transfer with the redirect reply itself and its `location`, for a caller that follows them.
+  bool followRedirects = true;
   // A PEM file of the certificate authorities to trust instead of the system's, for a server
   // with a certificate of its own; "" for the one the deployment names
   // ("server.certificateAuthorities", such as the local marketplace's), else the system's.

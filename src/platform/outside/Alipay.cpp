@@ -1,5 +1,7 @@
 #include "platform/outside/Alipay.h"
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Json.h"
@@ -14,8 +16,40 @@ struct InstalledAlipay {
   std::shared_ptr<Alipay> service;
 };
 
-// The result the Alipay app put into its return URL, or none.
-std::optional<nlohmann::json> resultOf(const std::string& resultUrl) {
+}  // namespace
+
+std::optional<std::string> Alipay::tradeNumberOf(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto equals = text.find('=', at);
+    if (equals == std::string::npos) return std::nullopt;
+    if (const auto amp = text.find('&', at); amp < equals) {  // a field without a value
+      at = amp + 1;
+      continue;
+    }
+    std::string value;
+    std::size_t end = std::string::npos;
+    if (equals + 1 < text.size() && text[equals + 1] == '"') {
+      // A quoted value runs to its closing quote, "&" and "=" included.
+      const auto close = text.find('"', equals + 2);
+      if (close == std::string::npos) return std::nullopt;
+      value = text.substr(equals + 2, close - equals - 2);
+      end = text.find('&', close + 1);
+    } else {
+      end = text.find('&', equals + 1);
+      value = text.substr(equals + 1, end == std::string::npos ? std::string::npos : end - equals - 1);
+    }
+    if (std::string_view(text).substr(at, equals - at) == "out_trade_no") {
+      if (value.empty()) return std::nullopt;
+      return value;
+    }
+    if (end == std::string::npos) return std::nullopt;
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<Value> LocalAlipay::resultOf(const std::string& resultUrl) {
   auto url = URL::URLWithString(resultUrl);
   if (!url || !url->query()) return std::nullopt;
   auto text = URL::percentDecoded(*url->query());
@@ -31,12 +65,10 @@ std::optional<nlohmann::json> resultOf(const std::string& resultUrl) {
     auto it = memo->find(key);
     return it != memo->end() && it->is_string() ? it->get<std::string>() : std::string();
   };
-  return nlohmann::json{{"resultStatus", status->is_string() ? status->get<std::string>() : status->dump()},
-                        {"memo", textOf("memo")},
-                        {"result", textOf("result")}};
+  return Value(nlohmann::json{{"resultStatus", status->is_string() ? status->get<std::string>() : status->dump()},
+                              {"memo", textOf("memo")},
+                              {"result", textOf("result")}});
 }
-
-}  // namespace
 
 std::shared_ptr<Alipay> Alipay::defaultService() {
   auto installed = sharedInstance<InstalledAlipay>();
@@ -70,10 +102,10 @@ void LocalAlipay::payOrder(const std::string& orderStr, const std::string& fromS
 }
 
 void LocalAlipay::process(const char* name, const std::string& resultUrl, const CompletionBlock& completionBlock) {
-  const nlohmann::json result =
-      resultOf(resultUrl).value_or(nlohmann::json{{"resultStatus", "4000"}, {"memo", ""}, {"result", ""}});
-  calls_.push_back(Call{name, resultUrl, Value(result)});
-  if (completionBlock) completionBlock(Value(result));
+  const Value result =
+      resultOf(resultUrl).value_or(Value(nlohmann::json{{"resultStatus", "4000"}, {"memo", ""}, {"result", ""}}));
+  calls_.push_back(Call{name, resultUrl, result});
+  if (completionBlock) completionBlock(result);
 }
 
 }  // namespace platform::outside

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class Alipay {
   // Pays a server-signed order string in the Alipay app, which returns to `fromScheme` with the
   // result URL; the callback serves only payments that finish without leaving the app.
   virtual void payOrder(const std::string& orderStr, const std::string& fromScheme, CompletionBlock callback) = 0;
+
+  // The trade number that an order string, or the result text of its payment, carries: the
+  // value of its field out_trade_no (fields key=value or key="value", joined by "&"). The
+  // seller chooses it when it signs the order string. None when no such field holds one.
+  static std::optional<std::string> tradeNumberOf(const std::string& text);
 };
 
 // Alipay as it behaves here. A return URL carries, as its percent-encoded query, the JSON text
@@ -51,6 +57,9 @@ class LocalAlipay : public Alipay {
   // A return URL as the Alipay app would open it: scheme://host/?<encoded JSON>.
   static std::string returnURL(const std::string& scheme, const std::string& host, const std::string& resultStatus,
                                const std::string& memo = "", const std::string& result = "");
+  // The result a return URL carries, {"resultStatus", "memo", "result"} (texts); none when its
+  // query is not such a result.
+  static std::optional<Value> resultOf(const std::string& resultUrl);
 
   void processOrderWithPaymentResult(const std::string& resultUrl, CompletionBlock completionBlock) override;
   void processAuth_V2Result(const std::string& resultUrl, CompletionBlock completionBlock) override;

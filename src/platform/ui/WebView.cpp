@@ -5,6 +5,7 @@
 
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/http/HttpClient.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ui {
@@ -14,6 +15,8 @@ namespace {
 struct PageRegistry {
   std::map<std::string, WebPage> pages;
   std::vector<std::string> loaded;
+  std::string siteOrigin;    // the origin a deployment names its site by
+  std::string servedOrigin;  // where that site is served on this run
 };
 
 std::shared_ptr<PageRegistry> registry() { return platform::sharedInstance<PageRegistry>(); }
@@ -65,9 +68,30 @@ const WebPage* WebPages::find(const std::string& address) {
 
 const std::vector<std::string>& WebPages::loaded() { return registry()->loaded; }
 
+void WebPages::serveSiteFrom(const std::string& siteOrigin, const std::string& servedOrigin) {
+  auto r = registry();
+  r->siteOrigin = siteOrigin;
+  r->servedOrigin = servedOrigin;
+}
+
+std::string WebPages::fetchAddressOf(const std::string& address) {
+  auto r = registry();
+  const std::string& from = r->siteOrigin;
+  if (from.empty() || r->servedOrigin.empty() || address.compare(0, from.size(), from) != 0) return address;
+  // Only the origin itself, not a longer port or host that begins alike.
+  if (address.size() > from.size() && address[from.size()] != '/' && address[from.size()] != '?' &&
+      address[from.size()] != '#')
+    return address;
+  return r->servedOrigin + address.substr(from.size());
+}
+
 // ---- WebView ----
 
 WebView::WebView(const Rect& frame) : View(frame) {}
+
+WebView::~WebView() {
+  if (transfer_) transfer_->cancel();
+}
 
 std::shared_ptr<ScrollView> WebView::scrollView() {
   if (!scrollView_) {
@@ -126,7 +150,11 @@ void WebView::arrive(const std::string& url, long id, int hops) {
   const std::string scheme = schemeOf(url);
   WebPage blank;
   if (!page) {
-    if (scheme != "http" && scheme != "https" && scheme != "about") {
+    if (scheme == "http" || scheme == "https") {
+      fetch(url, id, hops);
+      return;
+    }
+    if (scheme != "about") {
       fail(id, {WebError::kURLErrorDomain, WebError::kUnsupportedURL, "unsupported URL"});
       return;
     }
@@ -143,21 +171,7 @@ void WebView::arrive(const std::string& url, long id, int hops) {
       return;
     }
     if (!copy.redirect.empty()) {
-      if (hops >= kMaxRedirects) {
-        self->fail(id, {WebError::kURLErrorDomain, WebError::kHTTPTooManyRedirects, "too many HTTP redirects"});
-        return;
-      }
-      URLRequest next = self->request_;
-      next.url = copy.redirect;
-      auto d = self->delegate_.lock();
-      if (d && !d->shouldStartLoadWithRequest(*self, next, WebViewNavigationType::Other)) {
-        if (self->loadId_ == id)
-          self->fail(id, {WebError::kWebErrorDomain, WebError::kFrameLoadInterrupted, "Frame load interrupted"});
-        return;
-      }
-      if (self->loadId_ != id) return;  // stopped from the delegate call
-      self->request_ = next;
-      self->arrive(next.url, id, hops + 1);
+      self->redirect(id, copy.redirect, hops);
       return;
     }
     self->finish(id, url, copy.title);
@@ -167,6 +181,49 @@ void WebView::arrive(const std::string& url, long id, int hops) {
   } else {
     platform::RunLoop::main().post(step);
   }
+}
+
+// One GET, its redirect not followed by the transfer: the view follows it as a navigation.
+void WebView::fetch(const std::string& url, long id, int hops) {
+  platform::http::HttpRequest get;
+  get.url = WebPages::fetchAddressOf(url);
+  get.followRedirects = false;
+  get.timeout = request_.timeoutInterval;
+  for (const auto& [name, value] : request_.headers) get.headers.emplace_back(name, value);
+  std::weak_ptr<View> weak = weak_from_this();
+  transfer_ = platform::http::HttpClient::shared()->send(
+      std::move(get), [weak, id, url, hops](const platform::http::HttpResponse& response) {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (!self || self->loadId_ != id) return;
+        self->transfer_.reset();
+        if (!response.received()) {
+          self->fail(id, {WebError::kURLErrorDomain, WebError::kCannotConnectToHost, response.errorText});
+          return;
+        }
+        if (response.statusCode >= 300 && response.statusCode < 400 && !response.location.empty()) {
+          self->redirect(id, response.location, hops);
+          return;
+        }
+        self->finish(id, url, titleOf(response.body).value_or(""));
+      });
+}
+
+void WebView::redirect(long id, const std::string& next, int hops) {
+  if (hops >= kMaxRedirects) {
+    fail(id, {WebError::kURLErrorDomain, WebError::kHTTPTooManyRedirects, "too many HTTP redirects"});
+    return;
+  }
+  auto keep = weak_from_this().lock();
+  URLRequest request = request_;
+  request.url = next;
+  auto d = delegate_.lock();
+  if (d && !d->shouldStartLoadWithRequest(*this, request, WebViewNavigationType::Other)) {
+    if (loadId_ == id) fail(id, {WebError::kWebErrorDomain, WebError::kFrameLoadInterrupted, "Frame load interrupted"});
+    return;
+  }
+  if (loadId_ != id) return;  // stopped from the delegate call
+  request_ = request;
+  arrive(request.url, id, hops + 1);
 }
 
 void WebView::finish(long id, const std::string& url, const std::string& title) {
@@ -193,6 +250,8 @@ void WebView::finish(long id, const std::string& url, const std::string& title) 
 void WebView::fail(long id, const WebError& error) {
   if (loadId_ != id) return;
   auto keep = weak_from_this().lock();
+  if (transfer_) transfer_->cancel();
+  transfer_.reset();
   loading_ = false;
   historyTarget_ = -1;
   ++loadId_;
@@ -201,6 +260,8 @@ void WebView::fail(long id, const WebError& error) {
 
 void WebView::stopLoading() {
   if (!loading_) return;
+  if (transfer_) transfer_->cancel();
+  transfer_.reset();
   loading_ = false;
   ++loadId_;
   historyTarget_ = -1;

@@ -8,6 +8,10 @@
 
 #include "platform/ui/View.h"
 
+namespace platform::http {
+class HttpTask;
+}
+
 namespace ui {
 
 class ScrollView;
@@ -38,6 +42,7 @@ struct WebError {
   static constexpr long kCancelled = -999;
   static constexpr long kUnsupportedURL = -1002;
   static constexpr long kCannotFindHost = -1003;
+  static constexpr long kCannotConnectToHost = -1004;
   static constexpr long kHTTPTooManyRedirects = -1007;
   static constexpr long kNotConnectedToInternet = -1009;
   static constexpr long kFrameLoadInterrupted = 102;
@@ -69,11 +74,11 @@ struct WebPage {
   std::map<std::string, std::string> scripts = {};  // answers to scripts evaluated on it
 };
 
-// The pages web views load, by address: tests (and the app's start-up, for pages of its own)
-// register them; a registration lives until reset. An address matches a page registered under
-// it exactly, else one registered under the address without its query ("?..."). An address of
-// http or https that matches nothing loads as an empty page without title; any other scheme
-// fails as an unsupported address. Main run loop only.
+// Pages that web views show without asking a server, by address: tests (and the app's start-up,
+// for pages of its own) register them; a registration lives until reset. An address matches a
+// page registered under it exactly, else one registered under the address without its query
+// ("?..."). An address of http or https that matches nothing is fetched from its server (see
+// WebView); any other scheme fails as an unsupported address. Main run loop only.
 class WebPages {
  public:
   static void registerPage(const std::string& address, WebPage page);
@@ -81,18 +86,30 @@ class WebPages {
   static const WebPage* find(const std::string& address);
   // The addresses loaded by any web view, in order (each hop of a redirect too).
   static const std::vector<std::string>& loaded();
+  // The site a deployment names by `siteOrigin` ("http://HOST:PORT") is served from
+  // `servedOrigin` on this run (a marketplace on another port): web views fetch its addresses
+  // there and still show and report them by the site's own addresses. Lives until reset.
+  static void serveSiteFrom(const std::string& siteOrigin, const std::string& servedOrigin);
+  // Where an address is fetched from: the address itself, or its served counterpart.
+  static std::string fetchAddressOf(const std::string& address);
 };
 
-// A web view without a browser: it loads the registered pages on the main run loop, telling
-// its delegate as the platform does. loadRequest asks shouldStartLoadWithRequest at once; on the
-// next turn comes webViewDidStartLoad; then (after the page's delay) each redirect asks
-// shouldStartLoadWithRequest again (a refusal fails the load with "frame load interrupted"), and
-// the last page ends in webViewDidFinishLoad or didFailLoadWithError. stopLoading cancels the
-// load in progress, which then fails with the cancelled error on the next turn. Only
-// "document.title", the location and a page's registered scripts evaluate to anything.
+// A web view without a browser: it loads pages on the main run loop, telling its delegate as the
+// platform does. A registered page (WebPages) answers from the registry; any other http or https
+// address is fetched with a GET from its server (HttpClient), whose redirects the view follows
+// itself, one request at a time, so that each is a navigation its delegate is asked about; the
+// page's title is its HTML <title>. loadRequest asks shouldStartLoadWithRequest at once; on the
+// next turn comes webViewDidStartLoad; then (after a registered page's delay, or when the server
+// has answered) each redirect asks shouldStartLoadWithRequest again (a refusal fails the load
+// with "frame load interrupted"), and the last page ends in webViewDidFinishLoad (an HTTP error
+// status too: its page is shown) or didFailLoadWithError (no answer). stopLoading cancels the
+// load in progress, its transfer included, which then fails with the cancelled error on the
+// next turn. Only "document.title", the location and a registered page's scripts evaluate to
+// anything.
 class WebView : public View {
  public:
   explicit WebView(const Rect& frame = {});
+  ~WebView() override;
 
   std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<WebViewDelegate>& delegate) { delegate_ = delegate; }
@@ -127,6 +144,8 @@ class WebView : public View {
  private:
   void navigate(const URLRequest& request, WebViewNavigationType type, long historyTarget);
   void arrive(const std::string& url, long id, int hops);
+  void fetch(const std::string& url, long id, int hops);
+  void redirect(long id, const std::string& next, int hops);
   void fail(long id, const WebError& error);
   void finish(long id, const std::string& url, const std::string& title);
 
@@ -142,6 +161,7 @@ class WebView : public View {
   bool scalesPageToFit_ = false;
   std::shared_ptr<ScrollView> scrollView_;
   std::optional<std::string> htmlTitle_;  // the title of a loaded HTML string
+  std::shared_ptr<platform::http::HttpTask> transfer_;  // the page being fetched, if any
 };
 
 class WebViewProgress;

@@ -203,8 +203,10 @@ void MobileNumberEntry::didSelectPerson(ui::PeoplePickerNavigationController& pi
   const std::string number = PhoneNumberText::cleanedContactNumber(property.value);
   showNumber(number);
   picker.dismissViewControllerAnimated(true);
+  // The field now holds the picked number, valid or not: what was chosen for the number before
+  // goes either way, so that a landline is never ordered with its price.
+  if (page_.clearUIData) page_.clearUIData();
   if (HandleHelp::isValidateMobile(number)) {
-    if (page_.clearUIData) page_.clearUIData();
     if (page_.numberTaken) page_.numberTaken(number);
   } else {
     wrongNumber();

@@ -147,6 +147,40 @@ TEST_F(OutsideAccount, ANewAccountIsRegisteredWithAChosenNameAndPassword) {
   EXPECT_TRUE(loggedInAs("weibo_fan"));
 }
 
+TEST_F(OutsideAccount, OnlyTheNumberFoundFreeGoesOnToTheRegistration) {
+  signInWithWeibo(kNewAccountWeibo);
+  auto screen = phoneCheck();
+  ASSERT_TRUE(screen);
+  auto next = control<BaseButton>("nextBtn");
+  const struct {
+    const char* number;
+    const char* shown;  // the warning or the alert's message
+  } refused[] = {{"13300000010", "该手机号已被占用,请更换其他手机号"},
+                 {"13300000051", "该手机号超过发送限制被拦截,请更换其他手机号"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.number);
+    typePhone("13912345670");
+    ASSERT_TRUE(next->isEnabled()) << "a free number";
+    typePhone(c.number);
+    EXPECT_TRUE(warning() == c.shown || alertText() == std::string("非常抱歉|") + c.shown) << warning() << alertText();
+    if (!alertText().empty()) answerAlert("确定");
+    EXPECT_FALSE(next->isEnabled()) << "the refused number does not go on";
+    screen->nextBtnClick(*next);  // even if the button were tapped
+    runPending();
+    EXPECT_EQ(top<SetThirdLoginUserInfoViewController>(), nullptr);
+  }
+  // A number edited after its check no longer goes on either; the free number checked again does.
+  typePhone("13912345670");
+  type("bondPhoneNum", "1");
+  EXPECT_FALSE(next->isEnabled());
+  typePhone("13912345670");
+  tap("nextBtn");
+  runPending();
+  auto registration = top<SetThirdLoginUserInfoViewController>();
+  ASSERT_TRUE(registration);
+  EXPECT_EQ(registration->bondPhoneNum, "13912345670");
+}
+
 TEST_F(OutsideAccount, AQuickLoginNumberIsRegisteredDirectlyWithItsCode) {
   signInWithWeibo(kNewAccountWeibo);
   auto screen = phoneCheck();

@@ -161,6 +161,38 @@ TEST_F(Registration, TheCodeIsAnnouncedAndCountedDownOnlyWhenTheServerSentIt) {
   EXPECT_EQ(title("getValNumBtn"), "重新发送");
 }
 
+TEST_F(Registration, OnlyTheNumberTheCodeWasSentForIsRegistered) {
+  auto screen = openPhoneStep();
+  askForCode(kNewPhone);
+  ASSERT_FALSE(enabled("getValNumBtn"));
+  type("signPhoneValNum", smsCodeFor(kNewPhone));
+  // Another number typed: the code, the ticket and the countdown are for the first one, and go.
+  const std::string other = "13912345679";
+  screen->signPhoneNum.lock()->setText("");
+  type("signPhoneNum", other);
+  EXPECT_EQ(screen->signPhoneValNum.lock()->text(), "");
+  EXPECT_TRUE(enabled("getValNumBtn"));
+  EXPECT_EQ(title("getValNumBtn"), "获取验证码");
+  pass(2);
+  EXPECT_EQ(title("getValNumBtn"), "获取验证码") << "the countdown stopped";
+  type("signPhoneValNum", smsCodeFor(kNewPhone));
+  tap("valPhoneNumBtn");
+  settle();
+  EXPECT_EQ(top<SignValPhoneController>(), screen) << "the first number's code does not register the other";
+  EXPECT_EQ(overlayText(), "验证码错误，请重新获取");
+  dismissWarning();
+
+  // The other number's own code leads on with that number.
+  askForCode(other);
+  screen->signPhoneValNum.lock()->setText("");
+  type("signPhoneValNum", smsCodeFor(other));
+  tap("valPhoneNumBtn");
+  settle();
+  auto details = top<SignSetUserInfoController>();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->MobileNum, other);
+}
+
 TEST_F(Registration, ThePhoneCheckAnswersEachKindOfNumber) {
   auto screen = openPhoneStep();
   // A malformed number is refused on the device.

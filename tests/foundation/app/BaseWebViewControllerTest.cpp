@@ -23,6 +23,7 @@
 #include "platform/ui/WebView.h"
 #include "search/records/DataSearchModel.h"
 #include "sim/MarketplaceState.h"
+#include "sim/methods/PayCodes.h"
 #include "sim/methods/SessionMethods.h"
 #include "sim/methods/WebMethods.h"
 #include "storefront/records/IndexElementDataModel.h"
@@ -444,6 +445,17 @@ class WebViewResponseTest : public RoutingTest {
     runPending();
     return told;
   }
+  // Nothing told before 20 seconds of the app's clock, the empty element at 20.
+  void expectTimedOut(const std::shared_ptr<Told>& told) {
+    clock().advance(19.9);
+    runPending();
+    EXPECT_EQ(told->successes, 0);
+    clock().advance(0.2);
+    runPending();
+    ASSERT_EQ(told->successes, 1);
+    EXPECT_TRUE(told->model->Action.isNil());
+    EXPECT_EQ(told->failures, 0);
+  }
 };
 
 TEST_F(WebViewResponseTest, AnAddressResolvesToTheActionItLeadsTo) {
@@ -476,17 +488,49 @@ TEST_F(WebViewResponseTest, AnAddressResolvesToTheActionItLeadsTo) {
   EXPECT_EQ(told->failures, 0);
 }
 
+TEST_F(WebViewResponseTest, AnAddressIsLoadedFromItsServerAndItsFirstNavigationDecides) {
+  // The marketplace's own site, on the port it runs on: no page of it is registered.
+  const std::string origin = "https://127.0.0.1:" + std::to_string(marketplace->port());
+  auto response = std::make_shared<WebViewResponse>();
+  const auto load = [&, this](const std::string& url) {
+    auto told = resolve(response, url);
+    EXPECT_TRUE(settleRunLoop());
+    return told;
+  };
+  // A printed payment code's page redirects to the order's link.
+  auto told = load(sim::paycodes::pageOf(origin, "DD2601150001", 1));
+  ASSERT_EQ(told->successes, 1);
+  EXPECT_EQ(told->model->Action.json(), 143);
+  EXPECT_EQ(told->model->OrderId.json(), "DD2601150001");
+  EXPECT_EQ(told->model->ServiceType.json(), "1");
+  EXPECT_EQ(response->webLoadCount, 2) << "the address, then its redirect";
+
+  // A page that leads to an ordinary page: an empty element at the second navigation.
+  told = load(origin + "/h5/go/news");
+  ASSERT_EQ(told->successes, 1);
+  EXPECT_TRUE(told->model->Action.isNil());
+
+  // An ordinary page, and an unknown order's code (a page not found): no link within 20 seconds
+  // of the app's clock.
+  for (const std::string& page : {origin + "/h5/rules", sim::paycodes::pageOf(origin, "DD0000000000", 1)}) {
+    SCOPED_TRACE(page);
+    told = load(page);
+    expectTimedOut(told);
+  }
+
+  // Nobody answers at the address: the failure block, and no time-out after it.
+  told = load("http://127.0.0.1:1/h5/pay/qr");
+  EXPECT_EQ(told->failures, 1);
+  clock().advance(21);
+  runPending();
+  EXPECT_EQ(told->successes, 0);
+}
+
 TEST_F(WebViewResponseTest, SilenceEndsAfterTwentySecondsAndAFailureInTheFailureBlock) {
   ui::WebPages::registerPage("https://127.0.0.1:18080/h5/never", {.hangs = true});
   auto response = std::make_shared<WebViewResponse>();
   auto told = resolve(response, "https://127.0.0.1:18080/h5/never");
-  clock().advance(19.9);
-  EXPECT_EQ(told->successes, 0);
-  clock().advance(0.2);
-  runPending();
-  ASSERT_EQ(told->successes, 1);
-  EXPECT_TRUE(told->model->Action.isNil());
-  EXPECT_EQ(told->failures, 0);
+  expectTimedOut(told);
 
   ui::WebPages::registerPage("https://127.0.0.1:18080/h5/down",
                              {.failure = ui::WebError{ui::WebError::kURLErrorDomain, -1009, "offline"}});

@@ -148,16 +148,32 @@ TEST_F(GlobalCoordinatorTest, ARefusedLoginEndsTheSessionAndOnlyTheLoggedInAreTo
     bool onLoginScreen;  // the login screen is current when the refusal arrives
     bool alert;
     bool loginPresented;  // a (new) login screen is presented by the refusal
+    bool quietFirst = false;  // a quiet request met the refusal first and logged out untold
   };
   const Case kCases[] = {
       {"logged in, another screen in front", true, false, true, true},
       {"logged in, the login screen in front", true, true, false, false},
       {"nobody logged in, another screen in front", false, false, false, true},
       {"nobody logged in, the login screen in front", false, true, false, false},
+      {"logged out untold by a quiet request", true, false, true, true, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     const std::string token = c.loggedIn ? logIn() : "";
+    if (c.quietFirst) {
+      sim::Fault refused;
+      refused.status = 50;
+      refused.times = 1;
+      marketplace->setFault("zamet.test.echo", refused);
+      bool ended = false;
+      auto quiet = NetRestDoBaseModel::create<EchoRequest>();
+      quiet->modelLoadInfoWithPamaInfo(platform::Value(), "zamet.test.echo", [&ended] { ended = true; },
+                                       [&ended] { ended = true; });
+      ASSERT_TRUE(runUntil([] { return !NetCenter::defaultCenter()->loginUser(); }));
+      runPending();
+      EXPECT_TRUE(alertTitles().empty()) << "a quiet request shows nothing";
+      EXPECT_FALSE(ended) << "nor calls back";
+    }
     std::shared_ptr<ui::ViewController> before;
     if (c.onLoginScreen) {
       GlobalCoordinator::presentLoginController(home, false);
@@ -173,7 +189,7 @@ TEST_F(GlobalCoordinatorTest, ARefusedLoginEndsTheSessionAndOnlyTheLoggedInAreTo
 
     EXPECT_EQ(alertTitles().empty(), !c.alert);
     EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
-    EXPECT_EQ(logouts, logoutsBefore + (c.loggedIn ? 1 : 0));
+    EXPECT_EQ(logouts, logoutsBefore + (c.loggedIn && !c.quietFirst ? 1 : 0));
     auto login = loginScreen();
     EXPECT_TRUE(login);
     if (!c.loginPresented) {

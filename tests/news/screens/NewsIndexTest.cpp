@@ -165,6 +165,7 @@ TEST_F(NewsIndexTest, AChannelTappedInTheStripLoadsItsPageOnce) {
 
 TEST_F(NewsIndexTest, ChannelLinksStayAndAnyOtherLinkOpensTheArticle) {
   ui::WebPages::registerPage("https://127.0.0.1:18080/news/article/1", {.title = "文章一"});
+  for (const std::string& page : {channelPage(2), channelPage(2) + "&page=2"}) ui::WebPages::registerPage(page, {.title = "推荐"});
   open();
   web()->clickLink(channelPage(2) + "&page=2");
   runPending();

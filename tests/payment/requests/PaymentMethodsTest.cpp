@@ -9,6 +9,9 @@
 #include "payment/requests/NetReceiveConfirmModel.h"
 #include "payment/requests/NetSeedSmsModel.h"
 #include "platform/core/URL.h"
+#include "platform/outside/Alipay.h"
+#include "sim/MarketplaceState.h"
+#include "sim/methods/PaymentMethods.h"
 
 namespace vorn::test {
 namespace {
@@ -117,9 +120,25 @@ TEST_F(PaymentMethodsTest, TheAlipayOrderStringComesSignedAndEscaped) {
   ASSERT_FALSE(escaped.empty());
   EXPECT_EQ(escaped.find('"'), std::string::npos) << "percent-escaped";
   const std::string plain = platform::URL::percentDecoded(escaped).value_or("");
-  EXPECT_NE(plain.find("out_trade_no=\"2026121300101\""), std::string::npos) << plain;
   EXPECT_NE(plain.find("total_fee=\"88.88\""), std::string::npos);
   EXPECT_NE(plain.find("channel_id=\"7\""), std::string::npos);
+  // The marketplace signs a trade number of its own, new for each string, not the order id.
+  const auto trade = platform::outside::Alipay::tradeNumberOf(plain);
+  ASSERT_TRUE(trade) << plain;
+  EXPECT_NE(*trade, kGoldOrder);
+  auto again = request<NetAliPayModel>();
+  run(again, NetAliPayModel::getAliPayParamInfoWithOrderId(kGoldOrder, 1, "88.88", 7));
+  const auto second = platform::outside::Alipay::tradeNumberOf(
+      platform::URL::percentDecoded(again->InterfaceInfo.stringValue()).value_or(""));
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, *trade);
+  // Alipay's notice of the payment names that trade number, and the marketplace finds the order.
+  std::string paid, error;
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    EXPECT_TRUE(sim::payment::settleAlipay(state, plain, marketplace->now(), paid, error)) << error;
+  });
+  EXPECT_EQ(paid, kGoldOrder);
+  EXPECT_EQ(order(kGoldOrder)["PayStatus"], 2);
 
   auto wrongAmount = request<NetAliPayModel>();
   run(wrongAmount, NetAliPayModel::getAliPayParamInfoWithOrderId(kGoldOrder, 1, "1.00", platform::Value()));

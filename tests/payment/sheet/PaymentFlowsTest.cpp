@@ -45,9 +45,15 @@ class PaymentFlowsTest : public PaymentSheetTest {
     settle();
   }
   std::string alipayScheme() { return platform::DeploySettings::shared()->string("outside.alipayScheme"); }
-  // Alipay's result text for a paid order string: the order's fields, then its own.
-  static std::string paidResult(const std::string& orderId) {
-    return "service=\"mobile.securitypay.pay\"&out_trade_no=\"" + orderId + "\"&success=\"true\"";
+  // Alipay's result text for a paid order string: the order string's fields, then its own.
+  static std::string paidResult(const std::string& tradeNumber) {
+    return "service=\"mobile.securitypay.pay\"&out_trade_no=\"" + tradeNumber + "\"&success=\"true\"";
+  }
+  // The trade number the marketplace signed into the order string last handed to Alipay.
+  static std::string handedTradeNumber() {
+    auto alipay = LocalAlipay::installed();
+    if (!alipay || alipay->calls().empty()) return "";
+    return platform::outside::Alipay::tradeNumberOf(alipay->calls().back().url).value_or("");
   }
 };
 
@@ -168,12 +174,15 @@ TEST_F(PaymentFlowsTest, AlipayGetsTheUnescapedOrderStringAndItsResultDecidesThe
     ASSERT_FALSE(alipay->calls().empty());
     const auto& call = alipay->calls().back();
     EXPECT_EQ(call.name, "payOrder");
-    EXPECT_NE(call.url.find("out_trade_no=\"2026121300101\""), std::string::npos) << call.url;
+    // The marketplace's own trade number, not the order id, names the payment.
+    const std::string trade = handedTradeNumber();
+    EXPECT_FALSE(trade.empty()) << call.url;
+    EXPECT_NE(trade, kGoldOrder);
     EXPECT_NE(call.url.find("channel_id=\"7\""), std::string::npos);
     EXPECT_NE(options(), nullptr) << "the options stay while Alipay runs";
 
     GlobalCoordinator::sharedInstance()->receiveActionWithOpenUrl(
-        LocalAlipay::returnURL(alipayScheme(), "safepay", c.status, "m", paidResult(kGoldOrder)));
+        LocalAlipay::returnURL(alipayScheme(), "safepay", c.status, "m", paidResult(trade)));
     runPending();
     EXPECT_EQ(alert(), c.alert);
     answerAlert();
@@ -200,19 +209,23 @@ TEST_F(PaymentFlowsTest, OnlyTheAnswerToThePaymentUnderWayCountsAndOnlyOnce) {
 
   ASSERT_TRUE(button("aLiPayButton")->tap());
   settle();
-  // Under way now: an answer about another order, or an authorisation, is still nobody's.
+  const std::string trade = handedTradeNumber();
+  ASSERT_FALSE(trade.empty());
+  // Under way now: an answer about another payment, one that names the order id rather than the
+  // trade number handed to Alipay (a forged one), or an authorisation, is still nobody's.
   EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(kAccountOrder))), "");
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(kGoldOrder))), "");
   EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "platformapi", "9000", "", "auth_code=\"x\"")), "");
   EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000")), "") << "one naming no order";
   coordinator->wxDelegate.lock()->managerDidRecvPayResponse(paid);
   EXPECT_EQ(alert(), "");
   EXPECT_TRUE(isOpen());
 
-  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "6001", "用户中途取消", paidResult(kGoldOrder))),
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "6001", "用户中途取消", paidResult(trade))),
             "支付失败|用户中途取消|6001");
   answerAlert();
   EXPECT_FALSE(isOpen());
-  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(kGoldOrder))), "")
+  EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(trade))), "")
       << "answered once";
   EXPECT_TRUE(opener->told.empty());
 }

@@ -216,6 +216,37 @@ TEST_F(HttpClientTest, GetSendsTheQueryAndJsonHeaders) {
   EXPECT_EQ(echo["contentType"], "application/json; charset=utf-8");
 }
 
+TEST_F(HttpClientTest, ARedirectNotFollowedComesBackWithItsLocation) {
+  const auto get = [&](const std::string& to, bool follow) {
+    platform::http::HttpRequest request;
+    request.url = server.url("/redirect?to=" + platform::http::percentEncode(to));
+    request.followRedirects = follow;
+    std::optional<HttpResponse> result;
+    HttpClient::shared()->send(request, [&](const HttpResponse& r) { result = r; });
+    EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+    return result.value_or(HttpResponse{});
+  };
+  const struct {
+    std::string to;
+    std::string location;
+  } cases[] = {
+      // An app's link stays exactly as sent, the case of its scheme too.
+      {"bVorn://LoKitQR?OrderId=DD1&ServiceType=1", "bVorn://LoKitQR?OrderId=DD1&ServiceType=1"},
+      {"/echo?x=1", server.url("/echo?x=1")},
+      {server.url("/echo"), server.url("/echo")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const auto response = get(c.to, false);
+    EXPECT_EQ(response.statusCode, 302);
+    EXPECT_EQ(response.location, c.location);
+  }
+  // Followed by default: the page it leads to, and no location.
+  const auto followed = get("/echo", true);
+  EXPECT_EQ(followed.statusCode, 200);
+  EXPECT_EQ(followed.location, "");
+}
+
 TEST_F(HttpClientTest, OversizedReplyFailsWithoutResponse) {
   auto small = post("/big?size=1000");
   EXPECT_EQ(small.statusCode, 200);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/core/Reset.h"
 #include "platform/outside/Alipay.h"
 #include "platform/outside/QQ.h"
@@ -38,6 +41,28 @@ TEST_F(ReturnsTest, AlipayReadsItsResultFromTheReturnAddress) {
   EXPECT_EQ(alipay->calls().size(), 8u);
   EXPECT_EQ(alipay->calls()[1].name, "processAuth_V2Result");
   alipay->processOrderWithPaymentResult("vornalipay://safepay/", nullptr);  // nobody to tell
+}
+
+TEST_F(ReturnsTest, TheTradeNumberIsReadFromTheOrderStringsFields) {
+  const struct {
+    const char* text;
+    std::optional<std::string> trade;
+  } cases[] = {
+      {R"(service="mobile.securitypay.pay"&out_trade_no="LK202601151000000001"&total_fee="0.69")", "LK202601151000000001"},
+      {"partner=2088&out_trade_no=T-7&success=true", "T-7"},
+      {R"(subject="A&out_trade_no=X"&out_trade_no="REAL")", "REAL"},  // inside a quoted value it is no field
+      {R"(subject="a=b&c"&out_trade_no="Q")", "Q"},
+      {"xout_trade_no=1&out_trade_no_old=2", std::nullopt},
+      {R"(out_trade_no=""&total_fee="1")", std::nullopt},
+      {"out_trade_no=", std::nullopt},
+      {R"(out_trade_no="unclosed)", std::nullopt},
+      {"&&=&out_trade_no=9", "9"},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Alipay::tradeNumberOf(c.text), c.trade);
+  }
 }
 
 class QQLogin : public QQSessionDelegate {

@@ -108,6 +108,8 @@ TEST_F(WebViewTest, SlowPagesWaitForTheClockAndStoppingCancels) {
 TEST_F(WebViewTest, UnknownAddressesFailedPagesLinksAndHistory) {
   ui::WebPages::registerPage("http://m.vorn.test/down",
                              {.failure = ui::WebError{ui::WebError::kURLErrorDomain, -1009, "offline"}});
+  // A page without a title (an address no page is registered for is fetched from its server).
+  ui::WebPages::registerPage("https://elsewhere.test/page", {});
   struct Case {
     const char* url;
     const char* last;

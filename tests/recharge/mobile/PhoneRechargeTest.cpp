@@ -173,6 +173,10 @@ TEST_F(PhoneRechargeTest, AContactsNumberIsCleanedTakenAndPriced) {
   EXPECT_EQ(text(phone->phoneNumber), "010 1234 5678");
   EXPECT_EQ(takeWarning(), "手机号码格式不正确");
   EXPECT_EQ(phone->phoneAreaLabel->text(), "号码格式错误");
+  // The landline does not keep the mobile number's face and price: nothing can be ordered for it.
+  EXPECT_EQ(mark(2), Mark::None);
+  EXPECT_EQ(phone->priceLabels[2].lock()->text(), "");
+  EXPECT_FALSE(enabled(phone->rechargeButton));
 
   ASSERT_TRUE(phone->find("addressBookButton")->tap());
   runPending();

@@ -131,7 +131,11 @@ void OrderListView::loadOrderListData() {
         self.tableView->reloadData();
         self.endRefresh();
       },
-      [](OrderListView& self) { self.endRefresh(); });
+      [](OrderListView& self) {
+        // The page that failed was never shown: the next load-more asks for it again.
+        if (self.isLoadMore && self.page > 1) self.page -= 1;
+        self.endRefresh();
+      });
 }
 
 void OrderListView::endRefresh() {

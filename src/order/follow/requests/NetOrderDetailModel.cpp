@@ -43,18 +43,21 @@ void NetOrderDetailModel::downFinishConfigDataWith(const platform::Value& reply)
   model->serveFeeList = model->getServerFeeList();
   model->orderType = OperationHelp::orderStateWithOrderDetailModel(*model);
 
-  // Who may see and pay: the buyer, unless he is the seller too. An order that names no buyer
-  // or no seller cannot be shown to be the user's and not his own sale: it is nobody's here.
+  // Who may see and pay: anybody but another buyer and the order's own seller. An order may
+  // name no seller (the marketplace sells point cards and recharges itself) or no buyer.
   const std::optional<std::string> userId = OrderSession::userId();
+  const std::string buyer = model->BuyerId.stringValue();
+  const std::string seller = model->SellerId.stringValue();
+  const bool anotherBuyer = !buyer.empty() && (!userId || buyer != *userId);
+  const bool ownSale = !seller.empty() && userId && seller == *userId;
   if (model->OrderId.isNilOrNull()) {
     model->isSuccessd = false;
     model->ErrorMessage = kLoadFailed;
-  } else if (const std::string buyer = model->BuyerId.stringValue(), seller = model->SellerId.stringValue();
-             userId && !userId->empty() && buyer == *userId && !seller.empty() && seller != *userId) {
-    model->isSuccessd = true;
-  } else {
+  } else if (anotherBuyer || ownSale) {
     model->isSuccessd = false;
     model->ErrorMessage = kNotYours;
+  } else {
+    model->isSuccessd = true;
   }
 }
 

@@ -39,13 +39,17 @@ TEST_F(OrderDetailRequestTest, WhoMayPayTheOrder) {
        "抱歉，该订单您无法支付"},
       {"nobody logged in", false, with({{"OrderId", "DD1"}, {"BuyerId", "10001"}, {"SellerId", "20012"}}), false,
        "抱歉，该订单您无法支付"},
-      // Without a seller or a buyer the order cannot be shown to be the user's and not his own.
-      {"no seller named", true, with({{"OrderId", "DD1"}, {"BuyerId", "10001"}}), false, "抱歉，该订单您无法支付"},
-      {"no seller named, nobody logged in", false, with({{"OrderId", "DD1"}, {"BuyerId", "10002"}}), false,
+      // The marketplace sells point cards and recharges itself: no seller, yet the buyer's to pay.
+      {"no seller named", true, with({{"OrderId", "DD1"}, {"BuyerId", "10001"}}), true, ""},
+      {"an empty seller", true, with({{"OrderId", "DD1"}, {"BuyerId", "10001"}, {"SellerId", ""}}), true, ""},
+      {"no seller, another buyer", true, with({{"OrderId", "DD1"}, {"BuyerId", "10002"}}), false,
        "抱歉，该订单您无法支付"},
-      {"an empty seller", true, with({{"OrderId", "DD1"}, {"BuyerId", "10001"}, {"SellerId", ""}}), false,
+      {"no seller, nobody logged in", false, with({{"OrderId", "DD1"}, {"BuyerId", "10001"}}), false,
        "抱歉，该订单您无法支付"},
-      {"no buyer named", true, with({{"OrderId", "DD1"}, {"SellerId", "20012"}}), false, "抱歉，该订单您无法支付"},
+      {"no buyer named", true, with({{"OrderId", "DD1"}, {"SellerId", "20012"}}), true, ""},
+      {"no buyer named, the user's own sale", true, with({{"OrderId", "DD1"}, {"SellerId", "10001"}}), false,
+       "抱歉，该订单您无法支付"},
+      {"neither named, nobody logged in", false, with({{"OrderId", "DD1"}}), true, ""},
       {"ids as numbers", true, with({{"OrderId", "DD1"}, {"BuyerId", 10001}, {"SellerId", 20012}}), true, ""},
       {"no order id", true, with({{"BuyerId", "10001"}, {"SellerId", "20012"}}), false, "订单详情获取失败"},
   };

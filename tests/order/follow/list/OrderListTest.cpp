@@ -122,6 +122,41 @@ TEST_F(OrderListTest, RefreshCachesTheFirstPageAndLoadMoreAppends) {
   EXPECT_EQ(again->dataArray.size(), 10u);
 }
 
+TEST_F(OrderListTest, AFailedLoadMoreAsksForTheSamePageAgain) {
+  logIn();
+  addWaitingOrders(19);
+  auto list = page(0);
+  pullDown(*list);
+  settle();
+  ASSERT_EQ(list->dataArray.size(), 10u);
+  for (const bool dropped : {true, false}) {
+    SCOPED_TRACE(dropped ? "the connection dropped" : "a server status");
+    sim::Fault fault;
+    if (dropped) fault.dropConnection = true;
+    else fault.status = 3;
+    marketplace->setFault("zamet.trade.order.get", fault);
+    pullUp(*list);
+    settle();
+    EXPECT_EQ(received("zamet.trade.order.get").back()["p"], "2");
+    EXPECT_EQ(list->dataArray.size(), 10u);
+    EXPECT_EQ(list->page, 1);
+    EXPECT_FALSE(list->isLoadMore);
+  }
+  marketplace->clearFault("zamet.trade.order.get");
+  pullUp(*list);
+  settle();
+  EXPECT_EQ(received("zamet.trade.order.get").back()["p"], "2") << "the page that failed, not the one after it";
+  EXPECT_EQ(list->dataArray.size(), 20u);
+  // A failed refresh leaves the first page where it is.
+  sim::Fault dropped;
+  dropped.dropConnection = true;
+  marketplace->setFault("zamet.trade.order.get", dropped);
+  pullDown(*list);
+  settle();
+  EXPECT_EQ(list->page, 1);
+  EXPECT_EQ(list->dataArray.size(), 20u);
+}
+
 TEST_F(OrderListTest, AnEmptyGroupShowsTheEmptyViewAndDropsItsCache) {
   logIn();
   auto list = page(3);
