@@ -1,9 +1,13 @@
 #include "vorn/HomeFolder.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "vorn/LocalMarketplace.h"
@@ -12,17 +16,75 @@ namespace vorn::cli {
 
 namespace {
 
+constexpr const char* kLockName = "vorn.lock";
+
 bool madeByVorn(const std::filesystem::path& entry, const std::filesystem::path& home) {
   static const std::array<const char*, 4> kFolders = {"Documents", "Library", "tmp", "Applications"};
   const std::string name = entry.filename().string();
   for (const char* folder : kFolders)
     if (name == folder) return true;
+  if (name == kLockName) return true;
   // The state file and SQLite's files beside it.
   const std::string state = marketplaceStateFile(home).filename().string();
   return name == state || name == state + "-journal" || name == state + "-wal" || name == state + "-shm";
 }
 
+// Whether a file can be made and written in the folder.
+bool writable(const std::filesystem::path& folder) {
+  const auto probe = folder / (".vorn-write-check-" + std::to_string(::getpid()));
+  bool ok = false;
+  {
+    std::ofstream out(probe, std::ios::binary);
+    out << "vorn";
+    out.flush();
+    ok = static_cast<bool>(out);
+  }
+  std::error_code ec;
+  std::filesystem::remove(probe, ec);
+  return ok;
+}
+
 }  // namespace
+
+std::filesystem::path HomeFolder::lockFile(const std::filesystem::path& home) { return home / kLockName; }
+
+bool HomeFolder::lock(const std::filesystem::path& home, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(home, ec);
+  if (ec || !std::filesystem::is_directory(home)) {
+    error = "the home folder " + home.string() + " cannot be made: " +
+            (ec ? ec.message() : std::string("something else has that name"));
+    return false;
+  }
+  const auto file = lockFile(home);
+  // Kept open (and so locked) until the process ends; not handed to the marketplace it starts.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "the home folder " + home.string() + " cannot be written: " + std::strerror(errno);
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    std::string holder;
+    char buffer[32] = {};
+    if (::pread(fd, buffer, sizeof buffer - 1, 0) > 0) holder = buffer;
+    while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+    ::close(fd);
+    if (why != EWOULDBLOCK) {
+      error = "cannot lock the home folder " + home.string() + ": " + std::strerror(why);
+      return false;
+    }
+    error = "the home folder " + home.string() + " is in use by another run of vorn" +
+            (holder.empty() ? std::string() : " (process " + holder + ")") +
+            "; wait for it to end, or give another --home";
+    return false;
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+    // The lock holds all the same; only the message of a second run lacks the process.
+  }
+  return true;
+}
 
 bool HomeFolder::empty(const std::filesystem::path& home, std::string& error) {
   std::error_code ec;
@@ -38,7 +100,8 @@ bool HomeFolder::empty(const std::filesystem::path& home, std::string& error) {
               entry.path().filename().string() + ", which vorn does not make (remove it by hand, or give another --home)";
       return false;
     }
-    entries.push_back(entry.path());
+    // The lock stays: this run holds it.
+    if (entry.path().filename() != kLockName) entries.push_back(entry.path());
   }
   if (ec) {
     error = "cannot read the folder " + home.string() + ": " + ec.message();
@@ -62,18 +125,24 @@ bool HomeFolder::makeWritable(const std::filesystem::path& home, std::string& er
             (ec ? ec.message() : std::string("something else has that name"));
     return false;
   }
-  const auto probe = home / (".vorn-write-check-" + std::to_string(::getpid()));
-  {
-    std::ofstream out(probe, std::ios::binary);
-    out << "vorn";
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(probe, ec);
-      error = "the home folder " + home.string() + " cannot be written";
+  if (!writable(home)) {
+    error = "the home folder " + home.string() + " cannot be written";
+    return false;
+  }
+  // The app stores everything in these; one it cannot make would lose what it stores.
+  for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"}) {
+    const auto folder = home / sub;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+      error = "the home folder's " + std::string(sub) + " (" + folder.string() + ") cannot be made: " +
+              (ec ? ec.message() : std::string("something else has that name"));
+      return false;
+    }
+    if (!writable(folder)) {
+      error = "the home folder's " + std::string(sub) + " (" + folder.string() + ") cannot be written";
       return false;
     }
   }
-  std::filesystem::remove(probe, ec);
   return true;
 }
 

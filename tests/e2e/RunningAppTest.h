@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -65,11 +64,12 @@ class RunningAppTest : public AppTest {
   // Runs a script of the scripts folder to its end in the running app; what it printed.
   std::string scriptOutput(const std::string& name) {
     const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
+    std::vector<cli::Interpreter::ScriptCommand> script;
+    std::string error;
+    EXPECT_TRUE(cli::Interpreter::loadScript(path, script, error)) << error;
     out.str("");
     err.str("");
-    interpreter->runStream(file);
+    interpreter->runScript(script);
     EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
     return out.str();
   }

@@ -112,7 +112,7 @@ TEST_F(VornToolTest, ShowJsonGivesEachViewItsIdKindTextFrameAndState) {
   std::optional<nlohmann::json> banner;
   std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& views) {
     for (const auto& view : views) {
-      if (view.value("id", "") == "cyclePage" && !banner) banner = view;
+      if (view.value("id", "") == "网页" && !banner) banner = view;
       if (view.contains("children")) find(view["children"]);
     }
   };
