@@ -256,9 +256,11 @@ std::map<std::string, Command>& commands() {
           return in.wait(seconds);
         },
         {"wait SECONDS",
-         "Lets SECONDS pass on the app's clock (at most 30 days). With --clock jump (the default) the\n"
-         "clock moves at once, timers firing in order, each at its own time, and the app let become\n"
-         "idle on the way; with --clock real it waits that long."}}},
+         "Lets SECONDS pass on the app's clock (at most 30 days), for when time itself is the point (a\n"
+         "countdown, a day); every other command already waits out the short delays after it. With\n"
+         "--clock jump (the default) the clock moves at once, timers firing in order, each at its own\n"
+         "time, and the app let become idle on the way; it stops at exactly that time. With --clock\n"
+         "real it waits that long."}}},
       {"open",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           if (!needs(c, 1, "open URL", error)) return false;
@@ -517,7 +519,8 @@ bool Interpreter::runCommand(const std::string& command) {
   location_ = location;  // an included script's commands had their own
   const bool reported = std::exchange(reported_, false);
   // A handler may have let the app settle itself; what it left undone is awaited here.
-  const bool settled = settleError_.empty() && (it->second.looksOnly ? awaitIdle() : settle());
+  // `wait` lets pass just the time it was given: what falls due after it is for the next command.
+  const bool settled = settleError_.empty() && (it->second.looksOnly || call.name == "wait" ? awaitIdle() : settle());
   if (!ok && !error.empty()) fail(prefix, error);
   if (!settled) {
     appFailed_ = true;

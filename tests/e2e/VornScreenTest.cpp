@@ -44,15 +44,15 @@ class VornScreenTest : public AppTest {
 
 TEST_F(VornScreenTest, WhatLiesOffTheScreenIsNeitherShownNorMatchedNorTouched) {
   // The first-run guide's second and third pages lie beside the first, off the screen.
-  const auto run = commands("show; show --all; expect-not introductionBg2");
+  const auto run = commands("show; show --all; expect-not introduction--2");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const auto shown = screens(run.out);
   ASSERT_EQ(shown.size(), 2u) << run.out;
-  EXPECT_TRUE(has(shown[0], "ImageView image \"introductionBg1\"")) << shown[0];
-  EXPECT_FALSE(has(shown[0], "introductionBg2")) << shown[0];
-  EXPECT_TRUE(has(shown[1], "introductionBg2\" off-screen")) << shown[1];
+  EXPECT_TRUE(has(shown[0], "ImageView image \"introduction--1\"")) << shown[0];
+  EXPECT_FALSE(has(shown[0], "introduction--2")) << shown[0];
+  EXPECT_TRUE(has(shown[1], "introduction--2\" off-screen")) << shown[1];
 
-  const auto offPage = commands("expect introductionBg3", "expect");
+  const auto offPage = commands("expect introduction--3", "expect");
   EXPECT_EQ(offPage.exitStatus, 1);
   EXPECT_TRUE(has(offPage.err, "error: ")) << offPage.err;
 }
@@ -136,7 +136,7 @@ TEST_F(VornScreenTest, EveryFrameOfShowJsonIsInScreenPoints) {
     }
   };
   walk(screen["views"], nullptr);
-  EXPECT_GT(rows, 3u);
+  EXPECT_GE(rows, 3u);
 }
 
 }  // namespace

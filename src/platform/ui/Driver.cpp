@@ -455,21 +455,35 @@ Landing landingOn(const View& view) {
   Landing landing;
   const auto area = onScreenRect(view);
   if (!area) return landing;
+  // A view in no window is the navigation bar's title view, which the bar shows: what covers the
+  // bar covers it, and a touch that reaches the bar reaches it at its centre.
+  const View* target = &view;
+  std::optional<Rect> targetArea = area;
+  if (!view.window()) {
+    auto cs = CurrentScreen::capture();
+    auto bar = cs.navigation ? std::static_pointer_cast<View>(cs.navigation->navigationBar()) : nullptr;
+    if (!bar || !bar->window() || !(targetArea = onScreenRect(*bar))) {
+      landing.at = area->center();
+      return landing;
+    }
+    target = bar.get();
+  }
   const double fractions[][2] = {{0.5, 0.5},   {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75},
                                  {0.5, 0.25},  {0.5, 0.75},  {0.25, 0.5},  {0.75, 0.5},  {0.1, 0.1},
                                  {0.9, 0.9}};
   for (const auto& f : fractions) {
-    const Point point{area->minX() + area->width() * f[0], area->minY() + area->height() * f[1]};
-    auto hit = viewAt(point, !inBar(view));
+    const Point point{targetArea->minX() + targetArea->width() * f[0], targetArea->minY() + targetArea->height() * f[1]};
+    auto hit = viewAt(point, !inBar(*target));
     if (!hit) continue;
-    if (related(*hit, view)) {
-      landing.at = point;
+    if (related(*hit, *target)) {
+      landing.at = target == &view ? point : area->center();
       return landing;
     }
-    if (liesOver(*hit, view)) {
+    if (liesOver(*hit, *target)) {
       if (!landing.over) landing.over = hit;
       continue;
     }
+    if (target != &view) continue;  // beneath the bar: the bar does not take it, nor its title view
     landing.at = point;
     landing.beneath = hit;
     return landing;
