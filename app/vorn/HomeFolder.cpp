@@ -44,18 +44,24 @@ bool writable(const std::filesystem::path& folder) {
   return ok;
 }
 
+// The folder made if it is not there yet; false, with the reason, when it cannot be (`called`:
+// how the message names it).
+bool makeFolder(const std::filesystem::path& folder, const std::string& called, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder)) {
+    error = called + " cannot be made: " + (ec ? ec.message() : std::string("something else has that name"));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::filesystem::path HomeFolder::lockFile(const std::filesystem::path& home) { return home / kLockName; }
 
 bool HomeFolder::lock(const std::filesystem::path& home, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(home, ec);
-  if (ec || !std::filesystem::is_directory(home)) {
-    error = "the home folder " + home.string() + " cannot be made: " +
-            (ec ? ec.message() : std::string("something else has that name"));
-    return false;
-  }
+  if (!makeFolder(home, "the home folder " + home.string(), error)) return false;
   const auto file = lockFile(home);
   // Kept open (and so locked) until the process ends; not handed to the marketplace it starts.
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -118,13 +124,7 @@ bool HomeFolder::empty(const std::filesystem::path& home, std::string& error) {
 }
 
 bool HomeFolder::makeWritable(const std::filesystem::path& home, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(home, ec);
-  if (ec || !std::filesystem::is_directory(home)) {
-    error = "the home folder " + home.string() + " cannot be made: " +
-            (ec ? ec.message() : std::string("something else has that name"));
-    return false;
-  }
+  if (!makeFolder(home, "the home folder " + home.string(), error)) return false;
   if (!writable(home)) {
     error = "the home folder " + home.string() + " cannot be written";
     return false;
@@ -132,14 +132,10 @@ bool HomeFolder::makeWritable(const std::filesystem::path& home, std::string& er
   // The app stores everything in these; one it cannot make would lose what it stores.
   for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"}) {
     const auto folder = home / sub;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-      error = "the home folder's " + std::string(sub) + " (" + folder.string() + ") cannot be made: " +
-              (ec ? ec.message() : std::string("something else has that name"));
-      return false;
-    }
+    const std::string called = "the home folder's " + std::string(sub) + " (" + folder.string() + ")";
+    if (!makeFolder(folder, called, error)) return false;
     if (!writable(folder)) {
-      error = "the home folder's " + std::string(sub) + " (" + folder.string() + ") cannot be written";
+      error = called + " cannot be written";
       return false;
     }
   }

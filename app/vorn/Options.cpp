@@ -24,7 +24,7 @@ std::string usage() {
          "                 local marketplace from its seeded data.\n"
          "  --server URL   the marketplace to run against (such as a vorn-sim's address); without it\n"
          "                 the local marketplace is started for this run.\n"
-         "  --now TIME     the moment the app's clock starts at, in the device's time zone (default:\n"
+         "  --now TIME     the moment the app's clock starts at, in the phone's China time (default:\n"
          "                 the real time). The local marketplace starts there too, and its seeded\n"
          "                 orders and messages are dated relative to that moment.\n"
          "  --width N      the phone's screen width in points (default 320).\n"

@@ -1,5 +1,7 @@
 // vorn: starts the app on this machine and runs commands against it.
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,6 +26,9 @@ namespace {
 using namespace vorn::cli;
 
 constexpr double kServerCheckTimeout = 5;
+// The phone vorn stands for keeps China time, as the marketplace does, whatever zone this machine
+// is in: a run prints the same dates everywhere, and --now means the same moment everywhere.
+constexpr const char* kPhoneTimeZone = "Asia/Shanghai";
 
 // The real clock, started at another moment (--clock real with --now).
 class ShiftedClock : public platform::Clock {
@@ -66,6 +71,9 @@ constexpr const char* kGreeting =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything reads the zone; the local marketplace started below inherits it.
+  ::setenv("TZ", kPhoneTimeZone, 1);
+  ::tzset();
   Options options;
   std::string error;
   if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

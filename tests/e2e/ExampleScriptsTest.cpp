@@ -47,6 +47,17 @@ struct Example {
   std::string zone;
 };
 
+// Whether every loopback address printed is one of the app's settings (the news site and web pages
+// at a fixed port): the marketplace's own, on the port it drew, show relative to it.
+bool onlyFixedHosts(const std::string& out) {
+  for (std::size_t at = out.find("127.0.0.1"); at != std::string::npos; at = out.find("127.0.0.1", at + 1))
+    if (out.compare(at, 16, "127.0.0.1:18080/") != 0) return false;
+  return true;
+}
+
+// For the test's listing: which script in which zone.
+void PrintTo(const Example& example, std::ostream* out) { *out << example.script << " in " << example.zone; }
+
 std::string nameOf(const ::testing::TestParamInfo<Example>& info) {
   std::string name = fs::path(info.param.script).stem().string() + "_" + info.param.zone;
   for (char& c : name)
@@ -67,20 +78,11 @@ class ExampleScriptsTest : public AppTest, public ::testing::WithParamInterface<
   VornRun runExample(const Example& example) {
     const auto folder = home() / "elsewhere";
     fs::create_directories(folder);
-    const auto outFile = home() / "out.txt";
-    const auto errFile = home() / "err.txt";
-    const std::string command = "cd " + shellQuoted(folder.string()) + " && TZ=" + shellQuoted(example.zone) + " " +
-                                std::string(VORN_BINARY) + " --home " + shellQuoted((home() / "app").string()) +
-                                " --now " + shellQuoted(kStart) + " --script " +
-                                shellQuoted((scriptsFolder() / example.script).string()) + " < /dev/null > " +
-                                shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
-    const int raw = std::system(command.c_str());
-    VornRun run;
-    run.exited = WIFEXITED(raw);
-    run.exitStatus = run.exited ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(outFile);
-    run.err = slurp(errFile);
-    return run;
+    return runInFolder(folder,
+                       "TZ=" + shellQuoted(example.zone) + " " + std::string(VORN_BINARY) + " --home " +
+                           shellQuoted((home() / "app").string()) + " --now " + shellQuoted(kStart) + " --script " +
+                           shellQuoted((scriptsFolder() / example.script).string()),
+                       home());
   }
 };
 
@@ -91,7 +93,7 @@ TEST_P(ExampleScriptsTest, RunsGreenWithPlainVornAndShowsWhatIsCheckedIn) {
   ASSERT_EQ(run.exitStatus, 0) << run.err << "\n" << run.out;
   EXPECT_EQ(run.err, "");
   EXPECT_FALSE(screens(run.out).empty()) << "an example shows what it did";
-  EXPECT_FALSE(has(run.out, "127.0.0.1")) << "addresses show relative to the marketplace, whatever its port";
+  EXPECT_TRUE(onlyFixedHosts(run.out)) << "addresses show relative to the marketplace, whatever its port";
 
   const fs::path expected = expectationOf(example.script);
   if (std::getenv("VORN_UPDATE_EXPECTATIONS") && example.zone == kZones[0]) {

@@ -94,11 +94,11 @@ class MoneyOrdersPaymentTest : public RunningAppTest, public ::testing::WithPara
   std::string show() { return run("show"); }
   // An order opened as a payment code opens it: its detail, with the instruction to pay.
   std::string openOrder(const std::string& orderId, int serviceType) {
-    run("open \"bVorn://LoKitQR?OrderId=" + orderId + "&ServiceType=" + std::to_string(serviceType) + "\"; wait 1");
+    run("open \"bVorn://LoKitQR?OrderId=" + orderId + "&ServiceType=" + std::to_string(serviceType) + "\"");
     return show();
   }
   std::string openOffer(const std::string& offerId, int serviceType) {
-    run("open \"bVorn://GoodDetail?id=" + offerId + "&ServiceType=" + std::to_string(serviceType) + "\"; wait 1");
+    run("open \"bVorn://GoodDetail?id=" + offerId + "&ServiceType=" + std::to_string(serviceType) + "\"");
     return show();
   }
   // The parameters the marketplace received for a method, in order.
@@ -422,7 +422,7 @@ void aChangeIsPostedOnceAndItsFailureShown(MoneyOrdersPaymentTest& t) {
   badGateway.httpStatus = 502;
   t.marketplace->setFault("zamet.passport.facility.quicklogonsendsms.post", badGateway);
   t.openOffer(kGuaranteeOffer, 1);
-  t.run("tap paymentButton; wait 1; type mobileTextField 13800000001; tap sendSmsButton; wait 1");
+  t.run("tap paymentButton; wait 1; type mobileTextField 13800000001; tap sendSmsButton");
   EXPECT_EQ(t.sent("zamet.passport.facility.quicklogonsendsms.post").size(), 1u);
   EXPECT_TRUE(has(t.show(), "warning: \"网络超时!\""));
   t.run("wait 60");

@@ -41,26 +41,12 @@ TEST_F(ReadmeRoadTest, TheWorkedRoadOfTheReadmeRunsAndShowsWhatTheReadmeSays) {
   ASSERT_FALSE(road.empty());
   ASSERT_FALSE(shown.empty());
 
-  const auto script = home() / "buy.vorn";
-  std::ofstream(script) << road;
   const auto folder = home() / "here";
   fs::create_directories(folder);
-  const VornRun run = [&] {
-    // As the README says to run it: a fresh home, the start moment the seed is written around.
-    const auto outFile = home() / "out.txt";
-    const auto errFile = home() / "err.txt";
-    const std::string command = "cd " + shellQuoted(folder.string()) + " && " + std::string(VORN_BINARY) +
-                                " --fresh --now '2026-01-15 10:00:00' --script buy.vorn < /dev/null > " +
-                                shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
-    fs::copy_file(script, folder / "buy.vorn");
-    const int raw = std::system(command.c_str());
-    VornRun result;
-    result.exited = WIFEXITED(raw);
-    result.exitStatus = result.exited ? WEXITSTATUS(raw) : -1;
-    result.out = slurp(outFile);
-    result.err = slurp(errFile);
-    return result;
-  }();
+  std::ofstream(folder / "buy.vorn") << road;
+  // As the README says to run it: a fresh home, the start moment the seed is written around.
+  const VornRun run =
+      runInFolder(folder, std::string(VORN_BINARY) + " --fresh --now '2026-01-15 10:00:00' --script buy.vorn", home());
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "");

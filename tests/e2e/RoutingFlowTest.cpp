@@ -59,10 +59,11 @@ class RoutingFlowTest : public RunningAppTest {
 
 TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSenders) {
   launch();
-  std::ifstream file(script("links.vorn"));
-  ASSERT_TRUE(file) << script("links.vorn");
+  std::vector<cli::Interpreter::ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(cli::Interpreter::loadScript(script("links.vorn"), commands, error)) << error;
   out.str("");
-  interpreter->runStream(file);
+  interpreter->runScript(commands);
   EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
   const std::string shown = out.str();
   const std::string expected =
@@ -187,8 +188,8 @@ TEST_F(RoutingFlowTest, AnOrderAssistantPushIsAnsweredOnTheUnlockScreen) {
                      {"orderId", "O2026011510001"},
                      {"gameName", "九霄云梦录"},
                      {"gameAccount", "acct10001"}};
-  EXPECT_FALSE(has(run("push " + push.dump() + "; show"), "订单助手")) << "not at once";
-  auto screen = run("wait 2.1; show");
+  // Its alert comes a moment later; the command returns once it has.
+  auto screen = run("push " + push.dump() + "; show");
   EXPECT_TRUE(has(screen, "alert: \"订单助手\"")) << screen;
   screen = run("alert 确定; show");
   EXPECT_TRUE(has(screen, "screen: MessageUserUnlockViewController")) << screen;

@@ -31,15 +31,17 @@ class RunningAppTest : public AppTest {
     AppTest::TearDown();
   }
 
-  // Starts the app in the same home as the launches before.
-  void launch(int width = 320) {
+  // Starts the app in the same home as the launches before. Settled, as vorn starts it: the
+  // launch's short delays (the advertisement's stay) waited out; else only idle, the clock unmoved.
+  void launch(int width = 320, bool settled = true) {
     app = cli::makeApp();
     std::string error;
     ASSERT_TRUE(app->start({home().string(), base, width}, error)) << error;
     interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
     // The marketplace keeps the app's time, as the one vorn starts in-process does.
     interpreter->onTimePassed = [this](double seconds) { marketplace->advanceClock(seconds); };
-    interpreter->settle();
+    if (settled) interpreter->settle();
+    else interpreter->awaitIdle();
   }
   // Ends the process: the app is told, then every object of it goes.
   void quit() {

@@ -52,7 +52,8 @@ TEST_F(SeededOrdersTest, EachSeededOrderIsInAListOfMyOrdersAndOpens) {
     ASSERT_GT(rows, 0) << out.str();
     // Each order is a section of its own.
     for (long section = 0; section < rows; ++section) {
-      const std::string detail = run("select tableView " + std::to_string(section) + " 0; show");
+      // --all: a long detail holds its number below the fold.
+      const std::string detail = run("select tableView " + std::to_string(section) + " 0; show --all");
       ASSERT_TRUE(has(detail, "screen: OrderDetailViewController")) << detail;
       const std::string id = orderIdOf(detail);
       EXPECT_TRUE(listed.insert(id).second) << id << " is in two lists";

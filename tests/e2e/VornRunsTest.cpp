@@ -26,19 +26,10 @@ class VornRunsTest : public AppTest {
  protected:
   // Runs vorn in `folder` (the test's home by default) with the home folder HOME/app, no input.
   VornRun vorn(const std::string& args, const fs::path& folder = {}) {
-    const auto outFile = home() / "out.txt";
-    const auto errFile = home() / "err.txt";
-    const fs::path where = folder.empty() ? home() : folder;
-    const std::string command = "cd " + shellQuoted(where.string()) + " && " + std::string(VORN_BINARY) + " --home " +
-                                shellQuoted((home() / "app").string()) + " --now " + shellQuoted(kStart) + " " + args +
-                                " < /dev/null > " + shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
-    const int raw = std::system(command.c_str());
-    VornRun run;
-    run.exited = WIFEXITED(raw);
-    run.exitStatus = run.exited ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(outFile);
-    run.err = slurp(errFile);
-    return run;
+    return runInFolder(folder.empty() ? home() : folder,
+                       std::string(VORN_BINARY) + " --home " + shellQuoted((home() / "app").string()) + " --now " +
+                           shellQuoted(kStart) + " " + args,
+                       home());
   }
   fs::path write(const std::string& name, const std::string& text) {
     const auto path = home() / name;
@@ -126,13 +117,11 @@ TEST_F(VornRunsTest, AScriptThatIsAFolderOrAHomeThatCannotStoreEndsTheRunBeforeT
 TEST_F(VornRunsTest, HelpStartsNeitherTheAppNorTheMarketplace) {
   const auto folder = home() / "somewhere";
   fs::create_directories(folder);
-  const std::string command = "cd " + shellQuoted(folder.string()) + " && " + std::string(VORN_BINARY) +
-                              " -c 'help tap; help' > out.txt 2> err.txt < /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << slurp(folder / "err.txt");
-  const std::string out = slurp(folder / "out.txt");
-  EXPECT_EQ(out.rfind("tap NAME\n", 0), 0u) << out;
-  EXPECT_TRUE(has(out, "  include FILE\n")) << out;
-  EXPECT_EQ(slurp(folder / "err.txt"), "");
+  const auto help = runInFolder(folder, std::string(VORN_BINARY) + " -c 'help tap; help'", home());
+  ASSERT_EQ(help.exitStatus, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("tap NAME\n", 0), 0u) << help.out;
+  EXPECT_TRUE(has(help.out, "  include FILE\n")) << help.out;
+  EXPECT_EQ(help.err, "");
   EXPECT_FALSE(fs::exists(folder / "vorn-home")) << "help stores nothing";
 }
 

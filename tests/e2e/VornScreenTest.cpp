@@ -26,19 +26,10 @@ class VornScreenTest : public AppTest {
   // Runs vorn -c LINE with the home folder of that name and the local marketplace, its clock at
   // kStart, in the scripts' folder, so that the line may include their parts.
   VornRun commands(const std::string& line, const std::string& appHome = "app") {
-    const auto outFile = home() / "out.txt";
-    const auto errFile = home() / "err.txt";
-    const std::string command = "cd " + shellQuoted(std::string(VORN_SCRIPTS) + "/scripts") + " && " +
-                                std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) +
-                                " --now " + shellQuoted(kStart) + " -c " + shellQuoted(line) + " < /dev/null > " +
-                                shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
-    const int raw = std::system(command.c_str());
-    VornRun run;
-    run.exited = WIFEXITED(raw);
-    run.exitStatus = run.exited ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(outFile);
-    run.err = slurp(errFile);
-    return run;
+    return runInFolder(std::string(VORN_SCRIPTS) + "/scripts",
+                       std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) + " --now " +
+                           shellQuoted(kStart) + " -c " + shellQuoted(line),
+                       home());
   }
 };
 

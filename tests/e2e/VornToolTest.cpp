@@ -27,18 +27,10 @@ class VornToolTest : public AppTest {
  protected:
   // Runs vorn with the home folder of that name and the local marketplace, its clock at kStart.
   VornRun vorn(const std::string& args, const std::string& appHome = "app") {
-    const auto outFile = home() / "out.txt";
-    const auto errFile = home() / "err.txt";
-    const std::string command = std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) +
-                                " --now " + shellQuoted(kStart) + " " + args + " < /dev/null > " +
-                                shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
-    const int raw = std::system(command.c_str());
-    VornRun run;
-    run.exited = WIFEXITED(raw);
-    run.exitStatus = run.exited ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(outFile);
-    run.err = slurp(errFile);
-    return run;
+    return runInFolder(std::filesystem::current_path(),
+                       std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) + " --now " +
+                           shellQuoted(kStart) + " " + args,
+                       home());
   }
   VornRun commands(const std::string& line, const std::string& appHome = "app") {
     return vorn("-c " + shellQuoted(line), appHome);
@@ -245,7 +237,7 @@ TEST_F(VornToolTest, TheSignInServiceAnswersTheLoginTheAppAskedFor) {
   const std::string loginScreen = std::string(kGuide) + "tab 3; login; ";
   EXPECT_EQ(commands(loginScreen + "signin qq QQ-OPEN-10001", "unasked").err,
             "error: signin: QQ was asked for no sign-in (tap the QQ button of the login screen first)\n");
-  const auto run = commands(loginScreen + "tap qqLoginBtn; wait 1; signin qq cancel; wait 1; show; tap qqLoginBtn; "
+  const auto run = commands(loginScreen + "tap qqLoginBtn; signin qq cancel; show; tap qqLoginBtn; "
                                           "wait 1; signin qq QQ-OPEN-10001; wait 3; show");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const auto shown = screens(run.out);
