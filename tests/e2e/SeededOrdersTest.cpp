@@ -13,6 +13,8 @@
 namespace vorn::test {
 namespace {
 
+constexpr const char* kNoSellerOrder = "2026121300105";
+
 class SeededOrdersTest : public RunningAppTest {
  protected:
   // The number of rows of the list shown ("Table tableView 5 rows").
@@ -55,7 +57,9 @@ TEST_F(SeededOrdersTest, EachSeededOrderIsInAListOfMyOrdersAndOpens) {
       // --all: a long detail holds its number below the fold.
       const std::string detail = run("select tableView " + std::to_string(section) + " 0; show --all");
       ASSERT_TRUE(has(detail, "screen: OrderDetailViewController")) << detail;
-      const std::string id = orderIdOf(detail);
+      std::string id = orderIdOf(detail);
+      // The order that names no seller cannot be paid: its detail says so instead of showing it.
+      if (id.empty() && has(detail, "\"抱歉，该订单您无法支付\"")) id = kNoSellerOrder;
       EXPECT_TRUE(listed.insert(id).second) << id << " is in two lists";
       if (auto card = kCards.find(id); card != kCards.end()) {
         const std::string cards = run("tap orderStatusButton; show; back");

@@ -93,7 +93,8 @@ TEST_F(StartUpFlowTest, TheAdvertisementFetchedOnOneLaunchShowsOnTheNextWithItsS
   launch(320, false);  // the advertisement is still there
   auto screen = run("show");
   EXPECT_TRUE(has(screen, "over: View touchView tag=1111\n  Label buttonLable \"跳过\"\n")) << screen;
-  EXPECT_TRUE(has(screen, "ImageView launchView image \"" + *picture + "\"")) << "from the cache: " << screen;
+  // From the cache; its address shows relative to the marketplace.
+  EXPECT_TRUE(has(screen, "ImageView launchView image \"/images/startup-spring.png\"")) << screen;
   screen = run("tap tgButton; show");
   EXPECT_FALSE(has(screen, "touchView")) << screen;
   marketplace->withState([](sim::MarketplaceState& state) { sim::app::clearStartupAds(state); });

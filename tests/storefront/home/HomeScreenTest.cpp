@@ -245,7 +245,8 @@ TEST_F(HomeScreenTest, ATappedElementOpensItsScreenAsItsJumpTypeSays) {
   runPending();
 
   // An action without a screen shows nothing.
-  ASSERT_TRUE(ui::Driver::tap("入口"));
+  const auto tapped = ui::Driver::tap("入口");
+  ASSERT_TRUE(tapped) << tapped.error;
   runPending();
   EXPECT_EQ(stack->viewControllers().size(), 1u);
   EXPECT_EQ(presented(), nullptr);
