@@ -322,7 +322,12 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
   }
   coveredViewPlaces().erase(presenter.get());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if ((*it)->view_) (*it)->view_->removeFromSuperview();
+    if (!(*it)->view_) continue;
+    auto holder = std::dynamic_pointer_cast<TransitionContainerView>((*it)->view_->superview());
+    (*it)->view_->removeFromSuperview();
+    // A custom presentation's container goes with the screen it held, not to stay behind, empty,
+    // taking the touches over the window.
+    if (holder && holder->subviews().empty()) holder->removeFromSuperview();
   }
   presenter->presented_.reset();
   for (auto& c : chain) {
