@@ -23,7 +23,7 @@ void setCamera(bool available) {
 }  // namespace
 
 void registerCameraCommands() {
-  Interpreter::registerCommand("camera", [](Interpreter&, const Interpreter::Call& call, std::string& error) {
+  Interpreter::registerCommand("camera", [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
     if (call.words.size() != 1) {
       error = "usage: camera FILE | none | on";
       return false;
@@ -33,7 +33,7 @@ void registerCameraCommands() {
       setCamera(what == "on");
       return true;
     }
-    auto image = picture(what, error);
+    auto image = picture(interpreter.file(what).string(), error);
     if (!image) return false;
     if (platform::Camera::showPicture(image) == 0) {
       error = "no camera is running";
@@ -42,8 +42,9 @@ void registerCameraCommands() {
     return true;
   }, {"camera FILE|none|on",
       "Holds the picture in FILE (PNG) before the running camera, whose scanner reads the codes in it;\n"
-      "none: the phone has no usable camera; on: it has one again."});
-  Interpreter::registerCommand("album", [](Interpreter&, const Interpreter::Call& call, std::string& error) {
+      "none: the phone has no usable camera; on: it has one again. In a script, FILE is relative to\n"
+      "the script's folder."});
+  Interpreter::registerCommand("album", [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
     if (call.words.size() != 1) {
       error = "usage: album FILE";
       return false;
@@ -53,11 +54,11 @@ void registerCameraCommands() {
       error = "no photo picker is shown";
       return false;
     }
-    auto image = picture(call.words[0], error);
+    auto image = picture(interpreter.file(call.words[0]).string(), error);
     if (!image) return false;
     picker->pick(image);
     return true;
-  }, {"album FILE", "Picks the picture in FILE in the photo picker that shows."});
+  }, {"album FILE", "Picks the picture in FILE in the photo picker that shows (in a script, relative to its folder)."});
 }
 
 }  // namespace vorn::cli

@@ -52,7 +52,7 @@ bool agentCommand(Interpreter& interpreter, const Interpreter::Call& call, std::
   std::optional<platform::http::HttpResponse> answer;
   platform::http::HttpClient::shared()->send(std::move(post),
                                              [&answer](const platform::http::HttpResponse& response) { answer = response; });
-  interpreter.settle();
+  interpreter.awaitIdle();
   if (!answer || !answer->isSuccessStatus()) {
     std::string reason = answer ? "HTTP " + std::to_string(answer->statusCode) : "no answer";
     if (answer)
@@ -65,12 +65,12 @@ bool agentCommand(Interpreter& interpreter, const Interpreter::Call& call, std::
   return true;
 }
 
-bool photoCommand(Interpreter&, const Interpreter::Call& call, std::string& error) {
+bool photoCommand(Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
   if (call.words.size() != 1) {
     error = "usage: photo FILE";
     return false;
   }
-  const std::filesystem::path file = call.words[0];
+  const std::filesystem::path file = interpreter.file(call.words[0]);
   std::string bytes;
   if (!platform::readFile(file, bytes)) {
     error = "cannot read " + file.string();
@@ -93,7 +93,8 @@ void registerChatCommands() {
                                 "The chat's customer-service agent sends the logged-in user a text, or a picture of the\n"
                                 "marketplace's images (sim/data/images), as the messaging service delivers it."});
   Interpreter::registerCommand("photo", photoCommand,
-                               {"photo FILE", "Puts a picture file into the phone's photo album, for the photo picker."});
+                               {"photo FILE", "Puts a picture file into the phone's photo album, for the photo picker (in a script,\n"
+                                "relative to its folder)."});
 }
 
 }  // namespace vorn::cli

@@ -37,7 +37,7 @@ bool feedbackCommand(Interpreter& interpreter, const Interpreter::Call& call, st
   std::optional<platform::http::HttpResponse> answer;
   platform::http::HttpClient::shared()->send(std::move(post),
                                              [&answer](const platform::http::HttpResponse& response) { answer = response; });
-  interpreter.settle();
+  interpreter.awaitIdle();
   if (answer && answer->isSuccessStatus()) return true;
   std::string reason = answer ? "HTTP " + std::to_string(answer->statusCode) : "no answer";
   if (answer)

@@ -1,12 +1,16 @@
 #include "vorn/Interpreter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <istream>
 #include <map>
 #include <ostream>
+#include <utility>
 
 #include "platform/core/Date.h"
+#include "platform/core/Delays.h"
 #include "platform/core/Json.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Driver.h"
@@ -21,6 +25,7 @@ constexpr double kWaitSlice = 0.1;           // app seconds between looks at I/O
 constexpr double kMaxWait = 30 * 24 * 3600;  // the longest `wait`: 30 days, past every lifetime the app keeps
 constexpr double kSettlePoll = 0.05;         // real seconds between looks while the app is busy
 constexpr double kAnnounceAfter = 2;         // real seconds of waiting before saying what for
+constexpr int kMaxSettleSteps = 10000;       // delays a command lets run out, at most
 
 std::string trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r\n");
@@ -59,6 +64,7 @@ bool needs(const Interpreter::Call& call, std::size_t count, const char* form, s
 struct Command {
   Interpreter::Handler handler;
   Interpreter::Help help;
+  bool looksOnly = false;  // it only looks at the screen
 };
 
 bool expectShown(Interpreter& in, const Interpreter::Call& c, std::string& error, bool wanted) {
@@ -67,7 +73,7 @@ bool expectShown(Interpreter& in, const Interpreter::Call& c, std::string& error
     return false;
   }
   const std::string text = Interpreter::textArgument(c.rest);
-  const std::string screen = ui::Renderer::render();
+  const std::string screen = in.screenText();
   if ((screen.find(text) != std::string::npos) == wanted) return true;
   error = (wanted ? "the screen does not show \"" : "the screen shows \"") + text + "\"; it is:\n";
   for (std::size_t at = 0; at < screen.size();) {
@@ -84,25 +90,37 @@ std::map<std::string, Command>& commands() {
   static std::map<std::string, Command> table = {
       {"show",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
-          if (c.words.empty()) {
-            in.out() << ui::Renderer::render();
-          } else if (c.words.size() == 1 && c.words[0] == "--json") {
-            in.out() << ui::Renderer::renderJson() << "\n";
-          } else {
-            error = "usage: show [--json]";
-            return false;
+          bool json = false;
+          bool all = false;
+          for (const auto& word : c.words) {
+            if (word == "--json") {
+              json = true;
+            } else if (word == "--all") {
+              all = true;
+            } else {
+              error = "usage: show [--json] [--all]";
+              return false;
+            }
           }
+          in.out() << (json ? in.screenJson(all) + "\n" : in.screenText(all));
           in.out().flush();
           return true;
         },
-        {"show [--json]",
-         "Prints the screen as text: the screen's class, the navigation bar, one line per shown view\n"
-         "(kind, name, text in double quotes, details and flags), table rows as Row [SECTION,ROW], the\n"
-         "tab bar, and what lies over the screen (warning bars, toasts, overlays, alerts).\n"
+        {"show [--json] [--all]",
+         "Prints the screen as text: the screen's class, the navigation bar, one line per view on the\n"
+         "screen (kind, name, text in double quotes, details and flags), table rows as\n"
+         "Row [SECTION,ROW], the tab bar, and what lies over the screen (warning bars, toasts,\n"
+         "overlays, alerts). A view's name is what every command takes to reach it. Lines that begin\n"
+         "\"(gone) \" are toasts and warning bars the last command raised that went away while it\n"
+         "settled. Views off the screen (the pages of a pager beside the one shown) are left out;\n"
+         "--all adds them, flagged off-screen.\n"
          "--json prints it as one JSON object for other programs: {\"screen\", \"nav\", \"views\", \"tabs\",\n"
-         "\"over\", \"overlays\", \"alert\"}; each view has \"id\" (the name or path every command takes),\n"
-         "\"kind\", \"name\", \"text\", \"frame\" {x, y, width, height} in screen points, \"enabled\",\n"
-         "\"selected\", \"details\", \"flags\" and \"children\"."}}},
+         "\"over\", \"overlays\", \"gone\", \"alert\"}; each view has \"id\" (the name or path every\n"
+         "command takes), \"kind\", \"name\", \"text\", \"frame\" {x, y, width, height}, \"enabled\",\n"
+         "\"selected\", \"details\", \"flags\" and \"children\". Every frame is in screen points: x and\n"
+         "y from the top left corner of the screen, wherever the view lies in the tree (a table row's\n"
+         "views included)."},
+        true}},
       {"tap",
        {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
           if (!needs(c, 1, "tap NAME", error)) return false;
@@ -197,9 +215,15 @@ std::map<std::string, Command>& commands() {
        {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
           if (!needs(c, 2, "link NAME URL", error)) return false;
           auto [name, url] = Interpreter::firstWord(c.rest);
-          return fromDriver(ui::Driver::followLink(name, Interpreter::textArgument(url)), error);
+          std::string address = Interpreter::textArgument(url);
+          // An address as show prints it, relative to the marketplace.
+          if (address.rfind('/', 0) == 0 && !ui::Renderer::addressBase().empty())
+            address = ui::Renderer::addressBase() + address;
+          return fromDriver(ui::Driver::followLink(name, address), error);
         },
-        {"link NAME URL", "Taps a link to URL on the page the web view NAME shows (its delegate decides, as for a user)."}}},
+        {"link NAME URL",
+         "Taps a link to URL on the page the web view NAME shows (its delegate decides, as for a user).\n"
+         "An address that starts with / is one of the marketplace's, as show prints them."}}},
       {"alert",
        {[](Interpreter&, const Interpreter::Call& c, std::string& error) {
           if (!needs(c, 1, "alert BUTTON", error)) return false;
@@ -232,9 +256,11 @@ std::map<std::string, Command>& commands() {
           return in.wait(seconds);
         },
         {"wait SECONDS",
-         "Lets SECONDS pass on the app's clock (at most 30 days). With --clock jump (the default) the\n"
-         "clock moves at once, timers firing in order, each at its own time, and the app let become\n"
-         "idle on the way; with --clock real it waits that long."}}},
+         "Lets SECONDS pass on the app's clock (at most 30 days), for when time itself is the point (a\n"
+         "countdown, a day); every other command already waits out the short delays after it. With\n"
+         "--clock jump (the default) the clock moves at once, timers firing in order, each at its own\n"
+         "time, and the app let become idle on the way; it stops at exactly that time. With --clock\n"
+         "real it waits that long."}}},
       {"open",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           if (!needs(c, 1, "open URL", error)) return false;
@@ -273,10 +299,26 @@ std::map<std::string, Command>& commands() {
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) { return expectShown(in, c, error, true); },
         {"expect TEXT",
          "Fails (and with it the script) unless the screen, as show prints it, contains TEXT; the\n"
-         "error shows the screen."}}},
+         "error shows the screen."},
+        true}},
       {"expect-not",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) { return expectShown(in, c, error, false); },
-        {"expect-not TEXT", "Fails when the screen, as show prints it, contains TEXT."}}},
+        {"expect-not TEXT", "Fails when the screen, as show prints it, contains TEXT."},
+        true}},
+      {"include",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          if (c.words.size() != 1) {
+            error = "usage: include FILE";
+            return false;
+          }
+          std::vector<Interpreter::ScriptCommand> script;
+          if (!Interpreter::loadScript(in.file(c.words[0]), script, error)) return false;
+          return in.runScript(script);
+        },
+        {"include FILE",
+         "Runs the commands of the script FILE here, as if written in place (a name relative to the\n"
+         "folder of the script that includes it), such as the first-run guide's swipes or a login:\n"
+         "  include include/buyer-login.vorn"}}},
       {"help",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           if (c.words.empty()) {
@@ -291,7 +333,8 @@ std::map<std::string, Command>& commands() {
           in.out() << *text;
           return true;
         },
-        {"help [COMMAND]", "Lists the commands, or tells what one does."}}},
+        {"help [COMMAND]", "Lists the commands, or tells what one does."},
+        true}},
       {"quit", {nullptr, {"quit", "Ends the run: the app is told it terminates; the commands after it are not run."}}},
   };
   return table;
@@ -302,10 +345,12 @@ std::map<std::string, Command>& commands() {
 Interpreter::Interpreter(AppHost& app, ClockMode clock, std::ostream& out, std::ostream& err)
     : app_(app), clock_(clock), out_(out), err_(err) {}
 
-void Interpreter::registerCommand(const std::string& name, Handler handler, Help help) {
+void Interpreter::registerCommand(const std::string& name, Handler handler, Help help, bool looksOnly) {
   if (help.usage.empty()) help.usage = name;
-  commands()[name] = Command{std::move(handler), std::move(help)};
+  commands()[name] = Command{std::move(handler), std::move(help), looksOnly};
 }
+
+bool Interpreter::isCommand(const std::string& name) { return commands().count(name) > 0; }
 
 std::string Interpreter::commandList() {
   std::string out;
@@ -432,7 +477,7 @@ int Interpreter::exitStatus() const {
 void Interpreter::fail(const std::string& prefix, const std::string& error) {
   failed_ = true;
   if (!keepGoing_ && !prompting_) stopped_ = true;
-  err_ << "error: " << prefix << error << "\n";
+  err_ << "error: " << location_ << prefix << error << "\n";
   err_.flush();
 }
 
@@ -468,16 +513,21 @@ bool Interpreter::runCommand(const std::string& command) {
     return false;
   }
   settleError_.clear();
+  if (!it->second.looksOnly) passed_.clear();
+  const std::string location = location_;
   bool ok = it->second.handler(*this, call, error);
+  location_ = location;  // an included script's commands had their own
+  const bool reported = std::exchange(reported_, false);
   // A handler may have let the app settle itself; what it left undone is awaited here.
-  const bool settled = settleError_.empty() && settle();
+  // `wait` lets pass just the time it was given: what falls due after it is for the next command.
+  const bool settled = settleError_.empty() && (it->second.looksOnly || call.name == "wait" ? awaitIdle() : settle());
   if (!ok && !error.empty()) fail(prefix, error);
   if (!settled) {
     appFailed_ = true;
     fail(prefix, settleError_);
     return false;
   }
-  if (!ok && error.empty()) fail(prefix, "failed");
+  if (!ok && error.empty() && !reported) fail(prefix, "failed");
   return ok;
 }
 
@@ -498,6 +548,88 @@ bool Interpreter::runStream(std::istream& in, bool prompt) {
   return ok;
 }
 
+bool Interpreter::loadScript(const std::filesystem::path& path, std::vector<ScriptCommand>& commands,
+                             std::string& error) {
+  std::vector<std::filesystem::path> including;
+  std::function<bool(const std::filesystem::path&, const std::string&)> load = [&](const std::filesystem::path& script,
+                                                                                  const std::string& from) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) {
+      error = from + "cannot read the script " + script.string() + ": it is a folder";
+      return false;
+    }
+    std::ifstream in(script, std::ios::binary);
+    if (!in) {
+      error = from + "cannot read the script " + script.string();
+      return false;
+    }
+    const auto canonical = std::filesystem::weakly_canonical(script, ec);
+    if (std::find(including.begin(), including.end(), canonical) != including.end()) {
+      error = from + "include: " + script.string() + " includes itself";
+      return false;
+    }
+    including.push_back(canonical);
+    const std::filesystem::path folder = script.parent_path();
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      const std::string where = script.string() + ":" + std::to_string(number) + ": ";
+      const auto t = trim(line);
+      if (t.empty() || t[0] == '#') continue;
+      for (const auto& command : splitCommands(t)) {
+        auto [name, rest] = firstWord(command);
+        std::vector<std::string> words;
+        if (!splitWords(trim(rest), words) || !splitWords(name, words)) {
+          error = where + name + ": a quote is not closed: " + command;
+          return false;
+        }
+        if (name == "include") {
+          splitWords(trim(rest), words);
+          if (words.size() != 1) {
+            error = where + "usage: include FILE";
+            return false;
+          }
+          const std::filesystem::path included = words[0];
+          if (!load(included.is_absolute() ? included : folder / included, where)) return false;
+          continue;
+        }
+        if (!isCommand(name)) {
+          error = where + "unknown command " + name + " (vorn --help lists the commands)";
+          return false;
+        }
+        commands.push_back({command, script.string(), number, folder});
+      }
+    }
+    if (in.bad()) {
+      error = from + "cannot read the script " + script.string();
+      return false;
+    }
+    including.pop_back();
+    return true;
+  };
+  return load(path, "");
+}
+
+bool Interpreter::runScript(const std::vector<ScriptCommand>& script) {
+  bool ok = true;
+  const std::string location = location_;
+  const std::filesystem::path folder = folder_;
+  for (const auto& command : script) {
+    location_ = command.file + ":" + std::to_string(command.line) + ": ";
+    folder_ = command.folder;
+    ok = runCommand(command.text) && ok;
+    if (quit_ || stopped_) break;
+  }
+  location_ = location;
+  folder_ = folder;
+  if (!ok) reported_ = true;
+  return ok;
+}
+
+std::filesystem::path Interpreter::file(const std::string& name) const {
+  const std::filesystem::path path = name;
+  return path.is_absolute() || folder_.empty() ? path : folder_ / path;
+}
+
 bool Interpreter::idle() const {
   auto& loop = platform::RunLoop::main();
   return !app_.busy() && loop.pendingTaskCount() == 0 && loop.nextTimerDeadline() > platform::clock().now();
@@ -513,7 +645,7 @@ std::string Interpreter::busyWith() const {
   return what;
 }
 
-bool Interpreter::settle() {
+bool Interpreter::awaitIdle() {
   if (!settleError_.empty()) return false;
   auto& loop = platform::RunLoop::main();
   loop.run_pending();
@@ -537,11 +669,59 @@ bool Interpreter::settle() {
   }
 }
 
+std::vector<std::string> Interpreter::passingLines(const std::vector<std::string>& screen) {
+  std::vector<std::string> lines;
+  for (const auto& line : screen)
+    if (line.rfind("warning: ", 0) == 0 || line.rfind("toast: ", 0) == 0 || line.rfind("overlay: ", 0) == 0)
+      lines.push_back(line);
+  return lines;
+}
+
+void Interpreter::notePassing() {
+  for (auto& line : passingLines(ui::Renderer::renderLines()))
+    if (std::find(passed_.begin(), passed_.end(), line) == passed_.end()) passed_.push_back(std::move(line));
+}
+
+bool Interpreter::settle() {
+  if (!awaitIdle()) return false;
+  auto* clock = platform::manualClock();
+  if (clock_ != ClockMode::Jump || !clock || settleHorizon_ <= 0) return true;
+  const double until = clock->now() + settleHorizon_;
+  // Bounded in steps too: a delay that keeps putting itself off by nothing must not hang vorn.
+  int steps = 0;
+  for (double next = platform::Delays::nextDeadline(); next <= until && steps < kMaxSettleSteps;
+       next = platform::Delays::nextDeadline(), ++steps) {
+    notePassing();
+    const double step = std::max(0.0, next - clock->now());
+    if (onTimePassed) onTimePassed(step);
+    clock->advance(step);
+    if (!awaitIdle()) return false;
+  }
+  return true;
+}
+
+std::string Interpreter::screenText(bool all) const {
+  const auto lines = ui::Renderer::renderLines(all);
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  for (const auto& line : passed_)
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) text += "(gone) " + line + "\n";
+  return text;
+}
+
+std::string Interpreter::screenJson(bool all) const {
+  const auto lines = ui::Renderer::renderLines(all);
+  std::vector<std::string> gone;
+  for (const auto& line : passed_)
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) gone.push_back(line);
+  return ui::Renderer::renderJson(all, gone);
+}
+
 bool Interpreter::wait(double seconds) {
   auto& loop = platform::RunLoop::main();
   if (clock_ == ClockMode::Real || !platform::manualClock()) {
     loop.run_until(nullptr, seconds);
-    return settle();
+    return awaitIdle();
   }
   // In slices, so that I/O a timer starts is let finish before more app time passes (its
   // time-out must not fire while the reply is on its way).
@@ -557,7 +737,7 @@ bool Interpreter::wait(double seconds) {
     }
     if (onTimePassed) onTimePassed(step);
     clock->advance(step);
-    if (!settle()) return false;
+    if (!awaitIdle()) return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -14,9 +15,12 @@ class AppHost;
 
 // Runs vorn's commands against the running app. A line holds commands separated by ';'
 // (outside quotes, braces and brackets). A failing command prints "error: …" to the error
-// stream, sets the exit status and ends the run (unless told to keep going). After each command
-// the run loop turns until the app is idle: no reply it waits for is on its way and nothing is
-// due on the run loop; past a bound of real time that is a failure of the app. Main thread only.
+// stream (after "FILE:LINE: " for a command of a script), sets the exit status and ends the run
+// (unless told to keep going). After each command the app settles: the run loop turns until no
+// reply it waits for is on its way and nothing is due on the run loop (past a bound of real
+// time that is a failure of the app), and, under the jump clock, the app's clock moves on
+// through the short delays a user waits out (an animation's end, a toast's stay, a reload put
+// off a moment), up to the settle horizon. Main thread only.
 class Interpreter {
  public:
   // A command's arguments: `words` split like a shell (double quotes with \-escapes, single
@@ -33,7 +37,17 @@ class Interpreter {
     std::string text;
   };
 
+  // A command of a script, and where it was written.
+  struct ScriptCommand {
+    std::string text;
+    std::string file;              // the script's path, as given or as its includer names it
+    int line = 0;                  // from 1
+    std::filesystem::path folder;  // the script's folder: its relative file names start there
+  };
+
   static constexpr double kDefaultIdleBound = 30;  // real seconds
+  // The app seconds a command lets pass, at most, for the delays due after it.
+  static constexpr double kDefaultSettleHorizon = 5;
 
   Interpreter(AppHost& app, ClockMode clock, std::ostream& out, std::ostream& err);
 
@@ -41,6 +55,8 @@ class Interpreter {
   void setKeepGoing(bool keepGoing) { keepGoing_ = keepGoing; }
   // Real seconds a command may wait for the app to become idle.
   void setIdleBound(double seconds) { idleBound_ = seconds; }
+  // App seconds a command lets pass for the delays due after it (0: none; the jump clock only).
+  void setSettleHorizon(double seconds) { settleHorizon_ = seconds; }
 
   // A run: one line, or a stream. A failure ends the run it happens in; the next starts afresh.
   bool runLine(const std::string& line);
@@ -48,6 +64,15 @@ class Interpreter {
   // Runs every line until the end, `quit` or a failure; lines starting with '#' are comments.
   // With a prompt (a person typing), a failure does not end it.
   bool runStream(std::istream& in, bool prompt = false);
+  // Reads a script whole, with the scripts it includes (`include FILE`, a name relative to the
+  // including script's folder), and checks every command before any runs: that it is a command
+  // and that its quotes close. False, with the reason ("FILE:LINE: …" for a line), otherwise.
+  static bool loadScript(const std::filesystem::path& path, std::vector<ScriptCommand>& commands, std::string& error);
+  // Runs the commands of a loaded script until the end, `quit` or a failure.
+  bool runScript(const std::vector<ScriptCommand>& commands);
+  // A file a command names: a relative name is taken from the folder of the script the command
+  // was written in (the working folder for commands typed or given with -c).
+  std::filesystem::path file(const std::string& name) const;
 
   bool quitRequested() const { return quit_; }
   // A failure ended the run: the commands after it were not run.
@@ -60,7 +85,17 @@ class Interpreter {
 
   // Turns the run loop until the app is idle, without moving the app's clock. False when the
   // bound passed first; the command that called it then fails as a failure of the app.
+  bool awaitIdle();
+  // Lets the app settle: idle, then (under the jump clock) the app's clock moved on to each delay
+  // due within the settle horizon, the app let become idle after each. What the toasts and
+  // warning bars said on the way, and no longer say, is kept for `show` and `expect`.
   bool settle();
+  // The screen as `show` prints it: what is on it now, then, marked "(gone) ", the toasts and
+  // warning bars the last command raised that went away while it settled (a person read them).
+  // `all` adds the views that lie off the screen (pages of a pager beside the one shown).
+  std::string screenText(bool all = false) const;
+  // The same as one JSON object (`show --json`), the gone lines under "gone".
+  std::string screenJson(bool all = false) const;
   // Lets `seconds` pass on the app's clock (see ClockMode), the app let become idle on the way.
   bool wait(double seconds);
   // The app has nothing in flight and nothing due.
@@ -71,8 +106,10 @@ class Interpreter {
   // can keep the same time (unset: nothing is told).
   std::function<void(double seconds)> onTimePassed;
 
-  // Adds or replaces a command for every interpreter.
-  static void registerCommand(const std::string& name, Handler handler, Help help = {});
+  // Adds or replaces a command for every interpreter. A command that only looks at the screen
+  // (`show`, `expect`) leaves what the command before it raised for the next to see.
+  static void registerCommand(const std::string& name, Handler handler, Help help = {}, bool looksOnly = false);
+  static bool isCommand(const std::string& name);
   // Every command's form, one a line, sorted; and one command's help, when there is one.
   static std::string commandList();
   static std::optional<std::string> helpFor(const std::string& name);
@@ -88,12 +125,20 @@ class Interpreter {
 
  private:
   void fail(const std::string& prefix, const std::string& error);
+  // The lines of what lies over the screen and goes by itself (toasts, warning bars, overlays).
+  static std::vector<std::string> passingLines(const std::vector<std::string>& screen);
+  void notePassing();
 
   AppHost& app_;
   ClockMode clock_;
   std::ostream& out_;
   std::ostream& err_;
   double idleBound_ = kDefaultIdleBound;
+  double settleHorizon_ = kDefaultSettleHorizon;
+  std::string location_;             // "FILE:LINE: " of the script command running
+  std::filesystem::path folder_;     // its script's folder
+  std::vector<std::string> passed_;  // passing lines seen while the last command settled
+  bool reported_ = false;            // the failure of the running command is printed already
   bool keepGoing_ = false;
   bool prompting_ = false;
   bool quit_ = false;

@@ -114,7 +114,7 @@ bool noticeMarketplace(Interpreter& interpreter, const std::string& orderString,
   auto answer = std::make_shared<std::optional<platform::http::HttpResponse>>();
   platform::http::HttpClient::shared()->send(std::move(post),
                                              [answer](const platform::http::HttpResponse& response) { *answer = response; });
-  if (!interpreter.settle() || !*answer || !(*answer)->received()) {
+  if (!interpreter.awaitIdle() || !*answer || !(*answer)->received()) {
     error = "the marketplace did not take Alipay's notice of the payment";
     return false;
   }

@@ -13,6 +13,7 @@
 #include "platform/core/URL.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/ServiceAddress.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 #include "vorn/AppHost.h"
@@ -54,6 +55,8 @@ class ShellApp : public AppHost {
     platform::DeploySettings::shared()->setOverride("server.baseAddress", config.serverBaseURL);
     if (!config.certificateAuthorities.empty())
       platform::DeploySettings::shared()->setOverride("server.certificateAuthorities", config.certificateAuthorities);
+    // Addresses of the marketplace show relative to it: the same on every run, whatever its port.
+    ui::Renderer::setAddressBase(platform::outside::originOf(config.serverBaseURL));
     platform::Value launchOptions;
     if (config.launchNotification) launchOptions = platform::Value(nlohmann::json{{GlobalCoordinator::kLaunchOptionsRemoteNotificationKey, config.launchNotification->json()}});
     delegate_ = ApplicationMain::launch(launchOptions);

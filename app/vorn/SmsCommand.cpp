@@ -39,7 +39,7 @@ void registerSmsCommand() {
     request.url = origin + "/sms/" + call.words[1];
     request.timeout = 10;
     platform::http::HttpClient::shared()->send(request, [response](const platform::http::HttpResponse& r) { *response = r; });
-    interpreter.settle();
+    interpreter.awaitIdle();
     if (!*response || !(*response)->received()) {
       error = "the marketplace did not answer for the SMS of " + call.words[1];
       return false;

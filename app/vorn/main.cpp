@@ -1,5 +1,7 @@
 // vorn: starts the app on this machine and runs commands against it.
-#include <fstream>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -41,6 +43,29 @@ int failWith(int status, const std::string& message) {
   return status;
 }
 
+// No app: what `help` needs, which starts nothing.
+class NoApp : public AppHost {
+ public:
+  bool start(const AppConfig&, std::string&) override { return true; }
+  bool openURL(const std::string&, std::string&) override { return false; }
+  bool receiveRemoteNotification(const platform::Value&, std::string&) override { return false; }
+  void becomeActive() override {}
+  void enterBackground() override {}
+  void terminate() override {}
+};
+
+// Whether every command of the line is `help`: it is answered without starting the app.
+bool onlyHelp(const std::string& line) {
+  const auto commands = Interpreter::splitCommands(line);
+  return !commands.empty() && std::all_of(commands.begin(), commands.end(), [](const std::string& command) {
+    return Interpreter::firstWord(command).first == "help";
+  });
+}
+
+constexpr const char* kGreeting =
+    "vorn: the app runs. Type a command and Enter: show prints the screen, tap NAME taps what show\n"
+    "names, help lists every command; quit (or Ctrl-D) ends.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,10 +85,18 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
 
-  std::ifstream script;
+  if (options.commands && onlyHelp(*options.commands)) {
+    auto commands = makeApp();  // registers every command; starts nothing
+    NoApp none;
+    Interpreter interpreter(none, options.clock, std::cout, std::cerr);
+    interpreter.runLine(*options.commands);
+    return interpreter.exitStatus();
+  }
+  // Read whole and checked before anything starts: a script that cannot run is said at once.
+  std::vector<Interpreter::ScriptCommand> script;
   if (options.script) {
-    script.open(*options.script);
-    if (!script) return failWith(kExitUsage, "cannot read the script " + *options.script);
+    makeApp();  // registers every command, so that the check knows them
+    if (!Interpreter::loadScript(*options.script, script, error)) return failWith(kExitUsage, error);
   }
   AppConfig config;
   if (options.pushJson) {
@@ -73,7 +106,12 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path home = std::filesystem::absolute(options.home);
-  if (options.fresh && !HomeFolder::empty(home, error)) return failWith(kExitUsage, error);
+  if (!HomeFolder::lock(home, error)) return failWith(kExitAppFailed, error);
+  if (options.fresh && !HomeFolder::empty(home, error)) {
+    std::error_code ignored;
+    std::filesystem::remove(HomeFolder::lockFile(home), ignored);  // leave a folder that is not vorn's as it was
+    return failWith(kExitUsage, error);
+  }
   if (!HomeFolder::makeWritable(home, error)) return failWith(kExitAppFailed, error);
   platform::Home::setRoot(home);
 
@@ -123,12 +161,14 @@ int main(int argc, char** argv) {
   } else if (options.commands) {
     interpreter.runLine(*options.commands);
   } else if (options.script) {
-    interpreter.runStream(script);
+    interpreter.runScript(script);
   } else {
-    interpreter.runStream(std::cin, isatty(STDIN_FILENO) != 0);
+    const bool person = isatty(STDIN_FILENO) != 0;
+    if (person) std::cout << kGreeting;
+    interpreter.runStream(std::cin, person);
   }
   app->terminate();
-  interpreter.settle();
+  interpreter.awaitIdle();
   app.reset();
   // The app's objects go in order, newest first, before static destruction could take a
   // singleton away under another that still uses it.

@@ -49,7 +49,7 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
          EXPECT_EQ(t.requestsOf("zamet.passport.facility.3rdpartysignin"), 0u);
        }},
       {"quick-login-number.vorn",
-       {{{"TextField userPhoneField \"138 0000 0001\"", "Button sendSmsButton \"59\" disabled"}, {}},
+       {{{"TextField userPhoneField \"138 0000 0001\"", "Button sendSmsButton \"57\" disabled"}, {}},
         {{"TextField userPhoneField \"139 0000 0002\"", "TextField userSmsField \"\"", "Button sendSmsButton \"获取验证码\"\n"},
          {"disabled"}},
         {{"screen: LoginQuickValPhoneController", "warning: \"请获取短信验证码\""}, {"toast: \"登录成功\""}}},

@@ -55,11 +55,11 @@ class DrivenAppTest : public RunningAppTest {
   std::string show() { return run("show"); }
   // An order opened as a payment code opens it: its detail, with the instruction to pay.
   std::string openOrder(const std::string& orderId, int serviceType) {
-    run("open \"bVorn://LoKitQR?OrderId=" + orderId + "&ServiceType=" + std::to_string(serviceType) + "\"; wait 1");
+    run("open \"bVorn://LoKitQR?OrderId=" + orderId + "&ServiceType=" + std::to_string(serviceType) + "\"");
     return show();
   }
   std::string openOffer(const std::string& offerId, int serviceType) {
-    run("open \"bVorn://GoodDetail?id=" + offerId + "&ServiceType=" + std::to_string(serviceType) + "\"; wait 1");
+    run("open \"bVorn://GoodDetail?id=" + offerId + "&ServiceType=" + std::to_string(serviceType) + "\"");
     return show();
   }
   using RunningAppTest::sent;

@@ -31,18 +31,18 @@ TEST_F(HomeRoadTest, TheHomeTabShowsTheServersLayoutAndItsElementsLeadOn) {
   EXPECT_TRUE(has(home, "screen: IndexStartViewController\n"
                         "nav: title-view(TextField searchBar \"\" placeholder \"搜索商品或关键字\") right: QRItem[image:QRImage]\n"))
       << home;
-  EXPECT_TRUE(has(home, "Button element0.1.2 tag=2 image \"index_entry_collection\"")) << home;
+  EXPECT_TRUE(has(home, "Button 我的收藏 tag=2 image \"index_entry_collection\"")) << home;
   EXPECT_TRUE(has(home, "/images/home-banner-1.png\"")) << home;
-  EXPECT_TRUE(has(home, "ImageView element1.1.1 tag=1 image \"index_rules\"")) << home;
+  EXPECT_TRUE(has(home, "ImageView 网页2 tag=1 image \"index_rules\"")) << home;
 
-  EXPECT_TRUE(has(run("tap element0.1.2; show"), "screen: CollectionController\n"));
-  EXPECT_TRUE(has(run("back; tap element1.1.1; show"), "url \"https://127.0.0.1:18080/h5/rules\""));
+  EXPECT_TRUE(has(run("tap 我的收藏; show"), "screen: CollectionController\n"));
+  EXPECT_TRUE(has(run("back; tap 网页2; show"), "url \"https://127.0.0.1:18080/h5/rules\""));
   EXPECT_TRUE(has(run("back; tap searchBar; show"), "screen: SearchController\n"));
 
   // The next start shows the stored layout and asks only whether there is a newer one.
   quit();
   launch();
-  EXPECT_TRUE(has(run("show"), "Button element0.1.2 tag=2 image \"index_entry_collection\""));
+  EXPECT_TRUE(has(run("show"), "Button 我的收藏 tag=2 image \"index_entry_collection\""));
   EXPECT_EQ(stampsSent(), (std::vector<std::string>{"", "2026-01-15 09:30:00"}));
 }
 

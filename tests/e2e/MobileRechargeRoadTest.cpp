@@ -11,10 +11,11 @@ class MobileRechargeRoadTest : public RunningAppTest {};
 TEST_F(MobileRechargeRoadTest, PhoneCreditAndMobileDataFromTheNumberToThePaidOrder) {
   const auto shown = runScript("mobile.vorn");
   ASSERT_EQ(shown.size(), 13u) << out.str();
-  // The numbers recharged before fill both pages and price the 50 face.
+  // The number recharged before fills the page and prices the 50 face (the data page beside it is
+  // off the screen).
   EXPECT_TRUE(has(shown[0], "screen: MobileRechargeController\nnav: \"手机充值\"")) << shown[0];
   EXPECT_TRUE(has(shown[0], "TextField phoneNumber \"138 0013 8000\"") && has(shown[0], "Row [1,2] \"50元\" ✓") &&
-              has(shown[0], "Label priceLabel4 \"￥49.50\"") && has(shown[0], "TextField flowPhoneNumber \"138 0013 8000\""))
+              has(shown[0], "Label priceLabel4 \"￥49.50\"") && !has(shown[0], "flowPhoneNumber"))
       << shown[0];
   // The list of earlier numbers under the emptied field, and one of them chosen.
   EXPECT_TRUE(has(shown[1], "NotesView notesView") && has(shown[1], "Row [0,2] \"18600001111\"")) << shown[1];

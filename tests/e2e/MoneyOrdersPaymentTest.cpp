@@ -326,7 +326,7 @@ void aChangeIsPostedOnceAndItsFailureShown(MoneyOrdersPaymentTest& t) {
   badGateway.httpStatus = 502;
   t.marketplace->setFault("zamet.passport.facility.quicklogonsendsms.post", badGateway);
   t.openOffer(kGuaranteeOffer, 1);
-  t.run("tap paymentButton; wait 1; type mobileTextField 13800000001; tap sendSmsButton; wait 1");
+  t.run("tap paymentButton; wait 1; type mobileTextField 13800000001; tap sendSmsButton");
   EXPECT_EQ(t.sent("zamet.passport.facility.quicklogonsendsms.post").size(), 1u);
   EXPECT_TRUE(has(t.show(), "warning: \"网络超时!\""));
   t.run("wait 60");

@@ -2,6 +2,7 @@
 // the vorn program against the local marketplace of the test; the test reads what each `show`
 // printed and what the marketplace stored.
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -91,7 +92,24 @@ TEST_F(OrderPlaceScriptTest, AGuaranteeOfferAskingRoleFieldsIsBoughtThroughTheRo
 }
 
 TEST_F(OrderPlaceScriptTest, ScannedPicturesLeadWhereTheyShould) {
-  // The home page offers the scanner as action 146 in place of its news entry.
+  const auto shown = runScript("scan.vorn", home());
+  ASSERT_EQ(shown.size(), 6u) << out;
+  // The scan button without a camera.
+  EXPECT_TRUE(has(shown[0], "screen: IndexStartViewController")) << shown[0];
+  EXPECT_TRUE(has(shown[0], "alert: \"提示\" \"没有摄像头或摄像头不可用\" [确定]")) << shown[0];
+  // Its scanner.
+  EXPECT_TRUE(has(shown[1], "screen: QRViewController\nnav: \"扫一扫\"")) << shown[1];
+  EXPECT_TRUE(has(shown[1], "Label iconLabel \"对准二维码进行扫描\"")) << shown[1];
+  EXPECT_TRUE(has(shown[2], "alert: \"\" \"抱歉，暂不支持非Vorn支付二维码\" [确定]")) << shown[2];
+  EXPECT_TRUE(has(shown[3], "alert: \"\" \"抱歉，暂不支持非Vorn支付二维码\" [确定]")) << shown[3];
+  EXPECT_TRUE(has(shown[4], "screen: QRViewController")) << shown[4];
+  EXPECT_FALSE(has(shown[4], "alert:")) << "a picture without a code changes nothing\n" << shown[4];
+  // The order's payment code opens the order to pay by itself.
+  EXPECT_TRUE(has(shown[5], "screen: PaymentViewController")) << shown[5];
+}
+
+TEST_F(OrderPlaceScriptTest, TheHomeScannerEntryRefusesWithoutACameraAndOpensTheScannedOrder) {
+  // A home page that offers the scanner as action 146 in place of its news entry.
   marketplace.withState([](sim::MarketplaceState& state) {
     json layout = json::parse(slurp(std::string(VORN_SIM_DATA) + "/homelayout.json"));
     layout["BizResult"][1]["Element"][3] = {{"Action", 146}, {"PicUrl", "index_entry_news"}};
@@ -100,25 +118,17 @@ TEST_F(OrderPlaceScriptTest, ScannedPicturesLeadWhereTheyShould) {
   const auto folder = home() / "pictures";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(writeFile(folder / "order.png", qrPicturePng(sim::paycodes::linkOf("DD2601150001", 1))));
-  ASSERT_TRUE(writeFile(folder / "foreign.png", qrPicturePng("https://pay.example.com/qr?OrderId=DD2601150001")));
-  ASSERT_TRUE(writeFile(folder / "garbage.png", qrPicturePng("#%!x7q 付款")));
-  ASSERT_TRUE(writeFile(folder / "plain.png", plainPicturePng()));
-
-  const auto shown = runScript("scan.vorn", folder);
-  ASSERT_EQ(shown.size(), 7u) << out;
-  // Action 146 without a camera.
-  EXPECT_TRUE(has(shown[0], "screen: IndexStartViewController")) << shown[0];
+  const auto script = home() / "entry.vorn";
+  std::ofstream(script) << "include " << VORN_SCRIPTS << "/scripts/include/first-run.vorn\n"
+                        << "include " << VORN_SCRIPTS << "/scripts/include/buyer-login.vorn\n"
+                        << "camera none\ntap 扫一扫\nshow\nalert 确定\ncamera on\ntap 扫一扫\nshow\ncamera pictures/order.png\nshow\n";
+  const VornRun run = runVornScript(script, home(), base_, marketplace.certificateAuthorities(), folder);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 3u) << run.out;
   EXPECT_TRUE(has(shown[0], "alert: \"提示\" \"没有摄像头或摄像头不可用\" [确定]")) << shown[0];
-  // The scan button's scanner.
-  EXPECT_TRUE(has(shown[1], "screen: QRViewController\nnav: \"扫一扫\"")) << shown[1];
-  EXPECT_TRUE(has(shown[1], "Label iconLabel \"对准二维码进行扫描\"")) << shown[1];
-  EXPECT_TRUE(has(shown[2], "alert: \"\" \"抱歉，暂不支持非Vorn支付二维码\" [确定]")) << shown[2];
-  EXPECT_TRUE(has(shown[3], "alert: \"\" \"抱歉，暂不支持非Vorn支付二维码\" [确定]")) << shown[3];
-  EXPECT_TRUE(has(shown[4], "screen: QRViewController")) << shown[4];
-  EXPECT_FALSE(has(shown[4], "alert:")) << "a picture without a code changes nothing\n" << shown[4];
-  // Action 146's scanner opens the order to pay by itself.
-  EXPECT_TRUE(has(shown[5], "screen: QRViewController")) << shown[5];
-  EXPECT_TRUE(has(shown[6], "screen: PaymentViewController")) << shown[6];
+  EXPECT_TRUE(has(shown[1], "screen: QRViewController")) << shown[1];
+  EXPECT_TRUE(has(shown[2], "screen: PaymentViewController")) << shown[2];
 }
 
 TEST_F(OrderPlaceScriptTest, APrintedWebPaymentCodeIsLoadedAndOpensItsOrderToBePaid) {

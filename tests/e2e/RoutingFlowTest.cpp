@@ -30,6 +30,7 @@
 #include "sim/MarketplaceState.h"
 #include "storefront/records/IndexElementDataModel.h"
 #include "RunningAppTest.h"
+#include "VornProgram.h"
 
 namespace vorn::test {
 namespace {
@@ -59,69 +60,18 @@ class RoutingFlowTest : public RunningAppTest {
 
 TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSenders) {
   launch();
-  std::ifstream file(script("links.vorn"));
-  ASSERT_TRUE(file) << script("links.vorn");
+  std::vector<cli::Interpreter::ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(cli::Interpreter::loadScript(script("links.vorn"), commands, error)) << error;
   out.str("");
-  interpreter->runStream(file);
+  interpreter->runScript(commands);
   EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
   const std::string shown = out.str();
-  const std::string expected =
-      "screen: CommodityDetailViewController\n"
-      "nav: \"商品详情\" left: [image:Button_CloseBold] right: footmarkItem[image:History_Footmark]\n"
-      "  View\n"
-      "    Table tableView 7 rows\n"
-      "      View\n"
-      "      Row [0,0]\n"
-      "        ImageView moneyIcon image \"MoneyIcon\"\n"
-      "        Label moneyTitle \"5000金 游戏币 安全快速到账\"\n"
-      "      Row [0,1]\n"
-      "        Label commodityInfoTitle \"游戏名\"\n"
-      "        Label commodityInfoTitleDescription \"阿露娜远航\"\n"
-      "      Row [0,2]\n"
-      "        Label commodityInfoTitle \"游戏区\"\n"
-      "        Label commodityInfoTitleDescription \"网通一区\"\n"
-      "      Row [0,3]\n"
-      "        Label commodityInfoTitle \"游戏服\"\n"
-      "        Label commodityInfoTitleDescription \"灯塔岬\"\n"
-      "      Header [1] \"保障服务\"\n"
-      "      Row [1,0]\n"
-      "        SignView sign0\n"
-      "          ImageView image \"SignImage\"\n"
-      "          Label signLabel \"寄售交易\"\n"
-      "      Header [2] \"卖家信息\"\n"
-      "      Row [2,0]\n"
-      "        Label creditTitle \"卖家信用\"\n"
-      "        View startView\n"
-      "          StartGradeView gradeView [- - - - xing]\n"
-      "      Row [2,1]\n"
-      "        Label commodityInfoTitle \"成交笔数\"\n"
-      "        Label commodityInfoTitleDescription \"0笔\"\n"
-      "    View totalPriceView\n"
-      "      Label totalPriceViewSeparate \"\"\n"
-      "      Label totalPriceTitle \"价格：\"\n"
-      "      Label totalPriceLabel \"60.00\"\n"
-      "      Button paymentButton \"立即购买\"\n"
-      "screen: OrderDetailViewController\n"
-      "nav: \"订单详情\" left: [image:Button_CloseBold] right: backHomePage[image:tab_icon1]\n"
-      "  View\n"
-      "    LoadFailedView loadFailView\n"
-      "      ImageView failedImage image \"load_failed\"\n"
-      "      Label statusTitle \"\"\n"
-      "warning: \"抱歉，该订单您无法支付\"\n"
-      // The quick-charge form of the link's offer, its description still on the way.
-      "screen: PointOrderFillController\n"
-      "nav: \"下单页\" left: [image:Button_CloseBold]\n"
-      "  View\n"
-      "    Table tableView 0 rows\n"
-      "      View\n"
-      "    View bottomBar\n"
-      "      Label \"合计：\"\n"
-      "      Label totalPriceLabel \"\"\n"
-      "      Button buyButton \"立即购买\"\n"
-      "    LoadFailedView loadFailView\n"
-      "screen: IndexStartViewController\n";
-  EXPECT_EQ(shown.substr(0, expected.size()), expected) << shown;
-  EXPECT_TRUE(shows(shown.substr(expected.size()), "tabs: [首页]* [分类] [消息] [我的]")) << "nothing over the tabs";
+  // What plain vorn shows for the script, checked in beside it.
+  const std::string expected = slurp(script("expected/links.out"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(has(shown.substr(shown.rfind("screen: ")), "tabs: [首页]* [分类] [消息] [我的]")) << "the last: nothing over the tabs";
 }
 
 TEST_F(RoutingFlowTest, ALinkOfAnotherSchemeIsRefusedAndChangesNothing) {
@@ -187,9 +137,9 @@ TEST_F(RoutingFlowTest, AnOrderAssistantPushIsAnsweredOnTheUnlockScreen) {
                      {"orderId", "O2026011510001"},
                      {"gameName", "九霄云梦录"},
                      {"gameAccount", "acct10001"}};
-  EXPECT_FALSE(shows(run("push " + push.dump() + "; show"), "订单助手")) << "not at once";
-  auto screen = run("wait 2.1; show");
-  EXPECT_TRUE(shows(screen, "alert: \"订单助手\"")) << screen;
+  // Its alert comes a moment later; the command returns once it has.
+  auto screen = run("push " + push.dump() + "; show");
+  EXPECT_TRUE(has(screen, "alert: \"订单助手\"")) << screen;
   screen = run("alert 确定; show");
   EXPECT_TRUE(shows(screen, "screen: MessageUserUnlockViewController")) << screen;
   // The lock of type 3 asks for the six-digit SMS code.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,8 +33,9 @@ class RunningAppTest : public AppTest {
     AppTest::TearDown();
   }
 
-  // Starts the app in the same home as the launches before.
-  void launch(int width = 320) {
+  // Starts the app in the same home as the launches before. Settled, as vorn starts it: the
+  // launch's short delays (the advertisement's stay) waited out; else only idle, the clock unmoved.
+  void launch(int width = 320, bool settled = true) {
     app = cli::makeApp();
     std::string error;
     ASSERT_TRUE(app->start({.home = home().string(),
@@ -47,7 +47,8 @@ class RunningAppTest : public AppTest {
     interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
     // The marketplace keeps the app's time, as the one vorn starts in-process does.
     interpreter->onTimePassed = [this](double seconds) { marketplace->advanceClock(seconds); };
-    interpreter->settle();
+    if (settled) interpreter->settle();
+    else interpreter->awaitIdle();
   }
   // Ends the process: the app is told, then every object of it goes.
   void quit() {
@@ -72,11 +73,12 @@ class RunningAppTest : public AppTest {
   // Runs a script of the scripts folder to its end in the running app; what it printed.
   std::string scriptOutput(const std::string& name) {
     const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
+    std::vector<cli::Interpreter::ScriptCommand> script;
+    std::string error;
+    EXPECT_TRUE(cli::Interpreter::loadScript(path, script, error)) << error;
     out.str("");
     err.str("");
-    interpreter->runStream(file);
+    interpreter->runScript(script);
     EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
     return out.str();
   }

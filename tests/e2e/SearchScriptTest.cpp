@@ -1,5 +1,6 @@
-// The search road as a vorn script (search-road.vorn), run by the vorn program against the
+// The search road as a vorn script (scripts/search.vorn), run by the vorn program against the
 // local marketplace; the test reads what each `show` printed.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,7 @@ TEST_F(SearchScriptTest, TheSearchRoadScriptRunsAgainstTheLocalMarketplace) {
   sim::Marketplace marketplace;
   auto base = marketplace.start(0);
   ASSERT_TRUE(base) << marketplace.lastError();
-  // Offers of trading modes the app cannot trade come through, as they may from a real server.
-  marketplace.withState([](sim::MarketplaceState& state) { sim::search::setTradingModeFilterIgnored(state, true); });
-
-  const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/search-road.vorn", home(), *base,
+  const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/scripts/search.vorn", home(), *base,
                                     marketplace.certificateAuthorities(), home());
   const std::string& out = run.out;
   ASSERT_TRUE(run.exited);
@@ -32,7 +30,7 @@ TEST_F(SearchScriptTest, TheSearchRoadScriptRunsAgainstTheLocalMarketplace) {
   EXPECT_EQ(run.err, "");
 
   const auto shown = screens(out);
-  ASSERT_EQ(shown.size(), 12u) << out;
+  ASSERT_EQ(shown.size(), 11u) << out;
   // The keyword entry screen, then suggestions for each keystroke.
   EXPECT_TRUE(has(shown[0], "screen: SearchController\nnav: title-view(TextField searchTextField \"\"")) << shown[0];
   EXPECT_TRUE(has(shown[1], "searchTextField \"九\"") && has(shown[1], "Row [0,0] \"九霄云梦录\"")) << shown[1];
@@ -51,14 +49,28 @@ TEST_F(SearchScriptTest, TheSearchRoadScriptRunsAgainstTheLocalMarketplace) {
   EXPECT_FALSE(has(shown[7], "/望月楼")) << shown[7];
   // Its game gold only.
   EXPECT_TRUE(has(shown[8], "Table tableView 1 row\n") && has(shown[8], "游戏币")) << shown[8];
-  // The levelling offer is refused with its text.
-  EXPECT_TRUE(has(shown[9], "代练") && has(shown[9], "warning: \"暂不支持该物品交易\"")) << shown[9];
   // The history: the newest first, ten kept.
-  EXPECT_TRUE(has(shown[10], "Table tableViewHistory 10 rows\n      Header [0] \"历史搜索\"\n      Row [0,0] \"词9\"\n"))
+  EXPECT_TRUE(has(shown[9], "Table tableViewHistory 10 rows\n      Header [0] \"历史搜索\"\n      Row [0,0] \"词9\"\n"))
+      << shown[9];
+  EXPECT_TRUE(has(shown[10], "Table tableViewHistory 10 rows\n      Header [0] \"历史搜索\"\n      Row [0,0] \"词10\"\n"))
       << shown[10];
-  EXPECT_TRUE(has(shown[11], "Table tableViewHistory 10 rows\n      Header [0] \"历史搜索\"\n      Row [0,0] \"词10\"\n"))
-      << shown[11];
-  EXPECT_FALSE(has(shown[11], "九霄云梦录")) << "the oldest went: " << shown[11];
+  EXPECT_FALSE(has(shown[10], "九霄云梦录")) << "the oldest went: " << shown[10];
+}
+
+TEST_F(SearchScriptTest, AnOfferOfATradingModeTheAppCannotTradeIsRefusedWithItsText) {
+  sim::Marketplace marketplace;
+  auto base = marketplace.start(0);
+  ASSERT_TRUE(base) << marketplace.lastError();
+  // Offers of trading modes the app cannot trade come through, as they may from a real server.
+  marketplace.withState([](sim::MarketplaceState& state) { sim::search::setTradingModeFilterIgnored(state, true); });
+  const auto script = home() / "levelling.vorn";
+  std::ofstream(script) << "include " << VORN_SCRIPTS << "/scripts/include/first-run.vorn\n"
+                        << "search\ntype searchTextField 代练\nreturn\nselect tableView 0 0\nshow\n";
+  const VornRun run = runVornScript(script, home(), *base, marketplace.certificateAuthorities(), home());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 1u) << run.out;
+  EXPECT_TRUE(has(shown[0], "代练") && has(shown[0], "warning: \"暂不支持该物品交易\"")) << shown[0];
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 class StartUpFlowTest : public RunningAppTest {
  protected:
-  void launch(int width = 320) {
+  void launch(int width = 320, bool settled = true) {
     platform::NetworkInterfaces::setListForTesting(std::vector<platform::InterfaceAddress>{
         {"lo", 4, "127.0.0.1", true, true}, {"eth0", 4, "10.8.0.23", true, false}});
-    RunningAppTest::launch(width);
+    RunningAppTest::launch(width, settled);
   }
   std::size_t received(const std::string& method) const {
     std::size_t n = 0;
@@ -90,21 +90,22 @@ TEST_F(StartUpFlowTest, TheAdvertisementFetchedOnOneLaunchShowsOnTheNextWithItsS
   EXPECT_TRUE(ui::RemoteImages::diskImageExists(*picture)) << "downloaded from the marketplace into the cache";
   quit();
 
-  launch();
+  launch(320, false);  // the advertisement is still there
   auto screen = run("show");
   EXPECT_TRUE(has(screen, "over: View touchView tag=1111\n  Label buttonLable \"跳过\"\n")) << screen;
-  EXPECT_TRUE(has(screen, "ImageView launchView image \"" + *picture + "\"")) << "from the cache: " << screen;
+  // From the cache; its address shows relative to the marketplace.
+  EXPECT_TRUE(has(screen, "ImageView launchView image \"/images/startup-spring.png\"")) << screen;
   screen = run("tap tgButton; show");
   EXPECT_FALSE(has(screen, "touchView")) << screen;
   marketplace->withState([](sim::MarketplaceState& state) { sim::app::clearStartupAds(state); });
   quit();
 
-  launch();  // shows what the launch before fetched, and learns that there is none now
+  launch(320, false);  // shows what the launch before fetched, and learns that there is none now
   EXPECT_TRUE(has(run("wait 2.9; show"), "touchView"));
   EXPECT_FALSE(has(run("wait 0.8; show"), "touchView")) << "gone 3.6 seconds after launch";
   quit();
 
-  launch();
+  launch(320, false);
   EXPECT_FALSE(has(run("show; wait 4; show"), "touchView"));
 }
 

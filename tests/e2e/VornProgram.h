@@ -31,18 +31,14 @@ inline std::string shellQuoted(const std::string& s) {
   return q + "'";
 }
 
-// Runs `vorn --home HOME/app --server SERVER --ca AUTHORITIES --script SCRIPT` in `folder`
-// (relative paths of the script's commands are taken from there), with no input; its output goes
-// through files in HOME.
-inline VornRun runVornScript(const std::filesystem::path& script, const std::filesystem::path& home, const std::string& server,
-                             const std::filesystem::path& authorities, const std::filesystem::path& folder) {
-  const auto outFile = home / (script.filename().string() + ".out");
-  const auto errFile = home / (script.filename().string() + ".err");
-  const std::string command = "cd " + shellQuoted(folder.string()) + " && " + std::string(VORN_BINARY) + " --home " +
-                              shellQuoted((home / "app").string()) + " --server " + shellQuoted(server) + " --ca " +
-                              shellQuoted(authorities.string()) + " --script " +
-                              shellQuoted(script.string()) + " < /dev/null > " + shellQuoted(outFile.string()) + " 2> " +
-                              shellQuoted(errFile.string());
+// Runs a shell command line in `folder` with no input; what it prints goes through the files
+// NAME.out and NAME.err in `outputs`.
+inline VornRun runInFolder(const std::filesystem::path& folder, const std::string& commandLine,
+                           const std::filesystem::path& outputs, const std::string& name = "run") {
+  const auto outFile = outputs / (name + ".out");
+  const auto errFile = outputs / (name + ".err");
+  const std::string command = "cd " + shellQuoted(folder.string()) + " && " + commandLine + " < /dev/null > " +
+                              shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
   const int raw = std::system(command.c_str());
   VornRun run;
   run.exited = WIFEXITED(raw);
@@ -50,6 +46,18 @@ inline VornRun runVornScript(const std::filesystem::path& script, const std::fil
   run.out = slurp(outFile);
   run.err = slurp(errFile);
   return run;
+}
+
+// Runs `vorn --home HOME/app --server SERVER --ca AUTHORITIES --script SCRIPT` in `folder`
+// (relative paths of the script's commands are taken from there), with no input; its output goes
+// through files in HOME.
+inline VornRun runVornScript(const std::filesystem::path& script, const std::filesystem::path& home, const std::string& server,
+                             const std::filesystem::path& authorities, const std::filesystem::path& folder) {
+  return runInFolder(folder,
+                     std::string(VORN_BINARY) + " --home " + shellQuoted((home / "app").string()) + " --server " +
+                         shellQuoted(server) + " --ca " + shellQuoted(authorities.string()) + " --script " +
+                         shellQuoted(script.string()),
+                     home, script.filename().string());
 }
 
 }  // namespace vorn::test

@@ -33,19 +33,11 @@ class VornToolTest : public AppTest {
   // Runs vorn with the home folder of that name and the local marketplace, its clock at kStart;
   // on a host in `zone` (TZ) when one is named.
   VornRun vorn(const std::string& args, const std::string& appHome = "app", const std::string& zone = "") {
-    const auto outFile = home() / "out.txt";
-    const auto errFile = home() / "err.txt";
     const std::string host = zone.empty() ? "" : "TZ=" + shellQuoted(zone) + " ";
-    const std::string command = shellPrefix + host + std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) +
-                                " --now " + shellQuoted(kStart) + " " + args + " < /dev/null > " +
-                                shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
-    const int raw = std::system(command.c_str());
-    VornRun run;
-    run.exited = WIFEXITED(raw);
-    run.exitStatus = run.exited ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(outFile);
-    run.err = slurp(errFile);
-    return run;
+    return runInFolder(std::filesystem::current_path(),
+                       shellPrefix + host + std::string(VORN_BINARY) + " --home " +
+                           shellQuoted((home() / appHome).string()) + " --now " + shellQuoted(kStart) + " " + args,
+                       home());
   }
   VornRun commands(const std::string& line, const std::string& appHome = "app") {
     return vorn("-c " + shellQuoted(line), appHome);
@@ -121,7 +113,7 @@ TEST_F(VornToolTest, ShowJsonGivesEachViewItsIdKindTextFrameAndState) {
   std::optional<nlohmann::json> banner;
   std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& views) {
     for (const auto& view : views) {
-      if (view.value("id", "") == "cyclePage" && !banner) banner = view;
+      if (view.value("id", "") == "网页" && !banner) banner = view;
       if (view.contains("children")) find(view["children"]);
     }
   };
@@ -284,7 +276,7 @@ TEST_F(VornToolTest, TheSignInServiceAnswersTheLoginTheAppAskedFor) {
   const std::string loginScreen = std::string(kGuide) + "tab 3; login; ";
   EXPECT_EQ(commands(loginScreen + "signin qq QQ-OPEN-10001", "unasked").err,
             "error: signin: QQ was asked for no sign-in (tap the QQ button of the login screen first)\n");
-  const auto run = commands(loginScreen + "tap qqLoginBtn; wait 1; signin qq cancel; wait 1; show; tap qqLoginBtn; "
+  const auto run = commands(loginScreen + "tap qqLoginBtn; signin qq cancel; show; tap qqLoginBtn; "
                                           "wait 1; signin qq QQ-OPEN-10001; wait 3; show");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const auto shown = screens(run.out);

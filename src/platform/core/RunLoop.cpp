@@ -1,9 +1,12 @@
 #include "platform/core/RunLoop.h"
 
+#include "platform/core/Delays.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace platform {
 
@@ -53,6 +56,7 @@ TimerHandle RunLoop::scheduleTimer(double interval, bool repeats, std::function<
   t->repeats_ = repeats;
   t->fireAt_ = clock().now() + t->interval_;
   insertTimer(t);
+  Delays::note(t);
   wake_.notify_all();
   return t;
 }
@@ -214,6 +218,62 @@ void RunLoop::reset() {
     t->fn_ = nullptr;
   }
   // tasks and timers are destroyed here, outside the lock: their captures may post.
+}
+
+namespace {
+
+struct NotedTimer {
+  std::weak_ptr<Timer> timer;
+  bool background = false;
+};
+
+struct DelayList {
+  std::mutex mutex;
+  std::vector<NotedTimer> timers;
+  std::size_t kept = 0;  // entries after the last sweep
+};
+
+DelayList& delayList() {
+  static DelayList list;
+  return list;
+}
+
+// Drops the entries of timers that fired, were invalidated or are gone.
+void sweep(DelayList& list) {
+  std::erase_if(list.timers, [](const NotedTimer& noted) {
+    auto timer = noted.timer.lock();
+    return !timer || !timer->isValid();
+  });
+  list.kept = list.timers.size();
+}
+
+}  // namespace
+
+void Delays::note(const TimerHandle& timer) {
+  auto& list = delayList();
+  std::lock_guard lock(list.mutex);
+  // Swept as it grows, so that a loop that never asks keeps no more than twice what lives.
+  if (list.timers.size() >= 2 * list.kept + 64) sweep(list);
+  list.timers.push_back({timer, false});
+}
+
+void Delays::setBackground(const TimerHandle& timer) {
+  auto& list = delayList();
+  std::lock_guard lock(list.mutex);
+  for (auto& noted : list.timers)
+    if (noted.timer.lock() == timer) noted.background = true;
+}
+
+double Delays::nextDeadline() {
+  auto& list = delayList();
+  std::lock_guard lock(list.mutex);
+  sweep(list);
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& noted : list.timers) {
+    auto timer = noted.timer.lock();
+    if (timer && !noted.background && !timer->repeats()) next = std::min(next, timer->fireDate().seconds);
+  }
+  return next;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/Date.h"
+#include "platform/core/Delays.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Home.h"
 #include "platform/core/Json.h"
@@ -525,6 +526,7 @@ void LocalInstantMessaging::scheduleSync() {
   syncTimer_ = RunLoop::main().post_delayed(kSyncInterval, [weak] {
     if (auto self = weak.lock()) self->sync();
   });
+  Delays::setBackground(syncTimer_);  // a poll: nobody waits for it
 }
 
 void LocalInstantMessaging::syncNow() { sync(); }

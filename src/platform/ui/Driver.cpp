@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/SegmentedControl.h"
@@ -170,7 +172,10 @@ std::string ambiguity(const CurrentScreen& cs, const std::string& key, const std
   return text;
 }
 
-bool shownTitled(const View& v, const std::string& key) { return v.isVisibleOnScreen() && v.shownTitle() == key; }
+// Shown and on the screen: what a user can see, and so what a name or title may reach.
+bool onScreen(const View& v) { return v.isVisibleOnScreen() && !liesOffScreen(v); }
+
+bool shownTitled(const View& v, const std::string& key) { return onScreen(v) && v.shownTitle() == key; }
 
 // What a picture-only button or a picture shows, as a person refers to it: the picture's name,
 // or the last part of its address ("home-card-1.png").
@@ -187,12 +192,12 @@ std::string pictureKey(const View& v) {
   return text;
 }
 
-bool showsPicture(const View& v, const std::string& key) { return v.isVisibleOnScreen() && pictureKey(v) == key; }
+bool showsPicture(const View& v, const std::string& key) { return onScreen(v) && pictureKey(v) == key; }
 
 // The segment of a shown segmented control titled `key`.
 long segmentTitled(const View& v, const std::string& key) {
   auto control = dynamic_cast<const SegmentedControl*>(&v);
-  if (!control || !v.isVisibleOnScreen()) return -1;
+  if (!control || !onScreen(v)) return -1;
   for (long i = 0; i < control->numberOfSegments(); ++i)
     if (control->titleForSegmentAtIndex(i) == key) return i;
   return -1;
@@ -283,7 +288,7 @@ std::optional<Target> locatePath(const CurrentScreen& cs, const std::string& key
     return collect(cs, [&](const View& v) { return match(v) && hasAnchors(v, steps); });
   };
   bool byTitle = false;
-  auto found = within([&](const View& v) { return v.isVisibleOnScreen() && stepMatches(v, last); });
+  auto found = within([&](const View& v) { return onScreen(v) && stepMatches(v, last); });
   if (found.empty()) {
     byTitle = true;
     found = within([&](const View& v) { return shownTitled(v, last); });
@@ -314,10 +319,13 @@ Target locate(const std::string& key, std::string* error, const Fits& fits = nul
   if (!cs.controller && cs.overViews.empty()) return fail("no screen is shown");
   // By name: only views that show count (pages of a panel that stay folded away may share the
   // names of the screen's own views); several that show are an error naming each by its path.
-  auto named = narrowed(collect(cs, [&](const View& v) { return v.name() == key && v.isVisibleOnScreen(); }), fits);
+  auto named = narrowed(collect(cs, [&](const View& v) { return v.name() == key && onScreen(v); }), fits);
   if (named.size() == 1) return {named.front(), nullptr, false};
   if (named.size() > 1) return fail(ambiguity(cs, key, named, false));
   const bool hiddenMatch = !collect(cs, [&](const View& v) { return v.name() == key; }).empty();
+  const bool offMatch =
+      !collect(cs, [&](const View& v) { return v.isVisibleOnScreen() && (v.name() == key || v.shownTitle() == key); })
+           .empty();
   for (const auto& item : cs.barItems()) {
     if (item->name() == key) return {nullptr, item, false};
   }
@@ -346,8 +354,174 @@ Target locate(const std::string& key, std::string* error, const Fits& fits = nul
     auto bar = cs.navigation->navigationBar();
     if (auto back = bar->shownBackItem(); back && back->shownTitle() == key) return {nullptr, back, true};
   }
+  if (offMatch) {
+    return fail(key + " lies off the screen on " + screenName(cs) +
+                " (swipe to bring it into view; show --all lists what lies off the screen)");
+  }
   if (hiddenMatch) return fail(key + " is on " + screenName(cs) + " but not shown");
   return fail("nothing named or titled \"" + key + "\" on " + screenName(cs));
+}
+
+// ---- where a finger lands
+
+bool isBar(const View& view) { return isKind<NavigationBar>(view) || isKind<TabBar>(view); }
+
+bool inBar(const View& view) {
+  for (const View* v = &view; v; v = v->superview().get())
+    if (isBar(*v)) return true;
+  return false;
+}
+
+// View::hitTest, passing over the navigation and tab bars: the phone lays a screen's content out
+// below its bars, where here it lies under them, so a bar does not take the touches meant for the
+// screen's own views.
+std::shared_ptr<View> hitBesideBars(const std::shared_ptr<View>& view, Point point) {
+  if (view->isHidden() || view->alpha() < 0.01 || !view->isUserInteractionEnabled() || !view->pointInside(point))
+    return nullptr;
+  const auto& subs = view->subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    const auto& child = *it;
+    if (isBar(*child)) continue;
+    const Rect f = child->frame();
+    const Point inChild{point.x - f.origin.x + child->bounds().origin.x, point.y - f.origin.y + child->bounds().origin.y};
+    if (auto hit = hitBesideBars(child, inChild)) return hit;
+  }
+  return view;
+}
+
+// The view a finger at `point` (window coordinates) meets: the topmost one that takes touches,
+// over every window (beside the bars, for a view that is not in one).
+std::shared_ptr<View> viewAt(Point point, bool besideBars) {
+  const auto all = Window::windows();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const auto& window = *it;
+    if (window->superview() || !window->isVisibleOnScreen()) continue;
+    if (auto hit = besideBars ? hitBesideBars(window, point) : window->hitTest(point)) return hit;
+  }
+  return nullptr;
+}
+
+// The views from the outermost down to `view`.
+std::vector<const View*> lineage(const View& view) {
+  std::vector<const View*> chain;
+  for (const View* v = &view; v; v = v->superview().get()) chain.insert(chain.begin(), v);
+  return chain;
+}
+
+// Whether `a` lies over `b` (neither inside the other): a later subview of their nearest common
+// view, or in a window higher up.
+bool liesOver(const View& a, const View& b) {
+  const auto up = lineage(a);
+  const auto down = lineage(b);
+  if (up.front() != down.front()) {
+    const auto all = Window::windows();
+    auto rank = [&](const View* root) {
+      for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].get() == root) return static_cast<long>(i);
+      return -1L;
+    };
+    return rank(up.front()) >= rank(down.front());
+  }
+  std::size_t i = 0;
+  while (i < up.size() && i < down.size() && up[i] == down[i]) ++i;
+  if (i == up.size() || i == down.size()) return false;  // one holds the other
+  const auto& siblings = up[i - 1]->subviews();
+  auto at = [&](const View* v) {
+    return std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; }) - siblings.begin();
+  };
+  return at(up[i]) > at(down[i]);
+}
+
+bool related(const View& a, const View& b) { return within(&a, &b) || within(&b, &a); }
+
+std::string whoIs(const View& view) {
+  std::string who = view.name().empty() ? view.className() : view.name();
+  for (const View* v = &view; v; v = v->superview().get())
+    if (auto owner = v->viewController()) return who + " of " + owner->className();
+  return who;
+}
+
+// Where a finger touches the view: the centre of what shows of it, else another point of it,
+// whichever the topmost view that takes touches there is the view itself, a view in it or one it
+// lies in. A view that takes no touches lets them through to what lies beneath it (a label over
+// its button, a row's text).
+struct Landing {
+  std::optional<Point> at;           // window coordinates
+  std::shared_ptr<View> beneath;     // the view beneath that the touch goes to, when not the view's own
+  std::shared_ptr<View> over;        // what covers the view where a finger would touch it
+};
+
+Landing landingOn(const View& view) {
+  Landing landing;
+  const auto area = onScreenRect(view);
+  if (!area) return landing;
+  // A view in no window is the navigation bar's title view, which the bar shows: what covers the
+  // bar covers it, and a touch that reaches the bar reaches it at its centre.
+  const View* target = &view;
+  std::optional<Rect> targetArea = area;
+  if (!view.window()) {
+    auto cs = CurrentScreen::capture();
+    auto bar = cs.navigation ? std::static_pointer_cast<View>(cs.navigation->navigationBar()) : nullptr;
+    if (!bar || !bar->window() || !(targetArea = onScreenRect(*bar))) {
+      landing.at = area->center();
+      return landing;
+    }
+    target = bar.get();
+  }
+  const double fractions[][2] = {{0.5, 0.5},   {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75},
+                                 {0.5, 0.25},  {0.5, 0.75},  {0.25, 0.5},  {0.75, 0.5},  {0.1, 0.1},
+                                 {0.9, 0.9}};
+  for (const auto& f : fractions) {
+    const Point point{targetArea->minX() + targetArea->width() * f[0], targetArea->minY() + targetArea->height() * f[1]};
+    auto hit = viewAt(point, !inBar(*target));
+    if (!hit) continue;
+    if (related(*hit, *target)) {
+      landing.at = target == &view ? point : area->center();
+      return landing;
+    }
+    if (liesOver(*hit, *target)) {
+      if (!landing.over) landing.over = hit;
+      continue;
+    }
+    if (target != &view) continue;  // beneath the bar: the bar does not take it, nor its title view
+    landing.at = point;
+    landing.beneath = hit;
+    return landing;
+  }
+  return landing;
+}
+
+// Why a finger cannot reach the view (`key` names it), or none when it can.
+std::optional<std::string> unreachable(const View& view, const std::string& key) {
+  if (!view.isVisibleOnScreen()) return std::nullopt;  // the view's own call says why
+  if (liesOffScreen(view)) return key + " lies off the screen";
+  const auto landing = landingOn(view);
+  if (landing.at || !landing.over) return std::nullopt;
+  return key + " is under " + whoIs(*landing.over) + ", which takes the touch a finger there would make";
+}
+
+// A tap where a finger would make it (see landingOn).
+Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
+  std::string error;
+  if (view->isVisibleOnScreen()) {
+    if (liesOffScreen(*view)) return Result::failure(key + " lies off the screen");
+    const auto landing = landingOn(*view);
+    if (!landing.at && landing.over)
+      return Result::failure(key + " is under " + whoIs(*landing.over) + ", which takes the touch a finger there would make");
+    if (landing.beneath) {
+      if (!TouchDriver::tap(*landing.beneath, *landing.at, &error)) return Result::failure(error);
+      return Result::success();
+    }
+    const Rect bounds = view->bounds();
+    const Point centre = view->convertPoint({bounds.midX(), bounds.midY()}, nullptr);
+    if (landing.at && (std::abs(landing.at->x - centre.x) > 0.5 || std::abs(landing.at->y - centre.y) > 0.5)) {
+      const Point origin = view->convertPoint({0, 0}, nullptr);
+      if (!view->tapAt({landing.at->x - origin.x, landing.at->y - origin.y}, &error)) return Result::failure(error);
+      return Result::success();
+    }
+  }
+  if (!view->tap(&error)) return Result::failure(error);
+  return Result::success();
 }
 
 }  // namespace
@@ -378,16 +552,14 @@ std::shared_ptr<TextView> locateTextView(const std::string& name) {
 
 Result focusTextView(const std::shared_ptr<TextView>& view, const std::string& name) {
   if (view->isFirstResponder()) return Result::success();
-  std::string error;
-  if (!view->tap(&error)) return Result::failure(error);
+  if (auto tapped = fingerTap(view, name); !tapped) return tapped;
   if (!view->isFirstResponder()) return Result::failure(name + " does not begin editing");
   return Result::success();
 }
 
 Result focus(const std::shared_ptr<TextField>& field, const std::string& name) {
   if (field->isEditing()) return Result::success();
-  std::string error;
-  if (!field->tap(&error)) return Result::failure(error);
+  if (auto tapped = fingerTap(field, name); !tapped) return tapped;
   if (!field->isEditing()) return Result::failure(name + " does not begin editing");
   return Result::success();
 }
@@ -420,11 +592,11 @@ Result Driver::tap(const std::string& nameOrTitle) {
       return Result::failure(nameOrTitle + " is a segmented control: tap one of its segments (segment " + nameOrTitle +
                              " INDEX|TITLE, or its title)");
     }
+    if (auto why = unreachable(*control, nameOrTitle)) return Result::failure(*why);
     if (!control->canReceiveTouches(&error) || !control->tapSegment(target.segment, &error)) return Result::failure(error);
     return Result::success();
   }
-  if (!target.view->tap(&error)) return Result::failure(error);
-  return Result::success();
+  return fingerTap(target.view, nameOrTitle);
 }
 
 Result Driver::tapSegment(const std::string& name, const std::string& indexOrTitle) {
@@ -448,6 +620,7 @@ Result Driver::tapSegment(const std::string& name, const std::string& indexOrTit
     }
     index = static_cast<long>(n);
   }
+  if (auto why = unreachable(*control, name)) return Result::failure(*why);
   if (!control->canReceiveTouches(&error) || !control->tapSegment(index, &error)) return Result::failure(error);
   return Result::success();
 }
@@ -467,24 +640,27 @@ std::string pathAmongReachable(const std::shared_ptr<View>& view, const std::str
 std::optional<std::string> Driver::idOf(const std::shared_ptr<View>& view) {
   if (!view || !view->isVisibleOnScreen()) return std::nullopt;
   auto cs = CurrentScreen::capture();
+  // A view off the screen (listed by show --all) has its key, though no command reaches it.
+  const bool off = liesOffScreen(*view);
+  auto reach = [off](const View& v) { return off ? v.isVisibleOnScreen() : onScreen(v); };
   if (auto cell = std::dynamic_pointer_cast<TableViewCell>(view); cell && view->name().empty()) {
     const std::string step = rowStepOf(*cell);
     if (step.empty()) return std::nullopt;
-    auto rows = collect(cs, [&](const View& v) { return v.isVisibleOnScreen() && stepMatches(v, step); });
+    auto rows = collect(cs, [&](const View& v) { return reach(v) && stepMatches(v, step); });
     return pathAmongReachable(view, step, rows);
   }
   if (!view->name().empty()) {
-    auto named = collect(cs, [&](const View& v) { return v.name() == view->name() && v.isVisibleOnScreen(); });
+    auto named = collect(cs, [&](const View& v) { return v.name() == view->name() && reach(v); });
     return pathAmongReachable(view, view->name(), named);
   }
   const std::string title = view->shownTitle();
   if (!title.empty()) {
-    auto titled = collect(cs, [&](const View& v) { return shownTitled(v, title); });
+    auto titled = collect(cs, [&](const View& v) { return reach(v) && v.shownTitle() == title; });
     return pathAmongReachable(view, title, titled);
   }
   const std::string picture = pictureKey(*view);
   if (picture.empty()) return std::nullopt;
-  auto pictured = collect(cs, [&](const View& v) { return showsPicture(v, picture); });
+  auto pictured = collect(cs, [&](const View& v) { return reach(v) && pictureKey(v) == picture; });
   return pathAmongReachable(view, picture, pictured);
 }
 
@@ -578,7 +754,7 @@ std::shared_ptr<TableView> locateTable(const std::string& name, Result& result) 
   if (name.empty()) {
     auto cs = CurrentScreen::capture();
     for (const auto& root : roots(cs)) {
-      auto found = findIn(root, [](const View& v) { return v.isVisibleOnScreen() && dynamic_cast<const TableView*>(&v); });
+      auto found = findIn(root, [](const View& v) { return onScreen(v) && dynamic_cast<const TableView*>(&v); });
       if (found) return std::static_pointer_cast<TableView>(found);
     }
     result = Result::failure("no table is shown");
@@ -618,6 +794,7 @@ Result Driver::selectRow(const std::string& name, long section, long row) {
   Result result;
   auto table = locateTable(name, result);
   if (!table) return result;
+  if (auto why = unreachable(*table, name.empty() ? table->className() : name)) return Result::failure(*why);
   std::string error;
   if (!table->tapRow({section, row}, &error)) return Result::failure(error);
   return Result::success();
@@ -633,6 +810,7 @@ Result Driver::swipe(const std::string& nameOrTitle, const std::string& directio
   if (distance <= 0) distance = (horizontal ? size.width : size.height) * 2 / 3;
   auto translation = directionOf(direction, distance);
   if (!translation) return Result::failure("a swipe goes left, right, up or down, not " + direction);
+  if (auto why = unreachable(*target.view, nameOrTitle)) return Result::failure(*why);
   if (!target.view->drag(*translation, std::nullopt, std::nullopt, &error)) return Result::failure(error);
   return Result::success();
 }
@@ -643,6 +821,7 @@ Result Driver::trace(const std::string& name, const std::vector<std::string>& th
   auto target = locate(name, &error);
   if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
   if (through.empty()) return Result::failure("a trace goes through at least one point");
+  if (auto why = unreachable(*target.view, name)) return Result::failure(*why);
   std::vector<Point> path;
   for (const auto& pointName : through) {
     auto point = target.view->find(pointName);

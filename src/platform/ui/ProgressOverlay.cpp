@@ -130,7 +130,11 @@ void ProgressOverlay::showShared(const std::string& status, SharedState state, P
                                  double progress) {
   auto s = shared();
   auto window = Window::keyWindow();
-  if (!s->overlay) s->overlay = std::make_shared<ProgressOverlay>();
+  if (!s->overlay) {
+    s->overlay = std::make_shared<ProgressOverlay>();
+    // The shared status over the whole window lets touches through to the screen beneath.
+    s->overlay->setUserInteractionEnabled(false);
+  }
   auto& o = s->overlay;
   if (window) {
     o->setFrame(window->bounds());

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Transition.h"
@@ -22,6 +23,14 @@ std::vector<std::pair<std::string, Renderer::OverlaySource>>& sources() {
 }
 
 bool shown(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+
+// Whether the render under way shows the views off the screen too.
+bool gAll = false;
+
+std::string& base() {
+  static std::string origin;
+  return origin;
+}
 
 // The screen-level controllers of a window: its root and what is presented over it.
 std::vector<std::shared_ptr<ViewController>> presentationChain(const Window& window) {
@@ -129,9 +138,9 @@ void Renderer::removeOverlaySource(const std::string& id) {
   std::erase_if(sources(), [&](const auto& s) { return s.first == id; });
 }
 
-std::string Renderer::viewLine(const View& view) {
-  ViewDescription d;
-  view.describe(d);
+namespace {
+
+std::string lineOf(const View& view, const ViewDescription& d) {
   if (!d.line.empty()) return d.line;
   std::string line = d.kind.empty() ? view.className() : d.kind;
   if (!view.name().empty()) line += " " + view.name();
@@ -141,10 +150,21 @@ std::string Renderer::viewLine(const View& view) {
   return line;
 }
 
-void Renderer::renderTree(const View& view, int depth, std::vector<std::string>& lines) {
-  if (!shown(view)) return;
+}  // namespace
+
+std::string Renderer::viewLine(const View& view) {
   ViewDescription d;
   view.describe(d);
+  return lineOf(view, d);
+}
+
+void Renderer::renderTree(const View& view, int depth, std::vector<std::string>& lines) {
+  if (!shown(view)) return;
+  const bool off = liesOffScreen(view);
+  if (off && !gAll) return;
+  ViewDescription d;
+  view.describe(d);
+  if (off) d.flags.push_back("off-screen");
   if (d.transparent) {
     for (const auto& child : view.subviews()) renderTree(*child, depth, lines);
     return;
@@ -152,7 +172,7 @@ void Renderer::renderTree(const View& view, int depth, std::vector<std::string>&
   if (!d.line.empty()) {
     lines.push_back(d.line);
   } else {
-    lines.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + viewLine(view));
+    lines.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + lineOf(view, d));
   }
   if (!d.showSubviews) return;
   for (const auto& child : view.subviews()) renderTree(*child, depth + 1, lines);
@@ -169,8 +189,9 @@ std::string Renderer::inlineDescription(const View& view) {
   return out;
 }
 
-std::vector<std::string> Renderer::renderLines() {
+std::vector<std::string> Renderer::renderLines(bool all) {
   Window::layoutAndDisplayAll();
+  gAll = all;
   std::vector<std::string> lines;
   auto cs = CurrentScreen::capture();
   lines.push_back("screen: " + (cs.controller ? cs.controller->className() : std::string("(none)")));
@@ -197,13 +218,39 @@ std::vector<std::string> Renderer::renderLines() {
   }
   for (const auto& [id, source] : sources()) source(lines);
   for (const auto& alert : AlertStack::shown()) lines.push_back(alert->renderLine());
+  gAll = false;
+  for (auto& line : lines) line = relativeAddresses(std::move(line));
   return lines;
 }
 
-std::string Renderer::render() {
+std::string Renderer::render(bool all) {
   std::string out;
-  for (const auto& l : renderLines()) out += l + "\n";
+  for (const auto& l : renderLines(all)) out += l + "\n";
   return out;
+}
+
+void Renderer::setAddressBase(const std::string& origin) {
+  base() = origin;
+  while (!base().empty() && base().back() == '/') base().pop_back();
+}
+
+const std::string& Renderer::addressBase() { return base(); }
+
+std::string Renderer::relativeAddresses(std::string text) {
+  const std::string& origin = base();
+  if (origin.empty()) return text;
+  for (std::size_t at = text.find(origin); at != std::string::npos; at = text.find(origin, at)) {
+    // Only the whole origin: "http://127.0.0.1:18080" is not the start of "…:180801".
+    const std::size_t end = at + origin.size();
+    const char next = end < text.size() ? text[end] : '/';
+    if (next == '/' || next == '?' || next == '#' || next == '"' || next == ' ' || next == '\\') {
+      const bool bare = end >= text.size() || text[end] != '/';
+      text.replace(at, origin.size(), bare ? "/" : "");
+    } else {
+      at = end;
+    }
+  }
+  return text;
 }
 
 }  // namespace ui

@@ -56,22 +56,34 @@ class Renderer {
   static void setOverlaySource(const std::string& id, OverlaySource source);
   static void removeOverlaySource(const std::string& id);
 
-  static std::string render();
-  static std::vector<std::string> renderLines();
+  // Views that lie off the screen (see View::onScreenRect) are left out; `all` adds them,
+  // flagged "off-screen".
+  static std::string render(bool all = false);
+  static std::vector<std::string> renderLines(bool all = false);
   // The same screen as one JSON object (`vorn show --json`): "screen" (class or null), "nav"
   // ({"line", "title", "back", "left", "right"} or null), "views" (the screen's view trees:
   // each {"id", "kind", "class", "name", "text", "frame" {x, y, width, height} in window
   // points, "enabled", "selected", "details", "flags", "children"}; "id" is the name or path the
   // Driver finds it by, null for a view it cannot name), "tabs" ({"line", "selected", "titles"}
   // or null), "over" (views on the windows, as "views"), "overlays" (the overlay sources'
-  // lines) and "alert" ({"line", "title", "message", "buttons"} of the top alert, or null).
-  static std::string renderJson();
+  // lines), "gone" (the lines given: what went from the screen a moment ago) and "alert"
+  // ({"line", "title", "message", "buttons"} of the top alert, or null). Every frame is in
+  // window points (from the screen's top left corner), a table row's views included.
+  static std::string renderJson(bool all = false, const std::vector<std::string>& gone = {});
   // One view and its shown subviews, indented two spaces a level.
   static void renderTree(const View& view, int depth, std::vector<std::string>& lines);
   // `Kind name "text" details flags` of one view.
   static std::string viewLine(const View& view);
   // A view and its shown subviews on one line, separated by "; ".
   static std::string inlineDescription(const View& view);
+
+  // The address the app's server is at ("http://127.0.0.1:18080"): addresses under it show
+  // relative to it ("/images/banner-1.png"), so that what is shown does not depend on the port
+  // the server was given. Empty: addresses show as they are.
+  static void setAddressBase(const std::string& origin);
+  static const std::string& addressBase();
+  // The text with every address under the base shown relative to it.
+  static std::string relativeAddresses(std::string text);
 
  private:
   static const std::vector<std::pair<std::string, OverlaySource>>& overlaySources();

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -28,12 +29,15 @@ json frameOf(const View& view) {
 }
 
 // The view and its shown subviews, as the text renderer walks them.
-void addView(const std::shared_ptr<View>& view, json& into) {
+void addView(const std::shared_ptr<View>& view, json& into, bool all) {
   if (!shownInJson(*view)) return;
+  const bool off = liesOffScreen(*view);
+  if (off && !all) return;
   ViewDescription d;
   view->describe(d);
+  if (off) d.flags.push_back("off-screen");
   if (d.transparent) {
-    for (const auto& child : view->subviews()) addView(child, into);
+    for (const auto& child : view->subviews()) addView(child, into, all);
     return;
   }
   json node = json::object();
@@ -52,7 +56,7 @@ void addView(const std::shared_ptr<View>& view, json& into) {
   node["flags"] = d.flags;
   json children = json::array();
   if (d.showSubviews) {
-    for (const auto& child : view->subviews()) addView(child, children);
+    for (const auto& child : view->subviews()) addView(child, children, all);
   }
   node["children"] = std::move(children);
   into.push_back(std::move(node));
@@ -65,7 +69,7 @@ json itemOf(const std::shared_ptr<BarButtonItem>& item) {
 
 }  // namespace
 
-std::string Renderer::renderJson() {
+std::string Renderer::renderJson(bool all, const std::vector<std::string>& gone) {
   Window::layoutAndDisplayAll();
   auto cs = CurrentScreen::capture();
   json screen = json::object();
@@ -89,7 +93,7 @@ std::string Renderer::renderJson() {
     screen["nav"] = std::move(nav);
   }
   json views = json::array();
-  for (const auto& v : cs.screenViews) addView(v, views);
+  for (const auto& v : cs.screenViews) addView(v, views, all);
   screen["views"] = std::move(views);
   screen["tabs"] = nullptr;
   if (cs.tabs) {
@@ -103,11 +107,12 @@ std::string Renderer::renderJson() {
     screen["tabs"] = std::move(tabs);
   }
   json over = json::array();
-  for (const auto& v : cs.overViews) addView(v, over);
+  for (const auto& v : cs.overViews) addView(v, over, all);
   screen["over"] = std::move(over);
   std::vector<std::string> overlays;
   for (const auto& [id, source] : overlaySources()) source(overlays);
   screen["overlays"] = overlays;
+  screen["gone"] = gone;
   screen["alert"] = nullptr;
   if (auto alert = AlertStack::top()) {
     json buttons = json::array();
@@ -118,7 +123,7 @@ std::string Renderer::renderJson() {
                        {"message", view ? json(view->message()) : json(nullptr)},
                        {"buttons", std::move(buttons)}};
   }
-  return screen.dump(-1, ' ', false, json::error_handler_t::replace);
+  return relativeAddresses(screen.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 }  // namespace ui

@@ -14,6 +14,13 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true)
 void ScrollView::setContentSize(Size size) {
   if (contentSize_ == size) return;
   contentSize_ = size;
+  // Content that shrank below the offset (a list reloaded with fewer rows) takes the offset back
+  // within it, as the phone does, unless a finger holds the view.
+  if (!dragging_ && !decelerating_) {
+    const Point max = maximumContentOffset();
+    const Point offset = contentOffset();
+    if (offset.x > max.x || offset.y > max.y) setContentOffset({std::min(offset.x, max.x), std::min(offset.y, max.y)});
+  }
   setNeedsLayout();
   if (refreshFooter_) refreshFooter_->setNeedsLayout();
 }

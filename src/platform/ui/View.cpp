@@ -169,6 +169,17 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   }
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
   view->superview_ = weak_from_this();
+  // Subviews added while `view` was being made, before anything owned it (a cell's constructor
+  // adding its labels), could not point back to it then; they can now. Without it they would
+  // count as views of their own: placed at the window's corner, shown under a hidden cell.
+  std::function<void(const std::shared_ptr<View>&)> adopt = [&adopt](const std::shared_ptr<View>& parent) {
+    for (const auto& child : parent->subviews_) {
+      if (!child->superview_.expired()) continue;
+      child->superview_ = parent;
+      adopt(child);
+    }
+  };
+  adopt(view);
   Window* newWindow = windowRaw();
   if (oldWindow != newWindow) view->moveToWindow(oldWindow, newWindow);
   view->didMoveToSuperview();

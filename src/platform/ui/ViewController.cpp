@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -13,6 +14,22 @@
 #include "platform/ui/Window.h"
 
 namespace ui {
+
+namespace {
+
+// Where the view of a screen covered by a plain presentation was taken from, to go back there
+// when the presentation is dismissed.
+struct CoveredViewPlace {
+  std::weak_ptr<ViewController> controller;
+  std::weak_ptr<View> superview;
+};
+
+std::map<const ViewController*, CoveredViewPlace>& coveredViewPlaces() {
+  static std::map<const ViewController*, CoveredViewPlace> places;
+  return places;
+}
+
+}  // namespace
 
 namespace {
 
@@ -248,7 +265,10 @@ bool ViewController::presentViewController(const std::shared_ptr<ViewController>
   view->setFrame(window->bounds());
   window->addSubview(view);
   batch.begin(controller, true, animated);
-  if (covers && presenter->view_) presenter->view_->removeFromSuperview();
+  if (covers && presenter->view_) {
+    coveredViewPlaces()[presenter.get()] = {presenter, presenter->view_->superview()};
+    presenter->view_->removeFromSuperview();
+  }
   batch.touch(controller);
   batch.commit(std::move(completion));
   return true;
@@ -288,10 +308,26 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
   }
   const bool covered = coversPresenter(first->presentationStyle_);
   if (covered && window && presenter->view_ && !presenter->view_->superview()) {
-    window->insertSubviewBelow(presenter->view_, first->view_.get());
+    // Back where it was: a screen shown in a custom presentation's container goes back into it,
+    // so that the container does not stay behind, empty, taking the touches over the window.
+    auto place = coveredViewPlaces().find(presenter.get());
+    std::shared_ptr<View> container;
+    if (place != coveredViewPlaces().end() && place->second.controller.lock() == presenter)
+      container = place->second.superview.lock();
+    if (container && container.get() != window.get() && container->window() == window) {
+      container->addSubview(presenter->view_);
+    } else {
+      window->insertSubviewBelow(presenter->view_, first->view_.get());
+    }
   }
+  coveredViewPlaces().erase(presenter.get());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if ((*it)->view_) (*it)->view_->removeFromSuperview();
+    if (!(*it)->view_) continue;
+    auto holder = std::dynamic_pointer_cast<TransitionContainerView>((*it)->view_->superview());
+    (*it)->view_->removeFromSuperview();
+    // A custom presentation's container goes with the screen it held, not to stay behind, empty,
+    // taking the touches over the window.
+    if (holder && holder->subviews().empty()) holder->removeFromSuperview();
   }
   presenter->presented_.reset();
   for (auto& c : chain) {

@@ -39,11 +39,20 @@ std::shared_ptr<ui::View> CycleScrollVeiwCell::pageAtIndex(long index) {
   image = std::make_shared<ui::ImageView>(ui::Rect{0, 0, ui::screenWidth(), cellHeight});
   image->setName("cyclePage");
   if (model && index >= 0 && static_cast<std::size_t>(index) < model->Element.size()) {
+    shownPage_ = index;
+    nameShownPage();
     const std::string picture = model->Element[static_cast<std::size_t>(index)]->PicUrl.stringValue();
     if (picture.empty()) image->setBackgroundColor(ui::Color::whiteColor());
     showPicture(*image, picture);
   }
   return image;
+}
+
+void CycleScrollVeiwCell::nameShownPage() {
+  if (!image || !model || shownPage_ < 0 || static_cast<std::size_t>(shownPage_) >= model->Element.size()) return;
+  auto listener = delegate.lock();
+  const std::string name = listener ? listener->nameOfElement(*model->Element[static_cast<std::size_t>(shownPage_)]) : "";
+  image->setName(name.empty() ? "cyclePage" : name);
 }
 
 void CycleScrollVeiwCell::didClickPage(ui::CycleBannerView& banner, long index) {

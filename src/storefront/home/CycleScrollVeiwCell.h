@@ -25,8 +25,11 @@ class CycleScrollVeiwCell : public IndexBaseCell, public ui::CycleBannerDataSour
   std::shared_ptr<ui::View> pageAtIndex(long index) override;
   void didClickPage(ui::CycleBannerView& banner, long index) override;
   void releaseCycleView();
+  // Gives the page shown the name its element goes by (the delegate's), "cyclePage" without one.
+  void nameShownPage();
 
  private:
+  long shownPage_ = -1;
   // The banner holds its data source and delegate weakly; the cell is shared only once made.
   void connectBanner();
 };

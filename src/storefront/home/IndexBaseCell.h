@@ -17,6 +17,9 @@ class IndexBaseCellDelegate {
  public:
   virtual ~IndexBaseCellDelegate() = default;
   virtual void eventByClickWithModel(const std::shared_ptr<IndexElementDataModel>& model) = 0;
+  // The name the element's view goes by on the page, from what tapping it opens ("点卡充值");
+  // empty: the view keeps the row's own name.
+  virtual std::string nameOfElement(const IndexElementDataModel& element) const { return {}; }
 };
 
 // The base of the home rows: each shows one module across the screen's width and reports a

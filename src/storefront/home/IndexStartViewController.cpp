@@ -28,6 +28,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "storefront/home/CycleScrollVeiwCell.h"
 #include "storefront/home/IndexCellConfig.h"
 #include "storefront/home/IndexImageViewCell.h"
 #include "storefront/home/IndexModuleDataModel.h"
@@ -259,12 +260,14 @@ std::shared_ptr<ui::TableViewCell> IndexStartViewController::cellForRowAtIndexPa
   auto cell = row ? row->cellOfCellConfigWithTableView(tableView, row->model, false) : nullptr;
   if (!cell) return std::make_shared<ui::TableViewCell>();
   if (auto homeCell = std::dynamic_pointer_cast<IndexBaseCell>(cell)) homeCell->delegate = shared(this);
-  // A name of its own on the page for each element's view ("element1.0.2": section 1, row 0,
-  // the second element), so that a person driving the app can tap it.
+  if (auto banner = std::dynamic_pointer_cast<CycleScrollVeiwCell>(cell)) banner->nameShownPage();
+  // Each element's view goes by the name of what it opens ("点卡充值"), so that a person driving
+  // the app can tap it by what it is for (the rows' views are tagged from 1 in element order).
   for (const auto& view : cell->contentView()->subviews()) {
-    if (view->tag() <= 0) continue;
-    view->setName("element" + std::to_string(indexPath.section) + "." + std::to_string(indexPath.row) + "." +
-                  std::to_string(view->tag()));
+    if (view->tag() <= 0 || !row || !row->model) continue;
+    const auto index = static_cast<std::size_t>(view->tag() - 1);
+    if (index < row->model->Element.size() && row->model->Element[index])
+      view->setName(nameOfElement(*row->model->Element[index]));
   }
   return cell;
 }
@@ -282,6 +285,54 @@ double IndexStartViewController::heightForHeaderInSection(ui::TableView&, long s
 double IndexStartViewController::heightForFooterInSection(ui::TableView&, long) { return kNoHeight; }
 
 // ---- elements
+
+namespace {
+
+// What each home action opens, as its screen's title says (a web page has no title of its own).
+std::string actionTitle(long long action) {
+  switch (action) {
+    case 131: return "网页";
+    case 132: return "外部链接";
+    case 133: return "商品列表";
+    case 134: return "商品详情";
+    case 135: return "选择商品";
+    case 136: return "意见反馈";
+    case 137: return "点卡充值";
+    case 138: return "话费充值";
+    case 139: return "QQ充值";
+    case 140: return "问卷调查";
+    case 141: return "我的收藏";
+    case 143: return "订单详情";
+    case 144: return "签到";
+    case 145: return "浏览记录";
+    case 146: return "扫一扫";
+    case 147: return "点卡快充";
+    case 148: return "点卡卡密";
+    case 149: return "搜索结果";
+    case 150: return "帮助中心";
+    case 151: return "资讯";
+    default: return "入口";
+  }
+}
+
+}  // namespace
+
+std::string IndexStartViewController::nameOfElement(const IndexElementDataModel& element) const {
+  // Elements that open the same kind of screen are numbered in page order after the first
+  // ("网页", "网页2"), so that each name is the page's only one.
+  const std::string title = actionTitle(element.Action.intValue());
+  int seen = 0;
+  for (const auto& section : cellDataArr)
+    for (const auto& row : section) {
+      if (!row || !row->model) continue;
+      for (const auto& other : row->model->Element) {
+        if (!other || actionTitle(other->Action.intValue()) != title) continue;
+        ++seen;
+        if (other.get() == &element) return seen == 1 ? title : title + std::to_string(seen);
+      }
+    }
+  return title;
+}
 
 void IndexStartViewController::eventByClickWithModel(const std::shared_ptr<IndexElementDataModel>& model) {
   if (!model) return;

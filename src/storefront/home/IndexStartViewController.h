@@ -68,6 +68,7 @@ class IndexStartViewController : public BaseTableViewController,
 
   // A tapped element of a row.
   void eventByClickWithModel(const std::shared_ptr<IndexElementDataModel>& model) override;
+  std::string nameOfElement(const IndexElementDataModel& element) const override;
   // The search field: opens the keyword search instead of editing.
   bool searchBarShouldBeginEditing(ui::TextField& searchBar);
   bool textFieldShouldBeginEditing(ui::TextField& textField) override { return searchBarShouldBeginEditing(textField); }

@@ -122,8 +122,8 @@ TEST_F(ProgramTest, WidthChangesTheScreen) {
 TEST_F(ProgramTest, WaitMovesTheClockOfTheMarketplaceItStarted) {
   const std::string commands =
       "swipe scrollView left; swipe scrollView left; swipe scrollView left; login; type userName buyer01; "
-      "type userPwd Buyer#2026; tap loginButton; wait 3; tap element1.0.2; tap creditGetButton; wait 2; show; back; "
-      "wait 86400; tap element1.0.2; show";
+      "type userPwd Buyer#2026; tap loginButton; wait 3; tap 签到; tap creditGetButton; wait 2; show; back; "
+      "wait 86400; tap 签到; show";
   auto run = vorn("-c " + quote(commands));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto later = run.out.rfind("screen: SignViewController");

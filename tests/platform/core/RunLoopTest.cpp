@@ -1,7 +1,9 @@
 #include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
 
+#include "platform/core/Delays.h"
 #include "platform/core/RunLoop.h"
 #include "support/AppTest.h"
 
@@ -20,6 +22,22 @@ TEST_F(RunLoopTest, TimerDueAt180SecondsFiresExactlyAtItsDeadline) {
   clock().advance(0.1);
   EXPECT_EQ(fired, 1);
   EXPECT_FALSE(t->isValid());
+}
+
+TEST_F(RunLoopTest, TheNextDelayIsTheEarliestOneShotTimerThatIsNoPoll) {
+  const double start = clock().now();
+  auto tick = RunLoop::main().scheduleRepeating(0.5, [](platform::Timer&) {});
+  auto poll = RunLoop::main().post_delayed(1, [] {});
+  platform::Delays::setBackground(poll);
+  EXPECT_EQ(platform::Delays::nextDeadline(), std::numeric_limits<double>::infinity()) << "a countdown and a poll";
+  auto toast = RunLoop::main().post_delayed(2, [] {});
+  auto reload = RunLoop::main().post_delayed(3, [] {});
+  EXPECT_EQ(platform::Delays::nextDeadline(), start + 2);
+  toast->cancel();
+  EXPECT_EQ(platform::Delays::nextDeadline(), start + 3);
+  clock().advance(3);
+  EXPECT_EQ(platform::Delays::nextDeadline(), std::numeric_limits<double>::infinity()) << "fired delays are gone";
+  tick->invalidate();
 }
 
 TEST_F(RunLoopTest, CancelledTimerNeverFires) {

@@ -36,7 +36,7 @@ TEST_F(OverlayTest, AnOverlayOnAViewKeepsTouchesFromWhatItCoversUntilHidden) {
   EXPECT_NE(ui::Renderer::render().find("    Overlay \"正在提交\" spinner\n"), std::string::npos);
   auto blocked = ui::Driver::tap("buyButton");
   EXPECT_FALSE(blocked);
-  EXPECT_EQ(blocked.error, "buyButton is covered by ProgressOverlay");
+  EXPECT_EQ(blocked.error, "buyButton is under ProgressOverlay of ViewController, which takes the touch a finger there would make");
   EXPECT_EQ(taps, 0);
 
   bool hidden = false;
@@ -67,7 +67,8 @@ TEST_F(OverlayTest, TheSharedOverlayShowsItsStatusAndEndsInSuccessOrError) {
   ui::ProgressOverlay::showWithStatus("正在验证");
   EXPECT_TRUE(ui::ProgressOverlay::isVisible());
   EXPECT_EQ(ui::Renderer::renderLines().back(), "overlay: \"正在验证\"");
-  EXPECT_TRUE(ui::Driver::tap("buyButton")) << "the shared overlay lets touches through";
+  const auto through = ui::Driver::tap("buyButton");
+  EXPECT_TRUE(through) << "the shared overlay lets touches through: " << through.error;
 
   ui::ProgressOverlay::dismissWithError("短信验证码错误", 1.5);
   EXPECT_EQ(ui::Renderer::renderLines().back(), "overlay: error \"短信验证码错误\"");

@@ -194,6 +194,8 @@ TEST_F(SearchDetailTest, OffersOfOtherTradingModesAreRefusedAndOthersOpenTheirDe
   auto field = list->searchTextField.lock();
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->text(), "代练");
+  clock().advance(5);  // the warning bar over the field goes first
+  runPending();
   auto cleared = ui::Driver::clear("searchTextField");
   ASSERT_TRUE(cleared) << cleared.error;
   auto typed = ui::Driver::type("searchTextField", "极品");

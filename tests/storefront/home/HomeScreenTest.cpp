@@ -215,7 +215,7 @@ TEST_F(HomeScreenTest, ATappedElementOpensItsScreenAsItsJumpTypeSays) {
               "s1");
   open();
   // Pushed: the offer's detail.
-  ASSERT_TRUE(ui::Driver::tap("element0.0.1"));
+  ASSERT_TRUE(ui::Driver::tap("商品详情"));
   runPending();
   ASSERT_EQ(stack->viewControllers().size(), 2u);
   auto detail = std::dynamic_pointer_cast<CommodityDetailScreen>(stack->topViewController());
@@ -225,7 +225,7 @@ TEST_F(HomeScreenTest, ATappedElementOpensItsScreenAsItsJumpTypeSays) {
   runPending();
 
   // Presented in a flow of its own: the scanner, which reports to the home screen.
-  ASSERT_TRUE(ui::Driver::tap("element0.0.2"));
+  ASSERT_TRUE(ui::Driver::tap("扫一扫"));
   runPending();
   auto scanner = presentedRoot();
   ASSERT_NE(scanner, nullptr);
@@ -236,7 +236,7 @@ TEST_F(HomeScreenTest, ATappedElementOpensItsScreenAsItsJumpTypeSays) {
   runPending();
 
   // An element naming a presentation animation is presented with it.
-  ASSERT_TRUE(ui::Driver::tap("element0.0.3"));
+  ASSERT_TRUE(ui::Driver::tap("扫一扫2"));
   runPending();
   ASSERT_NE(presented(), nullptr);
   EXPECT_EQ(presented()->modalPresentationStyle(), ui::ModalPresentationStyle::Custom);
@@ -245,7 +245,8 @@ TEST_F(HomeScreenTest, ATappedElementOpensItsScreenAsItsJumpTypeSays) {
   runPending();
 
   // An action without a screen shows nothing.
-  ASSERT_TRUE(ui::Driver::tap("element0.0.4"));
+  const auto tapped = ui::Driver::tap("入口");
+  ASSERT_TRUE(tapped) << tapped.error;
   runPending();
   EXPECT_EQ(stack->viewControllers().size(), 1u);
   EXPECT_EQ(presented(), nullptr);

@@ -97,7 +97,7 @@ TEST_F(OrderListTest, RequestParametersByGroupAndDateRange) {
 
 TEST_F(OrderListTest, RefreshCachesTheFirstPageAndLoadMoreAppends) {
   logIn();
-  addWaitingOrders(19);  // with the seeded waiting order: 20
+  addWaitingOrders(15);  // with the five seeded waiting orders: 20
   auto list = page(0);
   pullDown(*list);
   pullUp(*list);  // refused while the refresh runs

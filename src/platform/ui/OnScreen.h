@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+class View;
+
+// The part of a view that lies on the screen, in window coordinates: its bounds cut to each view
+// around it that shows only its own area (a scroll view, a view that clips) and to the window.
+// None when nothing of it lies there: the pages of a pager beside the one shown, a panel moved
+// out of the window. A user can neither see nor touch such a view. (A view of no size around it
+// stands for a panel folded away: it cuts nothing, the Driver tells such views apart.)
+std::optional<Rect> onScreenRect(const View& view);
+inline bool liesOffScreen(const View& view) { return !onScreenRect(view); }
+
+}  // namespace ui

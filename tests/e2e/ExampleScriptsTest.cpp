@@ -1,0 +1,119 @@
+// Every example script, run the way a newcomer runs it: plain `vorn --script FILE` (its own local
+// marketplace, a new home folder), from a folder that is not the scripts' own, in two time zones.
+// What its `show`s printed must be what is checked in beside the scripts (scripts/expected/),
+// byte for byte: the same in both zones and on every run.
+//
+// After a change that rightly changes what a script shows, write the expectations anew with
+//   VORN_UPDATE_EXPECTATIONS=1 build/tests/e2e/test_e2e --gtest_filter='ExampleScripts*'
+// and read the difference before checking it in.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ScreenText.h"
+#include "VornProgram.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStart = "2026-01-15 10:00:00";
+const char* const kZones[] = {"Asia/Shanghai", "America/New_York"};
+
+fs::path scriptsFolder() { return fs::path(VORN_SCRIPTS) / "scripts"; }
+fs::path expectationOf(const std::string& script) {
+  return scriptsFolder() / "expected" / (fs::path(script).stem().string() + ".out");
+}
+
+// The scripts the folder offers (those it includes from include/ are parts of them).
+std::vector<std::string> exampleScripts() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(scriptsFolder()))
+    if (entry.is_regular_file() && entry.path().extension() == ".vorn") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Example {
+  std::string script;
+  std::string zone;
+};
+
+// Whether every loopback address printed is one of the app's settings (the news site and web pages
+// at a fixed port): the marketplace's own, on the port it drew, show relative to it.
+bool onlyFixedHosts(const std::string& out) {
+  for (std::size_t at = out.find("127.0.0.1"); at != std::string::npos; at = out.find("127.0.0.1", at + 1))
+    if (out.compare(at, 16, "127.0.0.1:18080/") != 0) return false;
+  return true;
+}
+
+// For the test's listing: which script in which zone.
+void PrintTo(const Example& example, std::ostream* out) { *out << example.script << " in " << example.zone; }
+
+std::string nameOf(const ::testing::TestParamInfo<Example>& info) {
+  std::string name = fs::path(info.param.script).stem().string() + "_" + info.param.zone;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+std::vector<Example> examples() {
+  std::vector<Example> all;
+  for (const auto& script : exampleScripts())
+    for (const char* zone : kZones) all.push_back({script, zone});
+  return all;
+}
+
+class ExampleScriptsTest : public AppTest, public ::testing::WithParamInterface<Example> {
+ protected:
+  // `vorn --home HOME --now kStart --script SCRIPT` in a folder of its own, in the zone.
+  VornRun runExample(const Example& example) {
+    const auto folder = home() / "elsewhere";
+    fs::create_directories(folder);
+    return runInFolder(folder,
+                       "TZ=" + shellQuoted(example.zone) + " " + std::string(VORN_BINARY) + " --home " +
+                           shellQuoted((home() / "app").string()) + " --now " + shellQuoted(kStart) + " --script " +
+                           shellQuoted((scriptsFolder() / example.script).string()),
+                       home());
+  }
+};
+
+TEST_P(ExampleScriptsTest, RunsGreenWithPlainVornAndShowsWhatIsCheckedIn) {
+  const Example& example = GetParam();
+  const VornRun run = runExample(example);
+  ASSERT_TRUE(run.exited);
+  ASSERT_EQ(run.exitStatus, 0) << run.err << "\n" << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(screens(run.out).empty()) << "an example shows what it did";
+  EXPECT_TRUE(onlyFixedHosts(run.out)) << "addresses show relative to the marketplace, whatever its port";
+
+  const fs::path expected = expectationOf(example.script);
+  if (std::getenv("VORN_UPDATE_EXPECTATIONS") && example.zone == kZones[0]) {
+    fs::create_directories(expected.parent_path());
+    std::ofstream(expected, std::ios::binary) << run.out;
+  }
+  ASSERT_TRUE(fs::exists(expected)) << expected << " is missing (VORN_UPDATE_EXPECTATIONS=1 writes it)";
+  EXPECT_EQ(run.out, slurp(expected)) << "in " << example.zone << ", against " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScript, ExampleScriptsTest, ::testing::ValuesIn(examples()), nameOf);
+
+TEST(ExampleScriptsFolder, EveryExpectationBelongsToAScriptOfTheFolder) {
+  const auto scripts = exampleScripts();
+  ASSERT_GE(scripts.size(), 20u);
+  for (const auto& entry : fs::directory_iterator(scriptsFolder() / "expected")) {
+    const std::string script = entry.path().stem().string() + ".vorn";
+    EXPECT_NE(std::find(scripts.begin(), scripts.end(), script), scripts.end()) << entry.path() << " has no script";
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,159 @@
+// How a run of the vorn program starts and ends, as a newcomer meets it: one run at a time on a
+// home folder, scripts read whole and checked first (their errors naming the file and line, one
+// script including another), help without starting anything, and a home the app cannot store in
+// refused before the app starts.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "ScreenText.h"
+#include "VornProgram.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStart = "2026-01-15 10:00:00";
+
+class VornRunsTest : public AppTest {
+ protected:
+  // Runs vorn in `folder` (the test's home by default) with the home folder HOME/app, no input.
+  VornRun vorn(const std::string& args, const fs::path& folder = {}) {
+    return runInFolder(folder.empty() ? home() : folder,
+                       std::string(VORN_BINARY) + " --home " + shellQuoted((home() / "app").string()) + " --now " +
+                           shellQuoted(kStart) + " " + args,
+                       home());
+  }
+  fs::path write(const std::string& name, const std::string& text) {
+    const auto path = home() / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+TEST_F(VornRunsTest, ASecondRunOnAHomeInUseIsRefusedUntilTheFirstHasEnded) {
+  // The first run reads its commands from a pipe and holds the home meanwhile.
+  int input[2];
+  int output[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(output), 0);
+  const std::string appHome = (home() / "app").string();
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    ::dup2(input[0], STDIN_FILENO);
+    ::dup2(output[1], STDOUT_FILENO);
+    ::dup2(output[1], STDERR_FILENO);
+    for (int fd : {input[0], input[1], output[0], output[1]}) ::close(fd);
+    ::execl(VORN_BINARY, VORN_BINARY, "--home", appHome.c_str(), "--now", kStart, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  auto say = [&](const std::string& line) {
+    return ::write(input[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  };
+  // Read until what the first run printed holds `part` (or it ended).
+  std::string printed;
+  auto readUntil = [&](const std::string& part) {
+    char buffer[4096];
+    while (!has(printed, part)) {
+      const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+      if (got <= 0) return false;
+      printed.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+  };
+  ASSERT_TRUE(say("expect 首页; show\n"));
+  ASSERT_TRUE(readUntil("screen: IndexStartViewController")) << printed;
+
+  const auto second = vorn("-c show");
+  EXPECT_EQ(second.exitStatus, 3);
+  EXPECT_EQ(second.err.rfind("error: the home folder " + appHome + " is in use by another run of vorn (process " +
+                                 std::to_string(first) + ")",
+                             0),
+            0u)
+      << second.err;
+  EXPECT_EQ(second.out, "");
+
+  ASSERT_TRUE(say("swipe scrollView left; swipe scrollView left; swipe scrollView left\nquit\n"));
+  ::close(input[1]);
+  readUntil("\x04");  // to its end
+  ::close(output[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+
+  // Once it has ended, the home is free again, with what the first run did in it.
+  const auto third = vorn("-c " + shellQuoted("expect-not IntroductionViewController"));
+  EXPECT_EQ(third.exitStatus, 0) << third.err;
+}
+
+TEST_F(VornRunsTest, AScriptThatIsAFolderOrAHomeThatCannotStoreEndsTheRunBeforeTheAppStarts) {
+  const auto folder = vorn("--script " + shellQuoted(home().string()));
+  EXPECT_EQ(folder.exitStatus, 2);
+  EXPECT_EQ(folder.err, "error: cannot read the script " + home().string() + ": it is a folder\n");
+  EXPECT_FALSE(fs::exists(home() / "app")) << "nothing started";
+
+  for (const char* blocked : {"Library", "Documents"}) {
+    SCOPED_TRACE(blocked);
+    fs::remove_all(home() / "app");
+    write(std::string("app/") + blocked, "not a folder");
+    const auto run = vorn("-c show");
+    EXPECT_EQ(run.exitStatus, 3) << run.err;
+    EXPECT_EQ(run.err.rfind("error: the home folder's " + std::string(blocked), 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(VornRunsTest, HelpStartsNeitherTheAppNorTheMarketplace) {
+  const auto folder = home() / "somewhere";
+  fs::create_directories(folder);
+  const auto help = runInFolder(folder, std::string(VORN_BINARY) + " -c 'help tap; help'", home());
+  ASSERT_EQ(help.exitStatus, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("tap NAME\n", 0), 0u) << help.out;
+  EXPECT_TRUE(has(help.out, "  include FILE\n")) << help.out;
+  EXPECT_EQ(help.err, "");
+  EXPECT_FALSE(fs::exists(folder / "vorn-home")) << "help stores nothing";
+}
+
+TEST_F(VornRunsTest, AScriptIsCheckedWholeBeforeItRunsAndItsErrorsNameTheFileAndLine) {
+  // A mistake on the last line stops the script before its first command.
+  const auto typo = write("typo.vorn", "# a typo at the end\nswipe scrollView left\nshow\n\ntapp loginButton\n");
+  const auto checked = vorn("--script " + shellQuoted(typo.string()));
+  EXPECT_EQ(checked.exitStatus, 2);
+  EXPECT_EQ(checked.err, "error: " + typo.string() + ":5: unknown command tapp (vorn --help lists the commands)\n");
+  EXPECT_EQ(checked.out, "") << "nothing ran";
+  const auto quote = write("quote.vorn", "type userName \"buyer01\n");
+  EXPECT_EQ(vorn("--script " + shellQuoted(quote.string())).err,
+            "error: " + quote.string() + ":1: type: a quote is not closed: type userName \"buyer01\n");
+
+  // A command that fails says where it was written, in the script or in one it includes.
+  write("parts/guide.vorn", "swipe scrollView left; swipe scrollView left\nswipe scrollView left\n");
+  write("parts/broken.vorn", "# included\ntap nothing-here\n");
+  const auto main = write("main.vorn", "include parts/guide.vorn\nexpect 首页\ninclude parts/broken.vorn\nshow\n");
+  const auto run = vorn("--script " + shellQuoted(main.string()), home() / "parts");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "error: " + (home() / "parts/broken.vorn").string() +
+                         ":2: tap: nothing named or titled \"nothing-here\" on IndexStartViewController\n");
+  EXPECT_EQ(run.out, "") << "the show after the failure did not run";
+
+  // An include that leads back to itself is refused at the check.
+  write("loop/a.vorn", "include b.vorn\n");
+  write("loop/b.vorn", "show\ninclude a.vorn\n");
+  const auto loop = vorn("--script " + shellQuoted((home() / "loop/a.vorn").string()));
+  EXPECT_EQ(loop.exitStatus, 2);
+  EXPECT_EQ(loop.err, "error: " + (home() / "loop/b.vorn").string() + ":2: include: " +
+                          (home() / "loop/b.vorn").parent_path().string() + "/a.vorn includes itself\n");
+}
+
+}  // namespace
+}  // namespace vorn::test

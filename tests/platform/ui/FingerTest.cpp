@@ -1,0 +1,163 @@
+// What a user can see and touch, as the Driver and the renderer tell it: views off the screen are
+// neither shown nor reached; a touch goes to the topmost view at its point that takes touches;
+// geometry holds for views added while their parent was being made; a screen covered by a
+// presentation goes back where it was; addresses on the app's server show relative to it.
+#include <gtest/gtest.h>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OnScreen.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppTest.h"
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A pager of three pages, a button under its label, a cell that adds its label while it is
+// being made, and a list of rows.
+class PagesScreen : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  std::shared_ptr<ui::ScrollView> pager = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 320, 100});
+  std::shared_ptr<ui::Button> loginButton = std::make_shared<ui::Button>(ui::Rect{0, 100, 320, 60});
+  std::shared_ptr<ui::Label> prompt = std::make_shared<ui::Label>(ui::Rect{90, 110, 200, 22});
+  std::shared_ptr<ui::TableView> list = std::make_shared<ui::TableView>(ui::Rect{0, 200, 320, 300});
+  int logins = 0;
+  long selected = -1;
+
+  void viewDidLoad() override {
+    pager->setName("pager");
+    pager->setPagingEnabled(true);
+    pager->setContentSize({960, 100});
+    for (int i = 0; i < 3; ++i) {
+      auto page = std::make_shared<ui::Label>(ui::Rect{320.0 * i, 0, 320, 100});
+      page->setText("第" + std::to_string(i + 1) + "页");
+      pager->addSubview(page);
+    }
+    loginButton->setName("loginButton");
+    loginButton->addTarget(this, &PagesScreen::login, ui::ControlEvent::TouchUpInside);
+    prompt->setText("登录/注册");
+    list->setName("list");
+    list->setDataSource(shared(this));
+    list->setDelegate(shared(this));
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{pager, loginButton, prompt, list}) view()->addSubview(v);
+  }
+  void login(ui::Button&) { ++logins; }
+
+  long numberOfRowsInSection(ui::TableView&, long) override { return 3; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override {
+    // The label goes into the cell while the cell is being made, as a cell's constructor adds it.
+    struct Cell : ui::TableViewCell {
+      explicit Cell(const std::string& text) : ui::TableViewCell(ui::TableViewCellStyle::Default, "") {
+        auto label = std::make_shared<ui::Label>(ui::Rect{60, 0, 180, 44});
+        label->setText(text);
+        addSubview(label);
+      }
+    };
+    return std::make_shared<Cell>(std::string("行") + std::to_string(indexPath.row));
+  }
+  void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override { selected = indexPath.row; }
+};
+
+class FingerTest : public vorn::test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    screen = std::make_shared<PagesScreen>();
+    window = ui::Window::makeKeyWindowWithRoot(screen);
+    runPending();
+  }
+  std::shared_ptr<PagesScreen> screen;
+  std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(FingerTest, PagesBesideTheOneShownAreNeitherShownNorReached) {
+  const std::string shown = ui::Renderer::render();
+  EXPECT_TRUE(has(shown, "Label \"第1页\"\n")) << shown;
+  EXPECT_FALSE(has(shown, "第2页")) << shown;
+  EXPECT_TRUE(has(ui::Renderer::render(true), "Label \"第2页\" off-screen\n"));
+  const auto offPage = ui::Driver::tap("第3页");
+  EXPECT_FALSE(offPage);
+  EXPECT_EQ(offPage.error,
+            "第3页 lies off the screen on PagesScreen (swipe to bring it into view; show --all lists what lies off the "
+            "screen)");
+  // Turned to the second page, the first is the one away.
+  screen->pager->setContentOffset({320, 0});
+  EXPECT_TRUE(ui::Driver::findOnScreen("第2页"));
+  EXPECT_FALSE(ui::Driver::findOnScreen("第1页"));
+}
+
+TEST_F(FingerTest, ATouchGoesToTheTopmostViewAtItsPointThatTakesTouches) {
+  // The label lets the touch through to its button.
+  ASSERT_TRUE(ui::Driver::tap("登录/注册"));
+  EXPECT_EQ(screen->logins, 1);
+  // A row's text selects its row.
+  ASSERT_TRUE(ui::Driver::tap("行1"));
+  runPending();
+  EXPECT_EQ(screen->selected, 1);
+  // A view over the screen that takes touches covers what lies under it; one that takes none
+  // does not.
+  auto guide = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 568});
+  guide->setName("guide");
+  window->addSubview(guide);
+  const auto covered = ui::Driver::tap("loginButton");
+  EXPECT_FALSE(covered);
+  EXPECT_EQ(covered.error, "loginButton is under guide, which takes the touch a finger there would make");
+  EXPECT_FALSE(ui::Driver::selectRow("list", 0, 2));
+  EXPECT_EQ(screen->logins, 1);
+  guide->setUserInteractionEnabled(false);
+  ASSERT_TRUE(ui::Driver::tap("loginButton"));
+  EXPECT_EQ(screen->logins, 2);
+}
+
+TEST_F(FingerTest, ViewsAddedWhileTheirParentWasMadeLieWhereTheirParentIs) {
+  auto row = ui::Driver::findOnScreen("行1");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(row->superview());
+  const ui::Rect frame = row->convertRect(row->bounds(), nullptr);
+  EXPECT_EQ(frame.y(), 200 + 44.0) << "in screen points: the list's top, then one row";
+  EXPECT_EQ(frame.x(), 60);
+  EXPECT_FALSE(ui::liesOffScreen(*row));
+}
+
+TEST_F(FingerTest, ContentThatShrinksBelowTheOffsetTakesTheOffsetBack) {
+  screen->pager->setContentOffset({640, 0});
+  screen->pager->setContentSize({640, 100});
+  EXPECT_EQ(screen->pager->contentOffset().x, 320);
+  screen->pager->setContentSize({320, 100});
+  EXPECT_EQ(screen->pager->contentOffset().x, 0);
+}
+
+TEST_F(FingerTest, AScreenCoveredByAPresentationGoesBackIntoTheContainerItWasShownIn) {
+  // The screen in a custom presentation's container, as a custom transition leaves it, then
+  // covered by a plain presentation and uncovered again.
+  auto container = std::make_shared<ui::TransitionContainerView>(window->bounds());
+  window->addSubview(container);
+  container->addSubview(screen->view());
+  auto cover = std::make_shared<ui::ViewController>();
+  screen->presentViewController(cover, false);
+  runPending();
+  EXPECT_FALSE(screen->view()->superview());
+  cover->dismissViewControllerAnimated(false);
+  runPending();
+  EXPECT_EQ(screen->view()->superview(), container) << "no empty container left over the window";
+  ASSERT_TRUE(ui::Driver::tap("loginButton"));
+  EXPECT_EQ(screen->logins, 1);
+}
+
+TEST_F(FingerTest, AddressesOnTheServerShowRelativeToIt) {
+  ui::Renderer::setAddressBase("http://127.0.0.1:41234/");
+  screen->prompt->setText("http://127.0.0.1:41234/images/a.png http://127.0.0.1:412345/x http://127.0.0.1:41234");
+  const std::string shown = ui::Renderer::render();
+  ui::Renderer::setAddressBase("");
+  EXPECT_TRUE(has(shown, "\"/images/a.png http://127.0.0.1:412345/x /\"")) << shown;
+}
+
+}  // namespace
