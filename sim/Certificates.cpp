@@ -1,5 +1,7 @@
 #include "sim/Certificates.h"
 
+#include "platform/core/Home.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -52,14 +54,14 @@ Certificate readCertificate(const std::filesystem::path& file) {
   return certificate;
 }
 
-// Written under a temporary name and renamed, so that a reader never sees half a file; a key
-// is readable by its owner only from its first byte on.
+// Written under a temporary name and renamed, so that a reader never sees half a file; readable
+// by its owner only from its first byte on (the user's files are the user's alone).
 bool writePem(const std::filesystem::path& file, bool secret, const std::function<int(BIO*)>& write) {
   std::filesystem::path temporary = file;
   temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, secret ? 0600 : 0644);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  if (secret && ::fchmod(fd, 0600) != 0) {
+  if (::fchmod(fd, 0600) != 0) {
     ::close(fd);
     return false;
   }
@@ -153,9 +155,8 @@ std::optional<TlsFiles> certificatesIn(const std::filesystem::path& folder, std:
   const TlsFiles files{folder / kAuthorityFile, folder / kCertificateFile, folder / kKeyFile};
   const auto authorityKeyFile = folder / kAuthorityKeyFile;
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    error = "cannot make the certificate folder " + folder.string() + ": " + ec.message();
+  if (!platform::createPrivateFolders(folder)) {
+    error = "cannot make the certificate folder " + folder.string();
     return std::nullopt;
   }
   auto failed = [&](const std::string& what) -> std::optional<TlsFiles> {

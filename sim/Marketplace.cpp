@@ -529,6 +529,8 @@ std::string Marketplace::requestAddress() const { return baseAddress() + impl_->
 std::string Marketplace::accessAddress() const { return baseAddress() + impl_->settings.accessPath; }
 std::filesystem::path Marketplace::certificateAuthorities() const { return impl_->tls.authority; }
 
+std::string Marketplace::picturesOrigin() const { return impl_->pictureOrigin(""); }
+
 void Marketplace::registerMethod(const std::string& name, const std::string& version, Handler handler) {
   std::lock_guard lock(impl_->mutex);
   impl_->handlers[{name, version}] = std::move(handler);

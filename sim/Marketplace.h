@@ -119,6 +119,9 @@ class Marketplace {
   // The PEM file of the authority that signed the certificate it serves, for its clients to
   // trust; empty before start() and for plain http.
   std::filesystem::path certificateAuthorities() const;
+  // The origin its pictures are served from when it is not the base address's (an https
+  // marketplace's plain-http pictures, "http://127.0.0.1:PORT"); empty otherwise.
+  std::string picturesOrigin() const;
 
   // Adds or replaces the handler of a method name (exact, case included) and version.
   void registerMethod(const std::string& name, const std::string& version, Handler handler);

@@ -39,7 +39,7 @@ void usage(std::FILE* to) {
                "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
                "                marketplace's clock with its own)\n"
                "It prints the base address it serves and, for https, the certificate authority file that\n"
-               "clients must trust, one a line.\n"
+               "clients must trust and the plain-http origin of its pictures, one a line.\n"
                "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments,\n"
                "3 the state file was damaged (it is set aside, kept; the next run starts a new state).\n");
 }
@@ -168,7 +168,10 @@ int main(int argc, char** argv) {
     return marketplace.stateFileDamaged() ? 3 : 1;
   }
   std::printf("%s\n", address->c_str());
-  if (!marketplace.certificateAuthorities().empty()) std::printf("%s\n", marketplace.certificateAuthorities().c_str());
+  if (!marketplace.certificateAuthorities().empty()) {
+    std::printf("%s\n", marketplace.certificateAuthorities().c_str());
+    std::printf("%s\n", marketplace.picturesOrigin().c_str());
+  }
   std::fflush(stdout);
 
   int received = 0;

@@ -20,6 +20,8 @@ struct AppConfig {
   // The PEM file of the certificate authority that signed the marketplace's certificate (the
   // local marketplace's own); empty: the deployment's, else the system's.
   std::string certificateAuthorities = {};
+  // Another origin of the same server (its pictures'), shown relative as the base address is.
+  std::string picturesOrigin = {};
 };
 
 // The app as `vorn` runs it: started once, then told of the outside events the commands

@@ -65,6 +65,11 @@ std::string readLine(int fd, std::string& error) {
   }
 }
 
+std::string& picturesOrigin() {
+  static std::string origin;
+  return origin;
+}
+
 std::string failed(const char* what) { return std::string("the local marketplace did not start: ") + what; }
 
 // Ends the marketplace program, if one runs, and says how it ended (a wait status; 0 for none).
@@ -146,6 +151,8 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
   // An https marketplace says next which authority signed its certificate.
   const bool secure = address.rfind("https://", 0) == 0;
   authorities = secure && why.empty() ? readLine(out[0], why) : std::string();
+  // Then where it serves its pictures over plain http.
+  picturesOrigin() = secure && why.empty() ? readLine(out[0], why) : std::string();
   ::close(out[0]);
   if (!why.empty() || (!secure && address.rfind("http://", 0) != 0) || (secure && authorities.empty())) {
     const int status = endChild();
@@ -162,6 +169,8 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
 }
 
 void stopLocalMarketplace() { endChild(); }
+
+std::string localMarketplacePicturesOrigin() { return picturesOrigin(); }
 
 void setLocalMarketplaceClock(double secondsSince1970) {
   if (auto* offset = child().clockOffset) offset->store(secondsSince1970 - child().clockStart);

@@ -30,6 +30,8 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
 // Sets the clock of the running local marketplace (a manual one) to that moment.
 void setLocalMarketplaceClock(double secondsSince1970);
 void stopLocalMarketplace();
+// Where the running local marketplace serves its pictures over plain http ("" for none).
+std::string localMarketplacePicturesOrigin();
 // Moves the local marketplace's clock with the app's, and returns once it has (nothing when
 // none runs).
 void advanceLocalMarketplace(double seconds);

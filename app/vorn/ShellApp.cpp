@@ -57,6 +57,7 @@ class ShellApp : public AppHost {
       platform::DeploySettings::shared()->setOverride("server.certificateAuthorities", config.certificateAuthorities);
     // Addresses of the marketplace show relative to it: the same on every run, whatever its port.
     ui::Renderer::setAddressBase(platform::outside::originOf(config.serverBaseURL));
+    if (!config.picturesOrigin.empty()) ui::Renderer::addAddressBase(config.picturesOrigin);
     platform::Value launchOptions;
     if (config.launchNotification) launchOptions = platform::Value(nlohmann::json{{GlobalCoordinator::kLaunchOptionsRemoteNotificationKey, config.launchNotification->json()}});
     delegate_ = ApplicationMain::launch(launchOptions);

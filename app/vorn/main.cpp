@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     local.manualClock = options.clock == ClockMode::Jump;
     config.serverBaseURL = startLocalMarketplace(local, config.certificateAuthorities, error);
     if (config.serverBaseURL.empty()) return failWith(kExitAppFailed, error);
+    config.picturesOrigin = localMarketplacePicturesOrigin();
     // The marketplace's clock stands where the app's stands whenever the app asks it something,
     // so that what it dates (orders, messages) is the same on every run of a script.
     if (local.manualClock) {

@@ -10,9 +10,9 @@ namespace vorn {
 
 namespace {
 // The title label of an offer row: the screen's width less these margins, system font 15.
-constexpr double kTitleMargins = 16 + 117;
-constexpr double kTitleFontSize = 15;
-constexpr double kOneLine = 20;
+constexpr double kProductTitleMargins = 16 + 117;
+constexpr double kProductTitleFontSize = 15;
+constexpr double kProductOneLine = 20;
 }  // namespace
 
 const std::string CommodityListCellConfig::kAccountCell = "CommodityListAccountIdCell";
@@ -20,11 +20,11 @@ const std::string CommodityListCellConfig::kEquipmentCell = "CommodityListEquipm
 const std::string CommodityListCellConfig::kMoneyCell = "CommodityListMoneyCell";
 
 bool CommodityListCellConfig::measureTitle(DataSearchModel& model) {
-  const double width = ui::screenWidth() - kTitleMargins;
+  const double width = ui::screenWidth() - kProductTitleMargins;
   const auto title = model.Name.stringView();
-  const double height = title ? HandleHelp::textHeightFromString(*title, width, kTitleFontSize)
-                              : HandleHelp::textHeightFromString(model.Name.stringValue(), width, kTitleFontSize);
-  const bool longTitle = height > kOneLine;
+  const double height = title ? HandleHelp::textHeightFromString(*title, width, kProductTitleFontSize)
+                              : HandleHelp::textHeightFromString(model.Name.stringValue(), width, kProductTitleFontSize);
+  const bool longTitle = height > kProductOneLine;
   model.equipmentTitleH = longTitle ? 42 : 22;
   return longTitle;
 }

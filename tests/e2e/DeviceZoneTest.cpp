@@ -92,7 +92,7 @@ void aPersonalMessageSentAfterTheLoginIsFetched(DeviceZoneTest& t) {
   t.run("wait 400");
   t.sendPersonal("10001", "zone-1", {{"msgCategory", 2}, {"orderId", "O20260115100099"}, {"serverType", 1}, {"type", 2}},
                  "时区测试：订单已付款", -30);
-  t.run("active; tab 2");
+  t.run("active; alert 取消; tab 2");
   const auto centre = t.run("show");
   EXPECT_TRUE(has(centre, "Label mainTitle \"订单消息\"")) << centre;
   EXPECT_TRUE(has(centre, "Label subTitle \"时区测试：订单已付款\"")) << centre;

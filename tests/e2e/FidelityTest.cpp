@@ -32,8 +32,9 @@ using FidelityCase = AppCase<FidelityTest>;
 
 class FidelityTest : public DrivenAppTest, public ::testing::WithParamInterface<FidelityCase> {
  public:
-  // The marketplace's own address, as a printed code names its pages.
-  std::string origin() const { return "https://127.0.0.1:" + std::to_string(marketplace->port()); }
+  // The marketplace's site as the deployment names it, as a printed code names its pages (the app
+  // fetches them from the marketplace of this run).
+  std::string origin() const { return "https://127.0.0.1:18080"; }
   // Sends a request of the app with the logged-in user's token and waits for its end.
   template <class Request>
   std::shared_ptr<Request> send(const Json& params) {
@@ -216,7 +217,7 @@ void aRefusedStoredLoginIsToldAtTheNextLaunch(FidelityTest& t) {
 
 void aLandlineFromTheContactsClearsTheChosenFace(FidelityTest& t) {
   t.logIn();
-  t.run("tap element1.2.2; wait 1");
+  t.run("tap 话费充值");
   ASSERT_TRUE(has(t.show(), "Row [1,2] \"50元\" ✓")) << "the number recharged before, priced";
   t.run("contacts add 公司 010-12345678 工作; contacts allow; tap addressBookButton; select tableView 0 0; wait 1");
   const auto shown = t.show();

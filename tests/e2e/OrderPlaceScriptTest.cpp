@@ -132,11 +132,8 @@ TEST_F(OrderPlaceScriptTest, TheHomeScannerEntryRefusesWithoutACameraAndOpensThe
 }
 
 TEST_F(OrderPlaceScriptTest, APrintedWebPaymentCodeIsLoadedAndOpensItsOrderToBePaid) {
-  const auto folder = home() / "pictures";
-  std::filesystem::create_directories(folder);
-  const std::string origin = "http://127.0.0.1:" + std::to_string(marketplace.port());
-  ASSERT_TRUE(writeFile(folder / "web.png", qrPicturePng(sim::paycodes::pageOf(origin, "DD2601150001", 1))));
-  const auto shown = runScript("scan-web.vorn", folder);
+  // The code names the page on the site's own address, which vorn reaches on the running marketplace.
+  const auto shown = runScript("scan-web.vorn", home());
   ASSERT_EQ(shown.size(), 1u) << out;
   EXPECT_FALSE(has(shown[0], "抱歉，暂不支持非Vorn支付二维码")) << shown[0];
   EXPECT_TRUE(has(shown[0], "screen: PaymentViewController")) << shown[0];

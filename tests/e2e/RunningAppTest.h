@@ -41,7 +41,8 @@ class RunningAppTest : public AppTest {
     ASSERT_TRUE(app->start({.home = home().string(),
                             .serverBaseURL = base,
                             .screenWidth = width,
-                            .certificateAuthorities = marketplace->certificateAuthorities().string()},
+                            .certificateAuthorities = marketplace->certificateAuthorities().string(),
+                            .picturesOrigin = marketplace->picturesOrigin()},
                            error))
         << error;
     interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);

@@ -74,8 +74,13 @@ class ScreenPicturesTest : public RunningAppTest {
     run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
   }
   void logIn() { run("tab 3; login; type userName buyer01; type userPwd Buyer#2026; tap loginButton; wait 3; tab 0"); }
-  // The login screen with the server's refusal on the warning bar.
-  void refusedLogin() { run("tab 3; login; type userName buyer01; type userPwd Wrong#2026; tap loginButton"); }
+  // The login screen with the server's refusal on the warning bar: the app settles for less than
+  // the bar's stay, so that it is still in.
+  void refusedLogin() {
+    run("tab 3; login; type userName buyer01; type userPwd Wrong#2026");
+    interpreter->setSettleHorizon(1);
+    run("tap loginButton");
+  }
   void paymentSheet() {
     logIn();
     run("open \"bVorn://LoKitQR?OrderId=2026121300104&ServiceType=1\"; wait 1");

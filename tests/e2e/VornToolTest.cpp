@@ -170,7 +170,7 @@ TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {
 // --now is read in the host's zone and the local marketplace dates its seed and its messages in
 // it too: the dates shown depend on --now only.
 TEST_F(VornToolTest, TheSameScriptShowsTheSameDatesOnHostsInAnyZone) {
-  const std::string line = std::string(kGuide) + kLogin + "wait 400; active; tab 2; show; tab 3; tap orderButton201; wait 1; show";
+  const std::string line = std::string(kGuide) + kLogin + "wait 400; active; alert 取消; tab 2; show; tab 3; tap orderButton201; wait 1; show";
   std::string shown;
   const std::pair<const char*, const char*> hosts[] = {{"Asia/Shanghai", "shanghai"}, {"America/Los_Angeles", "la"}, {"UTC", "utc"}};
   for (const auto& [zone, appHome] : hosts) {

@@ -24,7 +24,7 @@ void TradePassWordTextFeild::setType(long long type) {
     converView->setImage(ui::Image::imageNamed("TradeTextFeildCoverImage2"));
   }
   auto recognizer = std::make_shared<ui::TapGestureRecognizer>();
-  recognizer->addTarget(this, &TradePassWordTextFeild::tap);
+  recognizer->addTarget(this, static_cast<void (TradePassWordTextFeild::*)(ui::GestureRecognizer&)>(&TradePassWordTextFeild::tap));
   converView->addGestureRecognizer(recognizer);
   converView->setUserInteractionEnabled(true);
   converView->setCenter(center());

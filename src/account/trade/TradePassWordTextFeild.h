@@ -31,7 +31,9 @@ class TradePassWordTextFeild : public ui::TextField {
   void setType(long long type);
   // Shows the first n dots (at most six), hides the others.
   void setTextLength(long long n);
-  // The cover's tap: the keyboard for the hidden field.
+  // The cover's tap: the keyboard for the hidden field. (A finger's tap on the field stays the
+  // field's own.)
+  using ui::TextField::tap;
   void tap(ui::GestureRecognizer& sender);
 
   // The owners' filter: a change is let through when the text followed by what is typed is at

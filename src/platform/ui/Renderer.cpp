@@ -32,6 +32,28 @@ std::string& base() {
   return origin;
 }
 
+std::vector<std::string>& otherBases() {
+  static std::vector<std::string> origins;
+  return origins;
+}
+
+// Every address under `origin` shown relative to it.
+std::string relativeTo(const std::string& origin, std::string text) {
+  if (origin.empty()) return text;
+  for (std::size_t at = text.find(origin); at != std::string::npos; at = text.find(origin, at)) {
+    // Only the whole origin: "http://127.0.0.1:18080" is not the start of "…:180801".
+    const std::size_t end = at + origin.size();
+    const char next = end < text.size() ? text[end] : '/';
+    if (next == '/' || next == '?' || next == '#' || next == '"' || next == ' ' || next == '\\') {
+      const bool bare = end >= text.size() || text[end] != '/';
+      text.replace(at, origin.size(), bare ? "/" : "");
+    } else {
+      at = end;
+    }
+  }
+  return text;
+}
+
 // The screen-level controllers of a window: its root and what is presented over it.
 std::vector<std::shared_ptr<ViewController>> presentationChain(const Window& window) {
   std::vector<std::shared_ptr<ViewController>> chain;
@@ -232,24 +254,20 @@ std::string Renderer::render(bool all) {
 void Renderer::setAddressBase(const std::string& origin) {
   base() = origin;
   while (!base().empty() && base().back() == '/') base().pop_back();
+  otherBases().clear();
+}
+
+void Renderer::addAddressBase(const std::string& origin) {
+  std::string o = origin;
+  while (!o.empty() && o.back() == '/') o.pop_back();
+  if (!o.empty()) otherBases().push_back(o);
 }
 
 const std::string& Renderer::addressBase() { return base(); }
 
 std::string Renderer::relativeAddresses(std::string text) {
-  const std::string& origin = base();
-  if (origin.empty()) return text;
-  for (std::size_t at = text.find(origin); at != std::string::npos; at = text.find(origin, at)) {
-    // Only the whole origin: "http://127.0.0.1:18080" is not the start of "…:180801".
-    const std::size_t end = at + origin.size();
-    const char next = end < text.size() ? text[end] : '/';
-    if (next == '/' || next == '?' || next == '#' || next == '"' || next == ' ' || next == '\\') {
-      const bool bare = end >= text.size() || text[end] != '/';
-      text.replace(at, origin.size(), bare ? "/" : "");
-    } else {
-      at = end;
-    }
-  }
+  text = relativeTo(base(), std::move(text));
+  for (const auto& origin : otherBases()) text = relativeTo(origin, std::move(text));
   return text;
 }
 

@@ -82,6 +82,9 @@ class Renderer {
   // the server was given. Empty: addresses show as they are.
   static void setAddressBase(const std::string& origin);
   static const std::string& addressBase();
+  // Another origin of the same server (where it serves its pictures), shown relative as well;
+  // setAddressBase forgets it.
+  static void addAddressBase(const std::string& origin);
   // The text with every address under the base shown relative to it.
   static std::string relativeAddresses(std::string text);
 

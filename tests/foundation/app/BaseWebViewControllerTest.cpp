@@ -9,6 +9,7 @@
 #include "foundation/app/WebViewResponse.h"
 #include "net/NetRequestManage.h"
 #include "session/NetCenter.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reachability.h"
 #include "platform/core/UserDefaults.h"
@@ -489,8 +490,10 @@ TEST_F(WebViewResponseTest, AnAddressResolvesToTheActionItLeadsTo) {
 }
 
 TEST_F(WebViewResponseTest, AnAddressIsLoadedFromItsServerAndItsFirstNavigationDecides) {
-  // The marketplace's own site, on the port it runs on: no page of it is registered.
+  // The marketplace's own site, on the port it runs on: no page of it is registered; the
+  // deployment names that origin as the site's.
   const std::string origin = "https://127.0.0.1:" + std::to_string(marketplace->port());
+  platform::DeploySettings::shared()->setOverride("links.pageOrigins", platform::Value(nlohmann::json::array({origin})));
   auto response = std::make_shared<WebViewResponse>();
   const auto load = [&, this](const std::string& url) {
     auto told = resolve(response, url);
