@@ -121,8 +121,14 @@ if refused_only:
 # --- Processes: starts and peak memory
 
 def start_sim():
+    """The marketplace program, and vorn's arguments for it: its address and, over https, the
+    certificate authority it prints next."""
     proc = subprocess.Popen([sim, "--port", "0"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    return proc, proc.stdout.readline().strip()
+    address = proc.stdout.readline().strip()
+    server = ["--server", address]
+    if address.startswith("https://"):
+        server += ["--ca", proc.stdout.readline().strip()]
+    return proc, server
 
 
 def wall(cmd):
@@ -155,17 +161,8 @@ def libraries(program):
 
 
 def plain_road():
-    """The search road's script without its step through an offer of a trading mode the app cannot
-    trade: a plain marketplace filters those out (the test that runs the script lets them through)."""
-    with open(os.path.join(root, "tests", "e2e", "search-road.vorn")) as f:
-        blocks = f.read().split("\n\n")
-    kept = [b for b in blocks if not b.startswith("# An offer of a trading mode")]
-    if len(kept) != len(blocks) - 1:
-        sys.exit("the search road's script no longer has its trading-mode step: bench/report.py needs a look")
-    road = os.path.join(home, "search-road.vorn")  # beside the road's homes
-    with open(road, "w") as f:
-        f.write("\n\n".join(kept))
-    return road
+    """The search road's script, which runs against a plain marketplace as it stands."""
+    return os.path.join(root, "tests", "e2e", "scripts", "search.vorn")
 
 
 def moment(seconds):
@@ -174,25 +171,25 @@ def moment(seconds):
 
 missing = libraries(vorn) - libraries(hello)
 extra = libraries(hello) - libraries(vorn)
-proc, address = start_sim()
+proc, server = start_sim()
 home = tempfile.mkdtemp(prefix="vorn-bench-home-")
 try:
     hello_ms, _ = wall([hello])
     # Warm: each run reuses the access pair the one before fetched (under 300 s old).
-    start_ms, _ = wall([vorn, "--home", home, "--server", address, "-c", "quit"])
+    start_ms, _ = wall([vorn, "--home", home, *server, "-c", "quit"])
     bundled_ms, _ = wall([vorn, "--home", home, "-c", "quit"])
     # Expired: each run starts 400 s of the app's clock after the one before, so that its pair is
     # too old and the start pays the access-token exchange.
     expired_home = tempfile.mkdtemp(prefix="expired-", dir=home)
     later = time.time() + 3600
-    expired_ms, _ = wall(lambda i: [vorn, "--home", expired_home, "--server", address, "--now", moment(later + 400 * i),
+    expired_ms, _ = wall(lambda i: [vorn, "--home", expired_home, *server, "--now", moment(later + 400 * i),
                                     "-c", "quit"])
     # First launch: a new home folder each run.
-    first_ms, _ = wall(lambda i: [vorn, "--home", tempfile.mkdtemp(prefix="first-", dir=home), "--server", address,
+    first_ms, _ = wall(lambda i: [vorn, "--home", tempfile.mkdtemp(prefix="first-", dir=home), *server,
                                   "-c", "quit"])
     road = plain_road()
     # Each road from a first launch, as the script begins with the first-run guide.
-    _, road_mb = wall(lambda i: [vorn, "--home", tempfile.mkdtemp(prefix="road-", dir=home), "--server", address,
+    _, road_mb = wall(lambda i: [vorn, "--home", tempfile.mkdtemp(prefix="road-", dir=home), *server,
                                  "--script", road])
 finally:
     proc.terminate()
