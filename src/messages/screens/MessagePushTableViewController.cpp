@@ -85,7 +85,7 @@ void MessagePushTableViewController::viewDidLoad() {
 
   auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, view()->frame().size.width, 20});
   auto line = std::make_shared<ui::View>(ui::Rect{0, 0, view()->frame().size.width, 1});
-  line->setBackgroundColor(ui::Color(215 / 255.0, 217 / 255.0, 215 / 255.0, 1));
+  line->setBackgroundColor(ui::Color{215 / 255.0, 217 / 255.0, 215 / 255.0, 1});
   footer->addSubview(line);
   switchTableView->setTableFooterView(footer);
 }

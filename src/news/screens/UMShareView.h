@@ -31,7 +31,7 @@ class UMShareView : public ui::View {
   // Removes every sheet lying directly in the key window.
   static void removeFromToSuperView();
 
-  void awakeFromNib();
+  void awakeFromNib() override;
   void shareViewShow();
   void shareViewHide();
   void platformShare(ui::Control& sender);

@@ -81,7 +81,7 @@ void MobileRechargeController::viewDidLoad() {
     marker->setFrame(frame);
   }
   if (auto pages = scrollView.lock()) {
-    pages->setContentSize(ui::Size(contentViewWidth, pages->bounds().height()));
+    pages->setContentSize(ui::Size{contentViewWidth, pages->bounds().height()});
     pages->setDelegate(shared(this));
   }
   for (const auto& button : {phoneRechargeButton, flowRechargeButton}) {
@@ -102,7 +102,7 @@ void MobileRechargeController::titleButtonSelect(ui::Button& sender) {
 }
 
 void MobileRechargeController::selectedViewMoveWithDestinationButton(ui::Button& button) {
-  if (auto pages = scrollView.lock()) pages->setContentOffset(ui::Point(button.frame().origin.x == 0 ? 0 : ui::screenWidth(), 0));
+  if (auto pages = scrollView.lock()) pages->setContentOffset(ui::Point{button.frame().origin.x == 0 ? 0 : ui::screenWidth(), 0});
 }
 
 void MobileRechargeController::moveSelectView(double x) {
