@@ -223,8 +223,11 @@ std::size_t Value::count() const {
 }
 
 void Value::forEachEntry(const std::function<void(const std::string& key, const Value& value)>& fn) const {
-  if (!node_ || !node_->is_object()) return;
-  for (auto it = node_->begin(); it != node_->end(); ++it) fn(it.key(), Value(root_, &it.value()));
+  // Walked through a copy: `fn` may reassign the very Value it was called on (a model setting its
+  // own member from the dictionary that member holds), and the copy keeps the tree alive.
+  const Value self = *this;
+  if (!self.node_ || !self.node_->is_object()) return;
+  for (auto it = self.node_->begin(); it != self.node_->end(); ++it) fn(it.key(), Value(self.root_, &it.value()));
 }
 
 bool Value::operator==(const Value& other) const {

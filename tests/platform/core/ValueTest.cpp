@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Json.h"
@@ -93,6 +96,19 @@ TEST(ValueTest, ChangingAViewOrACopyLeavesTheSharedTreeAsItWas) {
   const json* before = &copy.json();
   copy.mutableJson()["more"] = true;
   EXPECT_EQ(&copy.json(), before);
+}
+
+// A model that sets its own member from the dictionary that member holds (a reply whose
+// "Response" names a "Response" of its own) reassigns the Value being walked.
+TEST(ValueTest, AWalkSurvivesTheWalkedValueBeingReassigned) {
+  Value held(json{{"A", 1}, {"Response", {{"B", 2}}}, {"Z", 3}});
+  std::vector<std::string> keys;
+  held.forEachEntry([&](const std::string& key, const Value& value) {
+    keys.push_back(key);
+    if (key == "Response") held = value;
+  });
+  EXPECT_EQ(keys, (std::vector<std::string>{"A", "Response", "Z"}));
+  EXPECT_EQ(held.json(), (json{{"B", 2}}));
 }
 
 TEST(JsonTest, ParsingAndWritingNeverThrow) {
