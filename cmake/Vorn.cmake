@@ -93,8 +93,14 @@ function(vorn_library name)
   vorn_use_precompiled_headers(${name} library)
 endfunction()
 
+# VORN_TEST_BATCH=N runs N GoogleTest cases per CTest test (one start of the program for N cases;
+# cmake/TestBatches.cmake names them <program>:<n>); 1, the default, makes each case its own test,
+# named as the case. A program whose cases each run for seconds sets its own size with
+# set_property(TARGET <program> PROPERTY VORN_TEST_BATCH <n>).
+set(VORN_TEST_BATCH 1 CACHE STRING "GoogleTest cases per CTest test")
+
 # vorn_test(<name> [LIBS...]): every *.cpp of the current folder is one test program,
-# each GoogleTest case one CTest test.
+# each GoogleTest case one CTest test, or VORN_TEST_BATCH cases one.
 function(vorn_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
@@ -104,7 +110,21 @@ function(vorn_test name)
   target_link_options(${name} PRIVATE -no-pie)
   vorn_warnings(${name})
   vorn_use_precompiled_headers(${name} test)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(VORN_TEST_BATCH EQUAL 1)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    return()
+  endif()
+  set(batch "$<TARGET_PROPERTY:${name},VORN_TEST_BATCH>")
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_batches.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DTEST_TARGET=${name}
+            -DTEST_DIR=${CMAKE_CURRENT_BINARY_DIR} "-DBATCH=$<IF:$<BOOL:${batch}>,${batch},${VORN_TEST_BATCH}>"
+            -DTIMEOUT=600 -DCTEST_FILE=${ctest_file} -P ${VORN_SOURCE_ROOT}/cmake/TestBatches.cmake
+    VERBATIM)
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake"
+    "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt, in name order.

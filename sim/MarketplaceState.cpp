@@ -1,6 +1,8 @@
 #include "sim/MarketplaceState.h"
 
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
@@ -12,6 +14,38 @@ namespace vorn::sim {
 
 nlohmann::json* Call::user() const { return state.userForToken(token); }
 
+namespace {
+
+// A seed file parsed once per process while it stays as it was: the tests start a marketplace for
+// almost every case, and reading the offers again each time was most of their start.
+std::shared_ptr<const nlohmann::json> parsedSeedFile(const std::filesystem::path& path) {
+  struct Parsed {
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const nlohmann::json> json;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Parsed> parsed;
+  std::error_code ec;
+  const auto modified = std::filesystem::last_write_time(path, ec);
+  const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+  std::lock_guard lock(mutex);
+  if (!ec) {
+    const auto it = parsed.find(path.string());
+    if (it != parsed.end() && it->second.modified == modified && it->second.size == size) return it->second.json;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!in || json.is_discarded()) return nullptr;
+  auto shared = std::make_shared<const nlohmann::json>(std::move(json));
+  if (!ec) parsed[path.string()] = Parsed{modified, size, shared};
+  return shared;
+}
+
+}  // namespace
+
 bool MarketplaceState::load(const std::filesystem::path& folder, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
@@ -21,15 +55,12 @@ bool MarketplaceState::load(const std::filesystem::path& folder, std::string& er
   std::map<std::string, nlohmann::json> loaded;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || json.is_discarded()) {
+    auto json = parsedSeedFile(entry.path());
+    if (!json) {
       error = "cannot read " + entry.path().string() + " as JSON";
       return false;
     }
-    loaded[entry.path().stem().string()] = std::move(json);
+    loaded[entry.path().stem().string()] = *json;
   }
   if (ec) {
     error = "cannot list " + folder.string() + ": " + ec.message();

@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kStart = "2026-01-15 10:00:00";
 constexpr const char* kGuide = "include include/first-run.vorn; ";
-constexpr const char* kLogin = "include include/buyer-login.vorn; ";
 
 class VornScreenTest : public AppTest {
  protected:

@@ -54,7 +54,7 @@ TEST_F(NetNewsGetChannelTest, AReplyThatIsNotASuccessSetsNoChannels) {
   for (const auto& [what, bizResult] : replies) {
     SCOPED_TRACE(what);
     marketplace->registerMethod("zamet.mobileservice.news.getchannel", "1.0",
-                                [bizResult](sim::Call&) { return sim::Reply::ok(bizResult); });
+                                [bizResult = bizResult](sim::Call&) { return sim::Reply::ok(bizResult); });
     auto request = run("0");
     EXPECT_TRUE(request->channel.isNil());
     EXPECT_TRUE(request->version.isNil());

@@ -55,9 +55,11 @@ TEST_F(AccountMethodsTest, APasswordLoginGivesTheUserOrTheCheckItNeeds) {
 
 TEST_F(AccountMethodsTest, RepeatedMissesDemandACaptcha) {
   for (int i = 0; i < sim::account::kMissesBeforeCaptcha; ++i) signIn("seller02", "wrong");
-  auto [token, key] = loginToken();
+  const auto [token, key] = loginToken();
   std::string captcha;
-  marketplace->withState([&](sim::MarketplaceState& state) { captcha = sim::account::captchaOf(state, token); });
+  marketplace->withState([&, &token = token](sim::MarketplaceState& state) {
+    captcha = sim::account::captchaOf(state, token);
+  });
   ASSERT_FALSE(captcha.empty());
   auto withoutCaptcha = call("zamet.passport.facility.signin",
                              {{"userName", "seller02"},

@@ -154,7 +154,7 @@ TEST_F(LocalDatabaseFaultTest, AWriteTheDiskRefusesKeepsEveryRowThatWasThere) {
   tryAtEveryWrite(dbPath(), "the caches cleared", [] { return DBManger::shareDBManager()->clearData(); },
                   [this] { return state(); });
   // Calls that report nothing: what they did is all there or not at all.
-  tryAtEveryWrite(dbPath(), "another login stored", [this] {
+  tryAtEveryWrite(dbPath(), "another login stored", [] {
     DBManger::shareDBManager()->saveLoginInfoWithLoginUser(user("u2"));
     return DBManger::shareDBManager()->loadLoginUser()->UserID == "u2";
   }, [this] { return state(); });

@@ -16,6 +16,8 @@ using vorn::test::CallLog;
 class AlertScreen : public ui::ViewController, public ui::AlertViewDelegate, public ui::ActionSheetDelegate {
  public:
   explicit AlertScreen(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
+  using ui::ActionSheetDelegate::didDismissWithButtonIndex;
+  using ui::ActionSheetDelegate::willDismissWithButtonIndex;
   void clickedButtonAtIndex(ui::AlertView& alert, int index) override {
     log_->add("alert " + std::to_string(alert.tag()) + " clicked " + std::to_string(index));
   }

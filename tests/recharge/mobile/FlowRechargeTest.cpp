@@ -194,7 +194,7 @@ TEST_F(FlowRechargeTest, TheContainerSwitchesPagesAndTheHiddenPageGivesUpTheKeyb
   EXPECT_EQ(screen->flowRechargeButton.lock()->currentTitleColor(), ui::Color::rgba(1.0, 0.4, 0.0));
   EXPECT_FALSE(phone->phoneNumber.lock()->isEditing()) << "the phone page went out of view";
   ASSERT_TRUE(flow->phoneNumber.lock()->becomeFirstResponder());
-  pages->setContentOffset(ui::Point(20, 0));
+  pages->setContentOffset(ui::Point{20, 0});
   EXPECT_TRUE(flow->phoneNumber.lock()->isEditing()) << "nothing is posted in between";
   EXPECT_EQ(marker->frame().origin.x, ui::screenWidth() / 2) << "nor does the marker move below 30";
   ASSERT_TRUE(screen->phoneRechargeButton.lock()->tap());
