@@ -1,5 +1,6 @@
 #include "search/CommoditySiftView.h"
 
+#include <array>
 #include <string>
 
 #include "catalogue/NetBizcategorySubCateModel.h"
@@ -23,59 +24,45 @@ namespace {
 using platform::Json;
 using platform::Value;
 
-using sift::choose;
-using sift::collapsedFrame;
-using sift::isSet;
-using sift::kFirstChip;
+// The sift page's keys: the goods list's record names its fields as its server method does.
+const sift::Keys<CommoditySiftView, DataGameListModel>& siftKeys() {
+  using Panel = CommoditySiftView;
+  using Record = DataGameListModel;
+  static const sift::Keys<Panel, Record> keys{
+      .price = {{{"lp", &Panel::lp, &Record::lp}, {"hp", &Panel::hp, &Record::hp}}},
+      .signs = {{{"Nakedico", &Panel::Nakedico, &Record::Nakedico}, {"Retrieveico", &Panel::Retrieveico, &Record::Retrieveico}}},
+      .flag = {"Flag", &Panel::Flag, &Record::Flag},
+      .flagLetters = u"ahf",
+      .subCategory = {{{"subCateId", &Panel::subCate, &Record::subcate}, {"index", &Panel::subCateIndex, &Record::subCateIndex}}},
+      .more = {},
+      .rows = {&Panel::siftPriceAreaWithItems, &Panel::siftSignServerAreaWithItems, &Panel::siftSubCateAreaWithItems},
+  };
+  return keys;
+}
 
 }  // namespace
 
-CommoditySiftView::CommoditySiftView(const ui::Rect& frame) : ui::View(frame) {}
+CommoditySiftView::CommoditySiftView(const ui::Rect& frame) : SiftPanelView(frame) {}
 
 CommoditySiftView::~CommoditySiftView() = default;
 
-void CommoditySiftView::awakeFromNib() {
-  ui::View::awakeFromNib();
-  UIConfig();
-}
-
-void CommoditySiftView::didMoveToSuperview() {
-  ui::View::didMoveToSuperview();
-  UIConfig();
-}
-
-void CommoditySiftView::UIConfig() {
-  // Runs once, when the panel is owned: its pages link back to it as their host.
-  if (configured_ || weak_from_this().expired()) return;
-  configured_ = true;
-  setBackgroundColor(ui::Color::clearColor());
-  cover_ = sift::makeCover(0.1);
-  auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  tap->addTarget(this, &CommoditySiftView::tapClick);
-  cover_->addGestureRecognizer(tap);
-
+void CommoditySiftView::addPages() {
   // The pages' nibs are this library's own: registered here if start-up has not.
   if (!ui::Nib::hasNib("SearchOrderDetail3View")) registerSearchNibs();
   auto sortViews = ui::Nib::loadNibNamed("SearchOrderDetail1View", nullptr);
   if (!sortViews.empty()) leftView = std::dynamic_pointer_cast<SearchOrderDetail1View>(sortViews.back());
   rightView = ui::Nib::loadFirst<SearchOrderDetail3View>("SearchOrderDetail3View");
   if (rightView) rightView->setSiftType(2);
-
-  addSubview(cover_);
   if (leftView) {
     leftView->setTag(kSortTag);
     leftView->setName("leftView");
-    leftView->setFrame(collapsedFrame());
-    leftView->setAlpha(0);
-    addSubview(leftView);
   }
+  sift::addFolded(*this, leftView);
   if (rightView) {
     rightView->setTag(kSiftTag);
     rightView->setName("rightView");
-    rightView->setFrame(collapsedFrame());
-    rightView->setAlpha(0);
-    addSubview(rightView);
   }
+  sift::addFolded(*this, rightView);
 }
 
 void CommoditySiftView::tapClick(ui::GestureRecognizer&) { closeCurrentSiftView(); }
@@ -138,34 +125,16 @@ void CommoditySiftView::showSiftViewType(long long type) {
 
 void CommoditySiftView::siftShaiXuanSeleted() {
   if (!rightView) return;
-  if (isSet(subCateDict) && rightView->dataArr.size() <= 2) {
+  if (sift::isSet(subCateDict) && rightView->dataArr.size() <= 2) {
     rightView->dataArr.push_back(rightView->configSiftModelWithDict(subCateDict));
   }
-  Json price = Json::object();
-  Json signs = Json::object();
+  std::array<Json, 2> chosen{Json::object(), Json::object()};
   Json subCategory = Json::object();
   if (model) {
-    const DataGameListModel& record = *model;
-    // The working values follow the record, held or not, so that a confirm applies only what
-    // the page shows as chosen.
-    lp = record.lp;
-    hp = record.hp;
-    sift::choosePrice(price, record.lp);
-    Nakedico = record.Nakedico;
-    Retrieveico = record.Retrieveico;
-    Flag = record.Flag;
-    if (isSet(record.Nakedico)) choose(signs, kFirstChip);
-    if (isSet(record.Retrieveico)) choose(signs, kFirstChip + 1);
-    sift::chooseFlagLetters(signs, record.Flag, u"ahf");
-    subCateIndex = record.subCateIndex;
-    subCate = record.subcate;
-    if (isSet(record.subCateIndex)) choose(subCategory, record.subCateIndex.intValue());
+    chosen = sift::follow(*this, *model, siftKeys());
+    if (sift::isSet(model->subCateIndex)) sift::choose(subCategory, model->subCateIndex.intValue());
   }
-  const Json selections[] = {price, signs, subCategory};
-  for (std::size_t row = 0; row < rightView->dataArr.size() && row < 3; ++row) {
-    rightView->dataArr[row]->selectedItem = selections[row];
-  }
-  if (auto table = rightView->tableView.lock()) table->reloadData();
+  sift::showSelections(*rightView, {chosen[0], chosen[1], subCategory});
 }
 
 void CommoditySiftView::closeCurrentSiftView() {
@@ -192,55 +161,19 @@ void CommoditySiftView::zoHeSelectedItem(const Value& option) {
 }
 
 void CommoditySiftView::currentSelectedItems(const Value& items, std::optional<ui::IndexPath> indexPath) {
-  if (!indexPath) return;
-  switch (indexPath->row) {
-    case 0: siftPriceAreaWithItems(items); break;
-    case 1: siftSignServerAreaWithItems(items); break;
-    case 2: siftSubCateAreaWithItems(items); break;
-    default: break;
-  }
+  sift::take(*this, items, indexPath, siftKeys());
 }
 
-void CommoditySiftView::siftPriceAreaWithItems(const Value& items) {
-  sift::takePrice(items, "lp", "hp", lp, hp);
-}
+void CommoditySiftView::siftPriceAreaWithItems(const Value& items) { sift::takePrice(*this, items, siftKeys()); }
 
-void CommoditySiftView::siftSignServerAreaWithItems(const Value& items) {
-  Flag = Value();
-  Nakedico = Value();
-  Retrieveico = Value();
-  for (std::size_t i = 0; i < items.count(); ++i) {
-    const Value chip = items[i];
-    sift::appendFlag(Flag, chip);
-    if (isSet(chip["Nakedico"])) Nakedico = chip["Nakedico"];
-    if (isSet(chip["Retrieveico"])) Retrieveico = chip["Retrieveico"];
-  }
-}
+void CommoditySiftView::siftSignServerAreaWithItems(const Value& items) { sift::takeSigns(*this, items, siftKeys()); }
 
-void CommoditySiftView::siftSubCateAreaWithItems(const Value& items) {
-  sift::takeSubCategory(items, subCate, subCateIndex);
-}
+void CommoditySiftView::siftSubCateAreaWithItems(const Value& items) { sift::takeSubCategory(*this, items, siftKeys()); }
 
-void CommoditySiftView::clearModelWithSift() {
-  lp = Value();
-  hp = Value();
-  Flag = Value();
-  Nakedico = Value();
-  Retrieveico = Value();
-  subCate = Value();
-  subCateIndex = Value();
-}
+void CommoditySiftView::clearModelWithSift() { sift::clear(*this, siftKeys()); }
 
 void CommoditySiftView::configModel() {
-  if (!model) return;
-  DataGameListModel& record = *model;
-  record.lp = lp;
-  record.hp = hp;
-  record.Flag = Flag;
-  record.Nakedico = Nakedico;
-  record.Retrieveico = Retrieveico;
-  record.subcate = subCate;
-  record.subCateIndex = subCateIndex;
+  if (model) sift::confirm(*this, *model, siftKeys());
 }
 
 void CommoditySiftView::clearSiftInfo() {

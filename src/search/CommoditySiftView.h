@@ -10,6 +10,7 @@
 #include "platform/ui/Forward.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/View.h"
+#include "search/SiftPanelView.h"
 
 namespace vorn {
 
@@ -26,7 +27,7 @@ class SearchOrderDetail3View;
 // a row of the category's sub-categories, asked of the server when it receives the record.
 // Made in code or from a nib; it sets itself up once it is owned (or on awakeFromNib).
 // Main run loop only; the request callback reaches the panel through a weak reference.
-class CommoditySiftView : public ui::View, public GoodsListFilterPanel {
+class CommoditySiftView : public SiftPanelView, public GoodsListFilterPanel {
  public:
   static constexpr double kAnimationDuration = 0.25;
 
@@ -35,7 +36,6 @@ class CommoditySiftView : public ui::View, public GoodsListFilterPanel {
 
   std::shared_ptr<DataGameListModel> model;
   std::weak_ptr<CommoditySiftViewDelegate> delegate;
-  bool isAnimating = false;
   std::shared_ptr<SearchOrderDetail1View> leftView;
   std::shared_ptr<SearchOrderDetail3View> rightView;
   // The sub-category row, once the server has answered.
@@ -48,9 +48,6 @@ class CommoditySiftView : public ui::View, public GoodsListFilterPanel {
   platform::Value Retrieveico;
   platform::Value subCate;
   platform::Value subCateIndex;
-
-  void awakeFromNib() override;
-  void didMoveToSuperview() override;
 
   // Owner.
   // Keeps the record, shows the sort options of its kind and, for equipment, asks for the
@@ -76,7 +73,7 @@ class CommoditySiftView : public ui::View, public GoodsListFilterPanel {
   void configModel();
 
   // Steps, public for tests.
-  void UIConfig();
+  void UIConfig() { setUpOnce(); }
   void tapClick(ui::GestureRecognizer& recognizer);
   void getCurrentShowDetailView();
   void showSiftViewType(long long type);
@@ -87,15 +84,15 @@ class CommoditySiftView : public ui::View, public GoodsListFilterPanel {
   void siftSignServerAreaWithItems(const platform::Value& items);
   void siftSubCateAreaWithItems(const platform::Value& items);
 
-  std::shared_ptr<ui::View> coverView() const { return cover_; }
   // Whether the sub-category request is waiting for its reply.
   bool isLoadingSubCategories() const { return requestsUnderWay_ > 0; }
 
  private:
+  double coverAlpha() const override { return 0.1; }
+  void coverTapped() override { closeCurrentSiftView(); }
+  void addPages() override;
   std::shared_ptr<SearchOrderBaseDetailView> pageWithTag(long tag);
 
-  bool configured_ = false;
-  std::shared_ptr<ui::View> cover_;
   int requestsUnderWay_ = 0;
 };
 

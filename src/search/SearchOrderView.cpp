@@ -26,42 +26,38 @@ using platform::Json;
 using platform::Value;
 
 using sift::choose;
-using sift::collapsedFrame;
 using sift::isSet;
 using sift::kFirstChip;
 
 // Kinds of goods whose categories the sift page does not offer.
 bool isSkippedKind(long long kind) { return kind == 3 || kind == 5 || kind == 7 || kind == 8 || kind == 11; }
 
+// The sift page's keys. The kind of goods is not among them: a reset sets it to 14 (all kinds)
+// and a confirm hands it to the criteria's setter, which picks the sort of that kind.
+const sift::Keys<SearchOrderView, SearchDataModel>& siftKeys() {
+  using Panel = SearchOrderView;
+  using Record = SearchDataModel;
+  static const sift::Keys<Panel, Record> keys{
+      .price = {{{"lowPrice", &Panel::lowPrice, &Record::lowPrice}, {"highPrice", &Panel::highPrice, &Record::highPrice}}},
+      .signs = {{{"hasNoStockAssurIcon", &Panel::hasNoStockAssurIcon, &Record::hasNoStockAssurIcon},
+                 {"accountComplete", &Panel::accountComplete, &Record::accountComplete}}},
+      .flag = {"Flag", &Panel::Flag, &Record::Flag},
+      .flagLetters = u"!v~",
+      .subCategory = {{{"subCateId", &Panel::subCate, &Record::subCate}, {"index", &Panel::subCateIndx, &Record::subCateIndex}}},
+      .more = {{"cateId", &Panel::cate, &Record::cate}, {"index", &Panel::cateIndex, &Record::cateIndex}},
+      .rows = {&Panel::siftPriceAreaWithItems, &Panel::siftSignServerAreaWithItems, &Panel::siftCateAreaWithItems,
+               &Panel::siftSubCateAreaWithItems},
+  };
+  return keys;
+}
+
 }  // namespace
 
-SearchOrderView::SearchOrderView(const ui::Rect& frame) : ui::View(frame) {}
+SearchOrderView::SearchOrderView(const ui::Rect& frame) : SiftPanelView(frame) {}
 
 SearchOrderView::~SearchOrderView() = default;
 
-void SearchOrderView::awakeFromNib() {
-  ui::View::awakeFromNib();
-  setUp();
-}
-
-void SearchOrderView::didMoveToSuperview() {
-  ui::View::didMoveToSuperview();
-  setUp();
-}
-
-void SearchOrderView::setUp() {
-  if (setUp_ || weak_from_this().expired()) return;
-  setUp_ = true;
-  setBackgroundColor(ui::Color::clearColor());
-  cover_ = sift::makeCover(0.5);
-  auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  tap->addTarget(
-      [weak = std::weak_ptr<ui::View>(weak_from_this())](ui::GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<SearchOrderView>(weak.lock())) self->closeCurrentSearchView();
-      },
-      this);
-  cover_->addGestureRecognizer(tap);
-  addSubview(cover_);
+void SearchOrderView::addPages() {
   configDetailView();
   // Until a page opens the panel must leave the list below it alone.
   setHidden(true);
@@ -89,18 +85,13 @@ void SearchOrderView::configDetailView() {
     view3->setName("view3");
     view3->setSiftType(1);
   }
-  for (const std::shared_ptr<SearchOrderBaseDetailView>& page :
-       {std::static_pointer_cast<SearchOrderBaseDetailView>(view1), std::static_pointer_cast<SearchOrderBaseDetailView>(view2),
-        std::static_pointer_cast<SearchOrderBaseDetailView>(view3)}) {
-    if (!page) continue;
-    page->setFrame(collapsedFrame());
-    page->setAlpha(0);
-    addSubview(page);
-  }
+  sift::addFolded(*this, view1);
+  sift::addFolded(*this, view2);
+  sift::addFolded(*this, view3);
 }
 
 void SearchOrderView::setGoodType(long long type) {
-  setUp();
+  setUpOnce();
   goodType = type;
   if (view1) view1->setGoodType(type);
   if (view3) view3->setGoodType(type);
@@ -117,7 +108,7 @@ std::shared_ptr<SearchOrderBaseDetailView> SearchOrderView::pageWithTag(long tag
 }
 
 void SearchOrderView::showOrHideSearchOrderViewWithOrderType(long long type, bool IsShow) {
-  setUp();
+  setUpOnce();
   if (IsShow) {
     auto page = pageWithTag(kChooserTag + static_cast<long>(type));
     if (!page) return;
@@ -310,69 +301,27 @@ Value SearchOrderView::returnSubCateDictWithSubCateArr(
 void SearchOrderView::configShaiXuanUI() {
   if (!searchModel || !view3) return;
   const SearchDataModel& criteria = *searchModel;
-  Json price = Json::object();
-  Json signs = Json::object();
+  // A choice left unconfirmed when the page closed does not linger unseen.
+  const auto chosen = sift::follow(*this, criteria, siftKeys());
+  basicType = criteria.BasicType;
   Json category = Json::object();
   Json subCategory = Json::object();
-
-  // The working values follow the criteria, held or not, so that a confirm applies only what
-  // the page shows as chosen (a choice left unconfirmed when the page closed does not linger
-  // unseen).
-  lowPrice = criteria.lowPrice;
-  highPrice = criteria.highPrice;
-  sift::choosePrice(price, criteria.lowPrice);
-
-  hasNoStockAssurIcon = criteria.hasNoStockAssurIcon;
-  accountComplete = criteria.accountComplete;
-  Flag = criteria.Flag;
-  if (isSet(criteria.hasNoStockAssurIcon)) choose(signs, kFirstChip);
-  if (isSet(criteria.accountComplete)) choose(signs, kFirstChip + 1);
-  sift::chooseFlagLetters(signs, criteria.Flag, u"!v~");
-
-  cate = criteria.cate;
-  basicType = criteria.BasicType;
-  cateIndex = criteria.cateIndex;
   if (isSet(criteria.BasicType) && criteria.BasicType.intValue() != 14 && view3->dataArr.size() > 2) {
     if (view3->dataArr.size() == 4) removeLastSiftRow();
     if (isSet(cateIndex)) choose(category, cateIndex.intValue());
     if (isSet(criteria.subCateDict)) view3->dataArr.push_back(view3->configSiftModelWithDict(criteria.subCateDict));
   }
-
-  subCateIndx = criteria.subCateIndex;
-  subCate = criteria.subCate;
   if (isSet(criteria.subCateIndex) && view3->dataArr.size() > 3) choose(subCategory, subCateIndx.intValue());
-
-  const Json selections[] = {price, signs, category, subCategory};
-  for (std::size_t row = 0; row < view3->dataArr.size() && row < 4; ++row) view3->dataArr[row]->selectedItem = selections[row];
-  reloadSiftPage();
+  sift::showSelections(*view3, {chosen[0], chosen[1], category, subCategory});
 }
 
 void SearchOrderView::currentSelectedItems(const Value& items, std::optional<ui::IndexPath> indexPath) {
-  if (!indexPath) return;
-  switch (indexPath->row) {
-    case 0: siftPriceAreaWithItems(items); break;
-    case 1: siftSignServerAreaWithItems(items); break;
-    case 2: siftCateAreaWithItems(items); break;
-    case 3: siftSubCateAreaWithItems(items); break;
-    default: break;
-  }
+  sift::take(*this, items, indexPath, siftKeys());
 }
 
-void SearchOrderView::siftPriceAreaWithItems(const Value& items) {
-  sift::takePrice(items, "lowPrice", "highPrice", lowPrice, highPrice);
-}
+void SearchOrderView::siftPriceAreaWithItems(const Value& items) { sift::takePrice(*this, items, siftKeys()); }
 
-void SearchOrderView::siftSignServerAreaWithItems(const Value& items) {
-  Flag = Value();
-  hasNoStockAssurIcon = Value();
-  accountComplete = Value();
-  for (std::size_t i = 0; i < items.count(); ++i) {
-    const Value chip = items[i];
-    sift::appendFlag(Flag, chip);
-    if (isSet(chip["hasNoStockAssurIcon"])) hasNoStockAssurIcon = chip["hasNoStockAssurIcon"];
-    if (isSet(chip["accountComplete"])) accountComplete = chip["accountComplete"];
-  }
-}
+void SearchOrderView::siftSignServerAreaWithItems(const Value& items) { sift::takeSigns(*this, items, siftKeys()); }
 
 void SearchOrderView::siftCateAreaWithItems(const Value& items) {
   cate = Value();
@@ -395,37 +344,18 @@ void SearchOrderView::siftCateAreaWithItems(const Value& items) {
   }
 }
 
-void SearchOrderView::siftSubCateAreaWithItems(const Value& items) {
-  sift::takeSubCategory(items, subCate, subCateIndx);
-}
+void SearchOrderView::siftSubCateAreaWithItems(const Value& items) { sift::takeSubCategory(*this, items, siftKeys()); }
 
 void SearchOrderView::clearModelWithSift() {
-  lowPrice = Value();
-  highPrice = Value();
-  Flag = Value();
-  hasNoStockAssurIcon = Value();
-  accountComplete = Value();
-  subCate = Value();
-  subCateIndx = Value();
-  cateIndex = Value();
-  cate = Value();
+  sift::clear(*this, siftKeys());
   basicType = 14;
 }
 
 void SearchOrderView::configSearchModel() {
   if (!searchModel) return;
-  SearchDataModel& criteria = *searchModel;
-  criteria.lowPrice = lowPrice;
-  criteria.highPrice = highPrice;
-  criteria.Flag = Flag;
-  criteria.hasNoStockAssurIcon = hasNoStockAssurIcon;
-  criteria.accountComplete = accountComplete;
-  criteria.cate = cate;
-  criteria.subCate = subCate;
-  criteria.subCateIndex = subCateIndx;
-  criteria.subCateDict = subCateDict;
-  criteria.cateIndex = cateIndex;
-  criteria.setBasicType(basicType);
+  sift::confirm(*this, *searchModel, siftKeys());
+  searchModel->subCateDict = subCateDict;
+  searchModel->setBasicType(basicType);
   if (view1) view1->setGoodType(basicType.intValue());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Value.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/View.h"
+#include "search/SiftPanelView.h"
 
 namespace vorn {
 
@@ -39,7 +40,7 @@ class SearchOrderViewDelegateMethod {
 // Whoever builds the panel calls awakeFromNib (as a nib or scene loader does) to set it up; it
 // starts hidden, so it does not cover the list before its first page opens.
 // Main run loop only; request callbacks reach the panel through a weak reference.
-class SearchOrderView : public ui::View {
+class SearchOrderView : public SiftPanelView {
  public:
   static constexpr long kChooserTag = 300;
   static constexpr long kSortTag = 301;
@@ -56,7 +57,6 @@ class SearchOrderView : public ui::View {
   std::shared_ptr<SearchOrderDetail3View> view3;
   std::weak_ptr<SearchOrderViewDelegateMethod> delegate;
   std::shared_ptr<SearchDataModel> searchModel;
-  bool isAnimating = false;
 
   // Working values of the sift page, written into the criteria on confirm.
   platform::Value lowPrice;
@@ -71,9 +71,6 @@ class SearchOrderView : public ui::View {
   platform::Value subCateIndx;
   platform::Value subCateTitle;
   platform::Value subCateDict;
-
-  void awakeFromNib() override;
-  void didMoveToSuperview() override;
 
   // Owner.
   void setDelegate(const std::shared_ptr<SearchOrderViewDelegateMethod>& owner) { delegate = owner; }
@@ -117,19 +114,17 @@ class SearchOrderView : public ui::View {
   void siftCateAreaWithItems(const platform::Value& items);
   void siftSubCateAreaWithItems(const platform::Value& items);
 
-  // The dimmed cover under the pages.
-  std::shared_ptr<ui::View> coverView() const { return cover_; }
   // Category and sub-category requests waiting for their replies.
   int requestsUnderWay() const { return requestsUnderWay_; }
 
  private:
-  void setUp();
+  double coverAlpha() const override { return 0.5; }
+  void coverTapped() override { closeCurrentSearchView(); }
+  void addPages() override;
   std::shared_ptr<SearchOrderBaseDetailView> pageWithTag(long tag);
   void reloadSiftPage();
   void removeLastSiftRow();
 
-  bool setUp_ = false;
-  std::shared_ptr<ui::View> cover_;
   int requestsUnderWay_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include "catalogue/records/DataCategorySubCateModel.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "search/SearchOrderDetail3View.h"
 
 namespace vorn::sift {
 
@@ -42,20 +44,13 @@ void appendFlag(Value& flag, const Value& chip) {
   if (isSet(chip["Flag"])) flag = isSet(flag) ? Value(flag.stringValue() + chip["Flag"].stringValue()) : chip["Flag"];
 }
 
-void takePrice(const Value& items, const char* lowKey, const char* highKey, Value& low, Value& high) {
-  low = Value();
-  high = Value();
-  if (items.count() == 0) return;
-  low = items[0][lowKey];
-  high = items[0][highKey];
-}
-
-void takeSubCategory(const Value& items, Value& subCate, Value& subCateIndex) {
-  subCateIndex = Value();
-  subCate = Value();
-  if (items.count() == 0) return;
-  subCate = items[0]["subCateId"].stringValue();
-  subCateIndex = items[0]["index"];
+void showSelections(SearchOrderDetail3View& page, std::initializer_list<Json> selections) {
+  std::size_t row = 0;
+  for (const Json& selection : selections) {
+    if (row >= page.dataArr.size()) break;
+    page.dataArr[row++]->selectedItem = selection;
+  }
+  if (auto table = page.tableView.lock()) table->reloadData();
 }
 
 Value subCategoryRow(const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr, const Json& title) {
@@ -77,6 +72,13 @@ void foldOpenPages(std::initializer_list<std::shared_ptr<SearchOrderBaseDetailVi
     page->setFrame(collapsedFrame());
     page->setAlpha(0);
   }
+}
+
+void addFolded(ui::View& panel, const std::shared_ptr<SearchOrderBaseDetailView>& page) {
+  if (!page) return;
+  page->setFrame(collapsedFrame());
+  page->setAlpha(0);
+  panel.addSubview(page);
 }
 
 std::shared_ptr<ui::View> makeCover(double alpha) {

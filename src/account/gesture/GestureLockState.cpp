@@ -92,6 +92,53 @@ void endLockout(GesturePassWord& grid, ui::Label& line, const char* missKeyForma
   storeCounter(startKeyFormat, 0);
 }
 
+void Lockout::restore(const std::string& missedText) {
+  const long long start = storedCounter(startKey_);
+  const long long misses = storedCounter(missKey_);
+  if (misses != 0) {
+    errorCount_ = misses;
+    line_->setText(missedText + std::to_string(misses) + "次");
+    line_->setTextColor(ui::Color::redColor());
+  }
+  if (start != 0) {
+    timeCountDown_ = lockoutLeft(startKey_);
+    if (timeCountDown_ > 0) grid_->setUserInteractionEnabled(false);
+    countDown();
+  }
+}
+
+bool Lockout::miss() {
+  ++errorCount_;
+  storeCounter(missKey_, errorCount_);
+  if (errorCount_ < kMissesBeforeLockout) return false;
+  grid_->setUserInteractionEnabled(false);
+  timeCountDown_ = kLockoutSeconds;
+  storeCounter(startKey_, nowSeconds());
+  countDown();
+  return true;
+}
+
+void Lockout::clearCounters() {
+  storeCounter(missKey_, 0);
+  storeCounter(startKey_, 0);
+}
+
+void Lockout::countDown() {
+  countdown_.start(
+      timeCountDown_,
+      [this](long long left) {
+        timeCountDown_ = left;
+        showTimeLeft();
+      },
+      [this] {
+        timeCountDown_ = 0;
+        endLockout(*grid_, *line_, missKey_, startKey_);
+        errorCount_ = 0;
+      });
+}
+
+void Lockout::showTimeLeft() { line_->setText(countDownText(timeCountDown_)); }
+
 void loginOutAndPresentLogin(const std::shared_ptr<ui::ViewController>& presenting) {
   NetCenter::defaultCenter()->LoginOut();
   auto login = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("loginController");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Countdown.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Forward.h"
 
@@ -58,6 +59,43 @@ void schedule(platform::TimerHandle& timer, double seconds, const std::shared_pt
 // The end of a lockout: the grid takes touches again, the prompt shows in light grey and the
 // screen's pair of counters goes back to 0.
 void endLockout(GesturePassWord& grid, ui::Label& line, const char* missKeyFormat, const char* startKeyFormat);
+
+// One screen's lockout over its pair of counters (misses in a row, the lockout's start): the
+// fifth miss in a row blocks the screen's grid for 300 seconds, counted down on its message
+// line; the stored counters carry both across relaunches. The screen keeps it as a member
+// beside the miss count and the seconds left that it fills, and the grid and message line it
+// drives; none of them is used before the screen's view is loaded.
+class Lockout {
+ public:
+  Lockout(const char* missKeyFormat, const char* startKeyFormat, long long& errorCount, long long& timeCountDown,
+          const std::shared_ptr<GesturePassWord>& grid, const std::shared_ptr<ui::Label>& line)
+      : missKey_(missKeyFormat), startKey_(startKeyFormat), errorCount_(errorCount), timeCountDown_(timeCountDown),
+        grid_(grid), line_(line) {}
+  Lockout(const Lockout&) = delete;
+  Lockout& operator=(const Lockout&) = delete;
+
+  // As the screen shows: the stored misses in red after `missedText` ("…N次"), then a lockout
+  // still running resumed (the grid blocked while seconds are left).
+  void restore(const std::string& missedText);
+  // Counts one more miss; the fifth in a row starts the lockout. False while misses are left.
+  bool miss();
+  // A matched pattern, or the user leaves: both counters go back to 0.
+  void clearCounters();
+  // Counts timeCountDown down on the message line, then ends the lockout.
+  void countDown();
+  void showTimeLeft();
+  // Ends the count without ending the lockout.
+  void stop() { countdown_.stop(); }
+
+ private:
+  const char* missKey_;
+  const char* startKey_;
+  long long& errorCount_;
+  long long& timeCountDown_;
+  const std::shared_ptr<GesturePassWord>& grid_;
+  const std::shared_ptr<ui::Label>& line_;
+  Countdown countdown_;
+};
 // Logs the user out, then presents the login scene ("loginController" of "Main") in a plain
 // navigation container from `presenting`.
 void loginOutAndPresentLogin(const std::shared_ptr<ui::ViewController>& presenting);

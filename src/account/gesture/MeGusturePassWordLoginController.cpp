@@ -90,18 +90,7 @@ void MeGusturePassWordLoginController::viewWillAppear(bool animated) {
   auto keep = shared(this);
   checkPassWordStatus();
   ui::ProgressOverlay::dismiss();
-  const long long start = storedCounter(kErrorTimeCount);
-  const long long misses = storedCounter(kInputErrorCount);
-  if (misses != 0) {
-    errorCount = misses;
-    showLabel->setText("您已输错" + std::to_string(misses) + "次");
-    showLabel->setTextColor(ui::Color::redColor());
-  }
-  if (start != 0) {
-    timeCountDown = lockoutLeft(kErrorTimeCount);
-    if (timeCountDown > 0) GesturePassWord->setUserInteractionEnabled(false);
-    countDown();
-  }
+  lockout_.restore("您已输错");
 }
 
 void MeGusturePassWordLoginController::viewDidAppear(bool animated) {
@@ -130,8 +119,7 @@ void MeGusturePassWordLoginController::gesturePassWordInputFinished(const std::s
   if (matchesStoredPattern(passWord)) {
     showLabel->setText("验证成功!");
     showLabel->setTextColor(ui::Color::greenColor());
-    storeCounter(kInputErrorCount, 0);
-    storeCounter(kErrorTimeCount, 0);
+    lockout_.clearCounters();
     std::weak_ptr<MeGusturePassWordLoginController> weak = shared(this);
     pulse(showLabel, [weak] {
       if (auto self = weak.lock()) self->removeLock();
@@ -139,17 +127,10 @@ void MeGusturePassWordLoginController::gesturePassWordInputFinished(const std::s
     return;
   }
   GesturePassWord->showErrorStatus();
-  ++errorCount;
-  storeCounter(kInputErrorCount, errorCount);
-  if (errorCount < kMissesBeforeLockout) {
+  if (!lockout_.miss()) {
     showLabel->setText("已输错" + std::to_string(errorCount) + "次");
     showLabel->setTextColor(ui::Color::redColor());
     showLabel->layer().addAnimation(AnimationFactory::shakeAnimation(), "shakeAnimation");
-  } else {
-    GesturePassWord->setUserInteractionEnabled(false);
-    timeCountDown = kLockoutSeconds;
-    storeCounter(kErrorTimeCount, nowSeconds());
-    countDown();
   }
   scheduleNormal();
 }
@@ -160,21 +141,9 @@ void MeGusturePassWordLoginController::scheduleNormal() {
 
 void MeGusturePassWordLoginController::showNormailStatus() { GesturePassWord->showNormailStatus(); }
 
-void MeGusturePassWordLoginController::countDown() {
-  lockout_.start(
-      timeCountDown,
-      [this](long long left) {
-        timeCountDown = left;
-        updateTimeCount();
-      },
-      [this] {
-        timeCountDown = 0;
-        endLockout(*GesturePassWord, *showLabel, kInputErrorCount, kErrorTimeCount);
-        errorCount = 0;
-      });
-}
+void MeGusturePassWordLoginController::countDown() { lockout_.countDown(); }
 
-void MeGusturePassWordLoginController::updateTimeCount() { showLabel->setText(countDownText(timeCountDown)); }
+void MeGusturePassWordLoginController::updateTimeCount() { lockout_.showTimeLeft(); }
 
 void MeGusturePassWordLoginController::forgotClick(ui::Control&) {
   forgotAlert_ = ui::AlertView::make("", "您的手势密码将关闭，且帐号退出登录", shared(this), "取消", {"确定"});
@@ -196,8 +165,7 @@ void MeGusturePassWordLoginController::clickedButtonAtIndex(ui::AlertView& alert
 
 void MeGusturePassWordLoginController::loginOtherUser(ui::Control&) {
   auto keep = shared(this);
-  storeCounter(kInputErrorCount, 0);
-  storeCounter(kErrorTimeCount, 0);
+  lockout_.clearCounters();
   leaveForLogin();
 }
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "account/gesture/GestureLockState.h"
 #include "account/gesture/GesturePassWord.h"
-#include "foundation/Countdown.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
@@ -63,7 +63,8 @@ class MeGusturePassWordLoginController : public ui::ViewController,
   void leaveForLogin();
   void scheduleNormal();
 
-  Countdown lockout_;
+  gesturelock::Lockout lockout_{gesturelock::kInputErrorCount, gesturelock::kErrorTimeCount, errorCount, timeCountDown,
+                                GesturePassWord, showLabel};
   platform::TimerHandle normalTimer_;
   std::shared_ptr<ui::AlertView> forgotAlert_;
 };

@@ -74,18 +74,7 @@ void MeSetGesturePassWordController::viewDidLoad() {
 void MeSetGesturePassWordController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   if (type == 0) checkPassWordStatus();
-  const long long start = storedCounter(kSetErrorTimeCount);
-  const long long misses = storedCounter(kSetInputErrorCount);
-  if (misses != 0) {
-    errorCount = misses;
-    messageLabel->setText("您已经输错" + std::to_string(misses) + "次");
-    messageLabel->setTextColor(ui::Color::redColor());
-  }
-  if (start != 0) {
-    timeCountDown = lockoutLeft(kSetErrorTimeCount);
-    if (timeCountDown > 0) gesturePassWord->setUserInteractionEnabled(false);
-    countDown();
-  }
+  lockout_.restore("您已经输错");
 }
 
 void MeSetGesturePassWordController::checkPassWordStatus() {
@@ -117,8 +106,7 @@ void MeSetGesturePassWordController::ResetPassWord(const std::string& passWord) 
     isValidatedOldPassWord = true;
     messageLabel->setText("验证成功!");
     messageLabel->setTextColor(ui::Color::greenColor());
-    storeCounter(kSetInputErrorCount, 0);
-    storeCounter(kSetErrorTimeCount, 0);
+    lockout_.clearCounters();
     std::weak_ptr<MeSetGesturePassWordController> weak = shared(this);
     pulse(messageLabel, [weak] {
       auto self = weak.lock();
@@ -129,17 +117,10 @@ void MeSetGesturePassWordController::ResetPassWord(const std::string& passWord) 
     });
     return;
   }
-  ++errorCount;
-  storeCounter(kSetInputErrorCount, errorCount);
-  if (errorCount < kMissesBeforeLockout) {
+  if (!lockout_.miss()) {
     messageLabel->setText("原密码错误" + std::to_string(errorCount) + "次，请重新输入");
     gesturePassWord->showErrorStatus();
     messageLabel->layer().addAnimation(AnimationFactory::shakeAnimation(), "shake");
-  } else {
-    gesturePassWord->setUserInteractionEnabled(false);
-    timeCountDown = kLockoutSeconds;
-    storeCounter(kSetErrorTimeCount, nowSeconds());
-    countDown();
   }
   scheduleNormal();
 }
@@ -174,8 +155,7 @@ void MeSetGesturePassWordController::FirstPassWord(const std::string& passWord) 
   SettingProfileManager::createSettingProfileWithUserId(uid);
   SettingProfileManager::setIsGesturePassWordOnWith(true, uid);
   SettingProfileManager::saveGesturePassWord(passWord, uid);
-  storeCounter(kSetInputErrorCount, 0);
-  storeCounter(kSetErrorTimeCount, 0);
+  lockout_.clearCounters();
   lockout_.stop();
   messageLabel->setText("设置成功!");
   dismissViewControllerAnimated(true);
@@ -194,21 +174,9 @@ void MeSetGesturePassWordController::scheduleNormal() {
 
 void MeSetGesturePassWordController::showNormailStatus() { gesturePassWord->showNormailStatus(); }
 
-void MeSetGesturePassWordController::countDown() {
-  lockout_.start(
-      timeCountDown,
-      [this](long long left) {
-        timeCountDown = left;
-        updateTimeCount();
-      },
-      [this] {
-        timeCountDown = 0;
-        endLockout(*gesturePassWord, *messageLabel, kSetInputErrorCount, kSetErrorTimeCount);
-        errorCount = 0;
-      });
-}
+void MeSetGesturePassWordController::countDown() { lockout_.countDown(); }
 
-void MeSetGesturePassWordController::updateTimeCount() { messageLabel->setText(countDownText(timeCountDown)); }
+void MeSetGesturePassWordController::updateTimeCount() { lockout_.showTimeLeft(); }
 
 void MeSetGesturePassWordController::forgetClick(ui::Control&) {
   platform::outside::Analytics::shared()->event("GesturePassWordForgetSet");
@@ -224,8 +192,7 @@ void MeSetGesturePassWordController::clickedButtonAtIndex(ui::AlertView& alertVi
     SettingProfileManager::setIsGesturePassWordOnWith(false, uid);
     SettingProfileManager::saveGesturePassWord("", uid);
   }
-  storeCounter(kSetInputErrorCount, 0);
-  storeCounter(kSetErrorTimeCount, 0);
+  lockout_.clearCounters();
   if (GlobalCoordinator::sharedInstance()->MainTabBarController) loginOut();
 }
 

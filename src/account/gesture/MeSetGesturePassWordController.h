@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "account/gesture/GestureLockState.h"
 #include "account/gesture/GesturePassWord.h"
-#include "foundation/Countdown.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
 #include "platform/core/RunLoop.h"
@@ -63,7 +63,8 @@ class MeSetGesturePassWordController : public BaseViewController,
   void refuse(const std::string& message);
   void scheduleNormal();
 
-  Countdown lockout_;
+  gesturelock::Lockout lockout_{gesturelock::kSetInputErrorCount, gesturelock::kSetErrorTimeCount, errorCount,
+                                timeCountDown, gesturePassWord, messageLabel};
   platform::TimerHandle normalTimer_;
   std::shared_ptr<ui::AlertView> forgetAlert_;
 };

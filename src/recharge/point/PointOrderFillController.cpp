@@ -10,7 +10,6 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -39,7 +38,6 @@ bool filled(const std::optional<std::string>& value) { return value && !value->e
 PointOrderFillController::~PointOrderFillController() {
   if (descriptionTimer_) descriptionTimer_->invalidate();
   if (loadFailView) loadFailView->delegate.reset();
-  platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void PointOrderFillController::loadView() {
@@ -83,21 +81,13 @@ void PointOrderFillController::viewDidLoad() {
 
 void PointOrderFillController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (!observingKeyboard_) {
-    observingKeyboard_ = true;
-    auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, ui::kKeyboardWillShowNotification,
-                       [this](const platform::Notification&) { keyboardWillShow(ui::Keyboard::frame().height()); });
-    center.addObserver(this, ui::kKeyboardWillHideNotification, [this](const platform::Notification&) { keyboardWillHide(); });
-  }
+  keyboard_.start([this](double height) { keyboardWillShow(height); }, [this] { keyboardWillHide(); });
   if (loadFailView) loadFailView->setFrame(ui::Rect(0, 0, ui::screenWidth(), view()->bounds().height()));
 }
 
 void PointOrderFillController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
-  observingKeyboard_ = false;
-  platform::NotificationCenter::defaultCenter().removeObserver(this, ui::kKeyboardWillShowNotification);
-  platform::NotificationCenter::defaultCenter().removeObserver(this, ui::kKeyboardWillHideNotification);
+  keyboard_.stop();
 }
 
 void PointOrderFillController::layoutTable() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/KeyboardObserver.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/LoadFailedView.h"
@@ -88,7 +89,7 @@ class PointOrderFillController : public BaseViewController,
   const PointOrderFillCellConfig* configAt(ui::IndexPath indexPath) const;
 
   platform::TimerHandle descriptionTimer_;
-  bool observingKeyboard_ = false;
+  KeyboardObserver keyboard_;
 };
 
 }  // namespace vorn

@@ -36,7 +36,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -76,7 +75,6 @@ std::shared_ptr<OrderConfigModel> placeOf(const OrderConfigModel& model) {
 
 OrderFillViewController::~OrderFillViewController() {
   if (loadFailView_) loadFailView_->delegate.reset();
-  platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 std::shared_ptr<OrderFillViewController> OrderFillViewController::self() {
@@ -135,21 +133,13 @@ void OrderFillViewController::ConfigUI() {
 
 void OrderFillViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (!observingKeyboard_) {
-    observingKeyboard_ = true;
-    auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, ui::kKeyboardWillShowNotification,
-                       [this](const platform::Notification&) { keyboardWillShow(ui::Keyboard::frame().height()); });
-    center.addObserver(this, ui::kKeyboardWillHideNotification, [this](const platform::Notification&) { keyboardWillHide(); });
-  }
+  keyboard_.start([this](double height) { keyboardWillShow(height); }, [this] { keyboardWillHide(); });
   if (loadFailView_) loadFailView_->setFrame(ui::Rect(0, 0, ui::screenWidth(), view()->bounds().height()));
 }
 
 void OrderFillViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
-  observingKeyboard_ = false;
-  platform::NotificationCenter::defaultCenter().removeObserver(this, ui::kKeyboardWillShowNotification);
-  platform::NotificationCenter::defaultCenter().removeObserver(this, ui::kKeyboardWillHideNotification);
+  keyboard_.stop();
 }
 
 void OrderFillViewController::viewDidLayoutSubviews() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/KeyboardObserver.h"
 #include "foundation/Money.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
@@ -117,7 +118,7 @@ class OrderFillViewController : public BaseViewController,
   void layoutTable();
 
   std::shared_ptr<LoadFailedView> loadFailView_;
-  bool observingKeyboard_ = false;
+  KeyboardObserver keyboard_;
 };
 
 }  // namespace vorn
