@@ -42,22 +42,21 @@ BaseNetRequestModel::~BaseNetRequestModel() {
   if (operation) operation->cancel();
 }
 
-void BaseNetRequestModel::NetRequestPOSTWithRequestURL(const std::string& url,
-                                                       const platform::http::FormFields& parameters,
+void BaseNetRequestModel::NetRequestPOSTWithRequestURL(const std::string& url, platform::http::FormFields parameters,
                                                        ReturnBlock returnBlock, ErrorCodeBlock errorBlock,
                                                        FailureBlock failureBlock) {
-  setRequestUrl(url, parameters, std::move(returnBlock), std::move(errorBlock), std::move(failureBlock));
+  setRequestUrl(url, std::move(parameters), std::move(returnBlock), std::move(errorBlock), std::move(failureBlock));
   startAttempt();
 }
 
-void BaseNetRequestModel::setRequestUrl(const std::string& url, const platform::http::FormFields& parameters,
+void BaseNetRequestModel::setRequestUrl(const std::string& url, platform::http::FormFields parameters,
                                         ReturnBlock returnBlock, ErrorCodeBlock errorBlock, FailureBlock failureBlock) {
   // A transfer of an earlier start must not answer for this one.
   if (operation) operation->cancel();
   operation.reset();
   ++runSerial_;
   requestUrl = url;
-  parameter = parameters;
+  parameter = std::move(parameters);
   this->returnBlock = std::move(returnBlock);
   this->errorBlock = std::move(errorBlock);
   this->failureBlock = std::move(failureBlock);

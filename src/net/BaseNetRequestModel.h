@@ -50,9 +50,9 @@ class BaseNetRequestModel : public platform::KeyValueCoding, public std::enable_
   platform::http::HttpTaskHandle operation;
 
   // Keeps the five values, counts from 0 and starts the first attempt; returns at once.
-  void NetRequestPOSTWithRequestURL(const std::string& url, const platform::http::FormFields& parameters,
+  void NetRequestPOSTWithRequestURL(const std::string& url, platform::http::FormFields parameters,
                                     ReturnBlock returnBlock, ErrorCodeBlock errorBlock, FailureBlock failureBlock);
-  void setRequestUrl(const std::string& url, const platform::http::FormFields& parameters, ReturnBlock returnBlock,
+  void setRequestUrl(const std::string& url, platform::http::FormFields parameters, ReturnBlock returnBlock,
                      ErrorCodeBlock errorBlock, FailureBlock failureBlock);
 
   // Stops the running transfer and forgets the failure, the owner key, the address, the

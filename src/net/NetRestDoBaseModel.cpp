@@ -227,7 +227,7 @@ void NetRestDoBaseModel::send(const platform::Value& pamaInfo, const std::string
       NetStackHandle::getRestDoParamsWithAccessToken(token, secret, method, pamaToken, feild, requestUrl, pamaInfo, vers);
   std::weak_ptr<NetRestDoBaseModel> weak = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
   NetRequestPOSTWithRequestURL(
-      requestUrl, fields,
+      requestUrl, std::move(fields),
       [weak, quiet, inFlight](const platform::Value& reply) {
         if (auto self = weak.lock()) quiet ? self->quietReplyArrived(reply) : self->replyArrived(reply);
       },

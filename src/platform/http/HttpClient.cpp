@@ -335,10 +335,11 @@ void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
 
 void HttpWorker::finish(Transfer* raw, CURLcode result) {
   std::unique_ptr<Transfer> owned;
+  bool added = false;
   if (auto it = transfers_.find(raw->task->id_); it != transfers_.end() && it->second.get() == raw) {
     owned = std::move(it->second);
     transfers_.erase(it);
-    curl_multi_remove_handle(multi_, raw->easy);
+    added = true;
   } else {
     owned.reset(raw);  // never added to the multi handle
   }
@@ -358,10 +359,8 @@ void HttpWorker::finish(Transfer* raw, CURLcode result) {
   } else {
     response.errorText = owned->errorBuffer[0] ? owned->errorBuffer : curl_easy_strerror(result);
   }
-  curl_easy_cleanup(owned->easy);
-  curl_slist_free_all(owned->headers);
   // The task travels to the main loop with the result, so its callback is only ever touched
-  // (and destroyed) there.
+  // (and destroyed) there. It goes before the handle is freed: the app need not wait for that.
   const std::uint64_t id = owned->task->id_;
   RunLoop::main().post([task = std::move(owned->task), response = std::move(response)] { task->deliver(response); });
   {
@@ -369,6 +368,9 @@ void HttpWorker::finish(Transfer* raw, CURLcode result) {
     described_.erase(id);
   }
   --running_;  // after the post: a transfer that no longer counts has its result waiting
+  if (added) curl_multi_remove_handle(multi_, owned->easy);
+  curl_easy_cleanup(owned->easy);
+  curl_slist_free_all(owned->headers);
 }
 
 void HttpWorker::drop(std::uint64_t id) {
