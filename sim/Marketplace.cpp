@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim/Certificates.h"
+#include "sim/HoldGate.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/SeedTimes.h"
@@ -306,14 +306,14 @@ struct Marketplace::Impl {
   bool stateDamaged = false;  // start() failed on a damaged state file, now set aside
   std::map<std::pair<std::string, std::string>, Handler> handlers;
   std::map<std::string, Fault> faults;
+  std::vector<std::shared_ptr<HoldGate>> holds;  // in the order they were made
   std::vector<RequestRecord> log;
   std::size_t logBase = 0;  // records cleared so far: a record's number less this is its index
   std::map<std::string, Grant> requestTokens;
   std::map<std::string, Grant> accessTokens;
   std::atomic<double> clockOffset{0};
   std::atomic<double> manualBase{0};  // the manual clock's reading, before the offset
-  bool stopping = false;
-  std::condition_variable stopSignal;
+  bool stopping = false;  // holds made now let their replies go at once
 
   std::mutex stateMutex;  // handlers run one at a time
   MarketplaceState state;
@@ -345,12 +345,15 @@ struct Marketplace::Impl {
   void serveChat(const httplib::Request& req, httplib::Response& res);
   void serveFeedback(const httplib::Request& req, httplib::Response& res);
   // A fault switched on for a service's exact path: true when it decided the answer.
-  bool serviceFaulted(const httplib::Request& req, httplib::Response& res);
+  // `held` keeps a hold's request for the time it is served.
+  bool serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held);
   void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
   void serveAlipayNotice(const httplib::Request& req, httplib::Response& res);
   void serveWebPage(const httplib::Request& req, httplib::Response& res);
   // The fault of the key, else (when `anyRequest`) the one of "*".
   std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
+  // Waits while a hold of the key keeps the request back.
+  HeldRequest holdBack(const std::string& key);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
 };
 
@@ -498,8 +501,9 @@ void Marketplace::stop() {
   {
     std::lock_guard lock(d.mutex);
     d.stopping = true;
+    for (auto& gate : d.holds) gate->release();
+    d.holds.clear();
   }
-  d.stopSignal.notify_all();
   if (d.server) d.server->stop();
   if (d.listener.joinable()) d.listener.join();
   times::setTimeZone("");
@@ -549,6 +553,14 @@ void Marketplace::setFault(const std::string& key, Fault fault) {
 void Marketplace::clearFault(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
   impl_->faults.erase(key);
+}
+
+Hold Marketplace::holdNext(const std::string& key, int count) {
+  auto gate = std::make_shared<HoldGate>(key, count);
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->stopping) gate->release();
+  else impl_->holds.push_back(gate);
+  return Hold(gate);
 }
 
 void Marketplace::clearFaults() {
@@ -650,6 +662,23 @@ std::optional<Fault> Marketplace::Impl::takeFault(const std::string& key, bool a
   return fault;
 }
 
+HeldRequest Marketplace::Impl::holdBack(const std::string& key) {
+  std::shared_ptr<HoldGate> held;
+  {
+    std::lock_guard lock(mutex);
+    std::erase_if(holds, [](const auto& gate) { return gate->released(); });
+    for (auto& gate : holds) {
+      if (gate->key == key && gate->admit()) {
+        held = gate;
+        break;
+      }
+    }
+  }
+  if (!held) return {};
+  held->wait();
+  return HeldRequest(std::move(held));
+}
+
 void Marketplace::Impl::finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted) {
   std::lock_guard lock(mutex);
   if (number < logBase) return;  // the log was cleared meanwhile
@@ -709,11 +738,9 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
     log.push_back(std::move(record));
   }
 
-  auto fault = takeFault(endpoint == "rest.do" && fields && fields->count("method") ? fields->at("method") : endpoint);
-  if (fault && fault->delay > 0) {
-    std::unique_lock lock(mutex);
-    stopSignal.wait_for(lock, std::chrono::duration<double>(fault->delay), [this] { return stopping; });
-  }
+  const std::string key = endpoint == "rest.do" && fields && fields->count("method") ? fields->at("method") : endpoint;
+  auto fault = takeFault(key);
+  HeldRequest held = holdBack(key);
   if (fault && fault->dropConnection) {
     finishRecord(number, std::nullopt, 0, true);  // before the client can see the drop
     shutDownConnection(req);
@@ -748,12 +775,9 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
 
 // The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
 // in the request log, and only a fault switched on for its exact path ("/im/send") touches it.
-bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res) {
+bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held) {
   auto fault = takeFault(req.path, false);
-  if (fault && fault->delay > 0) {
-    std::unique_lock lock(mutex);
-    stopSignal.wait_for(lock, std::chrono::duration<double>(fault->delay), [this] { return stopping; });
-  }
+  held = holdBack(req.path);
   if (fault && fault->dropConnection) {
     shutDownConnection(req);
     res.status = 500;
@@ -768,7 +792,8 @@ bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Res
 }
 
 void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
-  if (serviceFaulted(req, res)) return;
+  HeldRequest held;
+  if (serviceFaulted(req, res, held)) return;
   chat::Answer answer;
   {
     std::lock_guard stateLock(stateMutex);
@@ -787,7 +812,8 @@ void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response
 // The feedback service beside the marketplace (sim/methods/FeedbackService.h), as the chat's:
 // its traffic is not in the request log, and only a fault for its exact path touches it.
 void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Response& res) {
-  if (serviceFaulted(req, res)) return;
+  HeldRequest held;
+  if (serviceFaulted(req, res, held)) return;
   feedback::Answer answer;
   {
     std::lock_guard stateLock(stateMutex);

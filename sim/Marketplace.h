@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/Hold.h"
+
 namespace vorn::sim {
 
 class MarketplaceState;
@@ -27,7 +29,6 @@ struct Fault {
   // A JSON object whose keys join a forced Status's envelope beside Status and BizResult
   // ("{\"FeedBackResult\": -2}"); ignored with `body` or without `status`.
   std::string topLevel;
-  double delay = 0;                        // real seconds to wait before answering
   bool dropConnection = false;             // close the connection without any response
   int times = -1;                          // how many requests it hits; -1 until cleared
 };
@@ -130,6 +131,14 @@ class Marketplace {
   void setFault(const std::string& key, Fault fault);
   void clearFault(const std::string& key);
   void clearFaults();
+
+  static constexpr int kEveryRequest = -1;
+  // Keeps back the replies of the next `count` requests of a key (kEveryRequest: every one
+  // until released) until the Hold is released or goes: a rest.do method name (exact),
+  // "request.do", "access.do", or a service's exact path ("/feedback/post"). A held request
+  // is in the request log at once; its fault, if any, is the one switched on when it arrived.
+  // Holds act beside faults, and stop() lets every held reply go.
+  Hold holdNext(const std::string& key, int count = 1);
 
   std::vector<RequestRecord> requestLog() const;
   std::size_t requestCount() const;

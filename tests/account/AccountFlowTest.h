@@ -74,18 +74,18 @@ class AccountFlowTest : public LoginFlowTest {
     clock().advance(seconds);
     runPending();
   }
-  // The next call of a method answered `seconds` late with this BizResult (null: refused with
-  // Status 3), so that what the screen shows while it waits can be read.
-  void answerLate(const std::string& method, const platform::Json& bizResult, double seconds = 0.3) {
+  // The next call of a method answered with this BizResult (null: refused with Status 3), held
+  // back until the hold is released, so that what the screen shows while it waits can be read.
+  sim::Hold answerHeld(const std::string& method, const platform::Json& bizResult) {
     sim::Fault fault;
     if (bizResult.is_null()) {
       fault.status = 3;
     } else {
       fault.body = platform::jsonText({{"Status", 0}, {"BizResult", bizResult}});
     }
-    fault.delay = seconds;
     fault.times = 1;
     marketplace->setFault(method, fault);
+    return holdNext(method);
   }
   void answerAlert(const std::string& button) {
     ASSERT_TRUE(ui::AlertStack::answer(button)) << button;

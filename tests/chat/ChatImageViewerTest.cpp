@@ -47,14 +47,14 @@ class ChatImageViewerTest : public ChatScreenTestBase {
 TEST_F(ChatImageViewerTest, TheAgentsPictureIsDownloadedThenShownAsWideAsTheScreen) {
   auto row = agentsPicture();
   const std::string remote = row->emmessage->messageBodies.front()->image.remotePath;
-  sim::Fault slow;  // the picture comes a moment later
-  slow.delay = 0.3;
-  marketplace->setFault(remote.substr(remote.find("/im/")), slow);
+  auto hold = marketplace->holdNext(remote.substr(remote.find("/im/")));  // the picture comes later
   auto viewer = open(row);
   ASSERT_TRUE(viewer);
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
   EXPECT_EQ(viewer->modalTransitionStyle(), ui::ModalTransitionStyle::CoverVertical);
   EXPECT_TRUE(platform::Application::shared()->isStatusBarHidden());
   EXPECT_TRUE(viewer->activityIndicatorView.lock()->isAnimating()) << "the spinner while it downloads";
+  hold.release();
   settle();
   EXPECT_FALSE(viewer->activityIndicatorView.lock()->isAnimating());
   ASSERT_TRUE(viewer->ShowImage.lock()->image());

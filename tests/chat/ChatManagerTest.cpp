@@ -184,14 +184,13 @@ TEST_F(ChatManagerTest, LoggingOutOfTheAppLogsTheChatOffAndForgetsTheAgent) {
 
 TEST_F(ChatManagerTest, ALogoutWhileTheMessagingLoginRunsLeavesNobodyLoggedIn) {
   logIn("10001");
-  sim::Fault slow;  // the service answers the login late, after the logout
-  slow.delay = 0.3;
-  slow.times = 1;
-  marketplace->setFault("/im/login", slow);
+  auto hold = marketplace->holdNext("/im/login");  // the service answers the login after the logout
   int successes = 0, failures = 0;
   manager()->getChatUserWithSuccessLoginCallBack([&] { ++successes; }, [&] { ++failures; });
   ASSERT_TRUE(runUntil([] { return messaging()->isLoggingIn(); }));
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
   NetCenter::defaultCenter()->LoginOut();
+  hold.release();
   ASSERT_TRUE(settle());
   EXPECT_EQ(successes, 0);
   EXPECT_EQ(failures, 1) << "the caller learns that the chat did not come";

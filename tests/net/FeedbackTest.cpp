@@ -175,9 +175,7 @@ TEST_F(FeedbackTest, QuietStartShowsNeitherOverlayNorWarning) {
 
 TEST_F(FeedbackTest, EachRequestHidesOnlyItsOwnOverlay) {
   EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
-  sim::Fault slow;
-  slow.delay = 0.3;
-  marketplace->setFault("zamet.test.status", slow);
+  auto hold = marketplace->holdNext("zamet.test.status");
   marketplace->registerMethod("zamet.test.status", "1.0", [](sim::Call&) { return sim::Reply::ok(nullptr); });
   auto fast = NetRestDoBaseModel::create<NetEchoModel>();
   auto slowRequest = NetRestDoBaseModel::create<NetEchoModel>();
@@ -189,6 +187,7 @@ TEST_F(FeedbackTest, EachRequestHidesOnlyItsOwnOverlay) {
   ASSERT_TRUE(runUntil([&] { return fastOutcome->done(); }));
   runPending();
   EXPECT_TRUE(ui::ProgressOverlay::overlayForView(screen->view()));  // the slow one's
+  hold.release();
   ASSERT_TRUE(runUntil([&] { return slowOutcome->done(); }));
   runPending();
   EXPECT_FALSE(ui::ProgressOverlay::overlayForView(screen->view()));

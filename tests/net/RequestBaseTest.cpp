@@ -276,9 +276,7 @@ TEST_F(RequestBaseTest, SameObjectStartedTwiceSendsOnce) {
 
 TEST_F(RequestBaseTest, ScreenThatGoesCancelsItsRequests) {
   warmUp();
-  sim::Fault slow;
-  slow.delay = 0.2;
-  fault(slow);
+  auto hold = marketplace->holdNext("zamet.test.echo", sim::Marketplace::kEveryRequest);
   auto screen = std::make_shared<RequestingScreen>();
   std::vector<std::shared_ptr<Outcome>> outcomes;
   std::vector<std::weak_ptr<NetEchoModel>> requests;
@@ -291,7 +289,7 @@ TEST_F(RequestBaseTest, ScreenThatGoesCancelsItsRequests) {
   }
   const std::string key = requestOwnerKey(*screen);
   EXPECT_EQ(NetRequestManage::defaultNetRequestManage()->netRequestDic[key].size(), 3u);
-  ASSERT_TRUE(runUntil([&] { return received("rest.do", "zamet.test.echo").size() == 4; }));
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 3; }));
 
   std::weak_ptr<RequestingScreen> gone = screen;
   screen.reset();
@@ -300,30 +298,25 @@ TEST_F(RequestBaseTest, ScreenThatGoesCancelsItsRequests) {
   for (auto& request : requests) EXPECT_TRUE(request.expired());  // nothing holds them now
 
   // The server answers all three; nobody is called.
-  ASSERT_TRUE(runUntil([&] {
-    auto sent = received("rest.do", "zamet.test.echo");
-    int answered = 0;
-    for (auto& record : sent) answered += record.httpStatus == 200;
-    return answered == 4;
-  }));
-  marketplace->clearFaults();
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 3; }));
   EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
   for (auto& outcome : outcomes) EXPECT_FALSE(outcome->done());
 }
 
 TEST_F(RequestBaseTest, ScreenThatGoesWhileTheTokenIsOnItsWay) {
-  sim::Fault slow;
-  slow.delay = 0.2;
-  slow.times = 1;
-  fault(slow, "request.do");
+  auto hold = marketplace->holdNext("request.do");
   auto screen = std::make_shared<RequestingScreen>();
   auto request = NetRestDoBaseModel::create<NetEchoModel>();
   auto cancelled = start(request, platform::Json{{"who", "cancelled"}});
   addRequestManangerWithModel(*screen, request);
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
   request.reset();
   screen.reset();
   // Another request waits for the same exchange and goes out; the cancelled one never does.
-  auto other = run(NetRestDoBaseModel::create<NetEchoModel>(), platform::Json{{"who", "other"}});
+  auto other = start(NetRestDoBaseModel::create<NetEchoModel>(), platform::Json{{"who", "other"}});
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return other->done(); }));
   EXPECT_EQ(other->successes, 1);
   runPending();
   EXPECT_FALSE(cancelled->done());
@@ -339,24 +332,18 @@ TEST_F(RequestBaseTest, ARequestItsCallbacksHoldIsLetGoWhenItsRunIsAbandoned) {
     SCOPED_TRACE(paired ? "waiting for the reply" : "waiting for the access pair");
     useMarketplace(*marketplace);  // again after the reset below
     if (paired) warmUp();
-    sim::Fault slow;
-    slow.delay = 0.5;
-    slow.times = 1;
-    const std::string endpoint = paired ? "rest.do" : "request.do";
-    fault(slow, paired ? "zamet.test.echo" : "request.do");
-    const std::size_t before = received(endpoint).size();
+    auto hold = marketplace->holdNext(paired ? "zamet.test.echo" : "request.do");
     auto request = NetRestDoBaseModel::create<NetEchoModel>();
     int calls = 0;
     request->modelLoadInfoWithPamaInfo(platform::Value(), [request, &calls] { ++calls; },
                                        [request, &calls] { ++calls; });
     std::weak_ptr<NetEchoModel> held = request;
     request.reset();
-    ASSERT_TRUE(runUntil([&] { return received(endpoint).size() > before; }));
+    ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
     EXPECT_FALSE(held.expired());
     platform::resetAll();
     EXPECT_TRUE(held.expired());
     EXPECT_EQ(calls, 0);
-    marketplace->clearFaults();
   }
 }
 
@@ -386,20 +373,15 @@ TEST_F(RequestBaseTest, ScreenRequestStartsThenRegisters) {
   EXPECT_EQ(calls.back(), "failure");
 
   // Gone before the reply: the request is cancelled and neither callback runs.
-  sim::Fault slow;
-  slow.delay = 0.2;
-  fault(slow, "zamet.test.status");
+  auto hold = marketplace->holdNext("zamet.test.status");
   startScreenRequest(*screen, request, asking(0), success);
-  ASSERT_TRUE(runUntil([&] { return received("rest.do", "zamet.test.status").size() == 3; }));
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
   std::weak_ptr<NetStatusModel> running = request;
   request.reset();
   screen.reset();
   EXPECT_TRUE(running.expired());
-  ASSERT_TRUE(runUntil([&] {
-    int answered = 0;
-    for (auto& record : received("rest.do", "zamet.test.status")) answered += record.httpStatus == 200;
-    return answered == 3;
-  }));
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
   EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
   EXPECT_EQ(calls.size(), 2u);
 }

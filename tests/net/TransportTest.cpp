@@ -120,9 +120,8 @@ TEST_F(TransportTest, RefusedConnectionIsNotRepeated) {
 
 TEST_F(TransportTest, TimeOutIsNotRepeated) {
   EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
-  sim::Fault slow;
-  slow.delay = 30;  // ended by the marketplace's stop
-  fault(slow);
+  // Never answered while the app waits: its own time-out ends the attempt.
+  auto hold = marketplace->holdNext("zamet.test.echo", sim::Marketplace::kEveryRequest);
   auto request = NetRestDoBaseModel::create<NetEchoModel>();
   request->ReTryCount = 3;
   request->TimeOutInterval = 1;
@@ -166,14 +165,13 @@ TEST_F(TransportTest, ErrorRecordTexts) {
 
 TEST_F(TransportTest, CancelStopsTheAttemptAndForgetsEverything) {
   EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
-  sim::Fault slow;
-  slow.delay = 0.3;
-  fault(slow);
+  auto hold = marketplace->holdNext("zamet.test.echo");
   auto request = NetRestDoBaseModel::create<NetEchoModel>();
   request->identifier = "<Owner: 0x2>";
   auto outcome = start(request);
   ASSERT_TRUE(request->isExecuting);
-  ASSERT_TRUE(runUntil([&] { return attempts() == 2; }));  // on the server, answer pending
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));  // on the server, answer pending
+  EXPECT_EQ(attempts(), 2);
   request->cancleOperation();
   EXPECT_FALSE(request->isExecuting);
   EXPECT_TRUE(request->identifier.empty());
@@ -181,7 +179,8 @@ TEST_F(TransportTest, CancelStopsTheAttemptAndForgetsEverything) {
   EXPECT_FALSE(request->returnBlock);
   EXPECT_FALSE(request->errorBlock);
   // The answer still comes; nobody hears it.
-  ASSERT_TRUE(runUntil([&] { return marketplace->requestLog().back().httpStatus == 200; }));
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
   auto sentinel = run(NetRestDoBaseModel::create<NetEchoModel>());
   EXPECT_EQ(sentinel->successes, 1);
   EXPECT_FALSE(outcome->done());

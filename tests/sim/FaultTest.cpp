@@ -1,4 +1,4 @@
-#include <chrono>
+#include <optional>
 
 #include "MarketplaceFixture.h"
 #include "platform/http/JsonReply.h"
@@ -150,19 +150,31 @@ TEST_F(FaultTest, EndpointAndWildcardFaults) {
   EXPECT_EQ(envelope(count())["Status"], 3);  // a method's own fault wins
 }
 
-TEST_F(FaultTest, DelayedReplyOutlastsAShortClientTimeOut) {
-  sim::Fault slow;
-  slow.delay = 30;  // ended by the server's stop at the end of the test
-  marketplace->setFault("zamet.test.count", slow);
-  auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(count(0.3).statusCode, 0);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
+// A held reply is made only once released: a client's short time-out ends first, and the
+// request let go is answered by its handler; the next one passes.
+TEST_F(FaultTest, AHeldReplyWaitsForItsRelease) {
+  {
+    auto hold = marketplace->holdNext("zamet.test.count");
+    EXPECT_EQ(count(0.3).statusCode, 0);
+  }
 
-  slow.delay = 0.2;
-  marketplace->setFault("zamet.test.count", slow);
-  started = std::chrono::steady_clock::now();
-  EXPECT_EQ(envelope(count(5))["Status"], 0);
-  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2);
+  auto hold = marketplace->holdNext("zamet.test.count");
+  std::optional<platform::http::HttpResponse> result;
+  platform::http::HttpClient::shared()->postForm(marketplace->restAddress(),
+                                                 restDoForm(key(), restInput(access, "zamet.test.count")), 5,
+                                                 [&](const auto& r) { result = r; });
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
+  EXPECT_EQ(hold.arrived(), 1u);
+  EXPECT_EQ(marketplace->requestLog().back().httpStatus, 0) << "logged at once, not answered";
+  runPending();
+  EXPECT_FALSE(result.has_value());
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(envelope(*result)["Status"], 0);
+  EXPECT_EQ(hold.waiting(), 0u);
+  EXPECT_EQ(hold.answered(), 1u);
+  EXPECT_EQ(envelope(count())["Status"], 0) << "the next one passes";
+  EXPECT_EQ(hold.arrived(), 1u);
 }
 
 TEST_F(FaultTest, RequestLogHoldsWhatArrived) {

@@ -110,17 +110,16 @@ TEST_F(MarketplaceLifecycle, OtherDataFolderAndBasePath) {
   });
 }
 
-TEST_F(MarketplaceLifecycle, StopEndsWaitingDelays) {
+// A hold left unreleased does not keep the marketplace from stopping, and may outlive it.
+TEST_F(MarketplaceLifecycle, StopLetsHeldRepliesGo) {
   auto marketplace = std::make_unique<sim::Marketplace>();
   ASSERT_TRUE(marketplace->start(0));
   useMarketplace(*marketplace);
-  sim::Fault slow;
-  slow.delay = 60;
-  marketplace->setFault("*", slow);
+  auto hold = marketplace->holdNext("request.do");
   std::optional<platform::http::HttpResponse> result;
   platform::http::HttpClient::shared()->postForm(marketplace->requestAddress(), {}, 30,
                                                  [&](const auto& r) { result = r; });
-  ASSERT_TRUE(runUntil([&] { return marketplace->requestCount() == 1; }));
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
   auto started = std::chrono::steady_clock::now();
   marketplace.reset();
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 10.0);

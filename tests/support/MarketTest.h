@@ -53,12 +53,12 @@ class MarketTest : public AppTest {
     fault.body = platform::jsonText({{"Status", status}, {"BizResult", bizResult}});
     marketplace->setFault(method, fault);
   }
-  // The next call of a method is answered by its handler, `seconds` late.
-  void answerNextLate(const std::string& method, double seconds) {
-    sim::Fault slow;
-    slow.delay = seconds;
-    slow.times = 1;
-    marketplace->setFault(method, slow);
+  // Keeps back the replies of the next `count` calls of a method (or endpoint, or service path)
+  // until the hold is released or goes.
+  sim::Hold holdNext(const std::string& key, int count = 1) { return marketplace->holdNext(key, count); }
+  // Turns the run loop until `count` requests wait on the hold.
+  bool held(const sim::Hold& hold, std::size_t count = 1) {
+    return runUntil([&] { return hold.waiting() >= count; });
   }
 
   std::unique_ptr<sim::Marketplace> marketplace;

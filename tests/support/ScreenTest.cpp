@@ -36,6 +36,8 @@ void ScreenTest::TearDown() {
 
 void ScreenTest::settle() { EXPECT_TRUE(settleRunLoop()); }
 
+void ScreenTest::settle(const sim::Hold& hold) { EXPECT_TRUE(settleRunLoop(hold.waiting())); }
+
 std::string shownWarning() {
   auto key = ui::Window::keyWindow();
   if (!key) return "";

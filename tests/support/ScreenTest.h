@@ -38,6 +38,8 @@ class ScreenTest : public MarketTest {
   // replies and what they set off (follow-up requests, store steps, refresh blocks) have run. A
   // test fails when that does not happen within the real-time limit.
   void settle();
+  // The same while the replies a hold keeps back (those that arrived) stay on their way.
+  void settle(const sim::Hold& hold);
 
   // What the user reads on the key window: the top warning bar's message (the newest), the shared progress
   // overlay's text, the toast's text, the top alert as "title|message" ("" for none of each).

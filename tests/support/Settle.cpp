@@ -5,10 +5,10 @@
 
 namespace vorn::test {
 
-::testing::AssertionResult settleRunLoop() {
+::testing::AssertionResult settleRunLoop(std::size_t heldBack) {
   auto& loop = platform::RunLoop::main();
-  const auto idle = [&loop] {
-    return platform::http::HttpClient::shared()->runningCount() == 0 && loop.pendingTaskCount() == 0;
+  const auto idle = [&loop, heldBack] {
+    return platform::http::HttpClient::shared()->runningCount() <= heldBack && loop.pendingTaskCount() == 0;
   };
   // A reply is a post; a refresh control's block, a reply's follow-up request and a store step
   // each take a turn more, and some start new transfers: round until nothing is left.

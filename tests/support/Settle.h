@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <gtest/gtest.h>
 
 namespace vorn::test {
@@ -10,6 +12,8 @@ namespace vorn::test {
 // tests call ScreenTest::settle(); fixtures without a window use this:
 //
 //   ASSERT_TRUE(settleRunLoop());
-::testing::AssertionResult settleRunLoop();
+//
+// `heldBack` transfers may stay under way: those whose replies the marketplace holds back.
+::testing::AssertionResult settleRunLoop(std::size_t heldBack = 0);
 
 }  // namespace vorn::test

@@ -438,19 +438,21 @@ TEST_F(PasswordLogin, TheLinksOpenTheirScenesOnTheFlow) {
 
 TEST_F(PasswordLogin, AReplyAfterTheScreenHasGoneChangesNothing) {
   std::weak_ptr<MeLoginController> weak;
+  auto hold = holdNext(kTokenMethod);
   {
     auto screen = openLogin();
     weak = screen;
     type("userName", "buyer01");
     type("userPwd", "Buyer#2026");
-    answerNextLate(kTokenMethod, 0.5);
     auto button = screen->loginButton.lock();
     button->setEnabled(true);
     tap("loginButton");
+    ASSERT_TRUE(held(hold));
     home->dismissViewControllerAnimated(false);
     runPending();
   }
   EXPECT_TRUE(weak.expired()) << "the closed login screen is destroyed";
+  hold.release();
   settle();
   EXPECT_FALSE(loggedInAs("buyer01"));
   EXPECT_TRUE(received(kSignInMethod).empty());

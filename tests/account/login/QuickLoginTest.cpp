@@ -211,13 +211,11 @@ TEST_F(QuickLogin, ChangingTheNumberDropsTheCodeOfTheOldOne) {
     openLogin();
     auto screen = open();
     type("userPhoneField", "13800000001");
+    sim::Hold hold;
     if (c.whileSending) {
-      sim::Fault slow;
-      slow.delay = 0.5;
-      slow.times = 1;
-      marketplace->setFault(kSendMethod, slow);
+      hold = holdNext(kSendMethod);
       tap("sendSmsButton");
-      runPending();
+      ASSERT_TRUE(held(hold));
     } else {
       send();
       ASSERT_TRUE(screen->loginSmsToken.has_value());
@@ -232,6 +230,7 @@ TEST_F(QuickLogin, ChangingTheNumberDropsTheCodeOfTheOldOne) {
     EXPECT_TRUE(sendButton().isEnabled()) << "no countdown for a number nothing was sent to";
     EXPECT_EQ(sendButton().titleForState(ui::ControlStates::Normal), "获取验证码");
     const std::string titleBefore = sendButton().titleForState(ui::ControlStates::Disabled);
+    hold.release();
     clock().advance(61);
     settle();
     EXPECT_EQ(sendButton().titleForState(ui::ControlStates::Disabled), titleBefore) << "the old countdown has stopped";

@@ -283,9 +283,11 @@ TEST_F(FindPassword, TheNewPasswordIsTypedTwiceAndChecked) {
   }
   EXPECT_TRUE(received(kReset).empty());
 
-  answerLate(kReset, {{"ResultNo", -1}, {"ResultDescription", "密码格式不正确"}});
+  auto hold = answerHeld(kReset, {{"ResultNo", -1}, {"ResultDescription", "密码格式不正确"}});
   setPassword("Seller#2027", "Seller#2027");
+  ASSERT_TRUE(held(hold));
   EXPECT_FALSE(screen->finishBtn.lock()->isEnabled());
+  hold.release();
   settle();
   EXPECT_EQ(overlayText(), "密码格式不正确");
   EXPECT_TRUE(screen->finishBtn.lock()->isEnabled());

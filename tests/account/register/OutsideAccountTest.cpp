@@ -190,12 +190,14 @@ TEST_F(OutsideAccount, AQuickLoginNumberIsRegisteredDirectlyWithItsCode) {
   EXPECT_EQ(screen->checkModelStatus, 7);
   askForCode();
   type("setPhoneValNum", smsCodeFor("13600000006"));
-  answerNextLate(kRegister, 0.3);
+  auto hold = holdNext(kRegister);
   tap("nextBtn");
+  ASSERT_TRUE(held(hold));
   // One registration at a time: the button takes no second tap while it runs.
   EXPECT_FALSE(control<BaseButton>("nextBtn")->isEnabled());
   std::string error;
   EXPECT_FALSE(control<BaseButton>("nextBtn")->tap(&error));
+  hold.release();
   settle();
   EXPECT_EQ(received(kRegister).size(), 1u);
   EXPECT_TRUE(loggedInAs("quick06"));

@@ -332,10 +332,12 @@ TEST_F(Registration, TheCodeIsCheckedBeforeTheDetails) {
   screen->signPhoneValNum.lock()->setText("abcdef");
   for (const auto& c : kResults) {
     SCOPED_TRACE(c.overlay);
-    answerLate(kValidateSms, c.reply);
+    auto hold = answerHeld(kValidateSms, c.reply);
     tap("valPhoneNumBtn");
+    ASSERT_TRUE(held(hold));
     EXPECT_EQ(barTitle(), "验证中...");
     EXPECT_FALSE(control<BaseButton>("valPhoneNumBtn")->isEnabled());
+    hold.release();
     settle();
     EXPECT_EQ(overlayText(), c.overlay);
     EXPECT_EQ(barTitle(), "验证手机");
@@ -400,9 +402,11 @@ TEST_F(Registration, ARefusedRegistrationKeepsTheForm) {
   ASSERT_TRUE(details);
   fillDetails("Newbie#2026", "Newbie#2026", "buyer01", "答案");
   chooseQuestion(0);
-  answerNextLate(kRegisterMethod, 0.3);
+  auto hold = holdNext(kRegisterMethod);
   tap("finishBtn");
+  ASSERT_TRUE(held(hold));
   EXPECT_EQ(barTitle(), "设置中...");
+  hold.release();
   settle();
   EXPECT_EQ(overlayText(), "该用户名已被使用");
   pass(1.4);

@@ -13,6 +13,7 @@
 #include "platform/ui/Refresh.h"
 #include "platform/ui/TableView.h"
 #include "support/PagedList.h"
+#include "support/Settle.h"
 
 namespace vorn::test {
 namespace {
@@ -143,9 +144,7 @@ TEST_F(BaseTableViewControllerTest, BarsItemsPagesAndCurrentScreenAsOnPlainScree
 
 TEST_F(BaseTableViewControllerTest, AReleasedTableScreenHearsNoLoginsAndItsRequestsEnd) {
   startMarketplace();
-  sim::Fault slow;
-  slow.delay = 0.5;
-  marketplace->setFault("zamet.test.echo", slow);
+  auto hold = marketplace->holdNext("zamet.test.echo");
   auto heard = std::make_shared<Heard>();
   auto screen = std::make_shared<ListeningTableScreen>(heard);
   homeNav->pushViewController(screen, false);
@@ -154,6 +153,7 @@ TEST_F(BaseTableViewControllerTest, AReleasedTableScreenHearsNoLoginsAndItsReque
   auto request = startEcho(&successes, &failures);
   screen->addRequestManangerWithModel(request);
   const std::string owner = request->identifier;
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
 
   NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken("t-1", "buyer", "1001");
   EXPECT_EQ(heard->login, std::vector<unsigned>{0});
@@ -167,7 +167,9 @@ TEST_F(BaseTableViewControllerTest, AReleasedTableScreenHearsNoLoginsAndItsReque
   NetCenter::defaultCenter()->LoginOut();
   NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken("t-2", "buyer", "1001");
   EXPECT_EQ(heard->login, std::vector<unsigned>{0});
-  runUntil([] { return false; }, 1.0);
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  ASSERT_TRUE(settleRunLoop());
   EXPECT_EQ(successes + failures, 0);
 }
 

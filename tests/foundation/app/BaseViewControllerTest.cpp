@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "support/Settle.h"
 
 namespace vorn::test {
 namespace {
@@ -167,11 +168,7 @@ TEST_F(BaseViewControllerTest, LeavingHidesTheWarningBarAndTheSharedOverlay) {
 
 TEST_F(BaseViewControllerTest, LoginStateReachesLiveScreensOnlyAndTheirRequestsEndWithThem) {
   startMarketplace();
-  marketplace->setFault("zamet.test.echo", [] {
-    sim::Fault slow;
-    slow.delay = 0.5;
-    return slow;
-  }());
+  auto hold = marketplace->holdNext("zamet.test.echo");
   auto heard = std::make_shared<Heard>();
   auto pushed = std::make_shared<ListeningScreen>(heard);
   homeNav->pushViewController(pushed, false);
@@ -181,6 +178,7 @@ TEST_F(BaseViewControllerTest, LoginStateReachesLiveScreensOnlyAndTheirRequestsE
   pushed->addRequestManangerWithModel(request);
   const std::string owner = request->identifier;
   EXPECT_EQ(NetRequestManage::defaultNetRequestManage()->netRequestDic.count(owner), 1u);
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
 
   // Hidden beneath another screen, it still hears logins and logouts.
   homeNav->pushViewController(std::make_shared<ListeningScreen>(), false);
@@ -198,7 +196,9 @@ TEST_F(BaseViewControllerTest, LoginStateReachesLiveScreensOnlyAndTheirRequestsE
   EXPECT_EQ(NetRequestManage::defaultNetRequestManage()->netRequestDic.count(owner), 0u);
   NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken("t-2", "buyer", "1001");
   EXPECT_EQ(heard->login, (std::vector<unsigned>{0, 1}));
-  runUntil([] { return false; }, 1.0);
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  ASSERT_TRUE(settleRunLoop());
   EXPECT_EQ(successes + failures, 0) << "a cancelled request calls nothing back";
 }
 

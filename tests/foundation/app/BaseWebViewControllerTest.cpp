@@ -217,8 +217,7 @@ TEST_F(BaseWebViewControllerTest, ARefusedOrEmptyTicketHidesThePageOnceAndTheBac
   empty.body = R"({"Status": 0, "BizResult": {"ResultNo": 0, "ResultDescription": ""}})";
   marketplace->setFault(kTicketMethod, empty);
   screen = open(kSign, "SignActivity");
-  runUntil([] { return false; }, 0.3);
-  runPending();
+  ASSERT_TRUE(settleRunLoop());
   EXPECT_EQ(tickets(), 2u) << "asked once";
   EXPECT_TRUE(page(screen)->isHidden());
   EXPECT_TRUE(screen->isCanClose);
@@ -410,18 +409,19 @@ TEST_F(BaseWebViewControllerTest, ALoadErrorHidesTheFirstPageButNotADeeperOne) {
 
 TEST_F(BaseWebViewControllerTest, AClosedPageCancelsItsTicketRequest) {
   logIn();
-  sim::Fault slow;
-  slow.delay = 0.5;
-  marketplace->setFault(kTicketMethod, slow);
+  auto hold = marketplace->holdNext(kTicketMethod);
   auto screen = ui::Storyboard::storyboardWithName("Main")->instantiate<BaseWebViewController>("BaseWebViewController");
   screen->url = kSign;
   screen->code = "SignActivity";
   stacks[0]->pushViewController(screen, false);
   runPending();
   EXPECT_TRUE(requestsRunning());
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
   close(screen);
   EXPECT_FALSE(requestsRunning());
-  runUntil([] { return false; }, 1.0);
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  ASSERT_TRUE(settleRunLoop());
   EXPECT_TRUE(ticketCache().isNil()) << "the late reply reaches nobody";
 }
 

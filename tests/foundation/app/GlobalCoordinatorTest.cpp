@@ -17,6 +17,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/SessionMethods.h"
 #include "store/SettingProfileManager.h"
+#include "support/Settle.h"
 
 namespace vorn::test {
 namespace {
@@ -199,7 +200,7 @@ TEST_F(GlobalCoordinatorTest, ARefusedLoginEndsTheSessionAndOnlyTheLoggedInAreTo
     // The refused token goes out no more: the validation sends nothing.
     marketplace->clearRequestLog();
     NetCenter::validateLoginInfo();
-    runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(settleRunLoop());
     for (const auto& r : marketplace->requestLog()) {
       EXPECT_NE(r.method, "zamet.passport.validate");
     }
@@ -259,14 +260,13 @@ TEST_F(GlobalCoordinatorTest, AScreenThatWentIsNotKeptAliveAsTheCurrentOne) {
   ASSERT_TRUE(tabs->presentViewController(sheet, false));
   runPending();
   ASSERT_EQ(coordinator->currentController.lock(), sheet);
-  sim::Fault slow;
-  slow.delay = 0.5;
-  marketplace->setFault("zamet.test.echo", slow);
+  auto hold = marketplace->holdNext("zamet.test.echo");
   int successes = 0, failures = 0;
   auto request = startEcho(&successes, &failures);
   sheet->addRequestManangerWithModel(request);
   const std::string owner = request->identifier;
   request.reset();
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
 
   std::weak_ptr<ListeningScreen> weak = sheet;
   sheet.reset();
@@ -275,11 +275,12 @@ TEST_F(GlobalCoordinatorTest, AScreenThatWentIsNotKeptAliveAsTheCurrentOne) {
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(NetRequestManage::defaultNetRequestManage()->netRequestDic.count(owner), 0u) << "its request was cancelled";
   EXPECT_FALSE(coordinator->currentController.lock());
-  runUntil([] { return false; }, 1.0);
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  ASSERT_TRUE(settleRunLoop());
   EXPECT_EQ(successes + failures, 0);
 
   // A prompt then comes from the screen on top.
-  marketplace->clearFault("zamet.test.echo");
   logIn();
   replyWith(50, R"({"FeedBackResult": -3})");
   EXPECT_TRUE(loginScreen());

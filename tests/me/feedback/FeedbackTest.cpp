@@ -69,13 +69,8 @@ class FeedbackTest : public ScreenTest {
     }
     return out;
   }
-  // The service answers the next post a moment late, so that the screen is seen while it waits.
-  void holdNextPostBack() {
-    sim::Fault late;
-    late.delay = 0.3;
-    late.times = 1;
-    marketplace->setFault("/feedback/post", late);
-  }
+  // The service keeps back its answer to the next post, so that the screen is seen while it waits.
+  sim::Hold holdNextPostBack() { return holdNext("/feedback/post"); }
   void deskAnswers(const std::string& text) {
     const std::string device = service()->installationId();
     marketplace->withState([&](sim::MarketplaceState& state) {
@@ -96,10 +91,12 @@ TEST_F(FeedbackTest, AnEmptyThreadShowsNoRowsAndWritesNoCount) {
 TEST_F(FeedbackTest, AnEntryShowsOnceTheServiceHasItAndTheDesksAnswerWithinFiveSeconds) {
   auto screen = open();
   write(*screen, "发货太慢了");
-  holdNextPostBack();
+  auto hold = holdNextPostBack();
   tap("sendButton");
+  ASSERT_TRUE(held(hold));
   EXPECT_FALSE(screen->sendButton.lock()->isEnabled()) << "one post at a time";
   EXPECT_EQ(screen->inputTextView.lock()->text(), "发货太慢了") << "the text stays until the service has it";
+  hold.release();
   settle();
   EXPECT_EQ(rows(*screen), (std::vector<std::string>{"我的意见: 发货太慢了"}));
   EXPECT_EQ(screen->inputTextView.lock()->text(), "");
@@ -141,11 +138,13 @@ TEST_F(FeedbackTest, AFailedPostKeepsTheTypedTextAndSaysSo) {
 TEST_F(FeedbackTest, TextTypedWhileAPostIsOnItsWayStays) {
   auto screen = open();
   write(*screen, "一");
-  holdNextPostBack();
+  auto hold = holdNextPostBack();
   tap("sendButton");
+  ASSERT_TRUE(held(hold));
   write(*screen, "二");
   EXPECT_FALSE(screen->sendButton.lock()->isEnabled());
   screen->sendButtonClick(*screen->sendButton.lock());  // still waiting: nothing more is posted
+  hold.release();
   settle();
   EXPECT_EQ(posts(), 1);
   EXPECT_EQ(rows(*screen), (std::vector<std::string>{"我的意见: 一"}));

@@ -65,9 +65,11 @@ TEST_F(QuestionnaireTest, TheQuestionsAreAnsweredOneByOneToTheThankYouPage) {
   EXPECT_EQ(received(kList).back(), (Json{{"UId", "10001"}, {"CategoryId", 1}, {"SignTime", QAViewController::configSignTime()}}))
       << "no questionnaire id is sent";
 
-  answerNextLate(kAnswer, 0.3);  // so that the overlay is seen while the answer is on its way
+  auto hold = holdNext(kAnswer);  // so that the overlay is seen while the answer is on its way
   tap("BanswerBtn");
+  ASSERT_TRUE(held(hold));
   EXPECT_EQ(overlayText(), "正在提交");
+  hold.release();
   settle();
   EXPECT_EQ(overlayText(), "提交成功");
   EXPECT_EQ(received(kAnswer).back(), (Json{{"InvestigationId", 32}, {"InvestigationItemId", 3202}, {"uId", "10001"}}));
@@ -119,9 +121,11 @@ TEST_F(QuestionnaireTest, ALoginNoticeFetchesAgainWithoutListingAQuestionTwice) 
 TEST_F(QuestionnaireTest, ATapWhileAnAnswerIsOnItsWayPostsNothingMore) {
   logIn("10001");
   auto screen = open();
-  answerNextLate(kAnswer, 0.3);
+  auto hold = holdNext(kAnswer);
   tap("AanswerBtn");
+  ASSERT_TRUE(held(hold));
   tap("BanswerBtn");
+  hold.release();
   settle();
   EXPECT_EQ(received(kAnswer).size(), 1u);
   EXPECT_EQ(answersOfBuyer().size(), 1u);

@@ -305,14 +305,17 @@ TEST_F(SignInTest, ActivitiesOpenTheirPagesAndTheHistoryButtonPushesTheScoreHist
 TEST_F(SignInTest, ACardGoneBeforeItsAnswerDropsIt) {
   logIn("10001");
   std::weak_ptr<SignCreditView> card;
+  auto hold = holdNext(kSign);  // the card goes while the answer is on its way
   {
     auto screen = open();
     card = screen->creditView;
-    answerNextLate(kSign, 0.3);  // the card goes while the answer is on its way
     tap("creditGetButton");
+    ASSERT_TRUE(held(hold));
   }
-  close();
+  home->dismissViewControllerAnimated(false);
+  settle(hold);
   EXPECT_TRUE(card.expired());
+  hold.release();
   settle();
   EXPECT_EQ(CreditViewModel::getSignDay(), 0);
   EXPECT_TRUE(CreditViewModel::isCanSign());

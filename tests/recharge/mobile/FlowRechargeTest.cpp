@@ -102,23 +102,30 @@ TEST_F(FlowRechargeTest, ALateAnswerCountsOnlyForTheNumberAndSizeStillChosen) {
   tapFlowRow(0);
   confirm(*flow->rangePickerView);
   tapFlowRow(1);
-  answerNextLate(kFlowLookup, 0.4);
-  confirm(*flow->flowPickerView, 0);  // 100M, late
+  auto hundredM = holdNext(kFlowLookup);
+  // 100M, late (confirmed without the settling of confirm(), which would wait for its answer)
+  ASSERT_TRUE(flow->flowPickerView->pickerView.lock()->spinToRow(0, 0));
+  ASSERT_TRUE(flow->flowPickerView->successBtn.lock()->tap());
+  ASSERT_TRUE(held(hundredM));
   // While it runs, 1G is chosen in the panel.
   flow->flowPickerView->setHidden(false);
   flow->sureButtonClick(json{{"number", "1G"}, {"id", "CM1G"}});
   ASSERT_TRUE(runUntil([&] { return flow->BizofferId == "LL2601CM1G"; }));
+  hundredM.release();
   settle();
   EXPECT_EQ(flow->BizofferId, "LL2601CM1G") << "the earlier size's offer is not taken";
   EXPECT_EQ(text(flow->PriceView), "售价:￥49.00");
 
   // The first answer for a number that has left the field is dropped.
-  answerNextLate(kFlowLookup, 0.4);
+  auto oldNumber = holdNext(kFlowLookup);
   flow->numberEntry->showNumber("18600001111");
   flow->getBizofferIdWithPhoneNumber("18600001111", std::nullopt, std::nullopt);
+  ASSERT_TRUE(held(oldNumber));
   flow->numberEntry->showNumber("13300001111");
   flow->clearUIData();
   flow->getBizofferIdWithPhoneNumber("13300001111", std::nullopt, std::nullopt);
+  settle(oldNumber);
+  oldNumber.release();
   settle();
   EXPECT_EQ(flow->phoneNum, "13300001111");
   EXPECT_EQ(flow->phoneAreaLabel->text().find("联通"), std::string::npos);

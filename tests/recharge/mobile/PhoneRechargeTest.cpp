@@ -126,10 +126,12 @@ TEST_F(PhoneRechargeTest, ALateAnswerCountsOnlyForTheNumberAndFaceStillChosen) {
   typeInto(phone->phoneNumber, "13800138000");
   settle();
   // The 20 face's lookup answers late; meanwhile the 30 face is chosen and priced.
-  answerNextLate(kLookup, 0.4);
+  auto twenty = holdNext(kLookup);
   phone->chooseFace(0);
+  ASSERT_TRUE(held(twenty));
   phone->chooseFace(1);
   ASSERT_TRUE(runUntil([&] { return phone->BizofferId == "HF2601CM30"; }));
+  twenty.release();
   settle();  // now the answer for 20 arrives
   EXPECT_EQ(phone->BizofferId, "HF2601CM30") << "the earlier face's offer is not taken";
   EXPECT_EQ(mark(1), Mark::Checkmark);
@@ -140,13 +142,16 @@ TEST_F(PhoneRechargeTest, ALateAnswerCountsOnlyForTheNumberAndFaceStillChosen) {
   EXPECT_EQ(phone->BizofferId, "HF2601CM20") << "and taken without a request when chosen";
 
   // An answer for a number no longer in the field is dropped.
-  answerNextLate(kLookup, 0.4);
+  auto oldNumber = holdNext(kLookup);
   phone->numberEntry->showNumber("18600001111");
   phone->clearUIData();
   phone->chooseFace(2);
+  ASSERT_TRUE(held(oldNumber));
   phone->numberEntry->showNumber("13300001111");
   phone->clearUIData();
   phone->chooseFace(2);
+  settle(oldNumber);
+  oldNumber.release();
   settle();
   EXPECT_EQ(phone->BizofferId, "HF2601CT50");
   EXPECT_EQ(phone->phoneAreaLabel->text().find("联通"), std::string::npos) << "the late answer was 联通's";

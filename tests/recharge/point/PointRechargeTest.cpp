@@ -185,9 +185,11 @@ TEST_F(PointRechargeTest, OnlyMethodsThePageCanGoOnWithAreOffered) {
 TEST_F(PointRechargeTest, AFaceListOfAGameChosenBeforeIsDropped) {
   auto page = open();
   page->chooseGame("幻境方舟", platform::Value(105));
-  answerNextLate(kFacesMethod, 0.3);
+  auto hold = holdNext(kFacesMethod);
   ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::indexPathForRow(0, 1)));
+  ASSERT_TRUE(held(hold));
   page->chooseGame("阿露娜远航", platform::Value(101));
+  hold.release();
   settle();
   EXPECT_TRUE(page->pickerView->isHidden()) << "the late list is not shown";
   EXPECT_EQ(text(page->rechageNum), "未选择");

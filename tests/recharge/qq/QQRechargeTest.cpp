@@ -125,23 +125,29 @@ TEST_F(QQRechargeTest, ALateAnswerCountsOnlyForTheTypeAndFaceStillChosen) {
   logIn();
   auto page = open();
   tapRow(*page, 1);
-  answerNextLate(kLookup, 0.4);
-  confirm(*page, 0);  // 10Q币, late
+  auto tenQ = holdNext(kLookup);
+  // 10Q币, late (confirmed without the settling of confirm(), which would wait for its answer)
+  ASSERT_TRUE(page->pickerView->pickerView.lock()->spinToRow(0, 0));
+  ASSERT_TRUE(page->pickerView->successBtn.lock()->tap());
+  ASSERT_TRUE(held(tenQ));
   // Meanwhile the face 30Q币 is confirmed.
   page->pickerView->setHidden(false);
   auto faces = page->subCateData;
   page->sureButtonClick(faces[1]);
   ASSERT_TRUE(runUntil([&] { return page->bizModel && page->bizModel->BizofferId.stringValue() == "QB260130102"; }));
+  tenQ.release();
   settle();
   EXPECT_EQ(page->bizModel->BizofferId.stringValue(), "QB260130102") << "the earlier face's offer is not taken";
   EXPECT_EQ(text(page->priceView), "售价:￥29.70");
 
   // The numbers of a type chosen before are not shown for the current one.
-  answerNextLate(kHistory, 0.4);
+  auto history = holdNext(kHistory);
   page->cateIDStr = "301";
   page->downloadHistoryQQNumber();
+  ASSERT_TRUE(held(history));
   page->QQNumField.lock()->setText("");
   page->cateIDStr = "303";
+  history.release();
   settle();
   EXPECT_EQ(page->QQNumField.lock()->text(), "");
 }

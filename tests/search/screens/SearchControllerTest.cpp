@@ -116,7 +116,7 @@ TEST_F(SearchControllerTest, TheDropDownKeepsTheHeightOfItsFirstUse) {
 }
 
 TEST_F(SearchControllerTest, ALateReplyCannotReplaceTheSuggestionsOfNewerText) {
-  answerNextLate(kSuggestMethod, 0.4);
+  auto hold = holdNext(kSuggestMethod);
   auto answered = [&](std::size_t index) {
     std::size_t seen = 0;
     for (const auto& record : marketplace->requestLog()) {
@@ -132,11 +132,12 @@ TEST_F(SearchControllerTest, ALateReplyCannotReplaceTheSuggestionsOfNewerText) {
   };
   type("w");
   // The question for "w" has reached the marketplace and waits there.
-  ASSERT_TRUE(runUntil([&] { return received(kSuggestMethod).size() == 1; }));
+  ASSERT_TRUE(held(hold));
   type("u");
   ASSERT_TRUE(runUntil([&] { return answered(1) && !suggestions().empty(); }));
   EXPECT_TRUE(onlyFor(suggestions(), "雾川", "武陵"));
   // The answer for "w" (with 王庭之刃) comes after the one for "wu": it must change nothing.
+  hold.release();
   ASSERT_TRUE(runUntil([&] { return answered(0); }));
   settle();
   EXPECT_TRUE(onlyFor(suggestions(), "雾川", "武陵"));

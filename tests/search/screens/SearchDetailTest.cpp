@@ -145,7 +145,7 @@ TEST_F(SearchDetailTest, AShortFirstPageIsAskedForAgainAndReplaced) {
 
 TEST_F(SearchDetailTest, APullOfOneKindWhileTheOtherRunsOnlyEndsItself) {
   auto list = searchKeyword("极品");
-  answerNextLate(kSearchMethod, 0.3);
+  auto hold = holdNext(kSearchMethod);
   const std::size_t before = searches().size();
   table(*list)->refreshFooter()->beginRefreshing();
   ASSERT_TRUE(runUntil([&] { return list->isLoadMore; }));
@@ -153,6 +153,8 @@ TEST_F(SearchDetailTest, APullOfOneKindWhileTheOtherRunsOnlyEndsItself) {
   runPending();
   EXPECT_FALSE(table(*list)->refreshHeader()->isRefreshing());
   EXPECT_TRUE(list->isLoadMore);
+  ASSERT_TRUE(held(hold));
+  hold.release();
   settle();
   EXPECT_EQ(searches().size(), before + 1);
   EXPECT_EQ(list->dataArr.size(), 30u);
@@ -160,13 +162,14 @@ TEST_F(SearchDetailTest, APullOfOneKindWhileTheOtherRunsOnlyEndsItself) {
 
 TEST_F(SearchDetailTest, ConfirmedFiltersCancelTheLoadAndReloadHalfASecondLater) {
   auto list = searchKeyword("极品");
-  answerNextLate(kSearchMethod, 0.3);
+  auto hold = holdNext(kSearchMethod);
   const std::size_t before = searches().size();
   table(*list)->refreshFooter()->beginRefreshing();
-  ASSERT_TRUE(runUntil([&] { return searches().size() == before + 1; }));
+  ASSERT_TRUE(held(hold));
   list->searchModel->lowPrice = "50";
   list->tableViewBeginRefreshing();
   EXPECT_FALSE(list->isLoadMore);
+  hold.release();  // the cancelled page's answer comes now
   settle();
   EXPECT_EQ(list->dataArr.size(), 15u) << "the cancelled page never arrives";
   clock().advance(0.49);

@@ -421,22 +421,22 @@ TEST_F(DetailScreenTest, OnlyTheLatestOfOverlappingLoadsIsShown) {
     SCOPED_TRACE(c.first);
     auto screen = open(c.first, c.firstMode);
     ASSERT_TRUE(screen->commodityModel);
-    answerNextLate(c.firstMethod, 0.5);
+    auto hold = holdNext(c.firstMethod);
     screen->touchViewLoadDataAgain();  // the slow reload of the first offer
+    ASSERT_TRUE(held(hold));
     auto gold = std::make_shared<DataSearchModel>();
     gold->Id = kGold;
     gold->ServiceType = 2;
     screen->setDetailModel(gold);
     screen->touchViewLoadDataAgain();
-    settle();
-    runUntil([] { return false; }, 0.6);
+    settle(hold);
+    hold.release();  // the first offer's reply comes last
     settle();
     EXPECT_EQ(screen->commodityModel->BizOfferId, kGold);
     EXPECT_EQ(screen->totalPriceLabel.lock()->text(), "60.00");
     EXPECT_EQ(screen->commodityModel->BasicType, 1) << "the gold offer's rows, not the first offer's";
     home->dismissViewControllerAnimated(false);
     runPending();
-    marketplace->clearFaults();
   }
 }
 

@@ -128,27 +128,31 @@ TEST_F(GoodsListScreenTest, AShortFirstPageIsAskedAgainAndReplaced) {
 TEST_F(GoodsListScreenTest, OneRequestAtATime) {
   auto screen = open({{"gm", "106"}});
   // A load-more during a slow pull-down ends without a request.
-  answerNextLate(kGoodsMethod, 0.3);
+  auto pull = holdNext(kGoodsMethod);
   pullDown(*screen);
   ASSERT_TRUE(runUntil([&] { return screen->isRefreshing; }));
   loadMore(*screen);
   runPending();
   EXPECT_FALSE(screen->tableView.lock()->refreshFooter()->isRefreshing());
   EXPECT_TRUE(screen->isRefreshing);
+  ASSERT_TRUE(held(pull));
+  pull.release();
   settle();
   EXPECT_EQ(pages().size(), 2u);
 
   // A filter change cancels the running request and asks page 1 half a second later.
-  answerNextLate(kGoodsMethod, 0.3);
+  auto more = holdNext(kGoodsMethod);
   loadMore(*screen);
   ASSERT_TRUE(runUntil([&] { return screen->isLoadMore; }));
   // The load-more has reached the marketplace before the filter changes, so that the reload's
   // request is the last one it logs.
-  ASSERT_TRUE(runUntil([&] { return pages().size() == 3u; }));
+  ASSERT_TRUE(held(more));
+  ASSERT_EQ(pages().size(), 3u);
   const auto asked = pages().size();
   screen->model->sort = "UnitPrice_asc";
   screen->refreshTableView();
   EXPECT_FALSE(screen->isLoadMore);
+  more.release();  // the cancelled load-more's reply comes now
   clock().advance(0.4);
   runPending();
   EXPECT_FALSE(screen->isRefreshing);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace vorn::sim {
+
+struct HoldGate;
+
+// Replies the marketplace keeps back until the test lets them go (Marketplace::holdNext): a
+// request of the held key is received, logged and waits on the server; its reply is made and
+// sent when release() is called or the Hold goes. A test waits for arrived() on the app's run
+// loop, looks at what the app shows while the reply is on its way, then releases it: nothing
+// depends on how fast the machine is. Movable, not copyable.
+class Hold {
+ public:
+  Hold() = default;
+  explicit Hold(std::shared_ptr<HoldGate> gate);
+  ~Hold();  // releases
+  Hold(Hold&& other) noexcept = default;
+  Hold& operator=(Hold&& other) noexcept;
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+  // Requests it has held so far (waiting or let go).
+  std::size_t arrived() const;
+  // Requests waiting on it now.
+  std::size_t waiting() const;
+  // Requests it let go whose reply the marketplace has made (and handed to the connection, or
+  // dropped the connection): after that the app has the reply, or never will.
+  std::size_t answered() const;
+  // Sends every held reply; later requests of the key pass at once. Idempotent.
+  void release();
+
+ private:
+  std::shared_ptr<HoldGate> gate_;
+};
+
+}  // namespace vorn::sim
