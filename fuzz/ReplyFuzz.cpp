@@ -9,6 +9,7 @@
 #include "order/follow/records/OrderDetailModel.h"
 #include "payment/records/CardSecretModel.h"
 #include "payment/records/PaymentInfoModel.h"
+#include "platform/core/Json.h"
 #include "platform/http/JsonReply.h"
 #include "search/records/DataSearchModel.h"
 #include "storefront/records/IndexElementDataModel.h"

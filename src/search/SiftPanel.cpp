@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/records/DataCategorySubCateModel.h"
+#include "platform/core/Json.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Gesture.h"

@@ -9,6 +9,7 @@
 #include "net/records/LoginUser.h"
 #include "platform/core/Date.h"
 #include "platform/core/Home.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
 #include "platform/sql/DatabaseQueue.h"

@@ -9,6 +9,7 @@
 #include "foundation/records/RecordLists.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/core/DateFormatter.h"
+#include "platform/core/Json.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/UserDefaults.h"
 #include "search/records/SearchResultTermModel.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reset.h"
 
 namespace vorn::dbframe {

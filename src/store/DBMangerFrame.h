@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/core/Value.h"
 #include "platform/sql/Database.h"
 

@@ -4,6 +4,7 @@
 #include "foundation/records/RecordLists.h"
 #include "order/place/records/OrderFillCellConfig.h"
 #include "order/place/records/OrderFillCoordinate.h"
+#include "platform/core/Json.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
 #include "store/DBMangerFrame.h"

@@ -1,16 +1,20 @@
 // The include graph of the app's folders runs one way: a file includes only what lies in a layer
 // below its own (or in its own layer, where that layer shares), and the exceptions are listed
 // here and nowhere else. A new include against the order fails this test; so does an exception
-// nothing needs any more.
+// nothing needs any more, two folders that include each other, a cycle of library folders, a
+// library linked against the order or without an include that needs it, and a header that brings
+// in the whole JSON library.
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,9 +116,15 @@ struct Include {
   std::string target;  // "src/foundation/app/PaymentTransitionAnimation.h"
 };
 
-std::vector<Include> projectIncludes(const fs::path& root) {
+struct Sources {
+  std::vector<Include> includes;
+  std::set<std::string> fullJson;  // the files that include <nlohmann/json.hpp>
+};
+
+Sources scanSources(const fs::path& root) {
   static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-  std::vector<Include> out;
+  static const std::regex fullJson(R"re(^\s*#\s*include\s*<nlohmann/json\.hpp>)re");
+  Sources out;
   for (const char* top : {"src", "sim", "app"}) {
     for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
       const auto extension = entry.path().extension();
@@ -123,15 +133,21 @@ std::vector<Include> projectIncludes(const fs::path& root) {
       std::ifstream in(entry.path());
       std::string line;
       while (std::getline(in, line)) {
+        if (std::regex_search(line, fullJson)) out.fullJson.insert(file);
         std::smatch match;
         if (!std::regex_search(line, match, include)) continue;
         const std::string name = match[1];
-        if (fs::exists(root / "src" / name)) out.push_back({file, "src/" + name});
-        else if (startsWith(name, "sim/") && fs::exists(root / name)) out.push_back({file, name});
+        if (fs::exists(root / "src" / name)) out.includes.push_back({file, "src/" + name});
+        else if (startsWith(name, "sim/") && fs::exists(root / name)) out.includes.push_back({file, name});
       }
     }
   }
   return out;
+}
+
+const Sources& sources() {
+  static const Sources scanned = scanSources(VORN_SOURCE_ROOT);
+  return scanned;
 }
 
 const Exception* exceptionFor(const Include& include) {
@@ -150,7 +166,7 @@ bool allowedByOrder(const Include& include) {
 }
 
 TEST(IncludeLayers, TheIncludeGraphRunsOneWay) {
-  const auto includes = projectIncludes(VORN_SOURCE_ROOT);
+  const auto& includes = sources().includes;
   ASSERT_GT(includes.size(), 1000u) << "the sources were not found under " << VORN_SOURCE_ROOT;
   std::set<const Exception*> used;
   std::map<std::string, std::vector<std::string>> against;  // by the two folders
@@ -171,6 +187,278 @@ TEST(IncludeLayers, TheIncludeGraphRunsOneWay) {
   for (const auto& exception : kExceptions) {
     EXPECT_TRUE(used.count(&exception)) << "no include needs the exception " << exception.from << " -> " << exception.to
                                         << " any more: take it off the list";
+  }
+}
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The folder of the library a file builds into, "/" at its end: the nearest folder above the file
+// that has a CMakeLists.txt ("sim/methods/OrderMethods.cpp" builds into "sim/").
+std::string libraryOf(const std::string& path) {
+  static std::map<std::string, std::string> known;
+  const fs::path folder = fs::path(path).parent_path();
+  const auto found = known.find(folder.generic_string());
+  if (found != known.end()) return found->second;
+  fs::path at = folder;
+  while (!at.empty() && !fs::exists(fs::path(VORN_SOURCE_ROOT) / at / "CMakeLists.txt")) at = at.parent_path();
+  return known[folder.generic_string()] = (at.empty() ? folder : at).generic_string() + "/";
+}
+
+// Which library folder includes which, each pair with the first include found that makes it.
+using FolderGraph = std::map<std::string, std::map<std::string, Include>>;
+
+const FolderGraph& folderGraph() {
+  static const FolderGraph graph = [] {
+    FolderGraph out;
+    for (const auto& include : sources().includes) {
+      const auto from = libraryOf(include.file);
+      const auto to = libraryOf(include.target);
+      if (from != to) out[from].emplace(to, include);
+    }
+    return out;
+  }();
+  return graph;
+}
+
+// The groups of two or more folders that reach one another through their includes (the strongly
+// connected parts of the graph).
+std::vector<std::vector<std::string>> knots(const FolderGraph& graph) {
+  std::map<std::string, int> index, low;
+  std::vector<std::string> stack;
+  std::set<std::string> onStack;
+  std::vector<std::vector<std::string>> out;
+  int next = 0;
+  std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+    index[folder] = low[folder] = next++;
+    stack.push_back(folder);
+    onStack.insert(folder);
+    if (const auto edges = graph.find(folder); edges != graph.end()) {
+      for (const auto& [to, include] : edges->second) {
+        if (!index.count(to)) {
+          visit(to);
+          low[folder] = std::min(low[folder], low[to]);
+        } else if (onStack.count(to)) {
+          low[folder] = std::min(low[folder], index[to]);
+        }
+      }
+    }
+    if (low[folder] != index[folder]) return;
+    std::vector<std::string> knot;
+    do {
+      knot.push_back(stack.back());
+      onStack.erase(stack.back());
+      stack.pop_back();
+    } while (knot.back() != folder);
+    if (knot.size() > 1) out.push_back(std::move(knot));
+  };
+  for (const auto& [folder, edges] : graph)
+    if (!index.count(folder)) visit(folder);
+  return out;
+}
+
+// The shortest way from `start` back to itself through the folders of its knot, both ends given.
+std::vector<std::string> shortestCycle(const FolderGraph& graph, const std::set<std::string>& knot,
+                                       const std::string& start) {
+  std::map<std::string, std::string> cameFrom;
+  std::vector<std::string> queue{start};
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    for (const auto& [to, include] : graph.at(queue[i])) {
+      if (!knot.count(to)) continue;
+      if (to == start) {
+        std::vector<std::string> cycle{start};
+        for (auto at = queue[i]; at != start; at = cameFrom.at(at)) cycle.insert(cycle.begin() + 1, at);
+        cycle.push_back(start);
+        return cycle;
+      }
+      if (cameFrom.emplace(to, queue[i]).second) queue.push_back(to);
+    }
+  }
+  return {};
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* between) {
+  std::string out;
+  for (const auto& part : parts) out += (out.empty() ? "" : between) + part;
+  return out;
+}
+
+// Every file's includes of the app's own headers, by file.
+std::map<std::string, std::vector<std::string>> includesByFile() {
+  std::map<std::string, std::vector<std::string>> out;
+  for (const auto& include : sources().includes) out[include.file].push_back(include.target);
+  return out;
+}
+
+// The library folders each library folder's files include headers of, directly or through other
+// headers of the app.
+std::map<std::string, std::set<std::string>> foldersReached() {
+  const auto includesOf = includesByFile();
+  std::map<std::string, std::vector<std::string>> filesOf;
+  for (const auto& [file, targets] : includesOf) filesOf[libraryOf(file)].push_back(file);
+  std::map<std::string, std::set<std::string>> out;
+  for (const auto& [folder, files] : filesOf) {
+    std::set<std::string> seen(files.begin(), files.end());
+    std::vector<std::string> todo = files;
+    while (!todo.empty()) {
+      const auto file = todo.back();
+      todo.pop_back();
+      const auto targets = includesOf.find(file);
+      if (targets == includesOf.end()) continue;
+      for (const auto& target : targets->second) {
+        if (!seen.insert(target).second) continue;
+        todo.push_back(target);
+        out[folder].insert(libraryOf(target));
+      }
+    }
+  }
+  return out;
+}
+
+// The app's libraries under src/ (one a folder): the folder of each by its target name, and what
+// each links, as pairs of target names.
+struct Libraries {
+  std::map<std::string, std::string> folderOf;
+  std::vector<std::pair<std::string, std::string>> links;
+};
+
+Libraries scanLibraries(const fs::path& root) {
+  static const std::regex call(R"re((vorn_library|target_link_libraries)\s*\(([^)]*)\))re");
+  static const std::regex comment(R"re(#[^\n]*)re");
+  Libraries out;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
+    if (entry.path().filename() != "CMakeLists.txt") continue;
+    const std::string folder = fs::relative(entry.path().parent_path(), root).generic_string() + "/";
+    const std::string text = std::regex_replace(fileText(entry.path()), comment, "");
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+      const bool library = (*it)[1] == "vorn_library";
+      std::istringstream words((*it)[2].str());
+      std::string name, word;
+      words >> name;
+      if (library) out.folderOf[name] = folder;
+      bool linked = !library;
+      while (words >> word) {
+        if (word == "DEPS" || word == "PRIVATE_DEPS") linked = true;
+        else if (word == "SOURCES") linked = false;
+        else if (word == "PUBLIC" || word == "PRIVATE" || word == "INTERFACE") continue;
+        else if (linked) out.links.emplace_back(name, word);
+      }
+    }
+  }
+  return out;
+}
+
+TEST(IncludeLayers, NoTwoFoldersIncludeEachOther) {
+  const auto& graph = folderGraph();
+  for (const auto& [from, edges] : graph) {
+    for (const auto& [to, include] : edges) {
+      if (to < from) continue;  // each pair once
+      const auto back = graph.find(to);
+      if (back == graph.end() || !back->second.count(from)) continue;
+      const auto& other = back->second.at(from);
+      ADD_FAILURE() << "the folders " << from << " and " << to << " include each other:\n  " << include.file
+                    << " includes " << include.target << "\n  " << other.file << " includes " << other.target;
+    }
+  }
+}
+
+TEST(IncludeLayers, TheLibraryFoldersFormNoCycle) {
+  const auto& graph = folderGraph();
+  for (auto knot : knots(graph)) {
+    if (knot.size() == 2) continue;  // two folders that include each other: named by the test above
+    std::sort(knot.begin(), knot.end());
+    const auto cycle = shortestCycle(graph, {knot.begin(), knot.end()}, knot.front());
+    std::ostringstream text;
+    for (std::size_t i = 0; i + 1 < cycle.size(); ++i) {
+      const auto& include = graph.at(cycle[i]).at(cycle[i + 1]);
+      text << "\n  " << include.file << " includes " << include.target;
+    }
+    ADD_FAILURE() << "a cycle between library folders, " << joined(cycle, " -> ") << ":" << text.str()
+                  << "\n  (the folders that reach one another: " << joined(knot, ", ") << ")";
+  }
+}
+
+// A library links only what lies below it (or what the exceptions let its files include), and only
+// what its files include: a link nothing needs hides a dependency the layers do not show. What its
+// files include it links, or a program that links the library alone fails to link.
+TEST(IncludeLayers, TheLibrariesLinkWhatTheyIncludeDownTheLayers) {
+  const auto libraries = scanLibraries(VORN_SOURCE_ROOT);
+  ASSERT_GT(libraries.folderOf.size(), 50u) << "the libraries were not found under " << VORN_SOURCE_ROOT;
+  const auto reached = foldersReached();
+  for (const auto& [name, dependency] : libraries.links) {
+    const auto from = libraries.folderOf.find(name);
+    const auto to = libraries.folderOf.find(dependency);
+    if (from == libraries.folderOf.end() || to == libraries.folderOf.end()) continue;  // a package's
+    const Include link{from->second + "CMakeLists.txt", to->second + "CMakeLists.txt"};
+    if (!allowedByOrder(link) && !exceptionFor(link)) {
+      ADD_FAILURE() << "the library " << name << " links " << dependency << " against the layers: " << from->second
+                    << " -> " << to->second;
+    }
+    const auto folders = reached.find(from->second);
+    if (folders == reached.end() || !folders->second.count(to->second)) {
+      ADD_FAILURE() << "the library " << name << " links " << dependency << ", but no file of " << from->second
+                    << " includes a header of " << to->second << ": take it off the list";
+    }
+  }
+  // And the other way: what a library's files include it links, itself or through what it links.
+  std::map<std::string, std::string> libraryIn;
+  std::multimap<std::string, std::string> linked;
+  for (const auto& [name, folder] : libraries.folderOf) libraryIn[folder] = name;
+  for (const auto& link : libraries.links) linked.insert(link);
+  for (const auto& [from, edges] : folderGraph()) {
+    if (!libraryIn.count(from)) continue;
+    std::set<std::string> reachable{libraryIn[from]};
+    std::vector<std::string> todo{libraryIn[from]};
+    while (!todo.empty()) {
+      const auto name = todo.back();
+      todo.pop_back();
+      for (auto [at, end] = linked.equal_range(name); at != end; ++at)
+        if (reachable.insert(at->second).second) todo.push_back(at->second);
+    }
+    for (const auto& [to, include] : edges) {
+      if (!libraryIn.count(to) || reachable.count(libraryIn[to])) continue;
+      ADD_FAILURE() << "the library " << libraryIn[from] << " does not link " << libraryIn[to] << ", though "
+                    << include.file << " includes " << include.target << ": add it to the list";
+    }
+  }
+}
+
+// The platform's headers of the whole JSON library, for .cpp files only.
+const char* const kFullJsonHeaders[] = {"src/platform/core/Json.h", "src/platform/core/JsonReader.h"};
+
+// A header declares what it needs of JSON with platform/core/JsonFwd.h (or platform::Value); the
+// library itself, the heaviest header the app parses, comes in only where a .cpp file asks for it.
+TEST(IncludeLayers, NoHeaderBringsInTheWholeJsonLibrary) {
+  const auto includesOf = includesByFile();
+  const auto& fullJson = sources().fullJson;
+  std::set<std::string> headers(fullJson.begin(), fullJson.end());
+  for (const auto& [file, targets] : includesOf) {
+    headers.insert(file);
+    headers.insert(targets.begin(), targets.end());
+  }
+  for (const auto& header : headers) {
+    if (!startsWith(header, "src/") || fs::path(header).extension() != ".h") continue;
+    if (std::find(std::begin(kFullJsonHeaders), std::end(kFullJsonHeaders), header) != std::end(kFullJsonHeaders))
+      continue;
+    std::map<std::string, std::string> cameFrom{{header, ""}};
+    std::vector<std::string> queue{header};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      const std::string file = queue[i];
+      if (fullJson.count(file)) {
+        std::vector<std::string> chain{"<nlohmann/json.hpp>"};
+        for (auto at = file; !at.empty(); at = cameFrom.at(at)) chain.insert(chain.begin(), at);
+        ADD_FAILURE() << "the header " << header << " brings in the whole JSON library: " << joined(chain, " includes ");
+        break;
+      }
+      const auto targets = includesOf.find(file);
+      if (targets == includesOf.end()) continue;
+      for (const auto& target : targets->second)
+        if (cameFrom.emplace(target, file).second) queue.push_back(target);
+    }
   }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/core/Value.h"
 
 namespace vorn {
@@ -31,17 +32,23 @@ std::vector<std::shared_ptr<T>> fill(const Elements& elements, NonDictionary non
 
 }  // namespace records_detail
 
+// A JSON value (platform::Json) as a template parameter: what these templates do with it is
+// checked where they are used, in a .cpp file that has the JSON library, so this header needs only
+// its declaration.
+template <class J>
+concept JsonValue = std::same_as<J, platform::Json>;
+
 // The records of T (any key-value coded class) filled by key from the elements of a reply's JSON
 // array, in order; anything but an array gives no records. Use it wherever a reply's or a
-// stored list's array becomes records (in .cpp files: this header brings in the JSON library):
+// stored list's array becomes records (the caller includes platform/core/Json.h):
 //
 //   List DataSignsModel::modelsWithArray(const nlohmann::json& array) {
 //     return recordsFromArray<DataSignsModel>(array);
 //   }
 //   auto areas = recordsFromArray<DataGameAreaModel>(biz, NonDictionary::Skip);
 //   auto history = recordsFromRows<SearchDataModel>(rows);   // rows read from the database
-template <class T>
-std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Json& array,
+template <class T, JsonValue Json>
+std::vector<std::shared_ptr<T>> recordsFromArray(const Json& array,
                                                  NonDictionary nonDictionary = NonDictionary::EmptyRecord) {
   if (!array.is_array()) return {};
   return records_detail::fill<T>(array, nonDictionary);
@@ -66,19 +73,19 @@ std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Value& array,
 }
 
 // The same from rows read from the database, one dictionary each.
-template <class T>
-std::vector<std::shared_ptr<T>> recordsFromRows(const std::vector<platform::Json>& rows,
+template <class T, JsonValue Json>
+std::vector<std::shared_ptr<T>> recordsFromRows(const std::vector<Json>& rows,
                                                 NonDictionary nonDictionary = NonDictionary::EmptyRecord) {
   return records_detail::fill<T>(rows, nonDictionary);
 }
 
 // The records as an array of their dictionaries (a missing record as an empty one); false, and
 // nothing written, for no records.
-template <class T>
-bool arrayOfRecords(const std::vector<std::shared_ptr<T>>& records, platform::Json& out) {
+template <class T, JsonValue Json>
+bool arrayOfRecords(const std::vector<std::shared_ptr<T>>& records, Json& out) {
   if (records.empty()) return false;
-  out = platform::Json::array();
-  for (const auto& record : records) out.push_back(record ? record->toDictionary() : platform::Json::object());
+  out = Json::array();
+  for (const auto& record : records) out.push_back(record ? record->toDictionary() : Json::object());
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/DateFormatter.h"
+#include "platform/core/Json.h"
 #include "platform/core/Numbers.h"
 
 namespace vorn {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"

@@ -14,6 +14,7 @@
 #include "session/NetCenter.h"
 #include "news/screens/NewsDetailViewController.h"
 #include "order/follow/records/OrderListDataModel.h"
+#include "platform/core/Json.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/data/Context.h"

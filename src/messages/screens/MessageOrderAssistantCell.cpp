@@ -2,6 +2,7 @@
 
 #include "foundation/DateHelper.h"
 #include "messages/records/MessageDataModel.h"
+#include "platform/core/Json.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

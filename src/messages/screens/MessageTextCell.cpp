@@ -1,6 +1,7 @@
 #include "messages/screens/MessageTextCell.h"
 
 #include "messages/records/MessageDataModel.h"
+#include "platform/core/Json.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -54,6 +54,8 @@ std::string text(const platform::Json& entry, const char* key) {
 
 }  // namespace
 
+FlowRechargeController::FlowRechargeController() = default;
+
 FlowRechargeController::~FlowRechargeController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   if (flowPickerView) flowPickerView->delegate.reset();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/ui/Forward.h"
 #include "recharge/mobile/RechargePickerView.h"
 
@@ -25,6 +25,7 @@ class MobileNumberEntry;
 // names enables the button. Main run loop only.
 class FlowRechargeController : public BaseTableViewController, public RechargePickerViewdDelegate {
  public:
+  FlowRechargeController();
   ~FlowRechargeController() override;
   std::string className() const override { return "FlowRechargeController"; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Json.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Nib.h"
@@ -9,6 +10,8 @@
 namespace vorn {
 
 RechargePickerView::RechargePickerView(const ui::Rect& frame) : ui::View(frame) {}
+
+RechargePickerView::~RechargePickerView() = default;
 
 void RechargePickerView::awakeFromNib() {
   ui::View::awakeFromNib();
@@ -48,9 +51,9 @@ void RechargePickerView::successClick() {
     if (selectIndex < 0 || static_cast<std::size_t>(selectIndex) >= pickerData.size()) selectIndex = 0;
     seletedData = pickerData[static_cast<std::size_t>(selectIndex)];
   }
-  const auto at = std::find(pickerData.begin(), pickerData.end(), *seletedData);
+  const auto at = std::find(pickerData.begin(), pickerData.end(), seletedData->json());
   if (at != pickerData.end()) selectIndex = static_cast<long>(at - pickerData.begin());
-  if (auto target = delegate.lock()) target->sureButtonClick(*seletedData);
+  if (auto target = delegate.lock()) target->sureButtonClick(seletedData->json());
 }
 
 long RechargePickerView::numberOfRowsInComponent(ui::PickerView&, long) { return static_cast<long>(pickerData.size()); }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
+#include "platform/core/Value.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/View.h"
@@ -33,6 +34,7 @@ class RechargePickerView : public ui::View, public ui::PickerViewDataSource, pub
   static constexpr double kButtonBarHeight = 44;
 
   explicit RechargePickerView(const ui::Rect& frame = {});
+  ~RechargePickerView() override;
 
   std::weak_ptr<ui::PickerView> pickerView;
   std::weak_ptr<ui::Button> cancelBtn;
@@ -40,7 +42,7 @@ class RechargePickerView : public ui::View, public ui::PickerViewDataSource, pub
   std::vector<platform::Json> pickerData;
   std::string modelType;
   // The row last turned to; the caller clears it before each showing.
-  std::optional<platform::Json> seletedData;
+  std::optional<platform::Value> seletedData;
   // The row last confirmed.
   long selectIndex = 0;
   std::weak_ptr<RechargePickerViewdDelegate> delegate;

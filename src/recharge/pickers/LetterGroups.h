@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "foundation/PinyinInitials.h"
+#include "platform/core/Value.h"
 
 namespace vorn {
 
@@ -21,7 +20,7 @@ std::vector<std::vector<std::shared_ptr<Record>>> letterGroups(const std::vector
   for (const auto& record : records) {
     if (!record) continue;
     const int group = letterGroupOfName(record->valueForKey("Name").stringValue());
-    record->setValueForKey(nlohmann::json(group), "section");
+    record->setValueForKey(platform::Value(group), "section");
     groups[static_cast<std::size_t>(group)].push_back(record);
   }
   std::vector<std::vector<std::shared_ptr<Record>>> present;

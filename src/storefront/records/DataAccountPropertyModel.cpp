@@ -1,6 +1,7 @@
 #include "storefront/records/DataAccountPropertyModel.h"
 
 #include "foundation/records/RecordLists.h"
+#include "platform/core/Json.h"
 
 namespace vorn {
 

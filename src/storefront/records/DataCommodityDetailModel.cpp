@@ -2,6 +2,7 @@
 
 #include "foundation/OperationHelp.h"
 #include "foundation/records/RecordLists.h"
+#include "platform/core/Json.h"
 
 namespace vorn {
 

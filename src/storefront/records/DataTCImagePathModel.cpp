@@ -1,6 +1,7 @@
 #include "storefront/records/DataTCImagePathModel.h"
 
 #include "foundation/records/RecordLists.h"
+#include "platform/core/Json.h"
 
 namespace vorn {
 

@@ -27,7 +27,7 @@
 #include "me/help/HelpCenterController.h"
 #include "me/settings/SettingVC.h"
 #include "news/screens/NewsDetailViewController.h"
-#include "order/follow/buyer/BuyerScreens.h"
+#include "order/follow/detail/BuyerScreens.h"
 #include "order/place/cells/OrderPlaceScreens.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Nib.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/app/BaseViewController.h"
-#include "order/follow/buyer/BuyerScreens.h"
+#include "order/follow/detail/BuyerScreens.h"
 #include "platform/core/Value.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
-#include "order/follow/buyer/BuyerScreens.h"
+#include "order/follow/detail/BuyerScreens.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
 

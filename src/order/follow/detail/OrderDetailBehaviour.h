@@ -6,7 +6,7 @@
 
 #include "foundation/app/Forward.h"
 #include "foundation/app/RoutedScreens.h"
-#include "order/follow/buyer/BuyerScreens.h"
+#include "order/follow/detail/BuyerScreens.h"
 #include "order/follow/detail/OrderDetailBaseCell.h"
 #include "order/follow/detail/OrderDetailCellConfig.h"
 #include "platform/ui/Forward.h"

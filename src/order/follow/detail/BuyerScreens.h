@@ -14,7 +14,8 @@ class OrderCheckBuyerInfoDelegate {
 
 // What the order detail hands the scenes of the bought account before it shows them: the
 // identity check (scene "OrderCheckBuyerInfoController" of "Order") its delegate, the account
-// data (scene "OrderExtractAccountInfoController" of "Order") the order id.
+// data (scene "OrderExtractAccountInfoController" of "Order") the order id. They live with the
+// order detail, which the buyer screens build on, so that the two folders never include each other.
 class OrderCheckBuyerInfoScreen {
  public:
   virtual ~OrderCheckBuyerInfoScreen() = default;
