@@ -232,6 +232,16 @@ template <class Request>
 void feed(const platform::Value& reply) {
   auto request = vorn::NetRestDoBaseModel::create<Request>();
   request->downFinishConfigDataWith(reply);
+  // Offer rows read their offer when shown: read every one, as scrolling through the list would.
+  if constexpr (requires { request->dataArray.front()->model.get(); }) {
+    for (const auto& row : request->dataArray)
+      if (row) (void)row->model.get();
+  }
+  if constexpr (requires { request->resultModel->list; }) {
+    if (request->resultModel && request->resultModel->list)
+      for (const auto& row : *request->resultModel->list)
+        if (row) (void)row->model.get();
+  }
   nlohmann::json exported = nlohmann::json::object();
   for (const auto& property : request->propertyTable().properties()) {
     nlohmann::json value;

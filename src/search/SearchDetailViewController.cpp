@@ -458,7 +458,7 @@ double SearchDetailViewController::heightForRowAtIndexPath(ui::TableView&, ui::I
 void SearchDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   resignSearchField();
   const auto row = static_cast<std::size_t>(indexPath.row);
-  auto offer = row < dataArr.size() && dataArr[row] ? dataArr[row]->model : nullptr;
+  auto offer = row < dataArr.size() && dataArr[row] ? dataArr[row]->model.get() : nullptr;
   if (offer && isTradable(offer->ServiceType)) {
     auto detail = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("CommodityDetailViewController");
     if (auto receiver = handOverTo<CommodityDetailScreen>(detail)) receiver->setDetailModel(offer);

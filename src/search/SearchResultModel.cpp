@@ -1,6 +1,8 @@
 #include "search/SearchResultModel.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
@@ -25,6 +27,33 @@ std::shared_ptr<SearchResultFacetModel> facetWith(const platform::Value& facet) 
   return model;
 }
 
+// The row of an offer by its trading mode, its picture flag and its title's length.
+std::shared_ptr<CommodityListCellConfig> rowOf(const platform::Value& tradingType, const platform::Value& picture,
+                                               bool longTitle, CommodityListOffer offer) {
+  if (tradingType.intValue() == 5)
+    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kAccountCell, std::move(offer), 100);
+  if (picture.intValue() == 1)
+    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kEquipmentCell, std::move(offer),
+                                                            longTitle ? 101 : 81);
+  return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kMoneyCell, std::move(offer), 93);
+}
+
+// A row from one offer of the reply: its kind and height come from three keys; the offer itself
+// is read when the row is shown.
+std::shared_ptr<CommodityListCellConfig> rowOfElement(const platform::Value& element) {
+  // One walk along the offer's keys: it lies in memory in that order, so the walk costs less
+  // than a search per key.
+  enum { kHasImageIcon, kTitle, kTradingType, kKeyCount };
+  static constexpr std::array<std::string_view, kKeyCount> kKeys = {"HasImageIcon", "Title", "TradingType"};
+  std::array<platform::Value, kKeyCount> v;
+  element.valuesForKeys(kKeys, v);
+  const bool longTitle = CommodityListCellConfig::isLongTitle(v[kTitle]);
+  CommodityListOffer offer(
+      element, [](DataSearchModel& model, const platform::Value& dict) { model.setValueWithSearchResultDictionary(dict); },
+      longTitle ? CommodityListCellConfig::kLongTitleHeight : CommodityListCellConfig::kShortTitleHeight);
+  return rowOf(v[kTradingType], v[kHasImageIcon], longTitle, std::move(offer));
+}
+
 }  // namespace
 
 std::shared_ptr<SearchResultModel> SearchResultModel::resultModelWithReply(const platform::Value& reply) {
@@ -39,10 +68,7 @@ std::shared_ptr<SearchResultModel> SearchResultModel::resultModelWithReply(const
     rows.reserve(list.count());
     for (std::size_t i = 0; i < list.count(); ++i) {
       const platform::Value element = list[i];
-      if (!element.isObject()) continue;
-      auto offer = std::make_shared<DataSearchModel>();
-      offer->setValueWithSearchResultDictionary(element);
-      rows.push_back(cellConfigWithModel(offer));
+      if (element.isObject()) rows.push_back(rowOfElement(element));
     }
     result->list = std::move(rows);
   }
@@ -53,12 +79,7 @@ std::shared_ptr<CommodityListCellConfig> SearchResultModel::cellConfigWithModel(
     const std::shared_ptr<DataSearchModel>& model) {
   if (!model) return nullptr;
   const bool longTitle = CommodityListCellConfig::measureTitle(*model);
-  if (model->ServiceType.intValue() == 5)
-    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kAccountCell, model, 100);
-  if (model->ImgIco.intValue() == 1)
-    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kEquipmentCell, model,
-                                                            longTitle ? 101 : 81);
-  return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kMoneyCell, model, 93);
+  return rowOf(model->ServiceType, model->ImgIco, longTitle, model);
 }
 
 }  // namespace vorn

@@ -19,18 +19,43 @@ const std::string CommodityListCellConfig::kAccountCell = "CommodityListAccountI
 const std::string CommodityListCellConfig::kEquipmentCell = "CommodityListEquipmentCell";
 const std::string CommodityListCellConfig::kMoneyCell = "CommodityListMoneyCell";
 
-bool CommodityListCellConfig::measureTitle(DataSearchModel& model) {
+CommodityListOffer& CommodityListOffer::operator=(const CommodityListOffer& other) {
+  if (this != &other) {
+    model_ = other.get();
+    element_ = platform::Value();
+    reader_ = nullptr;
+  }
+  return *this;
+}
+
+const std::shared_ptr<DataSearchModel>& CommodityListOffer::get() const {
+  if (reader_) {
+    auto model = std::make_shared<DataSearchModel>();
+    reader_(*model, element_);
+    model->equipmentTitleH = titleHeight_;
+    model_ = std::move(model);
+    reader_ = nullptr;
+    element_ = platform::Value();
+  }
+  return model_;
+}
+
+bool CommodityListCellConfig::isLongTitle(const platform::Value& title) {
   const double width = ui::screenWidth() - kProductTitleMargins;
-  const auto title = model.Name.stringView();
-  const double height = title ? HandleHelp::textHeightFromString(*title, width, kProductTitleFontSize)
-                              : HandleHelp::textHeightFromString(model.Name.stringValue(), width, kProductTitleFontSize);
-  const bool longTitle = height > kProductOneLine;
-  model.equipmentTitleH = longTitle ? 42 : 22;
+  const auto text = title.stringView();
+  const double height = text ? HandleHelp::textHeightFromString(*text, width, kProductTitleFontSize)
+                             : HandleHelp::textHeightFromString(title.stringValue(), width, kProductTitleFontSize);
+  return height > kProductOneLine;
+}
+
+bool CommodityListCellConfig::measureTitle(DataSearchModel& model) {
+  const bool longTitle = isLongTitle(model.Name);
+  model.equipmentTitleH = longTitle ? kLongTitleHeight : kShortTitleHeight;
   return longTitle;
 }
 
 std::shared_ptr<CommodityListCellConfig> CommodityListCellConfig::cellConfigWithClassName(
-    const std::string& className, std::shared_ptr<DataSearchModel> model, double heightOfCell) {
+    const std::string& className, CommodityListOffer model, double heightOfCell) {
   auto config = std::make_shared<CommodityListCellConfig>();
   config->classNameOfCell = className;
   config->model = std::move(model);

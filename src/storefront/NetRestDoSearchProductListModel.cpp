@@ -1,8 +1,9 @@
 #include "storefront/NetRestDoSearchProductListModel.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
 
-#include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
 
 namespace vorn {
@@ -13,6 +14,34 @@ namespace {
 bool hasValue(const platform::Value& value) {
   if (value.isNilOrNull()) return false;
   return !value.isString() || !value.stringValue().empty();
+}
+
+// The row of an offer by its kind of goods and its title's length.
+std::shared_ptr<CommodityListCellConfig> rowOf(const platform::Value& basicType, bool longTitle,
+                                               CommodityListOffer offer) {
+  const long long kind = basicType.intValue();
+  if (kind == 0)
+    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kEquipmentCell, std::move(offer),
+                                                            longTitle ? 101 : 81);
+  if (kind == 2)
+    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kAccountCell, std::move(offer), 100);
+  return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kMoneyCell, std::move(offer), 93);
+}
+
+// A row from one offer of the reply: its kind and height come from two keys; the offer itself,
+// filled by key, is read when the row is shown.
+std::shared_ptr<CommodityListCellConfig> rowOfElement(const platform::Value& element) {
+  // One walk along the offer's keys: it lies in memory in that order, so the walk costs less
+  // than a search per key.
+  enum { kBizofferBasicType, kName, kKeyCount };
+  static constexpr std::array<std::string_view, kKeyCount> kKeys = {"BizofferBasicType", "Name"};
+  std::array<platform::Value, kKeyCount> v;
+  element.valuesForKeys(kKeys, v);
+  const bool longTitle = CommodityListCellConfig::isLongTitle(v[kName]);
+  CommodityListOffer offer(
+      element, [](DataSearchModel& model, const platform::Value& dict) { model.setValuesForKeysWithDictionary(dict); },
+      longTitle ? CommodityListCellConfig::kLongTitleHeight : CommodityListCellConfig::kShortTitleHeight);
+  return rowOf(v[kBizofferBasicType], longTitle, std::move(offer));
 }
 
 }  // namespace
@@ -46,9 +75,13 @@ void NetRestDoSearchProductListModel::downFinishConfigDataWith(const platform::V
   const platform::Value status = reply["Status"];
   const bool ok = !bizResult.isNilOrNull() && (status.isNumber() || status.isString()) && status.intValue() == 0;
   if (ok) {
-    const platform::Value offers = bizResult["OfferList"];
-    for (const auto& offer : recordsFromArray<DataSearchModel>(offers, NonDictionary::Skip))
-      dataArray.push_back(getCellConfigWithmodel(offer));
+    if (const platform::Value offers = bizResult["OfferList"]; offers.isArray()) {
+      dataArray.reserve(offers.count());
+      for (std::size_t i = 0; i < offers.count(); ++i) {
+        const platform::Value element = offers[i];
+        if (element.isObject()) dataArray.push_back(rowOfElement(element));
+      }
+    }
     isExist = !dataArray.empty();
     if (!isExist) FeedBackResult = kNothingMore;
     return;
@@ -62,13 +95,7 @@ std::shared_ptr<CommodityListCellConfig> NetRestDoSearchProductListModel::getCel
     const std::shared_ptr<DataSearchModel>& model) const {
   if (!model) return nullptr;
   const bool longTitle = CommodityListCellConfig::measureTitle(*model);
-  const long long basicType = model->BizofferBasicType.intValue();
-  if (basicType == 0)
-    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kEquipmentCell, model,
-                                                            longTitle ? 101 : 81);
-  if (basicType == 2)
-    return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kAccountCell, model, 100);
-  return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kMoneyCell, model, 93);
+  return rowOf(model->BizofferBasicType, longTitle, model);
 }
 
 }  // namespace vorn

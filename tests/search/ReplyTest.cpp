@@ -1,7 +1,13 @@
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "foundation/HandleHelp.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Screen.h"
 #include "search/SearchResultModel.h"
+#include "storefront/CommodityListCellConfig.h"
 #include "support/AppTest.h"
 
 namespace {
@@ -205,6 +211,55 @@ TEST_F(SearchReplyTest, RowsByTradingModeAndPictures) {
     EXPECT_EQ(row->model->equipmentTitleH.intValue(), cases[i].titleHeight);
     EXPECT_EQ(row->model->Name.stringValue(), cases[i].title);
   }
+}
+
+// Rows are made for a whole reply at once but read their offer only when asked (a frame shows a
+// few of thousands): what they then hand out is what reading every offer at once gave, even when
+// the reply and the screen's width changed meanwhile.
+TEST_F(SearchReplyTest, RowsReadTheirOfferWhenAskedAsItWasWhenTheReplyCame) {
+  const std::string title = "九霄云梦录极品战甲全套强化";  // two lines at 320 points, one at 414
+  Json list = Json::array();
+  auto add = [&](const Json& changes, std::initializer_list<const char*> removed = {}) {
+    Json o = offer();
+    o.update(changes);
+    for (const char* key : removed) o.erase(key);
+    list.push_back(o);
+  };
+  add({{"Title", title}});
+  add({{"Title", title}, {"HasImageIcon", "1"}, {"TradingType", "5"}});
+  add({{"Title", "短"}, {"HasImageIcon", 0}, {"TradingType", 1}});
+  add({{"Title", nullptr}, {"UnitPrice", nullptr}, {"UnitOrginalPrice", 31415}});
+  add({{"Title", 12345678901234567}, {"HasImageIcon", true}});
+  add(Json::object(), {"Title", "TradingType"});
+  add({{"Title", "第一行\r\n第二行"}});
+
+  ASSERT_TRUE(ui::Screen::mainScreen().setWidth(320));
+  std::shared_ptr<SearchResultModel> result;
+  {
+    const Value answered(reply({{"list", list}}));
+    result = SearchResultModel::resultModelWithReply(answered);
+  }
+  ASSERT_TRUE(result && result->list);
+  ASSERT_EQ(result->list->size(), list.size());
+  std::vector<std::shared_ptr<vorn::CommodityListCellConfig>> atOnce;
+  for (const auto& o : list) {
+    auto model = std::make_shared<DataSearchModel>();
+    model->setValueWithSearchResultDictionary(Value(o));
+    atOnce.push_back(SearchResultModel::cellConfigWithModel(model));
+  }
+  ui::Screen::mainScreen().reset();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = (*result->list)[i];
+    EXPECT_EQ(row->classNameOfCell, atOnce[i]->classNameOfCell);
+    EXPECT_EQ(row->heightOfCell, atOnce[i]->heightOfCell);
+    EXPECT_FALSE(row->model.isRead());
+    ASSERT_NE(row->model, nullptr);
+    EXPECT_EQ(row->model->toDictionary(), atOnce[i]->model->toDictionary());
+    EXPECT_EQ(row->model, row->model.get()) << "read once, then kept";
+  }
+  EXPECT_EQ((*result->list)[0]->heightOfCell, 101);
+  EXPECT_EQ((*result->list)[0]->model->equipmentTitleH.intValue(), 42);
 }
 
 TEST_F(SearchReplyTest, TitleLinesFollowTheScreenWidth) {

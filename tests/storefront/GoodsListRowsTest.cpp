@@ -5,6 +5,7 @@
 #include "platform/core/Json.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "storefront/CommodityListAccountIdCell.h"
 #include "storefront/CommodityListCellConfig.h"
@@ -198,6 +199,54 @@ TEST_F(GoodsListRowsTest, CellsShowTheOffer) {
   EXPECT_EQ(title->text(), kShortTitle);
   EXPECT_EQ(equipment->titleLabelLayoutH, 22);
   EXPECT_EQ(equipment->priceLabel.lock()->text(), "￥0.00");
+}
+
+// The rows of a reply read each offer only when it is asked for (a frame shows a few of
+// thousands); what they then hand out is what reading every offer at once gave.
+TEST_F(GoodsListRowsTest, RowsReadTheirOfferWhenAskedAndShowTheSameAsOffersReadAtOnce) {
+  const Json offers = {
+      {{"Id", "A1"}, {"Name", kShortTitle}, {"BizofferBasicType", 0}, {"Price", "12.5"}, {"ImgIco", 1}},
+      {{"Id", "A2"}, {"Name", kLongTitle}, {"BizofferBasicType", "0"}, {"equipmentTitleH", 7}, {"LoveIcon", 1}},
+      {{"Id", "A3"}, {"Name", kLongTitle}, {"BizofferBasicType", 2}, {"GameName", "阿露娜远航"}, {"RetrieveIco", 10}},
+      {{"Id", "A4"}, {"Name", nullptr}, {"BizofferBasicType", 1}, {"PriceDescribe", "1元=2000.00金"}},
+      {{"Id", 5}, {"Name", 12345}, {"Unknown", {{"a", 1}}}},
+      {{"Id", "A6"}, {"Name", "第一行\n第二行"}, {"BizofferBasicType", 0}},
+  };
+  std::shared_ptr<NetRestDoSearchProductListModel> eager = NetRestDoBaseModel::create<NetRestDoSearchProductListModel>();
+  {
+    // The reply goes once read: the rows keep what they need of it.
+    const Value reply(Json{{"Status", 0}, {"BizResult", {{"OfferList", offers}}}});
+    request->downFinishConfigDataWith(reply);
+  }
+  ASSERT_EQ(request->dataArray.size(), offers.size());
+  ui::TableView lazyTable({0, 0, 320, 480});
+  ui::TableView eagerTable({0, 0, 320, 480});
+  for (std::size_t i = 0; i < offers.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = request->dataArray[i];
+    EXPECT_FALSE(row->model.isRead());
+    auto atOnce = eager->getCellConfigWithmodel(offer(offers[i]));
+    EXPECT_EQ(row->classNameOfCell, atOnce->classNameOfCell);
+    EXPECT_EQ(row->heightOfCell, atOnce->heightOfCell);
+    EXPECT_FALSE(row->model.isRead()) << "the kind and the height need no offer";
+
+    // A copy taken before the offer is read hands out the same offer as the row.
+    const CommodityListOffer copy = row->model;
+    ASSERT_NE(row->model, nullptr);
+    EXPECT_TRUE(row->model.isRead());
+    EXPECT_EQ(copy, row->model);
+    EXPECT_EQ(row->model.get(), row->model.get());
+    EXPECT_EQ(row->model->toDictionary(), atOnce->model->toDictionary());
+
+    // The cells show the same.
+    auto shown = row->tableView(lazyTable, true);
+    auto expected = atOnce->tableView(eagerTable, true);
+    ASSERT_TRUE(shown && expected);
+    EXPECT_EQ(ui::Renderer::inlineDescription(*shown), ui::Renderer::inlineDescription(*expected));
+  }
+  // A change made to a row's offer stays with the row.
+  request->dataArray[0]->model->LoveIcon = 1;
+  EXPECT_EQ(request->dataArray[0]->model->LoveIcon.intValue(), 1);
 }
 
 TEST_F(GoodsListRowsTest, RowsAreReusedPerClassAndMadeInCodeWithoutOutlets) {

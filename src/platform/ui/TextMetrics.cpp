@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Text.h"
 
@@ -17,6 +18,8 @@ bool isZeroWidth(char32_t c) {
 }
 
 bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0; }
 
 // One item as line breaking sees it, without its text: what measuring needs.
 struct Glyph {
@@ -51,7 +54,7 @@ void forEachCharacter(std::string_view text, const Font& font, Fn&& fn) {
       if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
     } else {
       glyph.width = TextMetrics::advance(c, font.pointSize);
-      glyph.space = c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0;
+      glyph.space = isSpace(c);
       glyph.breakable = TextMetrics::isWide(c) && !glyph.space;
     }
     // A byte that is no character reads as U+FFFD, and is shown as one.
@@ -173,9 +176,32 @@ struct Measured {
   bool empty = true;
 };
 
+// The one line of a text without line breaks that is no wider than `width` as a whole (trailing
+// spaces included), so that no break can fall inside it; none for any other text. One pass that
+// keeps nothing: most texts measured for a row are of that kind.
+std::optional<LineSpan> wholeLine(std::string_view text, const Font& font, double width) {
+  const bool unlimited = width <= 0;
+  double total = 0;
+  double ink = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) {
+    const char32_t c = platform::text::nextCodePoint(text, i);
+    if (isLineBreak(c)) return std::nullopt;
+    total += TextMetrics::advance(c, font.pointSize);
+    if (!isSpace(c)) ink = total;
+    if (!unlimited && total > width) return std::nullopt;
+  }
+  if (count == 0) return std::nullopt;
+  return LineSpan{0, count, ink, TextMetrics::lineHeight(font)};
+}
+
 Measured measure(std::string_view text, const Font& font, double width) {
   static thread_local std::vector<Glyph> glyphs;
   static thread_local std::vector<LineSpan> lines;
+  if (const auto line = wholeLine(text, font, width)) {
+    lines.assign(1, *line);
+    return {1, &lines, false};
+  }
   glyphs.clear();
   forEachCharacter(text, font, [](std::string_view, const Glyph& glyph) { glyphs.push_back(glyph); });
   breakLines(glyphs, width, LineBreakMode::WordWrapping, TextMetrics::lineHeight(font), lines);

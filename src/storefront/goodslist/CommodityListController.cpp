@@ -406,7 +406,7 @@ double CommodityListController::heightForRowAtIndexPath(ui::TableView&, ui::Inde
 void CommodityListController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   platform::outside::Analytics::shared()->event("kUMGameListCellClick");
   const auto row = static_cast<std::size_t>(indexPath.row);
-  auto offer = row < listArray.size() && listArray[row] ? listArray[row]->model : nullptr;
+  auto offer = row < listArray.size() && listArray[row] ? listArray[row]->model.get() : nullptr;
   const long long kind = offer ? offer->BizofferBasicType.intValue() : -1;
   if (kind == 0 || kind == 1 || kind == 2) {
     pushCommodityDetail(*this, offer);

@@ -131,6 +131,7 @@ TEST(TextMetrics, MeasuringAgreesWithTheLayout) {
                          "Hello world",
                          "  leading and trailing spaces   ",
                          "一二三四五六七八九十",
+                         "一二三四五六七八九十   ",
                          "极品 90级 游侠 稀有坐骑 超长的标题超长的标题超长的标题",
                          "averyveryverylongwordwithoutanyspaceatall and more",
                          "a\n\nb\r\nc\rd\u2028e\u2029",
@@ -138,7 +139,8 @@ TEST(TextMetrics, MeasuringAgreesWithTheLayout) {
                          "e\u0301\u200b\ufe0f😀￥，\u3000全角 空格",
                          "bad \xff\xfe bytes \xe4\xb8 cut",
                          "\t\u00a0tabs\tand\u00a0nbsp"};
-  const double widths[] = {0, 1, 30, 55, 100, 187};
+  // 150 and 130 are exactly ten wide characters at 15 and 13 points: a line that just fits.
+  const double widths[] = {0, 1, 30, 55, 100, 130, 149.99, 150, 187};
   for (const auto& font : {Font::systemFontOfSize(15), Font::boldSystemFontOfSize(13)}) {
     for (const char* text : texts) {
       for (double width : widths) {

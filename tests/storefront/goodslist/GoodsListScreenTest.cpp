@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "search/SearchScenes.h"
@@ -27,6 +28,7 @@
 #include "store/DBManger.h"
 #include "storefront/CommodityListCellConfig.h"
 #include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/NetRestDoSearchProductListModel.h"
 #include "storefront/goodslist/CommodityListController.h"
 #include "storefront/goodslist/GoodsListScenes.h"
 #include "storefront/StorefrontScreenTest.h"
@@ -253,6 +255,48 @@ TEST_F(GoodsListScreenTest, ATapOpensTradableOffersOnly) {
   for (const auto& record : platform::outside::LocalAnalytics::shared()->records())
     if (record.kind == "event" && record.name == "kUMGameListCellClick") ++taps;
   EXPECT_EQ(taps, 2);
+}
+
+// Rows are described for what a frame shows: a row scrolled to later shows just as it would had
+// every offer of the page been read when the page came.
+TEST_F(GoodsListScreenTest, ARowScrolledToLaterShowsAsIfMadeAtOnce) {
+  Json rows = Json::array();
+  for (int n = 1; n <= 15; ++n) {
+    Json row = offerRow(n, n % 3);
+    if (n % 2 == 0) row["Name"] = "极品 +15 破军刀 暴击加成 全属性满强化 附魔完成 可交易 " + std::to_string(n);
+    row["ImgIco"] = n % 2;
+    row["Price"] = std::to_string(n) + ".50";
+    row["AreaName"] = "电信一区";
+    rows.push_back(row);
+  }
+  answer(kGoodsMethod, {{"OfferList", rows}});
+  auto screen = open({{"gm", "106"}});
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->listArray.size(), 15u);
+  auto table = screen->tableView.lock();
+  const std::string top = ui::Renderer::render();
+  EXPECT_FALSE(screen->listArray.back()->model.isRead()) << "the last row is out of view";
+  const auto first = ui::IndexPath::indexPathForRow(0, 0);
+  const auto last = ui::IndexPath::indexPathForRow(14, 0);
+  table->scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Bottom, false);
+  const std::string bottom = ui::Renderer::render();
+  EXPECT_TRUE(screen->listArray.back()->model.isRead());
+  EXPECT_NE(top, bottom);
+
+  // The same page with every offer read at once.
+  auto request = NetRestDoBaseModel::create<NetRestDoSearchProductListModel>();
+  NetRestDoSearchProductListModel::Rows atOnce;
+  for (const auto& row : rows) {
+    auto offer = std::make_shared<DataSearchModel>();
+    offer->setValuesForKeysWithDictionary(Value(row));
+    atOnce.push_back(request->getCellConfigWithmodel(offer));
+  }
+  screen->listArray = atOnce;
+  table->reloadData();
+  table->scrollToRowAtIndexPath(first, ui::TableViewScrollPosition::Top, false);
+  EXPECT_EQ(ui::Renderer::render(), top);
+  table->scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Bottom, false);
+  EXPECT_EQ(ui::Renderer::render(), bottom);
 }
 
 TEST_F(GoodsListScreenTest, APageWithoutOffersOrWithoutNetworkShowsWhy) {
