@@ -1,7 +1,7 @@
 #include "platform/render/Painter.h"
 
 #include <algorithm>
-#include <cairo.h>
+#include "platform/render/DrawingLibraries.h"
 #include <cmath>
 #include <numbers>
 

@@ -1,6 +1,6 @@
 // Images: decoded from the bytes the app downloaded (PNG, JPEG) or from the bundle's files by
 // name, kept decoded for the next picture; a placeholder that names the image otherwise.
-#include <cairo.h>
+#include "platform/render/DrawingLibraries.h"
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>

@@ -1,14 +1,10 @@
 // The characters of a text, drawn with pango in the one font of every picture, each where the
 // font model puts it.
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
 
+#include "platform/render/DrawingLibraries.h"
 #include "platform/render/Painter.h"
 #include "platform/render/PictureFont.h"
 
@@ -41,7 +37,9 @@ struct FontLibrary {
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfig), FcFalse);
     FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(pictureFontPath()));
     map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    // A font map made for FreeType fonts is fontconfig's (the checked cast would call into
+    // GObject behind the loaded functions' back).
+    pango_fc_font_map_set_config(reinterpret_cast<PangoFcFontMap*>(map), config);
     FcConfigDestroy(config);  // the font map holds it
     context = pango_font_map_create_context(map);
     pango_context_set_language(context, pango_language_from_string("zh-cn"));
@@ -156,6 +154,7 @@ namespace ui {
 const char* pictureFontPath() { return VORN_PICTURE_FONT; }
 
 std::string pictureFontProblem() {
+  if (auto problem = painting::drawingLibrariesProblem(); !problem.empty()) return problem;
   std::error_code ec;
   if (std::filesystem::is_regular_file(pictureFontPath(), ec)) return {};
   return std::string("the font ") + pictureFontPath() + " is missing (scripts/deps installs fonts-wqy-microhei)";

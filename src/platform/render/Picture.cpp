@@ -1,7 +1,7 @@
 #include "platform/render/Picture.h"
 
 #include <algorithm>
-#include <cairo.h>
+#include "platform/render/DrawingLibraries.h"
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>

@@ -6,7 +6,8 @@ namespace ui {
 
 // The font file every picture is drawn with.
 const char* pictureFontPath();
-// Why pictures cannot be drawn as they should (the font file is missing); empty when they can.
+// Why pictures cannot be drawn as they should (the drawing libraries or the font file are
+// missing); empty when they can.
 std::string pictureFontProblem();
 
 }  // namespace ui

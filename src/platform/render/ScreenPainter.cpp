@@ -1,6 +1,6 @@
 #include "platform/render/ScreenPainter.h"
 
-#include <cairo.h>
+#include "platform/render/DrawingLibraries.h"
 #include <cmath>
 
 #include "platform/render/ViewPainting.h"
