@@ -18,6 +18,7 @@
 #include "messages/records/MessageItem.h"
 #include "platform/core/Reset.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/data/ManagedObject.h"
 #include "platform/data/ResultsController.h"
 #include "platform/sql/Database.h"
 #include "search/records/SearchDataModel.h"
@@ -206,15 +207,23 @@ void BM_MessageCategoryItems(benchmark::State& state) {
 BENCHMARK(BM_MessageCategoryItems)->Apply(growth);
 
 // The message list screen's fetch: the user's order messages (a sixth of the store with the
-// seed's spread), through the results controller the screen makes.
+// seed's spread), through the results controller the screen makes, counted, and the messages of
+// its first screenful read: the newest, at the bottom, where the list opens (a 667-point screen
+// holds five 160-point rows).
 void BM_MessageListFetch(benchmark::State& state) {
   BenchApp app;
   insertMessages(app, state.range(0), 0);
+  constexpr int kScreenfulRows = 5;
   timeCall(state, [&] {
     auto controller = CoreDataManager::shareManager()->getMessageDataModelFetchedResultsControllerWithCategory(2, kUser);
     controller->performFetch();
     const auto sections = controller->sections();
-    return sections.empty() ? std::size_t{0} : sections.front().numberOfObjects();
+    const std::size_t count = sections.empty() ? 0 : sections.front().numberOfObjects();
+    std::size_t shownText = 0;
+    for (int row = static_cast<int>(count) - 1; row >= 0 && row >= static_cast<int>(count) - kScreenfulRows; --row)
+      if (auto message = controller->objectAtIndexPath({0, row})) shownText += message->textForKey("content").value_or("").size();
+    benchmark::DoNotOptimize(shownText);
+    return count;
   });
 }
 BENCHMARK(BM_MessageListFetch)->Apply(growth);

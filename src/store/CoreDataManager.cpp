@@ -30,6 +30,7 @@ constexpr const char* kMessageEntity = "MessageDataModel";
 constexpr long long kOrderAssistant = 5;
 // Fresh order-assistant messages stay unread and new: the user has a few minutes to act on them.
 constexpr double kOrderAssistantFreshSeconds = 480;
+constexpr std::size_t kMessageListBatchSize = 20;
 
 bool isPerUser(long long category) { return category == 2 || category == kOrderAssistant; }
 
@@ -192,6 +193,8 @@ CoreDataManager::getMessageDataModelFetchedResultsControllerWithCategory(long lo
   FetchRequest request(kMessageEntity);
   request.predicate = categoryPredicate(category, uid);
   request.sortDescriptors = {{"time", true}};
+  // A few screenfuls: the list reads the messages it shows, not every one it counts.
+  request.fetchBatchSize = kMessageListBatchSize;
   return std::make_shared<platform::data::ResultsController>(request, messagesContext());
 }
 

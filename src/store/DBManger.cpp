@@ -1,7 +1,9 @@
 #include "store/DBManger.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -126,6 +128,23 @@ constexpr const char* kCreateIndexes[] = {
     "CREATE INDEX IF NOT EXISTS idx_receiveInfo_user ON receiveInfo (UserId, GameId, ServiceId, AreaId)",
 };
 
+// What brings a file from one version of its tables to the next: kMigrations[v] takes version v
+// to v + 1 inside the transaction that then records the new version in the file's user_version.
+// A file without a recorded version (0) was made before versions were kept, with the tables of
+// version 1 and some of its indexes; a new file is version 0 with no tables. A change of the
+// tables adds a step here and keeps the steps before it as they are.
+bool createTablesAndIndexes(Database& db) {
+  for (const char* statement : kCreateTables)
+    if (!db.executeUpdate(statement)) return false;
+  for (const char* statement : kCreateIndexes)
+    if (!db.executeUpdate(statement)) return false;
+  return true;
+}
+
+using Migration = bool (*)(Database& db);
+constexpr Migration kMigrations[] = {createTablesAndIndexes};
+constexpr std::int64_t kSchemaVersion = static_cast<std::int64_t>(std::size(kMigrations));
+
 // Why the file cannot serve as the database, or none when it can (or does not exist yet).
 std::optional<std::string> faultOf(const std::string& path) {
   std::error_code ec;
@@ -209,10 +228,22 @@ DBManger::~DBManger() = default;
 std::string DBManger::getDBPath() { return (platform::Home::documents() / "VornDB.db").string(); }
 
 void DBManger::createDB() {
-  dbframe::direct(db_Path, [](Database& db) {
-    for (const char* statement : kCreateTables) db.executeUpdate(statement);
-    for (const char* statement : kCreateIndexes) db.executeUpdate(statement);
+  // Most launches find the file at this version: reading it is all they do.
+  std::optional<std::int64_t> version;
+  dbframe::direct(db_Path, [&](Database& db) { version = dbframe::queryInteger(db, "PRAGMA user_version"); });
+  // A file of a later version is left as it is: its tables hold what this build reads.
+  if (version && *version >= kSchemaVersion) return;
+  // All steps or none: a file that cannot be brought up keeps its version and is tried again at
+  // the next launch.
+  const bool migrated = dbframe::inTransaction(db_Path, [](Database& db) {
+    const auto from = dbframe::queryInteger(db, "PRAGMA user_version");
+    if (!from) return false;
+    for (std::int64_t step = std::max<std::int64_t>(*from, 0); step < kSchemaVersion; ++step)
+      if (!kMigrations[step](db)) return false;
+    return *from >= kSchemaVersion || db.executeUpdate("PRAGMA user_version = " + std::to_string(kSchemaVersion));
   });
+  if (!migrated)
+    platform::logError("the local database VornDB.db could not be brought to version " + std::to_string(kSchemaVersion));
 }
 
 void DBManger::configUUID() {

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/sql/Database.h"
 #include "platform/crypto/Crypto.h"
+#include "order/follow/records/OrderListDataModel.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
 #include "store/SettingProfileManager.h"
@@ -38,6 +39,11 @@ class DBMangerTest : public vorn::test::StoreTest {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+  }
+
+  long long fileVersion() const {
+    const auto rows = rawRows("PRAGMA user_version");
+    return rows.empty() ? -1 : rows.front().value("user_version", -1LL);
   }
 
   std::shared_ptr<vorn::SearchDataModel> keywordSearch(const std::string& keyword) {
@@ -69,6 +75,71 @@ TEST_F(DBMangerTest, ALaunchWithAnExistingFileKeepsItsRows) {
   DBManger::shareDBManager()->getSearchHistorySuccess([&](auto list) { history = list; });
   ASSERT_EQ(history.size(), 1u);
   EXPECT_EQ(history[0]->keyword.stringValue(), "金币");
+}
+
+// --- The version of the file's tables (its user_version)
+
+TEST_F(DBMangerTest, ANewFileRecordsTheVersionOfItsTablesAndALaterVersionIsLeftAsItIs) {
+  DBManger::shareDBManager();
+  EXPECT_EQ(fileVersion(), 1);
+
+  // A file written by a later build: kept as it is, rows and version.
+  relaunch();
+  rawExecute("PRAGMA user_version = 7");
+  rawExecute("insert into app_searchHistory (keyword) values ('金币')");
+  std::size_t history = 0;
+  DBManger::shareDBManager()->getSearchHistorySuccess([&](auto list) { history = list.size(); });
+  EXPECT_EQ(history, 1u);
+  EXPECT_EQ(fileVersion(), 7);
+}
+
+TEST_F(DBMangerTest, AFileWithoutAVersionKeepsItsRowsAndIsBroughtToTheCurrentVersion) {
+  // The file as builds before recorded versions left it: today's tables, user_version 0, and
+  // without the indexes added since.
+  DBManger::shareDBManager();
+  relaunch();
+  rawExecute("PRAGMA user_version = 0");
+  rawExecute("DROP INDEX idx_OrderList_user");
+  rawExecute("insert into app_searchHistory (keyword, GameId) values ('金币', '7')");
+  rawExecute("insert into app_OrderList (Id, Name, UserName, OrderGroup, RawSum) values ('o1', '订单', 'u1', 0, '1000')");
+  rawExecute("insert into app_ZuJiCacheList (CategoryID, Content, creatDate, uniTag) "
+             "values (1, '{\"offer\":1}', '2026-01-01 10:00:00', 't1')");
+
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    auto manager = DBManger::shareDBManager();
+    EXPECT_EQ(fileVersion(), 1);
+    EXPECT_EQ(rawRows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'idx_OrderList_user'").size(), 1u);
+    std::vector<std::shared_ptr<vorn::SearchDataModel>> history;
+    manager->getSearchHistorySuccess([&](auto list) { history = list; });
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0]->keyword.stringValue(), "金币");
+    DBManger::OrderRecords orders;
+    manager->getOrderListWithUserName("u1", 0, [&](DBManger::OrderRecords list) { orders = list; }, [] {});
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]->Id.stringValue(), "o1");
+    EXPECT_EQ(rawCount("app_ZuJiCacheList"), 1);
+    relaunch();
+  }
+}
+
+TEST_F(DBMangerTest, AFileThatCannotBeBroughtUpIsLeftWholeAtItsVersionAndStillServes) {
+  // An old file whose order table lacks a column the current indexes need.
+  DBManger::shareDBManager();
+  relaunch();
+  rawExecute("PRAGMA user_version = 0");
+  rawExecute("DROP INDEX idx_gameList_Id");
+  rawExecute("DROP TABLE app_OrderList");
+  rawExecute("CREATE TABLE app_OrderList (serial integer Primary Key Autoincrement, Id Varchar(1024), UserName Varchar(1024))");
+
+  auto manager = DBManger::shareDBManager();
+  EXPECT_EQ(platform::takeLoggedErrors(),
+            std::vector<std::string>{"the local database VornDB.db could not be brought to version 1"});
+  EXPECT_EQ(fileVersion(), 0);
+  EXPECT_TRUE(rawRows("SELECT name FROM sqlite_master WHERE name = 'idx_gameList_Id'").empty())
+      << "no step of a failed migration is kept";
+  manager->saveSearchHistoryWith(keywordSearch("金币"));
+  EXPECT_EQ(rawCount("app_searchHistory"), 1);
 }
 
 TEST_F(DBMangerTest, TheStoredLoginComesBackWholeAndIsNeverReadableAtRest) {

@@ -169,6 +169,8 @@ std::shared_ptr<ui::TableViewCell> MessageListViewController::cellForRowAtIndexP
 }
 
 double MessageListViewController::heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  // Order messages are all one height: laying the list out reads none of them.
+  if (messageCategory == 2) return kOrderMessageHeight;
   auto message = messageAt(indexPath);
   if (!message) return 0;
   switch (message->msgCategory().value_or(0)) {

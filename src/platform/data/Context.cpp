@@ -98,6 +98,44 @@ struct Context::Impl {
     return it == registry.end() ? nullptr : it->second.weak.lock();
   }
 
+  bool hasChangesOf(const Entity& entity) const {
+    return std::any_of(changed.begin(), changed.end(), [&](const auto& entry) { return entry.second->entity_ == &entity; });
+  }
+
+  // The entity of the request, once its predicate and sort keys are found fit for it.
+  Result<const Entity*> checkedEntity(const FetchRequest& request) const {
+    if (!coordinator) return Error{ErrorCode::noCoordinator, "the context has no store coordinator"};
+    if (!store()) return Error{ErrorCode::noStore, "cannot fetch " + request.entityName + ": the context has no store"};
+    const Entity* entity = model()->entityNamed(request.entityName);
+    if (!entity) return Error{ErrorCode::unknownEntity, "the model has no entity \"" + request.entityName + "\""};
+    if (request.predicate)
+      if (auto err = request.predicate->validate(*entity)) return *err;
+    for (const auto& s : request.sortDescriptors) {
+      const Attribute* a = entity->attributeNamed(s.key);
+      if (!a || a->type == AttributeType::json)
+        return Error{ErrorCode::invalidPredicate, "cannot sort " + entity->name() + " by \"" + s.key + "\""};
+    }
+    return entity;
+  }
+
+  // The context's object of a stored row: the registered one (refreshed from the row unless it
+  // has unsaved changes), or a new one.
+  ObjectPtr objectForRow(Context& context, const StoredRow& row, const Entity& entity) {
+    const ObjectID id = ObjectID::permanent(store()->identifier(), entity.name(), row.primaryKey);
+    if (ObjectPtr known = registered(id)) {
+      if (!known->hasChanges()) applyRow(*known, row, entity);
+      return known;
+    }
+    ObjectPtr object = entity.makeObject();
+    object->context_ = context.weak_from_this();
+    object->model_ = coordinator->sharedModel();
+    object->entity_ = &entity;
+    object->id_ = id;
+    applyRow(*object, row, entity);
+    registerObject(object);
+    return object;
+  }
+
   void applyRow(ManagedObject& object, const StoredRow& row, const Entity& entity) {
     object.values_ = row.values;
     object.committedValues_ = row.values;
@@ -178,27 +216,17 @@ void Context::deleteObject(const std::shared_ptr<ManagedObject>& object) {
 }
 
 Result<std::vector<std::shared_ptr<ManagedObject>>> Context::fetch(const FetchRequest& request) {
-  if (!impl_->coordinator) return Error{ErrorCode::noCoordinator, "the context has no store coordinator"};
+  auto checked = impl_->checkedEntity(request);
+  if (!checked) return checked.error();
+  const Entity* entity = *checked;
   SqlStore* store = impl_->store();
-  if (!store) return Error{ErrorCode::noStore, "cannot fetch " + request.entityName + ": the context has no store"};
-  const Entity* entity = impl_->model()->entityNamed(request.entityName);
-  if (!entity) return Error{ErrorCode::unknownEntity, "the model has no entity \"" + request.entityName + "\""};
   const Predicate* predicate = request.predicate ? &*request.predicate : nullptr;
-  if (predicate)
-    if (auto err = predicate->validate(*entity)) return *err;
   std::vector<const Attribute*> sortAttributes;
-  for (const auto& s : request.sortDescriptors) {
-    const Attribute* a = entity->attributeNamed(s.key);
-    if (!a || a->type == AttributeType::json)
-      return Error{ErrorCode::invalidPredicate, "cannot sort " + entity->name() + " by \"" + s.key + "\""};
-    sortAttributes.push_back(a);
-  }
+  for (const auto& s : request.sortDescriptors) sortAttributes.push_back(entity->attributeNamed(s.key));
 
   // Without unsaved changes of the entity, the store's rows are the answer: the store orders
   // and limits them itself instead of handing over every row.
-  const bool storeAnswers =
-      std::none_of(impl_->changed.begin(), impl_->changed.end(),
-                   [&](const auto& entry) { return entry.second->entity_ == entity; });
+  const bool storeAnswers = !impl_->hasChangesOf(*entity);
   auto rows = storeAnswers ? store->fetch(*entity, predicate, request.sortDescriptors, request.fetchLimit)
                            : store->fetch(*entity, predicate);
   if (!rows) return rows.error();
@@ -207,26 +235,10 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> Context::fetch(const FetchRe
   std::vector<ObjectPtr> results;
   std::set<const ManagedObject*> included;
   for (const auto& row : *rows) {
-    const ObjectID id = ObjectID::permanent(store->identifier(), entity->name(), row.primaryKey);
-    ObjectPtr object;
-    if (ObjectPtr known = impl_->registered(id)) {
-      object = std::move(known);
-      if (object->deleted_) continue;
-      if (object->hasChanges()) {
-        // The stored row matched; what the context holds now decides.
-        if (predicate && !predicate->evaluate(*object)) continue;
-      } else {
-        impl_->applyRow(*object, row, *entity);
-      }
-    } else {
-      object = entity->makeObject();
-      object->context_ = weak_from_this();
-      object->model_ = impl_->coordinator->sharedModel();
-      object->entity_ = entity;
-      object->id_ = id;
-      impl_->applyRow(*object, row, *entity);
-      impl_->registerObject(object);
-    }
+    ObjectPtr object = impl_->objectForRow(*this, row, *entity);
+    if (object->deleted_) continue;
+    // The stored row matched; for a changed object what the context holds now decides.
+    if (object->hasChanges() && predicate && !predicate->evaluate(*object)) continue;
     if (storeAnswers || included.insert(object.get()).second) results.push_back(std::move(object));
   }
   // The store ordered and limited its rows itself, and nothing unsaved joins or leaves them.
@@ -257,6 +269,37 @@ Result<std::vector<std::shared_ptr<ManagedObject>>> Context::fetch(const FetchRe
   }
   if (request.fetchLimit > 0 && results.size() > request.fetchLimit) results.resize(request.fetchLimit);
   return results;
+}
+
+Result<std::optional<StoredMatches>> Context::fetchMatches(const FetchRequest& request) {
+  auto checked = impl_->checkedEntity(request);
+  if (!checked) return checked.error();
+  if (impl_->hasChangesOf(**checked)) return std::optional<StoredMatches>();
+  auto matches = impl_->store()->fetchMatches(**checked, request.predicate ? &*request.predicate : nullptr,
+                                             request.sortDescriptors, request.fetchLimit);
+  if (!matches) return matches.error();
+  return std::optional<StoredMatches>(std::move(*matches));
+}
+
+std::vector<std::shared_ptr<ManagedObject>> Context::objectsWithPrimaryKeys(const std::string& entityName,
+                                                                            const std::vector<std::int64_t>& primaryKeys) {
+  std::vector<ObjectPtr> objects(primaryKeys.size());
+  SqlStore* store = impl_->store();
+  const Entity* entity = store ? impl_->model()->entityNamed(entityName) : nullptr;
+  if (!entity) return objects;
+  auto rows = store->fetchRows(*entity, primaryKeys);
+  std::map<std::int64_t, const StoredRow*> byKey;
+  if (rows)
+    for (const auto& row : *rows) byKey[row.primaryKey] = &row;
+  auto keep = shared_from_this();
+  for (std::size_t i = 0; i < primaryKeys.size(); ++i) {
+    auto row = byKey.find(primaryKeys[i]);
+    if (row != byKey.end())
+      objects[i] = impl_->objectForRow(*this, *row->second, *entity);
+    else
+      objects[i] = impl_->registered(ObjectID::permanent(store->identifier(), entityName, primaryKeys[i]));
+  }
+  return objects;
 }
 
 std::shared_ptr<ManagedObject> Context::objectWithID(const ObjectID& id) {

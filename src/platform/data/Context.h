@@ -59,6 +59,14 @@ class Context : public std::enable_shared_from_this<Context> {
   // leaving out its unsaved deletes. Fails without a store, for an unknown entity, or for a
   // predicate or sort key the entity cannot answer.
   Result<std::vector<std::shared_ptr<ManagedObject>>> fetch(const FetchRequest& request);
+  // The matches of the request in order, as rows and sort values read from the store alone,
+  // without making objects (see objectsWithPrimaryKeys). Nothing when the context holds unsaved
+  // changes of the entity: only fetch() merges those. Fails as fetch() does.
+  Result<std::optional<StoredMatches>> fetchMatches(const FetchRequest& request);
+  // The objects of those stored rows of the entity, in that order, read together: the context's
+  // own where it has them, as objectWithID gives them. Null for a row that is gone.
+  std::vector<std::shared_ptr<ManagedObject>> objectsWithPrimaryKeys(const std::string& entityName,
+                                                                     const std::vector<std::int64_t>& primaryKeys);
   // The object with that id: the context's own, or read from the store. Null when gone.
   std::shared_ptr<ManagedObject> objectWithID(const ObjectID& id);
 

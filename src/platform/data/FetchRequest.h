@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -96,9 +97,19 @@ struct FetchRequest {
   std::optional<Predicate> predicate;
   std::vector<SortDescriptor> sortDescriptors;
   std::size_t fetchLimit = 0;  // 0: no limit
+  // For a results controller: read the matches' rows and sort values at once, and their objects
+  // this many at a time, as they are asked for (0: every object at once).
+  std::size_t fetchBatchSize = 0;
 
   FetchRequest() = default;
   explicit FetchRequest(std::string entity) : entityName(std::move(entity)) {}
+};
+
+// The matches of a fetch as the store holds them, without their objects: their rows in the
+// fetch's order and, row by row, the values of its sort descriptors.
+struct StoredMatches {
+  std::vector<std::int64_t> primaryKeys;
+  std::vector<Value> sortValues;  // primaryKeys.size() x sortDescriptors.size()
 };
 
 }  // namespace platform::data

@@ -1,5 +1,6 @@
 #include "platform/data/SqlStore.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
@@ -168,30 +169,39 @@ std::optional<Error> SqlStore::createSchema() {
   return std::nullopt;
 }
 
+namespace {
+
+// Column i as an attribute of that type holds it; nil for NULL (and for JSON text that is not JSON).
+Value readValue(const sql::ResultSet& rs, int i, AttributeType type) {
+  if (rs.isNull(i)) return Value();
+  switch (type) {
+    case AttributeType::integer: return Value(static_cast<long long>(rs.integer(i)));
+    case AttributeType::boolean: return Value(rs.integer(i) != 0);
+    case AttributeType::real:
+    case AttributeType::date: return Value(rs.real(i));
+    case AttributeType::text: return Value(rs.text(i).value_or(""));
+    case AttributeType::binary: {
+      const std::string bytes = rs.blob(i).value_or("");
+      return Value(nlohmann::json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    }
+    case AttributeType::json: {
+      auto parsed = parseJson(rs.text(i).value_or(""));
+      if (parsed && !parsed->is_null()) return Value(std::move(*parsed));
+      return Value();
+    }
+  }
+  return Value();
+}
+
+}  // namespace
+
 StoredRow SqlStore::readRow(const sql::ResultSet& rs, const Entity& entity) const {
   StoredRow row;
   row.primaryKey = rs.integer(0);
   int column = 1;
   for (const auto& a : entity.attributes()) {
-    const int i = column++;
-    if (rs.isNull(i)) continue;
-    switch (a.type) {
-      case AttributeType::integer: row.values[a.name] = Value(static_cast<long long>(rs.integer(i))); break;
-      case AttributeType::boolean: row.values[a.name] = Value(rs.integer(i) != 0); break;
-      case AttributeType::real:
-      case AttributeType::date: row.values[a.name] = Value(rs.real(i)); break;
-      case AttributeType::text: row.values[a.name] = Value(rs.text(i).value_or("")); break;
-      case AttributeType::binary: {
-        const std::string bytes = rs.blob(i).value_or("");
-        row.values[a.name] = Value(nlohmann::json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
-        break;
-      }
-      case AttributeType::json: {
-        auto parsed = parseJson(rs.text(i).value_or(""));
-        if (parsed && !parsed->is_null()) row.values[a.name] = Value(std::move(*parsed));
-        break;
-      }
-    }
+    Value value = readValue(rs, column++, a.type);
+    if (!value.isNil()) row.values[a.name] = std::move(value);
   }
   for (const auto& r : entity.relationships()) {
     if (r.toMany) continue;
@@ -242,25 +252,81 @@ std::string whereClause(const Entity& entity, const Predicate& predicate, std::v
 
 }  // namespace
 
+namespace {
+
+// The ORDER BY and LIMIT of a fetch. NULL sorts first ascending and last descending, as nil
+// does; texts and blobs compare by their bytes in both.
+std::string orderAndLimit(const std::vector<SortDescriptor>& order, std::size_t limit, std::vector<Param>& params) {
+  std::string clause = " ORDER BY ";
+  for (const auto& descriptor : order) clause += quoted(descriptor.key) + (descriptor.ascending ? " ASC, " : " DESC, ");
+  clause += kPrimaryKey;
+  if (limit > 0) {
+    clause += " LIMIT ?";
+    params.push_back(static_cast<std::int64_t>(limit));
+  }
+  return clause;
+}
+
+}  // namespace
+
 Result<std::vector<StoredRow>> SqlStore::fetch(const Entity& entity, const Predicate* predicate,
                                                const std::vector<SortDescriptor>& order, std::size_t limit) {
   std::vector<Param> params;
   std::string query = "SELECT " + selectColumns(entity) + " FROM " + entityTable(entity);
   if (predicate) query += whereClause(entity, *predicate, params);
-  // NULL sorts first ascending and last descending, as nil does; texts and blobs compare by
-  // their bytes in both.
-  query += " ORDER BY ";
-  for (const auto& descriptor : order) query += quoted(descriptor.key) + (descriptor.ascending ? " ASC, " : " DESC, ");
-  query += kPrimaryKey;
-  if (limit > 0) {
-    query += " LIMIT ?";
-    params.push_back(static_cast<std::int64_t>(limit));
-  }
+  query += orderAndLimit(order, limit, params);
   auto rs = db_->executeQuery(query, params);
   if (!rs) return readError("cannot fetch " + entity.name(), *db_);
   std::vector<StoredRow> rows;
   while (rs->next()) rows.push_back(readRow(*rs, entity));
   if (rs->failed()) return readError("cannot fetch " + entity.name(), *db_);
+  return rows;
+}
+
+Result<StoredMatches> SqlStore::fetchMatches(const Entity& entity, const Predicate* predicate,
+                                             const std::vector<SortDescriptor>& order, std::size_t limit) {
+  std::vector<Param> params;
+  std::vector<AttributeType> types;
+  std::string query = std::string("SELECT ") + kPrimaryKey;
+  for (const auto& descriptor : order) {
+    query += ", " + quoted(descriptor.key);
+    const Attribute* attribute = entity.attributeNamed(descriptor.key);
+    types.push_back(attribute ? attribute->type : AttributeType::text);
+  }
+  query += " FROM " + entityTable(entity);
+  if (predicate) query += whereClause(entity, *predicate, params);
+  query += orderAndLimit(order, limit, params);
+  auto rs = db_->executeQuery(query, params);
+  if (!rs) return readError("cannot fetch " + entity.name(), *db_);
+  StoredMatches matches;
+  while (rs->next()) {
+    matches.primaryKeys.push_back(rs->integer(0));
+    for (std::size_t i = 0; i < types.size(); ++i)
+      matches.sortValues.push_back(readValue(*rs, static_cast<int>(i) + 1, types[i]));
+  }
+  if (rs->failed()) return readError("cannot fetch " + entity.name(), *db_);
+  return matches;
+}
+
+Result<std::vector<StoredRow>> SqlStore::fetchRows(const Entity& entity, const std::vector<std::int64_t>& primaryKeys) {
+  // A few hundred at a time stays within any build's limit of bound values.
+  constexpr std::size_t kChunk = 500;
+  std::vector<StoredRow> rows;
+  for (std::size_t first = 0; first < primaryKeys.size(); first += kChunk) {
+    const std::size_t last = std::min(primaryKeys.size(), first + kChunk);
+    std::string marks;
+    std::vector<Param> params;
+    for (std::size_t i = first; i < last; ++i) {
+      marks += marks.empty() ? "?" : ", ?";
+      params.push_back(primaryKeys[i]);
+    }
+    auto rs = db_->executeQuery(
+        "SELECT " + selectColumns(entity) + " FROM " + entityTable(entity) + " WHERE " + kPrimaryKey + " IN (" + marks + ")",
+        params);
+    if (!rs) return readError("cannot read " + entity.name(), *db_);
+    while (rs->next()) rows.push_back(readRow(*rs, entity));
+    if (rs->failed()) return readError("cannot read " + entity.name(), *db_);
+  }
   return rows;
 }
 

@@ -61,6 +61,12 @@ class SqlStore {
   // them, then by row); at most `limit` of them (0: all).
   Result<std::vector<StoredRow>> fetch(const Entity& entity, const Predicate* predicate,
                                        const std::vector<SortDescriptor>& order = {}, std::size_t limit = 0);
+  // The same matches as fetch(), only their rows and the values they are sorted by: an index
+  // over the compared and sorted attributes answers it without reading the table.
+  Result<StoredMatches> fetchMatches(const Entity& entity, const Predicate* predicate,
+                                     const std::vector<SortDescriptor>& order = {}, std::size_t limit = 0);
+  // The rows of those row numbers that are still stored, in no particular order.
+  Result<std::vector<StoredRow>> fetchRows(const Entity& entity, const std::vector<std::int64_t>& primaryKeys);
   Result<std::optional<StoredRow>> fetchOne(const Entity& entity, std::int64_t primaryKey);
   // The row numbers of a to-many relationship's members, in the order they were written.
   Result<std::vector<std::int64_t>> members(const Entity& entity, const Relationship& relationship,

@@ -15,6 +15,9 @@ namespace vorn::test {
 // A message class as an app would write one over the keyed accessors.
 class TestMessage : public platform::data::ManagedObject {
  public:
+  TestMessage() { ++made; }
+  // How many were made: what a fetch read into objects.
+  static inline int made = 0;
   std::optional<std::string> iD() const { return textForKey("iD"); }
   std::optional<long long> msgCategory() const { return integerForKey("msgCategory"); }
   int undefinedKeys = 0;

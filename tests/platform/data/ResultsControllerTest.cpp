@@ -47,13 +47,18 @@ class ResultsControllerTest : public DataTest {
 };
 
 TEST_F(ResultsControllerTest, FollowsInsertsUpdatesMovesAndDeletesOnSave) {
-  auto context = openContext(storePath());
+  // Whole, and read a row at a time.
+  for (std::size_t batch : {0, 1}) {
+  SCOPED_TRACE(batch);
+  auto context = openContext(storePath("batch" + std::to_string(batch) + ".sqlite"));
   insertMessage(*context, "m1", 2, "u1", 100);
   insertMessage(*context, "m2", 2, "u1", 300);
   insertMessage(*context, "other", 3, "u1", 10);
   ASSERT_FALSE(context->save());
 
-  ResultsController controller(listRequest(2, "u1"), context);
+  auto request = listRequest(2, "u1");
+  request.fetchBatchSize = batch;
+  ResultsController controller(request, context);
   EXPECT_TRUE(controller.sections().empty());
   auto delegate = std::make_shared<RecordingDelegate>();
   controller.setDelegate(delegate);
@@ -102,6 +107,7 @@ TEST_F(ResultsControllerTest, FollowsInsertsUpdatesMovesAndDeletesOnSave) {
     EXPECT_EQ(delegate->take(), step.events);
     EXPECT_EQ(ids(controller.fetchedObjects()), step.after);
   }
+  }
 }
 
 TEST_F(ResultsControllerTest, UnsavedChangesAreFollowedOnTheNextTurn) {
@@ -128,13 +134,17 @@ TEST_F(ResultsControllerTest, UnsavedChangesAreFollowedOnTheNextTurn) {
 }
 
 TEST_F(ResultsControllerTest, AFetchLimitKeepsTheResultsThatShort) {
-  auto context = openContext(storePath());
+  // Whole, and read a row at a time: the row pushed out was never read.
+  for (std::size_t batch : {0, 1}) {
+  SCOPED_TRACE(batch);
+  auto context = openContext(storePath("batch" + std::to_string(batch) + ".sqlite"));
   insertMessage(*context, "t10", 1, "u1", 10);
   insertMessage(*context, "t20", 1, "u1", 20);
   ASSERT_FALSE(context->save());
   FetchRequest newest("MessageDataModel");
   newest.sortDescriptors = {{"time", false}};
   newest.fetchLimit = 2;
+  newest.fetchBatchSize = batch;
   ResultsController controller(newest, context);
   auto delegate = std::make_shared<RecordingDelegate>();
   controller.setDelegate(delegate);
@@ -147,6 +157,91 @@ TEST_F(ResultsControllerTest, AFetchLimitKeepsTheResultsThatShort) {
   ASSERT_FALSE(context->save());
   EXPECT_EQ(delegate->take(), (Events{"will", "remove t10 0.1>-", "insert t30 ->0.0", "did"}));
   EXPECT_EQ(ids(controller.fetchedObjects()), (Ids{"t30", "t20"}));
+  }
+}
+
+TEST_F(ResultsControllerTest, ABatchSizeReadsOnlyTheBatchesAskedForAndCountsExactly) {
+  auto context = openContext(storePath());
+  for (int i = 0; i < 10; ++i) insertMessage(*context, "m" + std::to_string(i), 1, "u1", 100 - i);
+  insertMessage(*context, "other", 3, "u1", 1);
+  ASSERT_FALSE(context->save());
+  TestMessage::made = 0;  // the saved objects are gone: nobody holds them
+
+  auto request = listRequest(1, std::nullopt);
+  request.fetchBatchSize = 3;
+  ResultsController controller(request, context);
+  ASSERT_FALSE(controller.performFetch());
+  ASSERT_EQ(controller.sections().size(), 1u);
+  EXPECT_EQ(controller.sections()[0].numberOfObjects(), 10u);
+  EXPECT_EQ(TestMessage::made, 0);
+  EXPECT_EQ(controller.objectAtIndexPath({0, 7})->textForKey("iD"), "m2");
+  EXPECT_EQ(TestMessage::made, 3);  // rows 6 to 8
+  EXPECT_EQ(controller.objectAtIndexPath({0, 6})->textForKey("iD"), "m3");
+  EXPECT_EQ(controller.objectAtIndexPath({0, 9})->textForKey("iD"), "m0");
+  EXPECT_EQ(TestMessage::made, 4);
+  EXPECT_EQ(controller.objectAtIndexPath({0, 10}), nullptr);
+  // A row not read yet is found by its object all the same.
+  EXPECT_EQ(controller.indexPathForObject(find(*context, "m8")), (IndexPath{0, 1}));
+  EXPECT_EQ(ids(controller.fetchedObjects()), (Ids{"m9", "m8", "m7", "m6", "m5", "m4", "m3", "m2", "m1", "m0"}));
+
+  // With unsaved changes of the entity the fetch merges them, as a whole fetch does.
+  insertMessage(*context, "new", 1, "u1", 95);
+  find(*context, "m0")->setValueForKey(3, "msgCategory");
+  ASSERT_FALSE(controller.performFetch());
+  EXPECT_EQ(ids(controller.fetchedObjects()), (Ids{"m9", "m8", "m7", "m6", "m5", "new", "m4", "m3", "m2", "m1"}));
+
+  // A row deleted from the store by another context before it was read leaves an empty place.
+  ASSERT_FALSE(context->save());
+  ASSERT_FALSE(controller.performFetch());
+  auto other = Context::create(context->coordinator());
+  other->deleteObject(find(*other, "m9"));
+  ASSERT_FALSE(other->save());
+  EXPECT_EQ(controller.sections()[0].numberOfObjects(), 10u);
+  EXPECT_EQ(controller.objectAtIndexPath({0, 0}), nullptr);
+  EXPECT_EQ(controller.objectAtIndexPath({0, 1})->textForKey("iD"), "m8");
+}
+
+TEST_F(ResultsControllerTest, ResultsReadInBatchesFollowChangesAsWholeResultsDo) {
+  auto context = openContext(storePath());
+  for (int i = 0; i < 8; ++i) insertMessage(*context, "m" + std::to_string(i), 2, "u1", 10 * (i + 1));
+  ASSERT_FALSE(context->save());
+
+  auto request = listRequest(2, "u1");
+  ResultsController whole(request, context);
+  request.fetchBatchSize = 2;
+  ResultsController batched(request, context);
+  auto wholeEvents = std::make_shared<RecordingDelegate>();
+  auto batchedEvents = std::make_shared<RecordingDelegate>();
+  whole.setDelegate(wholeEvents);
+  batched.setDelegate(batchedEvents);
+  ASSERT_FALSE(whole.performFetch());
+  ASSERT_FALSE(batched.performFetch());
+  EXPECT_EQ(batched.objectAtIndexPath({0, 7})->textForKey("iD"), "m7");  // the last batch only
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool save;
+  };
+  const Step steps[] = {
+      {"insert between unread rows", [&] { insertMessage(*context, "n1", 2, "u1", 35); }, true},
+      {"an unread row moves", [&] { find(*context, "m1")->setDateForKey(at(75), "time"); }, true},
+      {"an unread row is deleted", [&] { context->deleteObject(find(*context, "m4")); }, true},
+      {"an unread row leaves", [&] { find(*context, "m0")->setValueForKey("u2", "uid"); }, false},
+      {"a read row changes in place", [&] { find(*context, "m7")->setValueForKey("t", "title"); }, false},
+      {"a row of another user arrives", [&] { find(*context, "m0")->setValueForKey("u1", "uid"); }, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    if (step.save) ASSERT_FALSE(context->save());
+    else runPending();
+    const auto events = wholeEvents->take();
+    EXPECT_FALSE(events.empty());
+    EXPECT_EQ(batchedEvents->take(), events);
+    EXPECT_EQ(batched.sections()[0].numberOfObjects(), whole.sections()[0].numberOfObjects());
+  }
+  EXPECT_EQ(ids(batched.fetchedObjects()), ids(whole.fetchedObjects()));
 }
 
 TEST_F(ResultsControllerTest, PerUserCategoriesListOnlyThatUsersMessages) {
