@@ -1,10 +1,8 @@
 #include "search/RequestTemplate.h"
 
-#include <charconv>
-#include <cmath>
-#include <iterator>
 #include <string>
 
+#include "foundation/Money.h"
 #include "platform/core/Json.h"
 #include "search/records/SearchDataModel.h"
 
@@ -12,20 +10,14 @@ namespace vorn {
 
 namespace {
 
-// The server counts prices in 1/10000 yuan.
-constexpr double kPriceUnit = 10000.0;
-
 // Trading modes the app can trade: consignment, guarantee and account.
 const char* const kTradingModes[] = {"1", "2", "5"};
 
-// A price in yuan as the server's decimal integer text ("12.5" -> "125000").
+// A price in yuan as the server's decimal integer text of 1/10000 yuan ("12.5" -> "125000"), read
+// by its digits as Money reads it; what is no amount is "0".
 std::string priceInServerUnit(const platform::Value& yuan) {
-  const double units = std::round(yuan.doubleValue() * kPriceUnit);
-  if (!std::isfinite(units) || units == 0) return "0";
-  // A whole number of units in fixed notation: up to 309 digits and a sign.
-  char text[320];
-  const auto written = std::to_chars(std::begin(text), std::end(text), units, std::chars_format::fixed, 0);
-  return std::string(text, written.ptr);
+  const auto price = Money::fromValue(yuan);
+  return std::to_string(price ? price->units() : 0);
 }
 
 std::vector<std::string> nonEmptyParts(const std::string& text, char separator) {

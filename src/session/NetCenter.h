@@ -115,8 +115,6 @@ class NetCenter : public std::enable_shared_from_this<NetCenter> {
   // that found theirs, with the articles; `completion` (may be empty) gets what was stored.
   void getMessageNewsEntityWithList(const std::vector<std::string>& list, const platform::Value& newMessageDict,
                                     std::function<void(const InsertedMessages&)> insertDataCompletion);
-  // Refreshes the stored news channel list.
-  void updateNewsItems();
   // Downloads a file of the chat service with the chat login's token (10 s time-out).
   void downChatImageWithUrl(const std::string& url, const std::string& SecretKey,
                             std::function<void(const std::string& data)> Success, CallBack Fairlure);

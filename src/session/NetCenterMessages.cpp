@@ -9,14 +9,12 @@
 #include "messages/records/MessageDataModel.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "news/NetNewsGetChannel.h"
 #include "platform/core/Json.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/InstantMessaging.h"
 #include "store/CoreDataManager.h"
 #include "store/NewRemoteEntityModel.h"
-#include "store/SettingProfileManager.h"
 
 namespace vorn {
 
@@ -261,21 +259,6 @@ void NetCenter::fetchNewsEntities(const std::vector<std::string>& list, const pl
             });
       },
       [done] { done(false, std::nullopt); });
-}
-
-// ---- news channels
-
-void NetCenter::updateNewsItems() {
-  auto all = SettingProfileManager::getAllNewsItems();
-  const std::string version = all ? all->version : "0";
-  auto request = NetRestDoBaseModel::create<NetNewsGetChannel>();
-  request->modelLoadInfoWithPamaInfo(
-      NetNewsGetChannel::getRequestDictWithVersion(version),
-      [request] {
-        if (request->channel.isArray() && request->channel.count() > 0)
-          SettingProfileManager::setNewsItemsWithVersion(request->version.stringValue(), request->channel);
-      },
-      nullptr);
 }
 
 // ---- chat files

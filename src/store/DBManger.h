@@ -25,9 +25,9 @@ class SearchResultTermModel;
 // history, the game list, the order list cache and the browsing footprints, one method per read
 // or write. One instance per process.
 //
-// Every call runs synchronously on the caller's thread with a connection of its own; the calls of
-// the process take turns on the file, so the background queue of the search results and the main
-// thread wait for each other. Writes are all or nothing: when a statement fails, the call's work
+// Every call runs synchronously on the main run loop, where all storage calls are made, with a
+// connection of its own; the calls take turns on the file, each releasing it before the next
+// begins. Writes are all or nothing: when a statement fails, the call's work
 // is rolled back and the call ends in its failure callback (if it has one). Callbacks run before
 // the call returns but after the file is released, so a callback may make another storage call.
 // Rows of receiving roles belong to the logged-in user (LoginUserSource).

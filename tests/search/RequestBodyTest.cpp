@@ -109,6 +109,14 @@ TEST_F(SearchRequestBodyTest, PriceRangeInTheServersUnit) {
       {"", "200", nullptr, "2000000"},
       {"0", Value(), "0", nullptr},
       {"abc", Value(), "0", nullptr},
+      // Read by its digits, never through a binary fraction: exact to the unit at any size.
+      {"0.29", "19.99", "2900", "199900"},
+      {"1.005", "987654321098.7653", "10050", "9876543210987653"},
+      {Value(0.29), Value(19.99), "2900", "199900"},
+      // Digits past the fourth decimal are dropped, as everywhere money is read.
+      {"1.23456", "0.00005", "12345", "0"},
+      // Beyond any amount is no amount.
+      {"1e15", "12abc", "0", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.low.description() + " - " + c.high.description());

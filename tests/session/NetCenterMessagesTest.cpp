@@ -14,7 +14,6 @@
 #include "sim/Method.h"
 #include "store/CoreDataManager.h"
 #include "store/NewRemoteEntityModel.h"
-#include "store/SettingProfileManager.h"
 
 namespace vorn::test {
 namespace {
@@ -24,7 +23,6 @@ using platform::Json;
 const char* const kPersonal = "zamet.appmessages.get";
 const char* const kBroadcast = "zamet.appmessages.broadcast.get";
 const char* const kNewsPush = "zamet.mobileservice.news.getpush";
-const char* const kChannels = "zamet.mobileservice.news.getchannel";
 
 struct Outcome {
   int successes = 0;
@@ -347,23 +345,6 @@ TEST_F(NetCenterMessagesTest, ANewsPushFetchStoresTheMessagesThatFoundTheirPush)
       [&](const NetCenter::InsertedMessages& inserted) { completed = inserted; });
   ASSERT_TRUE(settle());
   EXPECT_FALSE(completed);
-}
-
-TEST_F(NetCenterMessagesTest, TheNewsChannelsAreRefreshedFromTheStoredVersion) {
-  NetCenter::defaultCenter()->updateNewsItems();
-  ASSERT_TRUE(settle());
-  ASSERT_EQ(received(kChannels).size(), 1u);
-  EXPECT_EQ(paraInfo(received(kChannels)[0]), (Json{{"Version", "0"}}));
-  auto all = SettingProfileManager::getAllNewsItems();
-  ASSERT_TRUE(all);
-  EXPECT_EQ(all->version, "3");
-  EXPECT_EQ(all->allItems.size(), 3u);
-
-  // The list is current: the empty answer changes nothing.
-  NetCenter::defaultCenter()->updateNewsItems();
-  ASSERT_TRUE(settle());
-  EXPECT_EQ(paraInfo(received(kChannels)[1]), (Json{{"Version", "3"}}));
-  EXPECT_EQ(SettingProfileManager::getAllNewsItems()->allItems.size(), 3u);
 }
 
 TEST_F(NetCenterMessagesTest, AChatFileIsFetchedWithTheSecretAndTheChatLoginsToken) {

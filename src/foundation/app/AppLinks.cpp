@@ -54,6 +54,12 @@ bool AppLinks::isMarketplacePage(const std::string& address) {
   return false;
 }
 
+std::string AppLinks::pageAddress(const char* hostSetting, const std::string& path) {
+  const std::string page = setting(hostSetting) + path;
+  const std::string plain = "http://" + page;
+  return isMarketplacePage(plain) ? plain : "https://" + page;
+}
+
 bool AppLinks::isAlipayReturn(const platform::URL& url) { return schemeIs(url, "", setting("outside.alipayScheme")); }
 
 bool AppLinks::isWeChatReturn(const platform::URL& url) { return schemeIs(url, "", setting("outside.weChatAppId")); }

@@ -22,6 +22,9 @@ class AppLinks {
   static bool isInPageLink(const std::string& address);
   // An http or https address on one of the marketplace's page origins (scheme, host and port).
   static bool isMarketplacePage(const std::string& address);
+  // A page on a web host the deployment names (`hostSetting`, host and port) with `path`: over
+  // https, unless the deployment lists that host's plain http origin among its page origins.
+  static std::string pageAddress(const char* hostSetting, const std::string& path);
 
   static bool isAlipayReturn(const platform::URL& url);
   static bool isWeChatReturn(const platform::URL& url);

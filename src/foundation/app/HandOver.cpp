@@ -28,10 +28,8 @@ void reportMismatch(const std::string& made, const std::type_info& handOver) {
 namespace vorn {
 
 std::shared_ptr<ui::ViewController> sceneNamed(const std::string& storyboard, const std::string& identifier) {
-  std::string error;
-  auto screen = ui::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier, &error);
-  if (!screen) platform::logError(error);
-  return screen;
+  // A missing scene is logged where it is looked up.
+  return ui::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier);
 }
 
 }  // namespace vorn

@@ -21,7 +21,6 @@
 #include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
-#include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 #include "platform/core/PropertyList.h"
 #include "platform/outside/Analytics.h"
@@ -80,11 +79,8 @@ std::shared_ptr<TransitioningDelegate> MeInfoCenterController::transitionDelegat
 }
 
 std::string MeInfoCenterController::luckyDrawAddress() {
-  const std::string page = platform::DeploySettings::shared()->string("links.activityWebHost") + "/luckydraw/entry";
-  // The page is shown with the user's login ticket in its address: plain http only when the
-  // deployment names that http origin among its page origins.
-  const std::string plain = "http://" + page;
-  return AppLinks::isMarketplacePage(plain) ? plain : "https://" + page;
+  // The page is shown with the user's login ticket in its address.
+  return AppLinks::pageAddress("links.activityWebHost", "/luckydraw/entry");
 }
 
 void MeInfoCenterController::buildHeaderContent() {

@@ -152,7 +152,7 @@ void QAViewController::questionsArrived(const NetRestDoInverstigationInfoGetMode
     panel->setHidden(false);
     bgView->setHidden(true);
     reloadQAview();
-    platform::UserDefaults::standard()->setInteger(dataArr.front()->Id.intValue(), kInverstigationIdKey);
+    platform::UserDefaults::standard()->setString(dataArr.front()->Id.stringValue(), kInverstigationIdKey);
   } else {
     bgView->setType(0);
     panel->setHidden(true);

@@ -1,13 +1,13 @@
 #include "me/settings/SettingVC.h"
 
 #include "foundation/HandleHelp.h"
+#include "foundation/app/AppLinks.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
-#include "platform/core/DeploySettings.h"
 #include "platform/core/Home.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -191,7 +191,7 @@ void MeShowTishiViewController::loadView() {
 }
 
 std::string MeShowTishiViewController::lostPasswordAddress() {
-  return "http://" + platform::DeploySettings::shared()->string("links.passportWebHost") + "/User/LostPassword";
+  return AppLinks::pageAddress("links.passportWebHost", "/User/LostPassword");
 }
 
 void MeShowTishiViewController::click(ui::Control&) {

@@ -75,7 +75,8 @@ class MeShowTishiViewController : public BaseViewController {
   void loadView() override;
   std::string className() const override { return "MeShowTishiViewController"; }
   void click(ui::Control& sender);
-  // "http://<passport web host>/User/LostPassword"
+  // "https://<passport web host>/User/LostPassword" (plain http only where the deployment lists
+  // that origin among its page origins)
   static std::string lostPasswordAddress();
 };
 

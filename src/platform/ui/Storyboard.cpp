@@ -78,12 +78,12 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
                                                                                     std::string* error) const {
   auto it = scenes().find({name_, identifier});
   if (it == scenes().end() || !it->second) {
-    fail(error, "storyboard \"" + name_ + "\" has no scene \"" + identifier + "\"");
+    failLoudly(error, "storyboard \"" + name_ + "\" has no scene \"" + identifier + "\"");
     return nullptr;
   }
   auto controller = it->second();
   if (!controller) {
-    fail(error, "scene \"" + identifier + "\" of storyboard \"" + name_ + "\" made nothing");
+    failLoudly(error, "scene \"" + identifier + "\" of storyboard \"" + name_ + "\" made nothing");
     return nullptr;
   }
   controller->setStoryboardOrigin(name_, identifier);
@@ -94,7 +94,7 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
 std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController(std::string* error) const {
   auto it = initialScenes().find(name_);
   if (it == initialScenes().end()) {
-    fail(error, "storyboard \"" + name_ + "\" has no initial scene");
+    failLoudly(error, "storyboard \"" + name_ + "\" has no initial scene");
     return nullptr;
   }
   return instantiateViewControllerWithIdentifier(it->second, error);

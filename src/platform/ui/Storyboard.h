@@ -15,8 +15,10 @@ namespace ui {
 // Storyboards as registries of factories: a storyboard name and a scene identifier map to a
 // function that makes the scene's controller. Instantiating sets the controller's storyboard
 // origin and calls awakeFromNib. Registrations live for the whole process (tests may
-// unregister what they added). Asking for a scene nobody registered is a clear error, returned
-// as no controller and a message naming the storyboard and the scene.
+// unregister what they added). Asking for a scene nobody registered is a fault of the
+// registrations, never a case to pass over: it is returned as no controller and a message naming
+// the storyboard and the scene, and the message goes to the log as an error (which fails the
+// test that met it). Ask hasScene first where a scene may rightly be absent.
 class Storyboard {
  public:
   using Factory = std::function<std::shared_ptr<ViewController>()>;

@@ -49,8 +49,6 @@ bool isLoggedIn() {
 // The offer's price; a price that is no number is nothing (as the platform would read it).
 Money priceOf(const std::optional<std::string>& price) { return Money::parse(price.value_or("")).value_or(Money()); }
 
-std::string idText(const std::optional<long long>& id) { return id ? std::to_string(*id) : std::string(); }
-
 // Footprints file gold offers apart (2); favourites file them with other kinds (8).
 long long footprintCategory(const std::optional<long long>& basicType) {
   switch (basicType.value_or(-1)) {
@@ -387,9 +385,9 @@ void CommodityDetailViewController::buyButtonClick() {
   order->BizOfferId = commodityModel->BizOfferId.value_or("");
   if (commodityModel->ServiceType) order->ServiceType = *commodityModel->ServiceType;
   order->singlePrice = priceOf(commodityModel->Price);
-  order->GameId = idText(commodityModel->GameId);
-  order->AreaId = idText(commodityModel->AreaId);
-  order->ServiceId = idText(commodityModel->ServerId);
+  order->GameId = commodityModel->GameId.value_or("");
+  order->AreaId = commodityModel->AreaId.value_or("");
+  order->ServiceId = commodityModel->ServerId.value_or("");
 
   auto form = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("OrderFillViewController");
   auto handOver = handOverTo<OrderFillScreen>(form);

@@ -1,7 +1,6 @@
 #include "storefront/detail/NetAccountDetailModel.h"
 
-#include <cstdio>
-
+#include "foundation/Money.h"
 #include "platform/core/Json.h"
 #include "platform/core/Numbers.h"
 
@@ -55,19 +54,18 @@ void NetAccountDetailModel::downFinishConfigDataWith(const Value& reply) {
 std::shared_ptr<DataCommodityDetailModel> NetAccountDetailModel::analysisAccountCommodityData() const {
   auto model = std::make_shared<DataCommodityDetailModel>();
   model->BasicType = numberOf(BasicType);
-  model->GameId = numberOf(GameId);
-  model->AreaId = numberOf(GameAreaId);
-  model->ServerId = numberOf(GameServerId);
-  model->GameRaceId = numberOf(GameRaceId);
+  model->GameId = textOf(GameId);
+  model->AreaId = textOf(GameAreaId);
+  model->ServerId = textOf(GameServerId);
+  model->GameRaceId = textOf(GameRaceId);
   model->CreditValue = platform::clampedWholeNumber(gradeValue(SellerGrade));
   model->QualifyType = gradeValue(QualifyType);
   model->NotBuyStatus = numberOf(NotBuyStatus);
   model->Signs = getSignsArray();
   model->TCImagePaths = getTCScreenshot();
   model->Propertys = getAccountPropertys();
-  char price[64];
-  std::snprintf(price, sizeof price, "%.2f", Price.doubleValue());
-  model->Price = price;
+  // Two decimals, half a fen away from zero, from the price's own digits.
+  model->Price = Money::fromValue(Price).value_or(Money()).roundedToFen().text();
   model->Title = textOf(BizOfferName);
   model->GameName = textOf(GameName);
   model->AreaName = textOf(GameAreaName);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/IdText.h"
 #include "foundation/app/BaseAnimationController.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseWebViewController.h"
@@ -187,9 +188,11 @@ void IndexStartViewController::downloadYouJiangData() {
   setIndexConfigDataWithNewQuestion(false);
   auto count = NetRestDoBaseModel::create<NetInverstigationCountModel>();
   count->pamaToken = user->Token;
+  // Stored as text; as a number by earlier versions, which reads back as its text.
+  auto known = platform::UserDefaults::standard()->stringForKey(kInverstigationIdKey).value_or("");
+  if (known.empty()) known = "0";
   const auto params = NetInverstigationCountModel::getPamaInfoWithCategoryId(
-      kQuestionnaireCategory, NetInverstigationCountModel::configSignTime(),
-      platform::UserDefaults::standard()->integerForKey(kInverstigationIdKey), user->UserID);
+      kQuestionnaireCategory, NetInverstigationCountModel::configSignTime(), idAsSent(known), user->UserID);
   startScreenRequest(
       *this, count, params,
       [](IndexStartViewController& self, const auto& reply) {

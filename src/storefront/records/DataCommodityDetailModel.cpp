@@ -1,5 +1,6 @@
 #include "storefront/records/DataCommodityDetailModel.h"
 
+#include "foundation/IdText.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
@@ -13,6 +14,10 @@ using platform::Json;
 template <class T>
 void putIfSet(Json& dict, const char* key, const std::optional<T>& value) {
   if (value) dict[key] = *value;
+}
+
+void putId(Json& dict, const char* key, const std::optional<std::string>& id) {
+  if (id) dict[key] = idAsSent(*id).json();
 }
 
 // A list property: filled from an array of dictionaries, anything else empties it.
@@ -41,9 +46,9 @@ platform::Value DataCommodityDetailModel::getDetailCollectionParaInfo() const {
     dict["areaserver"] =
         OperationHelp::getGameInfo(GameName.value_or(""), AreaName.value_or(""), ServerName.value_or(""), "", "/");
   }
-  putIfSet(dict, "gm", GameId);
-  putIfSet(dict, "ga", AreaId);
-  putIfSet(dict, "gs", ServerId);
+  putId(dict, "gm", GameId);
+  putId(dict, "ga", AreaId);
+  putId(dict, "gs", ServerId);
   if (!Signs.empty()) {
     // Signs of an account offer carry no type: they add nothing to the list.
     std::string ids;

@@ -20,10 +20,11 @@ class DataCommodityDetailModel : public BaseDataModel {
  public:
   std::optional<long long> ServiceType;
   std::optional<long long> BasicType;
-  std::optional<long long> GameId;
-  std::optional<long long> AreaId;
-  std::optional<long long> ServerId;
-  std::optional<long long> GameRaceId;
+  // Identifiers are texts, whatever kind the reply gives them in.
+  std::optional<std::string> GameId;
+  std::optional<std::string> AreaId;
+  std::optional<std::string> ServerId;
+  std::optional<std::string> GameRaceId;
   std::optional<long long> CreditValue;
   std::optional<long long> NotBuyStatus;
   // the account's security score, ten for a full bar
@@ -46,7 +47,9 @@ class DataCommodityDetailModel : public BaseDataModel {
 
   // The offer as a favourite's content: "productid", "proprice", "servertype", "title",
   // "areaserver" (game, area and server names joined by "/"), "gm", "ga", "gs", "sigh" (each
-  // sign's type followed by ";") and "protype"; an unset field leaves its key out.
+  // sign's type followed by ";") and "protype"; an unset field leaves its key out. An id that is a
+  // plain whole number goes in as that number, as it always has: the content's digest names the
+  // favourite on the server.
   platform::Value getDetailCollectionParaInfo() const;
   // The offer as a footprint's content, in the keys of an offer record: "Id", "ServiceType",
   // "BizofferBasicType", "Name", "Price", "GameName", "AreaName", "ServerName".

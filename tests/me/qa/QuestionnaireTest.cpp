@@ -61,7 +61,7 @@ TEST_F(QuestionnaireTest, TheQuestionsAreAnsweredOneByOneToTheThankYouPage) {
   ASSERT_TRUE(screen);
   EXPECT_EQ(shown(*screen), "您最常在本平台购买哪类游戏商品？ | A 、 游戏币 | B 、 装备道具 | C 、 游戏帐号 | D 、 点卡充值 | 1 / 2");
   EXPECT_EQ(screen->BanswerBtn.lock()->tag(), 3202);
-  EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("InverstigationId"), 32);
+  EXPECT_EQ(platform::UserDefaults::standard()->stringForKey("InverstigationId"), "32");
   EXPECT_EQ(received(kList).back(), (Json{{"UId", "10001"}, {"CategoryId", 1}, {"SignTime", QAViewController::configSignTime()}}))
       << "no questionnaire id is sent";
 
@@ -92,6 +92,22 @@ TEST_F(QuestionnaireTest, WithoutOpenQuestionsThePageSaysTheQuestionnaireIsNotRe
   EXPECT_EQ(shown(*screen), "亲，问卷还在准备，下次再来哦");
   EXPECT_EQ(screen->bgView->bgImageView.lock()->image()->name(), "wenjuanReady");
   EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("InverstigationId"), 31) << "left as it was";
+}
+
+TEST_F(QuestionnaireTest, TheFirstQuestionsIdIsStoredWholeAsText) {
+  logIn("10001");
+  for (const Json& id : {Json("Q2026-07"), Json("0032"), Json(9007199254740993LL)}) {
+    SCOPED_TRACE(id.dump());
+    answer(kList, {{"code", 0},
+                   {"message", ""},
+                   {"Response", {{{"Id", id}, {"Name", "问题"}, {"InvestigationItemInfos", {{{"Id", 1}, {"Instruction", "是"}}}}}}}});
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(platform::UserDefaults::standard()->stringForKey("InverstigationId"),
+              id.is_string() ? id.get<std::string>() : id.dump());
+    home->dismissViewControllerAnimated(false);
+    settle();
+  }
 }
 
 TEST_F(QuestionnaireTest, ALoginNoticeFetchesAgainWithoutListingAQuestionTwice) {

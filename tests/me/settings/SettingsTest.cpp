@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "foundation/app/BaseNavigationController.h"
 #include "me/settings/SettingVC.h"
@@ -10,6 +13,7 @@
 #include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -166,7 +170,29 @@ TEST_F(SettingsTest, TheTipPageSendsTheUserToTheLostPasswordPageInTheBrowser) {
   auto tip = std::make_shared<MeShowTishiViewController>();
   tip->view()->find<ui::Button>("goButton")->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
   ASSERT_FALSE(platform::Application::shared()->openedURLs().empty());
-  EXPECT_EQ(platform::Application::shared()->openedURLs().back(), "http://127.0.0.1:18080/User/LostPassword");
+  EXPECT_EQ(platform::Application::shared()->openedURLs().back(), "https://127.0.0.1:18080/User/LostPassword");
+}
+
+TEST_F(SettingsTest, TheLostPasswordPageIsOnHttpsUnlessTheDeploymentListsItsPlainHttpOrigin) {
+  struct Case {
+    const char* host;
+    std::vector<std::string> origins;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:18080", {"https://127.0.0.1:18080"}, "https://127.0.0.1:18080/User/LostPassword"},
+      {"passport.vorn.example", {"https://127.0.0.1:18080"}, "https://passport.vorn.example/User/LostPassword"},
+      // A deployment that still serves its pages over plain http says so.
+      {"127.0.0.1:18080", {"http://127.0.0.1:18080"}, "http://127.0.0.1:18080/User/LostPassword"},
+      {"127.0.0.1:18080", {}, "https://127.0.0.1:18080/User/LostPassword"},
+  };
+  auto deployment = platform::DeploySettings::shared();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    deployment->setOverride("links.passportWebHost", c.host);
+    deployment->setOverride("links.pageOrigins", platform::Value(nlohmann::json(c.origins)));
+    EXPECT_EQ(MeShowTishiViewController::lostPasswordAddress(), c.address);
+  }
 }
 
 }  // namespace

@@ -53,6 +53,13 @@ TEST_F(StoryboardTest, AnUnregisteredSceneIsAnErrorNamingItNotAnException) {
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(error, "storyboard \"Order\" has no scene \"OrderDetail\"");
   EXPECT_EQ(ui::Storyboard::lastError(), error);
+  // A missing scene is a fault of the registrations: it goes to the log, which fails the test
+  // that met it, whether or not the caller asked for the message.
+  EXPECT_EQ(platform::takeLoggedErrors(), std::vector<std::string>{error});
+  EXPECT_EQ(ui::Storyboard::storyboardWithName("Order")->instantiateViewControllerWithIdentifier("OrderDetail"), nullptr);
+  EXPECT_EQ(ui::Storyboard::storyboardWithName("Order")->instantiateInitialViewController(), nullptr);
+  EXPECT_EQ(platform::takeLoggedErrors(), (std::vector<std::string>{"storyboard \"Order\" has no scene \"OrderDetail\"",
+                                                                    "storyboard \"Order\" has no initial scene"}));
 
   ui::Storyboard::registerScene<LoginScene>("Main", "loginController");
   EXPECT_EQ(ui::Storyboard::storyboardWithName("Main")->instantiate<ui::Label>("loginController", &error), nullptr);

@@ -119,6 +119,8 @@ TEST_F(DetailRequestsTest, RecordFieldsKeepTheirKinds) {
                       {"TransQty", 15},
                       {"PostUserId", nullptr},
                       {"GameId", "101"},
+                      {"AreaId", "A0102"},
+                      {"ServerId", 1060101},
                       {"QualifyType", 8},
                       {"Signs", nullptr},
                       {"TCImagePaths", "none"},
@@ -129,7 +131,10 @@ TEST_F(DetailRequestsTest, RecordFieldsKeepTheirKinds) {
   EXPECT_EQ(model.Price, "12.5");  // as the reply gives it
   EXPECT_EQ(model.TransQty, "15");
   EXPECT_FALSE(model.PostUserId.has_value());
-  EXPECT_EQ(model.GameId, 101);
+  // Ids are texts: a number in the reply is its decimal text, a text is kept whole.
+  EXPECT_EQ(model.GameId, "101");
+  EXPECT_EQ(model.AreaId, "A0102");
+  EXPECT_EQ(model.ServerId, "1060101");
   EXPECT_EQ(model.QualifyType, 8.0);
   EXPECT_TRUE(model.Signs.empty());
   EXPECT_TRUE(model.TCImagePaths.empty());
@@ -147,7 +152,7 @@ TEST_F(DetailRequestsTest, AccountOfferTakesItsScreenshotGroupsInOrder) {
   EXPECT_EQ(model.QualifyType, 8.0);
   EXPECT_EQ(model.TradeCount, 3);
   EXPECT_EQ(model.TransQty, "1");
-  EXPECT_EQ(model.AreaId, 10102);
+  EXPECT_EQ(model.AreaId, "10102");
   EXPECT_EQ(model.Title, "45级 法师 首充号");
   ASSERT_EQ(model.Propertys.size(), 3u);
   EXPECT_EQ(model.Propertys[0]->Name, "等级");
@@ -192,6 +197,36 @@ TEST_F(DetailRequestsTest, AccountMappingOfPricesGradesAndMissingValues) {
   EXPECT_EQ(request->commodityModel->TransQty, "4");
 }
 
+TEST_F(DetailRequestsTest, AnAccountPriceIsShownToTheFenFromItsOwnDigits) {
+  struct Case {
+    Json price;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {12.5, "12.50"},
+      {"19.99", "19.99"},
+      {0.29, "0.29"},
+      // Half a fen goes up, where a binary fraction just below it would go down.
+      {1.005, "1.01"},
+      {2.675, "2.68"},
+      {0.125, "0.13"},
+      {"90071992547409.93", "90071992547409.93"},
+      // Digits past the fourth decimal are dropped before the fen is rounded.
+      {"1.23456", "1.23"},
+      {"1.00499", "1.00"},
+      {"abc", "0.00"},
+      {"1e15", "0.00"},
+      {nullptr, "0.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price.dump());
+    answer(kAccount, {{"IsSucceed", 1}, {"Price", c.price}});
+    auto request = loadAccount("X");
+    ASSERT_TRUE(request->commodityModel);
+    EXPECT_EQ(request->commodityModel->Price, c.shown);
+  }
+}
+
 TEST_F(DetailRequestsTest, AccountReplyWithoutAnOfferGivesItsReason) {
   struct Case {
     const char* name;
@@ -227,8 +262,8 @@ TEST_F(DetailRequestsTest, FavouriteAndFootprintContentsOfAnOffer) {
   model.Title = "标题";
   model.GameName = "游戏";
   model.ServerName = "服";
-  model.GameId = 101;
-  model.AreaId = 10101;
+  model.GameId = "101";
+  model.AreaId = "10101";
   model.BasicType = 0;
   EXPECT_EQ(model.getDetailCollectionParaInfo().json(),
             Json({{"productid", "YX1"}, {"proprice", "12.50"}, {"servertype", 2}, {"title", "标题"},
@@ -248,6 +283,41 @@ TEST_F(DetailRequestsTest, FavouriteAndFootprintContentsOfAnOffer) {
   model.Signs = {sign(std::nullopt)};  // an account offer's signs have no type
   EXPECT_TRUE(model.getDetailCollectionParaInfo()["sigh"].isNil());
   EXPECT_TRUE(DataCommodityDetailModel().getDetailCollectionParaInfo().json().empty());
+}
+
+TEST_F(DetailRequestsTest, AFavouritesIdsStayAsTheyWereAndAreNeverCut) {
+  struct Case {
+    const char* id;
+    Json written;
+  };
+  const Case cases[] = {
+      // A plain whole number goes in as the number it always did: the content's digest is the
+      // favourite's name on the server.
+      {"101", 101},
+      {"9223372036854775807", 9223372036854775807LL},
+      // Anything else goes in whole, as its text.
+      {"0101", "0101"},
+      {"G101", "G101"},
+      {"9223372036854775808", "9223372036854775808"},
+      {"12.5", "12.5"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    DataCommodityDetailModel model;
+    model.GameId = c.id;
+    model.AreaId = c.id;
+    model.ServerId = c.id;
+    const Json content = model.getDetailCollectionParaInfo().json();
+    EXPECT_EQ(content, Json({{"gm", c.written}, {"ga", c.written}, {"gs", c.written}}));
+  }
+
+  // An account offer's ids, read from its reply, reach the content the same way.
+  answer(kAccount, {{"IsSucceed", 1}, {"GameId", 101}, {"GameAreaId", "A0102"}, {"GameServerId", "10102001"}});
+  auto request = loadAccount("X");
+  ASSERT_TRUE(request->commodityModel);
+  EXPECT_EQ(request->commodityModel->getDetailCollectionParaInfo().json(),
+            Json({{"proprice", "0.00"}, {"gm", 101}, {"ga", "A0102"}, {"gs", 10102001}}));
 }
 
 }  // namespace

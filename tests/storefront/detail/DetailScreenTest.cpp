@@ -269,9 +269,9 @@ TEST_F(DetailScreenTest, BuyingOpensTheOrderFormAndTheCreatedOrderGoesOnToPaymen
   EXPECT_EQ(form->model->BizOfferId.stringValue(), kEquipment);
   EXPECT_EQ(form->model->ServiceType.intValue(), 1);
   EXPECT_EQ(form->model->singlePrice, Money::parse(*screen->commodityModel->Price));
-  EXPECT_EQ(form->model->GameId.stringValue(), std::to_string(*screen->commodityModel->GameId));
-  EXPECT_EQ(form->model->AreaId.stringValue(), std::to_string(*screen->commodityModel->AreaId));
-  EXPECT_EQ(form->model->ServiceId.stringValue(), std::to_string(*screen->commodityModel->ServerId));
+  EXPECT_EQ(form->model->GameId.stringValue(), screen->commodityModel->GameId.value_or("unset"));
+  EXPECT_EQ(form->model->AreaId.stringValue(), screen->commodityModel->AreaId.value_or("unset"));
+  EXPECT_EQ(form->model->ServiceId.stringValue(), screen->commodityModel->ServerId.value_or("unset"));
   std::vector<std::string> events;
   for (const auto& record : platform::outside::LocalAnalytics::shared()->records())
     if (record.kind == "event") events.push_back(record.name);

@@ -178,6 +178,20 @@ TEST_F(HomeScreenTest, APullDownOfALoggedInUserAsksForNewQuestionnairesAndBadges
   pullDown();
   EXPECT_EQ(received(kQuestionnaireMethod).back()["investigationId"], 31);
   EXPECT_EQ(badges(), (std::vector<bool>{true, false, false, true, false}));
+
+  // The id is stored as text now: a plain whole number still goes as that number, any other id
+  // whole, as its text.
+  struct Stored {
+    const char* text;
+    Json sent;
+  };
+  const Stored stored[] = {{"32", 32}, {"Q2026-07", "Q2026-07"}, {"0032", "0032"}, {"", 0}};
+  for (const auto& c : stored) {
+    SCOPED_TRACE(c.text);
+    platform::UserDefaults::standard()->setString(c.text, "InverstigationId");
+    pullDown();
+    EXPECT_EQ(received(kQuestionnaireMethod).back()["investigationId"], c.sent);
+  }
 }
 
 TEST_F(HomeScreenTest, ANewerVersionIsOfferedAndUpgradeOpensItsStorePage) {
