@@ -1,7 +1,8 @@
 // A request through the app's client against a raw libcurl POST of the very request the client
-// sent (its address, headers and signed body) to the same local endpoint, both on a fresh
-// connection as the client posts. A case whose reply is not Status 0 is not timed: a refused
-// request is cheaper than a served one and would flatter either side.
+// sent (its address, headers and signed body) to the same local endpoint, both as the client posts:
+// a fresh connection each time, resuming the TLS session, trusting the authorities read once. A
+// case whose reply is not Status 0 is not timed: a refused request is cheaper than a served one
+// and would flatter either side.
 #include <curl/curl.h>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "platform/core/DeploySettings.h"
 #include "platform/core/RunLoop.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/TlsTrust.h"
 #include "search/NetSearchModel.h"
 #include "sim/Marketplace.h"
 #include "sim/Method.h"
@@ -111,7 +113,7 @@ class RequestBench {
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(easy, CURLOPT_CAINFO, marketplace_.certificateAuthorities().c_str());
+    trust_.apply(easy, marketplace_.certificateAuthorities().string());
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -129,6 +131,7 @@ class RequestBench {
   BenchApp app_;
   sim::Marketplace marketplace_;
   platform::http::HttpRequest sent_;
+  mutable platform::http::TlsTrust trust_;  // cleaned up after every handle of rawPost
 };
 
 // The client's requests, after one untimed run that fetches the access pair; every timed run

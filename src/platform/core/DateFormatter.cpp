@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string>
 
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
@@ -19,6 +21,93 @@ std::string fromIcu(const icu::UnicodeString& s) {
   s.toUTF8String(out);
   return out;
 }
+long long floorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The Gregorian date of a day counted from 1970-01-01.
+void civilFromDays(long long days, long long& year, int& month, int& day) {
+  days += 719468;
+  const long long era = floorDiv(days, 146097);
+  const long long dayOfEra = days - era * 146097;
+  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long long shifted = (5 * dayOfYear + 2) / 153;
+  day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+  month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+  year = yearOfEra + era * 400 + (month <= 2);
+}
+
+void appendPadded(std::string& out, long long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  out += digits;
+}
+
+// `date` written as `pattern` when the pattern holds only numeric Gregorian fields (y, M, d, H, m,
+// s at numeric widths) and literals, in the POSIX locale: the wire formats. Building ICU's
+// formatter loads the locale's calendar and number data, which every start would pay for the time
+// stamps of one request. Nothing for any other pattern or locale, or for a year outside
+// 1583..9999 (ICU's calendar is Julian before the reform), which ICU's formatter then writes.
+std::optional<std::string> wireText(const std::string& pattern, const std::string& locale, const TimeZone& zone,
+                                    double seconds) {
+  if (locale != "en_US_POSIX" || pattern.empty()) return std::nullopt;
+  const double rounded = std::floor(seconds * 1000.0 + 0.5);
+  if (!(rounded > -1e16 && rounded < 1e16)) return std::nullopt;
+  const long long utcMillis = static_cast<long long>(rounded);
+  const long long localMillis = utcMillis + 1000LL * zone.secondsFromGMT(Date{seconds});
+  const long long days = floorDiv(localMillis, 86400000);
+  const long long inDay = localMillis - days * 86400000;
+  long long year = 0;
+  int month = 0, day = 0;
+  civilFromDays(days, year, month, day);
+  if (year < 1583 || year > 9999) return std::nullopt;
+  const long long hour = inDay / 3600000, minute = inDay / 60000 % 60, second = inDay / 1000 % 60;
+
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    if (c == '\'') {
+      if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+        out += '\'';
+        i += 2;
+        continue;
+      }
+      const auto close = pattern.find('\'', i + 1);
+      if (close == std::string::npos) return std::nullopt;
+      // '' inside quotes is a quote: such patterns are left to ICU.
+      if (close + 1 < pattern.size() && pattern[close + 1] == '\'') return std::nullopt;
+      out.append(pattern, i + 1, close - i - 1);
+      i = close + 1;
+      continue;
+    }
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t count = 1;
+    while (i + count < pattern.size() && pattern[i + count] == c) ++count;
+    i += count;
+    const int width = static_cast<int>(count);
+    switch (c) {
+      case 'y':
+        if (count == 2) appendPadded(out, year % 100, 2);
+        else appendPadded(out, year, width);
+        break;
+      case 'M':
+      case 'd':
+      case 'H':
+      case 'm':
+      case 's':
+        if (count > 2) return std::nullopt;
+        appendPadded(out, c == 'M' ? month : c == 'd' ? day : c == 'H' ? hour : c == 'm' ? minute : second, width);
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 struct DateFormatter::Impl {
@@ -101,6 +190,8 @@ const DateFormatter& DateFormatter::cached(const std::string& pattern, const std
 }
 
 std::string DateFormatter::stringFromDate(Date date) const {
+  if (std::isfinite(date.seconds))
+    if (auto text = wireText(pattern_, locale_, zone_, date.seconds)) return *text;
   auto& f = impl().format;
   if (!f || !std::isfinite(date.seconds)) return "";
   icu::UnicodeString out;

@@ -51,6 +51,11 @@ std::filesystem::path Home::root() {
   return rootSlot();
 }
 
+std::filesystem::path Home::rootPath() {
+  std::lock_guard lock(gHomeMutex);
+  return rootSlot();
+}
+
 std::filesystem::path Home::documents() { return ensure(root() / "Documents"); }
 std::filesystem::path Home::library() { return ensure(root() / "Library"); }
 std::filesystem::path Home::caches() { return ensure(library() / "Caches"); }

@@ -15,6 +15,8 @@ class Home {
  public:
   static void setRoot(const std::filesystem::path& root);
   static std::filesystem::path root();
+  // Where the root is, without making it: for looking at files that may not be there.
+  static std::filesystem::path rootPath();
   static std::filesystem::path documents();    // Documents/
   static std::filesystem::path library();      // Library/
   static std::filesystem::path caches();       // Library/Caches/

@@ -152,7 +152,8 @@ struct Snapshot {
 
   static Snapshot now() {
     Snapshot s;
-    s.folder = platform::folder();
+    // Looked at for every item read: the folder is not made here (no call to make it per read).
+    s.folder = Home::rootPath() / "Library" / "Keychain";
     s.store = FileId::of(s.folder / "keychain.sealed");
     s.key = FileId::of(s.folder / "keychain.key");
     if (!s.store.exists) s.clear = FileId::of(s.folder / "keychain.json");

@@ -15,6 +15,7 @@
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/http/TlsTrust.h"
 
 namespace platform::http {
 
@@ -128,6 +129,7 @@ class HttpWorker {
   static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
 
+  TlsTrust trust_;  // worker thread only; outlives every easy handle
   CURLM* multi_ = nullptr;
   std::thread thread_;
   mutable std::mutex mutex_;
@@ -291,7 +293,7 @@ void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
                         return std::tolower(static_cast<unsigned char>(a)) == b;
                       });
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-  if (!r.certificateAuthorities.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, r.certificateAuthorities.c_str());
+  if (!r.certificateAuthorities.empty()) trust_.apply(easy, r.certificateAuthorities);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   // A loopback server is never reached through a proxy.

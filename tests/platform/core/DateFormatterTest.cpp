@@ -60,6 +60,40 @@ TEST_F(DateFormatterTest, FormatsThePatternsTheAppUses) {
   }
 }
 
+// Wire formats in the POSIX locale are written without ICU's formatter; they must read exactly as
+// ICU writes them (the same pattern in en_US, whose digits are the same, goes through ICU).
+TEST_F(DateFormatterTest, WireFormatsReadAsICUWritesThem) {
+  const char* patterns[] = {"yyyy/MM/dd'T'HH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yy-M-d H:m:s", "yyyyMMddHHmmss",
+                            "y.yyy.yyyyy 'at' HH:mm", "'d'd 'M'MM", "yyyy-MM-dd'T'HH:mm:ssZZZ", "MMM d, yyyy",
+                            "'o''clock' HH", "hh:mm a", "ss.SSS"};
+  const char* zones[] = {"Asia/Shanghai", "America/New_York", "Asia/Kolkata", "Australia/Lord_Howe", "UTC",
+                         "Pacific/Kiritimati", "America/St_Johns"};
+  const double moments[] = {0, -1, -86400.5, 951782400,        // 1970, 1969, 2000-02-29
+                            1709164800, 1741503600, 1741499999, // 2024-02-29, around a spring-forward
+                            1762063200, 1762066799.9996,        // around a fall-back; rounds up to the second
+                            kLastSecondOf2026, kNewYear2027, kMorning2027 + 0.25,
+                            -2208988800.0,   // 1900: local mean times with seconds in their offsets
+                            -12219292800.0,  // 1582-10-15, the calendar reform: left to ICU
+                            -15000000000.0,  // 1494: Julian, left to ICU
+                            253402300799.0,  // 9999-12-31 23:59:59 UTC
+                            253402300800.0 + 86400 * 400};
+  for (const char* zoneName : zones) {
+    const auto zone = TimeZone::named(zoneName);
+    ASSERT_TRUE(zone) << zoneName;
+    for (const char* pattern : patterns) {
+      DateFormatter wire(pattern), icu(pattern);
+      wire.setLocale("en_US_POSIX");
+      icu.setLocale("en_US");
+      wire.setTimeZone(*zone);
+      icu.setTimeZone(*zone);
+      for (double seconds : moments) {
+        SCOPED_TRACE(std::string(zoneName) + " " + pattern + " " + std::to_string(seconds));
+        EXPECT_EQ(wire.stringFromDate(Date{seconds}), icu.stringFromDate(Date{seconds}));
+      }
+    }
+  }
+}
+
 TEST_F(DateFormatterTest, ParsesOnlyTextThatMatchesThePatternWhole) {
   struct Case {
     const char* pattern;

@@ -5,6 +5,7 @@
 #include <openssl/x509v3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -118,6 +119,50 @@ TEST_F(RedirectTest, ARedirectNeverDropsTls) {
     const HttpResponse response = get(c.url);
     EXPECT_EQ(response.statusCode, c.status) << response.errorText;
     if (c.status == 0) {
+      EXPECT_FALSE(response.errorText.empty());
+    }
+  }
+}
+
+// The authorities of the file are read once and kept, but only while the file stays as it was: a
+// file replaced by another authority's certificate, or by something that is not one, stops the
+// server being trusted at the next request, and the right one trusts it again.
+TEST_F(RedirectTest, AServerIsTrustedOnlyThroughTheFileAsItIsNow) {
+  const auto trust = home() / "trust.pem";
+  const auto replace = [&](const std::filesystem::path& from) {
+    std::filesystem::copy_file(from, home() / "next.pem", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(home() / "next.pem", trust);
+  };
+  const auto getTrusting = [&] {
+    HttpRequest request;
+    request.url = tlsUrl("/hello");
+    request.timeout = 5;
+    request.certificateAuthorities = trust.string();
+    std::optional<HttpResponse> result;
+    HttpClient::shared()->send(request, [&](const HttpResponse& r) { result = r; });
+    EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+    return result.value_or(HttpResponse{});
+  };
+  ASSERT_TRUE(writeSelfSignedCertificate(home() / "other.pem", home() / "other.key"));
+  {
+    std::ofstream(home() / "garbage.pem") << "not a certificate\n";
+  }
+  struct Step {
+    const char* what;
+    std::filesystem::path file;
+    int status;
+  };
+  const Step steps[] = {
+      {"the server's own", certificate, 200},    {"again, from what was read", certificate, 200},
+      {"another authority's", home() / "other.pem", 0}, {"the server's own once more", certificate, 200},
+      {"not a certificate", home() / "garbage.pem", 0},  {"the server's own at last", certificate, 200},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    replace(step.file);
+    const HttpResponse response = getTrusting();
+    EXPECT_EQ(response.statusCode, step.status) << response.errorText;
+    if (step.status == 0) {
       EXPECT_FALSE(response.errorText.empty());
     }
   }
