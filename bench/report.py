@@ -84,6 +84,13 @@ def ms(results, name):
     return b["real_time"] * scale[b["time_unit"]]
 
 
+def cpu_ms(results, name):
+    """Mean CPU time of the calling thread per iteration in ms (the growth verdicts: what a call does
+    grows with its input, whatever else the machine runs meanwhile)."""
+    b = result(results, name)
+    return None if b.get("error_occurred") else b["cpu_time"] * scale[b["time_unit"]]
+
+
 def error_of(results, name):
     return result(results, name).get("error_message", "")
 
@@ -234,10 +241,10 @@ value = ms(results, "BM_SettingsWrite")
 line("SettingsWrite (one change, written)", value, "ms", "4 KiB write+fsync", fsync, "<= 1 ms", value <= 1.0)
 line("peak memory after the search road", road_mb, "MB", "budget", 50, "<= 50 MB", road_mb <= 50)
 
-print("\nGrowth (time at 1,000 / 10,000 / 100,000 rows, and what one call returns at each; a call may grow")
-print("no faster than what it returns, within 1.5 x):")
+print("\nGrowth (CPU time of the calling thread at 1,000 / 10,000 / 100,000 rows, and what one call returns at")
+print("each; a call may grow no faster than what it returns, within 1.5 x):")
 for name in storage + ["BM_MessageBatchInsert", "BM_OfferRows", "BM_GoodsListRows"]:
-    t = [ms(results, f"{name}/{n}") for n in (1000, 10000, 100000)]
+    t = [cpu_ms(results, f"{name}/{n}") for n in (1000, 10000, 100000)]
     r = [max(1.0, result(results, f"{name}/{n}").get("returned", 1)) for n in (1000, 10000, 100000)]
     ok = t[2] / t[1] <= 1.5 * max(1.0, r[2] / r[1]) and t[1] / t[0] <= 1.5 * max(1.0, r[1] / r[0])
     print(f"  {name[3:]:<24} {t[0]:10.3f} {t[1]:10.3f} {t[2]:10.3f} ms   returned {r[0]:7.0f} {r[1]:7.0f} {r[2]:7.0f}"
