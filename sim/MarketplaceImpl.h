@@ -1,0 +1,157 @@
+#pragma once
+
+// What the sources of Marketplace share: its state (Marketplace::Impl) and the few helpers more
+// than one of them uses. Only Marketplace*.cpp include it. Which source holds what:
+// - Marketplace.cpp: the deployment's settings, starting and stopping (TLS, the listeners, the
+//   plain picture server), the addresses;
+// - MarketplaceServing.cpp: one request to the three endpoints, from the form to the envelope;
+// - MarketplaceServices.cpp: what is served beside them (chat, feedback, pictures, the site,
+//   Alipay's notice, the SMS inbox);
+// - MarketplaceDispatch.cpp: the signature checks, the token exchange and the handlers;
+// - MarketplaceFaults.cpp: faults, holds and the request log;
+// - MarketplaceStateKeeping.cpp: the clock, the seeded state and the state file.
+
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/Certificates.h"
+#include "sim/HoldGate.h"
+#include "sim/Marketplace.h"
+#include "sim/MarketplaceState.h"
+#include "sim/Method.h"
+#include "sim/StateFile.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace vorn::sim {
+
+namespace marketplace_detail {
+
+using Fields = std::map<std::string, std::string>;
+
+// What the marketplace serves, as the deployment file names it.
+struct Settings {
+  std::string scheme;    // "https", or "http" when the deployment's base address says so
+  std::string basePath;  // "/openapi/"
+  std::string chatPath;  // "/im/": the messaging service's
+  std::string feedbackPath;  // "/feedback/": the feedback service's
+  int port = 0;          // of the deployment's base address
+  std::string restPath, requestPath, accessPath;
+  std::string signingKey;
+};
+
+// A request or access token's secret and the moment it expires.
+struct Grant {
+  std::string secret;
+  double expires = 0;
+};
+
+// What the checks and the handler made of one endpoint request.
+struct Outcome {
+  int status = status::kOk;
+  nlohmann::json bizResult;
+  nlohmann::json topLevel;
+  bool signatureOk = false;
+  bool verified = false;  // dispatch may go ahead
+};
+
+// The real time, seconds since 1970.
+double realNow();
+// The host and port the client addressed, as its Host header names them.
+std::string hostOf(const httplib::Request& req, int port);
+// Closes the server's side of the request's connection at once: the client gets no response.
+void shutDownConnection(const httplib::Request& req);
+
+}  // namespace marketplace_detail
+
+struct Marketplace::Impl {
+  using Fields = marketplace_detail::Fields;
+  using Grant = marketplace_detail::Grant;
+  using Outcome = marketplace_detail::Outcome;
+
+  Options options;
+  marketplace_detail::Settings settings;
+  std::unique_ptr<httplib::Server> server;  // an httplib::SSLServer for https
+  TlsFiles tls;                             // empty for plain http
+  // Beside an https server: its pictures over plain http, on a port of their own.
+  std::unique_ptr<httplib::Server> pictures;
+  std::thread picturesListener;
+  std::atomic<bool> picturesDone{false};
+  int picturesPort = 0;
+  std::thread listener;
+  std::atomic<bool> running{false};
+  std::atomic<bool> listenerDone{false};
+  bool used = false;
+  int port = 0;
+
+  mutable std::mutex mutex;  // everything below but the state
+  std::string lastError;
+  bool stateDamaged = false;  // start() failed on a damaged state file, now set aside
+  std::map<std::pair<std::string, std::string>, Handler> handlers;
+  std::map<std::string, Fault> faults;
+  std::vector<std::shared_ptr<HoldGate>> holds;  // in the order they were made
+  std::vector<RequestRecord> log;
+  std::size_t logBase = 0;  // records cleared so far: a record's number less this is its index
+  std::map<std::string, Grant> requestTokens;
+  std::map<std::string, Grant> accessTokens;
+  std::atomic<double> clockOffset{0};
+  std::atomic<double> manualBase{0};  // the manual clock's reading, before the offset
+  bool stopping = false;  // holds made now let their replies go at once
+
+  std::mutex stateMutex;  // handlers run one at a time
+  MarketplaceState state;
+  StateFile stateFile;      // under stateMutex
+  bool persistent = false;  // the state is kept in stateFile
+  bool saveFailed = false;
+
+  // The manual or real clock, plus what advanceClock() added and what another process that
+  // moves the clock (vorn) added.
+  double now() const {
+    return (options.manualClock ? manualBase.load() : marketplace_detail::realNow()) + clockOffset.load() +
+           (options.sharedClockOffset ? options.sharedClockOffset->load() : 0);
+  }
+  // Loads the seed and, with a state file, what it keeps (stateMutex held).
+  bool loadState(std::string& error);
+  bool stateFileFailed(std::string& error);
+  // Writes what changed to the state file, if any (stateMutex held).
+  void keepState();
+
+  void serve(const httplib::Request& req, httplib::Response& res);
+  Outcome verifyRequestDo(const Fields& fields);
+  Outcome verifyAccessDo(const Fields& fields);
+  Outcome verifyRestDo(const Fields& fields, const httplib::Request& req);
+  Outcome dispatch(const std::string& endpoint, const Fields& fields, const std::string& origin);
+  std::string pictureOrigin(const std::string& origin) const;
+  // The plain picture server beside an https one; false, with the reason, when it cannot listen.
+  bool servePicturesPlain(std::string& error);
+  void servePicture(const httplib::Request& req, httplib::Response& res);
+  void serveChat(const httplib::Request& req, httplib::Response& res);
+  void serveFeedback(const httplib::Request& req, httplib::Response& res);
+  // A fault switched on for a service's exact path: true when it decided the answer.
+  // `held` keeps a hold's request for the time it is served.
+  bool serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held);
+  void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
+  void serveAlipayNotice(const httplib::Request& req, httplib::Response& res);
+  void serveWebPage(const httplib::Request& req, httplib::Response& res);
+  // The fault of the key, else (when `anyRequest`) the one of "*".
+  std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
+  // Waits while a hold of the key keeps the request back.
+  HeldRequest holdBack(const std::string& key);
+  void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
+};
+
+}  // namespace vorn::sim

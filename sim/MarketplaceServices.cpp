@@ -1,0 +1,153 @@
+// What the marketplace serves beside its endpoints: the messaging and feedback services, the
+// pictures, its site, Alipay's notice and the SMS inbox.
+#include "sim/Marketplace.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "sim/MarketplaceImpl.h"
+#include "sim/methods/ChatService.h"
+#include "sim/methods/FeedbackService.h"
+#include "sim/methods/PaymentMethods.h"
+#include "sim/methods/WebMethods.h"
+
+namespace vorn::sim {
+
+namespace {
+
+using marketplace_detail::shutDownConnection;
+
+// A picture's file name: letters, digits, '-', '_' and '.', not starting with '.' and with no
+// "..", so that no name reaches outside the pictures' folder; the type by its extension.
+std::optional<std::string> pictureType(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name.front() == '.') return std::nullopt;
+  for (char c : name) {
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    if (!ok) return std::nullopt;
+  }
+  if (name.find("..") != std::string::npos) return std::nullopt;
+  auto dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (extension == "png") return std::string("image/png");
+  if (extension == "jpg" || extension == "jpeg") return std::string("image/jpeg");
+  if (extension == "gif") return std::string("image/gif");
+  return std::nullopt;
+}
+
+}  // namespace
+
+// The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
+// in the request log, and only a fault switched on for its exact path ("/im/send") touches it.
+bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held) {
+  auto fault = takeFault(req.path, false);
+  held = holdBack(req.path);
+  if (fault && fault->dropConnection) {
+    shutDownConnection(req);
+    res.status = 500;
+    return true;
+  }
+  if (fault && fault->httpStatus) {
+    res.status = *fault->httpStatus;
+    res.set_content(R"({"error":"the service failed"})", "application/json");
+    return true;
+  }
+  return false;
+}
+
+void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
+  HeldRequest held;
+  if (serviceFaulted(req, res, held)) return;
+  chat::Answer answer;
+  {
+    std::lock_guard stateLock(stateMutex);
+    answer = chat::serve(state, settings.chatPath, req.method, req.path.substr(settings.chatPath.size()), req.body,
+                         req.get_header_value("Authorization"), now());
+    keepState();
+  }
+  res.status = answer.httpStatus;
+  if (answer.bytes) {
+    res.set_content(*answer.bytes, answer.contentType.c_str());
+  } else {
+    res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), answer.contentType.c_str());
+  }
+}
+
+// The feedback service beside the marketplace (sim/methods/FeedbackService.h), as the chat's:
+// its traffic is not in the request log, and only a fault for its exact path touches it.
+void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Response& res) {
+  HeldRequest held;
+  if (serviceFaulted(req, res, held)) return;
+  feedback::Answer answer;
+  {
+    std::lock_guard stateLock(stateMutex);
+    answer = feedback::serve(state, req.path.substr(settings.feedbackPath.size()), req.body, now());
+  }
+  res.status = answer.httpStatus;
+  res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+}
+
+// GET /images/NAME: a picture of the data folder's images/ (the start-up advertisement's).
+void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Response& res) {
+  static const std::string kPrefix = "/images/";
+  res.status = 404;
+  if (req.path.rfind(kPrefix, 0) != 0) return;
+  const std::string name = req.path.substr(kPrefix.size());
+  auto type = pictureType(name);
+  if (!type) return;
+  std::ifstream in(options.dataDir / "images" / name, std::ios::binary);
+  if (!in) return;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  res.status = 200;
+  res.set_content(bytes.str(), type->c_str());
+}
+
+// The marketplace's site: its seeded pages, and the pages of the printed payment codes.
+void Marketplace::Impl::serveWebPage(const httplib::Request& req, httplib::Response& res) {
+  web::PageAnswer page;
+  {
+    std::lock_guard lock(stateMutex);
+    page = web::pageAt(state, req.target.empty() ? req.path : req.target);
+  }
+  res.status = page.status;
+  if (!page.location.empty()) res.set_header("Location", page.location);
+  if (!page.html.empty()) res.set_content(page.html, "text/html; charset=utf-8");
+}
+
+// Alipay's notice that the buyer paid (the body: the signed order string the app handed to
+// Alipay): the order is paid, as Alipay's server tells the marketplace's.
+void Marketplace::Impl::serveAlipayNotice(const httplib::Request& req, httplib::Response& res) {
+  std::string orderId;
+  std::string error;
+  std::lock_guard lock(stateMutex);
+  if (payment::settleAlipay(state, req.body, now(), orderId, error)) {
+    res.status = 200;
+    res.set_content(nlohmann::json{{"orderId", orderId}}.dump(), "application/json");
+  } else {
+    res.status = 400;
+    res.set_content(nlohmann::json{{"error", error}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                    "application/json");
+  }
+  keepState();
+}
+
+// What the phone of that number has received: the newest code the marketplace sent it, as the
+// user reads it off the phone ({"Phone", "Code", "SentAt"}), or 404.
+void Marketplace::Impl::serveSmsInbox(const httplib::Request& req, httplib::Response& res) {
+  const std::string phone = req.path.substr(5);
+  res.status = 404;
+  std::lock_guard lock(stateMutex);
+  const auto& codes = state.collection("smscodes");
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+    if (!it->is_object() || it->value("Phone", "") != phone) continue;
+    res.status = 200;
+    res.set_content(it->dump(), "text/json");
+    return;
+  }
+}
+
+}  // namespace vorn::sim

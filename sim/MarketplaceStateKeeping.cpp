@@ -1,0 +1,87 @@
+// The marketplace's clock and state: the seed dated by the clock, the state file that keeps it
+// between runs, and the saving after each change.
+#include "sim/Marketplace.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "sim/MarketplaceImpl.h"
+#include "sim/SeedTimes.h"
+#include "sim/methods/TimeTexts.h"
+
+namespace vorn::sim {
+
+double marketplace_detail::realNow() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+using marketplace_detail::realNow;
+
+}  // namespace
+
+double Marketplace::now() const { return impl_->now(); }
+
+void Marketplace::advanceClock(double seconds) {
+  impl_->clockOffset.fetch_add(seconds);
+}
+
+void Marketplace::setClock(double secondsSince1970) {
+  if (impl_->options.manualClock) {
+    impl_->manualBase = secondsSince1970 - impl_->clockOffset.load();
+  } else {
+    impl_->clockOffset = secondsSince1970 - realNow();
+  }
+}
+
+void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
+  std::lock_guard lock(impl_->stateMutex);
+  fn(impl_->state);
+  impl_->keepState();
+}
+
+bool Marketplace::Impl::loadState(std::string& error) {
+  if (!state.load(options.dataDir, error)) return false;
+  seed::Shift shift;
+  if (options.clockStart) shift = seed::shiftTo(*options.clockStart, times::offsetAt(*options.clockStart));
+  bool continuing = false;
+  if (!options.stateFile.empty()) {
+    if (!stateFile.open(options.stateFile, error)) return stateFileFailed(error);
+    continuing = stateFile.holdsState();
+  }
+  // A state goes on as it was first dated; seeded collections it lacks join it dated alike.
+  if (continuing) shift = stateFile.seedShift().value_or(shift);
+  for (const auto& name : state.collectionNames()) seed::shiftTimes(state.collection(name), shift);
+  state.takeTouched();
+  if (options.stateFile.empty()) return true;
+  if (continuing ? !stateFile.restore(state, error) : !stateFile.saveAll(state, shift, error))
+    return stateFileFailed(error);
+  persistent = true;
+  return true;
+}
+
+bool Marketplace::Impl::stateFileFailed(std::string& error) {
+  // A damaged file is kept, out of the way, as the app keeps its own database: the next start
+  // makes a new state instead of failing on the same file again.
+  if (!stateFile.damaged()) return false;
+  {
+    std::lock_guard lock(mutex);
+    stateDamaged = true;
+  }
+  if (auto aside = stateFile.setAside()) error += ": set aside as " + aside->filename().string();
+  return false;
+}
+
+void Marketplace::Impl::keepState() {
+  if (!persistent) return;
+  std::string error;
+  if (stateFile.saveChanges(state, error)) return;
+  std::lock_guard lock(mutex);
+  lastError = error;
+  if (!saveFailed) std::fprintf(stderr, "vorn-sim: %s\n", error.c_str());
+  saveFailed = true;
+}
+
+}  // namespace vorn::sim
