@@ -346,10 +346,15 @@ TEST_F(VornToolTest, ADamagedMarketplaceStateIsSetAsideAndFreshStartsOver) {
          ASSERT_TRUE(db.executeUpdate("UPDATE collections SET json = '{\"orders\": [' WHERE rowid = 1"));
        }},
   };
+  // One sound home, logged in, for every case to spoil a copy of.
+  const auto sound = home() / "sound";
+  {
+    const auto first = commands(std::string(kGuide) + kLogin + "show", "sound");
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto first = commands(std::string(kGuide) + kLogin + "show");
-    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    std::filesystem::copy(sound, home() / "app", std::filesystem::copy_options::recursive);
     c.spoil();
     std::string damaged;
     ASSERT_TRUE(platform::readFile(state, damaged));

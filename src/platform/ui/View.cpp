@@ -177,6 +177,9 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
       if (!child->superview_.expired()) continue;
       child->superview_ = parent;
       adopt(child);
+      // What waits inside it could not mark the chain above it either.
+      parent->layoutBelow_ = parent->layoutBelow_ || child->layoutBelow_;
+      parent->displayBelow_ = parent->displayBelow_ || child->displayBelow_;
     }
   };
   adopt(view);
@@ -309,6 +312,7 @@ bool View::canReceiveTouches(std::string* why) const {
 
 void View::setNeedsLayout() {
   needsLayout_ = true;
+  for (View* v = this; v; v = v->superview_.lock().get()) v->layoutBelow_ = true;
   schedulePass();
 }
 
@@ -318,6 +322,10 @@ void View::layoutIfNeeded() {
 }
 
 void View::layoutTree() {
+  // A branch where nothing waits is passed over: a page turning in a banner lays out that banner,
+  // not every screen of every window.
+  if (!layoutBelow_) return;
+  layoutBelow_ = false;
   auto keep = weak_from_this().lock();
   if (needsLayout_) {
     needsLayout_ = false;
@@ -338,12 +346,15 @@ void View::sizeToFit() {
 
 void View::setNeedsDisplay() {
   needsDisplay_ = true;
+  for (View* v = this; v; v = v->superview_.lock().get()) v->displayBelow_ = true;
   schedulePass();
 }
 
 void View::displayIfNeeded() { displayTree(); }
 
 void View::displayTree() {
+  if (!displayBelow_) return;
+  displayBelow_ = false;
   if (needsDisplay_) {
     needsDisplay_ = false;
     drawing_.clear();

@@ -298,6 +298,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::optional<Color> tintColor_;
   bool needsLayout_ = true;
   bool needsDisplay_ = true;
+  // Whether this view or one inside it waits for the layout (display) pass: marking a view marks
+  // the chain of its superviews, so that the pass walks only the branches that wait.
+  bool layoutBelow_ = true;
+  bool displayBelow_ = true;
   GraphicsContext drawing_;
 };
 

@@ -118,13 +118,14 @@ TEST_F(ProgramTest, WidthChangesTheScreen) {
 }
 
 // The marketplace vorn starts is a program of its own; `wait` still moves its clock with the
-// app's: a day later the day's sign-in is open again.
+// app's: past its midnight the day's sign-in is open again. From an hour before it (both keep the
+// host's zone), so that the wait crosses it without a whole day of the app's timers and requests.
 TEST_F(ProgramTest, WaitMovesTheClockOfTheMarketplaceItStarted) {
   const std::string commands =
       "swipe scrollView left; swipe scrollView left; swipe scrollView left; login; type userName buyer01; "
       "type userPwd Buyer#2026; tap loginButton; wait 3; tap 签到; tap creditGetButton; wait 2; show; back; "
-      "wait 86400; tap 签到; show";
-  auto run = vorn("-c " + quote(commands));
+      "wait 7200; tap 签到; show";
+  auto run = vorn("--now " + quote("2026-01-15 23:00:00") + " -c " + quote(commands));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto later = run.out.rfind("screen: SignViewController");
   ASSERT_NE(later, std::string::npos) << run.out;

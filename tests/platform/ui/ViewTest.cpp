@@ -81,6 +81,61 @@ TEST_F(ViewTest, LayoutRunsOncePerLoopTurnForMarkedViewsAndDrawingIsRecorded) {
   EXPECT_EQ(view->drawing().ops()[0].rect, (ui::Rect{0, 0, 50, 50}));
 }
 
+// The pass walks only the branches where something waits; what waits deep inside a branch, or
+// was marked while out of the window, or inside a view that laid itself out while being made, is
+// still reached.
+class SelfMadeView : public CountingView {
+ public:
+  SelfMadeView() {
+    addSubview(inner);
+    layoutIfNeeded();
+    inner->setNeedsLayout();
+  }
+  std::shared_ptr<CountingView> inner = std::make_shared<CountingView>();
+};
+
+TEST_F(ViewTest, APassReachesEveryMarkedViewHoweverDeepOrWhereverItWasMarked) {
+  auto root = std::make_shared<ui::ViewController>();
+  auto window = ui::Window::makeKeyWindowWithRoot(root);
+  auto a = std::make_shared<CountingView>();
+  auto b = std::make_shared<CountingView>();
+  auto deep = std::make_shared<CountingView>();
+  root->view()->addSubview(a);
+  root->view()->addSubview(b);
+  b->addSubview(deep);
+  runPending();
+  ASSERT_EQ(deep->layouts, 1);
+  deep->setNeedsLayout();
+  runPending();
+  EXPECT_EQ(deep->layouts, 2);
+  EXPECT_EQ(b->layouts, 1) << "only what is marked";
+
+  // Marked out of the window, inside a branch that is then put back.
+  b->removeFromSuperview();
+  deep->setNeedsLayout();
+  runPending();
+  EXPECT_EQ(deep->layouts, 2);
+  a->addSubview(b);
+  runPending();
+  EXPECT_EQ(deep->layouts, 3);
+  EXPECT_EQ(b->layouts, 2);
+
+  // Marked while its superview was being made and had laid itself out already.
+  auto made = std::make_shared<SelfMadeView>();
+  ASSERT_EQ(made->inner->layouts, 1);
+  a->addSubview(made);
+  runPending();
+  EXPECT_EQ(made->inner->layouts, 2);
+
+  // Drawing goes the same way.
+  deep->setContentMode(ui::ContentMode::Redraw);
+  deep->setFrame({0, 0, 20, 20});
+  deep->setNeedsDisplay();
+  runPending();
+  ASSERT_EQ(deep->drawing().ops().size(), 1u);
+  EXPECT_EQ(deep->drawing().ops()[0].rect, (ui::Rect{0, 0, 20, 20}));
+}
+
 TEST_F(ViewTest, TouchesPassThroughViewsThatTakeNoneToTheResponderBeneath) {
   class Catcher : public ui::ViewController {
    public:
