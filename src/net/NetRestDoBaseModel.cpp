@@ -398,7 +398,9 @@ void NetRestDoBaseModel::getAccessTokenWithSuccessCallBack(NetAccessTokenModel::
           return;
         }
         self->setAccessTokenDicWithAccessToken(newToken, newSecret);
-        self->saveAccessToken();
+        // Every request that waited on the exchange hears of the same pair: the first stores it,
+        // the others would only seal and sync the keychain again for nothing.
+        if (AccessPairStore::stored()[kAccessTokenKey].stringValue() != newToken) self->saveAccessToken();
         if (success) success(newToken, newSecret);
       },
       [Fairlure](const std::shared_ptr<NetError>& failed) {

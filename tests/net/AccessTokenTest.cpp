@@ -145,6 +145,7 @@ TEST_F(AccessTokenTest, RequestsStartedTogetherShareOneExchange) {
   auto a = echo();
   auto b = echo();
   auto c = echo();
+  const std::size_t writes = platform::Keychain::writesToFiles();
   auto first = start(a);
   auto second = start(b);
   auto third = start(c, platform::Value(), true);
@@ -152,6 +153,8 @@ TEST_F(AccessTokenTest, RequestsStartedTogetherShareOneExchange) {
   EXPECT_EQ(first->successes + second->successes + third->successes, 3);
   EXPECT_EQ(received("request.do").size(), 1u);
   EXPECT_EQ(received("access.do").size(), 1u);
+  // One pair, sealed and synced once, not once for each request that waited on it.
+  EXPECT_EQ(platform::Keychain::writesToFiles() - writes, 1u);
   const std::string token = storedPair()["accessTokenKey"].stringValue();
   for (auto& record : received("rest.do")) EXPECT_EQ(record.parameters.at("accessToken"), token);
 }

@@ -168,6 +168,7 @@ struct Cache {
   std::optional<Snapshot> snapshot;
   Items items;
   std::size_t reads = 0;
+  std::size_t writes = 0;
 };
 
 std::shared_ptr<Cache> cache() { return sharedInstance<Cache>(); }
@@ -185,6 +186,7 @@ Items& current(Cache& c) {
 // Writes the items and, when they reached the files, keeps them as the cache's.
 bool storeAndKeep(Cache& c, Items changed) {
   if (!store(changed)) return false;
+  ++c.writes;
   changed.fromClearText = false;
   c.items = std::move(changed);
   c.snapshot = Snapshot::now();
@@ -197,6 +199,7 @@ std::filesystem::path Keychain::storePath() { return folder() / "keychain.sealed
 std::filesystem::path Keychain::keyPath() { return folder() / "keychain.key"; }
 
 std::size_t Keychain::readsFromFiles() { return cache()->reads; }
+std::size_t Keychain::writesToFiles() { return cache()->writes; }
 
 std::string Keychain::get(const std::string& identifier) {
   auto c = cache();

@@ -30,6 +30,8 @@ class Keychain {
   // How often the items were read from the files since the last reset: once a start, unless
   // the files change under the app.
   static std::size_t readsFromFiles();
+  // How often the items were written to the files since the last reset.
+  static std::size_t writesToFiles();
 
   static std::filesystem::path storePath();  // the sealed items
   static std::filesystem::path keyPath();    // the device key
