@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The layers, bottom first. A file belongs to the layer of the longest prefix that matches its
-// path; any folder named "records" under src/ (but foundation's) is a records layer of its own.
+// path; any folder named "records" under src/ (but foundation's) is a records layer of its own,
+// and any folder named "requests" a requests layer of its own.
 enum Rank {
   kPlatform,        // our stand-in for the phone platform
   kHelpers,         // foundation's base library (no UI) and the model base
@@ -33,6 +34,7 @@ enum Rank {
   kKit,             // foundation's UI helpers and shared widgets
   kPolledRequests,  // the message and news requests, which the session centre polls
   kSession,         // the session centre
+  kRequests,        // the server requests of every feature: shared by all features
   kAppBase,         // the coordinator, the screen bases, the hand-over interfaces
   kFeatures,        // screens and requests; each top folder of src/ is a feature of its own
   kShell,           // start-up, tab bar, scene registrations: knows every feature
@@ -76,20 +78,14 @@ struct Exception {
 };
 
 const Exception kExceptions[] = {
-    {"src/account/common/", "src/me/score/", "a login fetches the user's score"},
     {"src/account/records/", "src/session/", "the answer to an unlock message names the logged-in user"},
-    {"src/me/center/", "src/account/trade/", "the user centre asks whether the trade password is on"},
     {"src/messages/screens/", "src/news/screens/", "the message list opens the news article it shows"},
-    {"src/order/follow/buyer/", "src/account/trade/", "the buyer check asks the trade-password requests and field"},
+    {"src/order/follow/buyer/", "src/account/trade/", "the buyer check takes the trade-password field"},
     {"src/order/follow/detail/", "src/storefront/detail/", "the order's pictures show in the goods detail's equipment view"},
-    {"src/order/place/", "src/account/login/", "the order form logs in by SMS with the quick-login requests"},
-    {"src/payment/cardsecret/", "src/order/follow/requests/", "the card secrets load their order's detail"},
     {"src/payment/panels/", "src/account/trade/", "the payment panels take the trade-password field"},
     {"src/payment/sheet/", "src/account/trade/", "the payment sheet takes the trade-password field"},
-    {"src/recharge/point/", "src/catalogue/", "the point-card form asks the catalogue's area and server requests"},
-    {"src/search/", "src/catalogue/", "the search filters ask the catalogue's requests and show its cells"},
-    {"src/search/", "src/storefront/", "the search results show the goods list's rows and save favourites"},
-    {"src/storefront/home/", "src/me/questionnaire/", "the home page counts the open questionnaires"},
+    {"src/search/", "src/catalogue/", "the search filters show the catalogue's cells"},
+    {"src/search/", "src/storefront/", "the search results show the goods list's rows"},
 };
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
@@ -97,6 +93,7 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 Rank rankOf(const std::string& path) {
   if (startsWith(path, "src/") && !startsWith(path, "src/foundation/") && path.find("/records/") != std::string::npos)
     return kRecords;
+  if (startsWith(path, "src/") && path.find("/requests/") != std::string::npos) return kRequests;
   const Layer* best = nullptr;
   for (const auto& layer : kLayers) {
     if (startsWith(path, layer.prefix) && (!best || std::string(layer.prefix).size() > std::string(best->prefix).size()))
@@ -478,6 +475,8 @@ TEST(IncludeLayers, PathsFallInTheirLayers) {
       {"src/foundation/kit/UIKitHelper.h", kKit},
       {"src/messages/NetMessageGetModel.h", kPolledRequests},
       {"src/session/NetCenter.h", kSession},
+      {"src/order/follow/requests/NetOrderDetailModel.h", kRequests},
+      {"src/me/requests/NetGetScoreModel.h", kRequests},
       {"src/foundation/app/RoutedScreens.h", kAppBase},
       {"src/messages/screens/MessageListViewController.h", kFeatures},
       {"src/order/follow/detail/OrderDetailBehaviour.cpp", kFeatures},

@@ -1,7 +1,7 @@
 #include "account/tradepassword/TradePassWordValPhoneNumController.h"
 
-#include "account/trade/NetTradePassWordGetSMSModel.h"
-#include "account/trade/NetTradePassWordValSMSModel.h"
+#include "account/requests/NetTradePassWordGetSMSModel.h"
+#include "account/requests/NetTradePassWordValSMSModel.h"
 #include "account/trade/TradePassWordTextFeild.h"
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "account/tradepassword/TradePassWordFlow.h"

@@ -24,7 +24,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "search/records/DataSearchModel.h"
-#include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/detail/CommodityAccessoryView.h"
 #include "storefront/detail/CommodityDetailBaseCell.h"
 #include "storefront/detail/EquipmentView.h"

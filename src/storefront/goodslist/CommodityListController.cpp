@@ -24,7 +24,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "storefront/CommodityListCellConfig.h"
-#include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
 #include "storefront/OfferDetailRoute.h"
 #include "storefront/PagedListFlags.h"

@@ -10,7 +10,7 @@
 #include "foundation/app/PlaceholderScreen.h"
 #include "me/center/MeInfoCenterCell.h"
 #include "me/center/MeInfoCenterController.h"
-#include "me/score/CreditViewModel.h"
+#include "me/requests/CreditViewModel.h"
 #include "me/settings/SettingVC.h"
 #include "order/follow/list/OrderViewController.h"
 #include "order/follow/scenes/OrderFollowScenes.h"

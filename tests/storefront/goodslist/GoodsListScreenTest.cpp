@@ -27,7 +27,7 @@
 #include "sim/MarketplaceState.h"
 #include "store/DBManger.h"
 #include "storefront/CommodityListCellConfig.h"
-#include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
 #include "storefront/goodslist/CommodityListController.h"
 #include "storefront/goodslist/GoodsListScenes.h"
