@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/CategoryViewCell.h"
+#include "foundation/widgets/CategoryViewCell.h"
 #include "catalogue/requests/GameListVersionCheck.h"
 #include "catalogue/requests/NetBizcategoryCateModel.h"
 #include "catalogue/requests/NetChooseGameAreaModel.h"

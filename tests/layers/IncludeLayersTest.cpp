@@ -80,12 +80,6 @@ struct Exception {
 const Exception kExceptions[] = {
     {"src/account/records/", "src/session/", "the answer to an unlock message names the logged-in user"},
     {"src/messages/screens/", "src/news/screens/", "the message list opens the news article it shows"},
-    {"src/order/follow/buyer/", "src/account/trade/", "the buyer check takes the trade-password field"},
-    {"src/order/follow/detail/", "src/storefront/detail/", "the order's pictures show in the goods detail's equipment view"},
-    {"src/payment/panels/", "src/account/trade/", "the payment panels take the trade-password field"},
-    {"src/payment/sheet/", "src/account/trade/", "the payment sheet takes the trade-password field"},
-    {"src/search/", "src/catalogue/", "the search filters show the catalogue's cells"},
-    {"src/search/", "src/storefront/", "the search results show the goods list's rows"},
 };
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }

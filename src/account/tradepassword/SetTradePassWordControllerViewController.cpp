@@ -3,7 +3,7 @@
 #include "account/requests/NetTradePassWordSetLockTimeGetModel.h"
 #include "account/trade/NetTradePassWordSetModel.h"
 #include "account/requests/NetTradePassWordValSMSModel.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/tradepassword/TradePassWordFlow.h"
 #include "foundation/app/AnimationFactory.h"
 #include "foundation/app/LeftBarbutttonItem.h"

@@ -2,7 +2,7 @@
 
 #include "account/requests/NetTradePassWordGetSMSModel.h"
 #include "account/requests/NetTradePassWordValSMSModel.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "account/tradepassword/TradePassWordFlow.h"
 #include "net/ScreenRequests.h"

@@ -23,7 +23,7 @@
 #include "platform/ui/Refresh.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 #include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
 #include "storefront/OfferDetailRoute.h"

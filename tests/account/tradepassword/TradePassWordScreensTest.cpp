@@ -4,7 +4,7 @@
 #include "account/SecurityTest.h"
 #include "account/security/SecurityScenes.h"
 #include "account/requests/NetTradePassWordValSMSModel.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "account/tradepassword/TradePassWordManagerController.h"
 #include "account/tradepassword/TradePassWordValPhoneNumController.h"

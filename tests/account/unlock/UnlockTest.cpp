@@ -5,7 +5,7 @@
 #include "account/SecurityTest.h"
 #include "account/records/UserUnlockModel.h"
 #include "account/security/SecurityScenes.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/unlock/MessageUserUnlockViewController.h"
 #include "account/unlock/UserUnlockMobileView.h"
 #include "foundation/kit/TopAlertView.h"

@@ -5,7 +5,7 @@
 #include "account/password/PasswordScenes.h"
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "account/tradepassword/TradePassWordScenes.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "foundation/app/BaseWebViewController.h"
 #include "foundation/app/PlaceholderScreen.h"
 #include "me/center/MeInfoCenterCell.h"

@@ -26,7 +26,7 @@
 #include "search/SearchScenes.h"
 #include "sim/MarketplaceState.h"
 #include "store/DBManger.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 #include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
 #include "storefront/goodslist/CommodityListController.h"

@@ -1,4 +1,4 @@
-#include "storefront/detail/EquipmentView.h"
+#include "foundation/widgets/EquipmentView.h"
 
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
@@ -7,8 +7,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
-#include "storefront/detail/SingleRollView.h"
-#include "storefront/detail/TotalPriceView.h"
+#include "foundation/widgets/SingleRollView.h"
+#include "foundation/widgets/TotalPriceView.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "catalogue/CategoryViewCell.h"
+#include "foundation/widgets/CategoryViewCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/TableView.h"

@@ -16,6 +16,13 @@ class CommodityListBaseCell : public ui::TableViewCell {
  public:
   using ui::TableViewCell::TableViewCell;
 
+  // The price column on the right of a row.
+  static constexpr double kPriceColumn = 117;
+  // The title label is the screen's width less its margins and the price column; the goods-list
+  // reply measures each title against the same width and font.
+  static constexpr double kTitleMargins = 16 + kPriceColumn;
+  static constexpr double kTitleFontSize = 15;
+
   // Nothing sets it.
   std::weak_ptr<void> delegate;
   std::shared_ptr<DataSearchModel> model;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ui/Forward.h"
-#include "storefront/CommodityListBaseCell.h"
+#include "foundation/widgets/CommodityListBaseCell.h"
 
 namespace vorn {
 

@@ -1,10 +1,10 @@
-#include "storefront/CommodityListBaseCell.h"
+#include "foundation/widgets/CommodityListBaseCell.h"
 
 #include "foundation/Money.h"
 #include "search/records/DataSearchModel.h"
-#include "storefront/CommodityListAccountIdCell.h"
-#include "storefront/CommodityListEquipmentCell.h"
-#include "storefront/CommodityListMoneyCell.h"
+#include "foundation/widgets/CommodityListAccountIdCell.h"
+#include "foundation/widgets/CommodityListEquipmentCell.h"
+#include "foundation/widgets/CommodityListMoneyCell.h"
 
 namespace vorn {
 

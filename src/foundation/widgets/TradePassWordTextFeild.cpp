@@ -1,4 +1,4 @@
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 
 #include "foundation/HandleHelp.h"
 #include "platform/ui/Gesture.h"

@@ -1,7 +1,7 @@
 #include <memory>
 #include <vector>
 
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"

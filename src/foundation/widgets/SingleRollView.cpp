@@ -1,4 +1,4 @@
-#include "storefront/detail/SingleRollView.h"
+#include "foundation/widgets/SingleRollView.h"
 
 #include <algorithm>
 

@@ -1,17 +1,17 @@
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 
 #include "foundation/HandleHelp.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "storefront/CommodityListBaseCell.h"
+#include "foundation/widgets/CommodityListBaseCell.h"
 
 namespace vorn {
 
 namespace {
-// The title label of an offer row: the screen's width less these margins, system font 15.
-constexpr double kProductTitleMargins = 16 + 117;
-constexpr double kProductTitleFontSize = 15;
+// The title label of an offer row, as the row lays it out.
+constexpr double kProductTitleMargins = CommodityListBaseCell::kTitleMargins;
+constexpr double kProductTitleFontSize = CommodityListBaseCell::kTitleFontSize;
 constexpr double kProductOneLine = 20;
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "search/records/DataSearchModel.h"
-#include "storefront/CommodityListAccountIdCell.h"
-#include "storefront/CommodityListEquipmentCell.h"
-#include "storefront/CommodityListMoneyCell.h"
+#include "foundation/widgets/CommodityListAccountIdCell.h"
+#include "foundation/widgets/CommodityListEquipmentCell.h"
+#include "foundation/widgets/CommodityListMoneyCell.h"
 
 namespace vorn {
 
@@ -14,10 +14,10 @@ namespace {
 
 // The title takes the row's width less its left margin and the price column.
 constexpr double kLeft = 8;
-constexpr double kPriceColumn = 117;
-constexpr double kTitleFontSize = 15;
+constexpr double kPriceColumn = CommodityListBaseCell::kPriceColumn;
+constexpr double kTitleFontSize = CommodityListBaseCell::kTitleFontSize;
 
-double titleWidth() { return ui::screenWidth() - 16 - kPriceColumn; }
+double titleWidth() { return ui::screenWidth() - CommodityListBaseCell::kTitleMargins; }
 
 const ui::Color& titleColour() {
   static const ui::Color colour = ui::Color::rgb255(74, 74, 74);

@@ -1,4 +1,4 @@
-#include "storefront/detail/TotalPriceView.h"
+#include "foundation/widgets/TotalPriceView.h"
 
 #include "foundation/widgets/BaseButton.h"
 #include "platform/ui/Label.h"
