@@ -60,7 +60,6 @@ const Layer kLayers[] = {
     {"src/session/", kSession},
     {"src/foundation/app/", kAppBase},
     {"src/", kFeatures},
-    {"src/messages/screens/", kFeatures},
     {"src/news/screens/", kFeatures},
     {"src/shell/", kShell},
     {"sim/", kMarketplace},
@@ -79,7 +78,6 @@ struct Exception {
 
 const Exception kExceptions[] = {
     {"src/account/records/", "src/session/", "the answer to an unlock message names the logged-in user"},
-    {"src/messages/screens/", "src/news/screens/", "the message list opens the news article it shows"},
 };
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
