@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "catalogue/NetBizcategorySubCateModel.h"
+#include "catalogue/requests/NetBizcategorySubCateModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "net/ScreenRequests.h"
 #include "platform/core/Json.h"

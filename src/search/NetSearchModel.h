@@ -6,7 +6,7 @@
 #include "search/SearchResultModel.h"
 #include "search/records/DataSearchModel.h"
 #include "search/records/SearchDataModel.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 
 namespace vorn {
 

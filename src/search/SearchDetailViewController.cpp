@@ -24,7 +24,7 @@
 #include "search/SearchResultOfferCell.h"
 #include "search/records/SearchDataModel.h"
 #include "search/records/SearchResultTermModel.h"
-#include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "store/DBManger.h"
 
 namespace vorn {

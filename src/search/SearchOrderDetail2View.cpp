@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "catalogue/GameListVersionCheck.h"
+#include "catalogue/requests/GameListVersionCheck.h"
 #include "net/BaseNetRequestModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/kit/UIKitHelper.h"

@@ -4,10 +4,10 @@
 // the choice written into the filter panel's criteria, and the business category that
 // completes a choice of the choose-goods screen.
 
-#include "catalogue/NetBizcategoryCateModel.h"
-#include "catalogue/NetChooseGameAreaModel.h"
-#include "catalogue/NetChooseGameCampModel.h"
-#include "catalogue/NetChooseGameServerModel.h"
+#include "catalogue/requests/NetBizcategoryCateModel.h"
+#include "catalogue/requests/NetChooseGameAreaModel.h"
+#include "catalogue/requests/NetChooseGameCampModel.h"
+#include "catalogue/requests/NetChooseGameServerModel.h"
 #include "catalogue/records/DataCategoryCateModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "platform/core/Text.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "catalogue/CategoryViewCell.h"
-#include "catalogue/GameListVersionCheck.h"
-#include "catalogue/NetBizcategoryCateModel.h"
-#include "catalogue/NetChooseGameAreaModel.h"
-#include "catalogue/NetChooseGameCampModel.h"
-#include "catalogue/NetChooseGameServerModel.h"
+#include "foundation/widgets/CategoryViewCell.h"
+#include "catalogue/requests/GameListVersionCheck.h"
+#include "catalogue/requests/NetBizcategoryCateModel.h"
+#include "catalogue/requests/NetChooseGameAreaModel.h"
+#include "catalogue/requests/NetChooseGameCampModel.h"
+#include "catalogue/requests/NetChooseGameServerModel.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
 #include "platform/ui/Button.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "catalogue/NetBizcategoryCateModel.h"
-#include "catalogue/NetBizcategorySubCateModel.h"
+#include "catalogue/requests/NetBizcategoryCateModel.h"
+#include "catalogue/requests/NetBizcategorySubCateModel.h"
 #include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Value.h"
 #include "search/records/DataSearchModel.h"
 #include "search/records/SearchResultFacetModel.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 
 namespace vorn {
 

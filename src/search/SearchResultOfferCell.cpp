@@ -5,7 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "search/records/DataSearchModel.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 
 namespace vorn {
 

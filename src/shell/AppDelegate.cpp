@@ -1,6 +1,6 @@
 #include "shell/AppDelegate.h"
 
-#include "catalogue/GameListVersionCheck.h"
+#include "catalogue/requests/GameListVersionCheck.h"
 #include "chat/ChatManager.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/app/GlobalCoordinator.h"

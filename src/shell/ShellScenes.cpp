@@ -8,7 +8,7 @@
 #include "account/password/PasswordScenes.h"
 #include "account/register/RegisterScenes.h"
 #include "account/security/SecurityScenes.h"
-#include "catalogue/CategoryViewCell.h"
+#include "foundation/widgets/CategoryViewCell.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "chat/ChatScenes.h"
 #include "foundation/app/HandOver.h"

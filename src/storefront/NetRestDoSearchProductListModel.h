@@ -7,7 +7,7 @@
 #include "catalogue/records/DataGameListModel.h"
 #include "net/NetRestDoBaseModel.h"
 #include "search/records/DataSearchModel.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 
 namespace vorn {
 

@@ -2,9 +2,9 @@
 
 #include "platform/ui/Nib.h"
 #include "storefront/CollectionListCell.h"
-#include "storefront/CommodityListAccountIdCell.h"
-#include "storefront/CommodityListEquipmentCell.h"
-#include "storefront/CommodityListMoneyCell.h"
+#include "foundation/widgets/CommodityListAccountIdCell.h"
+#include "foundation/widgets/CommodityListEquipmentCell.h"
+#include "foundation/widgets/CommodityListMoneyCell.h"
 
 namespace vorn {
 

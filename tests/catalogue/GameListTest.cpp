@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "support/MarketTest.h"
-#include "catalogue/GameListVersionCheck.h"
-#include "catalogue/NetGameListInfoModel.h"
-#include "catalogue/NetGameListVersionModel.h"
+#include "catalogue/requests/GameListVersionCheck.h"
+#include "catalogue/requests/NetGameListInfoModel.h"
+#include "catalogue/requests/NetGameListVersionModel.h"
 #include "foundation/HandleHelp.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Renderer.h"

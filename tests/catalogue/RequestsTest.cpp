@@ -1,9 +1,9 @@
 #include "support/MarketTest.h"
-#include "catalogue/NetBizcategoryCateModel.h"
-#include "catalogue/NetBizcategorySubCateModel.h"
-#include "catalogue/NetChooseGameAreaModel.h"
-#include "catalogue/NetChooseGameCampModel.h"
-#include "catalogue/NetChooseGameServerModel.h"
+#include "catalogue/requests/NetBizcategoryCateModel.h"
+#include "catalogue/requests/NetBizcategorySubCateModel.h"
+#include "catalogue/requests/NetChooseGameAreaModel.h"
+#include "catalogue/requests/NetChooseGameCampModel.h"
+#include "catalogue/requests/NetChooseGameServerModel.h"
 #include "platform/ui/View.h"
 
 namespace vorn::test {

@@ -16,7 +16,7 @@
 #include "search/SearchScenes.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 #include "support/ScreenTest.h"
 
 namespace vorn::test {

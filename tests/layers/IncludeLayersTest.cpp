@@ -1,9 +1,8 @@
 // The include graph of the app's folders runs one way: a file includes only what lies in a layer
-// below its own (or in its own layer, where that layer shares), and the exceptions are listed
-// here and nowhere else. A new include against the order fails this test; so does an exception
-// nothing needs any more, two folders that include each other, a cycle of library folders, a
-// library linked against the order or without an include that needs it, and a header that brings
-// in the whole JSON library.
+// below its own (or in its own layer, where that layer shares), without exceptions. A new include
+// against the order fails this test; so do two folders that include each other, a cycle of
+// library folders, a library linked against the order or without an include that needs it, and a
+// header that brings in the whole JSON library.
 
 #include <algorithm>
 #include <filesystem>
@@ -24,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The layers, bottom first. A file belongs to the layer of the longest prefix that matches its
-// path; any folder named "records" under src/ (but foundation's) is a records layer of its own.
+// path; any folder named "records" under src/ (but foundation's) is a records layer of its own,
+// and any folder named "requests" a requests layer of its own.
 enum Rank {
   kPlatform,        // our stand-in for the phone platform
   kHelpers,         // foundation's base library (no UI) and the model base
@@ -33,8 +33,9 @@ enum Rank {
   kKit,             // foundation's UI helpers and shared widgets
   kPolledRequests,  // the message and news requests, which the session centre polls
   kSession,         // the session centre
+  kRequests,        // the server requests of every feature: shared by all features
   kAppBase,         // the coordinator, the screen bases, the hand-over interfaces
-  kFeatures,        // screens and requests; each top folder of src/ is a feature of its own
+  kFeatures,        // screens and what only they use; each top folder of src/ is a feature of its own
   kShell,           // start-up, tab bar, scene registrations: knows every feature
   kMarketplace,     // the local marketplace (sim/)
   kProgram,         // app/vorn
@@ -65,38 +66,12 @@ const Layer kLayers[] = {
     {"app/", kProgram},
 };
 
-// The includes allowed against the order: from files under `from` to headers under `to`. Among
-// features only records are shared freely; screens are reached through the scene registry and
-// the hand-over interfaces, never included. What a feature lends another (a request, a widget)
-// is listed here with the reason.
-struct Exception {
-  const char* from;
-  const char* to;
-  const char* why;
-};
-
-const Exception kExceptions[] = {
-    {"src/account/common/", "src/me/score/", "a login fetches the user's score"},
-    {"src/account/records/", "src/session/", "the answer to an unlock message names the logged-in user"},
-    {"src/me/center/", "src/account/trade/", "the user centre asks whether the trade password is on"},
-    {"src/messages/screens/", "src/news/screens/", "the message list opens the news article it shows"},
-    {"src/order/follow/buyer/", "src/account/trade/", "the buyer check asks the trade-password requests and field"},
-    {"src/order/follow/detail/", "src/storefront/detail/", "the order's pictures show in the goods detail's equipment view"},
-    {"src/order/place/", "src/account/login/", "the order form logs in by SMS with the quick-login requests"},
-    {"src/payment/cardsecret/", "src/order/follow/requests/", "the card secrets load their order's detail"},
-    {"src/payment/panels/", "src/account/trade/", "the payment panels take the trade-password field"},
-    {"src/payment/sheet/", "src/account/trade/", "the payment sheet takes the trade-password field"},
-    {"src/recharge/point/", "src/catalogue/", "the point-card form asks the catalogue's area and server requests"},
-    {"src/search/", "src/catalogue/", "the search filters ask the catalogue's requests and show its cells"},
-    {"src/search/", "src/storefront/", "the search results show the goods list's rows and save favourites"},
-    {"src/storefront/home/", "src/me/questionnaire/", "the home page counts the open questionnaires"},
-};
-
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 Rank rankOf(const std::string& path) {
   if (startsWith(path, "src/") && !startsWith(path, "src/foundation/") && path.find("/records/") != std::string::npos)
     return kRecords;
+  if (startsWith(path, "src/") && path.find("/requests/") != std::string::npos) return kRequests;
   const Layer* best = nullptr;
   for (const auto& layer : kLayers) {
     if (startsWith(path, layer.prefix) && (!best || std::string(layer.prefix).size() > std::string(best->prefix).size()))
@@ -150,13 +125,6 @@ const Sources& sources() {
   return scanned;
 }
 
-const Exception* exceptionFor(const Include& include) {
-  for (const auto& exception : kExceptions) {
-    if (startsWith(include.file, exception.from) && startsWith(include.target, exception.to)) return &exception;
-  }
-  return nullptr;
-}
-
 bool allowedByOrder(const Include& include) {
   const Rank from = rankOf(include.file);
   const Rank to = rankOf(include.target);
@@ -168,14 +136,9 @@ bool allowedByOrder(const Include& include) {
 TEST(IncludeLayers, TheIncludeGraphRunsOneWay) {
   const auto& includes = sources().includes;
   ASSERT_GT(includes.size(), 1000u) << "the sources were not found under " << VORN_SOURCE_ROOT;
-  std::set<const Exception*> used;
   std::map<std::string, std::vector<std::string>> against;  // by the two folders
   for (const auto& include : includes) {
     if (allowedByOrder(include)) continue;
-    if (const auto* exception = exceptionFor(include)) {
-      used.insert(exception);
-      continue;
-    }
     const auto folder = [](const std::string& path) { return fs::path(path).parent_path().generic_string(); };
     against[folder(include.file) + " -> " + folder(include.target)].push_back(include.file + " includes " + include.target);
   }
@@ -183,10 +146,6 @@ TEST(IncludeLayers, TheIncludeGraphRunsOneWay) {
     std::ostringstream text;
     for (const auto& line : lines) text << "\n  " << line;
     ADD_FAILURE() << "an include against the layers, " << folders << ":" << text.str();
-  }
-  for (const auto& exception : kExceptions) {
-    EXPECT_TRUE(used.count(&exception)) << "no include needs the exception " << exception.from << " -> " << exception.to
-                                        << " any more: take it off the list";
   }
 }
 
@@ -382,7 +341,7 @@ TEST(IncludeLayers, TheLibraryFoldersFormNoCycle) {
   }
 }
 
-// A library links only what lies below it (or what the exceptions let its files include), and only
+// A library links only what lies below it, and only
 // what its files include: a link nothing needs hides a dependency the layers do not show. What its
 // files include it links, or a program that links the library alone fails to link.
 TEST(IncludeLayers, TheLibrariesLinkWhatTheyIncludeDownTheLayers) {
@@ -394,7 +353,7 @@ TEST(IncludeLayers, TheLibrariesLinkWhatTheyIncludeDownTheLayers) {
     const auto to = libraries.folderOf.find(dependency);
     if (from == libraries.folderOf.end() || to == libraries.folderOf.end()) continue;  // a package's
     const Include link{from->second + "CMakeLists.txt", to->second + "CMakeLists.txt"};
-    if (!allowedByOrder(link) && !exceptionFor(link)) {
+    if (!allowedByOrder(link)) {
       ADD_FAILURE() << "the library " << name << " links " << dependency << " against the layers: " << from->second
                     << " -> " << to->second;
     }
@@ -478,6 +437,8 @@ TEST(IncludeLayers, PathsFallInTheirLayers) {
       {"src/foundation/kit/UIKitHelper.h", kKit},
       {"src/messages/NetMessageGetModel.h", kPolledRequests},
       {"src/session/NetCenter.h", kSession},
+      {"src/order/follow/requests/NetOrderDetailModel.h", kRequests},
+      {"src/me/requests/NetGetScoreModel.h", kRequests},
       {"src/foundation/app/RoutedScreens.h", kAppBase},
       {"src/messages/screens/MessageListViewController.h", kFeatures},
       {"src/order/follow/detail/OrderDetailBehaviour.cpp", kFeatures},
@@ -487,6 +448,44 @@ TEST(IncludeLayers, PathsFallInTheirLayers) {
   };
   for (const auto& c : cases) EXPECT_EQ(rankOf(c.path), c.rank) << c.path;
   EXPECT_EQ(featureOf("src/order/follow/detail/OrderDetailBehaviour.cpp"), "src/order/");
+}
+
+// What the order lets one file include, and what it refuses.
+TEST(IncludeLayers, TheOrderAllowsDownwardsAndAmongSharedLayersOnly) {
+  struct Case {
+    const char* file;
+    const char* target;
+    bool allowed;
+  };
+  const Case cases[] = {
+      // any feature sends any feature's requests and reads any feature's records
+      {"src/payment/cardsecret/PointSecretReceController.cpp", "src/order/follow/requests/NetOrderDetailModel.h", true},
+      {"src/search/SearchOrderView.cpp", "src/catalogue/requests/NetBizcategoryCateModel.h", true},
+      {"src/search/SearchOrderView.cpp", "src/catalogue/records/DataGameListModel.h", true},
+      // requests of one feature may use another's, and what lies below them
+      {"src/order/place/requests/NetOrderCreatModel.cpp", "src/account/requests/NetQuickLoginSendSMSModel.h", true},
+      {"src/me/requests/ScoreRequests.cpp", "src/session/NetCenter.h", true},
+      {"src/me/requests/ScoreRequests.cpp", "src/net/NetRestDoBaseModel.h", true},
+      // but nothing above them: no screens, no app base
+      {"src/me/requests/ScoreRequests.cpp", "src/me/center/MeInfoCenterController.h", false},
+      {"src/me/requests/ScoreRequests.cpp", "src/foundation/app/RoutedScreens.h", false},
+      // nor does anything below them use them
+      {"src/session/NetCenter.cpp", "src/me/requests/NetGetScoreModel.h", false},
+      {"src/foundation/widgets/CommodityListCellConfig.cpp", "src/storefront/requests/NetCollectionCreatInfoModel.h", false},
+      {"src/account/records/UserUnlockModel.cpp", "src/session/NetCenter.h", false},
+      // a feature's screens, cells and other files stay its own
+      {"src/messages/screens/MessageListViewController.cpp", "src/news/screens/NewsDetailViewController.h", false},
+      {"src/search/SearchOrderView.cpp", "src/storefront/goodslist/CommodityListController.h", false},
+      {"src/order/follow/buyer/OrderCheckBuyerView.cpp", "src/account/trade/NetTradePassWordSetModel.h", false},
+      {"src/order/follow/buyer/OrderCheckBuyerView.cpp", "src/order/place/form/OrderFillViewController.h", true},
+      // widgets are shared below the features and may show records
+      {"src/order/follow/detail/OrderPictureBrowser.cpp", "src/foundation/widgets/EquipmentView.h", true},
+      {"src/foundation/widgets/EquipmentView.h", "src/storefront/records/DataTCImagePathModel.h", true},
+      {"src/foundation/widgets/EquipmentView.cpp", "src/storefront/detail/CommodityDetailViewController.h", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(allowedByOrder({c.file, c.target}), c.allowed) << c.file << " includes " << c.target;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/core/Json.h"
 #include "platform/ui/Screen.h"
 #include "search/SearchResultModel.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 #include "support/AppTest.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "sim/MarketplaceState.h"
 #include "store/DBManger.h"
 #include "storefront/CollectionListCell.h"
-#include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/NetCollectionDeleteModel.h"
 #include "storefront/NetCollectionGetListModel.h"
 #include "storefront/records/CollectionModel.h"

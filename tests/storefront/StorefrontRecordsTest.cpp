@@ -1,6 +1,6 @@
 #include "net/NetRestDoBaseModel.h"
 #include "platform/core/Json.h"
-#include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
 #include "support/AppTest.h"
 

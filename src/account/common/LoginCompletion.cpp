@@ -1,8 +1,8 @@
 #include "account/common/LoginCompletion.h"
 
 #include "foundation/kit/UIKitHelper.h"
-#include "me/score/CreditViewModel.h"
-#include "me/score/NetGetScoreModel.h"
+#include "me/requests/CreditViewModel.h"
+#include "me/requests/NetGetScoreModel.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"

@@ -2,8 +2,8 @@
 
 #include "account/common/AccountForm.h"
 #include "account/common/LoginCompletion.h"
-#include "account/login/NetQuickLoginSendSMSModel.h"
-#include "account/login/NetQuickLoginValSMSNumModel.h"
+#include "account/requests/NetQuickLoginSendSMSModel.h"
+#include "account/requests/NetQuickLoginValSMSNumModel.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/widgets/BaseButton.h"

@@ -5,7 +5,6 @@
 #include "foundation/HandleHelp.h"
 #include "messages/records/MessageDataModel.h"
 #include "net/records/LoginUser.h"
-#include "session/NetCenter.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Utf16.h"
@@ -57,12 +56,12 @@ std::string UserUnlockModel::releaseKey() const {
 }
 
 platform::Value UserUnlockModel::postParameterRespondType(unsigned long long type,
-                                                          const std::optional<std::string>& code) const {
+                                                          const std::optional<std::string>& code,
+                                                          const LoginUser* user) const {
   nlohmann::json params = nlohmann::json::object();
   params["MessageId"] = msgId.stringValue();
   params["SourceType"] = 5;
   params["OrderId"] = orderId.stringValue();
-  auto user = NetCenter::defaultCenter()->loginUser();
   params["UserId"] = user ? user->UserID : "";
   params["GameAccount"] = gameAccount.stringValue();
   params["SafeModeReleaseType"] = type;

@@ -8,6 +8,7 @@
 
 namespace vorn {
 
+class LoginUser;
 class MessageDataModel;
 
 // A seller's answer to an order-assistant message: which account of which game must leave safe
@@ -32,10 +33,11 @@ class UserUnlockModel : public BaseDataModel {
   void configUnlockModelWithMessageDataModel(const MessageDataModel& message);
 
   // The parameters of the seller's answer: "MessageId", "SourceType" 5, "OrderId", "UserId" (the
-  // logged-in user's), "GameAccount", "SafeModeReleaseType" and "SafeModeReleaseContent", the
+  // id of `user`, the logged-in user; "" without one), "GameAccount", "SafeModeReleaseType" and "SafeModeReleaseContent", the
   // code (or "OK" when there is none) DES-enciphered as hex under the release key: the shared
   // 5 letters and the order id's last 3 characters (3 shared letters for shorter ids).
-  platform::Value postParameterRespondType(unsigned long long type, const std::optional<std::string>& code) const;
+  platform::Value postParameterRespondType(unsigned long long type, const std::optional<std::string>& code,
+                                           const LoginUser* user) const;
   // The release key of this message's order.
   std::string releaseKey() const;
 

@@ -1,6 +1,6 @@
 #include "account/trade/NetTradePassWordSetModel.h"
 
-#include "account/trade/NetTradePassWordValSMSModel.h"
+#include "account/requests/NetTradePassWordValSMSModel.h"
 
 namespace vorn {
 

@@ -1,9 +1,9 @@
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 
-#include "account/trade/NetTradePassWordSetLockTimeGetModel.h"
+#include "account/requests/NetTradePassWordSetLockTimeGetModel.h"
 #include "account/trade/NetTradePassWordSetModel.h"
-#include "account/trade/NetTradePassWordValSMSModel.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "account/requests/NetTradePassWordValSMSModel.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/tradepassword/TradePassWordFlow.h"
 #include "foundation/app/AnimationFactory.h"
 #include "foundation/app/LeftBarbutttonItem.h"

@@ -1,8 +1,8 @@
 #include "account/tradepassword/TradePassWordValPhoneNumController.h"
 
-#include "account/trade/NetTradePassWordGetSMSModel.h"
-#include "account/trade/NetTradePassWordValSMSModel.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "account/requests/NetTradePassWordGetSMSModel.h"
+#include "account/requests/NetTradePassWordValSMSModel.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "account/tradepassword/TradePassWordFlow.h"
 #include "net/ScreenRequests.h"

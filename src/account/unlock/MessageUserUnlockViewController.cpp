@@ -162,7 +162,7 @@ void MessageUserUnlockViewController::postUserRespondType(unsigned long long typ
   auto user = NetCenter::defaultCenter()->loginUser();
   request->pamaToken = user ? user->Token : "";
   startScreenRequest(
-      *this, request, unlockModel->postParameterRespondType(type, code),
+      *this, request, unlockModel->postParameterRespondType(type, code, user.get()),
       [](MessageUserUnlockViewController& self, const auto& request) {
         if (request->IsSucceed.boolValue()) {
           self.answered();

@@ -1,7 +1,7 @@
 #include "account/unlock/UserUnlockPasswordView.h"
 
 #include "account/records/UserUnlockModel.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "foundation/widgets/BaseButton.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -82,6 +82,7 @@ std::string handOverText(const MessageListScreen& screen) {
   return "messageCategory " + std::to_string(screen.messageCategory);
 }
 std::string handOverText(const MessageUserUnlockScreen& screen) { return recordText("unlockModel", screen.unlockModel); }
+std::string handOverText(const NewsDetailScreen& screen) { return "req.url \"" + screen.req.url + "\""; }
 std::string handOverText(const ThirdLoginBindingScreen& screen) {
   // The ticket is a credential of the flow: shown only as present or not.
   return std::string("authToken ") + (screen.authToken.empty() ? "(none)" : "(set)") + " siginStatus " +
@@ -138,6 +139,7 @@ void registerRoutedScenes() {
   registerStandIn<HandOverPlaceholder<HelpCenterScreen>>("MyVorn", "HelpCenterController");
   registerStandIn<HandOverPlaceholder<MessageListScreen>>("Messages", "MessageListViewController");
   registerStandIn<HandOverPlaceholder<MessageUserUnlockScreen>>("Messages", "MessageUserUnlockViewController");
+  registerStandIn<HandOverPlaceholder<NewsDetailScreen>>("News", "NewsDetailViewController");
   registerPlain("MyVorn", "MeUMFeedBackController");
   registerPlain("Main", "MobileRechargeController");
   registerPlain("Main", "QQRechargeController");

@@ -6,6 +6,7 @@
 
 #include "foundation/app/PlaceholderScreen.h"
 #include "platform/ui/Forward.h"
+#include "platform/ui/WebView.h"
 #include "platform/core/Value.h"
 
 namespace vorn {
@@ -198,6 +199,15 @@ class MessageListScreen {
   long long messageCategory = 0;
 };
 
+// Scene "NewsDetailViewController" of "News": one news article, handed the page to load before
+// its view loads (by the news list and the message list).
+class NewsDetailScreen {
+ public:
+  virtual ~NewsDetailScreen() = default;
+  ui::URLRequest req;
+  virtual void setReq(const ui::URLRequest& request) { req = request; }
+};
+
 // Scene "MessageUserUnlockViewController" of "Messages": the answer to an order-assistant message.
 class MessageUserUnlockScreen {
  public:
@@ -307,6 +317,7 @@ std::string handOverText(const SearchDetailScreen& screen);
 std::string handOverText(const HelpCenterScreen& screen);
 std::string handOverText(const MessageListScreen& screen);
 std::string handOverText(const MessageUserUnlockScreen& screen);
+std::string handOverText(const NewsDetailScreen& screen);
 std::string handOverText(const ThirdLoginBindingScreen& screen);
 
 template <class HandOver>

@@ -1,6 +1,6 @@
 #include "me/center/MeInfoCenterCell.h"
 
-#include "account/trade/NetTradePassWordUserSettingModel.h"
+#include "account/requests/NetTradePassWordUserSettingModel.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"

@@ -1,6 +1,6 @@
 #include "me/center/MeInfoCenterController.h"
 
-#include "account/trade/NetTradePassWordUserSettingModel.h"
+#include "account/requests/NetTradePassWordUserSettingModel.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/AppLinks.h"
@@ -14,8 +14,8 @@
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/records/RecordLists.h"
 #include "me/center/MeInfoCenterCell.h"
-#include "me/score/CreditViewModel.h"
-#include "me/score/NetCheckSignModel.h"
+#include "me/requests/CreditViewModel.h"
+#include "me/requests/NetCheckSignModel.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"

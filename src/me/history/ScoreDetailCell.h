@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "me/score/ScoreDetailModel.h"
+#include "me/requests/ScoreDetailModel.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/TableViewCell.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/app/BaseViewController.h"
-#include "me/score/ScoreDetailModel.h"
+#include "me/requests/ScoreDetailModel.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/TableView.h"
 

@@ -4,8 +4,8 @@
 
 #include "foundation/kit/UIKitHelper.h"
 #include "me/qa/QusestionBgView.h"
-#include "me/questionnaire/NetInverstigationCountModel.h"
-#include "me/questionnaire/NetRestDoInverstigationInfoGetModel.h"
+#include "me/requests/NetInverstigationCountModel.h"
+#include "me/requests/NetRestDoInverstigationInfoGetModel.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
-#include "me/questionnaire/danxuanModel.h"
+#include "me/requests/danxuanModel.h"
 #include "platform/ui/Forward.h"
 
 namespace vorn {

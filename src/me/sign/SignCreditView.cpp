@@ -2,8 +2,8 @@
 
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/CustomCircleView.h"
-#include "me/score/CreditViewModel.h"
-#include "me/score/NetSignModel.h"
+#include "me/requests/CreditViewModel.h"
+#include "me/requests/NetSignModel.h"
 #include "me/sign/SignCreditDayView.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"

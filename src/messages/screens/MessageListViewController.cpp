@@ -12,7 +12,6 @@
 #include "account/records/UserUnlockModel.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "news/screens/NewsDetailViewController.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/core/Json.h"
 #include "platform/core/NotificationCenter.h"
@@ -236,16 +235,14 @@ void MessageListViewController::openOrder(const MessageDataModel& message) {
   auto model = std::make_shared<OrderListDataModel>();
   model->Id = id;
   model->ServiceType = serverType != parameters.end() ? MessageBaseCell::integerOf(*serverType) : 0LL;
-  auto screen = ui::Storyboard::storyboardWithName("Order")->instantiateViewControllerWithIdentifier(
-      "OrderDetailViewController");
+  auto screen = sceneNamed("Order", "OrderDetailViewController");
   if (auto detail = handOverTo<OrderDetailScreen>(screen)) detail->listModel = model;
   pushScreen(screen);
 }
 
 void MessageListViewController::seletedItemExecuteURL(const std::string& url) {
-  auto screen = ui::Storyboard::storyboardWithName("News")->instantiateViewControllerWithIdentifier(
-      "NewsDetailViewController");
-  if (auto article = handOverTo<NewsDetailViewController>(screen))
+  auto screen = sceneNamed("News", "NewsDetailViewController");
+  if (auto article = handOverTo<NewsDetailScreen>(screen))
     article->setReq(ui::URLRequest::requestWithURL(url));
   pushScreen(screen);
 }

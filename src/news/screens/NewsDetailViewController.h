@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/RoutedScreens.h"
 #include "foundation/app/WeChatApiManagerDelegate.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/WebView.h"
@@ -11,9 +12,10 @@
 namespace vorn {
 
 // One news article as a web page, titled by the page, with a share item that sends the article
-// as opened to a WeChat chat or the moments. The opener sets `req` before the view loads.
-// Main run loop only.
+// as opened to a WeChat chat or the moments. The opener sets `req` (its hand-over) before the
+// view loads. Main run loop only.
 class NewsDetailViewController : public BaseViewController,
+                                 public NewsDetailScreen,
                                  public WeChatApiManagerDelegate,
                                  public ui::WebViewDelegate,
                                  public ui::WebViewProgressDelegate {
@@ -22,13 +24,10 @@ class NewsDetailViewController : public BaseViewController,
 
   ~NewsDetailViewController() override;
 
-  ui::URLRequest req;
   std::weak_ptr<ui::WebView> webView;
   std::shared_ptr<ui::WebViewProgressView> webViewProgressView;
   std::shared_ptr<ui::WebViewProgress> webViewProgressProxy;
   std::shared_ptr<ui::BarButtonItem> shareItem;
-
-  void setReq(const ui::URLRequest& request) { req = request; }
 
   void loadView() override;
   void viewDidLoad() override;

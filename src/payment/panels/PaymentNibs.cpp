@@ -1,6 +1,6 @@
 #include "payment/panels/PaymentNibs.h"
 
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "payment/panels/PamentOptionView.h"
 #include "payment/panels/PaymentSecretView.h"
 #include "payment/panels/PaymentSmsView.h"

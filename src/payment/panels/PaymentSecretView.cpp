@@ -1,6 +1,6 @@
 #include "payment/panels/PaymentSecretView.h"
 
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "payment/panels/PaymentCodeKey.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Utf16.h"

@@ -1,6 +1,6 @@
 #include "payment/sheet/PaymentView.h"
 
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
 #include "session/LoginToken.h"

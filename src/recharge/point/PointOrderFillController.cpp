@@ -1,7 +1,7 @@
 #include "recharge/point/PointOrderFillController.h"
 
-#include "catalogue/NetChooseGameAreaModel.h"
-#include "catalogue/NetChooseGameServerModel.h"
+#include "catalogue/requests/NetChooseGameAreaModel.h"
+#include "catalogue/requests/NetChooseGameServerModel.h"
 #include "foundation/HandleHelp.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/kit/UIKitHelper.h"

@@ -24,14 +24,14 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "search/records/DataSearchModel.h"
-#include "storefront/NetCollectionCreatInfoModel.h"
+#include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/detail/CommodityAccessoryView.h"
 #include "storefront/detail/CommodityDetailBaseCell.h"
-#include "storefront/detail/EquipmentView.h"
+#include "foundation/widgets/EquipmentView.h"
 #include "storefront/detail/NetAccountDetailModel.h"
 #include "storefront/detail/NetAssureDetailModel.h"
 #include "storefront/detail/NetWaresDetailModel.h"
-#include "storefront/detail/TotalPriceView.h"
+#include "foundation/widgets/TotalPriceView.h"
 #include "store/DBManger.h"
 
 namespace vorn {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Storyboard.h"
 #include "storefront/detail/CommodityDetailViewController.h"
-#include "storefront/detail/TotalPriceView.h"
+#include "foundation/widgets/TotalPriceView.h"
 
 namespace vorn {
 

@@ -13,7 +13,7 @@
 #include "foundation/app/NetVersionUpdateModel.h"
 #include "foundation/app/OperationHelpRouting.h"
 #include "foundation/kit/UIKitHelper.h"
-#include "me/questionnaire/NetInverstigationCountModel.h"
+#include "me/requests/NetInverstigationCountModel.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"

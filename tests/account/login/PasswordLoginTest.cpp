@@ -9,7 +9,7 @@
 #include "account/verify/LoginValPhoneController.h"
 #include "foundation/StringMD5.h"
 #include "foundation/widgets/BaseButton.h"
-#include "me/score/CreditViewModel.h"
+#include "me/requests/CreditViewModel.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

@@ -3,7 +3,7 @@
 #include "LoginFlowTest.h"
 
 #include "account/login/LoginQuickValPhoneController.h"
-#include "account/login/NetQuickLoginSendSMSModel.h"
+#include "account/requests/NetQuickLoginSendSMSModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"

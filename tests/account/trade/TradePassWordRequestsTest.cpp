@@ -1,11 +1,11 @@
 #include <string>
 
 #include "account/SecurityTest.h"
-#include "account/trade/NetTradePassWordGetSMSModel.h"
-#include "account/trade/NetTradePassWordSetLockTimeGetModel.h"
+#include "account/requests/NetTradePassWordGetSMSModel.h"
+#include "account/requests/NetTradePassWordSetLockTimeGetModel.h"
 #include "account/trade/NetTradePassWordSetModel.h"
-#include "account/trade/NetTradePassWordUserSettingModel.h"
-#include "account/trade/NetTradePassWordValSMSModel.h"
+#include "account/requests/NetTradePassWordUserSettingModel.h"
+#include "account/requests/NetTradePassWordValSMSModel.h"
 #include "foundation/HandleHelp.h"
 #include "platform/core/DeploySettings.h"
 #include "sim/methods/SecurityMethods.h"

@@ -3,8 +3,8 @@
 
 #include "account/SecurityTest.h"
 #include "account/security/SecurityScenes.h"
-#include "account/trade/NetTradePassWordValSMSModel.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "account/requests/NetTradePassWordValSMSModel.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/tradepassword/SetTradePassWordControllerViewController.h"
 #include "account/tradepassword/TradePassWordManagerController.h"
 #include "account/tradepassword/TradePassWordValPhoneNumController.h"

@@ -5,7 +5,7 @@
 #include "account/SecurityTest.h"
 #include "account/records/UserUnlockModel.h"
 #include "account/security/SecurityScenes.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/unlock/MessageUserUnlockViewController.h"
 #include "account/unlock/UserUnlockMobileView.h"
 #include "foundation/kit/TopAlertView.h"
@@ -14,6 +14,7 @@
 #include "foundation/HandleHelp.h"
 #include "foundation/widgets/BaseButton.h"
 #include "messages/records/MessageDataModel.h"
+#include "net/records/LoginUser.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Label.h"
@@ -104,6 +105,8 @@ TEST_F(UnlockTest, TheReleaseKeyTakesTheOrdersLastThreeCharactersOrTheSharedFall
     const char* orderId;
     std::string key;
   };
+  LoginUser user;
+  user.UserID = "10002";
   const Case cases[] = {{"O2026011510", prefix() + "510"},
                         {"12", prefix() + platform::DeploySettings::shared()->string("unlockKeyFallback")},
                         {"", prefix() + platform::DeploySettings::shared()->string("unlockKeyFallback")},
@@ -112,7 +115,7 @@ TEST_F(UnlockTest, TheReleaseKeyTakesTheOrdersLastThreeCharactersOrTheSharedFall
     SCOPED_TRACE(c.orderId);
     auto model = storeMessage(3, c.orderId, std::string("m-") + c.orderId);
     EXPECT_EQ(model->releaseKey(), c.key);
-    const auto params = model->postParameterRespondType(3, "123456");
+    const auto params = model->postParameterRespondType(3, "123456", &user);
     EXPECT_EQ(HandleHelp::decryptionStr(params["SafeModeReleaseContent"].stringValue(), c.key), "123456");
     EXPECT_EQ(params["UserId"].stringValue(), "10002");
     EXPECT_EQ(params["SourceType"].json(), 5);
@@ -120,8 +123,10 @@ TEST_F(UnlockTest, TheReleaseKeyTakesTheOrdersLastThreeCharactersOrTheSharedFall
     EXPECT_EQ(params["MessageId"].stringValue(), std::string("m-") + c.orderId);
     EXPECT_EQ(params["GameAccount"].stringValue(), "hero77");
   }
-  const auto none = storeMessage(4, "O2026011510", "m-none")->postParameterRespondType(4, std::nullopt);
+  const auto none = storeMessage(4, "O2026011510", "m-none")->postParameterRespondType(4, std::nullopt, &user);
   EXPECT_EQ(HandleHelp::decryptionStr(none["SafeModeReleaseContent"].stringValue(), prefix() + "510"), "OK");
+  // Without a user the answer names none.
+  EXPECT_EQ(storeMessage(4, "O2026011510", "m-nobody")->postParameterRespondType(4, "1", nullptr)["UserId"].stringValue(), "");
 }
 
 TEST_F(UnlockTest, ASixDigitCodeIsSentAndClosesTheFlowAndTheMessage) {

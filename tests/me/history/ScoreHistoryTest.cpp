@@ -3,7 +3,7 @@
 
 #include "me/history/ScoreDetailCell.h"
 #include "me/history/ScoreViewController.h"
-#include "me/score/NetScoreDetailModel.h"
+#include "me/requests/NetScoreDetailModel.h"
 #include "session/SessionFixture.h"
 #include "platform/core/Calendar.h"
 #include "platform/core/TimeZone.h"

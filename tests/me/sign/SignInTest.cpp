@@ -7,7 +7,7 @@
 #include "foundation/app/HandOver.h"
 #include "foundation/app/RoutedScreens.h"
 #include "me/history/ScoreViewController.h"
-#include "me/score/CreditViewModel.h"
+#include "me/requests/CreditViewModel.h"
 #include "me/sign/SignCreditDayView.h"
 #include "me/sign/SignCreditView.h"
 #include "me/sign/SignViewController.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "foundation/HandleHelp.h"
 #include "payment/panels/PamentOptionView.h"
 #include "payment/panels/PaymentCodeKey.h"

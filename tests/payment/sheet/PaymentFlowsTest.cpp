@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PaymentSheetTest.h"
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "payment/panels/PamentOptionView.h"
 #include "payment/panels/PaymentCodeKey.h"

@@ -2,7 +2,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/TableView.h"
-#include "catalogue/CategoryViewCell.h"
+#include "foundation/widgets/CategoryViewCell.h"
 #include "search/SearchNibs.h"
 #include "search/SearchOrderDetailCategory.h"
 #include "sim/MarketplaceState.h"

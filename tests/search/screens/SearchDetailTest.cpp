@@ -19,7 +19,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/SearchMethods.h"
 #include "store/DBManger.h"
-#include "storefront/CommodityListCellConfig.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 
 namespace vorn::test {
 namespace {

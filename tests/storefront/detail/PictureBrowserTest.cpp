@@ -8,9 +8,9 @@
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toast.h"
-#include "storefront/detail/EquipmentView.h"
-#include "storefront/detail/SingleRollView.h"
-#include "storefront/detail/TotalPriceView.h"
+#include "foundation/widgets/EquipmentView.h"
+#include "foundation/widgets/SingleRollView.h"
+#include "foundation/widgets/TotalPriceView.h"
 #include "storefront/detail/DetailTest.h"
 
 namespace vorn::test {

@@ -6,7 +6,7 @@
 #include "foundation/records/RecordLists.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "order/follow/session/OrderSession.h"
+#include "order/follow/requests/OrderSession.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
 

@@ -1,6 +1,6 @@
 #include "order/follow/buyer/OrderCheckBuyerSecretView.h"
 
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "order/follow/buyer/BuyerPanelFilter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"

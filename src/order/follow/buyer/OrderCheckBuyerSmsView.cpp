@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "account/trade/NetTradePassWordGetSMSModel.h"
+#include "account/requests/NetTradePassWordGetSMSModel.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/NetRequestManage.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "order/follow/session/OrderSession.h"
+#include "order/follow/requests/OrderSession.h"
 #include "order/follow/buyer/BuyerPanelFilter.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"

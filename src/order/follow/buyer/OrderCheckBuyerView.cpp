@@ -1,6 +1,6 @@
 #include "order/follow/buyer/OrderCheckBuyerView.h"
 
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "order/follow/buyer/OrderCheckBuyerSecretView.h"
 #include "order/follow/buyer/OrderCheckBuyerSmsView.h"
 #include "platform/core/NotificationCenter.h"

@@ -5,7 +5,7 @@
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "order/follow/session/OrderSession.h"
+#include "order/follow/requests/OrderSession.h"
 #include "order/follow/buyer/NetIDBuyerReginfoModel.h"
 #include "order/follow/buyer/OrderExtractIDInfoCell.h"
 #include "order/follow/detail/OrderPictureBrowser.h"

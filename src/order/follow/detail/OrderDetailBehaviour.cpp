@@ -8,7 +8,7 @@
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "order/follow/session/OrderSession.h"
+#include "order/follow/requests/OrderSession.h"
 #include "order/follow/detail/NetCSRchxOpenModel.h"
 #include "order/follow/detail/NetIDGetOrderImagesModel.h"
 #include "order/follow/detail/OrderDetailCoordinater.h"

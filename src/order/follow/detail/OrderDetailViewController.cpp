@@ -5,7 +5,7 @@
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "order/follow/session/OrderSession.h"
+#include "order/follow/requests/OrderSession.h"
 #include "order/follow/requests/NetOrderDetailModel.h"
 #include "order/follow/detail/OrderDetailBehaviour.h"
 #include "order/follow/detail/OrderDetailStatusCell.h"

@@ -3,7 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Reset.h"
 #include "platform/ui/Window.h"
-#include "storefront/detail/EquipmentView.h"
+#include "foundation/widgets/EquipmentView.h"
 #include "storefront/records/DataTCImagePathModel.h"
 
 namespace vorn {

@@ -3,7 +3,7 @@
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "order/follow/session/OrderSession.h"
+#include "order/follow/requests/OrderSession.h"
 #include "order/follow/list/NetRestDoTradeGetModel.h"
 #include "order/follow/list/OrderBgView.h"
 #include "order/follow/list/OrderListCell.h"

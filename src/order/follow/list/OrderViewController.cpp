@@ -10,7 +10,7 @@
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "order/follow/session/OrderSession.h"
+#include "order/follow/requests/OrderSession.h"
 #include "order/follow/requests/NetOrderDetailModel.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"

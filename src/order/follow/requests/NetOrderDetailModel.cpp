@@ -3,7 +3,7 @@
 #include "foundation/OperationHelp.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "order/follow/session/OrderSession.h"
+#include "order/follow/requests/OrderSession.h"
 #include "platform/core/Json.h"
 
 namespace vorn {

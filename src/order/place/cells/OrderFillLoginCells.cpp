@@ -3,7 +3,7 @@
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/kit/UIKitHelper.h"
-#include "account/login/NetQuickLoginSendSMSModel.h"
+#include "account/requests/NetQuickLoginSendSMSModel.h"
 #include "net/ScreenRequests.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "platform/core/NotificationCenter.h"

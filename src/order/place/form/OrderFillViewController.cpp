@@ -23,7 +23,7 @@
 #include "order/place/cells/OrderFillIndemnityCell.h"
 #include "order/place/cells/OrderFillLoginCells.h"
 #include "order/place/cells/OrderFillQtyCell.h"
-#include "account/login/NetQuickLoginValSMSNumModel.h"
+#include "account/requests/NetQuickLoginValSMSNumModel.h"
 #include "order/place/records/OrderConfigModel.h"
 #include "order/place/records/OrderFillCoordinate.h"
 #include "order/place/requests/NetAccountBizDetailModel.h"

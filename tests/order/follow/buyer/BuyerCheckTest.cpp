@@ -1,4 +1,4 @@
-#include "account/trade/TradePassWordTextFeild.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "order/follow/OrderFollowTest.h"
 #include "order/follow/buyer/OrderCheckBuyerInfoController.h"
 #include "order/follow/buyer/OrderCheckBuyerSecretView.h"
