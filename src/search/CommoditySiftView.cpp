@@ -80,16 +80,13 @@ void CommoditySiftView::setModel(const std::shared_ptr<DataGameListModel>& listM
 
 void CommoditySiftView::downloadSubCateDataWithCateId(const Value& cateId) {
   auto request = NetRestDoBaseModel::create<NetBizcategorySubCateModel>();
-  ++requestsUnderWay_;
   startGuardedRequest(
-      *this, request, request->getParaInfoWithCate(cateId),
+      requests_, *this, request, request->getParaInfoWithCate(cateId),
       [](CommoditySiftView& self, const auto& request) {
-        --self.requestsUnderWay_;
         if (request->subCateArr && !request->subCateArr->empty()) {
           self.subCateDict = self.returnSubCateDictWithSubCateArr(*request->subCateArr);
         }
-      },
-      [](CommoditySiftView& self) { --self.requestsUnderWay_; });
+      });
 }
 
 Value CommoditySiftView::returnSubCateDictWithSubCateArr(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/app/RoutedScreens.h"
+#include "net/RequestTracker.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/IndexPath.h"
@@ -85,7 +86,7 @@ class CommoditySiftView : public SiftPanelView, public GoodsListFilterPanel {
   void siftSubCateAreaWithItems(const platform::Value& items);
 
   // Whether the sub-category request is waiting for its reply.
-  bool isLoadingSubCategories() const { return requestsUnderWay_ > 0; }
+  bool isLoadingSubCategories() const { return !requests_.allSettled(); }
 
  private:
   double coverAlpha() const override { return 0.1; }
@@ -93,7 +94,7 @@ class CommoditySiftView : public SiftPanelView, public GoodsListFilterPanel {
   void addPages() override;
   std::shared_ptr<SearchOrderBaseDetailView> pageWithTag(long tag);
 
-  int requestsUnderWay_ = 0;
+  RequestTracker requests_;
 };
 
 }  // namespace vorn

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "catalogue/GameListVersionCheck.h"
-#include "net/BaseNetRequestModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/core/Bundle.h"
@@ -190,28 +189,14 @@ void SearchOrderDetail2View::warn(const std::string& message) {
   UIKitHelper::showWarningTopAlertNavViewOfMessage(message, kWarningSeconds);
 }
 
-void SearchOrderDetail2View::track(const std::shared_ptr<BaseNetRequestModel>& request) {
-  std::erase_if(requests_, [](const std::weak_ptr<BaseNetRequestModel>& weak) { return weak.expired(); });
-  requests_.push_back(request);
-  ++underWay_;
-}
-
-void SearchOrderDetail2View::settle() {
-  if (underWay_ > 0) --underWay_;
-}
-
 int SearchOrderDetail2View::requestsUnderWay() const {
-  int count = underWay_;
+  int count = requests_.underWay();
   if (versionCheck_ && (versionCheck_->isRunning() || versionCheck_->isWaiting())) ++count;
   return count;
 }
 
 void SearchOrderDetail2View::cancelRequests() {
-  for (const auto& weak : requests_) {
-    if (auto request = weak.lock()) request->cancleOperation();
-  }
-  requests_.clear();
-  underWay_ = 0;
+  requests_.cancelAll();
   if (versionCheck_) {
     versionCheck_->cancel();
     versionCheck_->view.reset();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/records/DataGameAreaModel.h"
+#include "net/RequestTracker.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Forward.h"
@@ -14,7 +15,6 @@
 
 namespace vorn {
 
-class BaseNetRequestModel;
 class DataCategoryCateModel;
 class DataGameListModel;
 class GameListVersionCheck;
@@ -185,11 +185,6 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   void scrollToFirstRow(bool animated);
   void endEditingText();
   void warn(const std::string& message);
-  void track(const std::shared_ptr<BaseNetRequestModel>& request);
-  void settle();
-  // A callback of one of the page's requests: it reaches the page only while it lives, and the
-  // page counts the request settled first.
-  std::function<void()> whenSettled(std::function<void(SearchOrderDetail2View&)> then);
   // The areas of the chosen game (kAreaLevel) or the servers of the chosen area (kServerLevel)
   // arrived: the tab above shows the pick and the page moves to that level. When the server has
   // none, the pick goes and the server's reason shows.
@@ -201,12 +196,11 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   void applyKeyboardHeight(double height);
   long long currentKind() const;
 
-  std::vector<std::weak_ptr<BaseNetRequestModel>> requests_;
+  RequestTracker requests_;
   std::shared_ptr<GameListVersionCheck> versionCheck_;
   platform::TimerHandle indexHideTimer_;
   bool observingKeyboard_ = false;
   bool hideWhenShown_ = false;
-  int underWay_ = 0;
 };
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #include "catalogue/NetChooseGameServerModel.h"
 #include "catalogue/records/DataCategoryCateModel.h"
 #include "catalogue/records/DataGameListModel.h"
+#include "net/ScreenRequests.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Button.h"
 #include "search/SearchOrderDetail1View.h"
@@ -28,16 +29,6 @@ bool isChoiceSet(const Value& value) { return SearchDataModel::isChosen(value); 
 }  // namespace
 
 // ---- fetching
-
-std::function<void()> SearchOrderDetail2View::whenSettled(std::function<void(SearchOrderDetail2View&)> then) {
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  return [weak, then = std::move(then)] {
-    auto page = std::static_pointer_cast<SearchOrderDetail2View>(weak.lock());
-    if (!page) return;
-    page->settle();
-    then(*page);
-  };
-}
 
 void SearchOrderDetail2View::dropPickAbove(unsigned long level) {
   if (level == kAreaLevel) {
@@ -70,41 +61,41 @@ void SearchOrderDetail2View::downloadChooseAreaDataWithGameId(const Value& gameI
   auto request = NetRestDoBaseModel::create<NetChooseGameAreaModel>();
   request->view = shared_from_this();
   request->isExistAllArea = true;
-  request->modelLoadInfoWithPamaInfo(
-      request->getGameAreaParaInfo(gameId),
-      whenSettled([request, isRefreshTableView](SearchOrderDetail2View& page) {
+  startGuardedRequest(
+      requests_, *this, request, request->getGameAreaParaInfo(gameId),
+      [isRefreshTableView](SearchOrderDetail2View& page, const auto& request) {
         page.levelArrived(kAreaLevel, request->isExistArea, request->dataModel, request->FeedBackResult,
                           isRefreshTableView);
-      }),
-      whenSettled([](SearchOrderDetail2View& page) { page.dropPickAbove(kAreaLevel); }));
-  track(request);
+      },
+      [](SearchOrderDetail2View& page) { page.dropPickAbove(kAreaLevel); });
 }
 
 void SearchOrderDetail2View::downloadChooseGameServerDataWithAreaId(const Value& areaId) {
   auto request = NetRestDoBaseModel::create<NetChooseGameServerModel>();
   request->view = shared_from_this();
   request->isExistAllServer = true;
-  request->modelLoadInfoWithPamaInfo(
-      request->getGameServerParaInfo(areaId),
-      whenSettled([request](SearchOrderDetail2View& page) {
+  startGuardedRequest(
+      requests_, *this, request, request->getGameServerParaInfo(areaId),
+      [](SearchOrderDetail2View& page, const auto& request) {
         page.levelArrived(kServerLevel, request->isExistServer, request->dataModel, request->FeedBackResult, true);
-      }),
-      whenSettled([](SearchOrderDetail2View& page) { page.dropPickAbove(kServerLevel); }));
-  track(request);
+      },
+      [](SearchOrderDetail2View& page) { page.dropPickAbove(kServerLevel); });
 }
 
 void SearchOrderDetail2View::downloadChooseGameCampDataWithGameId(const Value& gameId) {
   auto request = NetRestDoBaseModel::create<NetChooseGameCampModel>();
   request->isExistAllCamp = true;
-  request->getDataWithParaInfo(request->getGameCampParaInfo(gameId),
-                               whenSettled([request](SearchOrderDetail2View& page) {
-                                 if (request->dataModel.empty()) return;
-                                 page.campArr = request->dataModel;
-                                 if (auto tab = page.campBtn.lock()) tab->setHidden(false);
-                                 page.setNeedsLayout();
-                               }),
-                               whenSettled([](SearchOrderDetail2View&) {}));
-  track(request);
+  startGuardedRequest(
+      requests_, *this, request,
+      [&](auto success, auto failure) {
+        request->getDataWithParaInfo(request->getGameCampParaInfo(gameId), success, failure);
+      },
+      [](SearchOrderDetail2View& page, const auto& request) {
+        if (request->dataModel.empty()) return;
+        page.campArr = request->dataModel;
+        if (auto tab = page.campBtn.lock()) tab->setHidden(false);
+        page.setNeedsLayout();
+      });
 }
 
 // ---- the choice
@@ -151,14 +142,12 @@ void SearchOrderDetail2View::downloadBizCategoryCate() {
   if (!gameModel) return;
   auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
   request->view = shared_from_this();
-  request->modelLoadInfoWithPamaInfo(request->getParaInfoWithGameID(gameModel->Id),
-                                     whenSettled([request](SearchOrderDetail2View& page) {
-                                       if (!request->cateArr) return;
-                                       page.codeBizCateDataWithCateArr(*request->cateArr);
-                                       page.configCategoryModel();
-                                     }),
-                                     whenSettled([](SearchOrderDetail2View&) {}));
-  track(request);
+  startGuardedRequest(requests_, *this, request, request->getParaInfoWithGameID(gameModel->Id),
+                      [](SearchOrderDetail2View& page, const auto& request) {
+                        if (!request->cateArr) return;
+                        page.codeBizCateDataWithCateArr(*request->cateArr);
+                        page.configCategoryModel();
+                      });
 }
 
 Value SearchOrderDetail2View::returnCateIdWithBasicType(

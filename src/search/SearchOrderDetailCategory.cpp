@@ -78,16 +78,8 @@ void SearchOrderDetailCategory::layoutSubviews() {
     table->setFrame({kHeadingColumnWidth, 0, std::max(0.0, size.width - kHeadingColumnWidth), size.height});
 }
 
-void SearchOrderDetailCategory::track(const std::shared_ptr<BaseNetRequestModel>& request) {
-  std::erase_if(requests_, [](const std::weak_ptr<BaseNetRequestModel>& weak) { return weak.expired(); });
-  requests_.push_back(request);
-}
-
 void SearchOrderDetailCategory::cancelRequests() {
-  for (const auto& weak : requests_) {
-    if (auto request = weak.lock()) request->cancleOperation();
-  }
-  requests_.clear();
+  requests_.cancelAll();
   if (versionCheck_) {
     versionCheck_->cancel();
     versionCheck_->view.reset();
@@ -274,7 +266,7 @@ void SearchOrderDetailCategory::downloadChooseAreaDataWithGameId(const Value& ga
   request->view = superview();
   request->isExistAllArea = true;
   startGuardedRequest(
-      *this, request, request->getGameAreaParaInfo(gameId),
+      requests_, *this, request, request->getGameAreaParaInfo(gameId),
       [](SearchOrderDetailCategory& page, const auto& request) {
         if (request->isExistArea) {
           page.listArrived(entriesOf(request->dataModel), CategoryModel::kTypeArea, "游戏区");
@@ -282,7 +274,6 @@ void SearchOrderDetailCategory::downloadChooseAreaDataWithGameId(const Value& ga
           UIKitHelper::showWarningTopAlertNavViewOfMessage(request->FeedBackResult.stringValue(), kWarningSeconds);
         }
       });
-  track(request);
 }
 
 void SearchOrderDetailCategory::downloadChooseGameServerDataWithAreaId(const Value& areaId) {
@@ -290,7 +281,7 @@ void SearchOrderDetailCategory::downloadChooseGameServerDataWithAreaId(const Val
   request->view = superview();
   request->isExistAllServer = true;
   startGuardedRequest(
-      *this, request, request->getGameServerParaInfo(areaId),
+      requests_, *this, request, request->getGameServerParaInfo(areaId),
       [](SearchOrderDetailCategory& page, const auto& request) {
         if (request->isExistServer) {
           page.listArrived(entriesOf(request->dataModel), CategoryModel::kTypeServer, "游戏服");
@@ -298,35 +289,33 @@ void SearchOrderDetailCategory::downloadChooseGameServerDataWithAreaId(const Val
           UIKitHelper::showWarningTopAlertNavViewOfMessage(request->FeedBackResult.stringValue(), kWarningSeconds);
         }
       });
-  track(request);
 }
 
 void SearchOrderDetailCategory::downloadChooseGameCampDataWithGameId(const Value& gameId) {
   auto request = NetRestDoBaseModel::create<NetChooseGameCampModel>();
   request->isExistAllCamp = true;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  request->getDataWithParaInfo(
-      request->getGameCampParaInfo(gameId),
-      [weak, request] {
-        auto page = std::static_pointer_cast<SearchOrderDetailCategory>(weak.lock());
-        if (!page || request->dataModel.empty()) return;
+  startGuardedRequest(
+      requests_, *this, request,
+      [&](auto success, auto failure) {
+        request->getDataWithParaInfo(request->getGameCampParaInfo(gameId), success, failure);
+      },
+      [](SearchOrderDetailCategory& page, const auto& request) {
+        if (request->dataModel.empty()) return;
         auto camp = heading(CategoryModel::kTypeCamp, CategoryModel::kStateWaiting);
         camp->dataSource = entriesOf(request->dataModel);
-        const auto at = std::min(kCampPosition, page->BCDataSource.size());
-        page->BCDataSource.insert(page->BCDataSource.begin() + static_cast<long>(at), camp);
-        page->reloadHeadings();
-      },
-      [] {});
-  track(request);
+        const auto at = std::min(kCampPosition, page.BCDataSource.size());
+        page.BCDataSource.insert(page.BCDataSource.begin() + static_cast<long>(at), camp);
+        page.reloadHeadings();
+      });
 }
 
 void SearchOrderDetailCategory::downloadBizCategoryCate() {
   auto game = BCDataSourceContentType(CategoryModel::kTypeGame);
   auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
   request->view = superview();
-  request->modelLoadInfoWithPamaInfo(request->getParaInfoWithGameID(Value(game ? game->Id.stringValue() : std::string())),
-                                     [] {}, [] {});
-  track(request);
+  startGuardedRequest(requests_, *this, request,
+                      request->getParaInfoWithGameID(Value(game ? game->Id.stringValue() : std::string())),
+                      [](SearchOrderDetailCategory&) {});
 }
 
 // ---- tables

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "catalogue/records/CategoryModel.h"
+#include "net/RequestTracker.h"
 #include "platform/core/Value.h"
 #include "search/SearchOrderBaseDetailView.h"
 
 namespace vorn {
 
-class BaseNetRequestModel;
 class GameListVersionCheck;
 class SearchResultTermModel;
 
@@ -71,11 +71,10 @@ class SearchOrderDetailCategory : public SearchOrderBaseDetailView, public ui::T
  private:
   bool isHeadingTable(const ui::TableView& tableView) const;
   void reloadHeadings();
-  void track(const std::shared_ptr<BaseNetRequestModel>& request);
   // A reply's list for the current heading: it is chosen, the heading of `next` becomes current.
   void listArrived(const std::vector<std::shared_ptr<BaseDataModel>>& entries, long long next, const char* title);
 
-  std::vector<std::weak_ptr<BaseNetRequestModel>> requests_;
+  RequestTracker requests_;
   std::shared_ptr<GameListVersionCheck> versionCheck_;
 };
 

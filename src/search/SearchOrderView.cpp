@@ -197,21 +197,16 @@ void SearchOrderView::downloadBizCategoryCate() {
   if (!searchModel) return;
   auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
   request->view = superview();
-  ++requestsUnderWay_;
   startGuardedRequest(
-      *this, request, request->getParaInfoWithGameID(searchModel->GameId),
+      requests_, *this, request, request->getParaInfoWithGameID(searchModel->GameId),
       [](SearchOrderView& self, const auto& request) {
-        --self.requestsUnderWay_;
         if (request->cateArr && !request->cateArr->empty()) {
           self.codeBizCateDataWithCateArr(*request->cateArr);
         } else {
           self.configShaiXuanUI();
         }
       },
-      [](SearchOrderView& self) {
-        --self.requestsUnderWay_;
-        self.configShaiXuanUI();
-      });
+      [](SearchOrderView& self) { self.configShaiXuanUI(); });
 }
 
 void SearchOrderView::codeBizCateDataWithCateArr(const std::vector<std::shared_ptr<DataCategoryCateModel>>& cateArr) {
@@ -253,7 +248,6 @@ Value SearchOrderView::returnItemDictWithCateWithCategoryModel(const DataCategor
 void SearchOrderView::downloadSubCateDataWithCateId(const Value& cateId, bool catchSubDict) {
   auto request = NetRestDoBaseModel::create<NetBizcategorySubCateModel>();
   request->view = superview();
-  ++requestsUnderWay_;
   auto noSubCategories = [](SearchOrderView& self) {
     self.subCateDict = Value();
     if (self.view3 && self.view3->dataArr.size() == 4) {
@@ -262,19 +256,15 @@ void SearchOrderView::downloadSubCateDataWithCateId(const Value& cateId, bool ca
     }
   };
   startGuardedRequest(
-      *this, request, request->getParaInfoWithCate(cateId),
+      requests_, *this, request, request->getParaInfoWithCate(cateId),
       [catchSubDict, noSubCategories](SearchOrderView& self, const auto& request) {
-        --self.requestsUnderWay_;
         if (request->subCateArr && !request->subCateArr->empty()) {
           self.codeSubCateArray(*request->subCateArr, catchSubDict);
         } else {
           noSubCategories(self);
         }
       },
-      [noSubCategories](SearchOrderView& self) {
-        --self.requestsUnderWay_;
-        noSubCategories(self);
-      });
+      [noSubCategories](SearchOrderView& self) { noSubCategories(self); });
 }
 
 void SearchOrderView::codeSubCateArray(const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr,

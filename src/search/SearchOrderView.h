@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net/RequestTracker.h"
 #include "platform/core/Value.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/View.h"
@@ -115,7 +116,7 @@ class SearchOrderView : public SiftPanelView {
   void siftSubCateAreaWithItems(const platform::Value& items);
 
   // Category and sub-category requests waiting for their replies.
-  int requestsUnderWay() const { return requestsUnderWay_; }
+  int requestsUnderWay() const { return requests_.underWay(); }
 
  private:
   double coverAlpha() const override { return 0.5; }
@@ -125,7 +126,7 @@ class SearchOrderView : public SiftPanelView {
   void reloadSiftPage();
   void removeLastSiftRow();
 
-  int requestsUnderWay_ = 0;
+  RequestTracker requests_;
 };
 
 }  // namespace vorn
