@@ -36,8 +36,9 @@ class SearchResultTermModel;
 //   game level of the screen's kind of goods, and when the choice is complete looks up its
 //   business category, fills categoryModel and calls configModel.
 //
-// Made from the nib "SearchOrderDetail2View" (its last object). The requests and the completion
-// of a choice are in SearchOrderDetail2ViewChoice.cpp. Its owner calls
+// Made from the nib "SearchOrderDetail2View" (its last object). Its sources are cut by section:
+// SearchOrderDetail2View.cpp (the page), …Levels, …Tabs, …Rows, …Index, …Table, …Fetching (the
+// requests) and …Choice (the completion of a choice). Its owner calls
 // cancelRequests() when it goes: the requests show their progress on the page and keep it alive
 // until they end. Main run loop only; request callbacks hold the page weakly.
 class SearchOrderDetail2View : public SearchOrderBaseDetailView,
