@@ -1,5 +1,6 @@
 #include "search/filters/SearchOrderBaseDetailView.h"
 
+#include "catalogue/GameListVersionCheck.h"
 #include "platform/ui/Screen.h"
 
 namespace vorn {
@@ -18,6 +19,14 @@ ui::Size SearchOrderBaseDetailView::getSize() { return {ui::screenWidth(), 0}; }
 void SearchOrderBaseDetailView::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, ui::IndexPath) {
   // Cells have no layout margins here; only the separator inset applies.
   cell.setSeparatorInset({});
+}
+
+void SearchOrderBaseDetailView::stopVersionCheck(std::shared_ptr<GameListVersionCheck>& check) {
+  if (!check) return;
+  check->cancel();
+  check->view.reset();
+  check->loadGames = nullptr;
+  check.reset();
 }
 
 }  // namespace vorn

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
 namespace vorn {
+
+class GameListVersionCheck;
 
 // Base of the pages that drop down from the filter panels (sort page, sift page, game chooser):
 // a view that clips its content, knows the size it takes when open, and sets up the rows of its
@@ -24,6 +28,10 @@ class SearchOrderBaseDetailView : public ui::View, public ui::TableViewDelegate 
 
   // Rows of the page's tables run from edge to edge.
   void willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, ui::IndexPath indexPath) override;
+
+ protected:
+  // Stops a chooser page's game-list version check and lets it go: nothing of it runs afterwards.
+  static void stopVersionCheck(std::shared_ptr<GameListVersionCheck>& check);
 };
 
 }  // namespace vorn

@@ -171,12 +171,7 @@ int SearchOrderDetail2View::requestsUnderWay() const {
 
 void SearchOrderDetail2View::cancelRequests() {
   requests_.cancelAll();
-  if (versionCheck_) {
-    versionCheck_->cancel();
-    versionCheck_->view.reset();
-    versionCheck_->loadGames = nullptr;
-    versionCheck_.reset();
-  }
+  stopVersionCheck(versionCheck_);
   if (indexHideTimer_) indexHideTimer_->invalidate();
   indexHideTimer_.reset();
 }

@@ -80,12 +80,7 @@ void SearchOrderDetailCategory::layoutSubviews() {
 
 void SearchOrderDetailCategory::cancelRequests() {
   requests_.cancelAll();
-  if (versionCheck_) {
-    versionCheck_->cancel();
-    versionCheck_->view.reset();
-    versionCheck_->loadGames = nullptr;
-    versionCheck_.reset();
-  }
+  stopVersionCheck(versionCheck_);
 }
 
 void SearchOrderDetailCategory::reloadHeadings() {
