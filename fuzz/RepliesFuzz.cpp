@@ -97,7 +97,7 @@
 #include "recharge/requests/NetQQSubCateModel.h"
 #include "recharge/requests/NetRechargeTypeModel.h"
 #include "search/NetSearchModel.h"
-#include "search/NetSelectKeyWordModel.h"
+#include "search/requests/NetSelectKeyWordModel.h"
 #include "session/NetRemoteNotificationPostModel.h"
 #include "session/NetRemoteNotificationUnbindModel.h"
 #include "shell/NetPosterGetModel.h"

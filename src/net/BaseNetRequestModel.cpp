@@ -54,12 +54,9 @@ void BaseNetRequestModel::setRequestUrl(const std::string& url, platform::http::
   // A transfer of an earlier start must not answer for this one.
   if (operation) operation->cancel();
   operation.reset();
-  ++runSerial_;
   requestUrl = url;
   parameter = std::move(parameters);
-  this->returnBlock = std::move(returnBlock);
-  this->errorBlock = std::move(errorBlock);
-  this->failureBlock = std::move(failureBlock);
+  transportRun_.begin(std::move(returnBlock), std::move(errorBlock), std::move(failureBlock));
   requestCount = 0;
 }
 
@@ -69,24 +66,14 @@ void BaseNetRequestModel::startAttempt() {
   if (TimeOutInterval == 0) TimeOutInterval = kDefaultTimeOut;
   isExecuting = true;
   showActivityIndicator(true);
-  const std::uint64_t serial = runSerial_;
-  // Dropped unanswered (the client went): the blocks, which often hold this request, go too.
-  std::weak_ptr<BaseNetRequestModel> weak = self;
-  auto unanswered = std::shared_ptr<bool>(new bool(true), [weak, serial](bool* flag) {
-    const bool abandoned = *flag;
-    delete flag;
-    auto request = weak.lock();
-    if (!abandoned || !request || request->runSerial_ != serial) return;
-    auto blocks = std::make_tuple(std::exchange(request->returnBlock, nullptr),
-                                  std::exchange(request->errorBlock, nullptr),
-                                  std::exchange(request->failureBlock, nullptr));  // released before `request`
-  });
+  const auto serial = transportRun_.serial();
+  // Dropped unanswered (the client went): the callbacks, which often hold this request, go too.
+  auto watch = transportRun_.watch();
   // The transfer's callback holds the request: it stays alive until its reply is handled.
   operation = platform::http::HttpClient::shared()->postForm(
       requestUrl, parameter, static_cast<double>(TimeOutInterval),
-      [self, serial, unanswered](const platform::http::HttpResponse& response) {
-        *unanswered = false;
-        if (self->runSerial_ != serial) return;
+      [self, serial, watch](const platform::http::HttpResponse& response) {
+        if (!self->transportRun_.isCurrent(serial)) return;
         self->attemptEnded(response);
       });
 }
@@ -97,7 +84,8 @@ void BaseNetRequestModel::attemptEnded(const platform::http::HttpResponse& respo
   showActivityIndicator(false);
   auto reply = platform::http::decodeJsonReply(response, acceptableContentTypes());
   if (reply.ok()) {
-    if (auto block = returnBlock) block(reply.value);
+    auto callbacks = transportRun_.take();
+    if (auto& block = std::get<0>(callbacks)) block(reply.value);
     return;
   }
   ++requestCount;
@@ -135,19 +123,26 @@ void BaseNetRequestModel::handleNetConnectErrorResponseStatus(long long statusCo
 
 void BaseNetRequestModel::failForGood() {
   auto failure = error;
-  if (auto block = errorBlock) block(failure);
-  if (auto block = failureBlock) block();
+  auto callbacks = transportRun_.take();
+  if (auto& block = std::get<1>(callbacks)) block(failure);
+  if (auto& block = std::get<2>(callbacks)) block();
 }
 
 void BaseNetRequestModel::connectErrorRequest() {
-  const std::uint64_t serial = runSerial_;
+  const auto serial = transportRun_.serial();
   failForGood();
   // A caller that started this request again from its failure callback keeps that start.
-  if (runSerial_ == serial) cancleOperation();
+  if (transportRun_.serial() == serial) cancleOperation();
 }
 
+void BaseNetRequestModel::closeTransportRun() { transportRun_.end(); }
+
+bool BaseNetRequestModel::callbacksOwed() const { return transportRun_.owed(); }
+
+bool BaseNetRequestModel::runAbandoned() const { return transportRun_.abandoned(); }
+
 void BaseNetRequestModel::cancleOperation() {
-  ++runSerial_;
+  transportRun_.end();
   if (operation) operation->cancel();
   operation.reset();
   isExecuting = false;
@@ -155,9 +150,6 @@ void BaseNetRequestModel::cancleOperation() {
   identifier.clear();
   requestUrl.clear();
   parameter.clear();
-  returnBlock = nullptr;
-  errorBlock = nullptr;
-  failureBlock = nullptr;
   showActivityIndicator(false);
 }
 

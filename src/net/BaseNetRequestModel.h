@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "net/NetError.h"
+#include "net/RequestRun.h"
 #include "platform/core/KeyValue.h"
 #include "platform/core/Value.h"
 #include "platform/http/HttpClient.h"
@@ -34,9 +34,6 @@ class BaseNetRequestModel : public platform::KeyValueCoding, public std::enable_
 
   std::string requestUrl;                 // the address posted to
   platform::http::FormFields parameter;   // the form fields of every attempt
-  ReturnBlock returnBlock;                // the decoded reply of a successful attempt
-  ErrorCodeBlock errorBlock;              // `error`, once the request has failed for good
-  FailureBlock failureBlock;              // right after errorBlock
   unsigned long requestCount = 0;         // failed attempts so far
   bool isExecuting = false;               // an attempt is on the wire
   std::string identifier;                 // the owner's key in the request registry
@@ -49,7 +46,9 @@ class BaseNetRequestModel : public platform::KeyValueCoding, public std::enable_
   unsigned long TimeOutInterval = 0;      // seconds per attempt; 0 means 20
   platform::http::HttpTaskHandle operation;
 
-  // Keeps the five values, counts from 0 and starts the first attempt; returns at once.
+  // Keeps the five values, counts from 0 and starts the first attempt; returns at once. Of the
+  // callbacks, returnBlock gets the decoded reply of a successful attempt; errorBlock gets
+  // `error` once the request has failed for good, then failureBlock runs. They run at most once.
   void NetRequestPOSTWithRequestURL(const std::string& url, platform::http::FormFields parameters,
                                     ReturnBlock returnBlock, ErrorCodeBlock errorBlock, FailureBlock failureBlock);
   void setRequestUrl(const std::string& url, platform::http::FormFields parameters, ReturnBlock returnBlock,
@@ -58,6 +57,13 @@ class BaseNetRequestModel : public platform::KeyValueCoding, public std::enable_
   // Stops the running transfer and forgets the failure, the owner key, the address, the
   // fields and the callbacks: nothing is called afterwards.
   virtual void cancleOperation();
+
+  // The current start still owes its caller a callback (begun, neither answered, cancelled nor
+  // abandoned).
+  virtual bool callbacksOwed() const;
+  // The current start was abandoned: whatever could answer it went unanswered (the client went),
+  // and its callbacks were let go uncalled.
+  virtual bool runAbandoned() const;
 
   // The retry rule for a failed attempt with that HTTP status (0: no response).
   void handleNetConnectErrorResponseStatus(long long statusCode, bool isPost);
@@ -71,14 +77,18 @@ class BaseNetRequestModel : public platform::KeyValueCoding, public std::enable_
   const platform::PropertyTable& propertyTable() const override;
 
  protected:
-  // Bumped by every start and every cancel, so that work a start left waiting (a callback of
-  // an earlier attempt, an access token still on its way) can tell it no longer applies.
-  std::uint64_t runSerial_ = 0;
+  // Closes the transport's current start, as a new start of the request above does: a transfer
+  // it left on the wire no longer answers, and its callbacks go.
+  void closeTransportRun();
 
  private:
   void startAttempt();
   void attemptEnded(const platform::http::HttpResponse& response);
   void failForGood();
+
+  // Each start's callbacks, handed over once; its serial tells an earlier attempt's callback
+  // that it no longer applies.
+  RequestRun<ReturnBlock, ErrorCodeBlock, FailureBlock> transportRun_;
 };
 
 }  // namespace vorn

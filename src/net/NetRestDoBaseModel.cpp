@@ -170,55 +170,40 @@ void NetRestDoBaseModel::begin(const platform::Value& pamaInfo, CallBack success
   if (NetRequestManage::defaultNetRequestManage()->isRegistered(*this, identifier)) return;
   auto self = std::static_pointer_cast<NetRestDoBaseModel>(weak_from_this().lock());
   if (!self) return;  // made without create<T>(): nothing could keep it alive while it runs
-  ++runSerial_;
-  const auto serial = runSerial_;
-  success_ = std::move(success);
-  failure_ = std::move(failure);
+  const auto serial = run_.begin(std::move(success), std::move(failure));
+  // A transfer of an earlier start, still on the wire, must not answer for this one.
+  closeTransportRun();
   if (!quiet) showProgress();
   if (refusedWithoutTls(method, requestUrl)) {
     // Nothing is sent, not even for the access pair: it fails as a refused connection does, on
     // a later turn like every failure (the caller registers the request after starting it).
     platform::RunLoop::main().post([self, serial, quiet] {
-      if (self->runSerial_ != serial) return;
+      if (!self->run_.isCurrent(serial)) return;
       auto refused = std::make_shared<NetError>();
       refused->NetError = "plain http refused for " + self->method;
       refused->netStatusCode = 0;
       self->error = refused;
       self->transportFailed(refused, quiet);
       // As after any failure that is not repeated (a caller that started it again keeps that start).
-      if (self->runSerial_ == serial) self->cancleOperation();
+      if (self->run_.serial() == serial) self->cancleOperation();
     });
     return;
   }
-  auto inFlight = dropCallBacksWhenAbandoned();
+  // Callers often let their callbacks hold the request itself. Once nothing can answer this start
+  // any more (its token wait or transfer was dropped unanswered, as when the client goes), the run
+  // lets those callbacks go, so that the request is not kept alive by itself.
+  auto inFlight = run_.watch();
   // The token callbacks hold the request: it lives until its access pair is settled.
   getAccessTokenWithSuccessCallBack(
       [self, serial, pamaInfo, quiet, inFlight](const std::string& token, const std::string& secret) {
-        if (self->runSerial_ != serial) return;
+        if (!self->run_.isCurrent(serial)) return;
         if (!quiet && self->cache && self->serveFromCache(inFlight)) return;
         self->send(pamaInfo, token, secret, quiet, inFlight);
       },
       [self, serial, quiet, inFlight](const std::shared_ptr<NetError>& error) {
-        if (self->runSerial_ != serial) return;
+        if (!self->run_.isCurrent(serial)) return;
         self->tokenFailed(error, quiet);
       });
-}
-
-// Callers often let their callbacks hold the request itself. Once nothing can answer this run any
-// more (its token wait or transfer was dropped unanswered, as when the client goes), those
-// callbacks are let go, so that the request is not kept alive by itself.
-std::shared_ptr<void> NetRestDoBaseModel::dropCallBacksWhenAbandoned() {
-  std::weak_ptr<NetRestDoBaseModel> weak = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
-  auto run = std::shared_ptr<void>(new char, [weak](void* token) {
-    auto self = weak.lock();
-    const bool current = self && self->run_ == token;
-    delete static_cast<char*>(token);
-    if (!current) return;
-    self->run_ = nullptr;
-    auto dropped = self->takeCallBacks();  // released before `self`
-  });
-  run_ = run.get();
-  return run;
 }
 
 void NetRestDoBaseModel::send(const platform::Value& pamaInfo, const std::string& token, const std::string& secret,
@@ -239,9 +224,13 @@ void NetRestDoBaseModel::send(const platform::Value& pamaInfo, const std::string
 
 // ---- replies and failures
 
-std::pair<NetRestDoBaseModel::CallBack, NetRestDoBaseModel::CallBack> NetRestDoBaseModel::takeCallBacks() {
-  return {std::exchange(success_, nullptr), std::exchange(failure_, nullptr)};
+std::tuple<NetRestDoBaseModel::CallBack, NetRestDoBaseModel::CallBack> NetRestDoBaseModel::takeCallBacks() {
+  return run_.take();
 }
+
+bool NetRestDoBaseModel::callbacksOwed() const { return run_.owed(); }
+
+bool NetRestDoBaseModel::runAbandoned() const { return run_.abandoned(); }
 
 void NetRestDoBaseModel::removeFromRegistry() {
   NetRequestManage::defaultNetRequestManage()->deleteModelValueForKey(*this, identifier);
@@ -264,9 +253,9 @@ void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
   }
   downFinishConfigDataWith(reply);
   auto [success, failure] = takeCallBacks();
-  const auto serial = runSerial_;
+  const auto serial = run_.serial();
   if (auto observer = ReplyStatusObserver::installed()) observer->receiveOpenAPIStatuSignal(reply);
-  if (runSerial_ != serial) return;  // cancelled meanwhile (its owner went)
+  if (!run_.isCurrent(serial)) return;  // cancelled meanwhile (its owner went)
   hideProgress();
   switch (*status) {
     case 0:
@@ -367,8 +356,7 @@ void NetRestDoBaseModel::hiddenViewOfError(const std::shared_ptr<NetError>& fail
 
 void NetRestDoBaseModel::cancleOperation() {
   hideProgress();
-  success_ = nullptr;
-  failure_ = nullptr;
+  run_.end();
   BaseNetRequestModel::cancleOperation();
 }
 
@@ -454,9 +442,9 @@ bool NetRestDoBaseModel::serveFromCache(const std::shared_ptr<void>& inFlight) {
   if (!cached || !cached->is_object()) return false;  // a spoilt entry is fetched again
   // Delivered on a later turn, as every reply is: the caller registers after starting.
   auto self = std::static_pointer_cast<NetRestDoBaseModel>(shared_from_this());
-  const auto serial = runSerial_;
+  const auto serial = run_.serial();
   platform::RunLoop::main().post([self, serial, inFlight, reply = platform::Value(std::move(*cached))] {
-    if (self->runSerial_ != serial) return;
+    if (!self->run_.isCurrent(serial)) return;
     self->downFinishConfigDataWith(reply);
     self->removeFromRegistry();
     auto [success, failure] = self->takeCallBacks();

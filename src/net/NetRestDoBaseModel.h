@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "net/BaseNetRequestModel.h"
 #include "net/NetAccessTokenModel.h"
+#include "net/RequestRun.h"
 #include "platform/ui/Forward.h"
 
 namespace vorn {
@@ -101,6 +103,9 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
   void cleanAccesstoken();
 
   void cancleOperation() override;
+  // Of this start's success and failure callbacks.
+  bool callbacksOwed() const override;
+  bool runAbandoned() const override;
   const platform::PropertyTable& propertyTable() const override;
   static const platform::PropertyTable& staticPropertyTable();
 
@@ -108,7 +113,6 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
   void begin(const platform::Value& pamaInfo, CallBack success, CallBack failure, bool quiet);
   void send(const platform::Value& pamaInfo, const std::string& token, const std::string& secret, bool quiet,
             std::shared_ptr<void> inFlight);
-  std::shared_ptr<void> dropCallBacksWhenAbandoned();
   void replyArrived(const platform::Value& reply);
   void quietReplyArrived(const platform::Value& reply);
   void transportFailed(const std::shared_ptr<NetError>& error, bool quiet);
@@ -120,11 +124,11 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
   void showProgress();
   void hideProgress();
   void showWarning(const std::string& text, double duration);
-  std::pair<CallBack, CallBack> takeCallBacks();
+  std::tuple<CallBack, CallBack> takeCallBacks();
 
-  CallBack success_;
-  CallBack failure_;
-  const void* run_ = nullptr;  // the current start's token (dropCallBacksWhenAbandoned)
+  // Each start's success and failure, handed over once; its watch is held by the access-pair
+  // wait and the transfer, so that a start nothing can answer any more lets its callbacks go.
+  RequestRun<CallBack, CallBack> run_;
   std::weak_ptr<ui::ProgressOverlay> overlay_;  // the one this request put on `view`
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "net/NetRestDoBaseModel.h"
+#include "net/RequestTracker.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -146,6 +147,20 @@ template <class Owner, class Request, class Params, class Success, class Failure
 void startGuardedRequest(Owner& owner, const std::shared_ptr<Request>& request, const Params& params,
                          Success success, Failure failure = {}) {
   screen_requests_detail::start(owner, request, params, false, std::move(success), std::move(failure));
+}
+
+// The same, recorded in the owner's tracker, for a view that stops its requests itself when it
+// is done with them, or waits for them to settle:
+//
+//   startGuardedRequest(requests_, *this, request, request->getGameServerParaInfo(areaId),
+//       [](SearchOrderDetail2View& page, const auto& request) { page.serversArrived(*request); });
+//   ...
+//   requests_.cancelAll();
+template <class Owner, class Request, class Params, class Success, class Failure = IgnoreFailure>
+void startGuardedRequest(RequestTracker& tracker, Owner& owner, const std::shared_ptr<Request>& request,
+                         const Params& params, Success success, Failure failure = {}) {
+  screen_requests_detail::start(owner, request, params, false, std::move(success), std::move(failure));
+  tracker.record(request);
 }
 
 }  // namespace vorn

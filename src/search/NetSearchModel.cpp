@@ -1,7 +1,7 @@
 #include "search/NetSearchModel.h"
 
 #include "platform/core/Json.h"
-#include "search/RequestTemplate.h"
+#include "search/requests/RequestTemplate.h"
 
 namespace vorn {
 

@@ -34,7 +34,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
-#include "search/SearchScenes.h"
+#include "search/scenes/SearchScenes.h"
 #include "storefront/collection/CollectionScenes.h"
 #include "storefront/goodslist/GoodsListScenes.h"
 #include "storefront/home/IndexStartViewController.h"

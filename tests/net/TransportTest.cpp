@@ -176,8 +176,8 @@ TEST_F(TransportTest, CancelStopsTheAttemptAndForgetsEverything) {
   EXPECT_FALSE(request->isExecuting);
   EXPECT_TRUE(request->identifier.empty());
   EXPECT_TRUE(request->parameter.empty());
-  EXPECT_FALSE(request->returnBlock);
-  EXPECT_FALSE(request->errorBlock);
+  EXPECT_FALSE(request->callbacksOwed());
+  EXPECT_FALSE(request->BaseNetRequestModel::callbacksOwed());  // the transport's own
   // The answer still comes; nobody hears it.
   hold.release();
   ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));

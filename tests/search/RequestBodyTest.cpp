@@ -1,7 +1,7 @@
 #include <initializer_list>
 
 #include "platform/core/Json.h"
-#include "search/RequestTemplate.h"
+#include "search/requests/RequestTemplate.h"
 #include "search/records/SearchDataModel.h"
 #include "support/AppTest.h"
 

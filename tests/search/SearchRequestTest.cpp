@@ -3,7 +3,7 @@
 
 #include "support/MarketTest.h"
 #include "search/NetSearchModel.h"
-#include "search/RequestTemplate.h"
+#include "search/requests/RequestTemplate.h"
 #include "sim/methods/SearchMethods.h"
 
 namespace vorn::test {

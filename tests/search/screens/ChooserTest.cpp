@@ -4,7 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "search/ChooseGoodsViewController.h"
+#include "search/chooser/ChooseGoodsViewController.h"
 
 namespace vorn::test {
 

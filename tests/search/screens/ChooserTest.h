@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SearchScreensTest.h"
-#include "search/SearchOrderDetail2View.h"
+#include "search/filters/SearchOrderDetail2View.h"
 
 namespace vorn {
 class ChooseGoodsViewController;

@@ -3,8 +3,8 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/TableView.h"
 #include "foundation/widgets/CategoryViewCell.h"
-#include "search/SearchNibs.h"
-#include "search/SearchOrderDetailCategory.h"
+#include "search/filters/SearchNibs.h"
+#include "search/filters/SearchOrderDetailCategory.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/CatalogueMethods.h"
 

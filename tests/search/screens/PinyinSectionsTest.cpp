@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/PinyinInitials.h"
-#include "search/SearchOrderDetail2View.h"
+#include "search/filters/SearchOrderDetail2View.h"
 #include "search/records/SearchResultTermModel.h"
 #include "support/AppTest.h"
 

@@ -6,8 +6,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "foundation/widgets/NotesView.h"
-#include "search/SearchController.h"
-#include "search/SearchDetailViewController.h"
+#include "search/results/SearchController.h"
+#include "search/results/SearchDetailViewController.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
 

@@ -8,9 +8,9 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "sim/MarketplaceState.h"
-#include "search/SearchController.h"
-#include "search/SearchDetailViewController.h"
-#include "search/SearchScenes.h"
+#include "search/results/SearchController.h"
+#include "search/results/SearchDetailViewController.h"
+#include "search/scenes/SearchScenes.h"
 #include "store/DBManger.h"
 
 namespace vorn::test {

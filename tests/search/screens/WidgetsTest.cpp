@@ -2,8 +2,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "foundation/widgets/NotesView.h"
-#include "search/SearchItemMiddleContentView.h"
-#include "search/hotSearchButton.h"
+#include "search/results/SearchItemMiddleContentView.h"
+#include "search/results/hotSearchButton.h"
 
 namespace vorn::test {
 namespace {

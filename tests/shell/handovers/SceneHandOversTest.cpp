@@ -36,7 +36,7 @@
 #include "recharge/mobile/FlowRechargeController.h"
 #include "recharge/mobile/PhoneRechargeController.h"
 #include "recharge/pickers/PointFilterGameInfoController.h"
-#include "search/SearchDetailViewController.h"
+#include "search/results/SearchDetailViewController.h"
 #include "shell/ShellScenes.h"
 #include "support/AppTest.h"
 

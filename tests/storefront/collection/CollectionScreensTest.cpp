@@ -21,7 +21,7 @@
 #include "platform/ui/Refresh.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "search/SearchScenes.h"
+#include "search/scenes/SearchScenes.h"
 #include "search/records/SearchDataModel.h"
 #include "sim/MarketplaceState.h"
 #include "store/DBManger.h"

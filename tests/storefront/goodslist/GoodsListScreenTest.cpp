@@ -23,7 +23,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "search/SearchScenes.h"
+#include "search/scenes/SearchScenes.h"
 #include "sim/MarketplaceState.h"
 #include "store/DBManger.h"
 #include "foundation/widgets/CommodityListCellConfig.h"

@@ -3,7 +3,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "session/NetCenter.h"
 #include "platform/ui/Storyboard.h"
-#include "search/SearchScenes.h"
+#include "search/scenes/SearchScenes.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/HomeMethods.h"
 #include "storefront/home/IndexCellConfig.h"
