@@ -137,6 +137,21 @@ void BaseNetRequestModel::connectErrorRequest() {
 
 void BaseNetRequestModel::closeTransportRun() { transportRun_.end(); }
 
+BaseNetRequestModel::ReturnBlock BaseNetRequestModel::returnBlock() const {
+  const auto* owed = transportRun_.owedCallbacks();
+  return owed ? std::get<0>(*owed) : nullptr;
+}
+
+BaseNetRequestModel::ErrorCodeBlock BaseNetRequestModel::errorBlock() const {
+  const auto* owed = transportRun_.owedCallbacks();
+  return owed ? std::get<1>(*owed) : nullptr;
+}
+
+BaseNetRequestModel::FailureBlock BaseNetRequestModel::failureBlock() const {
+  const auto* owed = transportRun_.owedCallbacks();
+  return owed ? std::get<2>(*owed) : nullptr;
+}
+
 bool BaseNetRequestModel::callbacksOwed() const { return transportRun_.owed(); }
 
 bool BaseNetRequestModel::runAbandoned() const { return transportRun_.abandoned(); }

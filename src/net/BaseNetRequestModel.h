@@ -58,6 +58,12 @@ class BaseNetRequestModel : public platform::KeyValueCoding, public std::enable_
   // fields and the callbacks: nothing is called afterwards.
   virtual void cancleOperation();
 
+  // The callbacks the current start owes its caller; empty ones once they were called, or the
+  // start was cancelled or abandoned.
+  ReturnBlock returnBlock() const;
+  ErrorCodeBlock errorBlock() const;
+  FailureBlock failureBlock() const;
+
   // The current start still owes its caller a callback (begun, neither answered, cancelled nor
   // abandoned).
   virtual bool callbacksOwed() const;

@@ -52,6 +52,8 @@ class RequestRun {
 
   // The callbacks are still owed: begun, neither handed over, abandoned nor ended.
   bool owed() const { return state_ && state_->callbacks.has_value(); }
+  // The callbacks while they are owed, to read without handing them over; null otherwise.
+  const std::tuple<Callbacks...>* owedCallbacks() const { return owed() ? &*state_->callbacks : nullptr; }
   // Every watch of the current run went while its callbacks were owed.
   bool abandoned() const { return state_ && state_->abandoned; }
 

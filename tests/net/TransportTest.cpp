@@ -172,12 +172,14 @@ TEST_F(TransportTest, CancelStopsTheAttemptAndForgetsEverything) {
   ASSERT_TRUE(request->isExecuting);
   ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));  // on the server, answer pending
   EXPECT_EQ(attempts(), 2);
+  EXPECT_TRUE(request->returnBlock() && request->errorBlock() && request->failureBlock());
   request->cancleOperation();
   EXPECT_FALSE(request->isExecuting);
   EXPECT_TRUE(request->identifier.empty());
   EXPECT_TRUE(request->parameter.empty());
   EXPECT_FALSE(request->callbacksOwed());
   EXPECT_FALSE(request->BaseNetRequestModel::callbacksOwed());  // the transport's own
+  EXPECT_FALSE(request->returnBlock() || request->errorBlock() || request->failureBlock());
   // The answer still comes; nobody hears it.
   hold.release();
   ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
