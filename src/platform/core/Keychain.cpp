@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/core/FileStamp.h"
 #include "platform/core/Home.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -117,46 +118,18 @@ bool store(const Items& loaded) {
   return true;
 }
 
-// What the files were when the items were last read or written: a file written since (by
-// anyone, atomically or not) differs in inode, size or times.
-struct FileId {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-
-  static FileId of(const std::filesystem::path& path) {
-    FileId id;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return id;
-    id.exists = true;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    id.size = st.st_size;
-    id.modified = st.st_mtim;
-    id.changed = st.st_ctim;
-    return id;
-  }
-  bool operator==(const FileId& o) const {
-    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-
+// What the files were when the items were last read or written.
 struct Snapshot {
   std::filesystem::path folder;
-  FileId store, key, clear;  // `clear` only counts while there is no items file
+  FileStamp store, key, clear;  // `clear` only counts while there is no items file
 
   static Snapshot now() {
     Snapshot s;
     // Looked at for every item read: the folder is not made here (no call to make it per read).
     s.folder = Home::rootPath() / "Library" / "Keychain";
-    s.store = FileId::of(s.folder / "keychain.sealed");
-    s.key = FileId::of(s.folder / "keychain.key");
-    if (!s.store.exists) s.clear = FileId::of(s.folder / "keychain.json");
+    s.store = FileStamp::of(s.folder / "keychain.sealed");
+    s.key = FileStamp::of(s.folder / "keychain.key");
+    if (!s.store.exists) s.clear = FileStamp::of(s.folder / "keychain.json");
     return s;
   }
   bool operator==(const Snapshot& o) const = default;

@@ -1,37 +1,14 @@
 #include "platform/http/TlsTrust.h"
 
+#include "platform/core/FileStamp.h"
+
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-#include <sys/stat.h>
 
 namespace platform::http {
 
 namespace {
-
-// What the file was when it was read: a file written since differs in one of these.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modifiedSeconds = 0;
-  long nanoseconds = 0;
-
-  static FileStamp of(const std::string& path) {
-    FileStamp stamp;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return stamp;
-    stamp.exists = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modifiedSeconds = st.st_mtim.tv_sec;
-    stamp.nanoseconds = st.st_mtim.tv_nsec;
-    return stamp;
-  }
-  bool operator==(const FileStamp&) const = default;
-};
 
 CURLcode useStore(CURL*, void* sslContext, void* store) {
   // The context takes a reference of its own: the store outlives every connection made with it.
