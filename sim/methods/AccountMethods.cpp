@@ -1,18 +1,17 @@
 #include "sim/methods/AccountMethods.h"
 
-#include <array>
-#include <cstdint>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include "platform/crypto/Crypto.h"
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SessionMethods.h"
@@ -40,14 +39,6 @@ json& arrayCollection(MarketplaceState& state, const char* name) {
   auto& collection = state.collection(name);
   if (!collection.is_array()) collection = json::array();
   return collection;
-}
-
-std::string randomDigits(int count) {
-  static std::mt19937 engine{std::random_device{}()};
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string out;
-  for (int i = 0; i < count; ++i) out.push_back(static_cast<char>('0' + digit(engine)));
-  return out;
 }
 
 bool flag(const json& user, const char* key) { return user.is_object() && params::isTrue(user, key); }
@@ -83,23 +74,6 @@ std::optional<std::string> base64Decode(const std::string& text) {
   return out;
 }
 
-std::string rc4(const std::string& data, const std::string& key) {
-  std::array<std::uint8_t, 256> box{};
-  for (int i = 0; i < 256; ++i) box[i] = static_cast<std::uint8_t>(i);
-  for (int i = 0, j = 0; i < 256; ++i) {
-    j = (j + box[i] + static_cast<std::uint8_t>(key[i % key.size()])) & 0xFF;
-    std::swap(box[i], box[j]);
-  }
-  std::string out = data;
-  for (std::size_t n = 0, i = 0, j = 0; n < out.size(); ++n) {
-    i = (i + 1) & 0xFF;
-    j = (j + box[i]) & 0xFF;
-    std::swap(box[i], box[j]);
-    out[n] = static_cast<char>(static_cast<std::uint8_t>(out[n]) ^ box[(box[i] + box[j]) & 0xFF]);
-  }
-  return out;
-}
-
 std::optional<std::string> percentDecoded(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -126,12 +100,12 @@ std::optional<std::string> decipher(const std::string& sent) {
   if (!unescaped) return std::nullopt;
   auto bytes = base64Decode(*unescaped);
   if (!bytes) return std::nullopt;
-  return rc4(*bytes, passwordKey());
+  return platform::crypto::rc4(*bytes, passwordKey());
 }
 
 void sendSms(MarketplaceState& state, const std::string& phone, double now) {
   arrayCollection(state, kSmsCodes)
-      .push_back({{"Phone", phone}, {"Code", randomDigits(6)}, {"SentAt", static_cast<long long>(now)}});
+      .push_back({{"Phone", phone}, {"Code", common::randomDigits(6)}, {"SentAt", static_cast<long long>(now)}});
 }
 
 // The code most recently sent to the phone, while it holds.
@@ -148,10 +122,6 @@ bool codeHolds(MarketplaceState& state, const std::string& phone, const std::str
 json ticketOf(Call& call, json& user) {
   const std::string token = call.state.logIn(params::text(user, "UserID"));
   return {{"Token", token}, {"UserID", params::text(user, "UserID")}, {"UserName", params::text(user, "UserName")}};
-}
-
-json result(int resultNo, const std::string& description) {
-  return {{"ResultNo", resultNo}, {"ResultDescription", description}};
 }
 
 std::string newTicket(MarketplaceState& state, json record) {
@@ -185,7 +155,7 @@ Reply requestLoginToken(Call& call) {
     for (const auto& [name, misses] : objectCollection(call.state, kMisses).items())
       if (misses.is_number_integer() && misses.get<int>() >= account::kMissesBeforeCaptcha) captcha = true;
   }
-  const std::string captchaText = captcha ? randomDigits(4) : "";
+  const std::string captchaText = captcha ? common::randomDigits(4) : "";
   objectCollection(call.state, kLoginTokens)[token] = {
       {"PasswordKey", key}, {"Captcha", captchaText}, {"IssuedAt", static_cast<long long>(call.now)}};
   json validation = {{"ResultNo", 0}, {"ResultDescription", ""}, {"Token", token}, {"PasswordKey", key}};
@@ -195,7 +165,7 @@ Reply requestLoginToken(Call& call) {
 
 Reply signIn(Call& call) {
   const json& para = call.paraInfo;
-  auto refuse = [](int resultNo, const std::string& text) { return Reply::ok({{"ResultData", result(resultNo, text)}}); };
+  auto refuse = [](int resultNo, const std::string& text) { return Reply::ok({{"ResultData", common::resultAnswer(resultNo, text)}}); };
   const std::string loginToken = params::text(para, "validationToken");
   auto& tokens = objectCollection(call.state, kLoginTokens);
   auto tokenIt = tokens.find(loginToken);
@@ -213,7 +183,7 @@ Reply signIn(Call& call) {
   if (!user || userName.empty()) return refuse(-410, "帐号不存在");
   if (flag(*user, "Locked")) return refuse(-202, "用户被锁定");
   if (flag(*user, "IsQuickSignInUser") && !flag(*user, "HasFindPassword")) {
-    json data = result(-2, "快捷登录帐号请使用手机号登录");
+    json data = common::resultAnswer(-2, "快捷登录帐号请使用手机号登录");
     data["IsQuickSignInUser"] = true;
     data["HasFindPassword"] = false;
     return Reply::ok({{"ResultData", data}});
@@ -223,7 +193,7 @@ Reply signIn(Call& call) {
       account::passwordDigest(params::text(*user, "Password"), params::text(*tokenIt, "PasswordKey"));
   if (params::text(para, "password") != expected) {
     misses[userName] = misses.value(userName, 0) + 1;
-    json data = result(-2, "用户名或密码错误");
+    json data = common::resultAnswer(-2, "用户名或密码错误");
     data["IsQuickSignInUser"] = false;
     data["HasFindPassword"] = true;
     return Reply::ok({{"ResultData", data}});
@@ -235,19 +205,19 @@ Reply signIn(Call& call) {
   const std::string facilityId = params::text(para, "facilityId");
   const std::string phone = params::text(*user, "Phone");
   if (phone.empty()) {
-    json data = result(6, "请绑定手机");
+    json data = common::resultAnswer(6, "请绑定手机");
     data["SignNo"] = newTicket(call.state, {{"Kind", "bind"}, {"UserID", userId}, {"FacilityId", facilityId}});
     data["SecurityType"] = params::integer(*user, "SecurityType").value_or(0);
     return Reply::ok({{"ResultData", data}});
   }
   if (flag(*user, "NewDeviceCheck") && !deviceTrusted(call.state, userId, facilityId)) {
-    json data = result(5, "新设备登录，请验证手机");
+    json data = common::resultAnswer(5, "新设备登录，请验证手机");
     data["SignNo"] = newTicket(call.state, {{"Kind", "device"}, {"UserID", userId}, {"FacilityId", facilityId}});
     data["MaskedMobile"] = masked(phone);
     sendSms(call.state, phone, call.now);
     return Reply::ok({{"ResultData", data}});
   }
-  return Reply::ok({{"ResultData", result(0, "")}, {"Ticket", ticketOf(call, *user)}});
+  return Reply::ok({{"ResultData", common::resultAnswer(0, "")}, {"Ticket", ticketOf(call, *user)}});
 }
 
 // ---- the checks of a held-back login
@@ -262,62 +232,62 @@ std::string ticketPhone(MarketplaceState& state, const json& ticket) {
 
 Reply resendCode(Call& call) {
   json* ticket = ticketFor(call.state, params::text(call.paraInfo, "token"));
-  if (!ticket) return Reply::ok(result(-500, "登录信息已失效，请返回重新登录"));
+  if (!ticket) return Reply::ok(common::resultAnswer(-500, "登录信息已失效，请返回重新登录"));
   const std::string phone = ticketPhone(call.state, *ticket);
   if (phone.empty() || (params::text(*ticket, "Kind") == "bind" && !params::isTrue(*ticket, "SecurityPassed")))
-    return Reply::ok(result(-503, "请先验证手机号码"));
+    return Reply::ok(common::resultAnswer(-503, "请先验证手机号码"));
   sendSms(call.state, phone, call.now);
-  return Reply::ok(result(0, ""));
+  return Reply::ok(common::resultAnswer(0, ""));
 }
 
 // Finishes a held-back login whose last check passed.
 Reply finish(Call& call, const std::string& signNo, json& ticket) {
   json* user = call.state.userById(params::text(ticket, "UserID"));
-  if (!user) return Reply::ok({{"ResultData", result(-500, "帐号不存在")}});
+  if (!user) return Reply::ok({{"ResultData", common::resultAnswer(-500, "帐号不存在")}});
   const std::string facilityId = params::text(ticket, "FacilityId");
   if (!facilityId.empty())
     arrayCollection(call.state, kTrusted).push_back({{"UserID", params::text(*user, "UserID")}, {"FacilityId", facilityId}});
   objectCollection(call.state, kTickets).erase(signNo);
-  return Reply::ok({{"ResultData", result(0, "")}, {"Ticket", ticketOf(call, *user)}});
+  return Reply::ok({{"ResultData", common::resultAnswer(0, "")}, {"Ticket", ticketOf(call, *user)}});
 }
 
 Reply validateDevice(Call& call) {
   const std::string signNo = params::text(call.paraInfo, "token");
   json* ticket = ticketFor(call.state, signNo);
   if (!ticket || params::text(*ticket, "Kind") != "device")
-    return Reply::ok({{"ResultData", result(-500, "登录信息验证错误")}});
+    return Reply::ok({{"ResultData", common::resultAnswer(-500, "登录信息验证错误")}});
   if (!codeHolds(call.state, ticketPhone(call.state, *ticket), params::text(call.paraInfo, "code"), call.now))
-    return Reply::ok({{"ResultData", result(-501, "验证码错误")}});
+    return Reply::ok({{"ResultData", common::resultAnswer(-501, "验证码错误")}});
   return finish(call, signNo, *ticket);
 }
 
 Reply validateMobile(Call& call) {
   const json& para = call.paraInfo;
   json* ticket = ticketFor(call.state, params::text(para, "token"));
-  if (!ticket || params::text(*ticket, "Kind") != "bind") return Reply::ok(result(-500, "登录信息验证错误"));
+  if (!ticket || params::text(*ticket, "Kind") != "bind") return Reply::ok(common::resultAnswer(-500, "登录信息验证错误"));
   const std::string mobile = params::text(para, "mobile");
-  if (!params::isMobile(mobile)) return Reply::ok(result(-504, "手机号码错误"));
+  if (!params::isMobile(mobile)) return Reply::ok(common::resultAnswer(-504, "手机号码错误"));
   const std::string userId = params::text(*ticket, "UserID");
   json usedBy = json::array();
   for (const auto& user : call.state.collection("users"))
     if (params::text(user, "Phone") == mobile && params::text(user, "UserID") != userId)
       usedBy.push_back(params::text(user, "UserName"));
   if (!usedBy.empty() && params::integer(para, "checkMobileUnique").value_or(1) != 0) {
-    json data = result(8, "手机号已绑定其他帐号");
+    json data = common::resultAnswer(8, "手机号已绑定其他帐号");
     data["ResultData"] = {{"MobileNotUnique", usedBy.size() > 1}, {"UsedBy", usedBy[0]}};
     return Reply::ok(data);
   }
   (*ticket)["Mobile"] = mobile;
   (*ticket)["UnbindOthers"] = !usedBy.empty();
-  return Reply::ok(result(0, ""));
+  return Reply::ok(common::resultAnswer(0, ""));
 }
 
 Reply securityValidate(Call& call) {
   const json& para = call.paraInfo;
   json* ticket = ticketFor(call.state, params::text(para, "Token"));
-  if (!ticket || params::text(*ticket, "Kind") != "bind") return Reply::ok(result(-500, "登录信息验证错误"));
+  if (!ticket || params::text(*ticket, "Kind") != "bind") return Reply::ok(common::resultAnswer(-500, "登录信息验证错误"));
   json* user = call.state.userById(params::text(*ticket, "UserID"));
-  if (!user) return Reply::ok(result(-500, "帐号不存在"));
+  if (!user) return Reply::ok(common::resultAnswer(-500, "帐号不存在"));
   bool passed = false;
   if (para.contains("PayPassword")) {
     auto pay = decipher(params::text(para, "PayPassword"));
@@ -328,19 +298,19 @@ Reply securityValidate(Call& call) {
     passed = question && answer && *question == params::text(*user, "SecurityQuestion") &&
              !params::text(*user, "SecurityAnswer").empty() && *answer == params::text(*user, "SecurityAnswer");
   }
-  if (!passed) return Reply::ok(result(-519, "密码提示问题或答案错误"));
+  if (!passed) return Reply::ok(common::resultAnswer(-519, "密码提示问题或答案错误"));
   (*ticket)["SecurityPassed"] = true;
-  return Reply::ok(result(0, ""));
+  return Reply::ok(common::resultAnswer(0, ""));
 }
 
 Reply bindMobile(Call& call) {
   const std::string signNo = params::text(call.paraInfo, "token");
   json* ticket = ticketFor(call.state, signNo);
   if (!ticket || params::text(*ticket, "Kind") != "bind" || !params::isTrue(*ticket, "SecurityPassed"))
-    return Reply::ok({{"ResultData", result(-500, "登录信息验证错误")}});
+    return Reply::ok({{"ResultData", common::resultAnswer(-500, "登录信息验证错误")}});
   const std::string mobile = params::text(*ticket, "Mobile");
   if (!codeHolds(call.state, mobile, params::text(call.paraInfo, "code"), call.now))
-    return Reply::ok({{"ResultData", result(-501, "短信验证码错误")}});
+    return Reply::ok({{"ResultData", common::resultAnswer(-501, "短信验证码错误")}});
   const std::string userId = params::text(*ticket, "UserID");
   for (auto& user : call.state.collection("users")) {
     if (params::text(user, "UserID") == userId) {
@@ -360,20 +330,20 @@ Reply quickLoginSendSms(Call& call) {
   if (params::isTrue(para, "ReSend")) {
     const std::string token = params::text(para, "ValidationToken");
     auto it = tokens.find(token);
-    if (token.empty() || it == tokens.end()) return Reply::ok(result(-1, "验证码已失效，请重新获取"));
+    if (token.empty() || it == tokens.end()) return Reply::ok(common::resultAnswer(-1, "验证码已失效，请重新获取"));
     sendSms(call.state, params::text(*it, "Mobile"), call.now);
-    json reply = result(0, "");
+    json reply = common::resultAnswer(0, "");
     reply["Token"] = token;
     return Reply::ok(reply);
   }
   const std::string mobile = params::text(para, "Mobile");
-  if (!params::isMobile(mobile)) return Reply::ok(result(-1, "手机号码格式不正确"));
+  if (!params::isMobile(mobile)) return Reply::ok(common::resultAnswer(-1, "手机号码格式不正确"));
   json* user = call.state.userByPhone(mobile);
-  if (user && flag(*user, "Locked")) return Reply::ok(result(-202, "用户被锁定，请联系服务中心"));
+  if (user && flag(*user, "Locked")) return Reply::ok(common::resultAnswer(-202, "用户被锁定，请联系服务中心"));
   const std::string token = MarketplaceState::newToken();
   tokens[token] = {{"Mobile", mobile}, {"FacilityId", params::text(para, "FacilityId")}};
   sendSms(call.state, mobile, call.now);
-  json reply = result(0, "");
+  json reply = common::resultAnswer(0, "");
   reply["Token"] = token;
   return Reply::ok(reply);
 }
@@ -383,10 +353,10 @@ Reply quickSignIn(Call& call) {
   auto& tokens = objectCollection(call.state, kQuickTokens);
   const std::string token = params::text(para, "ValidationToken");
   auto it = tokens.find(token);
-  if (token.empty() || it == tokens.end()) return Reply::ok(result(-1, "验证码已失效，请重新获取"));
+  if (token.empty() || it == tokens.end()) return Reply::ok(common::resultAnswer(-1, "验证码已失效，请重新获取"));
   const std::string mobile = params::text(*it, "Mobile");
   if (!codeHolds(call.state, mobile, params::text(para, "ValidateValue"), call.now))
-    return Reply::ok(result(-501, "验证码错误"));
+    return Reply::ok(common::resultAnswer(-501, "验证码错误"));
   tokens.erase(it);
   json* user = call.state.userByPhone(mobile);
   if (!user) {
@@ -397,7 +367,7 @@ Reply quickSignIn(Call& call) {
                      {"Balance", 0}, {"Score", 0}, {"IsQuickSignInUser", true}, {"HasFindPassword", false}});
     user = &users.back();
   }
-  json reply = result(0, "");
+  json reply = common::resultAnswer(0, "");
   reply["Ticket"] = ticketOf(call, *user);
   return Reply::ok(reply);
 }
@@ -407,18 +377,18 @@ Reply quickSignIn(Call& call) {
 Reply thirdPartySignIn(Call& call) {
   const json& para = call.paraInfo;
   const std::string category = params::text(para, "Category");
-  if (category != "qq" && category != "wechat" && category != "weibo") return Reply::ok(result(-2, "应用未找到"));
+  if (category != "qq" && category != "wechat" && category != "weibo") return Reply::ok(common::resultAnswer(-2, "应用未找到"));
   // WeChat's code stands for the account it was issued to; QQ and Weibo send the account and a
   // token.
   const std::string openId = category == "wechat" ? params::text(para, "AuthCode") : params::text(para, "ThirdPartyOpenId");
   if (openId.empty() || (category != "wechat" && params::text(para, "ThirdPartyAccessToken").empty()))
-    return Reply::ok(result(-1, "授权信息不全"));
+    return Reply::ok(common::resultAnswer(-1, "授权信息不全"));
   for (auto& user : call.state.collection("users")) {
     if (!user.contains("Partners") || !user["Partners"].is_array()) continue;
     for (const auto& partner : user["Partners"]) {
       if (params::text(partner, "Category") != category || params::text(partner, "OpenId") != openId) continue;
-      if (flag(user, "Locked")) return Reply::ok(result(-202, "用户被锁定，请联系服务中心"));
-      json reply = result(0, "");
+      if (flag(user, "Locked")) return Reply::ok(common::resultAnswer(-202, "用户被锁定，请联系服务中心"));
+      json reply = common::resultAnswer(0, "");
       reply["Ticket"] = ticketOf(call, user);
       reply["PartnerID"] = openId;
       reply["PartnerProvider"] = category;
@@ -427,8 +397,8 @@ Reply thirdPartySignIn(Call& call) {
   }
   // The marketplace either binds the outside account to the account of a phone (6) or wants
   // a new account for it (-521).
-  json reply = registration::asksForNewAccount(call.state, category, openId) ? result(-521, "请注册新帐号")
-                                                                              : result(6, "该帐号尚未绑定");
+  json reply = registration::asksForNewAccount(call.state, category, openId) ? common::resultAnswer(-521, "请注册新帐号")
+                                                                              : common::resultAnswer(6, "该帐号尚未绑定");
   reply["SignNo"] = newTicket(call.state, {{"Kind", "partner"}, {"Category", category}, {"OpenId", openId}});
   reply["PartnerID"] = openId;
   reply["PartnerProvider"] = category;

@@ -5,6 +5,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -48,13 +49,7 @@ namespace {
 
 using nlohmann::json;
 
-// Requests without a parameter object (a list, a number) are read as having no parameters.
-const json& parameters(const Call& call) {
-  static const json kNone = json::object();
-  return call.paraInfo.is_object() ? call.paraInfo : kNone;
-}
-
-const json& listOf(const json& object, const char* key) {
+const json& arrayAt(const json& object, const char* key) {
   static const json kEmpty = json::array();
   if (!object.is_object()) return kEmpty;
   auto it = object.find(key);
@@ -68,24 +63,24 @@ bool deleted(const json& entry) { return params::integer(entry, "IsDeleted").val
 // says so itself ("区列表获取失败", "服列表获取失败").
 Reply areas(Call& call) {
   json result = json::array();
-  if (json* game = catalogue::findGame(call.state, parameters(call).value("gm", json()))) {
-    for (const auto& area : listOf(*game, "Areas"))
+  if (json* game = catalogue::findGame(call.state, common::parameters(call).value("gm", json()))) {
+    for (const auto& area : arrayAt(*game, "Areas"))
       result.push_back({{"Id", params::text(area, "Id")}, {"Name", params::text(area, "Name")}, {"GameId", (*game)["GameId"]}});
   }
   return Reply::ok(std::move(result));
 }
 
 Reply servers(Call& call) {
-  const json& para = parameters(call);
+  const json& para = common::parameters(call);
   std::string areaId = params::text(para, "ga");
   bool runningOnly = params::isTrue(para, "isOnlyNotSuspent");
   json result = json::array();
   auto& games = call.state.collection("games");
   if (!areaId.empty() && games.is_array()) {
     for (const auto& game : games) {
-      for (const auto& area : listOf(game, "Areas")) {
+      for (const auto& area : arrayAt(game, "Areas")) {
         if (params::text(area, "Id") != areaId) continue;
-        for (const auto& server : listOf(area, "Servers")) {
+        for (const auto& server : arrayAt(area, "Servers")) {
           if (runningOnly && suspended(server)) continue;
           result.push_back({{"Id", params::text(server, "Id")},
                             {"Name", params::text(server, "Name")},
@@ -99,11 +94,11 @@ Reply servers(Call& call) {
 }
 
 Reply camps(Call& call) {
-  const json& para = parameters(call);
+  const json& para = common::parameters(call);
   bool runningOnly = params::isTrue(para, "isOnlyNotSuspent");
   json result = json::array();
   if (json* game = catalogue::findGame(call.state, para.value("gm", json()))) {
-    for (const auto& camp : listOf(*game, "Camps")) {
+    for (const auto& camp : arrayAt(*game, "Camps")) {
       if (runningOnly && suspended(camp)) continue;
       result.push_back({{"Id", params::text(camp, "Id")},
                         {"Name", params::text(camp, "Name")},
@@ -116,8 +111,8 @@ Reply camps(Call& call) {
 
 Reply categories(Call& call) {
   json result = json::array();
-  if (json* game = catalogue::findGame(call.state, parameters(call).value("gm", json()))) {
-    for (const auto& category : listOf(*game, "Categories")) {
+  if (json* game = catalogue::findGame(call.state, common::parameters(call).value("gm", json()))) {
+    for (const auto& category : arrayAt(*game, "Categories")) {
       if (deleted(category)) continue;
       json entry = category;
       entry.erase("SubCategories");
@@ -128,16 +123,16 @@ Reply categories(Call& call) {
 }
 
 Reply subCategories(Call& call) {
-  std::string categoryId = params::text(parameters(call), "BizCate");
+  std::string categoryId = params::text(common::parameters(call), "BizCate");
   // The sub-categories of no category is not a question this method answers.
   if (categoryId.empty()) return Reply::failure(status::kBadField);
   json result = json::array();
   auto& games = call.state.collection("games");
   if (games.is_array()) {
     for (const auto& game : games) {
-      for (const auto& category : listOf(game, "Categories")) {
+      for (const auto& category : arrayAt(game, "Categories")) {
         if (params::text(category, "Id") != categoryId || deleted(category)) continue;
-        for (const auto& sub : listOf(category, "SubCategories"))
+        for (const auto& sub : arrayAt(category, "SubCategories"))
           if (!deleted(sub)) result.push_back(sub);
       }
     }
@@ -145,18 +140,18 @@ Reply subCategories(Call& call) {
   return Reply::ok(std::move(result));
 }
 
-json refusal(const char* message) { return {{"code", 1}, {"message", message}, {"Response", nullptr}}; }
+json codeRefusal(const char* message) { return {{"code", 1}, {"message", message}, {"Response", nullptr}}; }
 
 Reply gameListVersion(Call& call) {
-  if (params::text(parameters(call), "DeviceType").empty()) return Reply::ok(refusal("参数错误：缺少设备类型"));
+  if (params::text(common::parameters(call), "DeviceType").empty()) return Reply::ok(codeRefusal("参数错误：缺少设备类型"));
   return Reply::ok({{"code", 0}, {"message", ""}, {"Response", catalogue::gameListVersion(call.state)}});
 }
 
 // Only the current list is kept: any DbVersion gets it.
 Reply gameList(Call& call) {
-  const json& para = parameters(call);
+  const json& para = common::parameters(call);
   if (params::text(para, "DeviceType").empty() || params::text(para, "DbVersion").empty())
-    return Reply::ok(refusal("参数错误：缺少设备类型或版本"));
+    return Reply::ok(codeRefusal("参数错误：缺少设备类型或版本"));
 
   std::string mode = params::text(catalogue::settings(call.state), "GameListDownload");
   std::string response;

@@ -10,6 +10,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -18,8 +19,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kMaxContent = 8192;
-
-json answer(int code, const char* message) { return {{"code", code}, {"message", message}}; }
 
 json& favouritesOf(MarketplaceState& state) {
   auto& favourites = state.collection("favourites");
@@ -52,23 +51,23 @@ Reply createFavourite(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
   const json& para = call.paraInfo;
-  if (!isTokenUser(*user, para, "UID")) return Reply::ok(answer(1, "用户信息不一致"));
+  if (!isTokenUser(*user, para, "UID")) return Reply::ok(common::codeAnswer(1, "用户信息不一致"));
 
   auto category = params::integer(para, "CategoryId");
-  if (!category || *category < 1 || *category > 8) return Reply::ok(answer(2, "收藏类型有误"));
+  if (!category || *category < 1 || *category > 8) return Reply::ok(common::codeAnswer(2, "收藏类型有误"));
   std::string content = params::text(para, "Content");
   std::string name = params::asciiLower(params::text(para, "Name"));
   auto record = json::parse(content, nullptr, false);
   if (content.size() > kMaxContent || record.is_discarded() || !record.is_object() ||
       name != signature::md5Hex(content))
-    return Reply::ok(answer(2, "收藏内容有误"));
+    return Reply::ok(common::codeAnswer(2, "收藏内容有误"));
 
   auto& favourites = favouritesOf(call.state);
   std::string userId = params::text(*user, "UserID");
   for (const auto& saved : favourites) {
     if (params::text(saved, "UserID") == userId && params::integer(saved, "CategoryId") == category &&
         params::text(saved, "Name") == name)
-      return Reply::ok(answer(3, "已在您的收藏夹中"));
+      return Reply::ok(common::codeAnswer(3, "已在您的收藏夹中"));
   }
   favourites.push_back({{"Id", nextFavouriteId(favourites)},
                         {"UserID", userId},
@@ -76,7 +75,7 @@ Reply createFavourite(Call& call) {
                         {"Name", name},
                         {"Content", content},
                         {"CreatedTime", static_cast<long long>(call.now)}});
-  return Reply::ok(answer(0, "收藏成功"));
+  return Reply::ok(common::codeAnswer(0, "收藏成功"));
 }
 
 // Deletes the user's favourites of the given ids. Ids of other users' favourites are not
@@ -114,7 +113,7 @@ Reply listFavourites(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
   const json& para = call.paraInfo;
-  if (!isTokenUser(*user, para, "UId")) return Reply::ok(answer(1, "用户信息不一致"));
+  if (!isTokenUser(*user, para, "UId")) return Reply::ok(common::codeAnswer(1, "用户信息不一致"));
   const long long pageSize = std::clamp(params::integer(para, "PS").value_or(10), 1LL, 50LL);
   const bool nextPage = params::integer(para, "SearchType").value_or(1) == 2;
   const std::string cursor = params::text(para, "Signtime");
@@ -147,7 +146,7 @@ Reply listFavourites(Call& call) {
                     {"CategoryId", saved.value("CategoryId", 0)},
                     {"Content", saved.value("Content", "")}});
   }
-  json reply = answer(0, "");
+  json reply = common::codeAnswer(0, "");
   reply["Response"] = {{"signtime", last.empty() ? cursor : last}, {"list", std::move(list)}};
   return Reply::ok(std::move(reply));
 }

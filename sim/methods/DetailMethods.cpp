@@ -43,7 +43,7 @@ json extrasOf(MarketplaceState& state, const std::string& offerNo) {
   return json::object();
 }
 
-std::string yuan(const json& offer) {
+std::string priceText(const json& offer) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", static_cast<double>(offer.value("UnitPrice", 0LL)) / 10000.0);
   return text;
@@ -90,7 +90,7 @@ Reply tradeDetail(Call& call, int tradingType) {
     signs.push_back({{"Id", id}, {"Value", signExplanation(id)}});
   }
   json biz = {{"BizOfferId", offerNo},
-              {"Price", yuan(*offer)},
+              {"Price", priceText(*offer)},
               {"Title", offer->value("Title", "")},
               {"GameName", offer->value("GameName", "")},
               {"AreaName", offer->value("GameAreaName", "")},

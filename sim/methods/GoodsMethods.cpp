@@ -12,6 +12,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -24,12 +25,6 @@ using nlohmann::json;
 constexpr double kPriceUnit = 10000.0;
 constexpr long long kDefaultPageSize = 15;
 constexpr long long kMaxPageSize = 50;
-
-std::string twoDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -50,7 +45,7 @@ std::optional<std::string> perYuan(const json& offer) {
   const auto amount = params::numberOf(offer.value("GameMoneyAmount", json()));
   const double price = yuanPrice(offer);
   if (!amount || price <= 0) return std::nullopt;
-  return "1元=" + twoDecimals(*amount / price) + params::text(offer, "UnitName");
+  return "1元=" + common::twoDecimals(*amount / price) + params::text(offer, "UnitName");
 }
 
 bool matchesId(const json& para, const char* key, const json& offer, const char* field) {
@@ -109,7 +104,7 @@ void sortOffers(std::vector<const json*>& offers, const std::string& sort) {
 json offerRow(const json& offer) {
   json row = {{"Id", params::text(offer, "OfferNo")},
               {"Name", params::text(offer, "Title")},
-              {"Price", twoDecimals(yuanPrice(offer))},
+              {"Price", common::twoDecimals(yuanPrice(offer))},
               {"GameName", params::text(offer, "GameName")},
               {"AreaName", params::text(offer, "GameAreaName")},
               {"ServerName", params::text(offer, "GameServerName")},

@@ -51,7 +51,7 @@ namespace {
 // The service's code for a sign-in it refuses outright (an account closed to sign-ins).
 constexpr int kSignInClosed = -5;
 // The longest opinion taken, in bytes.
-constexpr std::size_t kMaxOpinion = 4000;
+constexpr std::size_t kMaxFeedbackInfo = 4000;
 
 // The calendar day of a time in the marketplace's zone, counted from 1970.
 long long dayOf(double secondsSince1970) {
@@ -186,7 +186,7 @@ Reply scoreDetail(Call& call) {
 Reply feedbackPost(Call& call) {
   const json info = call.paraInfo.value("info", json());
   const auto type = params::integer(call.paraInfo, "type");
-  if (!info.is_string() || info.get<std::string>().empty() || info.get<std::string>().size() > kMaxOpinion || !type)
+  if (!info.is_string() || info.get<std::string>().empty() || info.get<std::string>().size() > kMaxFeedbackInfo || !type)
     return Reply::failure(status::kBadField);
   auto& posts = call.state.collection("feedbackposts");
   if (!posts.is_array()) posts = json::array();

@@ -22,7 +22,7 @@ json& seed(MarketplaceState& state) {
   return data;
 }
 
-const json& listOf(MarketplaceState& state, const char* key) {
+const json& seededList(MarketplaceState& state, const char* key) {
   static const json kNone = json::array();
   const json& list = seed(state)[key];
   return list.is_array() ? list : kNone;
@@ -48,7 +48,7 @@ std::optional<Place> placeOf(MarketplaceState& state, const std::string& number)
   for (auto it = operators.begin(); operators.is_object() && it != operators.end(); ++it) {
     const json& prefixes = (*it)["Prefixes"];
     if (std::find(prefixes.begin(), prefixes.end(), json(number.substr(0, 3))) == prefixes.end()) continue;
-    const json& provinces = listOf(state, "Provinces");
+    const json& provinces = seededList(state, "Provinces");
     if (provinces.empty()) return std::nullopt;
     return Place{it.key(), provinces[static_cast<std::size_t>(std::stoi(number.substr(3, 4))) % provinces.size()]};
   }
@@ -59,7 +59,7 @@ Reply noOffer(const std::string& text) { return Reply::ok(nullptr).with("FeedBac
 
 // ---- QQ
 
-Reply qqServices(Call& call) { return Reply::ok(listOf(call.state, "QQServices")); }
+Reply qqServices(Call& call) { return Reply::ok(seededList(call.state, "QQServices")); }
 
 Reply qqFaces(Call& call) {
   const json& faces = seed(call.state)["QQFaces"];
@@ -71,13 +71,13 @@ Reply qqFaces(Call& call) {
 }
 
 const json* qqServiceOf(MarketplaceState& state, const std::string& gameId) {
-  return find(listOf(state, "QQServices"), "GameId", gameId);
+  return find(seededList(state, "QQServices"), "GameId", gameId);
 }
 
 Reply qqOffer(Call& call) {
   const std::string service = params::text(call.paraInfo, "Gm");
   const std::string face = params::text(call.paraInfo, "SubCateId");
-  for (const auto& offer : listOf(call.state, "QQOffers")) {
+  for (const auto& offer : seededList(call.state, "QQOffers")) {
     if (params::text(offer, "GameId") != service || params::text(offer, "CateId") != face) continue;
     const json* type = qqServiceOf(call.state, service);
     return Reply::ok({{"BizofferId", offer["BizofferId"]}, {"AreaId", 0}, {"AreaName", ""},
@@ -95,7 +95,7 @@ Reply phoneOffer(Call& call) {
   const auto place = placeOf(call.state, number);
   if (!place) return noOffer("暂不支持该号码充值");
   const std::string face = params::text(call.paraInfo, "subCateValue");
-  for (const auto& offer : listOf(call.state, "PhoneOffers")) {
+  for (const auto& offer : seededList(call.state, "PhoneOffers")) {
     if (params::text(offer, "Operator") != place->operatorName || params::text(offer, "Face") != face) continue;
     return Reply::ok({{"BizofferId", offer["BizofferId"]}, {"AreaId", place->province["AreaId"]},
                       {"AreaName", place->province["Province"]}, {"GameId", offer["GameId"]},
@@ -133,7 +133,7 @@ Reply phoneHistory(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
   const std::string userId = params::text(*user, "UserID");
-  const json* entry = find(listOf(call.state, "PhoneHistory"), "UserID", userId);
+  const json* entry = find(seededList(call.state, "PhoneHistory"), "UserID", userId);
   return Reply::ok(historyOf(call.state, userId, 9, entry ? (*entry)["Numbers"] : json::array(), "MobileNum"));
 }
 
@@ -143,7 +143,7 @@ Reply qqHistory(Call& call) {
   const std::string userId = params::text(*user, "UserID");
   const std::string service = params::text(call.paraInfo, "gm");
   json seeded = json::array();
-  for (const auto& entry : listOf(call.state, "QQHistory"))
+  for (const auto& entry : seededList(call.state, "QQHistory"))
     if (params::text(entry, "UserID") == userId && params::text(entry, "GameId") == service) seeded = entry["Numbers"];
   return Reply::ok(historyOf(call.state, userId, 13, seeded, "QqNum", service));
 }
@@ -155,13 +155,13 @@ Reply flowSize(Call& call) {
   const auto place = placeOf(call.state, number);
   if (!place) return noOffer("暂不支持该号码充值");
   json sizes = json::array();
-  for (const auto& offer : listOf(call.state, "FlowOffers"))
+  for (const auto& offer : seededList(call.state, "FlowOffers"))
     if (params::text(offer, "Operator") == place->operatorName) sizes.push_back({{"number", offer["number"]}, {"id", offer["id"]}});
   json reply = {{"Province", place->province["Province"]}, {"City", place->province["City"]},
                 {"Operators", place->operatorName}, {"Valid", seed(call.state).value("FlowValid", json(""))},
-                {"Flow", sizes}, {"Range", listOf(call.state, "FlowRanges")}};
+                {"Flow", sizes}, {"Range", seededList(call.state, "FlowRanges")}};
   if (!call.paraInfo.contains("FlowSize")) return Reply::ok(reply);
-  const json* offer = find(listOf(call.state, "FlowOffers"), "id", params::text(call.paraInfo, "FlowSize"));
+  const json* offer = find(seededList(call.state, "FlowOffers"), "id", params::text(call.paraInfo, "FlowSize"));
   if (!offer || params::text(*offer, "Operator") != place->operatorName) return noOffer("该流量包暂不可用");
   reply["BizOfferID"] = (*offer)["BizOfferID"];
   reply["Price"] = (*offer)["Price"];
@@ -193,7 +193,7 @@ namespace mobile {
 std::optional<Reply> cardOrder(Call& call) {
   const json& para = call.paraInfo;
   const std::string account = params::text(para, "AccountCard");
-  if (const json* offer = find(listOf(call.state, "PhoneOffers"), "BizofferId", params::text(para, "BizOfferId"))) {
+  if (const json* offer = find(seededList(call.state, "PhoneOffers"), "BizofferId", params::text(para, "BizOfferId"))) {
     const auto place = placeOf(call.state, account);
     if (!place || place->operatorName != params::text(*offer, "Operator") ||
         params::text(para, "AreaId") != params::textOf(place->province["AreaId"]))
@@ -202,9 +202,9 @@ std::optional<Reply> cardOrder(Call& call) {
     return placeRecharge(call, area + place->operatorName + " " + params::text(*offer, "Face") + "元话费", *offer, 9, account,
                          area, "", "话费充值");
   }
-  if (const json* offer = find(listOf(call.state, "FlowOffers"), "BizOfferID", params::text(para, "BizOfferId"))) {
+  if (const json* offer = find(seededList(call.state, "FlowOffers"), "BizOfferID", params::text(para, "BizOfferId"))) {
     const auto place = placeOf(call.state, account);
-    const json* range = find(listOf(call.state, "FlowRanges"), "id", params::text(para, "AreaId"));
+    const json* range = find(seededList(call.state, "FlowRanges"), "id", params::text(para, "AreaId"));
     if (!place || place->operatorName != params::text(*offer, "Operator") || !range)
       return cards::refusal("充值号码与商品不符");
     const std::string area = params::text(place->province, "Province");
@@ -212,7 +212,7 @@ std::optional<Reply> cardOrder(Call& call) {
                          area + place->operatorName + " " + params::text(*offer, "number") + " " + params::text(*range, "Area") + "流量",
                          *offer, 9, account, area, "", "流量充值");
   }
-  if (const json* offer = find(listOf(call.state, "QQOffers"), "BizofferId", params::text(para, "bizofferId"))) {
+  if (const json* offer = find(seededList(call.state, "QQOffers"), "BizofferId", params::text(para, "bizofferId"))) {
     const bool digits = !account.empty() && account.size() <= 12 &&
                         std::all_of(account.begin(), account.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || account.size() < 5) return cards::refusal("QQ号码有误");

@@ -14,6 +14,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/TimeTexts.h"
 
@@ -127,11 +128,6 @@ json detail(const json& order, double now) {
 
 namespace {
 
-const json& parameters(const Call& call) {
-  static const json kNone = json::object();
-  return call.paraInfo.is_object() ? call.paraInfo : kNone;
-}
-
 const json& hiddenOf(const json& order) {
   static const json kNone = json::object();
   auto it = order.find("Private");
@@ -187,7 +183,7 @@ json listRow(const json& order, double now) {
 Reply orderDetail(Call& call) {
   if (!call.token.empty() && !call.user()) return Reply::failure(status::kLoginInvalid);
   orders::expireUnpaid(call.state, call.now);
-  const json* order = orders::find(call.state, params::text(parameters(call), "OrderId"));
+  const json* order = orders::find(call.state, params::text(common::parameters(call), "OrderId"));
   if (!order) return Reply::ok(nullptr);
   return Reply::ok(orders::detail(*order, call.now));
 }
@@ -196,7 +192,7 @@ Reply orderList(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
   orders::expireUnpaid(call.state, call.now);
-  const json& para = parameters(call);
+  const json& para = common::parameters(call);
   const long long pageSize = std::max(1LL, params::integer(para, "ps").value_or(10));
   const long long page = std::max(1LL, params::integer(para, "p").value_or(1));
   const std::string groups = params::text(para, "oc");
@@ -282,7 +278,7 @@ std::string accountDataKey() {
 Reply buyerRegInfo(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& para = parameters(call);
+  const json& para = common::parameters(call);
   const auto refuse = [](const char* text) { return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", text}}); };
   const json* order = orders::find(call.state, params::text(para, "OrderId"));
   if (!order || !isBuyer(*order, *user) || params::text(para, "UserId") != params::text(*user, "UserID"))
@@ -305,7 +301,7 @@ Reply buyerRegInfo(Call& call) {
 Reply orderImages(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json* order = orders::find(call.state, params::text(parameters(call), "OrderId"));
+  const json* order = orders::find(call.state, params::text(common::parameters(call), "OrderId"));
   if (!order || (!isBuyer(*order, *user) && params::text(*order, "SellerId") != params::text(*user, "UserID")))
     return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "订单不存在"}});
   const json& hidden = hiddenOf(*order);
@@ -316,7 +312,7 @@ Reply orderImages(Call& call) {
 
 // How the order's customer service is reached: the in-app chat unless the order says QQ.
 Reply chatConfig(Call& call) {
-  const json* order = orders::find(call.state, params::text(parameters(call), "OrderId"));
+  const json* order = orders::find(call.state, params::text(common::parameters(call), "OrderId"));
   if (!order) return Reply::ok({{"IsSucceed", false}, {"ErrorMessage", "订单不存在"}, {"IsOpen", false}});
   json config = hiddenOf(*order).value("ChatConfig", json::object());
   if (!config.is_object()) config = json::object();
@@ -332,7 +328,7 @@ Reply chatConfig(Call& call) {
 Reply accountOrderDetail(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json* order = orders::find(call.state, params::text(parameters(call), "OrderId"));
+  const json* order = orders::find(call.state, params::text(common::parameters(call), "OrderId"));
   if (!order || !isBuyer(*order, *user)) return Reply::ok(nullptr);
   return Reply::ok(orders::detail(*order, call.now));
 }
@@ -340,7 +336,7 @@ Reply accountOrderDetail(Call& call) {
 Reply depository(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& para = parameters(call);
+  const json& para = common::parameters(call);
   const std::string from = digitsOf(params::text(para, "createddatestart"));
   const std::string to = digitsOf(params::text(para, "createddateend"));
   json details = json::array();
@@ -361,7 +357,7 @@ Reply depository(Call& call) {
 Reply orderCentreSearch(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& para = parameters(call);
+  const json& para = common::parameters(call);
   if (params::text(para, "UserId") != params::text(*user, "UserID")) return Reply::ok(json::array());
   const auto state = params::integer(para, "OrderStatusEnum");
   const long long count = std::max(0LL, params::integer(para, "Count").value_or(10));
@@ -378,7 +374,7 @@ Reply orderCentreSearch(Call& call) {
 Reply orderCentreDetail(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  const json& para = parameters(call);
+  const json& para = common::parameters(call);
   const json* order = orders::find(call.state, params::text(para, "OrderId"));
   if (!order || params::text(para, "UserId") != params::text(*user, "UserID") || !isBuyer(*order, *user))
     return Reply::ok(nullptr);

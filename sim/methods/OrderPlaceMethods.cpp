@@ -46,7 +46,7 @@ const json* offerFor(MarketplaceState& state, const std::string& offerNo, int mo
   return nullptr;
 }
 
-double yuan(const json& offer) { return params::integer(offer, "UnitPrice").value_or(0) / 10000.0; }
+double unitPriceYuan(const json& offer) { return params::integer(offer, "UnitPrice").value_or(0) / 10000.0; }
 
 // Consignments ask the role's level in games of odd id; every trade asks the role's name.
 bool asksGrade(const json& offer) { return params::integer(offer, "GameRealId").value_or(0) % 2 == 1; }
@@ -115,7 +115,7 @@ long long addOrder(Call& call, const json& offer, const json& user, int mode, lo
                 {"PayStatus", 0},
                 {"OrderFlowStatus", "等待付款"},
                 {"OrderFlowStatusValue", 101},
-                {"OrderPrice", yuan(offer)},
+                {"OrderPrice", unitPriceYuan(offer)},
                 {"Qty", quantity},
                 {"PostSaleIndemnityFee", insurance},
                 {"TotalPrice", money(total)},
@@ -157,7 +157,7 @@ Reply consignmentConfig(Call& call) {
   std::string game = params::text(*offer, "GameName") + "/" + params::text(*offer, "GameAreaName") + "/" +
                      params::text(*offer, "GameServerName");
   json items = json::array({{{"ItemName", "BizOfferName"}, {"ItemValue", (*offer)["Title"]}, {"ItemTitle", "商品名称"}},
-                            {{"ItemName", "UnitPrice"}, {"ItemValue", money(yuan(*offer))}, {"ItemTitle", "单价"}},
+                            {{"ItemName", "UnitPrice"}, {"ItemValue", money(unitPriceYuan(*offer))}, {"ItemTitle", "单价"}},
                             {{"ItemName", "GameInfo"}, {"ItemValue", game}, {"ItemTitle", "游戏区服"}},
                             {{"ItemName", "Quantity"}, {"ItemValue", (*offer)["Quantity"]}, {"ItemTitle", "库存"}},
                             {{"ItemName", "PostSaleIndemnity"}, {"ItemValue", "1"}, {"ItemTitle", "交易保险"}},
@@ -188,7 +188,7 @@ Reply accountConfig(Call& call) {
                     {"GameAreaName", (*offer)["GameAreaName"]},
                     {"GameServerName", (*offer)["GameServerName"]},
                     {"GameRaceName", ""},
-                    {"Price", yuan(*offer)},
+                    {"Price", unitPriceYuan(*offer)},
                     {"BaoXianRate", kInsuranceRate * 100},
                     {"BaoXianMinMoney", kInsuranceMin},
                     {"BaoXianMaxMoney", kInsuranceMax},
@@ -243,7 +243,7 @@ Reply guaranteeCreate(Call& call) {
     }
   }
   if (!purchase.refusal.empty()) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", purchase.refusal}});
-  const double amount = yuan(*purchase.offer) * purchase.quantity;
+  const double amount = unitPriceYuan(*purchase.offer) * purchase.quantity;
   const double insurance = params::isTrue(p, "IsBuyerBaoXian") ? insuranceFee(amount) : 0;
   const long long id = addOrder(call, *purchase.offer, *user, 1, purchase.quantity, amount + insurance, insurance, buyerData);
   return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", ""}, {"OrderId", id}, {"Key", ""}});
@@ -256,7 +256,7 @@ Reply consignmentCreate(Call& call) {
   Purchase purchase = checkPurchase(call, *user, params::text(p, "bizofferId"), p.value("Quantity", json()), 2);
   if (purchase.refusal.empty() && params::text(p, "buyerGameRole").empty()) purchase.refusal = "请填写收货角色";
   if (!purchase.refusal.empty()) return Reply::ok({{"ErrMessage", purchase.refusal}, {"ObjectData", nullptr}});
-  const double amount = yuan(*purchase.offer) * purchase.quantity;
+  const double amount = unitPriceYuan(*purchase.offer) * purchase.quantity;
   const double insurance = params::isTrue(p, "isPostSaleIndemnity") ? insuranceFee(amount) : 0;
   const long long id = addOrder(call, *purchase.offer, *user, 2, purchase.quantity, amount + insurance, insurance,
                                 {{"BuyerGameRole", params::text(p, "buyerGameRole")},
@@ -294,7 +294,7 @@ Reply accountCreate(Call& call) {
     if (!known) purchase.refusal = "增值服务不存在";
   }
   if (!purchase.refusal.empty()) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", purchase.refusal}});
-  const double amount = yuan(*purchase.offer);
+  const double amount = unitPriceYuan(*purchase.offer);
   const double insurance = params::isTrue(p, "IsBuyerBaoXian") ? insuranceFee(amount) : 0;
   const double extras = static_cast<double>(extrasFen) / 100;
   const long long id = addOrder(call, *purchase.offer, *user, 5, 1, amount + insurance + extras, insurance,

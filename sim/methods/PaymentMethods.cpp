@@ -1,6 +1,5 @@
 #include "sim/methods/PaymentMethods.h"
 
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -12,10 +11,12 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "platform/crypto/Crypto.h"
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/TimeTexts.h"
@@ -80,12 +81,6 @@ std::string maskedPhone(const std::string& phone) {
 
 double cents(double amount) { return std::round(amount * 100) / 100; }
 
-std::string twoDecimals(double amount) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", amount);
-  return text;
-}
-
 // The app rounds the amount due up to the cent (a third or fourth decimal raises it).
 double roundedUp(double amount) {
   const double scaled = amount * 10000;
@@ -144,26 +139,6 @@ std::string orderOfTrade(MarketplaceState& state, const std::string& tradeNo) {
 
 // ---- the protected code: Base64 of RC4 under the payment key
 
-std::string rc4(std::string data, const std::string& key) {
-  if (key.empty()) return {};
-  std::array<std::uint8_t, 256> s{};
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::uint8_t>(i);
-  std::uint8_t j = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    j = static_cast<std::uint8_t>(j + s[i] + static_cast<std::uint8_t>(key[i % key.size()]));
-    std::swap(s[i], s[j]);
-  }
-  std::uint8_t i = 0;
-  j = 0;
-  for (char& byte : data) {
-    i = static_cast<std::uint8_t>(i + 1);
-    j = static_cast<std::uint8_t>(j + s[i]);
-    std::swap(s[i], s[j]);
-    byte = static_cast<char>(static_cast<std::uint8_t>(byte) ^ s[static_cast<std::uint8_t>(s[i] + s[j])]);
-  }
-  return data;
-}
-
 std::optional<std::string> base64Decoded(const std::string& text) {
   if (text.empty() || text.size() % 4 != 0 || text.size() > 1024) return std::nullopt;
   std::string out(text.size() / 4 * 3, '\0');
@@ -180,7 +155,7 @@ std::optional<std::string> base64Decoded(const std::string& text) {
 std::optional<std::string> plainCode(MarketplaceState& state, const std::string& protectedCode) {
   auto cipher = base64Decoded(protectedCode);
   if (!cipher) return std::nullopt;
-  return rc4(*cipher, params::text(settings(state), "EncrKey"));
+  return platform::crypto::rc4(*cipher, params::text(settings(state), "EncrKey"));
 }
 
 std::string newSmsCode() {
@@ -322,7 +297,7 @@ Reply alipaySignature(Call& call) {
   if (!money || std::fabs(*money - total) > 0.001) return Reply::ok(biz(kWrongAmount, "支付金额有误"));
   const std::string trade = newTradeNumber(call.state, params::textOf(order["OrderId"]), call.now);
   std::string orderString = "service=\"mobile.securitypay.pay\"&out_trade_no=\"" + trade +
-                            "\"&subject=\"" + params::text(order, "Name") + "\"&total_fee=\"" + twoDecimals(total) + "\"";
+                            "\"&subject=\"" + params::text(order, "Name") + "\"&total_fee=\"" + common::twoDecimals(total) + "\"";
   const std::string channel = params::text(call.paraInfo, "channelId");
   if (!channel.empty()) orderString += "&channel_id=\"" + channel + "\"";
   orderString += "&sign=\"" + signature::md5Hex(orderString + params::text(settings(call.state), "EncrKey")) +

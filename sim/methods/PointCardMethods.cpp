@@ -88,7 +88,7 @@ bool listHas(const std::string& semicolonList, const std::string& choice) {
 }
 
 // The names of a game's area and of a server in it, when both are the game's.
-std::optional<std::pair<std::string, std::string>> placeOf(MarketplaceState& state, const std::string& gameId,
+std::optional<std::pair<std::string, std::string>> areaServerNames(MarketplaceState& state, const std::string& gameId,
                                                            const std::string& areaId, const std::string& serverId) {
   const json& games = state.collection("games");
   if (!games.is_array()) return std::nullopt;
@@ -172,7 +172,7 @@ Reply pointCardOrder(Call& call, json& offer) {
                 {"Qty", *count},                     {"BuyerTel", tel}};
   if (!secrets) {
     if (itemOf(offer, "GameAreaServer")) {
-      auto place = placeOf(call.state, params::text(offer, "GameId"), params::text(para, "AreaId"), params::text(para, "ServerId"));
+      auto place = areaServerNames(call.state, params::text(offer, "GameId"), params::text(para, "AreaId"), params::text(para, "ServerId"));
       if (!place) return cards::refusal("请选择正确的游戏区服");
       order["GameAreaId"] = params::text(para, "AreaId");
       order["AreaName"] = place->first;

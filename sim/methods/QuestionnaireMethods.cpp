@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kQuestions = "questionnaires";
 constexpr const char* kAnswers = "questionnaireanswers";
 // A free-text opinion longer than this (in bytes) is refused.
-constexpr std::size_t kMaxOpinion = 2000;
+constexpr std::size_t kMaxQuestionnaireOpinion = 2000;
 
 json& answers(MarketplaceState& state) {
   auto& list = state.collection(kAnswers);
@@ -98,7 +98,7 @@ Reply answerQuestions(Call& call) {
   for (const auto& item : question->value("InvestigationItemInfos", json::array()))
     if (params::integer(item, "Id") == itemId) known = true;
   const json opinion = call.paraInfo.value("options", json());
-  if (!known || (!opinion.is_null() && (!opinion.is_string() || opinion.get<std::string>().size() > kMaxOpinion)))
+  if (!known || (!opinion.is_null() && (!opinion.is_string() || opinion.get<std::string>().size() > kMaxQuestionnaireOpinion)))
     return Reply::failure(status::kBadField);
   if (answered(call.state, userId, *questionId))
     return Reply::ok({{"code", 2}, {"message", "您已回答过这个问题"}, {"Response", nullptr}});

@@ -10,6 +10,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/methods/AccountMethods.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -19,18 +20,14 @@ using nlohmann::json;
 
 constexpr const char* kSeed = "registration";
 
-json result(int resultNo, const std::string& description) {
-  return {{"ResultNo", resultNo}, {"ResultDescription", description}};
-}
-
 // The sign-in's shape, which the registration replies share: the result in ResultData and, for
 // result 0, the new login in Ticket.
 Reply registered(MarketplaceState& state, const json& user) {
-  return Reply::ok({{"ResultData", result(0, "")}, {"Ticket", account::loginTicket(state, user)}});
+  return Reply::ok({{"ResultData", common::resultAnswer(0, "")}, {"Ticket", account::loginTicket(state, user)}});
 }
 
 Reply refusedRegistration(int resultNo, const std::string& description) {
-  return Reply::ok({{"ResultData", result(resultNo, description)}});
+  return Reply::ok({{"ResultData", common::resultAnswer(resultNo, description)}});
 }
 
 bool listed(MarketplaceState& state, const char* list, const std::string& mobile) {
@@ -123,10 +120,10 @@ std::optional<std::string> userNameRefusal(MarketplaceState& state, const std::s
 Reply sendCodeFor(Call& call, json& ticket) {
   const std::string mobile = params::text(ticket, "Mobile");
   if (auto sentAt = account::lastSmsSentAt(call.state, mobile); sentAt && call.now - *sentAt < registration::kResendInterval)
-    return Reply::ok(result(-2, "发送过于频繁，请稍后再试"));
+    return Reply::ok(common::resultAnswer(-2, "发送过于频繁，请稍后再试"));
   account::sendSmsCode(call.state, mobile, call.now);
   ticket["Misses"] = 0;
-  return Reply::ok(result(0, ""));
+  return Reply::ok(common::resultAnswer(0, ""));
 }
 
 // An outside account's ticket whose number the check of that version answered with one of
@@ -149,16 +146,16 @@ Reply checkMobile(Call& call) {
   json* partner = nullptr;
   if (call.version != "1.0") {
     partner = account::findTicket(call.state, params::text(para, "Token"));
-    if (!partner || params::text(*partner, "Kind") != "partner") return Reply::ok(result(-524, "票据不合法"));
+    if (!partner || params::text(*partner, "Kind") != "partner") return Reply::ok(common::resultAnswer(-524, "票据不合法"));
   }
-  if (!params::isMobile(mobile)) return Reply::ok(result(-504, "手机号码不正确"));
-  if (listed(call.state, "BlockedMobiles", mobile)) return Reply::ok(result(-551, "该手机号超过发送限制被拦截"));
-  if (listed(call.state, "OccupiedMobiles", mobile)) return Reply::ok(result(10, "该手机号已被占用"));
+  if (!params::isMobile(mobile)) return Reply::ok(common::resultAnswer(-504, "手机号码不正确"));
+  if (listed(call.state, "BlockedMobiles", mobile)) return Reply::ok(common::resultAnswer(-551, "该手机号超过发送限制被拦截"));
+  if (listed(call.state, "OccupiedMobiles", mobile)) return Reply::ok(common::resultAnswer(10, "该手机号已被占用"));
   const auto holders = usersWithPhone(call.state, mobile);
 
   if (!partner) {
-    if (holders.size() == 1) return Reply::ok(result(8, "该手机号已绑定其他帐号"));
-    json reply = result(holders.empty() ? 0 : 9, holders.empty() ? "" : "该手机号已绑定多个帐号");
+    if (holders.size() == 1) return Reply::ok(common::resultAnswer(8, "该手机号已绑定其他帐号"));
+    json reply = common::resultAnswer(holders.empty() ? 0 : 9, holders.empty() ? "" : "该手机号已绑定多个帐号");
     reply["SignNo"] = account::newTicket(call.state, {{"Kind", "register"}, {"Mobile", mobile}});
     return Reply::ok(reply);
   }
@@ -187,7 +184,7 @@ Reply checkMobile(Call& call) {
   (*partner)["Mobile"] = mobile;
   (*partner)["CheckVersion"] = call.version;
   (*partner)["CheckResult"] = resultNo;
-  json reply = result(resultNo, description);
+  json reply = common::resultAnswer(resultNo, description);
   reply["SignNo"] = params::text(para, "Token");
   return Reply::ok(reply);
 }
@@ -195,31 +192,31 @@ Reply checkMobile(Call& call) {
 // {"Token"}: a registration ticket, or an outside account's that may get a new account.
 Reply registerSendSms(Call& call) {
   json* ticket = account::findTicket(call.state, params::text(call.paraInfo, "Token"));
-  if (!ticket) return Reply::ok(result(-507, "票据无效"));
+  if (!ticket) return Reply::ok(common::resultAnswer(-507, "票据无效"));
   const std::string kind = params::text(*ticket, "Kind");
   if (kind == "register") return sendCodeFor(call, *ticket);
-  if (kind != "partner") return Reply::ok(result(-507, "票据无效"));
-  if (!partnerChecked(*ticket, "2.0", {0, 7, 9, -527})) return Reply::ok(result(-2, "请先验证手机号码"));
+  if (kind != "partner") return Reply::ok(common::resultAnswer(-507, "票据无效"));
+  if (!partnerChecked(*ticket, "2.0", {0, 7, 9, -527})) return Reply::ok(common::resultAnswer(-2, "请先验证手机号码"));
   return sendCodeFor(call, *ticket);
 }
 
 // {"Token"}: an outside account's ticket whose number has an account to bind to.
 Reply partnerSendSms(Call& call) {
   json* ticket = account::findTicket(call.state, params::text(call.paraInfo, "Token"));
-  if (!ticket || params::text(*ticket, "Kind") != "partner") return Reply::ok(result(-507, "票据无效"));
-  if (!partnerChecked(*ticket, "3.0", {0})) return Reply::ok(result(-2, "请先验证手机号码"));
+  if (!ticket || params::text(*ticket, "Kind") != "partner") return Reply::ok(common::resultAnswer(-507, "票据无效"));
+  if (!partnerChecked(*ticket, "3.0", {0})) return Reply::ok(common::resultAnswer(-2, "请先验证手机号码"));
   return sendCodeFor(call, *ticket);
 }
 
 // {"Token", "Code"}.
 Reply registerValidateSms(Call& call) {
   json* ticket = account::findTicket(call.state, params::text(call.paraInfo, "Token"));
-  if (!ticket || params::text(*ticket, "Kind") != "register") return Reply::ok(result(-507, "票据无效"));
+  if (!ticket || params::text(*ticket, "Kind") != "register") return Reply::ok(common::resultAnswer(-507, "票据无效"));
   const std::string code = params::text(call.paraInfo, "Code");
   if (!account::smsCodeHolds(call.state, params::text(*ticket, "Mobile"), code, call.now))
-    return Reply::ok(result(-510, "验证码错误"));
+    return Reply::ok(common::resultAnswer(-510, "验证码错误"));
   (*ticket)["CheckedCode"] = code;
-  return Reply::ok(result(0, ""));
+  return Reply::ok(common::resultAnswer(0, ""));
 }
 
 // The password and its confirmation as sent; the refusal's text when they do not do.
@@ -297,17 +294,17 @@ Reply bindUser(Call& call) {
   const std::string signNo = params::text(call.paraInfo, "Token");
   json* ticket = account::findTicket(call.state, signNo);
   if (!ticket || params::text(*ticket, "Kind") != "partner" || !partnerChecked(*ticket, "3.0", {0}))
-    return Reply::ok(result(-507, "票据无效"));
+    return Reply::ok(common::resultAnswer(-507, "票据无效"));
   const std::string mobile = params::text(*ticket, "Mobile");
   if (!account::smsCodeHolds(call.state, mobile, params::text(call.paraInfo, "ValidateValue"), call.now))
-    return Reply::ok(result(-510, "验证码错误"));
+    return Reply::ok(common::resultAnswer(-510, "验证码错误"));
   const auto holders = usersWithPhone(call.state, mobile);
-  if (holders.size() != 1) return Reply::ok(result(-3004, "绑定失败"));
+  if (holders.size() != 1) return Reply::ok(common::resultAnswer(-3004, "绑定失败"));
   json& user = *holders[0];
-  if (params::isTrue(user, "Locked")) return Reply::ok(result(-202, "用户被锁定，请联系服务中心"));
+  if (params::isTrue(user, "Locked")) return Reply::ok(common::resultAnswer(-202, "用户被锁定，请联系服务中心"));
   addPartner(user, *ticket);
   account::dropTicket(call.state, signNo);
-  json reply = result(0, "");
+  json reply = common::resultAnswer(0, "");
   reply["Ticket"] = account::loginTicket(call.state, user);
   return Reply::ok(reply);
 }
@@ -320,14 +317,14 @@ Reply checkUser(Call& call) {
   json* user = call.state.userByName(name);
   if (!user && params::isMobile(name)) {
     const auto holders = usersWithPhone(call.state, name);
-    if (holders.size() > 1) return Reply::ok(result(-512, "该手机号绑定了多个帐号"));
+    if (holders.size() > 1) return Reply::ok(common::resultAnswer(-512, "该手机号绑定了多个帐号"));
     if (holders.size() == 1) user = holders[0];
   }
-  if (!user || name.empty()) return Reply::ok(result(-410, "帐号不存在"));
-  if (params::isTrue(*user, "Locked")) return Reply::ok(result(-202, "用户被锁定，请联系服务中心"));
+  if (!user || name.empty()) return Reply::ok(common::resultAnswer(-410, "帐号不存在"));
+  if (params::isTrue(*user, "Locked")) return Reply::ok(common::resultAnswer(-202, "用户被锁定，请联系服务中心"));
   const std::string mobile = params::text(*user, "Phone");
-  if (mobile.empty()) return Reply::ok(result(-513, "该帐号未绑定手机"));
-  json reply = result(0, "");
+  if (mobile.empty()) return Reply::ok(common::resultAnswer(-513, "该帐号未绑定手机"));
+  json reply = common::resultAnswer(0, "");
   reply["ResultData"] = {
       {"MaskedMobile", account::maskedMobile(mobile)},
       {"SignNo", account::newTicket(call.state, {{"Kind", "findpwd"}, {"UserID", params::text(*user, "UserID")},
@@ -338,29 +335,29 @@ Reply checkUser(Call& call) {
 // {"Token"}.
 Reply findPasswordSendSms(Call& call) {
   json* ticket = account::findTicket(call.state, params::text(call.paraInfo, "Token"));
-  if (!ticket || params::text(*ticket, "Kind") != "findpwd") return Reply::ok(result(-514, "页面已过期"));
+  if (!ticket || params::text(*ticket, "Kind") != "findpwd") return Reply::ok(common::resultAnswer(-514, "页面已过期"));
   return sendCodeFor(call, *ticket);
 }
 
 // {"Token", "Code"}.
 Reply findPasswordValidateSms(Call& call) {
   json* ticket = account::findTicket(call.state, params::text(call.paraInfo, "Token"));
-  if (!ticket || params::text(*ticket, "Kind") != "findpwd") return Reply::ok(result(-514, "页面已过期"));
+  if (!ticket || params::text(*ticket, "Kind") != "findpwd") return Reply::ok(common::resultAnswer(-514, "页面已过期"));
   json* user = call.state.userById(params::text(*ticket, "UserID"));
   const std::string mobile = params::text(*ticket, "Mobile");
-  if (!user || params::text(*user, "Phone") != mobile) return Reply::ok(result(-513, "该帐号的手机已更换"));
+  if (!user || params::text(*user, "Phone") != mobile) return Reply::ok(common::resultAnswer(-513, "该帐号的手机已更换"));
   const auto sentAt = account::lastSmsSentAt(call.state, mobile);
-  if (!sentAt) return Reply::ok(result(-1, "请先获取短信验证码"));
+  if (!sentAt) return Reply::ok(common::resultAnswer(-1, "请先获取短信验证码"));
   const long long misses = params::integer(*ticket, "Misses").value_or(0);
-  if (misses >= registration::kMissesPerCode) return Reply::ok(result(-2, "输入次数过多，请重新发送"));
+  if (misses >= registration::kMissesPerCode) return Reply::ok(common::resultAnswer(-2, "输入次数过多，请重新发送"));
   const std::string code = params::text(call.paraInfo, "Code");
   if (account::lastSmsCode(call.state, mobile) != code) {
     (*ticket)["Misses"] = misses + 1;
-    return Reply::ok(result(-3, "短信验证码错误"));
+    return Reply::ok(common::resultAnswer(-3, "短信验证码错误"));
   }
-  if (!account::smsCodeHolds(call.state, mobile, code, call.now)) return Reply::ok(result(-1, "短信验证码失效"));
+  if (!account::smsCodeHolds(call.state, mobile, code, call.now)) return Reply::ok(common::resultAnswer(-1, "短信验证码失效"));
   (*ticket)["CodeChecked"] = true;
-  return Reply::ok(result(0, ""));
+  return Reply::ok(common::resultAnswer(0, ""));
 }
 
 // {"Token", "Password", "ClientIP"}.
@@ -368,15 +365,15 @@ Reply resetPassword(Call& call) {
   const std::string signNo = params::text(call.paraInfo, "Token");
   json* ticket = account::findTicket(call.state, signNo);
   if (!ticket || params::text(*ticket, "Kind") != "findpwd" || !params::isTrue(*ticket, "CodeChecked"))
-    return Reply::ok(result(-514, "页面已过期"));
+    return Reply::ok(common::resultAnswer(-514, "页面已过期"));
   auto password = account::decipherSecret(params::text(call.paraInfo, "Password"));
-  if (!password || !passwordFits(*password)) return Reply::ok(result(-1, "密码格式不正确"));
+  if (!password || !passwordFits(*password)) return Reply::ok(common::resultAnswer(-1, "密码格式不正确"));
   json* user = call.state.userById(params::text(*ticket, "UserID"));
-  if (!user) return Reply::ok(result(-514, "页面已过期"));
+  if (!user) return Reply::ok(common::resultAnswer(-514, "页面已过期"));
   (*user)["Password"] = *password;
   if (params::isTrue(*user, "IsQuickSignInUser")) (*user)["HasFindPassword"] = true;
   account::dropTicket(call.state, signNo);
-  return Reply::ok(result(0, ""));
+  return Reply::ok(common::resultAnswer(0, ""));
 }
 
 // ---- the logged-in user's password
@@ -388,10 +385,10 @@ Reply changePassword(Call& call) {
   auto old = account::decipherSecret(params::text(call.paraInfo, "oldpwd"));
   auto now = account::decipherSecret(params::text(call.paraInfo, "newpwd"));
   if (!old || params::text(*user, "Password").empty() || *old != params::text(*user, "Password"))
-    return Reply::ok(result(-1, "原密码不正确"));
-  if (!now || !passwordFits(*now)) return Reply::ok(result(-1, "新密码格式不正确"));
+    return Reply::ok(common::resultAnswer(-1, "原密码不正确"));
+  if (!now || !passwordFits(*now)) return Reply::ok(common::resultAnswer(-1, "新密码格式不正确"));
   (*user)["Password"] = *now;
-  json reply = result(0, "");
+  json reply = common::resultAnswer(0, "");
   reply["Handled"] = 1;
   return Reply::ok(reply);
 }

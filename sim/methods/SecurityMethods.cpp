@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -64,7 +64,7 @@ std::optional<std::string> fromHex(const std::string& hex) {
 }
 
 // DES-CBC with the key as its own IV, hex text in: the app's way of sending short secrets.
-std::optional<std::string> decipher(const std::string& hex, const std::string& key) {
+std::optional<std::string> desDecipher(const std::string& hex, const std::string& key) {
   if (key.size() != 8) return std::nullopt;
   auto bytes = fromHex(hex);
   if (!bytes) return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<std::string> decipher(const std::string& hex, const std::string& k
 std::optional<std::string> paymentCode(const json& para, const char* key) {
   const std::string stamp = params::text(para, "TimeStamp");
   if (stamp.size() < 4) return std::nullopt;
-  return decipher(params::text(para, key), sharedKeys().paymentCode + stamp.substr(stamp.size() - 4));
+  return desDecipher(params::text(para, key), sharedKeys().paymentCode + stamp.substr(stamp.size() - 4));
 }
 
 bool isSixDigits(const std::string& text) {
@@ -83,14 +83,6 @@ bool isSixDigits(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-std::string randomDigits(int count) {
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string out;
-  for (int i = 0; i < count; ++i) out.push_back(static_cast<char>('0' + digit(generator)));
-  return out;
 }
 
 // The user's trade-password record in the collection "tradePasswords" (made when missing):
@@ -140,7 +132,7 @@ Reply sendSmsCode(Call& call) {
   if (!user) return Reply::failure(status::kLoginInvalid);
   if (params::text(*user, "Phone").empty()) return Reply::ok(securityResult(1, "您尚未绑定手机"));
   json& record = tradeRecord(call.state, params::text(*user, "UserID"));
-  record["SmsCode"] = randomDigits(kTradePasswordLength);
+  record["SmsCode"] = common::randomDigits(kTradePasswordLength);
   record["SmsSentAt"] = call.now;
   return Reply::ok(securityResult(0, "短信已发送"));
 }
@@ -236,7 +228,7 @@ Reply submitUnlock(Call& call) {
   const SharedKeys& keys = sharedKeys();
   const std::string key =
       keys.unlockPrefix + (orderId.size() < 3 ? keys.unlockFallback : orderId.substr(orderId.size() - 3));
-  const auto content = decipher(params::text(para, "SafeModeReleaseContent"), key);
+  const auto content = desDecipher(params::text(para, "SafeModeReleaseContent"), key);
   if (!content) return Reply::ok(unlockAnswer(false, "解锁信息有误"));
   const bool fits = (*type == 3 || *type == 5) ? isSixDigits(*content)
                     : (*type == 2 || *type == 4) ? *content == "OK"

@@ -5,6 +5,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -15,8 +16,6 @@ using nlohmann::json;
 constexpr const char* kBindings = "devicebindings";
 constexpr const char* kRevoked = "revokedlogins";
 constexpr int kUnknownLogin = -1;
-
-json answer(int code, const char* message) { return {{"code", code}, {"message", message}}; }
 
 json& bindings(MarketplaceState& state) {
   auto& list = state.collection(kBindings);
@@ -46,10 +45,10 @@ Reply validate(Call& call) {
 Reply bind(Call& call) {
   const json& para = call.paraInfo;
   const std::string deviceToken = params::text(para, "DeviceToken");
-  if (deviceToken.empty()) return Reply::ok(answer(1, "设备号为空"));
+  if (deviceToken.empty()) return Reply::ok(common::codeAnswer(1, "设备号为空"));
   if (!params::isTrue(para, "IsBind")) {
     removeBinding(call.state, deviceToken);
-    return Reply::ok(answer(0, ""));
+    return Reply::ok(common::codeAnswer(0, ""));
   }
   json* user = call.user();
   if (!user) return session::loginRefused(call);
@@ -61,14 +60,14 @@ Reply bind(Call& call) {
                   {"AppName", params::text(para, "AppName")},
                   {"AppVersion", params::text(para, "AppVersion")},
                   {"BoundAt", static_cast<long long>(call.now)}});
-  return Reply::ok(answer(0, ""));
+  return Reply::ok(common::codeAnswer(0, ""));
 }
 
 Reply unbind(Call& call) {
   const std::string deviceToken = params::text(call.paraInfo, "DeviceToken");
-  if (deviceToken.empty()) return Reply::ok(answer(1, "设备号为空"));
+  if (deviceToken.empty()) return Reply::ok(common::codeAnswer(1, "设备号为空"));
   removeBinding(call.state, deviceToken);
-  return Reply::ok(answer(0, ""));
+  return Reply::ok(common::codeAnswer(0, ""));
 }
 
 }  // namespace

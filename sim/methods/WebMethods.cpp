@@ -8,6 +8,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/PayCodes.h"
@@ -19,11 +20,11 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kPages = "webpages";
-constexpr const char* kTickets = "usertempidentities";
+constexpr const char* kTempIdentities = "usertempidentities";
 constexpr long long kFirstIdentity = 880001;
 
 json& tickets(MarketplaceState& state) {
-  auto& list = state.collection(kTickets);
+  auto& list = state.collection(kTempIdentities);
   if (!list.is_array()) list = json::array();
   return list;
 }
@@ -35,17 +36,13 @@ bool knownCode(MarketplaceState& state, const std::string& code) {
   return false;
 }
 
-json refusal(int resultNo, const char* description) {
-  return {{"ResultNo", resultNo}, {"ResultDescription", description}};
-}
-
 Reply createTicket(Call& call) {
   json* user = call.user();
   if (!user) return session::loginRefused(call);
   const std::string code = params::text(call.paraInfo, "Code");
   const std::string userId = params::text(call.paraInfo, "UserId");
-  if (userId != params::text(*user, "UserID")) return Reply::ok(refusal(1, "用户信息不符"));
-  if (code.empty() || !knownCode(call.state, code)) return Reply::ok(refusal(2, "页面不存在"));
+  if (userId != params::text(*user, "UserID")) return Reply::ok(common::resultAnswer(1, "用户信息不符"));
+  if (code.empty() || !knownCode(call.state, code)) return Reply::ok(common::resultAnswer(2, "页面不存在"));
   auto& issued = tickets(call.state);
   const long long identity = kFirstIdentity + static_cast<long long>(issued.size());
   issued.push_back({{"Identity", identity},

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// Helpers several groups of methods share. The methods' own helpers stay in each file's unnamed
+// namespace under distinct names: the files compile in batches, where one name would clash.
+namespace vorn::sim {
+struct Call;
+}
+
+namespace vorn::sim::common {
+
+// {"code", "message"}: the answer shape of the newer services.
+nlohmann::json codeAnswer(int code, const char* message);
+// {"ResultNo", "ResultDescription"}: the answer shape of the account services.
+nlohmann::json resultAnswer(int resultNo, const std::string& description);
+// The call's parameters, or an empty object when they are not one.
+const nlohmann::json& parameters(const Call& call);
+// An amount with two decimals, as the server writes prices in yuan.
+std::string twoDecimals(double amount);
+// `count` random decimal digits (codes sent by SMS, payment codes).
+std::string randomDigits(int count);
+
+}  // namespace vorn::sim::common
