@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "catalogue/requests/NetChooseGameCampModel.h"
+#include "net/ScreenRequests.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 
@@ -32,6 +34,20 @@ class SearchOrderBaseDetailView : public ui::View, public ui::TableViewDelegate 
  protected:
   // Stops a chooser page's game-list version check and lets it go: nothing of it runs afterwards.
   static void stopVersionCheck(std::shared_ptr<GameListVersionCheck>& check);
+
+  // Starts a chooser page's request for the game's camps, the list led by "全部", recorded in the
+  // page's tracker; `arrived(page, request)` runs while the page lives.
+  template <class Page, class Arrived>
+  static void startCampRequest(RequestTracker& requests, Page& page, const platform::Value& gameId, Arrived arrived) {
+    auto request = NetRestDoBaseModel::create<NetChooseGameCampModel>();
+    request->isExistAllCamp = true;
+    startGuardedRequest(
+        requests, page, request,
+        [&](auto success, auto failure) {
+          request->getDataWithParaInfo(request->getGameCampParaInfo(gameId), success, failure);
+        },
+        std::move(arrived));
+  }
 };
 
 }  // namespace vorn

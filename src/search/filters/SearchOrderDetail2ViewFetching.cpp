@@ -3,7 +3,6 @@
 // The page's requests: areas, servers and camps of the game.
 
 #include "catalogue/requests/NetChooseGameAreaModel.h"
-#include "catalogue/requests/NetChooseGameCampModel.h"
 #include "catalogue/requests/NetChooseGameServerModel.h"
 #include "net/ScreenRequests.h"
 #include "platform/ui/Button.h"
@@ -72,13 +71,8 @@ void SearchOrderDetail2View::downloadChooseGameServerDataWithAreaId(const Value&
 }
 
 void SearchOrderDetail2View::downloadChooseGameCampDataWithGameId(const Value& gameId) {
-  auto request = NetRestDoBaseModel::create<NetChooseGameCampModel>();
-  request->isExistAllCamp = true;
-  startGuardedRequest(
-      requests_, *this, request,
-      [&](auto success, auto failure) {
-        request->getDataWithParaInfo(request->getGameCampParaInfo(gameId), success, failure);
-      },
+  startCampRequest(
+      requests_, *this, gameId,
       [](SearchOrderDetail2View& page, const auto& request) {
         if (request->dataModel.empty()) return;
         page.campArr = request->dataModel;

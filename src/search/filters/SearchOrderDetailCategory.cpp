@@ -6,7 +6,6 @@
 #include "catalogue/requests/GameListVersionCheck.h"
 #include "catalogue/requests/NetBizcategoryCateModel.h"
 #include "catalogue/requests/NetChooseGameAreaModel.h"
-#include "catalogue/requests/NetChooseGameCampModel.h"
 #include "catalogue/requests/NetChooseGameServerModel.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
@@ -287,13 +286,8 @@ void SearchOrderDetailCategory::downloadChooseGameServerDataWithAreaId(const Val
 }
 
 void SearchOrderDetailCategory::downloadChooseGameCampDataWithGameId(const Value& gameId) {
-  auto request = NetRestDoBaseModel::create<NetChooseGameCampModel>();
-  request->isExistAllCamp = true;
-  startGuardedRequest(
-      requests_, *this, request,
-      [&](auto success, auto failure) {
-        request->getDataWithParaInfo(request->getGameCampParaInfo(gameId), success, failure);
-      },
+  startCampRequest(
+      requests_, *this, gameId,
       [](SearchOrderDetailCategory& page, const auto& request) {
         if (request->dataModel.empty()) return;
         auto camp = heading(CategoryModel::kTypeCamp, CategoryModel::kStateWaiting);
