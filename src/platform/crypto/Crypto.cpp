@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -15,18 +16,17 @@ namespace platform::crypto {
 namespace {
 
 // OpenSSL 3 keeps single DES in its legacy provider. Loading any provider explicitly stops the
-// default one from being loaded implicitly, so both are loaded here, once per process, and the
-// algorithms fetched once; fetched algorithms may be shared between threads.
+// default one from being loaded implicitly, so the default one is loaded here, once per process,
+// and its algorithms fetched once; fetched algorithms may be shared between threads. The legacy
+// one waits for the first use of DES: it is a library of its own, and most runs need no DES.
 class Algorithms {
  public:
   Algorithms() {
     defaultProvider_ = OSSL_PROVIDER_load(nullptr, "default");
-    legacyProvider_ = OSSL_PROVIDER_load(nullptr, "legacy");
     md5_ = EVP_MD_fetch(nullptr, "MD5", nullptr);
     aes128Ecb_ = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
     aes256Gcm_ = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
     sha256_ = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    if (legacyProvider_) desCbc_ = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
   }
   ~Algorithms() {
     EVP_MD_free(md5_);
@@ -44,16 +44,23 @@ class Algorithms {
   const EVP_CIPHER* aes128Ecb() const { return aes128Ecb_; }
   const EVP_CIPHER* aes256Gcm() const { return aes256Gcm_; }
   const EVP_MD* sha256() const { return sha256_; }
-  const EVP_CIPHER* desCbc() const { return desCbc_; }
+  const EVP_CIPHER* desCbc() const {
+    std::call_once(legacyOnce_, [this] {
+      legacyProvider_ = OSSL_PROVIDER_load(nullptr, "legacy");
+      if (legacyProvider_) desCbc_ = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
+    });
+    return desCbc_;
+  }
 
  private:
   OSSL_PROVIDER* defaultProvider_ = nullptr;
-  OSSL_PROVIDER* legacyProvider_ = nullptr;
   EVP_MD* md5_ = nullptr;
   EVP_CIPHER* aes128Ecb_ = nullptr;
   EVP_CIPHER* aes256Gcm_ = nullptr;
   EVP_MD* sha256_ = nullptr;
-  EVP_CIPHER* desCbc_ = nullptr;
+  mutable std::once_flag legacyOnce_;
+  mutable OSSL_PROVIDER* legacyProvider_ = nullptr;
+  mutable EVP_CIPHER* desCbc_ = nullptr;
 };
 
 const Algorithms& algorithms() {
