@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,10 +125,12 @@ int main(int argc, char** argv) {
 
   config.home = platform::Home::root().string();
   config.screenWidth = options.width;
+  // The marketplace is asked whether it answers while the app starts, not before: the app meets
+  // an unreachable server as a phone without network would, and is told of it before any command.
+  std::optional<MarketplaceCheck> check;
   if (options.server) {
     config.certificateAuthorities = options.certificateAuthorities.value_or("");
-    if (!marketplaceAnswers(*options.server, config.certificateAuthorities, kServerCheckTimeout, error))
-      return failWith(kExitAppFailed, error);
+    check.emplace(*options.server, config.certificateAuthorities, kServerCheckTimeout);
     config.serverBaseURL = *options.server;
   } else {
     LocalMarketplaceOptions local;
@@ -151,6 +154,13 @@ int main(int argc, char** argv) {
   if (!app->start(config, error)) {
     stopLocalMarketplace();
     return failWith(kExitAppFailed, "the app did not start: " + error);
+  }
+  if (check && !check->answered(error)) {
+    // Its requests to that server are abandoned, not awaited: they could take their whole time-out.
+    app->terminate();
+    app.reset();
+    platform::resetAll();
+    return failWith(kExitAppFailed, error);
   }
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
   interpreter.setKeepGoing(options.keepGoing);

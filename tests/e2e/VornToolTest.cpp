@@ -1,8 +1,12 @@
 // The vorn program as a person scripts it: the local marketplace it starts keeps its state in the
 // home folder, failures end the run with a message and an exit status, and scripts check
 // themselves.
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +80,30 @@ TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
     EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << run.err;
     EXPECT_EQ(run.out.find("screen:"), std::string::npos) << "nothing after the failure ran";
   }
+}
+
+// The app starts while the marketplace is asked; one that takes the connection and never answers
+// ends the run at the check's time-out, without waiting out the app's own requests to it.
+TEST_F(VornToolTest, AMarketplaceThatNeverAnswersEndsTheRunAtTheChecksTimeOut) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 16), 0);  // connections are taken by the system and never served
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string server = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/openapi/";
+
+  const auto begin = std::chrono::steady_clock::now();
+  const auto run = vorn("--server " + server + " -c show");
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  ::close(listener);
+  EXPECT_EQ(run.exitStatus, 3) << run.err;
+  EXPECT_EQ(run.err.rfind("error: the marketplace at " + server, 0), 0u) << run.err;
+  EXPECT_EQ(run.out.find("screen:"), std::string::npos) << "no command ran";
+  EXPECT_LT(seconds, 15) << "the app's requests (20 s each) were waited for";
 }
 
 TEST_F(VornToolTest, KeepGoingRunsTheScriptToItsEndAndStillFails) {
