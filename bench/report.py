@@ -138,22 +138,29 @@ def start_sim():
     return proc, server
 
 
-def wall(cmd):
+def wall(cmd, mark=None):
     """Median wall time (ms) of a program run, after one warm-up run, and the largest peak RSS (MB).
-    cmd is the command, or a function that gives it afresh for each run (given the run's number)."""
-    times, peak = [], 0
+    cmd is the command, or a function that gives it afresh for each run (given the run's number).
+    With a mark file, vorn writes the monotonic clock to it when its first screen stands, and the
+    median time (ms) from the launch to that moment comes third."""
+    times, marks, peak = [], [], 0
     for i in range(runs + 1):
         args = cmd(i) if callable(cmd) else cmd
-        begin = time.perf_counter()
+        if mark:
+            args = [*args, "--start-mark", mark]
+        begin_ns = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(proc.pid, 0)
-        elapsed = (time.perf_counter() - begin) * 1000
+        elapsed = (time.clock_gettime_ns(time.CLOCK_MONOTONIC) - begin_ns) / 1e6
         if os.waitstatus_to_exitcode(status) != 0:
             sys.exit("failed: " + " ".join(args))
         if i:
             times.append(elapsed)
+            if mark:
+                with open(mark) as f:
+                    marks.append((int(f.read()) - begin_ns) / 1e6)
         peak = max(peak, usage.ru_maxrss / 1024)
-    return statistics.median(times), peak
+    return statistics.median(times), peak, (statistics.median(marks) if mark else None)
 
 
 def libraries(program):
@@ -180,28 +187,32 @@ missing = libraries(vorn) - libraries(hello)
 extra = libraries(hello) - libraries(vorn)
 proc, server = start_sim()
 home = tempfile.mkdtemp(prefix="vorn-bench-home-")
+marks = tempfile.mkdtemp(prefix="vorn-bench-marks-")  # apart from the app's home folder
 try:
-    hello_ms, _ = wall([hello])
-    # Warm: each run reuses the access pair the one before fetched (under 300 s old).
-    start_ms, _ = wall([vorn, "--home", home, *server, "-c", "quit"])
-    bundled_ms, _ = wall([vorn, "--home", home, "-c", "quit"])
+    hello_ms, _, _ = wall([hello])
+    # Warm: each run reuses the access pair the one before fetched (under 300 s old). The first
+    # screen of such a start must be the tab bar for the moment it stands to count as the start.
+    warm_ms, _, start_ms = wall([vorn, "--home", home, *server, "-c", "quit"], os.path.join(marks, "start-mark"))
+    first_screen = subprocess.run([vorn, "--home", home, *server, "-c", "show"], capture_output=True, text=True).stdout
+    bundled_ms, _, _ = wall([vorn, "--home", home, "-c", "quit"])
     # Expired: each run starts 400 s of the app's clock after the one before, so that its pair is
     # too old and the start pays the access-token exchange.
     expired_home = tempfile.mkdtemp(prefix="expired-", dir=home)
     later = time.time() + 3600
-    expired_ms, _ = wall(lambda i: [vorn, "--home", expired_home, *server, "--now", moment(later + 400 * i),
+    expired_ms, _, _ = wall(lambda i: [vorn, "--home", expired_home, *server, "--now", moment(later + 400 * i),
                                     "-c", "quit"])
     # First launch: a new home folder each run.
-    first_ms, _ = wall(lambda i: [vorn, "--home", tempfile.mkdtemp(prefix="first-", dir=home), *server,
+    first_ms, _, _ = wall(lambda i: [vorn, "--home", tempfile.mkdtemp(prefix="first-", dir=home), *server,
                                   "-c", "quit"])
     road = plain_road()
     # Each road from a first launch, as the script begins with the first-run guide.
-    _, road_mb = wall(lambda i: [vorn, "--home", tempfile.mkdtemp(prefix="road-", dir=home), *server,
+    _, road_mb, _ = wall(lambda i: [vorn, "--home", tempfile.mkdtemp(prefix="road-", dir=home), *server,
                                  "--script", road])
 finally:
     proc.terminate()
     proc.wait()
     shutil.rmtree(home, ignore_errors=True)
+    shutil.rmtree(marks, ignore_errors=True)
 
 results = run_bench([])
 
@@ -211,11 +222,16 @@ if missing or extra:
     untimed("warm start to the tab bar (vorn --server)",
             "the yardstick loads other libraries (vorn only: %s; yardstick only: %s)"
             % (", ".join(sorted(missing)) or "-", ", ".join(sorted(extra)) or "-"), "<= 50 ms")
+elif "tabs: [" not in first_screen:
+    untimed("warm start to the tab bar (vorn --server)", "the first screen is not the tab bar", "<= 50 ms")
 else:
     line("warm start to the tab bar (vorn --server)", start_ms, "ms", "hello-world", hello_ms, "<= 50 ms",
          start_ms <= 50)
-line("start after the access token expired", expired_ms, "ms", "warm start", start_ms, "<= 1.3 x warm",
-     expired_ms <= 1.3 * start_ms)
+line("  warm start, the whole run", warm_ms, "ms", "hello-world", hello_ms, "(no budget)", True)
+# The exchange of an expired pair comes after the tab bar, with the start's first request: the
+# whole runs are compared.
+line("start after the access token expired", expired_ms, "ms", "warm, whole", warm_ms, "<= 1.3 x warm",
+     expired_ms <= 1.3 * warm_ms)
 line("  first launch (a new home folder)", first_ms, "ms", "hello-world", hello_ms, "(no budget)", True)
 print(f"  {'  warm start with the marketplace started by vorn':<46} {bundled_ms:9.3f} ms (a second process, not the app's)")
 request_budgets(results)

@@ -12,6 +12,7 @@ std::string versionText() { return std::string("vorn ") + VORN_VERSION + "\n"; }
 std::string usage() {
   return "usage: vorn [--home DIR] [--fresh] [--server URL [--ca FILE]] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
          "            [--width 320|375|414] [--clock jump|real] [--push JSON] [--keep-going]\n"
+         "            [--start-mark FILE]\n"
          "            [-c \"CMD; CMD; ...\" | --script FILE]\n"
          "       vorn --help | --version\n"
          "Starts the app and runs commands against it; without -c or --script, commands are read\n"
@@ -37,6 +38,8 @@ std::string usage() {
          "                 clock follows the app's. --clock real: time passes as it does.\n"
          "  --push JSON    the app is launched from this remote notification (the user tapped it).\n"
          "  --keep-going   a failing command does not end the run; the exit status still says so.\n"
+         "  --start-mark FILE  writes the system's monotonic clock, in nanoseconds, to FILE the moment\n"
+         "                 the app's first screen stands (to time starts from outside).\n"
          "\n"
          "Each command finishes once the app is idle: no reply it waits for is on its way and nothing\n"
          "is due on its run loop. A failing command prints \"error: ...\" on standard error and ends\n"
@@ -143,6 +146,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.fresh = true;
     } else if (a == "--keep-going") {
       options.keepGoing = true;
+    } else if (a == "--start-mark") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--start-mark needs a file";
+        return false;
+      }
+      options.startMark = v;
     } else if (a == "-c") {
       if (!value(v)) return false;
       options.commands = v;

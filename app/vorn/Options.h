@@ -36,6 +36,7 @@ struct Options {
   bool keepGoing = false;
   std::optional<std::string> commands;  // -c
   std::optional<std::string> script;    // --script
+  std::optional<std::string> startMark;  // --start-mark: where the moment the first screen stood goes
   bool help = false;
   bool version = false;
 };

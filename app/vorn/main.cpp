@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -61,6 +62,19 @@ bool onlyHelp(const std::string& line) {
   return !commands.empty() && std::all_of(commands.begin(), commands.end(), [](const std::string& command) {
     return Interpreter::firstWord(command).first == "help";
   });
+}
+
+// The monotonic clock's reading, as text of nanoseconds, for a program that times the start.
+bool writeStartMark(const std::string& file, std::string& error) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long nanoseconds = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+  std::ofstream out(file, std::ios::trunc);
+  out << nanoseconds << "\n";
+  out.close();
+  if (out) return true;
+  error = "cannot write the start mark to " + file;
+  return false;
 }
 
 constexpr const char* kGreeting =
@@ -154,6 +168,13 @@ int main(int argc, char** argv) {
   if (!app->start(config, error)) {
     stopLocalMarketplace();
     return failWith(kExitAppFailed, "the app did not start: " + error);
+  }
+  if (options.startMark && !writeStartMark(*options.startMark, error)) {
+    app->terminate();
+    app.reset();
+    platform::resetAll();
+    stopLocalMarketplace();
+    return failWith(kExitAppFailed, error);
   }
   if (check && !check->answered(error)) {
     // Its requests to that server are abandoned, not awaited: they could take their whole time-out.

@@ -106,6 +106,29 @@ TEST_F(VornToolTest, AMarketplaceThatNeverAnswersEndsTheRunAtTheChecksTimeOut) {
   EXPECT_LT(seconds, 15) << "the app's requests (20 s each) were waited for";
 }
 
+// A program timing the start reads when the first screen stood from the monotonic clock, which
+// it reads itself before and after the run.
+TEST_F(VornToolTest, TheStartMarkHoldsTheMomentTheFirstScreenStood) {
+  const auto mark = home() / "start-mark";
+  const auto nanoseconds = [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  const long long before = nanoseconds();
+  const auto run = vorn("--start-mark " + shellQuoted(mark.string()) + " -c show");
+  const long long after = nanoseconds();
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(has(run.out, "tabs: [首页]*")) << run.out;
+  const long long stood = std::stoll(slurp(mark));
+  EXPECT_GT(stood, before);
+  EXPECT_LT(stood, after);
+
+  const auto unwritable = vorn("--start-mark " + shellQuoted((home() / "no-such-folder" / "mark").string()) + " -c show");
+  EXPECT_EQ(unwritable.exitStatus, 3);
+  EXPECT_EQ(unwritable.err.rfind("error: cannot write the start mark to ", 0), 0u) << unwritable.err;
+  EXPECT_EQ(unwritable.out.find("screen:"), std::string::npos);
+}
+
 TEST_F(VornToolTest, KeepGoingRunsTheScriptToItsEndAndStillFails) {
   const auto run = vorn("--keep-going -c " + shellQuoted("tap nothing-here; expect 没有; show"));
   EXPECT_EQ(run.exitStatus, 1);

@@ -335,6 +335,7 @@ TEST(VornOptions, ParsesTheDocumentedArgumentsAndRefusesOthers) {
       {{"--ca", "ca.pem"}, "--ca goes with --server (the local marketplace's own authority is trusted without it)"},
       {{"--now", "2026-02-30 10:00:00"}, "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"2026-02-30 10:00:00\""},
       {{"--now", "yesterday"}, "--now needs a moment written \"YYYY-MM-DD HH:MM:SS\", not \"yesterday\""},
+      {{"--start-mark", ""}, "--start-mark needs a file"},
   };
   for (const auto& c : bad) {
     vorn::cli::Options o;
