@@ -153,14 +153,20 @@ void BM_FootprintsRead(benchmark::State& state) {
 BENCHMARK(BM_FootprintsRead)->Apply(growth);
 
 // The check of VornDB.db at launch, on a file of N cached games: the app's database opened as a
-// new process opens it.
+// new process opens it. Closing what the run before opened is not timed: a launch has nothing open.
 void BM_DatabaseLaunchCheck(benchmark::State& state) {
   BenchApp app;
   cacheGames(state.range(0));
-  timeCall(state, [&] {
+  std::size_t opened = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
     platform::resetAll();
-    return DBManger::shareDBManager() ? std::size_t{1} : std::size_t{0};
-  });
+    state.ResumeTiming();
+    opened = DBManger::shareDBManager() ? 1 : 0;
+    benchmark::DoNotOptimize(opened);
+  }
+  state.counters["returned"] = static_cast<double>(opened);
+  state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DatabaseLaunchCheck)->Apply(growth);
 
