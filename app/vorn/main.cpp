@@ -169,20 +169,17 @@ int main(int argc, char** argv) {
     stopLocalMarketplace();
     return failWith(kExitAppFailed, "the app did not start: " + error);
   }
-  if (options.startMark && !writeStartMark(*options.startMark, error)) {
+  // Ends a run before its commands. The app's requests are abandoned, not awaited: to a server
+  // that does not answer they could take their whole time-out.
+  auto endStarted = [&app](const std::string& why) {
     app->terminate();
     app.reset();
     platform::resetAll();
     stopLocalMarketplace();
-    return failWith(kExitAppFailed, error);
-  }
-  if (check && !check->answered(error)) {
-    // Its requests to that server are abandoned, not awaited: they could take their whole time-out.
-    app->terminate();
-    app.reset();
-    platform::resetAll();
-    return failWith(kExitAppFailed, error);
-  }
+    return failWith(kExitAppFailed, why);
+  };
+  if (options.startMark && !writeStartMark(*options.startMark, error)) return endStarted(error);
+  if (check && !check->answered(error)) return endStarted(error);
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
   interpreter.setKeepGoing(options.keepGoing);
   // The marketplace started here keeps the app's time, so that `wait` moves both (a day included).
