@@ -8,9 +8,8 @@
 #include <optional>
 
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
 
+#include "platform/crypto/Crypto.h"
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
@@ -224,49 +223,19 @@ Reply orderList(Call& call) {
 
 // --- the bought account's data, enciphered as the app deciphers it
 
-class DesCipher {
- public:
-  DesCipher() {
-    default_ = OSSL_PROVIDER_load(nullptr, "default");
-    legacy_ = OSSL_PROVIDER_load(nullptr, "legacy");
-    if (legacy_) cipher_ = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
+// Upper-case hex of DES-CBC with PKCS#7 under the key, the key's bytes serving as IV.
+std::optional<std::string> hexDesCipher(const std::string& plain, const std::string& key) {
+  if (key.size() != 8) return std::nullopt;
+  const auto bytes = platform::crypto::desCbcEncrypt(plain, key, key);
+  if (!bytes) return std::nullopt;
+  std::string hex;
+  char pair[3];
+  for (unsigned char c : *bytes) {
+    std::snprintf(pair, sizeof pair, "%02X", c);
+    hex += pair;
   }
-  ~DesCipher() {
-    EVP_CIPHER_free(cipher_);
-    if (legacy_) OSSL_PROVIDER_unload(legacy_);
-    if (default_) OSSL_PROVIDER_unload(default_);
-  }
-  DesCipher(const DesCipher&) = delete;
-  DesCipher& operator=(const DesCipher&) = delete;
-
-  // Upper-case hex of DES-CBC with PKCS#7 under the key, the key's bytes serving as IV.
-  std::optional<std::string> hexCipher(const std::string& plain, const std::string& key) const {
-    if (!cipher_ || key.size() != 8) return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
-    if (!ctx || EVP_EncryptInit_ex2(ctx.get(), cipher_, bytes, bytes, nullptr) != 1) return std::nullopt;
-    std::string out(plain.size() + 16, '\0');
-    int written = 0, last = 0;
-    auto* target = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_EncryptUpdate(ctx.get(), target, &written, reinterpret_cast<const unsigned char*>(plain.data()),
-                          static_cast<int>(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), target + written, &last) != 1)
-      return std::nullopt;
-    out.resize(static_cast<std::size_t>(written + last));
-    std::string hex;
-    char pair[3];
-    for (unsigned char c : out) {
-      std::snprintf(pair, sizeof pair, "%02X", c);
-      hex += pair;
-    }
-    return hex;
-  }
-
- private:
-  OSSL_PROVIDER* default_ = nullptr;
-  OSSL_PROVIDER* legacy_ = nullptr;
-  EVP_CIPHER* cipher_ = nullptr;
-};
+  return hex;
+}
 
 // The account-data key of the deployment, as the app reads it.
 std::string accountDataKey() {
@@ -287,9 +256,8 @@ Reply buyerRegInfo(Call& call) {
   if (params::integer(*order, "BasicType").value_or(-1) != 2 || (state != 1 && state != 2))
     return refuse("该订单暂不能查看帐号资料");
   const json& hidden = hiddenOf(*order);
-  static const DesCipher cipher;
   const json rows = hidden.value("RegInfoRows", json::array());
-  const auto enciphered = cipher.hexCipher(rows.dump(), accountDataKey());
+  const auto enciphered = hexDesCipher(rows.dump(), accountDataKey());
   if (!enciphered) return Reply::failure(status::kServerError);
   json result = {{"IsSucceed", 0}, {"ErrorMessage", ""}, {"EncRegInfo", *enciphered}, {"RegInfo", json::array()}};
   for (const char* key : {"GamePasspodImageUrl", "SellerQQ", "SellerMobile", "SellerTel", "SellerIdCardImageUrl",

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -15,18 +14,23 @@ namespace platform::crypto {
 
 namespace {
 
-// OpenSSL 3 keeps single DES in its legacy provider. Loading any provider explicitly stops the
-// default one from being loaded implicitly, so the default one is loaded here, once per process,
-// and its algorithms fetched once; fetched algorithms may be shared between threads. The legacy
-// one waits for the first use of DES: it is a library of its own, and most runs need no DES.
+// OpenSSL 3 keeps single DES in its legacy provider. The providers are loaded into a library
+// context of this library's own, once per process, and the algorithms fetched from it once;
+// fetched algorithms may be shared between threads. Loading a provider into the process's default
+// context instead would race with TLS that another thread (libcurl's, a server's) runs in it at
+// the same moment: handshakes then failed with "Insufficient randomness" or a decode error.
 class Algorithms {
  public:
   Algorithms() {
-    defaultProvider_ = OSSL_PROVIDER_load(nullptr, "default");
-    md5_ = EVP_MD_fetch(nullptr, "MD5", nullptr);
-    aes128Ecb_ = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
-    aes256Gcm_ = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
-    sha256_ = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    context_ = OSSL_LIB_CTX_new();
+    if (!context_) return;
+    defaultProvider_ = OSSL_PROVIDER_load(context_, "default");
+    legacyProvider_ = OSSL_PROVIDER_load(context_, "legacy");
+    md5_ = EVP_MD_fetch(context_, "MD5", nullptr);
+    aes128Ecb_ = EVP_CIPHER_fetch(context_, "AES-128-ECB", nullptr);
+    aes256Gcm_ = EVP_CIPHER_fetch(context_, "AES-256-GCM", nullptr);
+    sha256_ = EVP_MD_fetch(context_, "SHA256", nullptr);
+    if (legacyProvider_) desCbc_ = EVP_CIPHER_fetch(context_, "DES-CBC", nullptr);
   }
   ~Algorithms() {
     EVP_MD_free(md5_);
@@ -36,6 +40,7 @@ class Algorithms {
     EVP_CIPHER_free(desCbc_);
     if (legacyProvider_) OSSL_PROVIDER_unload(legacyProvider_);
     if (defaultProvider_) OSSL_PROVIDER_unload(defaultProvider_);
+    OSSL_LIB_CTX_free(context_);
   }
   Algorithms(const Algorithms&) = delete;
   Algorithms& operator=(const Algorithms&) = delete;
@@ -44,23 +49,17 @@ class Algorithms {
   const EVP_CIPHER* aes128Ecb() const { return aes128Ecb_; }
   const EVP_CIPHER* aes256Gcm() const { return aes256Gcm_; }
   const EVP_MD* sha256() const { return sha256_; }
-  const EVP_CIPHER* desCbc() const {
-    std::call_once(legacyOnce_, [this] {
-      legacyProvider_ = OSSL_PROVIDER_load(nullptr, "legacy");
-      if (legacyProvider_) desCbc_ = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
-    });
-    return desCbc_;
-  }
+  const EVP_CIPHER* desCbc() const { return desCbc_; }
 
  private:
+  OSSL_LIB_CTX* context_ = nullptr;
   OSSL_PROVIDER* defaultProvider_ = nullptr;
+  OSSL_PROVIDER* legacyProvider_ = nullptr;
   EVP_MD* md5_ = nullptr;
   EVP_CIPHER* aes128Ecb_ = nullptr;
   EVP_CIPHER* aes256Gcm_ = nullptr;
   EVP_MD* sha256_ = nullptr;
-  mutable std::once_flag legacyOnce_;
-  mutable OSSL_PROVIDER* legacyProvider_ = nullptr;
-  mutable EVP_CIPHER* desCbc_ = nullptr;
+  EVP_CIPHER* desCbc_ = nullptr;
 };
 
 const Algorithms& algorithms() {

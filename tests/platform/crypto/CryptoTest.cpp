@@ -1,6 +1,7 @@
 #include "platform/crypto/Crypto.h"
 
 #include <gtest/gtest.h>
+#include <openssl/provider.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +134,15 @@ const std::string kDesKey = fromHex("0123456789abcdef");
 const std::string kDesIv = fromHex("1234567890abcdef");
 const std::string kDesPlain = "Now is the time for all ";
 const std::string kDesCipher = fromHex("e5c7cdde872bf27c43e934008c389c0f683788499a7c05f6");
+
+// The library's providers live in a context of its own: loading one into OpenSSL's default
+// context while libcurl's thread runs a handshake there made that handshake fail now and then.
+TEST(DesCbc, TheLegacyProviderStaysOutOfOpenSSLsDefaultContext) {
+  ASSERT_TRUE(desAvailable());
+  ASSERT_TRUE(desCbcEncrypt(kDesPlain, kDesKey, kDesIv));
+  ASSERT_FALSE(md5Hex("x").empty());
+  EXPECT_FALSE(OSSL_PROVIDER_available(nullptr, "legacy"));
+}
 
 TEST(DesCbc, MatchesPublishedVectors) {
   ASSERT_TRUE(desAvailable());
