@@ -87,17 +87,22 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
       out = args[++i];
       return true;
     };
+    // A value that may not be empty, such as a file: "--ca needs a certificate file".
+    auto named = [&](std::string& out, const char* what) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        error = a + " needs " + what;
+        return false;
+      }
+      return true;
+    };
     std::string v;
     if (a == "-h" || a == "--help") {
       options.help = true;
     } else if (a == "--version") {
       options.version = true;
     } else if (a == "--home") {
-      if (!value(options.home)) return false;
-      if (options.home.empty()) {
-        error = "--home needs a folder";
-        return false;
-      }
+      if (!named(options.home, "a folder")) return false;
     } else if (a == "--server") {
       if (!value(v)) return false;
       if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
@@ -108,11 +113,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
       }
       options.server = v;
     } else if (a == "--ca") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--ca needs a certificate file";
-        return false;
-      }
+      if (!named(v, "a certificate file")) return false;
       options.certificateAuthorities = v;
     } else if (a == "--width") {
       if (!value(v)) return false;
@@ -147,11 +148,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (a == "--keep-going") {
       options.keepGoing = true;
     } else if (a == "--start-mark") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--start-mark needs a file";
-        return false;
-      }
+      if (!named(v, "a file")) return false;
       options.startMark = v;
     } else if (a == "-c") {
       if (!value(v)) return false;
