@@ -14,57 +14,74 @@ namespace platform::crypto {
 
 namespace {
 
-// OpenSSL 3 keeps single DES in its legacy provider. The providers are loaded into a library
-// context of this library's own, once per process, and the algorithms fetched from it once;
-// fetched algorithms may be shared between threads. Loading a provider into the process's default
-// context instead would race with TLS that another thread (libcurl's, a server's) runs in it at
-// the same moment: handshakes then failed with "Insufficient randomness" or a decode error.
-class Algorithms {
+// The algorithms of OpenSSL's default provider are fetched from the process's default library
+// context, each once, the first time it is needed: OpenSSL activates that provider there by
+// itself, safely beside TLS on other threads, and builds that context's tables of algorithms once
+// for this library and TLS alike. Fetched algorithms may be shared between threads.
+template <class Algorithm, Algorithm* (*fetch)(OSSL_LIB_CTX*, const char*, const char*),
+          void (*release)(Algorithm*)>
+class Fetched {
  public:
-  Algorithms() {
+  explicit Fetched(const char* name) : algorithm_(fetch(nullptr, name, nullptr)) {}
+  ~Fetched() { release(algorithm_); }
+  Fetched(const Fetched&) = delete;
+  Fetched& operator=(const Fetched&) = delete;
+  const Algorithm* get() const { return algorithm_; }
+
+ private:
+  Algorithm* algorithm_;
+};
+using Digest = Fetched<EVP_MD, EVP_MD_fetch, EVP_MD_free>;
+using Cipher = Fetched<EVP_CIPHER, EVP_CIPHER_fetch, EVP_CIPHER_free>;
+
+const EVP_MD* md5Digest() {
+  static const Digest digest("MD5");
+  return digest.get();
+}
+const EVP_MD* sha256Digest() {
+  static const Digest digest("SHA256");
+  return digest.get();
+}
+const EVP_CIPHER* aes128EcbCipher() {
+  static const Cipher cipher("AES-128-ECB");
+  return cipher.get();
+}
+const EVP_CIPHER* aes256GcmCipher() {
+  static const Cipher cipher("AES-256-GCM");
+  return cipher.get();
+}
+
+// OpenSSL 3 keeps single DES in its legacy provider, which is loaded into a library context of
+// this library's own the first time DES is needed. Loading a provider into the default context
+// instead would race with TLS that another thread (libcurl's, a server's) runs in it at the same
+// moment: handshakes then failed with "Insufficient randomness" or a decode error.
+class LegacyCiphers {
+ public:
+  LegacyCiphers() {
     context_ = OSSL_LIB_CTX_new();
     if (!context_) return;
-    defaultProvider_ = OSSL_PROVIDER_load(context_, "default");
-    legacyProvider_ = OSSL_PROVIDER_load(context_, "legacy");
-    md5_ = EVP_MD_fetch(context_, "MD5", nullptr);
-    aes128Ecb_ = EVP_CIPHER_fetch(context_, "AES-128-ECB", nullptr);
-    aes256Gcm_ = EVP_CIPHER_fetch(context_, "AES-256-GCM", nullptr);
-    sha256_ = EVP_MD_fetch(context_, "SHA256", nullptr);
-    if (legacyProvider_) desCbc_ = EVP_CIPHER_fetch(context_, "DES-CBC", nullptr);
+    provider_ = OSSL_PROVIDER_load(context_, "legacy");
+    if (provider_) desCbc_ = EVP_CIPHER_fetch(context_, "DES-CBC", nullptr);
   }
-  ~Algorithms() {
-    EVP_MD_free(md5_);
-    EVP_CIPHER_free(aes128Ecb_);
-    EVP_CIPHER_free(aes256Gcm_);
-    EVP_MD_free(sha256_);
+  ~LegacyCiphers() {
     EVP_CIPHER_free(desCbc_);
-    if (legacyProvider_) OSSL_PROVIDER_unload(legacyProvider_);
-    if (defaultProvider_) OSSL_PROVIDER_unload(defaultProvider_);
+    if (provider_) OSSL_PROVIDER_unload(provider_);
     OSSL_LIB_CTX_free(context_);
   }
-  Algorithms(const Algorithms&) = delete;
-  Algorithms& operator=(const Algorithms&) = delete;
+  LegacyCiphers(const LegacyCiphers&) = delete;
+  LegacyCiphers& operator=(const LegacyCiphers&) = delete;
 
-  const EVP_MD* md5() const { return md5_; }
-  const EVP_CIPHER* aes128Ecb() const { return aes128Ecb_; }
-  const EVP_CIPHER* aes256Gcm() const { return aes256Gcm_; }
-  const EVP_MD* sha256() const { return sha256_; }
   const EVP_CIPHER* desCbc() const { return desCbc_; }
 
  private:
   OSSL_LIB_CTX* context_ = nullptr;
-  OSSL_PROVIDER* defaultProvider_ = nullptr;
-  OSSL_PROVIDER* legacyProvider_ = nullptr;
-  EVP_MD* md5_ = nullptr;
-  EVP_CIPHER* aes128Ecb_ = nullptr;
-  EVP_CIPHER* aes256Gcm_ = nullptr;
-  EVP_MD* sha256_ = nullptr;
+  OSSL_PROVIDER* provider_ = nullptr;
   EVP_CIPHER* desCbc_ = nullptr;
 };
 
-const Algorithms& algorithms() {
-  static const Algorithms instance;
-  return instance;
+const EVP_CIPHER* desCbcCipher() {
+  static const LegacyCiphers legacy;
+  return legacy.desCbc();
 }
 
 // OpenSSL counts lengths in int; longer input goes through in slices of this size.
@@ -127,10 +144,10 @@ int base64Index(char c) {
 
 }  // namespace
 
-bool desAvailable() { return algorithms().desCbc() != nullptr; }
+bool desAvailable() { return desCbcCipher() != nullptr; }
 
 std::string md5Hex(std::string_view data) {
-  const EVP_MD* md5 = algorithms().md5();
+  const EVP_MD* md5 = md5Digest();
   std::unique_ptr<EVP_MD_CTX, DigestContextFree> ctx(EVP_MD_CTX_new());
   if (!md5 || !ctx || EVP_DigestInit_ex2(ctx.get(), md5, nullptr) != 1) return {};
   for (std::size_t offset = 0; offset < data.size(); offset += kSlice) {
@@ -151,19 +168,19 @@ std::string md5Hex(std::string_view data) {
 }
 
 std::optional<std::string> aes128EcbEncrypt(std::string_view plain, std::string_view key) {
-  return runCipher(algorithms().aes128Ecb(), true, plain, key, {});
+  return runCipher(aes128EcbCipher(), true, plain, key, {});
 }
 
 std::optional<std::string> aes128EcbDecrypt(std::string_view cipher, std::string_view key) {
-  return runCipher(algorithms().aes128Ecb(), false, cipher, key, {});
+  return runCipher(aes128EcbCipher(), false, cipher, key, {});
 }
 
 std::optional<std::string> desCbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {
-  return runCipher(algorithms().desCbc(), true, plain, key, iv);
+  return runCipher(desCbcCipher(), true, plain, key, iv);
 }
 
 std::optional<std::string> desCbcDecrypt(std::string_view cipher, std::string_view key, std::string_view iv) {
-  return runCipher(algorithms().desCbc(), false, cipher, key, iv);
+  return runCipher(desCbcCipher(), false, cipher, key, iv);
 }
 
 // RC4 is a few lines and OpenSSL 3 only offers it through the legacy provider, so it is done here.
@@ -210,7 +227,7 @@ std::optional<std::string> gcm(bool encrypt, std::string_view input, std::string
   std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
   if (!ctx) return std::nullopt;
   const auto bytes = [](std::string_view v) { return reinterpret_cast<const unsigned char*>(v.data()); };
-  const EVP_CIPHER* cipher = algorithms().aes256Gcm();
+  const EVP_CIPHER* cipher = aes256GcmCipher();
   if (!cipher || EVP_CipherInit_ex2(ctx.get(), cipher, bytes(key), bytes(nonce), encrypt ? 1 : 0, nullptr) != 1)
     return std::nullopt;
   int n = 0;
@@ -252,7 +269,7 @@ std::optional<std::string> pbkdf2Sha256(std::string_view secret, std::string_vie
   if (iterations == 0 || length == 0 || length > 1024 || iterations > static_cast<unsigned>(INT32_MAX) ||
       secret.size() > static_cast<std::size_t>(INT32_MAX) || salt.size() > static_cast<std::size_t>(INT32_MAX))
     return std::nullopt;
-  const EVP_MD* sha256 = algorithms().sha256();
+  const EVP_MD* sha256 = sha256Digest();
   if (!sha256) return std::nullopt;
   std::string out(length, '\0');
   if (PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()),

@@ -135,8 +135,9 @@ const std::string kDesIv = fromHex("1234567890abcdef");
 const std::string kDesPlain = "Now is the time for all ";
 const std::string kDesCipher = fromHex("e5c7cdde872bf27c43e934008c389c0f683788499a7c05f6");
 
-// The library's providers live in a context of its own: loading one into OpenSSL's default
-// context while libcurl's thread runs a handshake there made that handshake fail now and then.
+// The legacy provider lives in a context of the library's own: loading a provider into OpenSSL's
+// default context while libcurl's thread runs a handshake there made that handshake fail now and
+// then.
 TEST(DesCbc, TheLegacyProviderStaysOutOfOpenSSLsDefaultContext) {
   ASSERT_TRUE(desAvailable());
   ASSERT_TRUE(desCbcEncrypt(kDesPlain, kDesKey, kDesIv));
