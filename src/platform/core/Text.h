@@ -33,6 +33,8 @@ std::string fromUtf16(std::u16string_view utf16);
 // The code point at byte `i` of the UTF-8 text, moving `i` past it; a bad byte reads as U+FFFD
 // and moves one byte, as toUtf16 reads it. `i` must be before the end.
 char32_t nextCodePoint(std::string_view utf8, std::size_t& i);
+// Appends the code point (at most U+10FFFF) as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
 
 bool isValidUtf8(std::string_view bytes);
 // The text with every invalid byte sequence replaced by U+FFFD (valid text is returned as is).

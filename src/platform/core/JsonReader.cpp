@@ -1,0 +1,311 @@
+#include "platform/core/JsonReader.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Text.h"
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reals are read as the library reads them: strtod in the C locale, whatever the app's locale.
+locale_t cLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+  return c;
+}
+
+class Reader {
+ public:
+  Reader(std::string_view text, bool keepLongIntegers)
+      : p_(text.data()), end_(text.data() + text.size()), keepLongIntegers_(keepLongIntegers) {}
+
+  bool document(Json& out) {
+    // A byte order mark may open the text, and only whole.
+    if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
+      if (end_ - p_ < 3 || static_cast<unsigned char>(p_[1]) != 0xBB || static_cast<unsigned char>(p_[2]) != 0xBF)
+        return false;
+      p_ += 3;
+    }
+    skipSpace();
+    if (!value(out, 0)) return false;
+    skipSpace();
+    // The library ends its input at a NUL byte outside a text, as it does a C string.
+    return p_ == end_ || *p_ == '\0';
+  }
+
+ private:
+  void skipSpace() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  bool value(Json& out, int depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{':
+        return object(out, depth + 1);
+      case '[':
+        return array(out, depth + 1);
+      case '"':
+        out = Json::value_t::string;
+        return string(out.get_ref<std::string&>());
+      case 't':
+        if (!literal("true")) return false;
+        out = true;
+        return true;
+      case 'f':
+        if (!literal("false")) return false;
+        out = false;
+        return true;
+      case 'n':
+        if (!literal("null")) return false;
+        out = nullptr;
+        return true;
+      default:
+        return number(out);
+    }
+  }
+
+  bool object(Json& out, int depth) {
+    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
+    ++p_;
+    out = Json::value_t::object;
+    auto& members = out.get_ref<Json::object_t&>();
+    skipSpace();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      if (p_ == end_ || *p_ != '"') return false;
+      std::string key;
+      if (!string(key)) return false;
+      skipSpace();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      skipSpace();
+      // A repeated key takes the later value.
+      if (!value(members.try_emplace(std::move(key)).first->second, depth)) return false;
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == '}') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      skipSpace();
+    }
+  }
+
+  bool array(Json& out, int depth) {
+    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
+    ++p_;
+    out = Json::value_t::array;
+    auto& elements = out.get_ref<Json::array_t&>();
+    skipSpace();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      if (!value(elements.emplace_back(), depth)) return false;
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ']') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      skipSpace();
+    }
+  }
+
+  // The length of the well-formed UTF-8 sequence at p_ (first byte 0x80 or above), 0 if it is not one.
+  std::size_t utf8Length() const {
+    const auto* s = reinterpret_cast<const unsigned char*>(p_);
+    const unsigned char c = s[0];
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c == 0xE0) {
+      length = 3;
+      low = 0xA0;
+    } else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) {
+      length = 3;
+    } else if (c == 0xED) {
+      length = 3;
+      high = 0x9F;  // no surrogates
+    } else if (c == 0xF0) {
+      length = 4;
+      low = 0x90;
+    } else if (c >= 0xF1 && c <= 0xF3) {
+      length = 4;
+    } else if (c == 0xF4) {
+      length = 4;
+      high = 0x8F;  // nothing above U+10FFFF
+    } else {
+      return 0;
+    }
+    if (static_cast<std::size_t>(end_ - p_) < length || s[1] < low || s[1] > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+      if (s[i] < 0x80 || s[i] > 0xBF) return 0;
+    return length;
+  }
+
+  // From the opening quote to past the closing one: the text, unescaped.
+  bool string(std::string& out) {
+    ++p_;
+    for (;;) {
+      const char* run = p_;
+      for (;;) {
+        if (p_ == end_) return false;
+        const auto c = static_cast<unsigned char>(*p_);
+        if (c >= 0x80) {
+          const std::size_t length = utf8Length();
+          if (length == 0) return false;
+          p_ += length;
+        } else if (c >= 0x20 && c != '"' && c != '\\') {
+          ++p_;
+        } else {
+          break;
+        }
+      }
+      out.append(run, p_);
+      const char c = *p_;
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c != '\\' || !escape(out)) return false;  // a control character must be escaped
+    }
+  }
+
+  int hex4() {
+    if (end_ - p_ < 4) return -1;
+    int v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = *p_++;
+      v <<= 4;
+      if (c >= '0' && c <= '9') v |= c - '0';
+      else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
+      else return -1;
+    }
+    return v;
+  }
+
+  bool escape(std::string& out) {
+    ++p_;
+    if (p_ == end_) return false;
+    switch (*p_++) {
+      case '"': out += '"'; return true;
+      case '\\': out += '\\'; return true;
+      case '/': out += '/'; return true;
+      case 'b': out += '\b'; return true;
+      case 'f': out += '\f'; return true;
+      case 'n': out += '\n'; return true;
+      case 'r': out += '\r'; return true;
+      case 't': out += '\t'; return true;
+      case 'u': break;
+      default: return false;
+    }
+    int code = hex4();
+    if (code < 0) return false;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      // A high surrogate stands only before an escaped low one.
+      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+      p_ += 2;
+      const int low = hex4();
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    } else if (code >= 0xDC00 && code <= 0xDFFF) {
+      return false;
+    }
+    text::appendUtf8(out, static_cast<char32_t>(code));
+    return true;
+  }
+
+  bool number(Json& out) {
+    const char* start = p_;
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_) return false;
+    if (*p_ == '0') {
+      ++p_;  // a leading zero stands alone: what follows it is not this number's
+    } else if (*p_ >= '1' && *p_ <= '9') {
+      while (p_ != end_ && isDigit(*p_)) ++p_;
+    } else {
+      return false;
+    }
+    bool integer = true;
+    if (p_ != end_ && *p_ == '.') {
+      integer = false;
+      ++p_;
+      if (p_ == end_ || !isDigit(*p_)) return false;
+      while (p_ != end_ && isDigit(*p_)) ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      integer = false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !isDigit(*p_)) return false;
+      while (p_ != end_ && isDigit(*p_)) ++p_;
+    }
+    if (integer) {
+      // Negative integers are signed, others unsigned, as the library types them.
+      if (negative) {
+        std::int64_t v = 0;
+        if (std::from_chars(start, p_, v).ec == std::errc()) {
+          out = v;
+          return true;
+        }
+      } else {
+        std::uint64_t v = 0;
+        if (std::from_chars(start, p_, v).ec == std::errc()) {
+          out = v;
+          return true;
+        }
+      }
+    }
+    // A real, or an integer too long for 64 bits; one out of a double's range is refused.
+    const std::string text(start, p_);
+    const double real = strtod_l(text.c_str(), nullptr, cLocale());
+    if (!std::isfinite(real)) return false;
+    if (integer && keepLongIntegers_) {
+      out = text;
+      return true;
+    }
+    out = real;
+    return true;
+  }
+
+  const char* p_;
+  const char* const end_;
+  const bool keepLongIntegers_;
+};
+
+}  // namespace
+
+bool BoundedJsonReader::read(std::string_view text, nlohmann::json& result, bool keepLongIntegers) {
+  return Reader(text, keepLongIntegers).document(result);
+}
+
+}  // namespace platform
