@@ -5,6 +5,10 @@
 // and would flatter either side.
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "BenchApp.h"
@@ -173,6 +177,68 @@ void rawCase(benchmark::State& state, Make make) {
   state.counters["reply_bytes"] = static_cast<double>(reply.size());
 }
 
+double medianMs(std::vector<double> times) {
+  if (times.empty()) return 0;
+  std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+  return times[times.size() / 2];
+}
+
+// The client's request and the raw POST of what it sent, one after the other in each iteration
+// (which goes first alternating), so that both meet the same moments of a noisy machine; each
+// side's median comes out as a counter. Both replies must be Status 0, as in the cases above.
+template <class Make>
+void pairCase(benchmark::State& state, Make make) {
+  RequestBench bench;
+  if (!bench.viaClient(make())) {
+    state.SkipWithError(refusal("the client's request", "(the failure callback ran)").c_str());
+    return;
+  }
+  const platform::http::HttpRequest request = bench.sent();
+  std::string reply = bench.rawPost(request);
+  if (statusOf(reply) != 0) {
+    state.SkipWithError(refusal("the raw POST", reply).c_str());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  std::vector<double> client, raw;
+  long long failed = 0;
+  bool clientFirst = true;
+  for (auto _ : state) {
+    const auto timeClient = [&] {
+      const auto start = Clock::now();
+      if (!bench.viaClient(make())) ++failed;
+      client.push_back(since(start));
+    };
+    const auto timeRaw = [&] {
+      const auto start = Clock::now();
+      reply = bench.rawPost(request);
+      raw.push_back(since(start));
+    };
+    if (clientFirst) {
+      timeClient();
+      timeRaw();
+    } else {
+      timeRaw();
+      timeClient();
+    }
+    clientFirst = !clientFirst;
+  }
+  if (failed) {
+    state.SkipWithError(refusal("a timed request of the client", std::to_string(failed) + " failed").c_str());
+    return;
+  }
+  if (statusOf(reply) != 0) {
+    state.SkipWithError(refusal("a timed raw POST", reply).c_str());
+    return;
+  }
+  state.counters["client_ms"] = medianMs(std::move(client));
+  state.counters["raw_ms"] = medianMs(std::move(raw));
+  state.counters["reply_bytes"] = static_cast<double>(reply.size());
+}
+
 auto small() { return NetRestDoBaseModel::create<NetBenchSmallModel>(); }
 auto page() {
   auto request = NetRestDoBaseModel::create<NetSearchModel>();
@@ -191,6 +257,12 @@ BENCHMARK(BM_ClientRequestSearchPage)->Unit(benchmark::kMicrosecond)->UseRealTim
 
 void BM_RawCurlPostSearchPage(benchmark::State& state) { rawCase(state, page); }
 BENCHMARK(BM_RawCurlPostSearchPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_RequestPairSmall(benchmark::State& state) { pairCase(state, small); }
+BENCHMARK(BM_RequestPairSmall)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_RequestPairSearchPage(benchmark::State& state) { pairCase(state, page); }
+BENCHMARK(BM_RequestPairSearchPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -95,21 +95,32 @@ def error_of(results, name):
     return result(results, name).get("error_message", "")
 
 
-REQUEST_CASES = ["BM_ClientRequestSmall", "BM_RawCurlPostSmall", "BM_ClientRequestSearchPage",
-                 "BM_RawCurlPostSearchPage"]
+REQUEST_CASES = ["BM_RequestPairSmall", "BM_RequestPairSearchPage", "BM_ClientRequestSmall", "BM_RawCurlPostSmall",
+                 "BM_ClientRequestSearchPage", "BM_RawCurlPostSearchPage"]
 
 
 def request_budgets(results):
-    for kind, client, raw in [("small reply", "BM_ClientRequestSmall", "BM_RawCurlPostSmall"),
-                              ("15-offer search page", "BM_ClientRequestSearchPage", "BM_RawCurlPostSearchPage")]:
+    """Each budget from the case that runs the client's request and the raw POST in alternation
+    (their medians); the cases that time each side on its own, one after the other, are printed
+    beside it without a budget: minutes apart, they meet different moments of the machine."""
+    for kind, pair, client, raw in [("small reply", "BM_RequestPairSmall", "BM_ClientRequestSmall",
+                                     "BM_RawCurlPostSmall"),
+                                    ("15-offer search page", "BM_RequestPairSearchPage",
+                                     "BM_ClientRequestSearchPage", "BM_RawCurlPostSearchPage")]:
         name = f"client request, {kind}"
+        b = result(results, pair)
+        if b.get("error_occurred"):
+            untimed(name, b.get("error_message", ""), "<= 1.10 x")
+        else:
+            c, r = b["client_ms"], b["raw_ms"]
+            line(f"{name} ({b.get('reply_bytes', 0):.0f} B)", c, "ms", "raw libcurl POST", r, "<= 1.10 x",
+                 c <= 1.10 * r)
         c, r = ms(results, client), ms(results, raw)
         if c is None or r is None:
-            why = "; ".join(error_of(results, b) for b, t in ((client, c), (raw, r)) if t is None)
-            untimed(name, why, "<= 1.10 x")
-            continue
-        size = result(results, raw).get("reply_bytes", 0)
-        line(f"{name} ({size:.0f} B)", c, "ms", "raw libcurl POST", r, "<= 1.10 x", c <= 1.10 * r)
+            why = "; ".join(error_of(results, n) for n, t in ((client, c), (raw, r)) if t is None)
+            print(f"  {'  the same, each side timed on its own':<46} {'—':>9}     not timed: {why}")
+        else:
+            line("  the same, each side timed on its own", c, "ms", "raw libcurl POST", r, "(no budget)", True)
 
 
 print(f"Load (1, 5, 15 min) at the start: {load()}")
