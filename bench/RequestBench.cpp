@@ -138,19 +138,53 @@ class RequestBench {
   mutable platform::http::TlsTrust trust_;  // cleaned up after every handle of rawPost
 };
 
+// The untimed first request of the client, which fetches the access pair; false, with the case
+// skipped, when it failed.
+template <class Make>
+bool clientSucceeds(benchmark::State& state, RequestBench& bench, Make make) {
+  if (bench.viaClient(make())) return true;
+  state.SkipWithError(refusal("the client's request", "(the failure callback ran)").c_str());
+  return false;
+}
+
+// The raw POST of what the client sent, once before timing, into `reply`; false, with the case
+// skipped, when the client sent nothing to post or the reply is not Status 0.
+bool rawSucceeds(benchmark::State& state, RequestBench& bench, const platform::http::HttpRequest& request,
+                 std::string& reply) {
+  if (request.url.empty()) {
+    state.SkipWithError("the client sent no request of the method: nothing to post");
+    return false;
+  }
+  reply = bench.rawPost(request);
+  if (statusOf(reply) == 0) return true;
+  state.SkipWithError(refusal("the raw POST", reply).c_str());
+  return false;
+}
+
+// After the timed runs: false, with the case marked, when a timed request of the client failed
+// or the last raw reply was refused.
+bool timedRunsSucceeded(benchmark::State& state, long long clientFailures, const std::string* lastRawReply) {
+  if (clientFailures) {
+    state.SkipWithError(refusal("a timed request of the client", std::to_string(clientFailures) + " failed").c_str());
+    return false;
+  }
+  if (lastRawReply && statusOf(*lastRawReply) != 0) {
+    state.SkipWithError(refusal("a timed raw POST", *lastRawReply).c_str());
+    return false;
+  }
+  return true;
+}
+
 // The client's requests, after one untimed run that fetches the access pair; every timed run
 // must succeed.
 template <class Make>
 void clientCase(benchmark::State& state, Make make) {
   RequestBench bench;
-  if (!bench.viaClient(make())) {
-    state.SkipWithError(refusal("the client's request", "(the failure callback ran)").c_str());
-    return;
-  }
+  if (!clientSucceeds(state, bench, make)) return;
   long long failed = 0;
   for (auto _ : state)
     if (!bench.viaClient(make())) ++failed;
-  if (failed) state.SkipWithError(refusal("a timed request of the client", std::to_string(failed) + " failed").c_str());
+  timedRunsSucceeded(state, failed, nullptr);
 }
 
 // The raw POST of what the client sent for the same method, once it succeeded; its reply must be
@@ -160,20 +194,13 @@ void rawCase(benchmark::State& state, Make make) {
   RequestBench bench;
   bench.viaClient(make());
   const platform::http::HttpRequest request = bench.sent();
-  if (request.url.empty()) {
-    state.SkipWithError("the client sent no request of the method: nothing to post");
-    return;
-  }
-  std::string reply = bench.rawPost(request);
-  if (statusOf(reply) != 0) {
-    state.SkipWithError(refusal("the raw POST", reply).c_str());
-    return;
-  }
+  std::string reply;
+  if (!rawSucceeds(state, bench, request, reply)) return;
   for (auto _ : state) {
     reply = bench.rawPost(request);
     benchmark::DoNotOptimize(reply.data());
   }
-  if (statusOf(reply) != 0) state.SkipWithError(refusal("a timed raw POST", reply).c_str());
+  timedRunsSucceeded(state, 0, &reply);
   state.counters["reply_bytes"] = static_cast<double>(reply.size());
 }
 
@@ -189,16 +216,10 @@ double medianMs(std::vector<double> times) {
 template <class Make>
 void pairCase(benchmark::State& state, Make make) {
   RequestBench bench;
-  if (!bench.viaClient(make())) {
-    state.SkipWithError(refusal("the client's request", "(the failure callback ran)").c_str());
-    return;
-  }
+  if (!clientSucceeds(state, bench, make)) return;
   const platform::http::HttpRequest request = bench.sent();
-  std::string reply = bench.rawPost(request);
-  if (statusOf(reply) != 0) {
-    state.SkipWithError(refusal("the raw POST", reply).c_str());
-    return;
-  }
+  std::string reply;
+  if (!rawSucceeds(state, bench, request, reply)) return;
   using Clock = std::chrono::steady_clock;
   const auto since = [](Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -226,14 +247,7 @@ void pairCase(benchmark::State& state, Make make) {
     }
     clientFirst = !clientFirst;
   }
-  if (failed) {
-    state.SkipWithError(refusal("a timed request of the client", std::to_string(failed) + " failed").c_str());
-    return;
-  }
-  if (statusOf(reply) != 0) {
-    state.SkipWithError(refusal("a timed raw POST", reply).c_str());
-    return;
-  }
+  if (!timedRunsSucceeded(state, failed, &reply)) return;
   state.counters["client_ms"] = medianMs(std::move(client));
   state.counters["raw_ms"] = medianMs(std::move(raw));
   state.counters["reply_bytes"] = static_cast<double>(reply.size());

@@ -110,7 +110,7 @@ def request_budgets(results):
         name = f"client request, {kind}"
         b = result(results, pair)
         if b.get("error_occurred"):
-            untimed(name, b.get("error_message", ""), "<= 1.10 x")
+            untimed(name, error_of(results, pair), "<= 1.10 x")
         else:
             c, r = b["client_ms"], b["raw_ms"]
             line(f"{name} ({b.get('reply_bytes', 0):.0f} B)", c, "ms", "raw libcurl POST", r, "<= 1.10 x",

@@ -81,6 +81,16 @@ class Reader {
     }
   }
 
+  // After a member or an element: past the closing bracket (`closed` set) or past a comma and the
+  // spaces after it; false at anything else.
+  bool next(char close, bool& closed) {
+    skipSpace();
+    if (p_ == end_ || (*p_ != close && *p_ != ',')) return false;
+    closed = *p_++ == close;
+    if (!closed) skipSpace();
+    return true;
+  }
+
   bool object(Json& out, int depth) {
     if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
     ++p_;
@@ -101,15 +111,9 @@ class Reader {
       skipSpace();
       // A repeated key takes the later value.
       if (!value(members.try_emplace(std::move(key)).first->second, depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == '}') {
-        ++p_;
-        return true;
-      }
-      if (*p_ != ',') return false;
-      ++p_;
-      skipSpace();
+      bool closed = false;
+      if (!next('}', closed)) return false;
+      if (closed) return true;
     }
   }
 
@@ -125,15 +129,9 @@ class Reader {
     }
     for (;;) {
       if (!value(elements.emplace_back(), depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ']') {
-        ++p_;
-        return true;
-      }
-      if (*p_ != ',') return false;
-      ++p_;
-      skipSpace();
+      bool closed = false;
+      if (!next(']', closed)) return false;
+      if (closed) return true;
     }
   }
 
