@@ -28,6 +28,11 @@ std::shared_ptr<CommodityListCellConfig> rowOf(const platform::Value& basicType,
   return CommodityListCellConfig::cellConfigWithClassName(CommodityListCellConfig::kMoneyCell, std::move(offer), 93);
 }
 
+// A row reads an offer's keys up to "Name", in its first two kilobytes or so. Asking for those
+// bytes of the offers ahead builds 10,000 rows about three times faster; the search results'
+// rows, which walk all of an offer, were slower with it.
+constexpr std::size_t kOfferReadAhead = 2048;
+
 // A row from one offer of the reply: its kind and height come from two keys; the offer itself,
 // filled by key, is read when the row is shown.
 std::shared_ptr<CommodityListCellConfig> rowOfElement(const platform::Value& element) {
@@ -77,10 +82,11 @@ void NetRestDoSearchProductListModel::downFinishConfigDataWith(const platform::V
   if (ok) {
     if (const platform::Value offers = bizResult["OfferList"]; offers.isArray()) {
       dataArray.reserve(offers.count());
-      for (std::size_t i = 0; i < offers.count(); ++i) {
-        const platform::Value element = offers[i];
-        if (element.isObject()) dataArray.push_back(rowOfElement(element));
-      }
+      offers.forEachElement(
+          [this](const platform::Value& element) {
+            if (element.isObject()) dataArray.push_back(rowOfElement(element));
+          },
+          kOfferReadAhead);
     }
     isExist = !dataArray.empty();
     if (!isExist) FeedBackResult = kNothingMore;

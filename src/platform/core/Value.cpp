@@ -230,6 +230,35 @@ void Value::forEachEntry(const std::function<void(const std::string& key, const 
   for (auto it = self.node_->begin(); it != self.node_->end(); ++it) fn(it.key(), Value(self.root_, &it.value()));
 }
 
+namespace {
+
+// Asks for the first `bytes` of a dictionary's or an array's own storage. A dictionary's members
+// are allocated right after it as the reply is read, so those bytes hold them; a prefetch is
+// only a hint, and costs a little bandwidth when the memory lies otherwise.
+void prefetch(const nlohmann::json& node, std::size_t bytes) {
+  const void* storage = nullptr;
+  if (node.is_object()) storage = &node.get_ref<const nlohmann::json::object_t&>();
+  else if (node.is_array()) storage = &node.get_ref<const nlohmann::json::array_t&>();
+  if (!storage) return;
+  constexpr std::size_t kLine = 64;
+  for (std::size_t offset = 0; offset < bytes; offset += kLine)
+    __builtin_prefetch(static_cast<const char*>(storage) + offset);
+}
+
+}  // namespace
+
+void Value::forEachElement(const std::function<void(const Value& element)>& fn, std::size_t readAheadBytes) const {
+  const Value self = *this;  // as forEachEntry: `fn` may reassign the Value it was called on
+  if (!self.node_ || !self.node_->is_array()) return;
+  const auto& elements = self.node_->get_ref<const nlohmann::json::array_t&>();
+  // Far enough for the memory to arrive while the elements before it are handled.
+  constexpr std::size_t kAhead = 4;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (readAheadBytes && i + kAhead < elements.size()) prefetch(elements[i + kAhead], readAheadBytes);
+    fn(Value(self.root_, &elements[i]));
+  }
+}
+
 bool Value::operator==(const Value& other) const {
   if (!node_ || !other.node_) return !node_ && !other.node_;
   return node_ == other.node_ || *node_ == *other.node_;

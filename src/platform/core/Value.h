@@ -86,6 +86,10 @@ class Value {
   // Each key and value of a dictionary, in key order (nothing for anything else); the values
   // share this value's tree.
   void forEachEntry(const std::function<void(const std::string& key, const Value& value)>& fn) const;
+  // Each element of an array, in order (nothing for anything else). With `readAheadBytes`, the
+  // memory of the element a few places on is asked of the processor as each is handed out: a
+  // loop over thousands of records then finds the next ones in cache instead of waiting for them.
+  void forEachElement(const std::function<void(const Value& element)>& fn, std::size_t readAheadBytes = 0) const;
 
   bool operator==(const Value& other) const;
 

@@ -111,6 +111,41 @@ TEST(ValueTest, AWalkSurvivesTheWalkedValueBeingReassigned) {
   EXPECT_EQ(held.json(), (json{{"B", 2}}));
 }
 
+// Reading ahead changes nothing that is handed out: every element, in order, whatever it holds,
+// and an array as short as the look-ahead or shorter.
+TEST(ValueTest, ElementsComeInOrderWithOrWithoutReadingAhead) {
+  const json mixed = json::array({json{{"a", 1}}, 2, "three", json::array({4}), nullptr, json{{"b", json::array()}},
+                                  json::object(), 8.5});
+  for (const json& array : {mixed, json::array({json{{"a", 1}}}), json::array()}) {
+    for (const std::size_t ahead : {std::size_t{0}, std::size_t{64}, std::size_t{4096}}) {
+      std::vector<json> seen;
+      Value(array).forEachElement([&](const Value& element) { seen.push_back(element.json()); }, ahead);
+      EXPECT_EQ(json(seen), array) << array << " reading ahead " << ahead;
+    }
+  }
+  for (const json& notArray : {json{{"a", 1}}, json("text"), json(nullptr)}) {
+    int calls = 0;
+    Value(notArray).forEachElement([&](const Value&) { ++calls; }, 4096);
+    EXPECT_EQ(calls, 0) << notArray;
+  }
+  int calls = 0;
+  Value().forEachElement([&](const Value&) { ++calls; }, 4096);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(ValueTest, ElementWalkSurvivesTheWalkedValueBeingReassigned) {
+  Value held(json::array({json{{"A", 1}}, 2, 3}));
+  std::vector<json> seen;
+  held.forEachElement(
+      [&](const Value& element) {
+        seen.push_back(element.json());
+        if (element.isObject()) held = element;
+      },
+      2048);
+  EXPECT_EQ(json(seen), (json::array({json{{"A", 1}}, 2, 3})));
+  EXPECT_EQ(held.json(), (json{{"A", 1}}));
+}
+
 TEST(JsonTest, ParsingAndWritingNeverThrow) {
   EXPECT_EQ(platform::parseJson(R"({"b":1,"a":[true,null]})"), (json{{"a", {true, nullptr}}, {"b", 1}}));
   EXPECT_EQ(platform::parseJson("{not json"), std::nullopt);
