@@ -91,16 +91,24 @@ class Reader {
     return true;
   }
 
-  bool object(Json& out, int depth) {
+  // Past a container's opening bracket and the spaces after it, with `out` made an empty
+  // container of `type`; `empty` when its closing bracket comes at once (then passed too). False
+  // beyond the depth bound.
+  bool open(Json& out, Json::value_t type, char close, int depth, bool& empty) {
     if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
     ++p_;
-    out = Json::value_t::object;
-    auto& members = out.get_ref<Json::object_t&>();
+    out = type;
     skipSpace();
-    if (p_ != end_ && *p_ == '}') {
-      ++p_;
-      return true;
-    }
+    empty = p_ != end_ && *p_ == close;
+    if (empty) ++p_;
+    return true;
+  }
+
+  bool object(Json& out, int depth) {
+    bool empty = false;
+    if (!open(out, Json::value_t::object, '}', depth, empty)) return false;
+    if (empty) return true;
+    auto& members = out.get_ref<Json::object_t&>();
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
       std::string key;
@@ -118,15 +126,10 @@ class Reader {
   }
 
   bool array(Json& out, int depth) {
-    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
-    ++p_;
-    out = Json::value_t::array;
+    bool empty = false;
+    if (!open(out, Json::value_t::array, ']', depth, empty)) return false;
+    if (empty) return true;
     auto& elements = out.get_ref<Json::array_t&>();
-    skipSpace();
-    if (p_ != end_ && *p_ == ']') {
-      ++p_;
-      return true;
-    }
     for (;;) {
       if (!value(elements.emplace_back(), depth)) return false;
       bool closed = false;
