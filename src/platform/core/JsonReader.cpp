@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Text.h"
@@ -117,8 +118,10 @@ class Reader {
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      // A repeated key takes the later value.
-      if (!value(members.try_emplace(std::move(key)).first->second, depth)) return false;
+      // A repeated key takes the later value. A reply's keys often come in order, so the place
+      // after the last member is tried first: one comparison instead of a search (and one more
+      // than a search for a key out of order).
+      if (!value(members.try_emplace(members.end(), std::move(key))->second, depth)) return false;
       bool closed = false;
       if (!next('}', closed)) return false;
       if (closed) return true;
@@ -171,11 +174,22 @@ class Reader {
     return length;
   }
 
+  // Whether any of the 8 bytes at p_ ends a plain run of text: a byte of 0x80 or above, a
+  // control character, a quote or a backslash.
+  bool blockEndsRun() const {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    std::uint64_t w;
+    std::memcpy(&w, p_, sizeof w);
+    const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    return ((w | hasZero(w ^ (ones * '"')) | hasZero(w ^ (ones * '\\')) | ((w - ones * 0x20) & ~w)) & highs) != 0;
+  }
+
   // From the opening quote to past the closing one: the text, unescaped.
   bool string(std::string& out) {
     ++p_;
     for (;;) {
       const char* run = p_;
+      while (end_ - p_ >= 8 && !blockEndsRun()) p_ += 8;
       for (;;) {
         if (p_ == end_) return false;
         const auto c = static_cast<unsigned char>(*p_);

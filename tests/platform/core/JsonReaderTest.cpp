@@ -91,6 +91,7 @@ TEST(JsonReader, ReadsWhatTheLibraryReadsAndRefusesWhatItRefuses) {
       // Values and structure.
       "null", "true", "false", "0", "-0", "1", "-1", "12.5", "-0.0", "1e3", "1E-3", "1.5e+10", "\"\"", "[]", "{}",
       " [ 1 , 2 ] ", R"({"a":1,"b":[true,null,{"c":"d"}]})", "\t\r\n{}\n", R"({"a":1,"a":2})", R"({"b":1,"a":2})",
+      R"({"a":1,"c":2,"b":3,"c":4,"a":5})",
       "", " ", "nul", "nulls", "True", "[1,]", "[,1]", "{\"a\":1,}", "{\"a\" 1}", "{a:1}", "{\"a\":}", "[1 2]", "[",
       "]", "{", "}", "1 2", "[1]]", "{\"a\":1}}", "// c\n1", "/* c */1", "'a'",
       // Numbers.
@@ -138,6 +139,23 @@ TEST(JsonReader, ReadsWhatTheLibraryReadsUnderRandomDamage) {
       }
     }
     ASSERT_TRUE(readsAsTheLibrary(text));
+  }
+}
+
+// Texts are read eight bytes at a time while nothing in them needs a look: each byte that does,
+// at every place of a long run, and texts cut off at every length.
+TEST(JsonReader, ReadsEveryByteOfALongTextWhereverItStands) {
+  using namespace std::string_literals;
+  const std::vector<std::string> bytes = {"\"", "\\n", "\\", "\x01", "\x1f", " ", "\x7f", "~", "\xE4\xB8\xAD",
+                                          "\xC2\xA0", "\x80", "\xff", "\xE4\xB8", "\0"s};
+  for (std::size_t at = 0; at <= 17; ++at) {
+    for (const auto& b : bytes) {
+      const std::string text = std::string(at, 'a') + b + std::string(20 - at, 'z');
+      EXPECT_TRUE(readsAsTheLibrary("\"" + text + "\""));
+      EXPECT_TRUE(readsAsTheLibrary("{\"" + text + "\":\"" + text + "\"}"));
+    }
+    EXPECT_TRUE(readsAsTheLibrary("\"" + std::string(at, 'a')));
+    EXPECT_TRUE(readsAsTheLibrary("[\"" + std::string(at, 'a') + "\"]"));
   }
 }
 
