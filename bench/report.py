@@ -99,22 +99,33 @@ REQUEST_CASES = ["BM_RequestPairSmall", "BM_RequestPairSearchPage", "BM_ClientRe
                  "BM_ClientRequestSearchPage", "BM_RawCurlPostSearchPage"]
 
 
-def request_budgets(results):
+PAIR_PROCESSES = 3 if quick else 5
+
+
+def request_budgets(results, pair_runs):
     """Each budget from the case that runs the client's request and the raw POST in alternation
-    (their medians); the cases that time each side on its own, one after the other, are printed
+    (their medians), run in several processes: the one whose ratio is the median of theirs is
+    shown. One process's ratio depends on where its threads land on the machine's cores (0.82 to
+    1.29 for the small reply, in six processes of one program); the median of several does not
+    flip with that. The cases that time each side on its own, one after the other, are printed
     beside it without a budget: minutes apart, they meet different moments of the machine."""
     for kind, pair, client, raw in [("small reply", "BM_RequestPairSmall", "BM_ClientRequestSmall",
                                      "BM_RawCurlPostSmall"),
                                     ("15-offer search page", "BM_RequestPairSearchPage",
                                      "BM_ClientRequestSearchPage", "BM_RawCurlPostSearchPage")]:
         name = f"client request, {kind}"
-        b = result(results, pair)
-        if b.get("error_occurred"):
-            untimed(name, error_of(results, pair), "<= 1.10 x")
+        refused = [run for run in pair_runs if result(run, pair).get("error_occurred")]
+        if refused:
+            untimed(name, error_of(refused[0], pair), "<= 1.10 x")
         else:
+            pairs = sorted((result(run, pair) for run in pair_runs), key=lambda b: b["client_ms"] / b["raw_ms"])
+            b = pairs[len(pairs) // 2]
             c, r = b["client_ms"], b["raw_ms"]
             line(f"{name} ({b.get('reply_bytes', 0):.0f} B)", c, "ms", "raw libcurl POST", r, "<= 1.10 x",
                  c <= 1.10 * r)
+            if len(pairs) > 1:
+                print(f"  {'  ratios of the ' + str(len(pairs)) + ' processes':<46} "
+                      + " ".join(f"{p['client_ms'] / p['raw_ms']:.3f}" for p in pairs))
         c, r = ms(results, client), ms(results, raw)
         if c is None or r is None:
             why = "; ".join(error_of(results, n) for n, t in ((client, c), (raw, r)) if t is None)
@@ -128,7 +139,7 @@ print(f"Load (1, 5, 15 min) at the start: {load()}")
 if refused_only:
     print("Request cases against a marketplace that refuses them (each must fail its check):")
     refused = run_bench(["--refused", "--benchmark_filter=Request|RawCurl"])
-    request_budgets(refused)
+    request_budgets(refused, [refused])
     timed = [name for name in REQUEST_CASES if ms(refused, name) is not None]
     for name in timed:
         print(f"  {name} was timed against a refusal")
@@ -226,6 +237,7 @@ finally:
     shutil.rmtree(marks, ignore_errors=True)
 
 results = run_bench([])
+pair_runs = [results] + [run_bench(["--benchmark_filter=RequestPair"]) for _ in range(PAIR_PROCESSES - 1)]
 
 frame = 1000 / 60
 print("Budgets (each against its yardstick, measured in this run):")
@@ -245,7 +257,7 @@ line("start after the access token expired", expired_ms, "ms", "warm, whole", wa
      expired_ms <= 1.3 * warm_ms)
 line("  first launch (a new home folder)", first_ms, "ms", "hello-world", hello_ms, "(no budget)", True)
 print(f"  {'  warm start with the marketplace started by vorn':<46} {bundled_ms:9.3f} ms (a second process, not the app's)")
-request_budgets(results)
+request_budgets(results, pair_runs)
 for name, case in [("rows of 10,000 offers (search reply)", "BM_OfferRows/10000"),
                    ("rows of 10,000 offers (goods list reply)", "BM_GoodsListRows/10000")]:
     value = ms(results, case)
