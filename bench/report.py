@@ -114,9 +114,9 @@ def request_budgets(results, pair_runs):
                                     ("15-offer search page", "BM_RequestPairSearchPage",
                                      "BM_ClientRequestSearchPage", "BM_RawCurlPostSearchPage")]:
         name = f"client request, {kind}"
-        refused = [run for run in pair_runs if result(run, pair).get("error_occurred")]
-        if refused:
-            untimed(name, error_of(refused[0], pair), "<= 1.10 x")
+        untimed_runs = [run for run in pair_runs if result(run, pair).get("error_occurred")]
+        if untimed_runs:
+            untimed(name, error_of(untimed_runs[0], pair), "<= 1.10 x")
         else:
             pairs = sorted((result(run, pair) for run in pair_runs), key=lambda b: b["client_ms"] / b["raw_ms"])
             b = pairs[len(pairs) // 2]
