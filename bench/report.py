@@ -126,6 +126,10 @@ def request_budgets(results, pair_runs):
             if len(pairs) > 1:
                 print(f"  {'  ratios of the ' + str(len(pairs)) + ' processes':<46} "
                       + " ".join(f"{p['client_ms'] / p['raw_ms']:.3f}" for p in pairs))
+                # The yardstick moves between processes as much as the client does: a ratio far
+                # from the others is often a raw POST that ran fast or slow.
+                print(f"  {'  client / raw POST in each (ms)':<46} "
+                      + " ".join(f"{p['client_ms']:.2f}/{p['raw_ms']:.2f}" for p in pairs))
         c, r = ms(results, client), ms(results, raw)
         if c is None or r is None:
             why = "; ".join(error_of(results, n) for n, t in ((client, c), (raw, r)) if t is None)
