@@ -1,6 +1,7 @@
 // A reply's body: the JSON reader, the envelope's Status, and the records that replies fill.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "catalogue/records/DataGameAreaModel.h"
@@ -10,13 +11,19 @@
 #include "payment/records/CardSecretModel.h"
 #include "payment/records/PaymentInfoModel.h"
 #include "platform/core/Json.h"
+#include "platform/core/JsonReader.h"
 #include "platform/http/JsonReply.h"
 #include "search/records/DataSearchModel.h"
 #include "storefront/records/IndexElementDataModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto reply = platform::http::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  auto reply = platform::http::parseJson(text);
+  // A reply is read into a flat document: it must accept, refuse and hold what the tree reader does.
+  nlohmann::json tree;
+  if (platform::BoundedJsonReader::read(text, tree, true) != static_cast<bool>(reply)) std::abort();
   if (!reply) return 0;
+  if (!(reply->json() == tree) || reply->description() != platform::Value(tree).description()) std::abort();
   (void)reply->description();
   (void)reply->json().dump();
   const platform::Value status = (*reply)["Status"];

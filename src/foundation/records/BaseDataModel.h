@@ -16,7 +16,7 @@ namespace vorn {
 class BaseDataModel : public JsonRecord {
  public:
   // Does nothing: key-value filling skips keys that name no property.
-  void setValueForUndefinedKey(const nlohmann::json& value, const std::string& key) override {}
+  void setValueForUndefinedKey(const platform::Value& value, const std::string& key) override {}
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

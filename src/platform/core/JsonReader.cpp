@@ -3,12 +3,14 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Text.h"
 
 namespace platform {
@@ -25,26 +27,40 @@ locale_t cLocale() {
   return c;
 }
 
-class Reader {
+// A number as read: what it is, and its value.
+struct Number {
+  enum class Kind { Signed, Unsigned, Real, LongInteger } kind = Kind::Real;
+  std::int64_t integer = 0;
+  std::uint64_t unsignedInteger = 0;
+  double real = 0;
+  std::string_view digits;  // LongInteger: the integer's text
+};
+
+// What both readers share: the text's grammar, its texts and its numbers.
+class Lexer {
  public:
-  Reader(std::string_view text, bool keepLongIntegers)
+  Lexer(std::string_view text, bool keepLongIntegers)
       : p_(text.data()), end_(text.data() + text.size()), keepLongIntegers_(keepLongIntegers) {}
 
-  bool document(Json& out) {
-    // A byte order mark may open the text, and only whole.
+ protected:
+  // Past a leading byte order mark (only a whole one) and white space; false at a broken mark.
+  bool begin() {
     if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
       if (end_ - p_ < 3 || static_cast<unsigned char>(p_[1]) != 0xBB || static_cast<unsigned char>(p_[2]) != 0xBF)
         return false;
       p_ += 3;
     }
     skipSpace();
-    if (!value(out, 0)) return false;
+    return true;
+  }
+
+  // Whether only white space is left after the value. The library ends its input at a NUL byte
+  // outside a text, as it does a C string.
+  bool finish() {
     skipSpace();
-    // The library ends its input at a NUL byte outside a text, as it does a C string.
     return p_ == end_ || *p_ == '\0';
   }
 
- private:
   void skipSpace() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
@@ -55,33 +71,6 @@ class Reader {
     return true;
   }
 
-  bool value(Json& out, int depth) {
-    if (p_ == end_) return false;
-    switch (*p_) {
-      case '{':
-        return object(out, depth + 1);
-      case '[':
-        return array(out, depth + 1);
-      case '"':
-        out = Json::value_t::string;
-        return string(out.get_ref<std::string&>());
-      case 't':
-        if (!literal("true")) return false;
-        out = true;
-        return true;
-      case 'f':
-        if (!literal("false")) return false;
-        out = false;
-        return true;
-      case 'n':
-        if (!literal("null")) return false;
-        out = nullptr;
-        return true;
-      default:
-        return number(out);
-    }
-  }
-
   // After a member or an element: past the closing bracket (`closed` set) or past a comma and the
   // spaces after it; false at anything else.
   bool next(char close, bool& closed) {
@@ -90,55 +79,6 @@ class Reader {
     closed = *p_++ == close;
     if (!closed) skipSpace();
     return true;
-  }
-
-  // Past a container's opening bracket and the spaces after it, with `out` made an empty
-  // container of `type`; `empty` when its closing bracket comes at once (then passed too). False
-  // beyond the depth bound.
-  bool open(Json& out, Json::value_t type, char close, int depth, bool& empty) {
-    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
-    ++p_;
-    out = type;
-    skipSpace();
-    empty = p_ != end_ && *p_ == close;
-    if (empty) ++p_;
-    return true;
-  }
-
-  bool object(Json& out, int depth) {
-    bool empty = false;
-    if (!open(out, Json::value_t::object, '}', depth, empty)) return false;
-    if (empty) return true;
-    auto& members = out.get_ref<Json::object_t&>();
-    for (;;) {
-      if (p_ == end_ || *p_ != '"') return false;
-      std::string key;
-      if (!string(key)) return false;
-      skipSpace();
-      if (p_ == end_ || *p_ != ':') return false;
-      ++p_;
-      skipSpace();
-      // A repeated key takes the later value. A reply's keys often come in order, so the place
-      // after the last member is tried first: one comparison instead of a search (and one more
-      // than a search for a key out of order).
-      if (!value(members.try_emplace(members.end(), std::move(key))->second, depth)) return false;
-      bool closed = false;
-      if (!next('}', closed)) return false;
-      if (closed) return true;
-    }
-  }
-
-  bool array(Json& out, int depth) {
-    bool empty = false;
-    if (!open(out, Json::value_t::array, ']', depth, empty)) return false;
-    if (empty) return true;
-    auto& elements = out.get_ref<Json::array_t&>();
-    for (;;) {
-      if (!value(elements.emplace_back(), depth)) return false;
-      bool closed = false;
-      if (!next(']', closed)) return false;
-      if (closed) return true;
-    }
   }
 
   // The length of the well-formed UTF-8 sequence at p_ (first byte 0x80 or above), 0 if it is not one.
@@ -258,7 +198,7 @@ class Reader {
     return true;
   }
 
-  bool number(Json& out) {
+  bool number(Number& out) {
     const char* start = p_;
     const bool negative = *p_ == '-';
     if (negative) ++p_;
@@ -289,13 +229,15 @@ class Reader {
       if (negative) {
         std::int64_t v = 0;
         if (std::from_chars(start, p_, v).ec == std::errc()) {
-          out = v;
+          out.kind = Number::Kind::Signed;
+          out.integer = v;
           return true;
         }
       } else {
         std::uint64_t v = 0;
         if (std::from_chars(start, p_, v).ec == std::errc()) {
-          out = v;
+          out.kind = Number::Kind::Unsigned;
+          out.unsignedInteger = v;
           return true;
         }
       }
@@ -305,10 +247,12 @@ class Reader {
     const double real = strtod_l(text.c_str(), nullptr, cLocale());
     if (!std::isfinite(real)) return false;
     if (integer && keepLongIntegers_) {
-      out = text;
+      out.kind = Number::Kind::LongInteger;
+      out.digits = std::string_view(start, static_cast<std::size_t>(p_ - start));
       return true;
     }
-    out = real;
+    out.kind = Number::Kind::Real;
+    out.real = real;
     return true;
   }
 
@@ -317,7 +261,274 @@ class Reader {
   const bool keepLongIntegers_;
 };
 
+// Builds the JSON library's value.
+class Reader : Lexer {
+ public:
+  using Lexer::Lexer;
+
+  bool document(Json& out) { return begin() && value(out, 0) && finish(); }
+
+ private:
+  bool value(Json& out, int depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{':
+        return object(out, depth + 1);
+      case '[':
+        return array(out, depth + 1);
+      case '"':
+        out = Json::value_t::string;
+        return string(out.get_ref<std::string&>());
+      case 't':
+        if (!literal("true")) return false;
+        out = true;
+        return true;
+      case 'f':
+        if (!literal("false")) return false;
+        out = false;
+        return true;
+      case 'n':
+        if (!literal("null")) return false;
+        out = nullptr;
+        return true;
+      default: {
+        Number number;
+        if (!this->number(number)) return false;
+        switch (number.kind) {
+          case Number::Kind::Signed: out = number.integer; break;
+          case Number::Kind::Unsigned: out = number.unsignedInteger; break;
+          case Number::Kind::Real: out = number.real; break;
+          case Number::Kind::LongInteger: out = std::string(number.digits); break;
+        }
+        return true;
+      }
+    }
+  }
+
+  // Past a container's opening bracket and the spaces after it, with `out` made an empty
+  // container of `type`; `empty` when its closing bracket comes at once (then passed too). False
+  // beyond the depth bound.
+  bool open(Json& out, Json::value_t type, char close, int depth, bool& empty) {
+    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
+    ++p_;
+    out = type;
+    skipSpace();
+    empty = p_ != end_ && *p_ == close;
+    if (empty) ++p_;
+    return true;
+  }
+
+  bool object(Json& out, int depth) {
+    bool empty = false;
+    if (!open(out, Json::value_t::object, '}', depth, empty)) return false;
+    if (empty) return true;
+    auto& members = out.get_ref<Json::object_t&>();
+    for (;;) {
+      if (p_ == end_ || *p_ != '"') return false;
+      std::string key;
+      if (!string(key)) return false;
+      skipSpace();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      skipSpace();
+      // A repeated key takes the later value. A reply's keys often come in order, so the place
+      // after the last member is tried first: one comparison instead of a search (and one more
+      // than a search for a key out of order).
+      if (!value(members.try_emplace(members.end(), std::move(key))->second, depth)) return false;
+      bool closed = false;
+      if (!next('}', closed)) return false;
+      if (closed) return true;
+    }
+  }
+
+  bool array(Json& out, int depth) {
+    bool empty = false;
+    if (!open(out, Json::value_t::array, ']', depth, empty)) return false;
+    if (empty) return true;
+    auto& elements = out.get_ref<Json::array_t&>();
+    for (;;) {
+      if (!value(elements.emplace_back(), depth)) return false;
+      bool closed = false;
+      if (!next(']', closed)) return false;
+      if (closed) return true;
+    }
+  }
+
+};
+
 }  // namespace
+
+// Builds a JsonDocument: each value a node, each container's elements or members gathered on a
+// stack while it is read and laid down together when it closes.
+class JsonDocumentReader : Lexer {
+ public:
+  JsonDocumentReader(std::string_view text, bool keepLongIntegers, JsonDocument& doc)
+      : Lexer(text, keepLongIntegers), doc_(doc) {
+    doc_.texts_.reserve(text.size());  // unescaped texts are never longer than the text
+  }
+
+  bool document() {
+    std::uint32_t root = 0;
+    return begin() && value(root, 0) && finish();
+  }
+
+ private:
+  using Kind = JsonDocument::Kind;
+
+  JsonDocument::Node& node(std::uint32_t at) { return doc_.nodes_[at]; }
+
+  bool value(std::uint32_t& at, int depth) {
+    if (p_ == end_) return false;
+    at = static_cast<std::uint32_t>(doc_.nodes_.size());
+    doc_.nodes_.emplace_back();
+    switch (*p_) {
+      case '{':
+        return object(at, depth + 1);
+      case '[':
+        return array(at, depth + 1);
+      case '"': {
+        const std::size_t first = doc_.texts_.size();
+        if (!string(doc_.texts_)) return false;
+        setText(at, first);
+        return true;
+      }
+      case 't':
+        node(at).kind = Kind::True;
+        return literal("true");
+      case 'f':
+        node(at).kind = Kind::False;
+        return literal("false");
+      case 'n':
+        node(at).kind = Kind::Null;
+        return literal("null");
+      default: {
+        Number number;
+        if (!this->number(number)) return false;
+        auto& n = node(at);
+        switch (number.kind) {
+          case Number::Kind::Signed:
+            n.kind = Kind::Integer;
+            n.integer = number.integer;
+            break;
+          case Number::Kind::Unsigned:
+            n.kind = Kind::Unsigned;
+            n.unsignedInteger = number.unsignedInteger;
+            break;
+          case Number::Kind::Real:
+            n.kind = Kind::Real;
+            n.real = number.real;
+            break;
+          case Number::Kind::LongInteger: {
+            const std::size_t first = doc_.texts_.size();
+            doc_.texts_.append(number.digits);
+            setText(at, first);
+            break;
+          }
+        }
+        return true;
+      }
+    }
+  }
+
+  void setText(std::uint32_t at, std::size_t first) {
+    auto& n = node(at);
+    n.kind = Kind::String;
+    n.span.first = static_cast<std::uint32_t>(first);
+    n.span.count = static_cast<std::uint32_t>(doc_.texts_.size() - first);
+  }
+
+  // Past the opening bracket and the spaces after it; `empty` when the closing one comes at once
+  // (then passed too). False beyond the depth bound.
+  bool open(char close, int depth, bool& empty) {
+    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
+    ++p_;
+    skipSpace();
+    empty = p_ != end_ && *p_ == close;
+    if (empty) ++p_;
+    return true;
+  }
+
+  bool object(std::uint32_t at, int depth) {
+    node(at).kind = Kind::Object;
+    bool empty = false;
+    if (!open('}', depth, empty)) return false;
+    const std::size_t base = members_.size();
+    if (!empty) {
+      for (;;) {
+        if (p_ == end_ || *p_ != '"') return false;
+        JsonDocument::Member member{static_cast<std::uint32_t>(doc_.texts_.size()), 0, 0};
+        if (!string(doc_.texts_)) return false;
+        member.keyLength = static_cast<std::uint32_t>(doc_.texts_.size() - member.keyOffset);
+        skipSpace();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        skipSpace();
+        if (!value(member.value, depth)) return false;
+        members_.push_back(member);
+        bool closed = false;
+        if (!next('}', closed)) return false;
+        if (closed) break;
+      }
+    }
+    const auto first = members_.begin() + static_cast<std::ptrdiff_t>(base);
+    const auto key = [this](const JsonDocument::Member& m) {
+      return std::string_view(doc_.texts_.data() + m.keyOffset, m.keyLength);
+    };
+    auto last = members_.end();
+    // A reply's keys often come sorted already; otherwise sorted here, and of a repeated key only
+    // the last stays, as the library keeps it.
+    if (std::adjacent_find(first, last, [&](const auto& a, const auto& b) { return key(a) >= key(b); }) != last) {
+      std::stable_sort(first, last, [&](const auto& a, const auto& b) { return key(a) < key(b); });
+      auto out = first;
+      for (auto it = first; it != last; ++it) {
+        if (std::next(it) != last && key(*std::next(it)) == key(*it)) continue;
+        *out++ = *it;
+      }
+      last = out;
+    }
+    auto& n = node(at);
+    n.span.first = static_cast<std::uint32_t>(doc_.members_.size());
+    n.span.count = static_cast<std::uint32_t>(last - first);
+    doc_.members_.insert(doc_.members_.end(), first, last);
+    members_.resize(base);
+    return true;
+  }
+
+  bool array(std::uint32_t at, int depth) {
+    node(at).kind = Kind::Array;
+    bool empty = false;
+    if (!open(']', depth, empty)) return false;
+    const std::size_t base = elements_.size();
+    if (!empty) {
+      for (;;) {
+        std::uint32_t element = 0;
+        if (!value(element, depth)) return false;
+        elements_.push_back(element);
+        bool closed = false;
+        if (!next(']', closed)) return false;
+        if (closed) break;
+      }
+    }
+    auto& n = node(at);
+    n.span.first = static_cast<std::uint32_t>(doc_.elements_.size());
+    n.span.count = static_cast<std::uint32_t>(elements_.size() - base);
+    doc_.elements_.insert(doc_.elements_.end(), elements_.begin() + static_cast<std::ptrdiff_t>(base), elements_.end());
+    elements_.resize(base);
+    return true;
+  }
+
+  JsonDocument& doc_;
+  std::vector<JsonDocument::Member> members_;  // of the dictionaries open, innermost last
+  std::vector<std::uint32_t> elements_;        // of the arrays open, innermost last
+};
+
+std::shared_ptr<const JsonDocument> JsonDocument::read(std::string_view text, bool keepLongIntegers) {
+  // Offsets are 32 bits; a text beyond them (far beyond any reply) is not read.
+  if (text.size() >= UINT32_MAX) return nullptr;
+  auto doc = std::make_shared<JsonDocument>();
+  if (!JsonDocumentReader(text, keepLongIntegers, *doc).document()) return nullptr;
+  return doc;
+}
 
 bool BoundedJsonReader::read(std::string_view text, nlohmann::json& result, bool keepLongIntegers) {
   return Reader(text, keepLongIntegers).document(result);

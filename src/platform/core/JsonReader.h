@@ -1,6 +1,7 @@
 #pragma once
 
 // The one JSON reader of the platform, for .cpp files only (it pulls in the full JSON library).
+// JsonDocument::read reads by the same rules into a flat document.
 
 #include <string_view>
 

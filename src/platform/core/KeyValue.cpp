@@ -110,7 +110,7 @@ void KeyValueCoding::setValueForKey(const nlohmann::json& value, const std::stri
 
 void KeyValueCoding::setValueForKey(const Value& value, const std::string& key) {
   if (const auto* p = propertyTable().find(key)) p->set(this, value);
-  else setValueForUndefinedKey(value.json(), key);
+  else setValueForUndefinedKey(value, key);
 }
 
 void KeyValueCoding::setValuesForKeysWithDictionary(const nlohmann::json& dict) {
@@ -126,7 +126,7 @@ void KeyValueCoding::setValuesForKeysWithDictionary(const Value& dict) {
   dict.forEachEntry([&](const std::string& key, const Value& value) {
     while (property != end && std::string_view(property->first) < std::string_view(key)) ++property;
     if (property != end && property->first == key) table.list_[property->second].set(this, value);
-    else setValueForUndefinedKey(value.json(), key);
+    else setValueForUndefinedKey(value, key);
   });
 }
 

@@ -143,7 +143,7 @@ class KeyValueCoding {
 
  protected:
   // The platform's default refuses unknown keys; records ignore them.
-  virtual void setValueForUndefinedKey(const nlohmann::json& value, const std::string& key) {}
+  virtual void setValueForUndefinedKey(const Value& value, const std::string& key) {}
 };
 
 }  // namespace platform

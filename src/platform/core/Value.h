@@ -12,15 +12,18 @@
 
 namespace platform {
 
+class JsonDocument;
+
 // A dynamically typed value, as the phone platform's object references hold data filled from
 // JSON: nil (no value at all), null (the JSON null the server sent), a number, a bool, a text,
 // an array or a dictionary. It keeps exactly what it was given; the readings below convert
 // the way the platform's `intValue`, `doubleValue`, `boolValue` and `description` do.
 //
 // Values share their JSON: a copy, a key of a dictionary and an element of an array are views
-// into one immutable tree, so reading a reply never copies it, however deep it is. Changing a
-// value (mutableJson) first gives it a tree of its own when it shares one. Safe to hand between
-// threads; one Value is used by one thread at a time.
+// into one immutable tree (the JSON library's, or a JsonDocument read from a reply), so reading a
+// reply never copies it, however deep it is. Changing a value (mutableJson) first gives it a tree
+// of its own when it shares one. Safe to hand between threads; one Value is used by one thread at
+// a time.
 class Value {
  public:
   Value();  // nil
@@ -93,11 +96,17 @@ class Value {
 
   bool operator==(const Value& other) const;
 
- private:
-  Value(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node);
+  // The whole of a document read from text (a reply): its views share the document.
+  static Value ofDocument(std::shared_ptr<const JsonDocument> document);
 
-  std::shared_ptr<const nlohmann::json> root_;  // the tree this value is part of
-  const nlohmann::json* node_ = nullptr;        // this value within it; null for nil
+ private:
+  Value(std::shared_ptr<const void> root, const void* node, bool inDocument);
+
+  // The JSON library's tree or a JsonDocument this value is part of, and this value within it
+  // (null for nil).
+  std::shared_ptr<const void> root_;
+  const void* node_ = nullptr;
+  bool inDocument_ = false;
 };
 
 // Shared number formatting: integers without a fraction, reals with the shortest form that

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/core/JsonReader.h"
+#include "platform/core/JsonDocument.h"
 
 namespace platform::http {
 
 std::optional<Value> parseJson(std::string_view text) {
   // The phone's JSON reader keeps an integer too long for 64 bits with all its digits (a long
   // card number reads back as it was written): such an integer is kept as its text, which every
-  // reading of a Value understands.
-  nlohmann::json json;
-  if (!BoundedJsonReader::read(text, json, true)) return std::nullopt;
-  return Value(std::move(json));
+  // reading of a Value understands. Read into a document: a reply is read on the main thread.
+  auto document = JsonDocument::read(text, true);
+  if (!document) return std::nullopt;
+  return Value::ofDocument(std::move(document));
 }
 
 JsonReply decodeJsonReply(const HttpResponse& response, const std::vector<std::string>& acceptedContentTypes) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonDocument.h"
 #include "platform/core/JsonReader.h"
 
 namespace {
 
 using nlohmann::json;
 using platform::BoundedJsonReader;
+using platform::JsonDocument;
 
 // The JSON library's own parser, bounded and keeping long integers the way the reader must: what
 // it accepts and builds is what the reader has to accept and build.
@@ -74,6 +76,16 @@ bool sameTree(const json& a, const json& b) {
     if (ours && !sameTree(mine, theirs))
       return ::testing::AssertionFailure() << "built " << mine.dump() << " where the library builds " << theirs.dump()
                                            << " from " << ::testing::PrintToString(text);
+    // The flat document a reply is read into accepts, refuses and holds the same.
+    const auto document = JsonDocument::read(text, keep);
+    if (static_cast<bool>(document) != library)
+      return ::testing::AssertionFailure() << "the document " << (library ? "refused" : "accepted")
+                                           << " (long integers kept: " << keep
+                                           << "): " << ::testing::PrintToString(text);
+    if (document && !sameTree(document->copy(document->root()), theirs))
+      return ::testing::AssertionFailure() << "the document holds " << document->copy(document->root()).dump()
+                                           << " where the library builds " << theirs.dump() << " from "
+                                           << ::testing::PrintToString(text);
   }
   return ::testing::AssertionSuccess();
 }

@@ -1,9 +1,14 @@
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Json.h"
+#include "platform/core/JsonDocument.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/KeyValue.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Value.h"
@@ -144,6 +149,106 @@ TEST(ValueTest, ElementWalkSurvivesTheWalkedValueBeingReassigned) {
       2048);
   EXPECT_EQ(json(seen), (json::array({json{{"A", 1}}, 2, 3})));
   EXPECT_EQ(held.json(), (json{{"A", 1}}));
+}
+
+// A reply is read into a flat document; every reading of it, all the way down, must give what the
+// same value gives in the JSON library's tree.
+::testing::AssertionResult readsAlike(const Value& doc, const Value& tree, const std::string& where) {
+  const auto differ = [&](const char* what) {
+    return ::testing::AssertionFailure() << what << " differs at " << where << ": " << doc.description() << " vs "
+                                         << tree.description();
+  };
+  if (doc.isNil() != tree.isNil() || doc.isNull() != tree.isNull() || doc.isString() != tree.isString() ||
+      doc.isNumber() != tree.isNumber() || doc.isInteger() != tree.isInteger() || doc.isBool() != tree.isBool() ||
+      doc.isArray() != tree.isArray() || doc.isObject() != tree.isObject())
+    return differ("type");
+  if (doc.intValue() != tree.intValue()) return differ("intValue");
+  const double a = doc.doubleValue(), b = tree.doubleValue();
+  if (!(a == b || (std::isnan(a) && std::isnan(b))) || std::signbit(a) != std::signbit(b)) return differ("doubleValue");
+  if (doc.boolValue() != tree.boolValue()) return differ("boolValue");
+  if (doc.stringValue() != tree.stringValue()) return differ("stringValue");
+  if (doc.string() != tree.string() || doc.stringView() != tree.stringView()) return differ("string");
+  if (doc.description() != tree.description()) return differ("description");
+  if (doc.count() != tree.count()) return differ("count");
+  if (!(doc.json() == tree.json()) || !(doc == Value(tree.json()))) return differ("json");
+  if (doc["missing"].isNil() != tree["missing"].isNil() || !doc[doc.count()].isNil()) return differ("absent member");
+  std::vector<std::string> docKeys, treeKeys;
+  std::vector<Value> docValues;
+  doc.forEachEntry([&](const std::string& key, const Value& value) {
+    docKeys.push_back(key);
+    docValues.push_back(value);
+  });
+  tree.forEachEntry([&](const std::string& key, const Value&) { treeKeys.push_back(key); });
+  if (docKeys != treeKeys) return differ("keys");
+  for (std::size_t i = 0; i < docKeys.size(); ++i) {
+    const Value byKey = tree[docKeys[i]];
+    auto inner = readsAlike(docValues[i], byKey, where + "/" + docKeys[i]);
+    if (!inner) return inner;
+    if (!(doc[docKeys[i]] == byKey)) return differ("member by key");
+  }
+  // Every key looked up in one pass, with absent keys between them.
+  std::vector<std::string> wanted = {""};
+  for (const auto& key : treeKeys) wanted.insert(wanted.end(), {key, key + "~"});
+  std::vector<std::string_view> views(wanted.begin(), wanted.end());
+  std::sort(views.begin(), views.end());
+  views.erase(std::unique(views.begin(), views.end()), views.end());
+  std::vector<Value> fromDoc(views.size()), fromTree(views.size());
+  doc.valuesForKeys(views, fromDoc);
+  tree.valuesForKeys(views, fromTree);
+  for (std::size_t i = 0; i < views.size(); ++i)
+    if (fromDoc[i].isNil() != fromTree[i].isNil() || !(fromDoc[i] == fromTree[i])) return differ("valuesForKeys");
+  std::size_t index = 0;
+  ::testing::AssertionResult elements = ::testing::AssertionSuccess();
+  doc.forEachElement(
+      [&](const Value& element) {
+        if (elements) elements = readsAlike(element, tree[index], where + "[" + std::to_string(index) + "]");
+        if (elements && !(doc[index] == element)) elements = differ("element by index");
+        ++index;
+      },
+      64);
+  if (!elements) return elements;
+  if (index != (tree.isArray() ? tree.count() : 0)) return differ("elements");
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ValueTest, AReplyReadIntoADocumentReadsAsTheSameTree) {
+  using namespace std::string_literals;
+  const std::vector<std::string> replies = {
+      R"({"Status":0,"BizResult":{"list":[{"OfferNo":"BN1","Title":"金币 100","UnitPrice":123400,"Quantity":"2",)"
+      R"("Ok":true,"No":false,"Note":null,"Rate":0.25,"Big":12345678901234567890123,"Neg":-7,)"
+      R"("Max":18446744073709551615,)"
+      R"("Text":" 12abc","Yes":"YES","Zero":"0","Real":"-3.5e2","Empty":"","Esc":"a\"b\\c\u00e9\uD83D\uDE00\u0000z"}],)"
+      R"("total":1,"nested":[[],{},[[1,2],[3]],{"k":{"j":[null]}}]}})",
+      // Keys out of order and repeated: sorted, the last one kept.
+      R"({"b":1,"a":2,"c":{"z":1,"y":2,"z":3},"a":[4],"":0,"~":1,"中":2,"A":3})",
+      R"([1,-2,3.5e-2,-0.0,1e308,4.9e-324,"x",true,false,null,[],{}])", "\"only a text\"", "12", "-12", "0.5", "true",
+      "null", "[]", "{}", R"({"k":1})", "\xEF\xBB\xBF{\"bom\":1}", "[1]\0tail"s};
+  for (const auto& text : replies) {
+    const auto doc = platform::JsonDocument::read(text, true);
+    ASSERT_TRUE(doc) << text;
+    json tree;
+    ASSERT_TRUE(platform::BoundedJsonReader::read(text, tree, true)) << text;
+    EXPECT_TRUE(readsAlike(Value::ofDocument(doc), Value(tree), ""));
+  }
+}
+
+// Changing a value read from a reply gives it a tree of its own; the reply and its other views
+// keep what they had.
+TEST(ValueTest, ChangingAValueOfAReplyLeavesTheReplyAsItWas) {
+  const std::optional<Value> reply =
+      Value::ofDocument(platform::JsonDocument::read(R"({"list":[1,2],"name":"x"})", true));
+  ASSERT_TRUE(reply->isObject());
+  Value list = (*reply)["list"];
+  list.mutableJson().push_back(3);
+  EXPECT_EQ(list.count(), 3u);
+  EXPECT_EQ((*reply)["list"].count(), 2u);
+  Value copy = *reply;
+  copy.mutableJson()["name"] = "y";
+  EXPECT_EQ((*reply)["name"].stringValue(), "x");
+  EXPECT_EQ(copy["name"].stringValue(), "y");
+  // The library's form of a part of a reply is built once and kept.
+  EXPECT_EQ(&(*reply)["list"].json(), &(*reply)["list"].json());
+  EXPECT_EQ((*reply)["list"].json(), json::array({1, 2}));
 }
 
 TEST(JsonTest, ParsingAndWritingNeverThrow) {

@@ -89,7 +89,7 @@ class OrderDetailModel : public JsonRecord {
   platform::Value getServerFeeList() const;
 
   // Ignored: a reply carries more keys than the record holds.
-  void setValueForUndefinedKey(const nlohmann::json& value, const std::string& key) override {}
+  void setValueForUndefinedKey(const platform::Value& value, const std::string& key) override {}
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }
