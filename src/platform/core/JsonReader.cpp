@@ -71,6 +71,17 @@ class Lexer {
     return true;
   }
 
+  // Past a container's opening bracket and the spaces after it; `empty` when the closing one comes at once
+  // (then passed too). False beyond the depth bound.
+  bool open(char close, int depth, bool& empty) {
+    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
+    ++p_;
+    skipSpace();
+    empty = p_ != end_ && *p_ == close;
+    if (empty) ++p_;
+    return true;
+  }
+
   // After a member or an element: past the closing bracket (`closed` set) or past a comma and the
   // spaces after it; false at anything else.
   bool next(char close, bool& closed) {
@@ -305,22 +316,11 @@ class Reader : Lexer {
     }
   }
 
-  // Past a container's opening bracket and the spaces after it, with `out` made an empty
-  // container of `type`; `empty` when its closing bracket comes at once (then passed too). False
-  // beyond the depth bound.
-  bool open(Json& out, Json::value_t type, char close, int depth, bool& empty) {
-    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
-    ++p_;
-    out = type;
-    skipSpace();
-    empty = p_ != end_ && *p_ == close;
-    if (empty) ++p_;
-    return true;
-  }
 
   bool object(Json& out, int depth) {
     bool empty = false;
-    if (!open(out, Json::value_t::object, '}', depth, empty)) return false;
+    out = Json::value_t::object;
+    if (!open('}', depth, empty)) return false;
     if (empty) return true;
     auto& members = out.get_ref<Json::object_t&>();
     for (;;) {
@@ -343,7 +343,8 @@ class Reader : Lexer {
 
   bool array(Json& out, int depth) {
     bool empty = false;
-    if (!open(out, Json::value_t::array, ']', depth, empty)) return false;
+    out = Json::value_t::array;
+    if (!open(']', depth, empty)) return false;
     if (empty) return true;
     auto& elements = out.get_ref<Json::array_t&>();
     for (;;) {
@@ -437,17 +438,6 @@ class JsonDocumentReader : Lexer {
     n.span.count = static_cast<std::uint32_t>(doc_.texts_.size() - first);
   }
 
-  // Past the opening bracket and the spaces after it; `empty` when the closing one comes at once
-  // (then passed too). False beyond the depth bound.
-  bool open(char close, int depth, bool& empty) {
-    if (depth > BoundedJsonReader::kMaxJsonDepth) return false;
-    ++p_;
-    skipSpace();
-    empty = p_ != end_ && *p_ == close;
-    if (empty) ++p_;
-    return true;
-  }
-
   bool object(std::uint32_t at, int depth) {
     node(at).kind = Kind::Object;
     bool empty = false;
@@ -471,9 +461,7 @@ class JsonDocumentReader : Lexer {
       }
     }
     const auto first = members_.begin() + static_cast<std::ptrdiff_t>(base);
-    const auto key = [this](const JsonDocument::Member& m) {
-      return std::string_view(doc_.texts_.data() + m.keyOffset, m.keyLength);
-    };
+    const auto key = [this](const JsonDocument::Member& m) { return doc_.key(m); };
     auto last = members_.end();
     // A reply's keys often come sorted already; otherwise sorted here, and of a repeated key only
     // the last stays, as the library keeps it.
