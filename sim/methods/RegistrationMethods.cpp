@@ -208,8 +208,12 @@ Reply partnerSendSms(Call& call) {
   return sendCodeFor(call, *ticket);
 }
 
-// {"Token", "Code"}.
+// {"Token", "Code"}. A "Token" sent empty is a malformed field, not an unknown ticket: the
+// server flags it (Status 60) rather than answering it.
 Reply registerValidateSms(Call& call) {
+  const json& para = call.paraInfo;
+  if (para.is_object() && para.contains("Token") && params::text(para, "Token").empty())
+    return Reply::failure(status::kBadField);
   json* ticket = account::findTicket(call.state, params::text(call.paraInfo, "Token"));
   if (!ticket || params::text(*ticket, "Kind") != "register") return Reply::ok(common::resultAnswer(-507, "票据无效"));
   const std::string code = params::text(call.paraInfo, "Code");

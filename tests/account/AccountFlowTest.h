@@ -6,7 +6,10 @@
 #include "account/login/MeLoginController.h"
 #include "account/password/PasswordScenes.h"
 #include "account/register/RegisterScenes.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/widgets/BaseButton.h"
+#include "platform/core/DeploySettings.h"
+#include "platform/outside/Weibo.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -35,6 +38,19 @@ class AccountFlowTest : public LoginFlowTest {
     // The button follows the keystrokes; a user taps it once both fields hold text.
     screen->loginButton.lock()->setEnabled(true);
     tap("loginButton");
+    settle();
+  }
+
+  // Signs in with that Weibo account from the login screen (opened when it is not shown), as the
+  // user does; the app is registered with Weibo first, as the launch does.
+  void signInWithWeibo(const std::string& uid) {
+    const std::string appKey = platform::DeploySettings::shared()->string("outside.weiboAppKey");
+    platform::outside::WeiboApi::shared()->registerApp(appKey);
+    if (!top<MeLoginController>()) openLogin();
+    tap("weiboLoginBtn");
+    GlobalCoordinator::sharedInstance()->receiveActionWithOpenUrl(
+        platform::outside::LocalWeiboApi::authorizeURL(appKey, 0, uid, "wb-token"));
+    runPending();
     settle();
   }
 

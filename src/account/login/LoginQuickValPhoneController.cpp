@@ -160,12 +160,10 @@ void LoginQuickValPhoneController::userMobileFieldChanged(ui::Control&) {
         warn("手机号码格式不对");
       }
     }
-    if (!codeNumber_.empty() && bareNumber() != codeNumber_) forgetCode();
     return;
   }
   if (!text.empty() && text.back() == ' ') field->setText(text.substr(0, text.size() - 1));
   loginPhoneNumber = field->text();
-  if (!codeNumber_.empty() && bareNumber() != codeNumber_) forgetCode();
 }
 
 void LoginQuickValPhoneController::forgetCode() {
@@ -288,10 +286,15 @@ void LoginQuickValPhoneController::checkOutSmsAndLogin() {
     warn("登录或填写正确免登录手机号");
   } else if (!code || code->text().empty()) {
     warn("验证码不能为空");
-  } else if (!loginSmsToken) {
-    warn("请获取短信验证码");
   } else {
-    quickLogin();
+    // The token logs into the account of the number the code went to: with another number in
+    // the field it goes, and the user asks for a code of that one.
+    if (!codeNumber_.empty() && bareNumber() != codeNumber_) forgetCode();
+    if (!loginSmsToken) {
+      warn("请获取短信验证码");
+    } else {
+      quickLogin();
+    }
   }
 }
 

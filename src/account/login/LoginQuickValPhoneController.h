@@ -19,8 +19,9 @@ class NetQuickLoginSendSMSModel;
 // mainland mobile number (shown grouped 3-4-4), asks for a code, which the server sends with an
 // SMS token, and logs in with the code and that token; the number itself is not sent with the
 // login. A send waits 60 seconds before the next; a resend to the same number reuses the token.
-// A code belongs to the number it was sent to: changing the number drops the code, its token,
-// the countdown and any send still under way. Main run loop only.
+// A code belongs to the number it was sent to: a login with another number drops the code, its
+// token, the countdown and any send still under way; editing the number and typing it back
+// keeps them. Main run loop only.
 class LoginQuickValPhoneController : public BaseTableViewController, public ui::TextFieldDelegate {
  public:
   static constexpr std::int64_t kResendSeconds = 60;
@@ -69,7 +70,7 @@ class LoginQuickValPhoneController : public BaseTableViewController, public ui::
 
  private:
   std::string bareNumber() const;
-  // Forgets the code of the number the user has just changed: the token, the typed code, the
+  // Forgets the code of a number the user no longer goes on with: the token, the typed code, the
   // countdown and the send under way; the send button is as it was before any send.
   void forgetCode();
 

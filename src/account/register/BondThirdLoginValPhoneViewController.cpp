@@ -150,7 +150,6 @@ bool BondThirdLoginValPhoneViewController::checkPhoneNum() {
 }
 
 void BondThirdLoginValPhoneViewController::bondPhoneNumFieldChanged(ui::Control&) {
-  if (siginStatus == kNewAccountStatus && phoneText() != checkedNumber_) forgetCheckedNumber();
   if (platform::text::length(phoneText()) != 11) return;
   if (auto field = bondPhoneNum.lock()) field->resignFirstResponder();
   checkModelStatus = 0;
@@ -195,6 +194,8 @@ void BondThirdLoginValPhoneViewController::checkPhone() {
             self->cellCount = 2;
             self->checkModelStatus = kFreeForDirectRegistration;
             self->tableView()->reloadData();
+            // As typing would leave it: a code already typed (the number checked again) goes on.
+            if (!self->phoneText().empty() && !self->codeText().empty()) self->setNextEnabled(true);
             return;
           case 8:
             self->showAlert(kOtherNumberTag, "该手机号已绑定其他第三方帐号", "换个手机号", {});
@@ -309,6 +310,11 @@ void BondThirdLoginValPhoneViewController::nextBtnClick(ui::Control&) {
   if (siginStatus == kBindStatus) {
     bind();
   } else if (siginStatus == kNewAccountStatus && checkModelStatus == kFreeForDirectRegistration) {
+    // The check's answer holds for the number it checked: an edit since leaves none checked.
+    if (phoneText() != checkedNumber_) {
+      warn("请检查手机格式");
+      return;
+    }
     registerDirectly();
   } else if (siginStatus == kNewAccountStatus) {
     if (!HandleHelp::isValidateMobile(phoneText())) {

@@ -81,7 +81,8 @@ class BondThirdLoginValPhoneViewController : public BaseTableViewController,
   void showAlert(long tag, const std::string& message, const std::string& cancel,
                  const std::vector<std::string>& others);
   void changeNumber();
-  // Under -521: the number checked last is no longer the one typed; what its check allowed goes.
+  // Under -521, after "换个手机号": what the check of the number given up allowed goes. An edit of
+  // the number alone forgets nothing; next judges the number it is tapped with.
   void forgetCheckedNumber();
   void setNextEnabled(bool enabled);
   std::string phoneText() const;

@@ -45,7 +45,6 @@ void SignValPhoneController::loadView() {
   rows_[0] = accountform::makeRow("phoneRow");
   auto phone = accountform::makeField("signPhoneNum", "请输入手机号码", 15, width - 150);
   phone->setKeyboardType(ui::KeyboardType::NumberPad);
-  phone->addTarget(this, &SignValPhoneController::signPhoneNumChanged, ui::ControlEvent::EditingChanged);
   auto send = accountform::makeTextButton("getValNumBtn", "获取验证码", width - 125, 8, 110, 34);
   send->addTarget(this, &SignValPhoneController::valNumClick, ui::ControlEvent::TouchUpInside);
   rows_[0]->contentView()->addSubview(phone);
@@ -132,6 +131,7 @@ void SignValPhoneController::valNumClick(ui::Control&) {
   countEvent("kUMRegisterNewAccountSeedSMSClick");
   ui::ProgressOverlay::show();
   if (!checkPhoneNum()) return;
+  forgetAnotherNumber();
   if (auto field = signPhoneValNum.lock()) field->becomeFirstResponder();
   countEvent("registerAccountCheck");
   if (auto button = valPhoneNumBtn.lock()) button->setButtonEnable(true);
@@ -213,7 +213,7 @@ void SignValPhoneController::smsSent() {
   countDown();
 }
 
-void SignValPhoneController::signPhoneNumChanged(ui::Control&) {
+void SignValPhoneController::forgetAnotherNumber() {
   if (!signedNumber_.empty() && phoneText() != signedNumber_) forgetNumber();
 }
 
@@ -281,6 +281,13 @@ void SignValPhoneController::signPhonebtnClick(ui::Control&) {
   const std::string code = codeText();
   if (platform::text::length(code) != 6) {
     overlayError("请输入正确输入6位短信验证码", 2.0);
+    return;
+  }
+  // A code is checked only with the ticket of the number it was sent to; without one there is
+  // nothing the server could check.
+  forgetAnotherNumber();
+  if (signNo.empty()) {
+    overlayError("请先获取短信验证码", 2.0);
     return;
   }
   auto request = NetRestDoBaseModel::create<NetSignValSMSModel>();

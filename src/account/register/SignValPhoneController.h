@@ -50,9 +50,6 @@ class SignValPhoneController : public BaseTableViewController,
   void signPhonebtnClick(ui::Control& sender);
 
   bool checkPhoneNum();
-  // The phone field's editing-changed action: another number than the one checked drops the
-  // ticket, the code typed and the countdown, so that only a checked number is registered.
-  void signPhoneNumChanged(ui::Control& sender);
   void countDown();
   void pushFindPassOfUser();
   void backtoRootController();
@@ -75,7 +72,12 @@ class SignValPhoneController : public BaseTableViewController,
   // Road A after a free number, road B after "继续绑定".
   void sendRegisterSms(bool afterContinue);
   void smsSent();
+  // Drops the ticket, the code typed and the countdown of the number checked last. Judged when
+  // the user goes on (get code, verify) with another number, not while the number is edited:
+  // the same number typed again keeps them.
   void forgetNumber();
+  // Forgets what belongs to the number checked last when the field now holds another.
+  void forgetAnotherNumber();
   std::string phoneText() const;
   std::string codeText() const;
 

@@ -171,16 +171,17 @@ TEST_F(QuickLogin, AWrongCodeWarnsAndKeepsTheToken) {
   EXPECT_FALSE(loggedInAs("buyer01"));
 }
 
-// A code belongs to the number it was sent to: whatever the user does to the number after a
-// send (changing a digit, deleting one, clearing the field, or changing it while the send is
-// still on its way), the code, its token and the countdown go, and no login reaches the first
-// number's account.
-TEST_F(QuickLogin, ChangingTheNumberDropsTheCodeOfTheOldOne) {
+// A code belongs to the number it was sent to, judged when the user logs in: with another number
+// in the field (typed after the send, or while the send was on its way) the code, its token and
+// the countdown go and no login reaches the first number's account; a number left incomplete is
+// refused as such and keeps the code for when it is typed back.
+TEST_F(QuickLogin, ALoginWithAnotherNumberDropsTheCodeOfTheOldOne) {
   struct Case {
     const char* what;
     bool whileSending;                                      // the change comes before the reply
     std::function<void(LoginQuickValPhoneController&)> edit;  // what the user does to the number
     const char* loginWarning;                               // the login then refused with
+    bool codeKept;
   };
   auto retype = [](const char* number) {
     return [number](LoginQuickValPhoneController& screen) {
@@ -192,16 +193,16 @@ TEST_F(QuickLogin, ChangingTheNumberDropsTheCodeOfTheOldOne) {
     };
   };
   const Case kCases[] = {
-      {"another number", false, retype("13900000002"), "请获取短信验证码"},
-      {"another number, the send still on its way", true, retype("13900000002"), "请获取短信验证码"},
+      {"another number", false, retype("13900000002"), "请获取短信验证码", false},
+      {"another number, the send still on its way", true, retype("13900000002"), "请获取短信验证码", false},
       {"one digit deleted", false,
        [](LoginQuickValPhoneController& screen) {
          auto field = screen.userPhoneField.lock();
          field->becomeFirstResponder();
          field->deleteBackward();
        },
-       "填写正确免登录手机号"},
-      {"the field cleared", false, retype(""), "填写正确免登录手机号"},
+       "填写正确免登录手机号", true},
+      {"the field cleared", false, retype(""), "填写正确免登录手机号", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -211,32 +212,23 @@ TEST_F(QuickLogin, ChangingTheNumberDropsTheCodeOfTheOldOne) {
     openLogin();
     auto screen = open();
     type("userPhoneField", "13800000001");
-    sim::Hold hold;
     if (c.whileSending) {
-      hold = holdNext(kSendMethod);
+      auto hold = holdNext(kSendMethod);
       tap("sendSmsButton");
       ASSERT_TRUE(held(hold));
+      c.edit(*screen);
+      hold.release();
+      settle();
     } else {
       send();
-      ASSERT_TRUE(screen->loginSmsToken.has_value());
-      ASSERT_FALSE(sendButton().isEnabled());
+      c.edit(*screen);
+      runPending();
     }
-    screen->userSmsField.lock()->setText("123456");
-
-    c.edit(*screen);
-    runPending();
-    EXPECT_FALSE(screen->loginSmsToken.has_value());
-    EXPECT_EQ(screen->userSmsField.lock()->text(), "") << "the typed code goes with its number";
-    EXPECT_TRUE(sendButton().isEnabled()) << "no countdown for a number nothing was sent to";
-    EXPECT_EQ(sendButton().titleForState(ui::ControlStates::Normal), "获取验证码");
-    const std::string titleBefore = sendButton().titleForState(ui::ControlStates::Disabled);
-    hold.release();
-    clock().advance(61);
-    settle();
-    EXPECT_EQ(sendButton().titleForState(ui::ControlStates::Disabled), titleBefore) << "the old countdown has stopped";
-    EXPECT_FALSE(screen->loginSmsToken.has_value()) << "a late reply brings back no token";
-
+    // Nothing is judged while the number is edited.
+    ASSERT_TRUE(screen->loginSmsToken.has_value());
+    EXPECT_FALSE(sendButton().isEnabled());
     dismissWarning();
+
     screen->userSmsField.lock()->setText(smsCodeFor("13800000001"));
     ASSERT_NE(screen->userSmsField.lock()->text(), "");
     tap("checkOutButton");
@@ -244,11 +236,23 @@ TEST_F(QuickLogin, ChangingTheNumberDropsTheCodeOfTheOldOne) {
     EXPECT_EQ(warning(), c.loginWarning);
     EXPECT_TRUE(received(kQuickSignIn).empty());
     EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
+    EXPECT_EQ(screen->loginSmsToken.has_value(), c.codeKept);
+    if (!c.codeKept) {
+      EXPECT_EQ(screen->userSmsField.lock()->text(), "") << "the typed code goes with its number";
+      EXPECT_TRUE(sendButton().isEnabled()) << "the new number may ask for its code at once";
+      EXPECT_EQ(sendButton().titleForState(ui::ControlStates::Normal), "获取验证码");
+      const std::string titleBefore = sendButton().titleForState(ui::ControlStates::Disabled);
+      clock().advance(61);
+      runPending();
+      EXPECT_EQ(sendButton().titleForState(ui::ControlStates::Disabled), titleBefore) << "the old countdown has stopped";
+    }
     dismissWarning();
   }
 
   // The new number gets a code of its own: a first send, not a resend with the old token.
   auto screen = top<LoginQuickValPhoneController>();
+  clock().advance(60);
+  runPending();
   retype("13900000002")(*screen);
   marketplace->clearRequestLog();
   send();

@@ -4,10 +4,7 @@
 
 #include "account/register/BondThirdLoginValPhoneViewController.h"
 #include "account/register/SetThirdLoginUserInfoViewController.h"
-#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/widgets/BaseButton.h"
-#include "platform/core/DeploySettings.h"
-#include "platform/outside/Weibo.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -29,21 +26,6 @@ constexpr const char* kNewAccountWeibo = "5800000521";
 
 class OutsideAccount : public AccountFlowTest {
  protected:
-  void SetUp() override {
-    AccountFlowTest::SetUp();
-    platform::outside::WeiboApi::shared()->registerApp(appKey());
-  }
-  static std::string appKey() { return platform::DeploySettings::shared()->string("outside.weiboAppKey"); }
-
-  // Signs in with that Weibo account from the login screen, as the user does.
-  void signInWithWeibo(const std::string& uid) {
-    if (!top<MeLoginController>()) openLogin();
-    tap("weiboLoginBtn");
-    GlobalCoordinator::sharedInstance()->receiveActionWithOpenUrl(
-        platform::outside::LocalWeiboApi::authorizeURL(appKey(), 0, uid, "wb-token"));
-    runPending();
-    settle();
-  }
   std::shared_ptr<BondThirdLoginValPhoneViewController> phoneCheck() { return top<BondThirdLoginValPhoneViewController>(); }
   // Types a number into the phone field (emptied first), which checks it at eleven characters.
   void typePhone(const std::string& phone) {
@@ -169,10 +151,14 @@ TEST_F(OutsideAccount, OnlyTheNumberFoundFreeGoesOnToTheRegistration) {
     runPending();
     EXPECT_EQ(top<SetThirdLoginUserInfoViewController>(), nullptr);
   }
-  // A number edited after its check no longer goes on either; the free number checked again does.
+  // A number edited after its check does not go on either, judged when next is tapped; the free
+  // number checked again does.
   typePhone("13912345670");
   type("bondPhoneNum", "1");
-  EXPECT_FALSE(next->isEnabled());
+  tap("nextBtn");
+  runPending();
+  EXPECT_EQ(warning(), "请检查手机格式");
+  EXPECT_EQ(top<SetThirdLoginUserInfoViewController>(), nullptr);
   typePhone("13912345670");
   tap("nextBtn");
   runPending();

@@ -166,20 +166,22 @@ TEST_F(Registration, OnlyTheNumberTheCodeWasSentForIsRegistered) {
   askForCode(kNewPhone);
   ASSERT_FALSE(enabled("getValNumBtn"));
   type("signPhoneValNum", smsCodeFor(kNewPhone));
-  // Another number typed: the code, the ticket and the countdown are for the first one, and go.
+  // Another number typed and verified: the code, the ticket and the countdown are the first
+  // one's, and go when the user goes on with the other.
   const std::string other = "13912345679";
   screen->signPhoneNum.lock()->setText("");
   type("signPhoneNum", other);
+  tap("valPhoneNumBtn");
+  settle();
+  EXPECT_EQ(top<SignValPhoneController>(), screen) << "the first number's code does not register the other";
+  EXPECT_EQ(overlayText(), "请先获取短信验证码");
+  EXPECT_TRUE(received(kValidateSms).empty());
+  EXPECT_TRUE(screen->signNo.empty());
   EXPECT_EQ(screen->signPhoneValNum.lock()->text(), "");
   EXPECT_TRUE(enabled("getValNumBtn"));
   EXPECT_EQ(title("getValNumBtn"), "获取验证码");
   pass(2);
   EXPECT_EQ(title("getValNumBtn"), "获取验证码") << "the countdown stopped";
-  type("signPhoneValNum", smsCodeFor(kNewPhone));
-  tap("valPhoneNumBtn");
-  settle();
-  EXPECT_EQ(top<SignValPhoneController>(), screen) << "the first number's code does not register the other";
-  EXPECT_EQ(overlayText(), "验证码错误，请重新获取");
   dismissWarning();
 
   // The other number's own code leads on with that number.
@@ -329,6 +331,8 @@ TEST_F(Registration, TheCodeIsCheckedBeforeTheDetails) {
                              {{{"ResultNo", -507}}, "验证码错误，请重新获取"},
                              {{{"ResultNo", 4}}, "注册异常"},
                              {nullptr, "请求失败，请检查网络"}};
+  askForCode(kNewPhone);
+  dismissWarning();
   screen->signPhoneValNum.lock()->setText("abcdef");
   for (const auto& c : kResults) {
     SCOPED_TRACE(c.overlay);
