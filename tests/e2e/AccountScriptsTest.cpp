@@ -50,9 +50,10 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
        }},
       {"quick-login-number.vorn",
        {{{"TextField userPhoneField \"138 0000 0001\"", "Button sendSmsButton \"57\" disabled"}, {}},
-        {{"TextField userPhoneField \"139 0000 0002\"", "TextField userSmsField \"\"", "Button sendSmsButton \"获取验证码\"\n"},
-         {"disabled"}},
-        {{"screen: LoginQuickValPhoneController", "warning: \"请获取短信验证码\""}, {"toast: \"登录成功\""}}},
+        {{"TextField userPhoneField \"139 0000 0002\"", "TextField userSmsField \"123456\"", "disabled"}, {}},
+        {{"screen: LoginQuickValPhoneController", "warning: \"请获取短信验证码\"", "TextField userSmsField \"\"",
+          "Button sendSmsButton \"获取验证码\"\n"},
+         {"toast: \"登录成功\""}}},
        [](AccountScriptsTest& t) {
          EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
          EXPECT_EQ(t.requestsOf("zamet.passport.facility.quicksignin"), 0u);

@@ -165,13 +165,14 @@ void aWebPaymentCodeIsLoadedAndLeadsToItsOrder(FidelityTest& t) {
 
 void registrationRegistersTheNumberTheCodeWasSentFor(FidelityTest& t) {
   t.run("tab 3; tap loginButton; tap registerItem; type signPhoneNum 13912345678; tap getValNumBtn; wait 1");
-  t.run("sms signPhoneValNum 13912345678; clear signPhoneNum; type signPhoneNum 13912345679");
+  // The first number's code does not pass for the second: going on with another number drops it.
+  t.run("sms signPhoneValNum 13912345678; clear signPhoneNum; type signPhoneNum 13912345679; tap valPhoneNumBtn");
+  EXPECT_TRUE(has(t.show(), "请先获取短信验证码")) << t.show();
+  t.run("wait 1");
   const auto changed = t.show();
+  EXPECT_TRUE(has(changed, "screen: SignValPhoneController")) << changed;
   EXPECT_TRUE(has(changed, "TextField signPhoneValNum \"\"")) << changed;
   EXPECT_TRUE(has(changed, "Button getValNumBtn \"获取验证码\"\n")) << changed;
-  // The first number's code does not pass for the second.
-  t.run("sms signPhoneValNum 13912345678; tap valPhoneNumBtn; wait 1");
-  EXPECT_TRUE(has(t.show(), "screen: SignValPhoneController")) << t.show();
   t.run("wait 3; tap getValNumBtn; wait 1; clear signPhoneValNum; sms signPhoneValNum 13912345679; tap valPhoneNumBtn; wait 1");
   t.run("type passWord Newbie#2026; type passWordAgain Newbie#2026; type userName newbie2027; select tableView 1 0; "
         "select questionPickView 0 1; tap QaSelectButton; type answerTextField 王小明; tap finishBtn; wait 1");
