@@ -30,7 +30,7 @@ long long bumpGameListVersion(MarketplaceState& state) {
 }
 
 void setGameListDownload(MarketplaceState& state, GameListDownload download) {
-  const char* names[] = {"normal", "empty", "unreadable", "notalist"};
+  const char* names[] = {"normal", "empty", "unreadable", "notalist", "nokinds"};
   settings(state)["GameListDownload"] = names[static_cast<int>(download)];
 }
 
@@ -162,14 +162,17 @@ Reply gameList(Call& call) {
   } else if (mode == "notalist") {
     response = R"({"GameId":101})";
   } else {
+    // Without kinds a game has no "basicType", or an empty one: the server sends both.
+    const bool noKinds = mode == "nokinds";
     json list = json::array();
     auto& games = call.state.collection("games");
     if (games.is_array()) {
       for (const auto& game : games) {
         if (!game.is_object()) continue;
-        list.push_back({{"GameId", game.value("GameId", json())},
-                        {"GameName", params::text(game, "GameName")},
-                        {"basicType", params::text(game, "basicType")}});
+        json entry = {{"GameId", game.value("GameId", json())}, {"GameName", params::text(game, "GameName")}};
+        if (!noKinds) entry["basicType"] = params::text(game, "basicType");
+        else if (list.size() % 2 == 1) entry["basicType"] = "";
+        list.push_back(std::move(entry));
       }
     }
     response = list.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -20,6 +20,7 @@ enum class GameListDownload {
   kEmpty,       // "[]"
   kUnreadable,  // a text that is not JSON
   kNotAList,    // JSON, but an object instead of a list
+  kNoKinds,     // every game, none with kinds: "basicType" left out or empty, in turn
 };
 
 // Test hooks, for use inside Marketplace::withState.

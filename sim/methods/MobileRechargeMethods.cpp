@@ -40,6 +40,9 @@ const json* find(const json& list, const char* key, const std::string& value) {
 struct Place {
   std::string operatorName;
   json province;
+  // The usage ranges of the operator's data: its own list where it has one (an empty one for
+  // operators whose data the marketplace does not sell), else the common list.
+  json flowRanges;
 };
 
 std::optional<Place> placeOf(MarketplaceState& state, const std::string& number) {
@@ -50,7 +53,9 @@ std::optional<Place> placeOf(MarketplaceState& state, const std::string& number)
     if (std::find(prefixes.begin(), prefixes.end(), json(number.substr(0, 3))) == prefixes.end()) continue;
     const json& provinces = seededList(state, "Provinces");
     if (provinces.empty()) return std::nullopt;
-    return Place{it.key(), provinces[static_cast<std::size_t>(std::stoi(number.substr(3, 4))) % provinces.size()]};
+    const json& ranges = it->contains("FlowRanges") ? (*it)["FlowRanges"] : seededList(state, "FlowRanges");
+    return Place{it.key(), provinces[static_cast<std::size_t>(std::stoi(number.substr(3, 4))) % provinces.size()],
+                 ranges.is_array() ? ranges : json::array()};
   }
   return std::nullopt;
 }
@@ -159,7 +164,7 @@ Reply flowSize(Call& call) {
     if (params::text(offer, "Operator") == place->operatorName) sizes.push_back({{"number", offer["number"]}, {"id", offer["id"]}});
   json reply = {{"Province", place->province["Province"]}, {"City", place->province["City"]},
                 {"Operators", place->operatorName}, {"Valid", seed(call.state).value("FlowValid", json(""))},
-                {"Flow", sizes}, {"Range", seededList(call.state, "FlowRanges")}};
+                {"Flow", sizes}, {"Range", place->flowRanges}};
   if (!call.paraInfo.contains("FlowSize")) return Reply::ok(reply);
   const json* offer = find(seededList(call.state, "FlowOffers"), "id", params::text(call.paraInfo, "FlowSize"));
   if (!offer || params::text(*offer, "Operator") != place->operatorName) return noOffer("该流量包暂不可用");
@@ -204,7 +209,7 @@ std::optional<Reply> cardOrder(Call& call) {
   }
   if (const json* offer = find(seededList(call.state, "FlowOffers"), "BizOfferID", params::text(para, "BizOfferId"))) {
     const auto place = placeOf(call.state, account);
-    const json* range = find(seededList(call.state, "FlowRanges"), "id", params::text(para, "AreaId"));
+    const json* range = place ? find(place->flowRanges, "id", params::text(para, "AreaId")) : nullptr;
     if (!place || place->operatorName != params::text(*offer, "Operator") || !range)
       return cards::refusal("充值号码与商品不符");
     const std::string area = params::text(place->province, "Province");

@@ -107,8 +107,9 @@ class DBManger {
 
   // --- Game list (the catalogue's cache of every game and its kinds of goods)
   // Replaces the cached list by the entries ({"GameId", "GameName", "basicType": kinds joined by
-  // ","}) and marks the list current ("Game_ListNewVersions" copied to "Game_ListLocalVersion").
-  // A list without any entry that has kinds changes nothing.
+  // ","}; entries without kinds are left out) and marks the list current ("Game_ListNewVersions"
+  // copied to "Game_ListLocalVersion"), also when no entry is left. Anything but a list changes
+  // nothing.
   void cacheGameList(const platform::Value& list);
   long long gameListCount();
   // The games that offer that kind of goods (Id, Name, BasicType), in the server's order.

@@ -194,9 +194,10 @@ GameRows cachedGameRows(Cache& cache, GameRows& slot, const std::string& path, s
 // --- Game list
 
 void DBManger::cacheGameList(const platform::Value& list) {
-  // An empty answer would leave the catalogue empty until the next version: keep the old list.
+  // A list, even one without any game that has kinds, is the server's whole list of its version:
+  // the games it withdrew go and the version becomes current. Anything else is no list at all.
+  if (!list.isArray()) return;
   const auto games = cacheableGames(list);
-  if (games.empty()) return;
   const bool committed = dbframe::inTransaction(db_Path, [&](Database& db) {
     if (!db.executeUpdate("delete from app_gameList") || !db.executeUpdate("delete from app_basicType_gameList")) {
       return false;

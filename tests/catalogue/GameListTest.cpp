@@ -184,33 +184,48 @@ TEST_F(GameListTest, NewVersionReplacesTheList) {
   EXPECT_EQ(storedNames().front(), "改名之后");
 }
 
-TEST_F(GameListTest, DownloadWithoutGamesKeepsTheListAndItsVersion) {
-  const std::pair<GameListDownload, const char*> cases[] = {{GameListDownload::kEmpty, "empty"},
-                                                            {GameListDownload::kUnreadable, "unreadable"},
-                                                            {GameListDownload::kNotAList, "not a list"}};
+TEST_F(GameListTest, AListWithoutGamesIsStoredButOneThatCannotBeReadKeepsTheListHeld) {
+  struct Case {
+    GameListDownload download;
+    const char* name;
+    bool stored;  // the list and version held are replaced
+  };
+  // A list without games is the server's list all the same: the games it withdrew go, and the
+  // version is current, so later checks download nothing. A Response that is no list of games
+  // is nothing to store.
+  const Case cases[] = {{GameListDownload::kEmpty, "empty", true},
+                        {GameListDownload::kNoKinds, "every game without kinds", true},
+                        {GameListDownload::kUnreadable, "unreadable", false},
+                        {GameListDownload::kNotAList, "not a list", false}};
   storeSeedList();
   const auto names = storedNames();
   long long version = 12;
-  for (const auto& [download, name] : cases) {
-    SCOPED_TRACE(name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDownload(GameListDownload::kNormal);
     setServerVersion(++version);
-    setDownload(download);
+    runCheckToEnd(chooserCheck(), 1, 1);
+    ASSERT_EQ(storedNames(), names);
+    ASSERT_EQ(localVersion().intValue(), version);
+
+    setServerVersion(++version);
+    setDownload(c.download);
     marketplace->clearRequestLog();
     loads = 0;
     auto check = chooserCheck();
     runCheckToEnd(check, 1, 1);
-    EXPECT_EQ(newVersion(), Value(version));
-    EXPECT_EQ(localVersion(), Value(12));  // still the version of the list held
-    EXPECT_EQ(storedNames(), names);
+    EXPECT_EQ(newVersion().intValue(), version);
+    EXPECT_EQ(localVersion().intValue(), c.stored ? version : version - 1);
+    EXPECT_EQ(storedNames(), c.stored ? std::vector<std::string>{} : names);
     clock().advance(2.0);
     runPending();
     EXPECT_EQ(loads, 1);  // the chooser shows the list it has
+
+    // The next launch downloads the list again only when it was not stored.
+    marketplace->clearRequestLog();
+    runCheckToEnd(GameListVersionCheck::create(Owner::kStartUp), 1, c.stored ? 0 : 1);
+    EXPECT_EQ(received(kListMethod).size(), c.stored ? 0u : 1u);
   }
-  // The next check, with a good download, catches up.
-  setDownload(GameListDownload::kNormal);
-  auto check = chooserCheck();
-  runCheckToEnd(check, 1, 1);
-  EXPECT_EQ(localVersion(), Value(version));
 }
 
 TEST_F(GameListTest, ReadAndCheckDoNotCallEachOtherWithoutEnd) {

@@ -71,6 +71,8 @@ TEST_F(SearchReplyTest, PricesFromTheServersUnit) {
   };
   const Case cases[] = {
       {{{"UnitPrice", 0}, {"UnitOrginalPrice", 123456}}, "12.35", std::nullopt},
+      // Half a fen, as two decimals of its binary fraction print it.
+      {{{"UnitPrice", 10050}}, "1.00", std::nullopt},
       {{{"UnitPrice", 20000}, {"UnitOrginalPrice", 99999}}, "2.00", std::nullopt},
       {{{"UnitPrice", 20000}, {"GameMoneyAmount", 1000}, {"UnitName", "金"}}, "2.00", "1元=500.00金"},
       // The unit price cannot be used: ItemPrice stands in.

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "support/MarketTest.h"
 #include "search/NetSearchModel.h"
 #include "search/requests/RequestTemplate.h"
+#include "sim/MarketplaceState.h"
 #include "sim/methods/SearchMethods.h"
 
 namespace vorn::test {
@@ -127,6 +129,43 @@ TEST_F(SearchRequestTest, PriceBoundsInYuanAndFractions) {
   auto found = offers(*search(model));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->Price.stringValue(), "100.80");
+}
+
+TEST_F(SearchRequestTest, AnOffersPriceShowsWhatTwoDecimalsOfItsBinaryFractionPrint) {
+  struct Case {
+    const char* offerNo;
+    long long unitPrice, orginalPrice;
+    const char* shown;
+  };
+  // 1.005 yuan is held as 1.00499…, 1.015 as 1.01499…: half a fen shows as the server prints it,
+  // mostly rounded down; a half that the binary fraction holds exactly goes to the even fen.
+  const Case cases[] = {
+      {"BF001", 10050, 10050, "1.00"}, {"BF002", 10150, 0, "1.01"},    {"BF003", 1250, 0, "0.12"},
+      {"BF004", 6250, 0, "0.62"},      {"BF005", 3750, 0, "0.38"},     {"BF006", 0, 10050, "1.00"},
+      {"BF007", 0, 123456, "12.35"},   {"BF008", 12498000, 0, "1249.80"}, {"BF009", 10051, 0, "1.01"},
+  };
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    auto& offers = state.collection("offers");
+    const Json model = offers[0];
+    for (const auto& c : cases) {
+      Json offer = model;
+      offer["OfferNo"] = c.offerNo;
+      offer["Title"] = std::string("半分价 ") + c.offerNo;
+      offer["UnitPrice"] = c.unitPrice;
+      offer["UnitOrginalPrice"] = c.orginalPrice;
+      offers.push_back(std::move(offer));
+    }
+  });
+  auto model = criteria();
+  model->setKeyword("半分价");
+  model->limit = 100;
+  std::map<std::string, std::string> shown;
+  for (const auto& offer : offers(*search(model))) shown[offer->Id.stringValue()] = offer->Price.stringValue();
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offerNo);
+    EXPECT_EQ(shown[c.offerNo], c.shown);
+  }
 }
 
 TEST_F(SearchRequestTest, EmptyTextsDoNotEmptyTheResult) {

@@ -247,11 +247,12 @@ TEST_F(CatalogueTest, GameListHooksMoveTheVersionAndSpoilTheDownload) {
   using sim::catalogue::GameListDownload;
   struct Case {
     GameListDownload download;
-    const char* shape;  // "list", "empty", "unreadable", "object"
+    const char* shape;  // "list", "empty", "unreadable", "object", "no kinds"
   };
   const Case cases[] = {{GameListDownload::kEmpty, "empty"},
                         {GameListDownload::kUnreadable, "unreadable"},
                         {GameListDownload::kNotAList, "object"},
+                        {GameListDownload::kNoKinds, "no kinds"},
                         {GameListDownload::kNormal, "list"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shape);
@@ -261,9 +262,19 @@ TEST_F(CatalogueTest, GameListHooksMoveTheVersionAndSpoilTheDownload) {
     EXPECT_EQ(reply["BizResult"]["code"], 0);
     ASSERT_TRUE(reply["BizResult"]["Response"].is_string());
     auto parsed = json::parse(reply["BizResult"]["Response"].get<std::string>(), nullptr, false);
+    const auto withoutKinds = [](const json& list) {
+      std::set<std::string> forms;  // how the games without kinds say so
+      for (const auto& game : list) {
+        if (!game.contains("basicType")) forms.insert("absent");
+        else if (game["basicType"] == "") forms.insert("empty");
+        else return false;
+      }
+      return forms.size() == 2;
+    };
     std::string shape = parsed.is_discarded() ? "unreadable"
                         : parsed.is_object()  ? "object"
                         : parsed.empty()      ? "empty"
+                        : withoutKinds(parsed) ? "no kinds"
                                               : "list";
     EXPECT_EQ(shape, c.shape);
   }

@@ -36,6 +36,13 @@ TEST_F(MobileRechargeMethodsTest, ANumbersOperatorAndProvinceDecideItsOffers) {
   EXPECT_TRUE(call(kFlow, {{"Mobile", "18600001111"}, {"FlowSize", "CM500"}})["BizResult"].is_null())
       << "a size of another operator";
   EXPECT_EQ(call(kFlow, {{"Mobile", "18600001111"}, {"FlowSize", "CU500"}})["BizResult"]["BizOfferID"], "LL2601CU500");
+
+  // A number whose data is not sold: its place, but empty lists; its credit has no offer either.
+  const json none = call(kFlow, {{"Mobile", "17012345678"}})["BizResult"];
+  EXPECT_EQ(none["Operators"], "虚拟运营商");
+  EXPECT_EQ(none["Flow"], json::array());
+  EXPECT_EQ(none["Range"], json::array());
+  EXPECT_TRUE(call(kLookup, {{"mobile", "17012345678"}, {"subCateValue", "30"}}, "", "2.0")["BizResult"].is_null());
 }
 
 TEST_F(MobileRechargeMethodsTest, OrdersMustFitTheirNumberAndJoinTheHistory) {

@@ -137,17 +137,28 @@ TEST_F(CachesTest, GamesOfAKindOfGoodsInTheServersOrder) {
   }
 }
 
-TEST_F(CachesTest, AnEmptyGameListKeepsTheCacheAndItsVersion) {
-  newVersion("v1");
-  db->cacheGameList(Json::array({game(1, "a", "1")}));
-  newVersion("v2");
-  const platform::Value emptyAnswers[] = {platform::Value(Json::array()),
-                                          platform::Value(Json::array({game(2, "b", nullptr)})),
-                                          platform::Value(Json::object()), platform::Value()};
-  for (const auto& answer : emptyAnswers) {
-    db->cacheGameList(answer);
-    EXPECT_EQ(games(), (Texts{"1:a:1"}));
-    EXPECT_EQ(localVersion(), "v1");  // the new version is fetched again later
+TEST_F(CachesTest, AListWithoutGamesEmptiesTheCacheButWhatIsNoListKeepsIt) {
+  struct Case {
+    const char* name;
+    platform::Value answer;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"empty list", platform::Value(Json::array()), true},
+      {"games without kinds", platform::Value(Json::array({game(2, "b", nullptr), game(3, "c", "")})), true},
+      {"object", platform::Value(Json::object()), false},
+      {"nil", platform::Value(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    newVersion("v1");
+    db->cacheGameList(Json::array({game(1, "a", "1")}));
+    newVersion("v2");
+    db->cacheGameList(c.answer);
+    EXPECT_EQ(games(), c.stored ? Texts{} : Texts{"1:a:1"});
+    EXPECT_EQ(kindsOf("1"), c.stored ? Texts{} : Texts{"1"});
+    // The stored list's version is current; a list not stored is fetched again later.
+    EXPECT_EQ(localVersion(), c.stored ? "v2" : "v1");
   }
 }
 

@@ -41,7 +41,7 @@ void NetGameListInfoModel::downFinishConfigDataWith(const platform::Value& reply
   if (code.isNilOrNull() || code.intValue() != 0) return;
   auto games = gamesOf(biz["Response"]);
   if (!games) return;
-  // The store itself keeps the old list and its version when this one offers no game.
+  // A list without games is stored too: the server withdrew every game.
   DBManger::shareDBManager()->cacheGameList(platform::Value(std::move(*games)));
 }
 

@@ -197,7 +197,12 @@ void FlowRechargeController::getBizofferIdWithPhoneNumber(const std::string& num
         }
         auto flows = entriesOf(request->Flow);
         auto ranges = entriesOf(request->Range);
-        if (flows.empty() || ranges.empty()) return;
+        if (flows.empty() || ranges.empty()) {
+          // Nothing is sold for this number: what the page held came from the number before, and
+          // choosing from it would look up (and order) for that number.
+          page.forgetLists();
+          return;
+        }
         page.flowPickerData = std::move(flows);
         page.rangePickerPickerData = std::move(ranges);
         page.phoneAreaLabel->setText(request->AreaName.stringValue());
@@ -216,6 +221,14 @@ void FlowRechargeController::clearUIData() {
   if (auto button = rechargeButton.lock()) button->setButtonEnable(false);
   hiddenPayPriceLabel();
   tableViewSeletedNone();
+}
+
+void FlowRechargeController::forgetLists() {
+  cancelButtonClick();
+  flowPickerData.clear();
+  rangePickerPickerData.clear();
+  BizofferId.clear();
+  clearUIData();
 }
 
 void FlowRechargeController::hiddenPayPriceLabel() {
@@ -265,7 +278,7 @@ void FlowRechargeController::didSelectRowAtIndexPath(ui::TableView& table, ui::I
     if (userLoggedIn()) {
       if (rangePickerView) openPanel(*rangePickerView, rangePickerPickerData);
     } else {
-      getBizofferIdWithPhoneNumber(PhoneNumberText::getMobleNumber(phoneNum), std::nullopt, std::nullopt);
+      getBizofferIdWithPhoneNumber(bareNumber(), std::nullopt, std::nullopt);
     }
   } else if (indexPath.section == 1 && indexPath.row == 1 && !flowPickerData.empty()) {
     if (AreaId.empty()) {
@@ -295,7 +308,9 @@ void FlowRechargeController::sureButtonClick(const platform::Json& choice) {
     BizofferId.clear();
     if (auto label = flowLabel.lock()) label->setText(text(choice, "number"));
   }
-  if (!AreaId.empty() && !flowSize.empty()) getBizofferIdWithPhoneNumber(phoneNum, flowSize, std::nullopt);
+  // The number the field shows, not the one the lists came for: an offer is only ever asked
+  // for the number the user sees (its answer counts only once that number's lists arrived).
+  if (!AreaId.empty() && !flowSize.empty()) getBizofferIdWithPhoneNumber(bareNumber(), flowSize, std::nullopt);
 }
 
 void FlowRechargeController::cancelButtonClick() {

@@ -20,9 +20,9 @@ class MobileNumberEntry;
 // "FlowRechargeController" of "Main"): a mobile number (typed, from the contacts or from the
 // numbers the phone-credit page fetched), for which the server tells the usage ranges and data
 // sizes it sells; a range and a size chosen in the bottom panels, whose offer and price it then
-// looks up; and the recharge button that posts the card order and opens it to be paid. A lookup
-// counts only for the number and size still chosen when it answers, and only an offer the reply
-// names enables the button. Main run loop only.
+// looks up; and the recharge button that posts the card order and opens it to be paid. Every
+// lookup names the number the field shows, and counts only for the number and size still chosen
+// when it answers; only an offer the reply names enables the button. Main run loop only.
 class FlowRechargeController : public BaseTableViewController, public RechargePickerViewdDelegate {
  public:
   FlowRechargeController();
@@ -58,6 +58,9 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
   void getBizofferIdWithPhoneNumber(const std::string& number, const std::optional<std::string>& size,
                                     const std::optional<std::string>& regionId);
   void clearUIData();
+  // After a first answer without sizes or ranges: the panels, lists, choices and offer of the
+  // number before are all forgotten.
+  void forgetLists();
   void hiddenPayPriceLabel();
   void tableViewSeletedNone();
   void setHistoryPhoneNumber(const std::vector<std::string>& numbers);

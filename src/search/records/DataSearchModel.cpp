@@ -5,8 +5,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "foundation/Money.h"
-
 namespace vorn {
 
 namespace {
@@ -55,10 +53,15 @@ std::string perYuan(double amount, const platform::Value& unitName) {
   return "1元=" + twoDecimals(amount) + unitName.stringValue();
 }
 
-// The price in whole 1/10000 yuan, shown to the nearest fen without a binary fraction between.
+// The unit price as the server prints it: two decimals of units / 10000 as a binary fraction.
+// That fraction is not always the price: 1.005 yuan is held as 1.00499…, so half a fen mostly
+// shows rounded down, and a half the fraction holds exactly (0.125) goes to the even fen. The
+// price itself is read as whole units; only this text, which is shown and never added or sent,
+// passes through the fraction.
 std::string priceText(const platform::Value& unitPrice, const platform::Value& orginalPrice) {
-  const Money price = Money::fromUnits(unitPrice.intValue());
-  return (price > Money() ? price : Money::fromUnits(orginalPrice.intValue())).roundedToFen().text();
+  const long long price = unitPrice.intValue();
+  const long long units = price > 0 ? price : orginalPrice.intValue();
+  return twoDecimals(static_cast<double>(units) / kPriceUnit);
 }
 
 std::optional<std::string> priceDescribe(const platform::Value& gameMoneyAmount, const platform::Value& unitPrice,

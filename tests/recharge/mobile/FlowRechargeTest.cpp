@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -86,7 +88,7 @@ TEST_F(FlowRechargeTest, AReplyThatNamesNoOfferLeavesTheButtonOff) {
   ASSERT_TRUE(flow->rechargeButton.lock()->tap() || true);
   EXPECT_TRUE(received(kPost).empty());
 
-  // A first answer without ranges changes nothing.
+  // A first answer without ranges shows nothing of it.
   answer(kFlowLookup, {{"Province", "广东"}, {"Operators", "联通"}, {"Flow", json::array({{{"number", "1G"}, {"id", "x"}}})},
                        {"Range", json::array()}});
   deleteFrom(flow->phoneNumber, 13);
@@ -129,6 +131,96 @@ TEST_F(FlowRechargeTest, ALateAnswerCountsOnlyForTheNumberAndSizeStillChosen) {
   settle();
   EXPECT_EQ(flow->phoneNum, "13300001111");
   EXPECT_EQ(flow->phoneAreaLabel->text().find("联通"), std::string::npos);
+}
+
+TEST_F(FlowRechargeTest, ANumberWhoseLookupAnswersEmptyListsLeavesNothingOfTheNumberBefore) {
+  // The marketplace sells no data for 170 numbers: their lookup answers empty lists.
+  constexpr const char* kNone = "17012345678";
+  struct Case {
+    const char* way;
+    std::function<void()> enter;
+  };
+  const Case cases[] = {
+      {"typed",
+       [this] {
+         deleteFrom(flow->phoneNumber, 13);
+         typeNumber(kNone);
+       }},
+      {"from the earlier numbers",
+       [this] {
+         deleteFrom(flow->phoneNumber, 13);
+         ASSERT_TRUE(flow->numberEntry->notesView->notesTableView.lock()->tapRow(ui::IndexPath::indexPathForRow(4, 0)));
+         settle();
+       }},
+      {"from the contacts",
+       [this] {
+         ui::AddressBook::setAuthorizationStatus(ui::ContactsAuthorizationStatus::Authorized);
+         ui::AddressBook::setContacts({});
+         addContact("流量卡", "170-1234-5678");
+         ASSERT_TRUE(flow->find("flowAddressBookButton")->tap());
+         runPending();
+         pickContact(0);
+       }},
+  };
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    state.collection("mobilerecharge")["PhoneHistory"][0]["Numbers"].push_back(kNone);
+  });
+  logIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    open();
+    // The first earlier number, 138 0013 8000, with a range, a size and its offer.
+    ASSERT_EQ(text(flow->phoneNumber), "138 0013 8000");
+    tapFlowRow(0);
+    confirm(*flow->rangePickerView);
+    tapFlowRow(1);
+    confirm(*flow->flowPickerView);
+    ASSERT_EQ(flow->BizofferId, "LL2601CM100");
+    marketplace->clearRequestLog();
+
+    c.enter();
+    EXPECT_EQ(text(flow->phoneNumber), "170 1234 5678");
+    EXPECT_EQ(received(kFlowLookup), (std::vector<platform::Json>{{{"Mobile", kNone}}}));
+    EXPECT_TRUE(flow->rangePickerPickerData.empty());
+    EXPECT_TRUE(flow->flowPickerData.empty());
+    EXPECT_EQ(text(flow->rangeLabel), "未选择");
+    EXPECT_EQ(text(flow->flowLabel), "未选择");
+    EXPECT_EQ(flow->phoneAreaLabel->text(), "");
+    EXPECT_EQ(text(flow->PriceView), "");
+    EXPECT_FALSE(enabled(flow->rechargeButton));
+    // Neither row offers anything, so nothing more is looked up or ordered.
+    tapFlowRow(0);
+    EXPECT_TRUE(flow->rangePickerView->isHidden());
+    tapFlowRow(1);
+    EXPECT_TRUE(flow->flowPickerView->isHidden());
+    flow->rechargeClick();
+    settle();
+    EXPECT_EQ(received(kFlowLookup).size(), 1u);
+    EXPECT_TRUE(received(kPost).empty());
+
+    nav->popViewControllerAnimated(false);
+    runPending();
+  }
+}
+
+TEST_F(FlowRechargeTest, ASizeChosenAfterTheNewNumbersLookupFailedIsAskedForTheNumberShown) {
+  logIn("10002");
+  open();
+  typeNumber();
+  deleteFrom(flow->phoneNumber, 13);
+  answer(kFlowLookup, nullptr, 3);
+  typeNumber("13300001111");
+  EXPECT_EQ(takeWarning(), "抱歉服务器异常");
+  // The lists of 138 0013 8000 are still offered: a size chosen from them is asked for the
+  // number the field shows, and its answer is not taken for a number never looked up.
+  tapFlowRow(0);
+  confirm(*flow->rangePickerView);
+  tapFlowRow(1);
+  marketplace->clearFaults();
+  confirm(*flow->flowPickerView);
+  EXPECT_EQ(received(kFlowLookup).back(), (json{{"Mobile", "13300001111"}, {"FlowSize", "CM100"}}));
+  EXPECT_EQ(flow->BizofferId, "");
+  EXPECT_FALSE(enabled(flow->rechargeButton));
 }
 
 TEST_F(FlowRechargeTest, WithoutALoginALookupAsksForItAndEmptiesTheNumber) {
