@@ -454,15 +454,19 @@ HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
 
 std::vector<std::string> HttpClient::runningTransfers() const { return worker_->runningTransfers(); }
 
-HttpTaskHandle HttpClient::postForm(const std::string& url, const FormFields& fields, double timeout,
-                                    ResponseCallback done) {
+HttpRequest HttpClient::formPost(const std::string& url, const FormFields& fields, double timeout) {
   HttpRequest request;
   request.method = HttpRequest::Method::Post;
   request.url = url;
   request.body = formEncode(fields);
   request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
   request.timeout = timeout;
-  return send(std::move(request), std::move(done));
+  return request;
+}
+
+HttpTaskHandle HttpClient::postForm(const std::string& url, const FormFields& fields, double timeout,
+                                    ResponseCallback done) {
+  return send(formPost(url, fields, timeout), std::move(done));
 }
 
 HttpTaskHandle HttpClient::getJson(const std::string& url, const FormFields& query, double timeout,

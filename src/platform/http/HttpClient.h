@@ -102,6 +102,8 @@ class HttpClient {
 
   // POST of `fields` as an URL-encoded form body (UTF-8).
   HttpTaskHandle postForm(const std::string& url, const FormFields& fields, double timeout, ResponseCallback done);
+  // That POST as a request, for a caller that sets more of it before send().
+  static HttpRequest formPost(const std::string& url, const FormFields& fields, double timeout);
 
   // GET with `query` appended to the address, asking for and declaring JSON
   // ("Accept" and "Content-Type" both "application/json").
