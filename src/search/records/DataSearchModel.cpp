@@ -56,9 +56,10 @@ std::string perYuan(double amount, const platform::Value& unitName) {
 }
 
 // The price in whole 1/10000 yuan, shown to the nearest fen without a binary fraction between.
+// A price that is no amount (none the type can hold, say) counts as no price.
 std::string priceText(const platform::Value& unitPrice, const platform::Value& orginalPrice) {
-  const Money price = Money::fromUnits(unitPrice.intValue());
-  return (price > Money() ? price : Money::fromUnits(orginalPrice.intValue())).roundedToFen().text();
+  const Money price = Money::fromUnitsValue(unitPrice).value_or(Money());
+  return (price > Money() ? price : Money::fromUnitsValue(orginalPrice).value_or(Money())).roundedToFen().text();
 }
 
 std::optional<std::string> priceDescribe(const platform::Value& gameMoneyAmount, const platform::Value& unitPrice,
