@@ -1,9 +1,9 @@
 #include "platform/http/RedirectLocation.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include <curl/curl.h>
 
 namespace platform::http {
 
