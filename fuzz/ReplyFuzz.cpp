@@ -1,6 +1,7 @@
 // A reply's body: the JSON reader, the envelope's Status, and the records that replies fill.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,20 +12,25 @@
 #include "payment/records/CardSecretModel.h"
 #include "payment/records/PaymentInfoModel.h"
 #include "platform/core/Json.h"
-#include "platform/core/JsonReader.h"
 #include "platform/http/JsonReply.h"
 #include "search/records/DataSearchModel.h"
 #include "storefront/records/IndexElementDataModel.h"
+#include "support/LibraryJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // Our readers are held to the JSON library's parser: the same texts accepted and refused, the
+  // same values built, and the same readings of every value of a reply's document.
+  if (auto difference = vorn::test::differenceFromLibrary(text)) {
+    std::fprintf(stderr, "JSON read otherwise than the library: %s\n", difference->c_str());
+    std::abort();
+  }
   auto reply = platform::http::parseJson(text);
-  // A reply is read into a flat document: it must accept, refuse and hold what the tree reader does.
-  nlohmann::json tree;
-  if (platform::BoundedJsonReader::read(text, tree, true) != static_cast<bool>(reply)) std::abort();
   if (!reply) return 0;
-  if (!(reply->json() == tree) || reply->description() != platform::Value(tree).description()) std::abort();
-  (void)reply->description();
+  nlohmann::json tree;
+  if (!vorn::test::LibraryJsonReader::read(text, tree, true) ||
+      reply->description() != platform::Value(tree).description())
+    std::abort();
   (void)reply->json().dump();
   const platform::Value status = (*reply)["Status"];
   (void)status.intValue();

@@ -30,6 +30,8 @@ struct Fault {
   // ("{\"FeedBackResult\": -2}"); ignored with `body` or without `status`.
   std::string topLevel;
   bool dropConnection = false;             // close the connection without any response
+  // Send this Location header; with an httpStatus of 3xx the reply is a redirect to it.
+  std::optional<std::string> location;
   int times = -1;                          // how many requests it hits; -1 until cleared
 };
 

@@ -240,6 +240,7 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
     body = envelope(outcome.status, outcome.bizResult, outcome.topLevel);
   }
   res.status = fault && fault->httpStatus ? *fault->httpStatus : 200;
+  if (fault && fault->location) res.set_header("Location", *fault->location);
   if (fault && fault->contentType) faulted = true;
   res.set_content(body, fault && fault->contentType ? fault->contentType->c_str() : kContentType);
   finishRecord(number, status, res.status, faulted);

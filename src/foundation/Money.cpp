@@ -9,9 +9,6 @@ namespace vorn {
 
 namespace {
 
-constexpr std::int64_t kLimitYuan = 100'000'000'000'000;  // 10^14
-constexpr std::int64_t kLimitUnits = kLimitYuan * Money::kUnitsPerYuan;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal text as a whole number of 10^-decimals, later digits cut off: "1.23456" with 4
@@ -66,8 +63,9 @@ std::optional<std::int64_t> scaledDecimal(std::string_view text, int decimals, s
   std::int64_t value = 0;
   for (long long k = 0; k < wanted; ++k) {
     const int digit = k < static_cast<long long>(digits.size()) ? digits[static_cast<std::size_t>(k)] - '0' : 0;
-    value = value * 10 + digit;
-    if (value >= limit) return std::nullopt;
+    // A limit near the type's end leaves no room for one more digit: checked, never wrapped.
+    if (__builtin_mul_overflow(value, 10, &value) || __builtin_add_overflow(value, digit, &value) || value >= limit)
+      return std::nullopt;
   }
   return negative ? -value : value;
 }
@@ -80,8 +78,8 @@ std::optional<std::string> decimalTextOf(const platform::Value& value) {
 }
 
 std::int64_t saturated(__int128 units) {
-  if (units >= kLimitUnits) return kLimitUnits;
-  if (units <= -kLimitUnits) return -kLimitUnits;
+  if (units >= Money::kLimitUnits) return Money::kLimitUnits;
+  if (units <= -Money::kLimitUnits) return -Money::kLimitUnits;
   return static_cast<std::int64_t>(units);
 }
 
@@ -96,6 +94,14 @@ std::optional<Money> Money::parse(std::string_view text) {
 std::optional<Money> Money::fromValue(const platform::Value& value) {
   auto text = decimalTextOf(value);
   return text ? parse(*text) : std::nullopt;
+}
+
+std::optional<Money> Money::fromUnitsValue(const platform::Value& value) {
+  auto text = decimalTextOf(value);
+  if (!text) return std::nullopt;
+  auto units = scaledDecimal(*text, 0, kLimitUnits);
+  if (!units) return std::nullopt;
+  return Money(*units);
 }
 
 Money Money::roundedUpToFen() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -15,16 +16,21 @@ namespace vorn {
 // An amount of money, held exactly as a whole number of 1/10000 yuan (the finest unit the
 // marketplace uses; 100 units are one fen). It is read from a reply's text or JSON number by
 // its decimal digits, never through a binary fraction, and turned into text only at the end.
-// Digits past the fourth decimal are dropped. Amounts beyond ±10^14 yuan are not amounts.
-// Plain value; any thread.
+// Digits past the fourth decimal are dropped. Amounts of ±10^14 yuan and beyond are not amounts:
+// a reader refuses them, and what is made or computed stops at ±kLimitUnits, so that no
+// arithmetic of the type ever leaves the 64 bits it is held in. Plain value; any thread.
 class Money {
  public:
   static constexpr std::int64_t kUnitsPerFen = 100;
   static constexpr std::int64_t kUnitsPerYuan = 10000;
+  static constexpr std::int64_t kLimitUnits = 100'000'000'000'000 * kUnitsPerYuan;  // 10^14 yuan
 
   constexpr Money() = default;
-  static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
-  static constexpr Money fromFen(std::int64_t fen) { return Money(fen * kUnitsPerFen); }
+  // A count the code holds; one beyond the range stops at its end.
+  static constexpr Money fromUnits(std::int64_t units) { return Money(std::clamp(units, -kLimitUnits, kLimitUnits)); }
+  static constexpr Money fromFen(std::int64_t fen) {
+    return Money(std::clamp(fen, -kLimitUnits / kUnitsPerFen, kLimitUnits / kUnitsPerFen) * kUnitsPerFen);
+  }
 
   // A decimal text: "12.34", "-0.5", "7", " 1.23456 " (1.2345), "1.5e2"; none for anything
   // else ("", "12abc", "0x10", "1.2.3") and for amounts out of range.
@@ -32,6 +38,9 @@ class Money {
   // A reply's value: a text as parse() reads it, a JSON number by its shortest decimal form
   // (0.69 is 0.69, not the binary fraction near it); none for nil, null, flags and containers.
   static std::optional<Money> fromValue(const platform::Value& value);
+  // A reply's count of units (prices the server counts in 1/10000 yuan), read as fromValue reads
+  // yuan and cut to whole units; none where fromValue gives none.
+  static std::optional<Money> fromUnitsValue(const platform::Value& value);
 
   constexpr std::int64_t units() const { return units_; }
   bool isZero() const { return units_ == 0; }

@@ -69,10 +69,13 @@ void BaseNetRequestModel::startAttempt() {
   const auto serial = transportRun_.serial();
   // Dropped unanswered (the client went): the callbacks, which often hold this request, go too.
   auto watch = transportRun_.watch();
+  // The signed fields (tokens, a password's digest) go to the server's own address and nowhere
+  // else: a redirect is not followed but fails the attempt with its status.
+  auto post = platform::http::HttpClient::formPost(requestUrl, parameter, static_cast<double>(TimeOutInterval));
+  post.followRedirects = false;
   // The transfer's callback holds the request: it stays alive until its reply is handled.
-  operation = platform::http::HttpClient::shared()->postForm(
-      requestUrl, parameter, static_cast<double>(TimeOutInterval),
-      [self, serial, watch](const platform::http::HttpResponse& response) {
+  operation = platform::http::HttpClient::shared()->send(
+      std::move(post), [self, serial, watch](const platform::http::HttpResponse& response) {
         if (!self->transportRun_.isCurrent(serial)) return;
         self->attemptEnded(response);
       });

@@ -4,6 +4,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 namespace {
@@ -231,11 +232,21 @@ TEST_F(AccessTokenTest, ExchangeFailuresFailTheAskingRequest) {
   emptyToken.body = R"({"Status":0,"BizResult":{"AccessToken":"","AccessSecret":"x"}})";
   sim::Fault noRequestToken;
   noRequestToken.body = R"({"Status":0})";
+  // The exchange's posts are not carried to another origin by a redirect either.
+  std::unique_ptr<sim::Marketplace> elsewhere;
+  std::string elsewhereBase;
+  ASSERT_TRUE(startMarketplace(elsewhere, elsewhereBase));
+  sim::Fault toRequestElsewhere = http(307);
+  toRequestElsewhere.location = elsewhere->requestAddress();
+  sim::Fault toAccessElsewhere = http(308);
+  toAccessElsewhere.location = elsewhere->accessAddress();
   const Case cases[] = {
       {"request.do answers 500 four times", "request.do", http(500), 500, std::nullopt, 4},
       {"request.do is not found", "request.do", http(404), 404, "网络无响应", 1},
       {"access.do refuses with Status 4", "access.do", status(4), -1, "操作过于频繁，请稍后再试", 1},
       {"access.do gives an empty access token", "access.do", emptyToken, 0, std::nullopt, 1},
+      {"request.do redirects elsewhere", "request.do", toRequestElsewhere, 307, std::nullopt, 4},
+      {"access.do redirects elsewhere", "access.do", toAccessElsewhere, 308, std::nullopt, 1},
       {"request.do gives no request token", "request.do", noRequestToken, -1, "啊哦，出错了，请稍后再试", 1},
   };
   for (const auto& c : cases) {
@@ -262,6 +273,7 @@ TEST_F(AccessTokenTest, ExchangeFailuresFailTheAskingRequest) {
     EXPECT_EQ(received("request.do").size(), c.requestDoAttempts);
     EXPECT_TRUE(received("rest.do").empty());
     EXPECT_TRUE(storedPair().isNil());  // nothing stored
+    EXPECT_TRUE(elsewhere->requestLog().empty());
     marketplace->clearFaults();
   }
   // Without a request token the access.do request leaves the field out, and is refused.

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/UserDefaults.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 namespace {
@@ -39,6 +40,16 @@ TEST_F(TransportTest, RetryCountsAndTextsByHttpStatus) {
   notJson.contentType = "text/html";
   sim::Fault drop;
   drop.dropConnection = true;
+  // Another origin the app would trust as its own server: a redirect there must not carry the
+  // signed fields (tokens, digests) to it.
+  std::unique_ptr<sim::Marketplace> elsewhere;
+  std::string elsewhereBase;
+  ASSERT_TRUE(startMarketplace(elsewhere, elsewhereBase));
+  const auto redirect = [&](int code) {
+    sim::Fault fault = http(code);
+    fault.location = elsewhere->restAddress();
+    return fault;
+  };
   struct Case {
     const char* what;
     sim::Fault fault;
@@ -47,6 +58,7 @@ TEST_F(TransportTest, RetryCountsAndTextsByHttpStatus) {
     long long code;
     std::optional<std::string> reason;
     bool cleared;  // error and identifier forgotten once the callbacks returned
+    bool changesState = false;
   };
   const Case cases[] = {
       {"500, no retries", http(500), 0, 1, 500, std::nullopt, false},
@@ -61,6 +73,12 @@ TEST_F(TransportTest, RetryCountsAndTextsByHttpStatus) {
       {"200 as application/json", json, 3, 1, 200, std::nullopt, false},
       // ...and its reply is no reply at all: the server's failure text, not a network's.
       {"200 that is not JSON", notJson, 3, 1, 200, "啊哦，出错了，请稍后再试", false},
+      // A redirect is not followed: the attempt fails with its status, as one the texts do not
+      // name, and only the server asked is asked again.
+      {"307 elsewhere", redirect(307), 0, 1, 307, std::nullopt, false},
+      {"308 elsewhere, three retries", redirect(308), 3, 4, 308, std::nullopt, false},
+      {"302 elsewhere", redirect(302), 0, 1, 302, std::nullopt, false},
+      {"307 elsewhere of a post that changes something", redirect(307), 3, 1, 307, std::nullopt, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,6 +86,7 @@ TEST_F(TransportTest, RetryCountsAndTextsByHttpStatus) {
     fault(c.fault);
     auto request = NetRestDoBaseModel::create<NetEchoModel>();
     request->ReTryCount = c.retries;
+    request->changesState = c.changesState;
     request->identifier = "<Owner: 0x1>";
     auto seen = runEcho(request);
     EXPECT_TRUE(seen->failed);
@@ -80,6 +99,7 @@ TEST_F(TransportTest, RetryCountsAndTextsByHttpStatus) {
     EXPECT_EQ(request->error == nullptr, c.cleared);
     EXPECT_EQ(request->identifier.empty(), c.cleared);
     EXPECT_FALSE(request->isExecuting);
+    EXPECT_TRUE(elsewhere->requestLog().empty());
     marketplace->clearFaults();
   }
   EXPECT_FALSE(platform::Application::shared()->isNetworkActivityIndicatorVisible());

@@ -86,6 +86,9 @@ TEST_F(SearchReplyTest, PricesFromTheServersUnit) {
       {Json::object(), "0.00", std::nullopt},
       {{{"UnitPrice", "abc"}, {"UnitOrginalPrice", nullptr}}, "0.00", std::nullopt},
       {{{"UnitPrice", 1e300}}, nullptr, std::nullopt},
+      // A price beyond what an amount can be is no price: the original stands in, else none.
+      {{{"UnitPrice", 9223372036854775799LL}, {"UnitOrginalPrice", 123456}}, "12.35", std::nullopt},
+      {{{"UnitPrice", 0}, {"UnitOrginalPrice", 9223372036854775807LL}}, "0.00", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offer.dump());

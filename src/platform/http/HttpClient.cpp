@@ -18,6 +18,7 @@
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/http/RedirectLocation.h"
 #include "platform/http/TlsTrust.h"
 
 namespace platform::http {
@@ -37,28 +38,6 @@ long timeoutMillis(double seconds) {
 bool isUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
-}
-
-// A Location header as an address: one with a scheme stays exactly as sent (libcurl would
-// rewrite the case of a scheme it does not know); a relative one is resolved against `base`.
-std::string absoluteLocation(const std::string& base, const std::string& location) {
-  const auto colon = location.find(':');
-  const bool hasScheme = colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(location[0])) &&
-                         std::all_of(location.begin(), location.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
-                           return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-                         });
-  if (hasScheme) return location;
-  CURLU* url = curl_url();
-  std::string resolved;
-  char* text = nullptr;
-  if (url && curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK && text) {
-    resolved = text;
-  }
-  curl_free(text);
-  curl_url_cleanup(url);
-  return resolved;
 }
 
 }  // namespace
@@ -232,21 +211,7 @@ std::size_t HttpWorker::onData(char* data, std::size_t size, std::size_t count, 
 std::size_t HttpWorker::onHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t n = size * count;
-  std::string_view line(data, n);
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-  if (line.rfind("HTTP/", 0) == 0) {
-    transfer->location.clear();  // a new response head
-    return n;
-  }
-  constexpr std::string_view kName = "location:";
-  if (line.size() >= kName.size() &&
-      std::equal(kName.begin(), kName.end(), line.begin(),
-                 [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
-    line.remove_prefix(kName.size());
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    transfer->location = std::string(line);
-  }
+  readLocationHeader(std::string_view(data, n), transfer->location);
   return n;
 }
 
@@ -454,15 +419,19 @@ HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
 
 std::vector<std::string> HttpClient::runningTransfers() const { return worker_->runningTransfers(); }
 
-HttpTaskHandle HttpClient::postForm(const std::string& url, const FormFields& fields, double timeout,
-                                    ResponseCallback done) {
+HttpRequest HttpClient::formPost(const std::string& url, const FormFields& fields, double timeout) {
   HttpRequest request;
   request.method = HttpRequest::Method::Post;
   request.url = url;
   request.body = formEncode(fields);
   request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
   request.timeout = timeout;
-  return send(std::move(request), std::move(done));
+  return request;
+}
+
+HttpTaskHandle HttpClient::postForm(const std::string& url, const FormFields& fields, double timeout,
+                                    ResponseCallback done) {
+  return send(formPost(url, fields, timeout), std::move(done));
 }
 
 HttpTaskHandle HttpClient::getJson(const std::string& url, const FormFields& query, double timeout,

@@ -46,7 +46,8 @@ struct HttpRequest {
   // Seconds for the whole attempt, connection included; not positive means kDefaultTimeout.
   double timeout = 20;
   // Redirects are followed by the transfer (up to 5, never from https to http); false ends the
-  // transfer with the redirect reply itself and its `location`, for a caller that follows them.
+  // transfer with the redirect reply itself and its `location`, for a caller that follows them
+  // itself (a web view) or not at all (the server's requests, whose fields go nowhere else).
   bool followRedirects = true;
   // A PEM file of the certificate authorities to trust instead of the system's, for a server
   // with a certificate of its own; "" for the one the deployment names
@@ -102,6 +103,8 @@ class HttpClient {
 
   // POST of `fields` as an URL-encoded form body (UTF-8).
   HttpTaskHandle postForm(const std::string& url, const FormFields& fields, double timeout, ResponseCallback done);
+  // That POST as a request, for a caller that sets more of it before send().
+  static HttpRequest formPost(const std::string& url, const FormFields& fields, double timeout);
 
   // GET with `query` appended to the address, asking for and declaring JSON
   // ("Accept" and "Content-Type" both "application/json").

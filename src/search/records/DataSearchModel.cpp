@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "foundation/Money.h"
+
 namespace vorn {
 
 namespace {
@@ -56,12 +58,12 @@ std::string perYuan(double amount, const platform::Value& unitName) {
 // The unit price as the server prints it: two decimals of units / 10000 as a binary fraction.
 // That fraction is not always the price: 1.005 yuan is held as 1.00499…, so half a fen mostly
 // shows rounded down, and a half the fraction holds exactly (0.125) goes to the even fen. The
-// price itself is read as whole units; only this text, which is shown and never added or sent,
-// passes through the fraction.
+// price itself is read as whole units (one beyond what an amount can be is no price); only this
+// text, which is shown and never added or sent, passes through the fraction.
 std::string priceText(const platform::Value& unitPrice, const platform::Value& orginalPrice) {
-  const long long price = unitPrice.intValue();
-  const long long units = price > 0 ? price : orginalPrice.intValue();
-  return twoDecimals(static_cast<double>(units) / kPriceUnit);
+  const Money price = Money::fromUnitsValue(unitPrice).value_or(Money());
+  const Money shown = price > Money() ? price : Money::fromUnitsValue(orginalPrice).value_or(Money());
+  return twoDecimals(static_cast<double>(shown.units()) / kPriceUnit);
 }
 
 std::optional<std::string> priceDescribe(const platform::Value& gameMoneyAmount, const platform::Value& unitPrice,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "foundation/DigitCode.h"
 #include "foundation/Money.h"
 #include "platform/core/Json.h"
@@ -32,6 +35,15 @@ TEST(MoneyTest, ReadsAmountsByTheirDecimalDigits) {
       {"0x10", std::nullopt},
       {"1e", std::nullopt},
       {"100000000000000", std::nullopt},  // 10^14 yuan: out of range
+      {"99999999999999.9999", 999999999999999999},
+      {"-99999999999999.9999", -999999999999999999},
+      // 15 whole digits with 4 decimals run past 64 bits: refused, not wrapped around.
+      {"983368547758046", std::nullopt},
+      {platform::Json(983368547758046), std::nullopt},
+      {"-983368547758046", std::nullopt},
+      {"922337203685477.5807", std::nullopt},
+      {"9.83368547758046e14", std::nullopt},
+      {"1e19", std::nullopt},
       {platform::Json(true), std::nullopt},
       {platform::Value::null(), std::nullopt},
       {platform::Value(), std::nullopt},
@@ -82,6 +94,63 @@ TEST(MoneyTest, SumsSharesAndRatesStayExact) {
   const Money big = *Money::parse("90000000000000");
   EXPECT_GT(big + big, big);
   EXPECT_GT(big.times(1000), big);
+}
+
+// Counts made from whatever a caller holds stop at the range's end, so that rounding, negation
+// and sums of them never wrap around either.
+TEST(MoneyTest, AmountsMadeBeyondTheRangeStopAtItsEnd) {
+  constexpr auto max = std::numeric_limits<std::int64_t>::max();
+  constexpr auto min = std::numeric_limits<std::int64_t>::min();
+  const Money top = Money::fromUnits(Money::kLimitUnits);
+  struct Case {
+    const char* what;
+    Money made;
+    Money expected;
+  };
+  const Case cases[] = {
+      {"the largest count", Money::fromUnits(max), top},
+      {"the smallest count", Money::fromUnits(min), -top},
+      {"the largest count, to the nearest fen", Money::fromUnits(max - 8).roundedToFen(), top},
+      {"the largest count, raised to the fen", Money::fromUnits(max - 8).roundedUpToFen(), top},
+      {"the smallest count, negated", -Money::fromUnits(min), top},
+      {"the largest count of fen", Money::fromFen(max), top},
+      {"the smallest count of fen", Money::fromFen(min / 2), -top},
+      {"the largest count plus one unit", Money::fromUnits(max) + Money::fromUnits(1), top},
+      {"an amount within the range", Money::fromFen(12345), *Money::parse("123.45")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.made, c.expected);
+  }
+  EXPECT_EQ(top.text(), "100000000000000.00");
+}
+
+TEST(MoneyTest, CountsOfUnitsFromRepliesAreReadExactly) {
+  struct Case {
+    platform::Value value;
+    std::optional<long long> units;
+  };
+  const Case cases[] = {
+      {platform::Json(123456), 123456},
+      {"123456", 123456},
+      {platform::Json(-5), -5},
+      {"1234.7", 1234},  // a part of a unit is cut off
+      {platform::Json(999999999999999999), 999999999999999999},
+      {platform::Json(1000000000000000000), std::nullopt},
+      {platform::Json(9223372036854775807), std::nullopt},
+      {"123456789012345678901234567890", std::nullopt},
+      {"abc", std::nullopt},
+      {platform::Value::null(), std::nullopt},
+      {platform::Json(true), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.description());
+    const auto money = Money::fromUnitsValue(c.value);
+    ASSERT_EQ(money.has_value(), c.units.has_value());
+    if (money) {
+      EXPECT_EQ(money->units(), *c.units);
+    }
+  }
 }
 
 TEST(DigitCodeTest, TypedAndPastedTextsAreFilteredAlike) {

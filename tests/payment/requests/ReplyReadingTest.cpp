@@ -51,6 +51,9 @@ TEST_F(ReplyReadingTest, AmountsThatAreNoNumbersMakeTheInformationUnusable) {
       {"amount not a number", {{"Status", 0}, {"TotalPrice", "十元"}, {"AvailMny", 5}}, false},
       {"balance not a number", {{"Status", 0}, {"TotalPrice", "1"}, {"AvailMny", "abc"}}, false},
       {"balance a list", {{"Status", 0}, {"TotalPrice", "1"}, {"AvailMny", Json::array()}}, false},
+      // 15 whole digits read to 4 decimals: more than an amount can hold, never a wrapped one.
+      {"balance out of range", {{"Status", 0}, {"TotalPrice", "1"}, {"AvailMny", 983368547758046}}, false},
+      {"amount out of range", {{"Status", 0}, {"TotalPrice", "983368547758046"}, {"AvailMny", 5}}, false},
       {"no balance: none to spend", {{"Status", 0}, {"TotalPrice", "1"}}, true},
       {"balance null", {{"Status", 0}, {"TotalPrice", "1"}, {"AvailMny", nullptr}}, true},
   };

@@ -1,92 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/core/JsonDocument.h"
 #include "platform/core/JsonReader.h"
+#include "support/LibraryJson.h"
 
 namespace {
 
 using nlohmann::json;
 using platform::BoundedJsonReader;
-using platform::JsonDocument;
 
-// The JSON library's own parser, bounded and keeping long integers the way the reader must: what
-// it accepts and builds is what the reader has to accept and build.
-class LibraryReader : public nlohmann::detail::json_sax_dom_parser<json> {
- public:
-  LibraryReader(json& result, bool keepLongIntegers) : json_sax_dom_parser(result, false), keep_(keepLongIntegers) {}
-  bool start_object(std::size_t n) { return ++depth_ <= BoundedJsonReader::kMaxJsonDepth && json_sax_dom_parser::start_object(n); }
-  bool end_object() { return --depth_, json_sax_dom_parser::end_object(); }
-  bool start_array(std::size_t n) { return ++depth_ <= BoundedJsonReader::kMaxJsonDepth && json_sax_dom_parser::start_array(n); }
-  bool end_array() { return --depth_, json_sax_dom_parser::end_array(); }
-  bool number_float(number_float_t value, const string_t& text) {
-    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    const bool whole = text.size() > start && text.find_first_not_of("0123456789", start) == std::string::npos;
-    if (keep_ && whole) {
-      string_t digits = text;
-      return json_sax_dom_parser::string(digits);
-    }
-    return json_sax_dom_parser::number_float(value, text);
-  }
-  static bool read(std::string_view text, json& result, bool keep) {
-    LibraryReader reader(result, keep);
-    return json::sax_parse(text, &reader, json::input_format_t::json, true) && !result.is_discarded();
-  }
-
- private:
-  bool keep_;
-  int depth_ = 0;
-};
-
-// Same types and values all the way down (== alone takes 1 for 1u and 0.0 for -0.0).
-bool sameTree(const json& a, const json& b) {
-  if (a.type() != b.type()) return false;
-  switch (a.type()) {
-    case json::value_t::object: {
-      if (a.size() != b.size()) return false;
-      for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-        if (i.key() != j.key() || !sameTree(*i, *j)) return false;
-      return true;
-    }
-    case json::value_t::array:
-      if (a.size() != b.size()) return false;
-      for (std::size_t i = 0; i < a.size(); ++i)
-        if (!sameTree(a[i], b[i])) return false;
-      return true;
-    case json::value_t::number_float:
-      return a.get<double>() == b.get<double>() && std::signbit(a.get<double>()) == std::signbit(b.get<double>());
-    default:
-      return a == b;
-  }
-}
-
+// What the library's parser accepts and builds, the platform's readers accept and build.
 ::testing::AssertionResult readsAsTheLibrary(const std::string& text) {
-  for (bool keep : {false, true}) {
-    json mine, theirs;
-    const bool ours = BoundedJsonReader::read(text, mine, keep);
-    const bool library = LibraryReader::read(text, theirs, keep);
-    if (ours != library)
-      return ::testing::AssertionFailure() << (library ? "refused" : "accepted") << " what the library "
-                                           << (library ? "accepts" : "refuses") << " (long integers kept: " << keep
-                                           << "): " << ::testing::PrintToString(text);
-    if (ours && !sameTree(mine, theirs))
-      return ::testing::AssertionFailure() << "built " << mine.dump() << " where the library builds " << theirs.dump()
-                                           << " from " << ::testing::PrintToString(text);
-    // The flat document a reply is read into accepts, refuses and holds the same.
-    const auto document = JsonDocument::read(text, keep);
-    if (static_cast<bool>(document) != library)
-      return ::testing::AssertionFailure() << "the document " << (library ? "refused" : "accepted")
-                                           << " (long integers kept: " << keep
-                                           << "): " << ::testing::PrintToString(text);
-    if (document && !sameTree(document->copy(document->root()), theirs))
-      return ::testing::AssertionFailure() << "the document holds " << document->copy(document->root()).dump()
-                                           << " where the library builds " << theirs.dump() << " from "
-                                           << ::testing::PrintToString(text);
-  }
+  if (auto difference = vorn::test::differenceFromLibrary(text))
+    return ::testing::AssertionFailure() << *difference << ": " << ::testing::PrintToString(text);
   return ::testing::AssertionSuccess();
 }
 

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "LoopbackServer.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/RedirectLocation.h"
 #include "support/AppTest.h"
 
 namespace {
@@ -165,6 +168,38 @@ TEST_F(RedirectTest, AServerIsTrustedOnlyThroughTheFileAsItIsNow) {
     if (step.status == 0) {
       EXPECT_FALSE(response.errorText.empty());
     }
+  }
+}
+
+// The Location a transfer keeps is that of its last response head, and it resolves to an address
+// as it will be fetched: a control character in it makes it none, not an address cut short.
+TEST(RedirectLocationTest, TheLastHeadsLocationResolvesAgainstThePageAskedFor) {
+  using namespace std::string_literals;
+  const std::string base = "https://m.vorn.test/news/a.html?id=7";
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string address;
+  };
+  const Case cases[] = {
+      {"relative", {"HTTP/1.1 302 Found\r\n", "Location: b.html?x=1\r\n"}, "https://m.vorn.test/news/b.html?x=1"},
+      {"any case, spaces cut", {"HTTP/1.1 302 Found\r\n", "LOCATION: \t /top  \r\n"}, "https://m.vorn.test/top"},
+      {"another host", {"HTTP/1.1 301 Moved\r\n", "location: //img.vorn.test/x\r\n"}, "https://img.vorn.test/x"},
+      {"an app's link as sent", {"HTTP/1.1 302 Found\r\n", "Location: bVorn://LoKitQR?OrderId=DD1\r\n"},
+       "bVorn://LoKitQR?OrderId=DD1"},
+      {"the later head's",
+       {"HTTP/1.1 302 Found\r\n", "Location: /first\r\n", "\r\n", "HTTP/1.1 302 Found\r\n", "Location: /second\r\n"},
+       "https://m.vorn.test/second"},
+      {"a later head without one", {"HTTP/1.1 302 Found\r\n", "Location: /first\r\n", "HTTP/1.1 200 OK\r\n"}, ""},
+      {"a NUL inside", {"HTTP/1.1 302 Found\r\n", "Location: https://m.vorn.test\0.evil.test/\r\n"s}, ""},
+      {"a line break inside", {"HTTP/1.1 302 Found\r\n", "Location: /a\rSet-Cookie: x\r\n"}, ""},
+      {"not a Location", {"HTTP/1.1 302 Found\r\n", "Content-Location: /other\r\n"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string location;
+    for (const auto& line : c.lines) platform::http::readLocationHeader(line, location);
+    EXPECT_EQ(location.empty() ? std::string() : platform::http::absoluteLocation(base, location), c.address);
   }
 }
 
