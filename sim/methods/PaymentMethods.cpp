@@ -40,6 +40,8 @@ constexpr double kSmsLifetime = 900;  // "有效期15分钟"
 
 // The trade numbers the marketplace signs into Alipay order strings, each with its order.
 constexpr const char* kTrades = "alipaytrades";
+// Hex digits of a trade number's random part: 64 bits.
+constexpr std::size_t kTradeRandomHexDigits = 16;
 
 json biz(int status, const std::string& feedBack) { return {{"Status", status}, {"FeedBackResult", feedBack}}; }
 
@@ -115,15 +117,17 @@ OrderLookup orderOfBuyer(Call& call, const json& user, const char* idKey) {
 }
 
 // A trade number of the marketplace's own for one order string: never the order's id, and new
-// for every string signed, as a payment service's records number them.
+// for every string signed. Alipay's return to the app names it, and any app on the phone can
+// open that return: after "LK" and the time comes a random part of 64 bits, so that nobody but
+// the one the string was handed to can name a payment under way.
 std::string newTradeNumber(MarketplaceState& state, const std::string& orderId, double now) {
   json& trades = state.collection(kTrades);
   if (!trades.is_array()) trades = json::array();
-  std::string stamp;
+  std::string text = "LK";
   for (char c : times::messageTime(now))
-    if (c >= '0' && c <= '9') stamp.push_back(c);
-  char text[40];
-  std::snprintf(text, sizeof text, "LK%s%04zu", stamp.c_str(), trades.size() + 1);
+    if (c >= '0' && c <= '9') text.push_back(c);
+  for (char c : MarketplaceState::newToken().substr(0, kTradeRandomHexDigits))
+    text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   trades.push_back({{"TradeNo", text}, {"OrderId", orderId}, {"IssuedAt", now}});
   return text;
 }

@@ -66,7 +66,9 @@ void NetCenter::initializeNetWork() {
 }
 
 void NetCenter::loadLoaclLoginStatus() {
-  auto stored = DBManger::shareDBManager()->loadLoginUser();
+  auto database = DBManger::shareDBManager();
+  if (database->takeLostLogin()) untoldLostLogin_ = true;
+  auto stored = database->loadLoginUser();
   if (!stored) return;
   if (platform::Date::now().timeIntervalSinceDate(stored->loginDate) > kLoginLifetime) return;
   // The centre is made during start-up and restores then, and start-up restores once more: the
@@ -100,6 +102,7 @@ void NetCenter::cacheLoginStatusWithLoginToken(const std::string& token, const s
   user->UserID = UserId;
   loginUser_ = user;
   untoldRefusal_ = false;
+  untoldLostLogin_ = false;
   user->setIsLogin(true);
   announceLoginIn(*user);
   DBManger::shareDBManager()->saveLoginInfoWithLoginUser(user);
@@ -135,6 +138,8 @@ void NetCenter::loginRefusedQuietly() {
 }
 
 bool NetCenter::takeUntoldRefusal() { return std::exchange(untoldRefusal_, false); }
+
+bool NetCenter::takeUntoldLostLogin() { return std::exchange(untoldLostLogin_, false); }
 
 std::shared_ptr<LoginUser> NetCenter::loginUser() {
   if (!loginUser_) return nullptr;

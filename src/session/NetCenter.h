@@ -78,6 +78,10 @@ class NetCenter : public std::enable_shared_from_this<NetCenter> {
   // True once after loginRefusedQuietly() logged somebody out, so that the refusal is told
   // once, whichever request met it first.
   bool takeUntoldRefusal();
+  // True once when the restore found that the stored login went with a damaged database (see
+  // DBManger::takeLostLogin) and nobody has logged in since: the user was logged out without a
+  // word and is to be told, once.
+  bool takeUntoldLostLogin();
   // The logged-in user, or null. A login older than 7 days is ended here, once: the user is
   // dropped first, the logout announced and the push token unbound.
   std::shared_ptr<LoginUser> loginUser();
@@ -132,6 +136,7 @@ class NetCenter : public std::enable_shared_from_this<NetCenter> {
   std::shared_ptr<LoginUser> loginUser_;
   bool initialized_ = false;
   bool untoldRefusal_ = false;
+  bool untoldLostLogin_ = false;
 };
 
 // The chat manager's log-off, which LoginOut() runs; the chat manager installs it when it is

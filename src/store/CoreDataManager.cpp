@@ -9,6 +9,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Home.h"
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reset.h"
 #include "store/LoginUserSource.h"
@@ -27,6 +28,7 @@ using platform::data::ManagedObject;
 using platform::data::Predicate;
 
 constexpr const char* kMessageEntity = "MessageDataModel";
+constexpr const char* kMessageStoreFile = "messagedb.sqlite";
 constexpr long long kOrderAssistant = 5;
 // Fresh order-assistant messages stay unread and new: the user has a few minutes to act on them.
 constexpr double kOrderAssistantFreshSeconds = 480;
@@ -96,7 +98,7 @@ CoreDataManager::Messages asMessages(const std::vector<std::shared_ptr<ManagedOb
 std::shared_ptr<CoreDataManager> CoreDataManager::shareManager() { return platform::sharedInstance<CoreDataManager>(); }
 
 std::shared_ptr<PersistentStoreStack> CoreDataManager::messageStoreStack() {
-  if (!messageStoreStack_) messageStoreStack_ = makeStack("MessageDataModel", "messagedb.sqlite");
+  if (!messageStoreStack_) messageStoreStack_ = makeStack("MessageDataModel", kMessageStoreFile);
   return messageStoreStack_;
 }
 
@@ -164,6 +166,13 @@ void CoreDataManager::insertMessagesWithDictArray(const Value& array, ErrorAndMe
       // What this call inserted goes with the failure, so that no later save writes messages the
       // caller was told were not stored.
       for (const auto& object : created) context->deleteObject(object);
+      // A message the store could not keep (a full disk) is lost unless its caller asks for it
+      // again, as the polls do; a push is not sent again. No caller tells the user.
+      if (!inserted.empty()) {
+        platform::logError(std::string(kMessageStoreFile) + " could not keep " + std::to_string(inserted.size()) +
+                           (inserted.size() == 1 ? " arriving message (" : " arriving messages (") +
+                           error->description() + "): the messages stored before stay");
+      }
       inserted.clear();
     }
     if (CallBack) CallBack(error, inserted);

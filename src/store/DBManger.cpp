@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <random>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
@@ -182,6 +187,63 @@ std::string newLocalKey() {
   return HandleHelp::encodeBase64(bytes);
 }
 
+// What a file that failed the launch check still holds of the login, read without writing
+// anything to it: whether app_userinfo reads whole, and its first row when it has one.
+struct LoginRowRead {
+  bool readable = false;
+  std::optional<platform::Json> row;
+};
+
+LoginRowRead loginRowOf(const std::string& path) {
+  LoginRowRead read;
+  Database db(path);
+  if (!db.openReadOnly()) return read;
+  // A file cut short is refused as a whole unless the schema may be off; the pages that are
+  // there still read (the connection writes nothing either way).
+  db.executeUpdate("PRAGMA writable_schema = ON");
+  auto rows = dbframe::queryRows(db, "select * from app_userinfo");
+  if (!rows) return read;
+  read.readable = true;
+  if (!rows->empty()) read.row = std::move(rows->front());
+  return read;
+}
+
+// The login a stored row holds: none when a column cannot be decrypted, or when it is older
+// than 7 days (`expired` then).
+struct StoredLogin {
+  std::shared_ptr<LoginUser> user;
+  bool expired = false;
+};
+
+StoredLogin storedLoginOf(const platform::Json& row) {
+  const auto decode = [&](const char* column) -> std::optional<std::string> {
+    auto it = row.find(column);
+    if (it == row.end() || !it->is_string()) return std::nullopt;
+    return HandleHelp::decodeBaseStr(it->get<std::string>());
+  };
+  StoredLogin stored;
+  const auto dateText = decode("user_logindate");
+  if (!dateText || dateText->empty()) return stored;
+  const double seconds = platform::Value(*dateText).doubleValue();
+  if (platform::Date::now().timeIntervalSince1970() - seconds > kLoginLifetime) {
+    stored.expired = true;
+    return stored;
+  }
+  const auto uid = decode("user_uid");
+  const auto name = decode("user_name");
+  const auto token = decode("user_token");
+  if (!uid || !name || !token) return stored;
+  stored.user = std::make_shared<LoginUser>();
+  stored.user->UserID = *uid;
+  stored.user->UserName = *name;
+  stored.user->Token = *token;
+  stored.user->loginDate = platform::Date{seconds};
+  return stored;
+}
+
+constexpr const char* kInsertLogin =
+    "insert into app_userinfo (user_uid,user_token,user_name,user_logindate) values (?,?,?,?)";
+
 std::string secondsText(platform::Date date) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%f", date.timeIntervalSince1970());
@@ -189,6 +251,12 @@ std::string secondsText(platform::Date date) {
 }
 
 }  // namespace
+
+struct DBManger::DamagedFile {
+  std::string fault;
+  std::optional<std::filesystem::path> aside;
+  LoginRowRead login;
+};
 
 std::shared_ptr<DBManger> DBManger::shareDBManager() {
   return platform::sharedInstance<DBManger>([] {
@@ -200,19 +268,20 @@ std::shared_ptr<DBManger> DBManger::shareDBManager() {
       auto strong = weak.lock();
       return strong ? strong->returnPublicKey() : std::string();
     });
+    manager->settleDamagedFile();
     return manager;
   });
 }
 
 DBManger::DBManger() : db_Path(getDBPath()), gameListCache_(makeGameListCache()) {
   // A damaged or foreign file would lose every later login and search without a word: it goes
-  // aside (kept, not deleted) and a fresh file starts.
-  if (const auto fault = faultOf(db_Path)) {
+  // aside (kept, not deleted) and a fresh file starts. Its login row is read first, as it is.
+  if (auto fault = faultOf(db_Path)) {
     dbframe::closeFile(db_Path);
-    const auto aside = platform::setAsideUnreadable(db_Path);
-    platform::logError("the local database VornDB.db " + *fault + ": " +
-                       (aside ? "set aside as " + aside->filename().string() + ", a new one started"
-                              : std::string("it could not be set aside")));
+    damagedFile_ = std::make_unique<DamagedFile>();
+    damagedFile_->fault = std::move(*fault);
+    damagedFile_->login = loginRowOf(db_Path);
+    damagedFile_->aside = platform::setAsideUnreadable(db_Path);
   }
   db_queue = std::make_shared<platform::sql::DatabaseQueue>(db_Path);
   db_queue->inDatabase([this](Database& db) {
@@ -224,6 +293,39 @@ DBManger::DBManger() : db_Path(getDBPath()), gameListCache_(makeGameListCache())
 }
 
 DBManger::~DBManger() = default;
+
+void DBManger::settleDamagedFile() {
+  const auto damaged = std::move(damagedFile_);
+  if (!damaged) return;
+  std::string said = "the local database VornDB.db " + damaged->fault + ": ";
+  if (!damaged->aside) {
+    // Still in use as it is: its login stays where it was.
+    platform::logError(said + "it could not be set aside");
+    return;
+  }
+  said += "set aside as " + damaged->aside->filename().string() + ", a new one started";
+  // A row that still reads is kept as it was stored; one that cannot be read would log the user
+  // out without a word. A table that cannot be read may have held no login: it cannot be told.
+  const auto& login = damaged->login;
+  const StoredLogin stored = login.row ? storedLoginOf(*login.row) : StoredLogin{};
+  if (stored.user) {
+    const auto& row = *login.row;
+    const bool kept = dbframe::inTransaction(db_Path, [&](Database& db) {
+      // The columns as they were stored (each a text, or the row would not have loaded).
+      const auto column = [&](const char* name) { return row.at(name).get<std::string>(); };
+      return db.executeUpdate(kInsertLogin,
+                              {column("user_uid"), column("user_token"), column("user_name"), column("user_logindate")});
+    });
+    lostLogin_ = !kept;
+    said += kept ? "; the login it held was kept" : "; the login it held could not be kept";
+  } else if (!login.readable || (login.row && !stored.expired)) {
+    lostLogin_ = true;
+    said += "; the login it held could not be read";
+  }
+  platform::logError(said);
+}
+
+bool DBManger::takeLostLogin() { return std::exchange(lostLogin_, false); }
 
 std::string DBManger::getDBPath() { return (platform::Home::documents() / "VornDB.db").string(); }
 
@@ -284,8 +386,7 @@ void DBManger::saveLoginInfoWithLoginUser(const std::shared_ptr<LoginUser>& user
   dbframe::inTransaction(db_Path, [&](Database& db) {
     if (!db.executeUpdate("delete from app_userinfo ")) return false;
     if (!storable) return true;
-    return db.executeUpdate("insert into app_userinfo (user_uid,user_token,user_name,user_logindate) values (?,?,?,?)",
-                            {*uid, *token, *name, *date});
+    return db.executeUpdate(kInsertLogin, {*uid, *token, *name, *date});
   });
 }
 
@@ -299,28 +400,7 @@ std::shared_ptr<LoginUser> DBManger::loadLoginUser() {
     auto rows = dbframe::queryRows(db, "select * from app_userinfo");
     if (rows && !rows->empty()) row = rows->front();
   });
-  if (!row) return nullptr;
-
-  auto decode = [&](const char* column) -> std::optional<std::string> {
-    auto it = row->find(column);
-    if (it == row->end() || !it->is_string()) return std::nullopt;
-    return HandleHelp::decodeBaseStr(it->get<std::string>());
-  };
-  const auto dateText = decode("user_logindate");
-  if (!dateText || dateText->empty()) return nullptr;
-  const double seconds = platform::Value(*dateText).doubleValue();
-  if (platform::Date::now().timeIntervalSince1970() - seconds > kLoginLifetime) return nullptr;
-
-  const auto uid = decode("user_uid");
-  const auto name = decode("user_name");
-  const auto token = decode("user_token");
-  if (!uid || !name || !token) return nullptr;
-  auto user = std::make_shared<LoginUser>();
-  user->UserID = *uid;
-  user->UserName = *name;
-  user->Token = *token;
-  user->loginDate = platform::Date{seconds};
-  return user;
+  return row ? storedLoginOf(*row).user : nullptr;
 }
 
 bool DBManger::clearData() {

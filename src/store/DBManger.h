@@ -71,6 +71,10 @@ class DBManger {
   void clearLoginInfoWithUid(const std::string& uid);
   // The stored login, unless it is older than 604800 seconds or cannot be decrypted.
   std::shared_ptr<LoginUser> loadLoginUser();
+  // True once when this launch set a damaged file aside and the login it held is gone: its row
+  // could not be read (nor could it be told that there was none), or not be kept in the fresh
+  // file. A login row that still reads is kept in the fresh file, as it was stored.
+  bool takeLostLogin();
   // Empties the caches: the order list cache, the footprints and the search history (the
   // receiving roles and the login stay); false, and nothing emptied, when that failed.
   bool clearData();
@@ -146,6 +150,14 @@ class DBManger {
   void clearAllZuji();
 
  private:
+  // A file the launch found damaged and set aside, until the local key can read its login.
+  struct DamagedFile;
+  std::unique_ptr<DamagedFile> damagedFile_;
+  bool lostLogin_ = false;
+  // Keeps the login row of the damaged file in the fresh one when it still reads, and names in
+  // the log what was set aside and what became of the login.
+  void settleDamagedFile();
+
   // The game list's rows as last read, so that the choosers and the search results do not read
   // the whole list from the file each time; dropped when the list is written, and read again
   // when another connection changed the file.

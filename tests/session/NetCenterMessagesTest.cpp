@@ -8,6 +8,7 @@
 #include "messages/records/MessageDataModel.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/outside/InstantMessaging.h"
 #include "sim/methods/ChatService.h"
@@ -253,6 +254,10 @@ TEST_F(NetCenterMessagesTest, MessagesTheStoreCouldNotKeepAreAskedForAgain) {
   EXPECT_EQ(pollBroadcasts()->successes, 1);
   EXPECT_EQ(storedDate("10001MessageBeginTime"), at(0));
   EXPECT_FALSE(storedDate("messageBroadcastTime"));
+  // Each batch the store refused is in the log (the personal one, the broadcasts, their news).
+  const auto logged = platform::takeLoggedErrors();
+  EXPECT_EQ(logged.size(), 3u);
+  for (const auto& error : logged) EXPECT_EQ(error.rfind("messagedb.sqlite could not keep ", 0), 0u) << error;
 
   std::filesystem::remove_all(file);
   relaunch();

@@ -1,6 +1,8 @@
 #include "SessionFixture.h"
 #include "net/NetRestDoBaseModel.h"
 #include "platform/core/Application.h"
+#include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reachability.h"
 #include "platform/outside/Push.h"
@@ -8,6 +10,7 @@
 #include "store/DBManger.h"
 #include "store/LoginUserSource.h"
 #include "store/SettingProfileManager.h"
+#include "support/DamagedDatabase.h"
 
 namespace vorn::test {
 namespace {
@@ -82,6 +85,27 @@ TEST_F(NetCenterTest, ARestartRestoresTheLoginAndAnnouncesItOnce) {
   EXPECT_EQ(field(validations[0], "paraInfo"), "{}");
   EXPECT_EQ(validations[0].status, 0);
   EXPECT_TRUE(center()->loginUser());
+}
+
+// A start that finds the database damaged and its login unreadable leaves the user logged out;
+// that is to be told once, unless the user has logged in again before it was.
+TEST_F(NetCenterTest, ALoginLostWithADamagedDatabaseIsToldOnceUnlessALoginFollows) {
+  for (bool loginFollows : {false, true}) {
+    SCOPED_TRACE(loginFollows ? "a login follows" : "told");
+    logIn("10001");
+    relaunch();
+    overwriteFirstPageOf(platform::Home::documents() / "VornDB.db", "app_userinfo");
+
+    EXPECT_FALSE(center()->loginUser());  // making the centre restores
+    center()->initializeNetWork();        // and start-up restores again
+    EXPECT_EQ(platform::takeLoggedErrors().size(), 1u) << "the damaged file is named in the log";
+    if (loginFollows) logIn("10001");
+    EXPECT_EQ(center()->takeUntoldLostLogin(), !loginFollows);
+    EXPECT_FALSE(center()->takeUntoldLostLogin()) << "once";
+    relaunch();
+    EXPECT_FALSE(center()->takeUntoldLostLogin()) << "not at the next start";
+    relaunch();
+  }
 }
 
 TEST_F(NetCenterTest, AStoredLoginIsRestoredForSevenDaysAndNotASecondLonger) {

@@ -2,6 +2,7 @@
 #include "messages/records/MessageDataModel.h"
 #include "messages/records/MessageItem.h"
 #include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/data/StoreCoordinator.h"
 #include "store/CoreDataManager.h"
@@ -257,6 +258,9 @@ TEST_F(CoreDataManagerTest, AStoreThatCannotBeOpenedFailsEveryOperationAndKeepsN
   EXPECT_TRUE(insert(Json::array({message("m1", 3), news("n1", "1", 2)}), &error).empty());
   EXPECT_TRUE(error.has_value());
   EXPECT_FALSE(manager->messagesContext()->hasChanges());  // nothing waits for a later save
+  const auto logged = platform::takeLoggedErrors();  // the messages are lost: the log says so
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].rfind("messagedb.sqlite could not keep 2 arriving messages (", 0), 0u) << logged[0];
 
   int failures = 0;
   auto failed = [&](auto error, bool ok) { failures += error.has_value() && !ok; };

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/sql/Database.h"
 #include "platform/crypto/Crypto.h"
+#include "support/DamagedDatabase.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
@@ -249,36 +250,66 @@ TEST_F(DBMangerTest, ALoginThatCannotBeSavedKeepsTheOneBefore) {
 // so, and a fresh file keeps logins and searches again. The launch check reads a few pages, not
 // the whole file: a broken header, a file shorter than its pages or a damaged first page of a
 // table shows in them.
-TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarts) {
+//
+// The login is one row of the old file. Where that row still reads whole, it is kept in the
+// fresh file, as it was; where it cannot be read (the file is no database, the row's page is
+// damaged or cut off), the user would be logged out without a word: the manager says, once,
+// that a login was lost (a table that cannot be read cannot tell that it held none). A file
+// whose table reads without a login, or with one too old to load, loses nothing.
+TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideKeepingTheLoginThatStillReads) {
+  enum class Login { kept, lost, none };
   struct Case {
     const char* name;
     std::function<void(const std::filesystem::path&)> spoil;
     const char* logged;
+    Login login;
+    std::optional<double> loginAge = 0;  // none: nobody was logged in
+  };
+  const auto pageSize = [this](const std::filesystem::path& file) {
+    const std::string bytes = fileBytes(file);
+    return static_cast<std::size_t>((static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]));
+  };
+  const auto rootPage = [this](const char* table) {
+    const auto rows = rawRows(std::string("SELECT rootpage FROM sqlite_master WHERE name = '") + table + "'");
+    EXPECT_EQ(rows.size(), 1u);
+    return rows.empty() ? std::size_t{0} : rows.front()["rootpage"].get<std::size_t>();
+  };
+  const auto overwrite = [](const char* table) {
+    return [table](const std::filesystem::path& file) { vorn::test::overwriteFirstPageOf(file, table); };
   };
   const Case cases[] = {
-      {"a broken header",
+      {"no database at all",
        [](const std::filesystem::path& file) {
          std::string bytes = "SQLite format 2" + std::string(4096, 'x');
          std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
        },
-       "is damaged"},
-      {"truncated",
-       [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096 + 512); },
-       "is damaged"},
-      {"a table's first page overwritten",
-       [this](const std::filesystem::path& file) {
-         const auto rows = rawRows("SELECT rootpage FROM sqlite_master WHERE name = 'app_userinfo'");
-         ASSERT_EQ(rows.size(), 1u);
-         const std::string bytes = fileBytes(file);
-         const std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+       "is damaged", Login::lost},
+      {"the header's first bytes overwritten",
+       [](const std::filesystem::path& file) {
          std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-         out.seekp(static_cast<std::streamoff>((rows.front()["rootpage"].get<std::size_t>() - 1) * pageSize));
-         out << std::string(64, '\xff');
+         out << "SQLite format 2";
        },
-       "is damaged"},
+       "is damaged", Login::lost},
+      {"cut off before the login's page",
+       [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096 + 512); }, "is damaged",
+       Login::lost},
+      {"its last page cut off",
+       [&](const std::filesystem::path& file) {
+         const auto size = std::filesystem::file_size(file);
+         ASSERT_GT(size / pageSize(file), rootPage("app_userinfo"));
+         std::filesystem::resize_file(file, size - pageSize(file));
+       },
+       "is damaged", Login::kept},
+      {"the login's page overwritten", overwrite("app_userinfo"), "is damaged", Login::lost},
+      {"another table's page overwritten", overwrite("app_searchHistory"), "is damaged", Login::kept},
+      {"another table's page overwritten, nobody logged in", overwrite("app_searchHistory"),
+       "is damaged", Login::none, std::nullopt},
+      {"a login too old to load", overwrite("app_searchHistory"), "is damaged", Login::none, 8 * 86400.0},
+      {"the login's page overwritten, nobody logged in", overwrite("app_userinfo"), "is damaged",
+       Login::lost, std::nullopt},
       {"foreign tables",
        [this](const std::filesystem::path&) { rawExecute("CREATE TABLE contacts (name TEXT, phone TEXT)"); },
-       "holds a table of something else (contacts)"},
+       "holds a table of something else (contacts)", Login::kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,7 +317,11 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarts) {
       auto manager = DBManger::shareDBManager();
       for (int i = 0; i < 40; ++i) manager->saveSearchHistoryWith(keywordSearch(std::string(900, 'a' + i % 26)));
       manager->cacheGameList(Json::array({{{"GameId", 1}, {"GameName", "游戏"}, {"basicType", "1,2"}}}));
-      manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+      if (c.loginAge) {
+        auto saved = user("u1", "name", "token");
+        saved->loginDate = platform::Date{platform::Date::now().timeIntervalSince1970() - *c.loginAge};
+        manager->saveLoginInfoWithLoginUser(saved);
+      }
     }
     relaunch();  // the process ends: its connections close and the log is folded into the file
     c.spoil(dbPath());
@@ -296,6 +331,9 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarts) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("VornDB.db " + std::string(c.logged)), std::string::npos) << logged[0];
     EXPECT_NE(logged[0].find("set aside as VornDB.db.unreadable-"), std::string::npos) << logged[0];
+    EXPECT_EQ(logged[0].find("the login it held was kept") != std::string::npos, c.login == Login::kept) << logged[0];
+    EXPECT_EQ(logged[0].find("the login it held could not be") != std::string::npos, c.login == Login::lost)
+        << logged[0];
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents())) {
       const std::string name = entry.path().filename().string();
@@ -306,7 +344,21 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarts) {
     }
     EXPECT_EQ(aside, 1);
 
-    EXPECT_FALSE(manager->loadLoginUser());  // the old login went with the old file
+    EXPECT_EQ(manager->takeLostLogin(), c.login == Login::lost);
+    EXPECT_FALSE(manager->takeLostLogin()) << "said once";
+    auto kept = manager->loadLoginUser();
+    EXPECT_EQ(kept != nullptr, c.login == Login::kept);
+    if (kept) {
+      EXPECT_EQ(kept->UserID, "u1");
+      EXPECT_EQ(kept->UserName, "name");
+      EXPECT_EQ(kept->Token, "token");
+      EXPECT_EQ(rawCount("app_userinfo"), 1);
+      relaunch();  // the kept login is the fresh file's own
+      EXPECT_EQ(DBManger::shareDBManager()->loadLoginUser()->Token, "token");
+      manager = DBManger::shareDBManager();
+    }
+    EXPECT_EQ(rawCount("app_searchHistory"), 0) << "nothing else is carried over";
+
     manager->saveLoginInfoWithLoginUser(user("u2", "again", "token-2"));
     manager->saveSearchHistoryWith(keywordSearch("金币"));
     auto loaded = manager->loadLoginUser();
@@ -314,7 +366,7 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarts) {
     EXPECT_EQ(loaded->UserID, "u2");
     EXPECT_EQ(rawCount("app_searchHistory"), 1);
     relaunch();
-    DBManger::shareDBManager();
+    EXPECT_FALSE(DBManger::shareDBManager()->takeLostLogin()) << "not at the next start";
     EXPECT_TRUE(platform::takeLoggedErrors().empty());  // the fresh file passes the check
     relaunch();
     for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath().string() + companion);

@@ -54,8 +54,10 @@ class DiskFaultTest : public vorn::test::StoreTest {
   // A change tried at every write it makes, failing there with each failure: `change` makes it
   // (false when it reported a failure), `state` reads what the store holds. Whatever the change
   // reported, the store holds what it held before or, had the change gone through, all of it.
+  // A change that loses what it was given (arriving messages, sent once) says so in the log,
+  // in one error that starts with `lossLogged`; the others log nothing.
   void tryAtEveryWrite(const fs::path& file, const std::string& what, const std::function<bool()>& change,
-                       const std::function<Json()>& state) {
+                       const std::function<Json()>& state, const std::string& lossLogged = "") {
     restoreBaseline(file);
     const Json before = state();
     int writes = 0;
@@ -76,6 +78,15 @@ class DiskFaultTest : public vorn::test::StoreTest {
         disk_.failWritesAfter(allowed, failure);
         const bool reported = change();
         disk_.heal();
+        const auto logged = platform::takeLoggedErrors();
+        if (lossLogged.empty()) {
+          EXPECT_TRUE(logged.empty()) << logged.front();
+        } else {
+          ASSERT_EQ(logged.size(), 1u);
+          EXPECT_EQ(logged[0].rfind(lossLogged, 0), 0u) << logged[0];
+          EXPECT_NE(logged[0].find(failure == FaultyDisk::Failure::full ? "full" : "I/O error"), std::string::npos)
+              << logged[0];
+        }
         const Json now = state();
         EXPECT_FALSE(reported) << "a refused write reported as done";
         EXPECT_EQ(now, before);
@@ -217,7 +228,7 @@ TEST_F(MessageStoreFaultTest, AWriteTheDiskRefusesKeepsEveryMessageThatWasThere)
     Json more = Json::array();
     for (int i = 0; i < 10; ++i) more.push_back(message("n" + std::to_string(i), 3));
     return insert(more);
-  }, [this] { return state(); });
+  }, [this] { return state(); }, "messagedb.sqlite could not keep 10 arriving messages (");
   tryAtEveryWrite(file(), "a category deleted", [] {
     bool ok = false;
     CoreDataManager::shareManager()->deleteMessagesWithCategory(3, [&](auto error, bool done) { ok = !error && done; });

@@ -19,6 +19,12 @@
 
 namespace vorn {
 
+namespace {
+
+constexpr const char* kReloginForSafety = "为保障帐号安全，请重新登录";
+
+}  // namespace
+
 std::shared_ptr<GlobalCoordinator> GlobalCoordinator::sharedInstance() {
   return platform::sharedInstance<GlobalCoordinator>([] {
     auto coordinator = std::make_shared<GlobalCoordinator>();
@@ -80,14 +86,18 @@ void GlobalCoordinator::receiveOpenAPIStatuSignal(const platform::Value& reply) 
 }
 
 void GlobalCoordinator::receiveLoginStatusFailedWithInfoStatus(long long status) {
-  std::string title;
   if (status == -1 || status == -2 || status == -3) {
-    title = "为保障帐号安全，请重新登录";
+    showReloginAlert(kReloginForSafety);
   } else if (status == -4) {
-    title = "手机被解绑，请重新登录";
-  } else {
-    return;
+    showReloginAlert("手机被解绑，请重新登录");
   }
+}
+
+void GlobalCoordinator::tellLoginLostWithTheDatabase() {
+  if (NetCenter::defaultCenter()->takeUntoldLostLogin()) showReloginAlert(kReloginForSafety);
+}
+
+void GlobalCoordinator::showReloginAlert(const std::string& title) {
   if (loginFailedAlert) return;
   loginFailedAlert = true;
   ui::AlertView::make(title, "", shared_from_this(), "确定")->show();

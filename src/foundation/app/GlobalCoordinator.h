@@ -96,6 +96,10 @@ class GlobalCoordinator : public ReplyStatusObserver,
   // The relogin alert: "为保障帐号安全，请重新登录" for -1, -2, -3, "手机被解绑，请重新登录" for
   // -4, none otherwise; never two at once.
   void receiveLoginStatusFailedWithInfoStatus(long long status);
+  // A login that went with a damaged local database at this start (the session centre's
+  // takeUntoldLostLogin) is told with the relogin alert "为保障帐号安全，请重新登录", once; the
+  // user logs in when they choose. Run at launch, after the session restored the stored login.
+  void tellLoginLostWithTheDatabase();
 
   // The scene "loginController" of the storyboard "Main" in a new BaseNavigationController,
   // presented modally from `presenting` (animated unless told otherwise).
@@ -116,7 +120,9 @@ class GlobalCoordinator : public ReplyStatusObserver,
   void setWeiboDelegate(const std::shared_ptr<WeiboApiManagerDelegate>& delegate) { weiboDelegate = delegate; }
 
   // --- Pushes (GlobalCoordinatorRouting.cpp)
-  // The push that launched the app, if any (launch options' kLaunchOptionsRemoteNotificationKey).
+  // The coordinator's part of the launch: a login lost with a damaged database is told
+  // (tellLoginLostWithTheDatabase), then the push that launched the app, if any (launch options'
+  // kLaunchOptionsRemoteNotificationKey), is routed.
   void applicationLaunchOptions(const platform::Value& launchOptions);
   // A push received while the app runs (nil each time the app becomes active): stored, then the
   // personal and broadcast messages fetched.
@@ -162,6 +168,7 @@ class GlobalCoordinator : public ReplyStatusObserver,
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
  private:
+  void showReloginAlert(const std::string& title);
   void orderAssistantAlertClicked(ui::AlertView& alertView, int buttonIndex);
   void presentMessageListOfOrderAssistant(bool animated);
 

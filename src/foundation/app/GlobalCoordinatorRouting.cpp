@@ -64,6 +64,7 @@ std::shared_ptr<ui::ViewController> messageList(long long category) {
 // ---- pushes
 
 void GlobalCoordinator::applicationLaunchOptions(const platform::Value& launchOptions) {
+  tellLoginLostWithTheDatabase();
   receiveRomoteInfo(launchOptions[kLaunchOptionsRemoteNotificationKey], true);
 }
 

@@ -59,6 +59,21 @@ struct Database::Impl {
     idle.emplace(std::string(sql), statement);
   }
 
+  // Opens the file with SQLite's open flags; false (with SQLite's message) when it cannot.
+  bool openWith(int flags) {
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &opened, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      fail(opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc));
+      sqlite3_close_v2(opened);
+      return false;
+    }
+    db = opened;
+    applyBusyTimeout();
+    succeed();
+    return true;
+  }
+
   void fail(std::string message) { error = std::move(message); }
   void failFromDb() { error = db ? sqlite3_errmsg(db) : "the database is not open"; }
   void succeed() { error.clear(); }
@@ -174,17 +189,12 @@ bool Database::open() {
   // What fails here, SQLite reports below.
   const std::string& path = impl_->path;
   if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) platform::makePrivateFile(path);
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(impl_->path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    impl_->fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_close_v2(db);
-    return false;
-  }
-  impl_->db = db;
-  impl_->applyBusyTimeout();
-  impl_->succeed();
-  return true;
+  return impl_->openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool Database::openReadOnly() {
+  if (impl_->db) return true;
+  return impl_->openWith(SQLITE_OPEN_READONLY);
 }
 
 bool Database::close() {

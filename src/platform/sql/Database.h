@@ -81,6 +81,10 @@ class Database {
 
   // Opens (creating the file when missing) for reading and writing. True when already open.
   bool open();
+  // Opens an existing file for reading alone, to look into one the app no longer uses (a
+  // damaged one): nothing of the database is written, and a missing file is not made. True when
+  // already open.
+  bool openReadOnly();
   // Ends any cursors still open on this connection, then closes. True when closed.
   bool close();
   bool isOpen() const;

@@ -12,6 +12,8 @@
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/View.h"
+#include "platform/core/Log.h"
+#include "platform/sql/FaultyDisk.h"
 #include "store/CoreDataManager.h"
 
 namespace vorn::test {
@@ -136,6 +138,54 @@ TEST_F(PushRoutingTest, APushWhileRunningAlsoFetchesTheMessagesAndBecomingActive
                                     requests("zamet.appmessages.broadcast.get") > broadcast + 1; }));
   runPending();
   EXPECT_EQ(tabs->selectedIndex(), 0u);
+}
+
+// A push that arrives while the disk is full cannot be kept: the log says so, the messages
+// stored before stay, nothing leads to the message, and the same push once the disk has room
+// again is stored as new.
+TEST_F(PushRoutingTest, APushTheFullDiskCannotKeepIsLoggedAndTheStoredMessagesStay) {
+  platform::sql::FaultyDisk disk;  // before the message store opens, so that it writes through it
+  logIn();
+  coordinator->receiveRomoteInfo(push(3, "m-before"), false);
+  runPending();
+  ASSERT_EQ(stored(3).size(), 1u);
+  struct Case {
+    const char* name;
+    json payload;
+    long long category;
+  };
+  const Case cases[] = {
+      {"a notice", push(3, "m-full"), 3},
+      {"an order-assistant message", orderAssistant("oa-full"), 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = stored(c.category).size();
+    disk.failWritesAfter(0, platform::sql::FaultyDisk::Failure::full);
+    coordinator->receiveRomoteInfo(c.payload, false);
+    waitForTheAlert();
+    disk.heal();
+
+    const auto logged = platform::takeLoggedErrors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("messagedb.sqlite could not keep 1 arriving message ("), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("full"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("the messages stored before stay"), std::string::npos) << logged[0];
+    EXPECT_EQ(stored(c.category).size(), before);
+    EXPECT_EQ(stored(3).front()->iD(), "m-before");
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+
+    coordinator->receiveRomoteInfo(c.payload, false);
+    waitForTheAlert();
+    EXPECT_EQ(stored(c.category).size(), before + 1) << "stored once the disk has room";
+    EXPECT_TRUE(platform::takeLoggedErrors().empty());
+    if (c.category == 5) {
+      EXPECT_TRUE(orderAssistantAlertShows());
+      ASSERT_TRUE(ui::AlertStack::answer("取消"));
+      runPending();
+    }
+  }
 }
 
 TEST_F(PushRoutingTest, OneOrderAssistantMessageLeadsAfterTwoSecondsToTheUnlockScreen) {

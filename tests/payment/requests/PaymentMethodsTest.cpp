@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "payment/PaymentTest.h"
@@ -144,6 +149,34 @@ TEST_F(PaymentMethodsTest, TheAlipayOrderStringComesSignedAndEscaped) {
   run(wrongAmount, NetAliPayModel::getAliPayParamInfoWithOrderId(kGoldOrder, 1, "1.00", platform::Value()));
   EXPECT_TRUE(wrongAmount->InterfaceInfo.stringValue().empty());
   EXPECT_FALSE(wrongAmount->FeedBackResult.stringValue().empty());
+}
+
+// Trade numbers signed in one second share "LK" and the time and nothing more: 16 hex digits of
+// a random source follow (64 bits), so that one cannot be worked out from another or from the
+// clock.
+TEST_F(PaymentMethodsTest, TradeNumbersSignedTogetherShareNothingButTheirTime) {
+  logIn();
+  std::vector<std::string> trades;
+  for (int i = 0; i < 8; ++i) {
+    auto signature = request<NetAliPayModel>();
+    run(signature, NetAliPayModel::getAliPayParamInfoWithOrderId(kGoldOrder, 1, "88.88", 7));
+    const auto trade = platform::outside::Alipay::tradeNumberOf(
+        platform::URL::percentDecoded(signature->InterfaceInfo.stringValue()).value_or(""));
+    ASSERT_TRUE(trade);
+    trades.push_back(*trade);
+  }
+  const std::regex form("LK[0-9]{14}[0-9A-F]{16}");
+  for (std::size_t i = 0; i < trades.size(); ++i) {
+    SCOPED_TRACE(trades[i]);
+    ASSERT_TRUE(std::regex_match(trades[i], form));
+    EXPECT_EQ(trades[i].substr(0, 16), trades[0].substr(0, 16)) << "signed in the same second";
+    for (std::size_t j = 0; j < i; ++j) {
+      // A count or a clock would leave most leading digits of the random parts alike.
+      const std::string a = trades[i].substr(16), b = trades[j].substr(16);
+      const auto alike = std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin();
+      EXPECT_LT(alike, 8) << trades[j];
+    }
+  }
 }
 
 TEST_F(PaymentMethodsTest, CardSecretsComeOnePerCardAndReceiptIsConfirmedOnce) {

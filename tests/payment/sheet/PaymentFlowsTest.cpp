@@ -16,6 +16,7 @@
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::test {
 namespace {
@@ -228,6 +229,43 @@ TEST_F(PaymentFlowsTest, OnlyTheAnswerToThePaymentUnderWayCountsAndOnlyOnce) {
   EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(trade))), "")
       << "answered once";
   EXPECT_TRUE(opener->told.empty());
+}
+
+// Another app on the phone can open the app's Alipay return scheme with a result of its own
+// making. Only the trade number signed into the order string handed to Alipay makes it count, and
+// no one else sees that string: a trade number made of the time and a count, as the marketplace's
+// records number them, must not be one a second app can work out.
+TEST_F(PaymentFlowsTest, AReturnNamingAGuessedTradeNumberShowsNoSuccessForTheUnpaidOrder) {
+  logIn();
+  open(kGoldOrder, 1);
+  auto coordinator = GlobalCoordinator::sharedInstance();
+  const auto answer = [&](const std::string& trade) {
+    coordinator->receiveActionWithOpenUrl(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(trade)));
+    runPending();
+    return alert();
+  };
+  const double signedAt = marketplace->now();
+  ASSERT_TRUE(button("aLiPayButton")->tap());
+  settle();
+  const std::string trade = handedTradeNumber();
+  ASSERT_FALSE(trade.empty());
+
+  // The guesses: "LK", the time of the signature to the second (give or take one), a count.
+  for (double second : {signedAt - 1, signedAt, signedAt + 1}) {
+    std::string stamp;
+    for (char c : sim::times::messageTime(second))
+      if (c >= '0' && c <= '9') stamp.push_back(c);
+    for (const char* count : {"1", "01", "001", "0001", "00001", "0002"}) {
+      const std::string guess = "LK" + stamp + count;
+      SCOPED_TRACE(guess);
+      EXPECT_NE(guess, trade);
+      EXPECT_EQ(answer(guess), "");
+    }
+  }
+  EXPECT_TRUE(isOpen());
+  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(order(kGoldOrder)["PayStatus"], 0);
+  EXPECT_EQ(answer(trade), "支付成功|" + kLongWait + "|9000") << "Alipay's own return still counts";
 }
 
 TEST_F(PaymentFlowsTest, ALogoutClosesTheScreenAndTellsTheOpener) {

@@ -1,7 +1,9 @@
 #include "platform/sql/Database.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -218,6 +220,42 @@ TEST_F(DatabaseTest, OpeningAnUnusablePathFailsWithAMessage) {
     EXPECT_NE(db.lastErrorMessage().find("not open"), std::string::npos);
     EXPECT_FALSE(db.executeQuery("select 1"));
   }
+}
+
+// A file the app no longer uses (a damaged one, set aside) is looked into without a change: a
+// read-only connection reads its rows, refuses writes, and leaves its bytes as they were; a
+// missing file is not made.
+TEST_F(DatabaseTest, AReadOnlyConnectionReadsAndChangesNothing) {
+  const auto bytes = [this] {
+    std::ifstream in(dbPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (bool writeAheadLog : {false, true}) {
+    SCOPED_TRACE(writeAheadLog ? "write-ahead log" : "rollback journal");
+    std::filesystem::remove(dbPath());
+    {
+      auto db = openWithTable();
+      if (writeAheadLog) {
+        ASSERT_TRUE(db->useWriteAheadLogging());
+      }
+      for (int i = 0; i < 3; ++i) ASSERT_TRUE(db->executeUpdate("insert into notes (count) values (?)", {i}));
+    }
+    const std::string before = bytes();
+
+    Database reader(dbPath());
+    ASSERT_TRUE(reader.openReadOnly()) << reader.lastErrorMessage();
+    EXPECT_EQ(count(reader), 3);
+    EXPECT_FALSE(reader.executeUpdate("insert into notes (count) values (?)", {9}));
+    EXPECT_FALSE(reader.executeUpdate("DROP TABLE notes"));
+    EXPECT_TRUE(reader.close());
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(count(*openWithTable()), 3);
+  }
+
+  Database missing((home() / "missing.db").string());
+  EXPECT_FALSE(missing.openReadOnly());
+  EXPECT_FALSE(missing.lastErrorMessage().empty());
+  EXPECT_FALSE(std::filesystem::exists(home() / "missing.db"));
 }
 
 TEST_F(DatabaseTest, ClosingEndsOpenCursorsAndReleasesTheFile) {
