@@ -272,6 +272,8 @@ void NetCenter::downChatImageWithUrl(const std::string& url, const std::string& 
                      {"Authorization", "Bearer " + platform::outside::InstantMessaging::shared()->loginToken()},
                      {"Accept", "application/octet-stream"}};
   request.timeout = kChatDownloadTimeout;
+  // The secret and the token are for the address named: a redirect would carry them elsewhere.
+  request.followRedirects = false;
   platform::http::HttpClient::shared()->send(std::move(request),
                                              [Success, Fairlure](const platform::http::HttpResponse& response) {
                                                if (response.isSuccessStatus()) {

@@ -1,5 +1,6 @@
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -387,6 +388,38 @@ TEST_F(NetCenterMessagesTest, AChatFileIsFetchedWithTheSecretAndTheChatLoginsTok
   EXPECT_EQ(header("share-secret"), "s3cret");
   EXPECT_EQ(header("Authorization"), "Bearer " + messaging->loginToken());
   EXPECT_EQ(header("Accept"), "application/octet-stream");
+}
+
+TEST_F(NetCenterMessagesTest, AChatFileThatRedirectsIsNotFetchedAndItsSecretGoesNowhereElse) {
+  httplib::Server elsewhere;
+  std::atomic<int> reached{0};
+  elsewhere.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& response) {
+    ++reached;
+    response.set_content("PNGDATA", "application/octet-stream");
+  });
+  const int otherPort = elsewhere.bind_to_any_port("127.0.0.1");
+  std::thread otherServing([&] { elsewhere.listen_after_bind(); });
+  httplib::Server files;
+  files.Get(R"(/files/.*)", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("http://127.0.0.1:" + std::to_string(otherPort) + "/collect");
+  });
+  const int port = files.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { files.listen_after_bind(); });
+
+  std::optional<std::string> data;
+  bool failed = false;
+  NetCenter::defaultCenter()->downChatImageWithUrl(
+      "http://127.0.0.1:" + std::to_string(port) + "/files/a.png", "s3cret",
+      [&](const std::string& body) { data = body; }, [&] { failed = true; });
+  EXPECT_TRUE(runUntil([&] { return data || failed; }));
+  files.stop();
+  serving.join();
+  elsewhere.stop();
+  otherServing.join();
+
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(data);
+  EXPECT_EQ(reached.load(), 0);
 }
 
 }  // namespace
