@@ -60,7 +60,8 @@ void registerShotCommand() {
       {"shot FILE.png [--scale N] [--names]",
        "Draws the screen as the phone shows it into the picture FILE (PNG): the screen, its bars, what\n"
        "lies over it and any alert, at N pixels a point (2 unless given; up to 4). --names outlines each\n"
-       "named view and bar item and writes over it the name that tap, type and the other commands take."});
+       "named view and bar item that show lists, unless a view listed over the screen hides it from a finger,\n"
+       "and writes over it the name that tap, type and the other commands take."});
 }
 
 }  // namespace vorn::cli

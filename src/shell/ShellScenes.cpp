@@ -93,6 +93,8 @@ std::shared_ptr<ui::ViewController> makeTabBar() {
     stacks.push_back(stack);
   }
   tabs->setViewControllers(stacks);
+  // The scene's tab bar is opaque: the tabs' screens end above it, their foot in view.
+  tabs->tabBar()->setTranslucent(false);
   return tabs;
 }
 

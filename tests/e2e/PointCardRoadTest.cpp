@@ -46,7 +46,8 @@ TEST_F(PointCardRoadTest, TheHomePagesCardEntriesLeadTheirOrdersToPayment) {
   const auto shown = runScript("cardorder.vorn");
   ASSERT_EQ(shown.size(), 6u) << out.str();
   EXPECT_TRUE(has(shown[0], "screen: PointOrderFillController\nnav: \"下单页\"")) << shown[0];
-  EXPECT_TRUE(has(shown[0], "Header [1] \"收货信息\"") && has(shown[0], "TextField gameUserNameValue \"\" placeholder \"必填\""))
+  // (The game account, role and phone fields lie below the fold.)
+  EXPECT_TRUE(has(shown[0], "Header [1] \"收货信息\"") && has(shown[0], "Row [1,3] \"用户类型\" detail \"   \" ›"))
       << shown[0];
   EXPECT_TRUE(has(shown[1], "warning: \"请选择游戏区\"")) << shown[1];
   // (The phone number typed lies below the fold.)

@@ -54,10 +54,11 @@ TEST_F(SeededOrdersTest, EachSeededOrderIsInAListOfMyOrdersAndOpens) {
     ASSERT_GT(rows, 0) << out.str();
     // Each order is a section of its own.
     for (long section = 0; section < rows; ++section) {
-      // --all: a long detail holds its number below the fold.
-      const std::string detail = run("select tableView " + std::to_string(section) + " 0; show --all");
+      const std::string detail = run("select tableView " + std::to_string(section) + " 0; show");
       ASSERT_TRUE(has(detail, "screen: OrderDetailViewController")) << detail;
+      // A long detail holds its number below the fold: the user scrolls down to it.
       std::string id = orderIdOf(detail);
+      if (id.empty()) id = orderIdOf(run("swipe tableView up; show"));
       // The order that names no seller cannot be paid: its detail says so instead of showing it.
       if (id.empty() && has(detail, "\"抱歉，该订单您无法支付\"")) id = kNoSellerOrder;
       EXPECT_TRUE(listed.insert(id).second) << id << " is in two lists";

@@ -93,7 +93,9 @@ void MeLoginController::loadView() {
   valNum = captchaField;
   valImg = picture;
 
-  auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 420});
+  // As high as the view below the bar leaves the footer on a 568-point screen: the third-party
+  // block ends at the foot of the screen.
+  auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 390});
   footer->setName("loginFooter");
   auto login = std::make_shared<BaseButton>(ui::Rect{15, 20, width - 30, 44});
   login->setName("loginButton");
@@ -110,7 +112,7 @@ void MeLoginController::loadView() {
   footer->addSubview(quick);
   mobileQuickLoginButton = quick;
 
-  auto bottom = std::make_shared<ui::View>(ui::Rect{0, 120, width, 276});
+  auto bottom = std::make_shared<ui::View>(ui::Rect{0, 120, width, 246});
   bottom->setName("bottomView");
   footer->addSubview(bottom);
   bottomView = bottom;

@@ -70,6 +70,8 @@ void SignSetUserInfoController::loadView() {
   const double height = ui::Screen::mainScreen().bounds().height();
   auto bar = std::make_shared<ui::View>(ui::Rect{0, height - kPickerHeight - kToolBarHeight, width, kToolBarHeight});
   bar->setName("toolBar");
+  // The chooser keeps to the foot of the screen.
+  bar->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   auto cancel = accountform::makeTextButton("QaCancleButton", "取消", 10, 0, 60, kToolBarHeight);
   cancel->addTarget(this, &SignSetUserInfoController::QaCancleClick, ui::ControlEvent::TouchUpInside);
   auto select = accountform::makeTextButton("QaSelectButton", "确定", width - 70, 0, 60, kToolBarHeight);
@@ -78,6 +80,7 @@ void SignSetUserInfoController::loadView() {
   bar->addSubview(select);
   auto picker = std::make_shared<ui::PickerView>(ui::Rect{0, height - kPickerHeight, width, kPickerHeight});
   picker->setName("questionPickView");
+  picker->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   view()->addSubview(bar);
   view()->addSubview(picker);
   toolBar = bar;

@@ -94,6 +94,7 @@ void MessageUserUnlockViewController::showCurrentView(const std::shared_ptr<User
   auto root = view();
   UIKitHelper::removeAllSubViewsWithView(root);
   panel->setFrame(ui::Rect(0, 0, ui::screenWidth(), root->bounds().size.height));
+  panel->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   panel->delegate = shared(this);
   root->addSubview(panel);
 }

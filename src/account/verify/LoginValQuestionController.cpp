@@ -70,6 +70,8 @@ void LoginValQuestionController::loadView() {
   const double bottom = view()->bounds().height();
   auto bar = std::make_shared<ui::View>(ui::Rect{0, bottom - 260, width, 44});
   bar->setName("toolBar");
+  // The chooser keeps to the foot of the screen.
+  bar->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   auto choose = accountform::makeTextButton("QaSelectButton", "选择", width - 75, 0, 60, 44);
   choose->addTarget(this, &LoginValQuestionController::QaSelectClick, ui::ControlEvent::TouchUpInside);
   auto cancel = accountform::makeTextButton("QaCancleButton", "取消", 15, 0, 60, 44);
@@ -79,6 +81,7 @@ void LoginValQuestionController::loadView() {
   bar->setHidden(true);
   auto picker = std::make_shared<ui::PickerView>(ui::Rect{0, bottom - 216, width, 216});
   picker->setName("QaPickView");
+  picker->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   picker->setHidden(true);
   view()->addSubview(bar);
   view()->addSubview(picker);

@@ -58,6 +58,11 @@ std::shared_ptr<ui::Label> BaseViewController::navigationBarline() {
   return navigationBarline_;
 }
 
+void BaseViewController::loadView() {
+  ui::ViewController::loadView();
+  if (!view()->backgroundColor()) view()->setBackgroundColor(ui::Color::whiteColor());
+}
+
 void BaseViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   std::weak_ptr<ui::ViewController> weak = weak_from_this();

@@ -48,6 +48,9 @@ class BaseViewController : public ui::ViewController, public ui::NavigationContr
   // The line under the bar on pushed screens (made on first use).
   std::shared_ptr<ui::Label> navigationBarline();
 
+  // The view is white unless the screen gives it another colour, as a storyboard scene's is: what
+  // the screen leaves clear does not show the window's black through.
+  void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;

@@ -29,9 +29,6 @@ namespace vorn {
 
 namespace {
 
-// The platform's autoresizing masks.
-constexpr unsigned kFlexibleWidth = 1 << 1;
-constexpr unsigned kFlexibleTopMargin = 1 << 3;
 constexpr double kStatusBarHeight = 20;
 constexpr double kNavigationBarHeight = 44;
 constexpr double kProgressBarHeight = 2;
@@ -70,6 +67,7 @@ void BaseWebViewController::loadView() {
 
   auto image = std::make_shared<ui::ImageView>(bounds);
   image->setName("backImageView");
+  image->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   image->setUserInteractionEnabled(true);
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(this, &BaseWebViewController::ClickScreen);
@@ -79,6 +77,7 @@ void BaseWebViewController::loadView() {
 
   auto web = std::make_shared<ui::WebView>(bounds);
   web->setName("webView");
+  web->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   web->setScalesPageToFit(true);
   root->addSubview(web);
   webView = web;
@@ -102,7 +101,7 @@ void BaseWebViewController::UIConfig() {
   progressView = std::make_shared<ui::WebViewProgressView>(
       ui::Rect(0, barHeight + kStatusBarHeight, ui::screenWidth(), kProgressBarHeight));
   progressView->setName("progressView");
-  progressView->setAutoresizingMask(kFlexibleWidth | kFlexibleTopMargin);
+  progressView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
 
   setNetListenerWithDelegate(self);
   checkTempCode();

@@ -11,6 +11,8 @@ BuyBar BuyBar::make(double top, double width, double height) {
   BuyBar bar;
   bar.view = std::make_shared<ui::View>(ui::Rect(0, top, width, height));
   bar.view->setName("bottomBar");
+  // It keeps to the foot of the screen, whatever room the screen's bars leave it.
+  bar.view->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   bar.view->setBackgroundColor(ui::Color::whiteColor());
   auto caption = std::make_shared<ui::Label>(ui::Rect(15, 14, 50, 20));
   caption->setText("合计：");

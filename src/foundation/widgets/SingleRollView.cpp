@@ -12,10 +12,6 @@
 
 namespace vorn {
 
-namespace {
-constexpr unsigned kFlexibleMargins = 1u | 4u | 8u | 32u;  // left, right, top and bottom margins
-}  // namespace
-
 SingleRollView::SingleRollView(const ui::Rect& frame) : ui::View(frame) {}
 
 void SingleRollView::UIConfigWithUrl(const std::string& url) {
@@ -37,7 +33,8 @@ void SingleRollView::UIConfigWithUrl(const std::string& url) {
   imageView->setName("imageView");
   imageView->setContentMode(ui::ContentMode::ScaleAspectFit);
   imageView->setUserInteractionEnabled(true);
-  imageView->setAutoresizingMask(kFlexibleMargins);
+  imageView->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin |
+                                ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin);
   scrollView->addSubview(imageView);
 
   auto doubleTap = std::make_shared<ui::TapGestureRecognizer>();

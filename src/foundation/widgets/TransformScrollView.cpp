@@ -5,13 +5,6 @@
 
 namespace vorn {
 
-namespace {
-
-// The platform's autoresizing: flexible margins, width and height.
-constexpr unsigned kResizeEveryWay = 0x3f;
-
-}  // namespace
-
 TransformScrollView::TransformScrollView(const ui::Rect& frame, const std::string& url) : ui::ScrollView(frame) {
   UIConfigWithUrl(url);
 }
@@ -23,7 +16,9 @@ void TransformScrollView::UIConfigWithUrl(const std::string& url) {
 
   imageView_ = std::make_shared<ui::ImageView>(bounds());
   imageView_->setUserInteractionEnabled(true);
-  imageView_->setAutoresizingMask(kResizeEveryWay);
+  imageView_->setAutoresizingMask(ui::Autoresizing::FlexibleSize | ui::Autoresizing::FlexibleLeftMargin |
+                                 ui::Autoresizing::FlexibleRightMargin | ui::Autoresizing::FlexibleTopMargin |
+                                 ui::Autoresizing::FlexibleBottomMargin);
   imageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
   std::weak_ptr<BaseProgressView> weakProgress = progress;
   imageView_->setImageWithURL(

@@ -65,10 +65,13 @@ void MeUMFeedBackController::loadView() {
   const double width = ui::screenWidth();
   auto table = std::make_shared<BaseTapTableView>(ui::Rect{0, 0, width, 0}, ui::TableViewStyle::Grouped);
   table->setName("tableView");
+  // The list fills the view above the input bar, which keeps to the foot of the view.
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   table->registerCellFactory(UMFeedBackCell::kIdentifier, [](const std::string&) { return std::make_shared<UMFeedBackCell>(); });
   view()->addSubview(table);
   auto bar = std::make_shared<ui::View>(ui::Rect{0, 0, width, kInputBarHeight});
   bar->setName("inputView");
+  bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   bar->setBackgroundColor(ui::Color::whiteColor());
   auto text = std::make_shared<ui::TextView>(ui::Rect{8, 4, width - 80, kInputBarHeight - 8});
   text->setName("inputTextView");

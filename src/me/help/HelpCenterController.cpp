@@ -55,6 +55,7 @@ void HelpCenterController::loadView() {
   BaseViewController::loadView();
   auto table = std::make_shared<ui::TableView>(view()->bounds());
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   table->registerCellFactory(HelpCenterCell::kIdentifier, [](const std::string&) { return std::make_shared<HelpCenterCell>(); });
   view()->addSubview(table);
   tableView = table;
@@ -67,6 +68,7 @@ void HelpCenterController::loadView() {
           ui::Rect{15 + (i % 2) * (width / 2), top + 20 + (i / 2) * 60.0, width / 2 - 30, 44});
       button->setName(std::string("groupButton") + std::to_string(kGroups[i].tag));
       button->setTag(kGroups[i].tag);
+      button->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
       button->setTitle(kGroups[i].title);
       button->addTarget(this, &HelpCenterController::helpCenterEventResponse, ui::ControlEvent::TouchUpInside);
       view()->addSubview(button);

@@ -43,6 +43,7 @@ void ScoreViewController::loadView() {
   head->addSubview(total);
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, 90, width, view()->bounds().height() - 90});
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   table->registerCellFactory(ScoreDetailCell::kIdentifier, [](const std::string&) { return std::make_shared<ScoreDetailCell>(); });
   view()->addSubview(head);
   view()->addSubview(table);

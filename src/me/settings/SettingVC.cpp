@@ -37,10 +37,13 @@ void SettingVC::loadView() {
   const auto bounds = view()->bounds();
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height() - 100});
   table->setName("tableView");
+  // The list fills the view over the log-out button, which keeps to the foot of the view.
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(table);
   tableView = table;
   auto button = std::make_shared<ui::Button>(ui::Rect{15, bounds.height() - 80, bounds.width() - 30, 44});
   button->setName("logOutBtn");
+  button->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   button->setTitle("退出登录");
   view()->addSubview(button);
   logOutBtn = button;
@@ -161,6 +164,7 @@ void SignShouCeController::loadView() {
   BaseViewController::loadView();
   auto text = std::make_shared<ui::TextView>(view()->bounds());
   text->setName("textView");
+  text->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(text);
   textView = text;
 }

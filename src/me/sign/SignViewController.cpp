@@ -49,6 +49,7 @@ void SignViewController::loadView() {
   back->addTarget(this, &SignViewController::ClickScreen, ui::ControlEvent::TouchUpInside);
   // Seen only after a failed check: otherwise the table covers it.
   back->setHidden(true);
+  back->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(back);
   backView = back;
 }

@@ -69,6 +69,7 @@ void MessageListViewController::loadView() {
   BaseViewController::loadView();
   auto table = std::make_shared<ui::TableView>(view()->bounds());
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   table->registerCellFactory(MessageTextCell::kIdentifier,
                              [](const std::string&) { return std::make_shared<MessageTextCell>(); });

@@ -78,6 +78,7 @@ void MessageViewController::loadView() {
   nothingMessageImage = nothing;
   auto table = std::make_shared<BaseTapTableView>(root->bounds());
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   table->registerCellFactory(MessageTypeCell::kIdentifier,
                              [](const std::string&) { return std::make_shared<MessageTypeCell>(); });
   root->addSubview(table);

@@ -16,6 +16,7 @@ void NewsAddNewsItemsViewController::loadView() {
   BaseViewController::loadView();
   auto table = std::make_shared<ui::TableView>(view()->bounds());
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   table->registerCellFactory(NewsItemCell::kIdentifier,
                              [](const std::string&) { return std::make_shared<NewsItemCell>(); });
   // No separator lines below the last channel.

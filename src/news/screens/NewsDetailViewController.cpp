@@ -29,12 +29,14 @@ void NewsDetailViewController::loadView() {
   // Behind the page: a tap loads the article again after a failure.
   auto retry = std::make_shared<ui::View>(root->bounds());
   retry->setName("retryView");
+  retry->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(this, &NewsDetailViewController::RetryClick);
   retry->addGestureRecognizer(tap);
   root->addSubview(retry);
   auto web = std::make_shared<ui::WebView>(root->bounds());
   web->setName("webView");
+  web->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   root->addSubview(web);
   webView = web;
 }

@@ -23,8 +23,6 @@ namespace vorn {
 
 namespace {
 
-// The platform's autoresizing mask.
-constexpr unsigned kFlexibleWidth = 1 << 1;
 constexpr double kEntryWidth = 40;
 constexpr double kTitleSize = 16;
 constexpr double kShownTitleSize = 19;
@@ -45,7 +43,7 @@ void NewsIndexViewController::loadView() {
 
   auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, width, kStripHeight});
   strip->setName("NewsItems");
-  strip->setAutoresizingMask(kFlexibleWidth);
+  strip->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
   root->addSubview(strip);
   NewsItems = strip;
   auto titles = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, width - kEntryWidth, kStripHeight});
@@ -63,10 +61,12 @@ void NewsIndexViewController::loadView() {
   // Behind the page: a tap shows it again and reloads the channel after a failure.
   auto reload = std::make_shared<ui::Control>(ui::Rect{0, kStripHeight, width, height - kStripHeight});
   reload->setName("reloadControl");
+  reload->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   reload->addTarget(this, &NewsIndexViewController::ClickScreen, ui::ControlEvent::TouchUpInside);
   root->addSubview(reload);
   auto web = std::make_shared<ui::WebView>(ui::Rect{0, kStripHeight, width, height - kStripHeight});
   web->setName("webView");
+  web->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   root->addSubview(web);
   webView = web;
 }

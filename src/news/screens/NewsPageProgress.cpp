@@ -6,9 +6,6 @@ namespace vorn {
 
 namespace {
 
-// The platform's autoresizing masks.
-constexpr unsigned kBarFlexibleWidth = 1 << 1;
-constexpr unsigned kFlexibleTopMargin = 1 << 3;
 constexpr double kBarHeight = 2;
 
 }  // namespace
@@ -25,7 +22,7 @@ NewsPageProgress NewsPageProgress::attach(const std::shared_ptr<ui::WebView>& we
   page.bar = std::make_shared<ui::WebViewProgressView>(
       ui::Rect{0, bottom - kBarHeight, ui::screenWidth(), kBarHeight});
   page.bar->setName("webViewProgressView");
-  page.bar->setAutoresizingMask(kBarFlexibleWidth | kFlexibleTopMargin);
+  page.bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   return page;
 }
 

@@ -101,6 +101,7 @@ void PointSecretReceController::viewDidLoad() {
     loadFailView->delegate = std::shared_ptr<LoadFailedViewDelegate>(shared_from_this(), this);
     loadFailView->setHidden(true);
     loadFailView->setFrame({0, 0, view()->bounds().width(), view()->bounds().height()});
+    loadFailView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
     view()->addSubview(loadFailView);
   }
   if (auto head = headView.lock()) head->setHidden(true);

@@ -40,6 +40,7 @@ void PaymentViewController::loadView() {
   BaseViewController::loadView();
   auto sheet = std::make_shared<PaymentView>(view()->bounds());
   sheet->setName("paymentView");
+  sheet->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(sheet);
   sheet->awakeFromNib();
   paymentView = sheet;

@@ -1,12 +1,17 @@
 #include "platform/render/ScreenPainter.h"
 
 #include "platform/render/DrawingLibraries.h"
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 
@@ -15,7 +20,7 @@ namespace ui {
 namespace painting {
 
 void Paint::nameItem(const Rect& local, const std::string& name) {
-  if (collectNames && !name.empty()) names.push_back({painter.toDevice(local), nullptr, name});
+  if (collectNames && !name.empty()) names.push_back({painter.toDevice(local), nullptr, name, bar});
 }
 
 namespace {
@@ -58,6 +63,10 @@ void replay(Painter& p, const GraphicsContext& context) {
 
 void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (view.isHidden() || view.alpha() < 0.01) return;
+  const bool isTabBar = dynamic_cast<TabBar*>(&view) != nullptr;
+  if (isTabBar && paint.shownTabBar && &view != *paint.shownTabBar) return;
+  const View* outerBar = paint.bar;
+  if (isTabBar || dynamic_cast<NavigationBar*>(&view)) paint.bar = &view;
   Painter& p = paint.painter;
   p.save();
   p.translate(frame.minX(), frame.minY());
@@ -91,20 +100,46 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (shows) paintOver(paint, view);
   if (view.borderWidth() > 0 && view.borderColor()) p.strokeRect(local, *view.borderColor(), view.borderWidth(), radius);
   if (paint.collectNames && !view.name().empty()) {
-    if (auto owned = view.weak_from_this().lock()) paint.names.push_back({p.toDevice(local), owned, {}});
+    if (auto owned = view.weak_from_this().lock()) paint.names.push_back({p.toDevice(local), owned, {}, paint.bar});
   }
   if (group) p.endGroup(view.alpha());
   p.restore();
+  paint.bar = outerBar;
+}
+
+// What the names go on: the views `show` lists, and the views it lists over the screen that take
+// the touches meant for what lies beneath them (the first-run guide, a lock).
+struct Listing {
+  std::vector<const View*> views;
+  std::vector<std::shared_ptr<View>> covers;
+};
+
+// Whether the named thing is one that `show` lists (the view itself, or the bar it lies on) and that
+// no view listed over the screen hides from a finger.
+bool listedName(const NamedArea& area, const Listing& listing, double scale) {
+  auto has = [&](const View* v) { return v && std::find(listing.views.begin(), listing.views.end(), v) != listing.views.end(); };
+  if (!has(area.view.get()) && !has(area.bar)) return false;
+  const View* named = area.view ? area.view.get() : area.bar;
+  for (const auto& cover : listing.covers) {
+    if (named->isDescendantOfView(cover.get())) continue;
+    const Rect r = cover->convertRect(cover->bounds(), nullptr);
+    const Rect& a = area.device;
+    if (a.minX() >= r.minX() * scale && a.minY() >= r.minY() * scale && a.maxX() <= r.maxX() * scale &&
+        a.maxY() <= r.maxY() * scale)
+      return false;
+  }
+  return true;
 }
 
 // The names over the picture: each named thing outlined, its name on a tag at its top left
 // (moved down past the tags already placed).
-void paintNames(Paint& paint, double scale) {
+void paintNames(Paint& paint, double scale, const Listing& listing) {
   Painter& p = paint.painter;
   std::vector<Rect> tags;
   const Font font = Font::systemFontOfSize(9);
   const Color outline = Color::rgba(1, 0, 0.5, 0.75);
   for (const auto& area : paint.names) {
+    if (!listedName(area, listing, scale)) continue;
     std::string name = area.name;
     if (area.view) name = Driver::idOf(area.view).value_or(area.view->name());
     if (name.empty()) continue;
@@ -160,6 +195,14 @@ int pixels(double points, double scale) { return std::max(1, static_cast<int>(st
 Picture ScreenPainter::paintScreen(const PaintOptions& options) {
   const double scale = options.scale > 0 ? options.scale : 1;
   Window::layoutAndDisplayAll();
+  const auto current = CurrentScreen::capture();
+  // Names go only on what `show` lists and a finger reaches: what a command can reach by them.
+  painting::Listing listing;
+  if (options.names) {
+    listing.views = Renderer::listedViews();
+    for (const auto& over : current.overViews)
+      if (over->isVisibleOnScreen() && over->isUserInteractionEnabled()) listing.covers.push_back(over);
+  }
   const Rect screen = Screen::mainScreen().bounds();
   Picture picture(pixels(screen.width(), scale), pixels(screen.height(), scale));
   {
@@ -168,13 +211,14 @@ Picture ScreenPainter::paintScreen(const PaintOptions& options) {
     cairo_paint(s.cr);
     cairo_scale(s.cr, scale, scale);
     painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, options.names, {}};
+    painting::Paint paint{painter, options.names, {}, nullptr, std::nullopt};
+    paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
     for (const auto& window : Window::windows()) {
       if (!window->superview()) painting::paintTree(paint, *window);
     }
     if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
     for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
-    if (options.names) painting::paintNames(paint, scale);
+    if (options.names) painting::paintNames(paint, scale, listing);
   }
   return picture;
 }
@@ -189,7 +233,7 @@ Picture ScreenPainter::paintView(View& view, double scale) {
     Surface s(picture);
     cairo_scale(s.cr, scale, scale);
     painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, false, {}};
+    painting::Paint paint{painter, false, {}, nullptr, std::nullopt};
     painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
   }
   return picture;

@@ -8,7 +8,10 @@ class View;
 
 struct PaintOptions {
   double scale = 2;    // device pixels a point
-  bool names = false;  // each named view's (and bar item's) name drawn over it, as vorn finds it
+  // Each named view's (and bar item's) name drawn over it, as vorn finds it: of those that
+  // `show` lists (Renderer::listedViews), not of what lies under the current screen nor of what a
+  // view listed over the screen (a guide, a lock) takes the touches from.
+  bool names = false;
 };
 
 // Draws what the views hold, as the phone's UI framework would: the current screen with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct NamedArea {
   Rect device;
   std::shared_ptr<View> view;  // none for a bar item
   std::string name;            // a bar item's name
+  const View* bar = nullptr;   // the navigation or tab bar it lies on, if any
 };
 
 // One picture being drawn: the painter, and the named things met when they are asked for.
@@ -27,6 +29,11 @@ struct Paint {
   Painter& painter;
   bool collectNames = false;
   std::vector<NamedArea> names;
+  const View* bar = nullptr;  // the bar being drawn, if any
+  // When the screen is drawn, the one tab bar drawn: the one `show` lists with the current
+  // screen (none: no tab bar shows). Others are off the screen (hidden by a pushed screen) or
+  // under a presented one.
+  std::optional<const View*> shownTabBar;
 
   void nameItem(const Rect& local, const std::string& name);
 };

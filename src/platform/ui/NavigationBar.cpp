@@ -21,6 +21,16 @@ void NavigationBar::setBackgroundImage(const std::shared_ptr<Image>& image, BarM
   }
 }
 
+void NavigationBar::setTranslucent(bool translucent) {
+  if (translucent_ == translucent) return;
+  translucent_ = translucent;
+  if (auto nav = controller_.lock()) nav->barChanged();
+}
+
+void NavigationBar::hiddenDidChange() {
+  if (auto nav = controller_.lock()) nav->barChanged();
+}
+
 std::vector<std::shared_ptr<NavigationItem>> NavigationBar::items() const {
   std::vector<std::shared_ptr<NavigationItem>> out;
   auto nav = controller_.lock();

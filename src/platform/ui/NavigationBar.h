@@ -39,7 +39,8 @@ class NavigationBar : public View {
   const std::optional<Font>& titleFont() const { return titleFont_; }
   void setTitleFont(std::optional<Font> font) { titleFont_ = font; }
   bool isTranslucent() const { return translucent_; }
-  void setTranslucent(bool translucent) { translucent_ = translucent; }
+  // A translucent bar lets the screen's view reach under it; an opaque one puts it below.
+  void setTranslucent(bool translucent);
   BarStyle barStyle() const { return barStyle_; }
   void setBarStyle(BarStyle style) { barStyle_ = style; }
 
@@ -55,6 +56,9 @@ class NavigationBar : public View {
   // `nav: "TITLE" back: [‹ …] left: […] right: […]`
   void describe(ViewDescription& d) const override;
   std::string className() const override { return "NavigationBar"; }
+
+ protected:
+  void hiddenDidChange() override;
 
  private:
   friend class NavigationController;

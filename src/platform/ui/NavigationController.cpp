@@ -4,6 +4,8 @@
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 
 namespace ui {
 
@@ -41,6 +43,39 @@ std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {
   barHidden_ = hidden;
   if (bar_) bar_->setHidden(hidden);
+  barChanged();
+}
+
+void NavigationController::barChanged() {
+  if (!isViewLoaded()) return;
+  layoutChildViews();
+  setNeedsChildLayout();
+}
+
+void NavigationController::setNeedsChildLayout() {
+  if (!isViewLoaded()) return;
+  view_->setNeedsLayout();
+  if (auto tabs = tabBarController(); tabs && tabs->isViewLoaded()) tabs->view()->setNeedsLayout();
+}
+
+void NavigationController::layoutChildViews() {
+  auto top = topViewController();
+  // A custom transition places the views itself until it ends.
+  if (!top || customRunning_ || !top->isViewLoaded() || top->view_->superview() != view_) return;
+  const Rect area = view_->bounds();
+  ChildPlace place{area.minY(), area.maxY(), {}};
+  if (bar_ && !barHidden_ && !bar_->isHidden() && bar_->superview() == view_) {
+    place.belowTopBar(*top, bar_->frame().maxY(), bar_->isTranslucent());
+  }
+  // The tab bar lies over the foot of this controller's view when the tab bar controller lets
+  // its view reach under the bar.
+  if (auto tabs = tabBarController(); tabs && tabs->isViewLoaded() && view_->isDescendantOfView(tabs->view().get())) {
+    auto tabBar = tabs->tabBar();
+    if (tabs->isTabBarShown() && tabBar->superview()) {
+      place.aboveBottomBar(*top, tabBar->convertRect(tabBar->bounds(), view_.get()).minY(), tabBar->isTranslucent());
+    }
+  }
+  placeChildView(*top, area.minX(), area.width(), place);
 }
 
 void NavigationController::loadView() {
@@ -68,6 +103,10 @@ void NavigationController::showTopView() {
       view_->addSubview(v);
     }
   }
+  // In its place at once, as far as the bars stand now; the layout pass follows what the top
+  // screen's appearance changes of them.
+  layoutChildViews();
+  setNeedsChildLayout();
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::appearanceChildren() const {
@@ -127,6 +166,8 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
     c->didMoveToParentViewController(nullptr);
   }
   for (const auto& c : added) c->didMoveToParentViewController(this);
+  // A screen that hides the tab bar when pushed may have come or gone without the top changing.
+  setNeedsChildLayout();
 
   std::function<void()> after;
   if (shown && newTop != oldTop && newTop) {

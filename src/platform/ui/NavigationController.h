@@ -38,6 +38,7 @@ class NavigationControllerDelegate {
 // A stack of screens with a navigation bar; the top one shows. Owns the screens on its stack;
 // a popped screen nothing else holds is destroyed once its disappearance has run.
 class NavigationController : public ViewController {
+  friend class NavigationBar;
  public:
   NavigationController();
   // A navigation controller with that first screen.
@@ -75,11 +76,20 @@ class NavigationController : public ViewController {
 
  protected:
   std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;
+  // The top screen's view: below the bar, or under it (see ViewController::edgesForExtendedLayout),
+  // and above the tab bar of the tab bar controller around, or under it.
+  void layoutChildViews() override;
 
  private:
   // Replaces the stack and runs the appearance of the change from the old top to the new.
   void transition(std::vector<std::shared_ptr<ViewController>> stack, bool animated, bool pushing);
   void showTopView();
+  // Marks this controller's view (and the tab bar controller's around it, whose bar a push may
+  // hide) for the layout pass.
+  void setNeedsChildLayout();
+  // The bar changed (hidden, translucent): the top screen's view takes its new place at once, so
+  // that the rest of an appearance call that changed it finds the view where it will stay.
+  void barChanged();
   void customTransition(const std::vector<std::shared_ptr<ViewController>>& stack,
                         const std::vector<std::shared_ptr<ViewController>>& oldStack,
                         const std::vector<std::shared_ptr<ViewController>>& added,

@@ -26,6 +26,12 @@ bool shown(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
 
 // Whether the render under way shows the views off the screen too.
 bool gAll = false;
+// Where the render under way notes the views it lists, when asked (listedViews).
+std::vector<const View*>* gListed = nullptr;
+
+void noteListed(const View& view) {
+  if (gListed) gListed->push_back(&view);
+}
 
 std::string& base() {
   static std::string origin;
@@ -196,6 +202,7 @@ void Renderer::renderTree(const View& view, int depth, std::vector<std::string>&
   } else {
     lines.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + lineOf(view, d));
   }
+  noteListed(view);
   if (!d.showSubviews) return;
   for (const auto& child : view.subviews()) renderTree(*child, depth + 1, lines);
 }
@@ -220,13 +227,18 @@ std::vector<std::string> Renderer::renderLines(bool all) {
   if (cs.navigation) {
     auto bar = cs.navigation->navigationBar();
     lines.push_back(viewLine(*bar));
+    noteListed(*bar);
   }
   for (const auto& v : cs.screenViews) renderTree(*v, 1, lines);
-  if (cs.tabs) lines.push_back(viewLine(*cs.tabs->tabBar()));
+  if (cs.tabs) {
+    lines.push_back(viewLine(*cs.tabs->tabBar()));
+    noteListed(*cs.tabs->tabBar());
+  }
   for (const auto& v : cs.overViews) {
     if (!shown(*v)) continue;
     ViewDescription d;
     v->describe(d);
+    noteListed(*v);
     if (!d.line.empty()) {
       lines.push_back(d.line);
       continue;
@@ -243,6 +255,14 @@ std::vector<std::string> Renderer::renderLines(bool all) {
   gAll = false;
   for (auto& line : lines) line = relativeAddresses(std::move(line));
   return lines;
+}
+
+std::vector<const View*> Renderer::listedViews() {
+  std::vector<const View*> listed;
+  gListed = &listed;
+  renderLines(false);
+  gListed = nullptr;
+  return listed;
 }
 
 std::string Renderer::render(bool all) {

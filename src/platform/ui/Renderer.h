@@ -60,6 +60,11 @@ class Renderer {
   // flagged "off-screen".
   static std::string render(bool all = false);
   static std::vector<std::string> renderLines(bool all = false);
+  // The views that render() lists now, as it walks them: each that has a line or a part of one
+  // (a bar's title view), and the bars whose lines it prints (a bar's items are listed with
+  // it). What lies under the current screen, off the screen or inside a view whose line stands
+  // for its subviews is not among them. Valid while the views stand.
+  static std::vector<const View*> listedViews();
   // The same screen as one JSON object (`vorn show --json`): "screen" (class or null), "nav"
   // ({"line", "title", "back", "left", "right"} or null), "views" (the screen's view trees:
   // each {"id", "kind", "class", "name", "text", "frame" {x, y, width, height} in window

@@ -46,6 +46,27 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
   });
 }
 
+void ScrollView::setBarInsets(EdgeInsets insets) {
+  if (insets == barInsets_) return;
+  const Point offset = contentOffset();
+  const bool atTop = offset.y == minimumContentOffset().y;
+  auto moved = [&](EdgeInsets e) {
+    e.top += insets.top - barInsets_.top;
+    e.left += insets.left - barInsets_.left;
+    e.bottom += insets.bottom - barInsets_.bottom;
+    e.right += insets.right - barInsets_.right;
+    return e;
+  };
+  contentInset_ = moved(contentInset_);
+  indicatorInsets_ = moved(indicatorInsets_);
+  barInsets_ = insets;
+  if (atTop) {
+    setContentOffset({offset.x, minimumContentOffset().y});
+  } else if (!dragging_ && !decelerating_) {
+    setContentOffset(clamp(offset));
+  }
+}
+
 Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
 
 Point ScrollView::maximumContentOffset() const {

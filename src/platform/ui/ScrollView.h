@@ -62,6 +62,11 @@ class ScrollView : public View {
   void setContentInset(EdgeInsets insets) { contentInset_ = insets; }
   EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
   void setScrollIndicatorInsets(EdgeInsets insets) { indicatorInsets_ = insets; }
+  // What the bars over it cover, which its screen adds to both insets while the screen adjusts
+  // its scroll view's insets (ViewController::automaticallyAdjustsScrollViewInsets): the new
+  // amounts take the place of the ones added before, and content resting at its top stays there.
+  EdgeInsets barInsets() const { return barInsets_; }
+  void setBarInsets(EdgeInsets insets);
   // The smallest and largest offsets the content rests at.
   Point minimumContentOffset() const;
   Point maximumContentOffset() const;
@@ -139,6 +144,7 @@ class ScrollView : public View {
   Size contentSize_;
   EdgeInsets contentInset_;
   EdgeInsets indicatorInsets_;
+  EdgeInsets barInsets_;
   bool scrollEnabled_ = true;
   bool pagingEnabled_ = false;
   bool bounces_ = true;

@@ -15,6 +15,27 @@ TabBarItem::TabBarItem(std::string title, std::shared_ptr<Image> image, std::sha
 
 TabBar::TabBar() = default;
 
+void TabBar::setTranslucent(bool translucent) {
+  if (translucent_ == translucent) return;
+  translucent_ = translucent;
+  if (auto tabs = controller_.lock(); tabs && tabs->isViewLoaded()) tabs->view()->setNeedsLayout();
+}
+
+void TabBar::hiddenDidChange() {
+  if (auto tabs = controller_.lock(); tabs && tabs->isViewLoaded()) tabs->view()->setNeedsLayout();
+}
+
+bool TabBar::isShown() const {
+  if (isHidden() || alpha() < 0.01) return false;
+  auto tabs = controller_.lock();
+  return !tabs || !tabs->selectedStackHidesTabBar();
+}
+
+std::shared_ptr<View> TabBar::hitTest(Point point) {
+  if (!isShown()) return nullptr;
+  return View::hitTest(point);
+}
+
 std::vector<std::shared_ptr<TabBarItem>> TabBar::items() const {
   std::vector<std::shared_ptr<TabBarItem>> out;
   auto tabs = controller_.lock();

@@ -45,8 +45,13 @@ class TabBar : public View {
   void setBackgroundImage(const std::shared_ptr<Image>& image) { backgroundImage_ = image; }
   const std::shared_ptr<Image>& shadowImage() const { return shadowImage_; }
   void setShadowImage(const std::shared_ptr<Image>& image) { shadowImage_ = image; }
+  // A translucent bar lets the screen's view reach under it; an opaque one ends it above.
   bool isTranslucent() const { return translucent_; }
-  void setTranslucent(bool translucent) { translucent_ = translucent; }
+  void setTranslucent(bool translucent);
+  // Whether the bar is on the screen: not hidden, and no screen of the selected tab's
+  // navigation stack asked to hide it when pushed. A bar off the screen is neither drawn nor
+  // touched, and takes no room.
+  bool isShown() const;
 
   // The tab under a point of the bar (by equal widths), or -1.
   int tabIndexAt(double x) const;
@@ -60,6 +65,10 @@ class TabBar : public View {
   // view over a tab, the badge value in parentheses.
   void describe(ViewDescription& d) const override;
   std::string className() const override { return "TabBar"; }
+  std::shared_ptr<View> hitTest(Point point) override;
+
+ protected:
+  void hiddenDidChange() override;
 
  private:
   friend class TabBarController;

@@ -56,6 +56,8 @@ void TabBarController::showSelectedView() {
       view_->addSubview(v);
     }
   }
+  layoutChildViews();
+  view_->setNeedsLayout();
 }
 
 void TabBarController::setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers, bool animated) {
@@ -122,7 +124,7 @@ bool TabBarController::tapTab(std::size_t index, std::string* error) {
     if (error) *error = "there is no tab " + std::to_string(index) + " (tabs 0 to " + std::to_string(list.size()) + " - 1)";
     return false;
   }
-  if (tabBar_ && tabBar_->isHidden()) {
+  if (tabBar_ && !tabBar_->isShown()) {
     if (error) *error = "the tab bar is hidden";
     return false;
   }
@@ -139,16 +141,27 @@ bool TabBarController::tapTab(std::size_t index, std::string* error) {
   return true;
 }
 
-bool TabBarController::isTabBarShown() {
-  auto bar = tabBar();
-  if (bar->isHidden() || bar->alpha() < 0.01) return false;
+bool TabBarController::isTabBarShown() { return tabBar()->isShown(); }
+
+bool TabBarController::selectedStackHidesTabBar() const {
   if (auto nav = std::dynamic_pointer_cast<NavigationController>(selectedViewController())) {
     const auto stack = nav->viewControllers();
     for (std::size_t i = 1; i < stack.size(); ++i) {
-      if (stack[i]->hidesBottomBarWhenPushed()) return false;
+      if (stack[i]->hidesBottomBarWhenPushed()) return true;
     }
   }
-  return true;
+  return false;
+}
+
+void TabBarController::layoutChildViews() {
+  auto selected = selectedViewController();
+  if (!selected || !selected->isViewLoaded() || selected->view_->superview() != view_) return;
+  const Rect area = view_->bounds();
+  ChildPlace place{area.minY(), area.maxY(), {}};
+  if (tabBar_ && tabBar_->superview() == view_ && tabBar_->isShown()) {
+    place.aboveBottomBar(*selected, tabBar_->frame().minY(), tabBar_->isTranslucent());
+  }
+  placeChildView(*selected, area.minX(), area.width(), place);
 }
 
 }  // namespace ui

@@ -44,13 +44,19 @@ class TabBarController : public ViewController {
 
   std::shared_ptr<TabBar> tabBar();
   // Whether the bar shows: not hidden, and no screen of the selected tab's navigation stack
-  // asked to hide it when pushed.
+  // asked to hide it when pushed (TabBar::isShown).
   bool isTabBarShown();
+  // Whether a screen above the first of the selected tab's navigation stack asked to hide the
+  // tab bar when pushed.
+  bool selectedStackHidesTabBar() const;
 
   void loadView() override;
 
  protected:
   std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;
+  // The selected child's view: above the tab bar, or under it when the bar is translucent (see
+  // ViewController::edgesForExtendedLayout); the whole view when the bar is not shown.
+  void layoutChildViews() override;
 
  private:
   void select(std::size_t index, bool animated);

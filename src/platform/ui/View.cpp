@@ -98,19 +98,66 @@ Rect View::frame() const {
 
 void View::setFrame(const Rect& frame) {
   Rect f{frame.minX(), frame.minY(), frame.maxX() - frame.minX(), frame.maxY() - frame.minY()};
-  const bool resized = f.size != bounds_.size;
+  const Size old = bounds_.size;
+  const bool resized = f.size != old;
   bounds_.size = f.size;
   center_ = f.center();
   if (resized) {
+    resizeSubviews(old);
     setNeedsLayout();
     if (contentMode_ == ContentMode::Redraw) setNeedsDisplay();
   }
 }
 
 void View::setBounds(const Rect& bounds) {
-  const bool resized = bounds.size != bounds_.size;
+  const Size old = bounds_.size;
+  const bool resized = bounds.size != old;
   bounds_ = bounds;
-  if (resized) setNeedsLayout();
+  if (resized) {
+    resizeSubviews(old);
+    setNeedsLayout();
+  }
+}
+
+namespace {
+
+// One axis of an autoresized view: the flexible ones of its leading margin, its length and its
+// trailing margin share the change of the superview's length in proportion to their lengths
+// (equally when those are all nought).
+void followSuperview(double& origin, double& length, double oldSpan, double change, bool leading, bool flexible,
+                     bool trailing) {
+  const int parts = int{leading} + int{flexible} + int{trailing};
+  if (parts == 0 || change == 0) return;
+  const double lead = std::max(0.0, origin);
+  const double own = std::max(0.0, length);
+  const double trail = std::max(0.0, oldSpan - origin - length);
+  const double total = (leading ? lead : 0) + (flexible ? own : 0) + (trailing ? trail : 0);
+  auto share = [&](bool flexiblePart, double partLength) {
+    if (!flexiblePart) return 0.0;
+    return total > 0 ? change * partLength / total : change / parts;
+  };
+  origin += share(leading, lead);
+  length = std::max(0.0, length + share(flexible, own));
+}
+
+}  // namespace
+
+void View::resizeSubviews(Size oldSize) {
+  if (!autoresizesSubviews_) return;
+  const Size size = bounds_.size;
+  auto children = subviews_;
+  for (const auto& child : children) {
+    const unsigned mask = child->autoresizingMask_;
+    if (mask == Autoresizing::None) continue;
+    Rect f = child->frame();
+    followSuperview(f.origin.x, f.size.width, oldSize.width, size.width - oldSize.width,
+                    mask & Autoresizing::FlexibleLeftMargin, mask & Autoresizing::FlexibleWidth,
+                    mask & Autoresizing::FlexibleRightMargin);
+    followSuperview(f.origin.y, f.size.height, oldSize.height, size.height - oldSize.height,
+                    mask & Autoresizing::FlexibleTopMargin, mask & Autoresizing::FlexibleHeight,
+                    mask & Autoresizing::FlexibleBottomMargin);
+    child->setFrame(f);
+  }
 }
 
 void View::setCenter(Point center) { center_ = center; }
@@ -332,7 +379,10 @@ void View::layoutTree() {
     auto controller = viewController_.lock();
     if (controller) controller->viewWillLayoutSubviews();
     layoutSubviews();
-    if (controller) controller->viewDidLayoutSubviews();
+    if (controller) {
+      controller->layoutChildViews();
+      controller->viewDidLayoutSubviews();
+    }
   }
   auto children = subviews_;
   for (auto& child : children) child->layoutTree();

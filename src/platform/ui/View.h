@@ -41,6 +41,15 @@ class Responder {
   virtual void touchesCancelled(const std::vector<Touch>& touches);
 };
 
+// The platform's autoresizing masks: which of a view's margins and lengths follow a change of its
+// superview's size.
+namespace Autoresizing {
+constexpr unsigned None = 0, FlexibleLeftMargin = 1, FlexibleWidth = 2, FlexibleRightMargin = 4,
+                   FlexibleTopMargin = 8, FlexibleHeight = 16, FlexibleBottomMargin = 32;
+// A view that fills its superview and stays so.
+constexpr unsigned FlexibleSize = FlexibleWidth | FlexibleHeight;
+}
+
 enum class ContentMode {
   ScaleToFill = 0, ScaleAspectFit, ScaleAspectFill, Redraw, Center, Top, Bottom, Left, Right,
   TopLeft, TopRight, BottomLeft, BottomRight
@@ -131,9 +140,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setTransform(const AffineTransform& transform) { transform_ = transform; }
   // The layer behind the view (made on first use).
   Layer& layer();
-  // Masks of the platform's autoresizing, kept as state.
+  // Autoresizing, as the platform's: when a view's size changes (and it autoresizes its
+  // subviews, as it does unless told not to), each subview's flexible parts (Autoresizing masks)
+  // take the change, in proportion to their lengths; a subview without a mask stays as it is.
   unsigned autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+  bool autoresizesSubviews() const { return autoresizesSubviews_; }
+  void setAutoresizesSubviews(bool autoresizes) { autoresizesSubviews_ = autoresizes; }
   bool isMultipleTouchEnabled() const { return multipleTouch_; }
   void setMultipleTouchEnabled(bool enabled) { multipleTouch_ = enabled; }
   // The tint: its own, else the superview's, else the platform's blue.
@@ -272,6 +285,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void moveToWindow(Window* oldWindow, Window* newWindow);
   void layoutTree();
   void displayTree();
+  void resizeSubviews(Size oldSize);
   Window* windowRaw() const;
 
   Rect bounds_;
@@ -293,6 +307,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   AffineTransform transform_;
   std::unique_ptr<Layer> layer_;
   unsigned autoresizingMask_ = 0;
+  bool autoresizesSubviews_ = true;
   bool multipleTouch_ = false;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   std::optional<Color> tintColor_;

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -143,6 +144,40 @@ void ViewController::clearTransitionFlags() {
   movingFromParent_ = false;
   beingPresented_ = false;
   beingDismissed_ = false;
+}
+
+bool ViewController::extendsUnderBar(const ViewController& child, unsigned edge, bool translucent) {
+  return (child.edgesForExtendedLayout_ & edge) != 0 && (translucent || child.extendedLayoutIncludesOpaqueBars_);
+}
+
+void ViewController::ChildPlace::belowTopBar(const ViewController& child, double foot, bool translucent) {
+  if (extendsUnderBar(child, RectEdge::Top, translucent)) {
+    covered.top = std::max(0.0, foot - minY);
+  } else {
+    minY = std::min(maxY, std::max(minY, foot));
+  }
+}
+
+void ViewController::ChildPlace::aboveBottomBar(const ViewController& child, double top, bool translucent) {
+  if (top >= maxY) return;
+  if (extendsUnderBar(child, RectEdge::Bottom, translucent)) {
+    covered.bottom = maxY - std::max(top, minY);
+  } else {
+    maxY = std::max(minY, top);
+  }
+}
+
+void ViewController::placeChildView(ViewController& child, double x, double width, const ChildPlace& place) {
+  if (!child.view_) return;
+  child.view_->setFrame({x, place.minY, width, place.maxY - place.minY});
+  const EdgeInsets& covered = place.covered;
+  // A container passes the bars on to its own children; a screen insets its scroll view: its view
+  // itself, or the view's first subview.
+  if (dynamic_cast<NavigationController*>(&child) || dynamic_cast<TabBarController*>(&child)) return;
+  if (!child.adjustsScrollViewInsets_) return;
+  auto scroll = std::dynamic_pointer_cast<ScrollView>(child.view_);
+  if (!scroll && !child.view_->subviews().empty()) scroll = std::dynamic_pointer_cast<ScrollView>(child.view_->subviews().front());
+  if (scroll) scroll->setBarInsets(covered);
 }
 
 void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) {

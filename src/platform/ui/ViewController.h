@@ -109,8 +109,15 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
   bool automaticallyAdjustsScrollViewInsets() const { return adjustsScrollViewInsets_; }
   void setAutomaticallyAdjustsScrollViewInsets(bool adjusts) { adjustsScrollViewInsets_ = adjusts; }
+  // Where the screen's view reaches, as the platform's containers lay it out: under a
+  // translucent navigation bar (and tab bar) when edgesForExtendedLayout names that edge, then
+  // with its scroll view (the view, or its first subview) inset by what the bar covers while
+  // automaticallyAdjustsScrollViewInsets; below an opaque bar (above an opaque tab bar) unless
+  // extendedLayoutIncludesOpaqueBars. A hidden bar takes no room.
   unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
   void setEdgesForExtendedLayout(unsigned edges) { edgesForExtendedLayout_ = edges; }
+  bool extendedLayoutIncludesOpaqueBars() const { return extendedLayoutIncludesOpaqueBars_; }
+  void setExtendedLayoutIncludesOpaqueBars(bool includes) { extendedLayoutIncludesOpaqueBars_ = includes; }
 
   // Containment.
   std::shared_ptr<ViewController> parentViewController() const { return parent_.lock(); }
@@ -200,6 +207,26 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   };
   friend class AppearanceBatch;
 
+  // Containers: places the views of the children they show, in the layout pass of their own view
+  // (after its layoutSubviews, before viewDidLayoutSubviews).
+  virtual void layoutChildViews() {}
+  // Where a container puts a child's view (in the container's view) and what of it its bars cover.
+  struct ChildPlace {
+    double minY = 0;
+    double maxY = 0;
+    EdgeInsets covered;
+    // A bar across the top whose foot lies at `foot`: the view starts below it, or reaches under
+    // it and is inset by it.
+    void belowTopBar(const ViewController& child, double foot, bool translucent);
+    // A bar across the bottom whose top lies at `top`: the view ends above it, or reaches under it.
+    void aboveBottomBar(const ViewController& child, double top, bool translucent);
+  };
+  // Whether `child`'s view reaches under a bar at `edge` (a RectEdge) that is translucent or not.
+  static bool extendsUnderBar(const ViewController& child, unsigned edge, bool translucent);
+  // Puts `child`'s view in its place, as wide as `width` from `x`, and, unless the child is itself
+  // a container, gives its scroll view the insets of what bars cover of it.
+  static void placeChildView(ViewController& child, double x, double width, const ChildPlace& place);
+
   void setMovingToParent(bool moving) { movingToParent_ = moving; }
   void setMovingFromParent(bool moving) { movingFromParent_ = moving; }
   bool isAppearedOrAppearing() const {
@@ -236,6 +263,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   bool hidesBottomBarWhenPushed_ = false;
   bool adjustsScrollViewInsets_ = true;
   unsigned edgesForExtendedLayout_ = RectEdge::All;
+  bool extendedLayoutIncludesOpaqueBars_ = false;
 
   std::weak_ptr<ViewController> parent_;
   std::vector<std::shared_ptr<ViewController>> children_;

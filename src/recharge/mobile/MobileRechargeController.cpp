@@ -48,6 +48,7 @@ void MobileRechargeController::loadView() {
 
   auto pages = std::make_shared<ui::ScrollView>(ui::Rect(0, kStripHeight, width, height - kStripHeight));
   pages->setName("scrollView");
+  pages->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   pages->setPagingEnabled(true);
   pages->setBounces(false);
   view()->addSubview(pages);
@@ -62,6 +63,7 @@ void MobileRechargeController::loadView() {
     if (!page) continue;
     addChildViewController(page);
     page->view()->setFrame(ui::Rect(x, 0, width, pages->bounds().height()));
+    page->view()->setAutoresizingMask(ui::Autoresizing::FlexibleHeight);
     pages->addSubview(page->view());
     page->didMoveToParentViewController(this);
     x += width;
@@ -94,6 +96,11 @@ void MobileRechargeController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setStyleWithIsDefaultBackGround(*this, false, kLightGrey, std::nullopt);
   navigationBarline()->setHidden(true);
+}
+
+void MobileRechargeController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  if (auto pages = scrollView.lock()) pages->setContentSize(ui::Size{contentViewWidth, pages->bounds().height()});
 }
 
 void MobileRechargeController::titleButtonSelect(ui::Button& sender) {

@@ -37,6 +37,8 @@ class MobileRechargeController : public BaseViewController, public ui::ScrollVie
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // The pages take the height the view leaves them, and scroll sideways only.
+  void viewDidLayoutSubviews() override;
 
   void titleButtonSelect(ui::Button& sender);
   void selectedViewMoveWithDestinationButton(ui::Button& button);

@@ -39,6 +39,7 @@ void PointFilterGameInfoController::loadView() {
   auto table = std::make_shared<ui::TableView>(
       ui::Rect(0, tableViewTopSpaceSuperViewLayoutH, width, view()->bounds().height() - tableViewTopSpaceSuperViewLayoutH));
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(table);
   tableView = table;
 }

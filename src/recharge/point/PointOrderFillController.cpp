@@ -46,6 +46,7 @@ void PointOrderFillController::loadView() {
   const double height = view()->bounds().height();
   auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, width, height - kBottomBarHeight), ui::TableViewStyle::Grouped);
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(table);
   tableView = table;
   auto bar = BuyBar::make(height - kBottomBarHeight, width, kBottomBarHeight);
@@ -72,6 +73,7 @@ void PointOrderFillController::viewDidLoad() {
   loadFailView->delegate = self;
   loadFailView->setSubViewHidden(true);
   loadFailView->setFrame(view()->bounds());
+  loadFailView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(loadFailView);
   std::weak_ptr<PointOrderFillController> weak = self;
   descriptionTimer_ = platform::RunLoop::main().post_delayed(kDescriptionDelay, [weak] {

@@ -95,6 +95,7 @@ void ChooseGoodsViewController::viewDidLoad() {
   if (categoryChooseView) {
     categoryChooseView->setName("categoryChooseView");
     categoryChooseView->setFrame(view()->bounds());
+    categoryChooseView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
     view()->addSubview(categoryChooseView);
     categoryChooseView->setCategoryModel(model);
     categoryChooseView->UIConfig();

@@ -50,9 +50,11 @@ void SearchController::loadView() {
   const auto bounds = view()->bounds();
   auto history = std::make_shared<ui::TableView>(bounds);
   history->setName("tableViewHistory");
+  history->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   history->setBackgroundColor(ui::Color::whiteColor());
   auto matches = std::make_shared<ui::TableView>(bounds);
   matches->setName("tableView");
+  matches->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(history);
   view()->addSubview(matches);
   tableViewHistory = history;

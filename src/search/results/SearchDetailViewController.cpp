@@ -115,17 +115,20 @@ void SearchDetailViewController::loadView() {
 
   auto table = std::make_shared<BaseTapTableView>(ui::Rect{0, kBarHeight, width, height - kBarHeight});
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(table);
   tableView = table;
 
   auto top = std::make_shared<ui::Button>(ui::Rect{width - 55, height - 110, 40, 40});
   top->setName("scrollTopButton");
+  top->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin);
   top->setImage(ui::Image::imageNamed("scrollTopButton"));
   view()->addSubview(top);
   scrollTopButton = top;
 
   auto panel = std::make_shared<SearchOrderView>(ui::Rect{0, kBarHeight, width, height - kBarHeight});
   panel->setName("searchOrderView");
+  panel->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(panel);
   panel->awakeFromNib();
   searchOrderView = panel;

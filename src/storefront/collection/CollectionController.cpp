@@ -54,6 +54,7 @@ void CollectionController::loadView() {
   BaseViewController::loadView();
   auto table = std::make_shared<BaseTapTableView>(view()->bounds());
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(table);
   tableView = table;
   auto self = shared(this);
@@ -85,6 +86,7 @@ void CollectionController::UIConfig() {
   }
   emptyBackView = CollectionBgView::loadFromNib();
   emptyBackView->setName("emptyBackView");
+  emptyBackView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   emptyBackView->delegate = weak;
   view()->addSubview(emptyBackView);
   if (table) {

@@ -67,6 +67,7 @@ void FootmarkController::UIConfig() {
   emptyBackView = CollectionBgView::loadFromNib();
   emptyBackView->setName("emptyBackView");
   emptyBackView->setFrame({0, 0, screen.width(), view()->bounds().height()});
+  emptyBackView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   emptyBackView->setType(CollectionBgView::kNoFootprints);
   emptyBackView->setHidden(true);
   view()->addSubview(emptyBackView);

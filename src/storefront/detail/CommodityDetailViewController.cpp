@@ -95,12 +95,15 @@ void CommodityDetailViewController::loadView() {
 
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, width, height - kBottomBarHeight});
   table->setName("tableView");
+  // The list over the price bar, which keeps to the foot of the view.
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(table);
   registerCommodityDetailCells(*table);
   tableView = table;
 
   auto bar = std::make_shared<ui::View>(ui::Rect{0, height - kBottomBarHeight, width, kBottomBarHeight});
   bar->setName("totalPriceView");
+  bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   bar->setBackgroundColor(ui::Color::whiteColor());
   view()->addSubview(bar);
   totalPriceView = bar;
@@ -159,6 +162,7 @@ void CommodityDetailViewController::viewDidLoad() {
     loadFailView->setName("loadFailView");
   }
   loadFailView->setFrame(view()->bounds());
+  loadFailView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(loadFailView);
   loadFailView->setSubViewHidden(true);
   loadFailView->delegate = self;
@@ -167,6 +171,7 @@ void CommodityDetailViewController::viewDidLoad() {
   setTitle("商品详情");
 
   commodityAccessoryBottomView->setFrame(view()->bounds());
+  commodityAccessoryBottomView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   commodityAccessoryBottomView->setHidden(true);
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(weakly(this, [](Self& screen, ui::GestureRecognizer&) { screen.cmmodityAccessoryBottomViewClick(); }));

@@ -71,6 +71,7 @@ void CommodityListController::loadView() {
   // among its neighbours.
   auto container = std::make_shared<ui::View>(ui::Rect{0, 0, width, height});
   container->setName("siftContenerView");
+  container->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(container);
   siftContenerView = container;
 
@@ -123,11 +124,13 @@ void CommodityListController::loadView() {
 
   auto table = std::make_shared<BaseTapTableView>(ui::Rect{0, kBarHeight + 1, width, height - kBarHeight - 1});
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   container->addSubview(table);
   tableView = table;
 
   auto top = std::make_shared<ui::Button>(ui::Rect{width - 55, height - 110, 40, 40});
   top->setName("scrollTopButton");
+  top->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin);
   top->setImage(ui::Image::imageNamed("scrollTopButton"));
   container->addSubview(top);
   scrollTopButton = top;
@@ -137,6 +140,7 @@ void CommodityListController::loadView() {
   if (panel && handOverTo<GoodsListFilterPanel>(panel)) {
     panel->setFrame(ui::Rect{0, kBarHeight, width, height - kBarHeight});
     panel->setName("siftView");
+    panel->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
     container->addSubview(panel);
     siftView = panel;
   } else if (!panel) {

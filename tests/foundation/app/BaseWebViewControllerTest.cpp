@@ -98,8 +98,11 @@ TEST_F(BaseWebViewControllerTest, APageWithoutACodeLoadsAsGivenWithItsTitle) {
   EXPECT_FALSE(screen->closeButtonItem);
   EXPECT_FALSE(screen->navigationItem()->hidesBackButton()) << "the bar's own back button";
   ASSERT_TRUE(screen->progressView);
-  EXPECT_EQ(screen->progressView->frame(), ui::Rect(0, screen->navigationController()->navigationBar()->frame().size.height + 20,
-                                                    ui::Screen::mainScreen().bounds().size.width, 2));
+  // Made the bar's height plus 20 down a view as high as the screen, keeping its distance to the
+  // view's foot: once the view lies below the navigation bar, the progress runs along the bar's foot.
+  const auto bar = screen->navigationController()->navigationBar();
+  EXPECT_EQ(screen->progressView->convertRect(screen->progressView->bounds(), nullptr),
+            ui::Rect(0, bar->frame().maxY(), ui::Screen::mainScreen().bounds().size.width, 2));
   EXPECT_EQ(screen->progressView->progress(), 1.0);
   EXPECT_EQ(screen->progressView->superview(), screen->view());
 }

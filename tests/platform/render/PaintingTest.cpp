@@ -350,6 +350,66 @@ TEST_F(PaintingTest, TheScreenShowsAlertsOverTheWindowAndNamesWhenAsked) {
   EXPECT_GT(ink(withAlert, 60, 230, 260, 300), 50);
 }
 
+TEST_F(PaintingTest, NamesGoOnlyOnWhatShowListsAndAFingerReaches) {
+  auto under = std::make_shared<ui::ViewController>();
+  auto window = ui::Window::makeKeyWindowWithRoot(under);
+  under->view()->setBackgroundColor(ui::Color::whiteColor());
+  auto beneath = box({20, 100, 100, 40}, ui::Color::blueColor());
+  beneath->setName("beneathButton");
+  under->view()->addSubview(beneath);
+  // A presentation that leaves the screen beneath in sight through its clear view.
+  auto over = std::make_shared<ui::ViewController>();
+  over->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+  auto own = box({20, 300, 100, 40}, ui::Color::blueColor());
+  own->setName("ownButton");
+  over->view()->addSubview(own);
+  ASSERT_TRUE(under->presentViewController(over, false));
+  runPending();
+  auto isTag = [](Rgba c) { return c.r > 200 && c.g > 180 && c.b < 120; };
+  const auto names = ui::ScreenPainter::paintScreen({1, true});
+  EXPECT_TRUE(isTag(pixelAt(names, 24, 303))) << "the presented screen's view is named";
+  EXPECT_TRUE(colourAt(names, 24, 103, 0, 0, 255)) << "the view beneath shows, without its name";
+
+  // A view put onto the window over the whole screen (a guide, a lock) takes the touches meant for
+  // the screen: the screen's names go, its own stay.
+  under->dismissViewControllerAnimated(false);
+  runPending();
+  auto guide = std::make_shared<ui::View>(window->bounds());
+  auto page = box({20, 300, 100, 40}, ui::Color::blueColor());
+  page->setName("guidePage");
+  guide->addSubview(page);
+  window->addSubview(guide);
+  const auto covered = ui::ScreenPainter::paintScreen({1, true});
+  EXPECT_TRUE(isTag(pixelAt(covered, 24, 303))) << "the guide's own view is named";
+  EXPECT_TRUE(colourAt(covered, 24, 103, 0, 0, 255)) << "the screen beneath the guide goes without its names";
+  guide->removeFromSuperview();
+  EXPECT_TRUE(isTag(pixelAt(ui::ScreenPainter::paintScreen({1, true}), 24, 103)));
+}
+
+TEST_F(PaintingTest, ATabBarIsDrawnOnlyWhileTheScreenShowsOne) {
+  auto first = std::make_shared<ui::ViewController>();
+  auto nav = ui::NavigationController::withRoot(first);
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({nav, std::make_shared<ui::ViewController>()});
+  tabs->tabBar()->setTranslucent(false);
+  auto window = ui::Window::makeKeyWindowWithRoot(tabs);
+  first->view()->setBackgroundColor(ui::Color::whiteColor());
+  runPending();
+  EXPECT_TRUE(colourAt(ui::ScreenPainter::paintScreen({1, false}), 5, 560, 247, 247, 247));
+  // A screen pushed with the tab bar hidden reaches the foot of the screen, with nothing over it.
+  auto pushed = std::make_shared<ui::ViewController>();
+  pushed->setHidesBottomBarWhenPushed(true);
+  nav->pushViewController(pushed, false);
+  pushed->view()->setBackgroundColor(ui::Color::whiteColor());
+  runPending();
+  const auto hidden = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_TRUE(colourAt(hidden, 5, 560, 255, 255, 255));
+  EXPECT_EQ(ink(hidden, 0, 519, 320, 568), 0) << "no tab titles";
+  nav->popViewControllerAnimated(false);
+  runPending();
+  EXPECT_TRUE(colourAt(ui::ScreenPainter::paintScreen({1, false}), 5, 560, 247, 247, 247));
+}
+
 TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayToastsAndActionSheetsShowOnTheScreen) {
   auto first = std::make_shared<ui::ViewController>();
   first->setTitle("首页");

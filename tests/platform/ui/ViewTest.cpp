@@ -25,6 +25,44 @@ TEST_F(ViewTest, FrameBoundsAndCentreFollowEachOtherAndPointsConvertThroughTheTr
   EXPECT_EQ(outer->convertPoint({0, 0}, inner.get()), (ui::Point{-5, -5}));
 }
 
+TEST_F(ViewTest, AutoresizingSharesASizeChangeAmongTheFlexiblePartsInProportion) {
+  using namespace ui::Autoresizing;
+  struct Case {
+    const char* what;
+    unsigned mask;
+    ui::Rect after;  // the subview's frame once its superview went from 320 x 568 to 320 x 504
+  };
+  const Case cases[] = {
+      {"no mask: it stays", None, {10, 100, 300, 400}},
+      {"a flexible height takes it all", FlexibleHeight, {10, 100, 300, 336}},
+      {"a flexible top margin: it keeps to the foot", FlexibleTopMargin, {10, 36, 300, 400}},
+      {"a flexible bottom margin: it keeps to the top", FlexibleBottomMargin, {10, 100, 300, 400}},
+      // Top margin 100, height 400, bottom margin 68 share 64 as 100:400.
+      {"margin and height in proportion", FlexibleTopMargin | FlexibleHeight, {10, 87.2, 300, 348.8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto parent = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 568});
+    auto child = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 400});
+    child->setAutoresizingMask(c.mask);
+    parent->addSubview(child);
+    parent->setFrame({0, 64, 320, 504});
+    const auto f = child->frame();
+    EXPECT_NEAR(f.minY(), c.after.minY(), 1e-9);
+    EXPECT_NEAR(f.height(), c.after.height(), 1e-9);
+    EXPECT_EQ(f.minX(), 10);
+    EXPECT_EQ(f.width(), 300);
+  }
+  // Unless the superview autoresizes nothing.
+  auto parent = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 568});
+  parent->setAutoresizesSubviews(false);
+  auto child = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 400});
+  child->setAutoresizingMask(FlexibleSize);
+  parent->addSubview(child);
+  parent->setFrame({0, 0, 320, 504});
+  EXPECT_EQ(child->frame(), (ui::Rect{10, 100, 300, 400}));
+}
+
 TEST_F(ViewTest, SubviewsAreOwnedInOrderAndFoundByTagAndName) {
   auto parent = std::make_shared<ui::View>();
   auto a = std::make_shared<ui::View>();

@@ -26,6 +26,7 @@ void OrderCheckBuyerInfoController::loadView() {
   view()->setBackgroundColor(ui::Color::clearColor());
   auto host = std::make_shared<OrderCheckBuyerView>(view()->bounds());
   host->setName("checkBuyerView");
+  host->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(host);
   host->awakeFromNib();
   checkBuyerView = host;

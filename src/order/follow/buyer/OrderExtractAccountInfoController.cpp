@@ -38,6 +38,7 @@ void OrderExtractAccountInfoController::loadView() {
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height() - kSaveHeight},
                                                ui::TableViewStyle::Grouped);
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   table->registerCellFactory(OrderExtractIDInfoCell::kIdentifier, [](const std::string&) -> std::shared_ptr<ui::TableViewCell> {
     auto cell = std::make_shared<OrderExtractIDInfoCell>();
     cell->awakeFromNib();
@@ -47,6 +48,7 @@ void OrderExtractAccountInfoController::loadView() {
   tableView = table;
   auto save = std::make_shared<ui::Button>(ui::Rect{0, bounds.height() - kSaveHeight, bounds.width(), kSaveHeight});
   save->setName("saveNativeButton");
+  save->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   save->setTitle("保存到相册");
   save->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
   view()->addSubview(save);

@@ -43,25 +43,33 @@ void OrderDetailViewController::loadView() {
   const ui::Rect bounds = view()->bounds();
   auto content = std::make_shared<ui::View>(bounds);
   content->setName("ContentView");
+  // The list over the two buttons at the foot, filling whatever room the screen's bars leave.
+  content->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height() - kButtonHeight},
                                                ui::TableViewStyle::Grouped);
   table->setName("tableView");
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   content->addSubview(table);
   OrderDetailCellConfig::registerCells(*table);
   auto kefu = std::make_shared<ui::Button>(ui::Rect{0, bounds.height() - kButtonHeight, bounds.width() / 2, kButtonHeight});
   kefu->setName("connectionKefuButton");
+  kefu->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleRightMargin |
+                            ui::Autoresizing::FlexibleTopMargin);
   kefu->setTitle("联系客服");
   kefu->setTitleColor(ui::Color::rgb255(255, 102, 0));
   content->addSubview(kefu);
   auto main = std::make_shared<ui::Button>(
       ui::Rect{bounds.width() / 2, bounds.height() - kButtonHeight, bounds.width() / 2, kButtonHeight});
   main->setName("orderStatusButton");
+  main->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleLeftMargin |
+                            ui::Autoresizing::FlexibleTopMargin);
   content->addSubview(main);
   ContentView = content;
 
   loadFailView = ui::Nib::loadFirst<LoadFailedView>("LoadFailedView");
   if (!loadFailView) loadFailView = std::make_shared<LoadFailedView>(bounds);
   loadFailView->setName("loadFailView");
+  loadFailView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
 
   orderDetailBehaviour->tableView = table;
   orderDetailBehaviour->connectionKefuButton = kefu;

@@ -126,6 +126,7 @@ void OrderFillViewController::ConfigUI() {
   cover->delegate = self();
   cover->setSubViewHidden(true);
   cover->setFrame(view()->bounds());
+  cover->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(cover);
   setUserLoginStatusDelegate(self());
   touchViewLoadDataAgain();

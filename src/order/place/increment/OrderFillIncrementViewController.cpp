@@ -49,16 +49,22 @@ void OrderFillIncrementViewController::loadView() {
   pageHintLable = hint;
   auto table = std::make_shared<ui::TableView>(ui::Rect(0, kHintHeight, width, height / 2), ui::TableViewStyle::Plain);
   table->setName("tableView");
+  // The list takes a share of the view's height, the explanation stays under it and the button at
+  // the foot.
+  table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight |
+                             ui::Autoresizing::FlexibleBottomMargin);
   table->registerCellFactory(OrderFillIncrementCell::kIdentifier,
                              [](const std::string& id) { return std::make_shared<OrderFillIncrementCell>(id); });
   view()->addSubview(table);
   tableView = table;
   auto explain = explanationLabel("buyerExplainLable", ui::Rect(15, kHintHeight + height / 2 + 10, width - 30, 80));
+  explain->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin);
   view()->addSubview(explain);
   buyerExplainLable = explain;
   auto sure = ui::Button::buttonWithType(ui::ButtonType::Custom);
   sure->setFrame(ui::Rect(15, height - kButtonHeight - 20, width - 30, kButtonHeight));
   sure->setName("sureButton");
+  sure->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   sure->setTitle("确定");
   sure->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
   sure->addTarget(this, &OrderFillIncrementViewController::buttonClick, ui::ControlEvent::TouchUpInside);

@@ -76,6 +76,7 @@ void QRViewController::setUpCapture() {
   }
   auto preview = std::make_shared<ui::View>(view()->bounds());
   preview->setName("AVPreview");
+  preview->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   preview->setBackgroundColor(ui::Color::blackColor());
   preview->setUserInteractionEnabled(false);
   view()->insertSubview(preview, 0);
