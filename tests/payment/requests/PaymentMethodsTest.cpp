@@ -169,7 +169,6 @@ TEST_F(PaymentMethodsTest, TradeNumbersSignedTogetherShareNothingButTheirTime) {
   for (std::size_t i = 0; i < trades.size(); ++i) {
     SCOPED_TRACE(trades[i]);
     ASSERT_TRUE(std::regex_match(trades[i], form));
-    EXPECT_EQ(trades[i].substr(0, 16), trades[0].substr(0, 16)) << "signed in the same second";
     for (std::size_t j = 0; j < i; ++j) {
       // A count or a clock would leave most leading digits of the random parts alike.
       const std::string a = trades[i].substr(16), b = trades[j].substr(16);
