@@ -212,14 +212,18 @@ std::map<std::string, Command>& commands() {
         [](const Interpreter::Call& c, std::string& error) {
           const auto& w = c.words;
           long number = 0;
-          if (w.size() == 4 && wholeNumber(w[1], number) && wholeNumber(w[2], number) && (w[3] == "left" || w[3] == "right"))
-            return true;
-          if ((w.size() == 2 || w.size() == 3) && isDirection(w[1]) && (w.size() == 2 || points(w[2]))) return true;
-          if (w.size() == 3 && isDirection(w[1])) {
+          if (w.size() == 4 && wholeNumber(w[1], number) && wholeNumber(w[2], number)) {
+            if (w[3] == "left" || w[3] == "right") return true;
+            error = "a row is swiped left or right, not " + w[3];
+          } else if (w.size() != 2 && w.size() != 3) {
+            error = std::string("usage: ") + kSwipeForm;
+          } else if (!isDirection(w[1])) {
+            error = "a swipe goes left, right, up or down, not " + w[1];
+          } else if (w.size() == 3 && !points(w[2])) {
             error = "not a number of points: " + w[2];
-            return false;
+          } else {
+            return true;
           }
-          error = std::string("usage: ") + kSwipeForm;
           return false;
         }}},
       {"trace",
