@@ -4,6 +4,9 @@
 // has not made; geometry holds for views added while their parent was being made; a screen
 // covered by a presentation goes back where it was; addresses on the app's server show relative
 // to it.
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -71,10 +75,17 @@ class PagesScreen : public ui::ViewController, public ui::TableViewDataSource, p
 
 // A list of 20 rows of which 5 show, whose cells come from a registered kind and count how many
 // were made; and a drawing pad that follows a finger.
-class LongListScreen : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class LongListScreen : public ui::ViewController,
+                       public ui::TableViewDataSource,
+                       public ui::TableViewDelegate,
+                       public ui::TextFieldDelegate {
  public:
   struct Cell : ui::TableViewCell {
-    Cell(ui::TableViewCellStyle style, const std::string& id) : ui::TableViewCell(style, id) { ++made; }
+    Cell(ui::TableViewCellStyle style, const std::string& id) : ui::TableViewCell(style, id) {
+      ++made;
+      contentView()->addSubview(field);
+    }
+    std::shared_ptr<ui::TextField> field = std::make_shared<ui::TextField>(ui::Rect{250, 7, 60, 30});
     static inline int made = 0;
   };
   std::shared_ptr<ui::TableView> list = std::make_shared<ui::TableView>(ui::Rect{0, 300, 320, 220});
@@ -83,6 +94,7 @@ class LongListScreen : public ui::ViewController, public ui::TableViewDataSource
   int drags = 0;
   int displayed = 0;
   std::vector<ui::Point> drawn;
+  std::map<long, std::string> notes;
 
   void viewDidLoad() override {
     Cell::made = 0;
@@ -104,11 +116,18 @@ class LongListScreen : public ui::ViewController, public ui::TableViewDataSource
   }
   long numberOfRowsInSection(ui::TableView&, long) override { return 20; }
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override {
-    auto cell = table.dequeueReusableCellWithIdentifier("row", indexPath);
+    auto cell = std::static_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier("row", indexPath));
     cell->textLabel()->setText("第" + std::to_string(indexPath.row) + "行");
+    cell->field->setName("field" + std::to_string(indexPath.row));
+    cell->field->setDelegate(shared(this));
+    cell->field->setText(notes[indexPath.row]);
     return cell;
   }
   void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override { selected = indexPath.row; }
+  bool shouldChangeCharactersInRange(ui::TextField& field, ui::Range range, const std::string& text) override {
+    notes[std::stol(field.name().substr(5))] = field.text() + text;
+    return true;
+  }
   void scrollViewWillBeginDragging(ui::ScrollView&) override { ++drags; }
   void willDisplayCell(ui::TableView&, ui::TableViewCell&, ui::IndexPath) override { ++displayed; }
 };
@@ -237,6 +256,11 @@ TEST_F(LongListTest, ARowBelowTheFoldIsSwipedIntoViewBeforeATapAndTheNoteSaysSo)
   const auto shown = ui::Driver::tap("第2行");
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown.note, "");
+  // A field in a row below the fold, typed into.
+  const auto typed = ui::Driver::type("field12", "abc");
+  ASSERT_TRUE(typed) << typed.error;
+  EXPECT_EQ(typed.note, "swiped list up 308 points to bring field12 into view");
+  EXPECT_EQ(screen->notes[12], "abc");
 }
 
 TEST_F(LongListTest, CallsThatDoNotScrollSayWhereTheViewLies) {
@@ -270,7 +294,8 @@ TEST_F(LongListTest, ShowAllReadsTheRowsTheTableHasNotMadeAndPutsTheirCellsBack)
   const int displayed = screen->displayed;
   EXPECT_FALSE(has(ui::Renderer::render(), "第5行"));
   const std::string all = ui::Renderer::render(true);
-  EXPECT_TRUE(has(all, "      Row [0,4] \"第4行\"\n      Row [0,5] \"第5行\" off-screen\n")) << all;
+  EXPECT_TRUE(has(all, "      Row [0,4] \"第4行\"\n        TextField field4 \"\"\n      Row [0,5] \"第5行\" off-screen\n        "
+                       "TextField field5 \"\" off-screen\n")) << all;
   EXPECT_TRUE(has(all, "      Row [0,19] \"第19行\" off-screen\n")) << all;
   // One cell, made once and taken back after each row, served every row read; the delegate was
   // told of no row shown, and what shows is as it was.
