@@ -59,20 +59,18 @@ bool wholeNumber(const std::string& text, long& value) {
   return true;
 }
 
-// A number of seconds `wait` takes, or none.
-std::optional<double> seconds(const std::string& text) {
+// A finite number from 0 (seconds to wait, say), or none.
+std::optional<double> numberFromZero(const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value < 0) return std::nullopt;
   return value;
 }
 
-// A swipe's length in points, or none.
+// A swipe's length in points (more than 0), or none.
 std::optional<double> points(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value <= 0) return std::nullopt;
-  return value;
+  auto value = numberFromZero(text);
+  return value && *value > 0 ? value : std::nullopt;
 }
 
 bool isDirection(const std::string& word) {
@@ -267,7 +265,7 @@ std::map<std::string, Command>& commands() {
         {"tab N|TITLE", "Taps tab N (from 0) of the tab bar that shows, or the tab with that title."},
         false, Interpreter::atLeast(1, "tab N")}},
       {"wait",
-       {[](Interpreter& in, const Interpreter::Call& c, std::string&) { return in.wait(*seconds(c.words[0])); },
+       {[](Interpreter& in, const Interpreter::Call& c, std::string&) { return in.wait(*numberFromZero(c.words[0])); },
         {"wait SECONDS",
          "Lets SECONDS pass on the app's clock (at most 30 days), for when time itself is the point (a\n"
          "countdown, a day, a reply the marketplace gives later); every other command already waits out\n"
@@ -280,7 +278,7 @@ std::map<std::string, Command>& commands() {
             error = "usage: wait SECONDS";
             return false;
           }
-          auto value = seconds(c.words[0]);
+          auto value = numberFromZero(c.words[0]);
           if (!value) {
             error = "not a number of seconds: " + c.words[0];
             return false;
@@ -459,8 +457,6 @@ bool Interpreter::check(const std::string& command, std::string& error) {
   error = call.name + ": " + error;
   return false;
 }
-
-bool Interpreter::isCommand(const std::string& name) { return commands().count(name) > 0; }
 
 std::string Interpreter::commandList() {
   std::string out;

@@ -131,7 +131,6 @@ class Interpreter {
   static Check atLeast(std::size_t count, const std::string& form);
   static Check exactly(std::size_t count, const std::string& form);
   static Check noArguments(const std::string& form);
-  static bool isCommand(const std::string& name);
   // Whether the command (its word and arguments, as written) is one and passes its check; false,
   // with the reason ("NAME: …"), otherwise.
   static bool check(const std::string& command, std::string& error);

@@ -65,8 +65,8 @@ class Driver {
   static Result tab(std::size_t index);
 
   // Taps row ROW of section SECTION of the table of that name (empty: the first table that
-  // shows), scrolling it into view first as a user would; for a picker wheel, turns component
-  // SECTION to row ROW.
+  // shows), swiping it into view first as a finger would (the note says so); for a picker wheel,
+  // turns component SECTION to row ROW.
   static Result selectRow(const std::string& name, long section, long row);
   // Drags the named view (or one that shows that title) the way a finger swipes: "left",
   // "right", "up" or "down", by `distance` points (0: two thirds of the view). A scroll view or
