@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Value.h"
@@ -22,6 +23,9 @@ struct AppConfig {
   std::string certificateAuthorities = {};
   // Another origin of the same server (its pictures'), shown relative as the base address is.
   std::string picturesOrigin = {};
+  // Origins the same marketplace had in earlier runs on the home, each with the one of this run
+  // that stands for it: addresses the app keeps from those runs show and load as this run's.
+  std::vector<std::pair<std::string, std::string>> earlierOrigins = {};
 };
 
 // The app as `vorn` runs it: started once, then told of the outside events the commands

@@ -24,10 +24,6 @@ void setCamera(bool available) {
 
 void registerCameraCommands() {
   Interpreter::registerCommand("camera", [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-    if (call.words.size() != 1) {
-      error = "usage: camera FILE | none | on";
-      return false;
-    }
     const std::string& what = call.words[0];
     if (what == "none" || what == "on") {
       setCamera(what == "on");
@@ -43,12 +39,9 @@ void registerCameraCommands() {
   }, {"camera FILE|none|on",
       "Holds the picture in FILE (PNG) before the running camera, whose scanner reads the codes in it;\n"
       "none: the phone has no usable camera; on: it has one again. In a script, FILE is relative to\n"
-      "the script's folder."});
+      "the script's folder."},
+      false, Interpreter::exactly(1, "camera FILE | none | on"));
   Interpreter::registerCommand("album", [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-    if (call.words.size() != 1) {
-      error = "usage: album FILE";
-      return false;
-    }
     auto picker = ui::ImagePickerController::shown();
     if (!picker) {
       error = "no photo picker is shown";
@@ -58,7 +51,8 @@ void registerCameraCommands() {
     if (!image) return false;
     picker->pick(image);
     return true;
-  }, {"album FILE", "Picks the picture in FILE in the photo picker that shows (in a script, relative to its folder)."});
+  }, {"album FILE", "Picks the picture in FILE in the photo picker that shows (in a script, relative to its folder)."},
+     false, Interpreter::exactly(1, "album FILE"));
 }
 
 }  // namespace vorn::cli

@@ -20,11 +20,13 @@ namespace {
 
 constexpr const char* kDeskAgent = "tester";
 
+bool agentForm(const Interpreter::Call& call, std::string& error) {
+  if (call.words.size() >= 2 && (call.words[0] == "say" || call.words[0] == "image")) return true;
+  error = "usage: agent say TEXT | agent image NAME";
+  return false;
+}
+
 bool agentCommand(Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-  if (call.words.size() < 2 || (call.words[0] != "say" && call.words[0] != "image")) {
-    error = "usage: agent say TEXT | agent image NAME";
-    return false;
-  }
   auto chat = ChatManager::shareManager();
   if (chat->chatUserName.empty()) {
     error = "nobody is logged in to the chat";
@@ -66,10 +68,6 @@ bool agentCommand(Interpreter& interpreter, const Interpreter::Call& call, std::
 }
 
 bool photoCommand(Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-  if (call.words.size() != 1) {
-    error = "usage: photo FILE";
-    return false;
-  }
   const std::filesystem::path file = interpreter.file(call.words[0]);
   std::string bytes;
   if (!platform::readFile(file, bytes)) {
@@ -91,10 +89,12 @@ void registerChatCommands() {
   Interpreter::registerCommand("agent", agentCommand,
                                {"agent say TEXT | agent image NAME",
                                 "The chat's customer-service agent sends the logged-in user a text, or a picture of the\n"
-                                "marketplace's images (sim/data/images), as the messaging service delivers it."});
+                                "marketplace's images (sim/data/images), as the messaging service delivers it."},
+                               false, agentForm);
   Interpreter::registerCommand("photo", photoCommand,
                                {"photo FILE", "Puts a picture file into the phone's photo album, for the photo picker (in a script,\n"
-                                "relative to its folder)."});
+                                "relative to its folder)."},
+                               false, Interpreter::exactly(1, "photo FILE"));
 }
 
 }  // namespace vorn::cli

@@ -14,11 +14,13 @@ namespace vorn::cli {
 
 namespace {
 
+bool feedbackForm(const Interpreter::Call& call, std::string& error) {
+  if (call.words.size() >= 2 && call.words[0] == "reply") return true;
+  error = "usage: feedback reply TEXT";
+  return false;
+}
+
 bool feedbackCommand(Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-  if (call.words.size() < 2 || call.words[0] != "reply") {
-    error = "usage: feedback reply TEXT";
-    return false;
-  }
   // What follows "reply", as typed (one quoted word unquoted).
   std::string content = call.rest.substr(call.rest.find("reply") + 5);
   content = content.substr(std::min(content.find_first_not_of(" \t"), content.size()));
@@ -54,7 +56,9 @@ void registerFeedbackCommand() {
       "feedback", feedbackCommand,
       {"feedback reply TEXT",
        "The marketplace's service desk answers the feedback thread a user wrote to last, stamped on the\n"
-       "app's clock; the app shows the answer when its feedback screen next fetches the thread."});
+       "app's clock; the app shows the answer when its feedback screen next fetches the thread (every\n"
+       "5 seconds while it shows: wait 5)."},
+      false, feedbackForm);
 }
 
 }  // namespace vorn::cli

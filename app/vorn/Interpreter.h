@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ class AppHost;
 // reply it waits for is on its way and nothing is due on the run loop (past a bound of real
 // time that is a failure of the app), and, under the jump clock, the app's clock moves on
 // through the short delays a user waits out (an animation's end, a toast's stay, a reload put
-// off a moment), up to the settle horizon. Main thread only.
+// off a moment), up to the settle horizon; a command run at once stops after the first part.
+// Main thread only.
 class Interpreter {
  public:
   // A command's arguments: `words` split like a shell (double quotes with \-escapes, single
@@ -31,6 +33,10 @@ class Interpreter {
     std::string rest;
   };
   using Handler = std::function<bool(Interpreter& interpreter, const Call& call, std::string& error)>;
+  // Whether a command's arguments are well formed, judged before anything runs (a script is
+  // checked whole before its first command, and each command before it runs): false, with the
+  // reason ("usage: …"). A handler may count on the check of its command having passed.
+  using Check = std::function<bool(const Call& call, std::string& error)>;
   // What `help` says of a command: its form ("tap NAME") and what it does (lines of text).
   struct Help {
     std::string usage;
@@ -57,16 +63,23 @@ class Interpreter {
   void setIdleBound(double seconds) { idleBound_ = seconds; }
   // App seconds a command lets pass for the delays due after it (0: none; the jump clock only).
   void setSettleHorizon(double seconds) { settleHorizon_ = seconds; }
+  // At once: every command (and the launch) returns right after its own work, the replies it
+  // waits for included, without letting the delays after it run out; the app's clock moves only
+  // by `wait` (vorn --at-once, and `at-once COMMAND` for one command).
+  void setAtOnce(bool atOnce) { atOnce_ = atOnce; }
 
   // A run: one line, or a stream. A failure ends the run it happens in; the next starts afresh.
   bool runLine(const std::string& line);
   bool runCommand(const std::string& command);
+  // Runs the command at once (see setAtOnce).
+  bool runAtOnce(const std::string& command);
   // Runs every line until the end, `quit` or a failure; lines starting with '#' are comments.
   // With a prompt (a person typing), a failure does not end it.
   bool runStream(std::istream& in, bool prompt = false);
   // Reads a script whole, with the scripts it includes (`include FILE`, a name relative to the
-  // including script's folder), and checks every command before any runs: that it is a command
-  // and that its quotes close. False, with the reason ("FILE:LINE: …" for a line), otherwise.
+  // including script's folder), and checks every command before any runs: that it is a command,
+  // that its quotes close and that its arguments pass its check. False, with the reason
+  // ("FILE:LINE: …" for a line), otherwise.
   static bool loadScript(const std::filesystem::path& path, std::vector<ScriptCommand>& commands, std::string& error);
   // Runs the commands of a loaded script until the end, `quit` or a failure.
   bool runScript(const std::vector<ScriptCommand>& commands);
@@ -80,15 +93,18 @@ class Interpreter {
   // kExitOk, kExitCommandFailed, or kExitAppFailed once the app failed to become idle.
   int exitStatus() const;
   std::ostream& out() { return out_; }
+  // Tells the person driving what vorn did beyond the command itself ("vorn: swiped tableView up
+  // 132 points to bring 意见反馈 into view"), in the output, where it falls among the screens.
+  void note(const std::string& text);
   std::ostream& err() { return err_; }
   AppHost& app() { return app_; }
 
   // Turns the run loop until the app is idle, without moving the app's clock. False when the
   // bound passed first; the command that called it then fails as a failure of the app.
   bool awaitIdle();
-  // Lets the app settle: idle, then (under the jump clock) the app's clock moved on to each delay
-  // due within the settle horizon, the app let become idle after each. What the toasts and
-  // warning bars said on the way, and no longer say, is kept for `show` and `expect`.
+  // Lets the app settle: idle, then (under the jump clock, unless at once) the app's clock moved
+  // on to each delay due within the settle horizon, the app let become idle after each. What the
+  // toasts and warning bars said on the way, and no longer say, is kept for `show` and `expect`.
   bool settle();
   // The screen as `show` prints it: what is on it now, then, marked "(gone) ", the toasts and
   // warning bars the last command raised that went away while it settled (a person read them).
@@ -96,7 +112,8 @@ class Interpreter {
   std::string screenText(bool all = false) const;
   // The same as one JSON object (`show --json`), the gone lines under "gone".
   std::string screenJson(bool all = false) const;
-  // Lets `seconds` pass on the app's clock (see ClockMode), the app let become idle on the way.
+  // Lets `seconds` pass on the app's clock (see ClockMode), the app let become idle on the way;
+  // what the toasts and warning bars said meanwhile is kept as settle() keeps it.
   bool wait(double seconds);
   // The app has nothing in flight and nothing due.
   bool idle() const;
@@ -108,8 +125,15 @@ class Interpreter {
 
   // Adds or replaces a command for every interpreter. A command that only looks at the screen
   // (`show`, `expect`) leaves what the command before it raised for the next to see.
-  static void registerCommand(const std::string& name, Handler handler, Help help = {}, bool looksOnly = false);
-  static bool isCommand(const std::string& name);
+  static void registerCommand(const std::string& name, Handler handler, Help help = {}, bool looksOnly = false,
+                              Check check = nullptr);
+  // Checks of the usual forms: at least or exactly `count` words after the command, or none.
+  static Check atLeast(std::size_t count, const std::string& form);
+  static Check exactly(std::size_t count, const std::string& form);
+  static Check noArguments(const std::string& form);
+  // Whether the command (its word and arguments, as written) is one and passes its check; false,
+  // with the reason ("NAME: …"), otherwise.
+  static bool check(const std::string& command, std::string& error);
   // Every command's form, one a line, sorted; and one command's help, when there is one.
   static std::string commandList();
   static std::optional<std::string> helpFor(const std::string& name);
@@ -124,6 +148,8 @@ class Interpreter {
   static std::pair<std::string, std::string> firstWord(const std::string& text);
 
  private:
+  // The command's word and arguments; false, with the reason, when a quote is left open.
+  static bool parse(const std::string& command, Call& call, std::string& error);
   void fail(const std::string& prefix, const std::string& error);
   // The lines of what lies over the screen and goes by itself (toasts, warning bars, overlays).
   static std::vector<std::string> passingLines(const std::vector<std::string>& screen);
@@ -140,6 +166,8 @@ class Interpreter {
   std::vector<std::string> passed_;  // passing lines seen while the last command settled
   bool reported_ = false;            // the failure of the running command is printed already
   bool keepGoing_ = false;
+  bool atOnce_ = false;         // the run's commands return at once
+  bool atOnceCommand_ = false;  // the command about to run does
   bool prompting_ = false;
   bool quit_ = false;
   bool stopped_ = false;

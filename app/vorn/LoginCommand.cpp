@@ -20,7 +20,8 @@ void registerLoginCommand() {
     }
     GlobalCoordinator::presentLoginController(shown, false);
     return true;
-  }, {"login", "Presents the login screen over the screen shown, as a screen that needs a logged-in user does."});
+  }, {"login", "Presents the login screen over the screen shown, as a screen that needs a logged-in user does."},
+     false, Interpreter::noArguments("login"));
 }
 
 }  // namespace vorn::cli

@@ -11,8 +11,8 @@ std::string versionText() { return std::string("vorn ") + VORN_VERSION + "\n"; }
 
 std::string usage() {
   return "usage: vorn [--home DIR] [--fresh] [--server URL [--ca FILE]] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
-         "            [--width 320|375|414] [--clock jump|real] [--push JSON] [--keep-going]\n"
-         "            [--start-mark FILE]\n"
+         "            [--width 320|375|414] [--clock jump|real] [--at-once] [--push JSON]\n"
+         "            [--keep-going] [--start-mark FILE]\n"
          "            [-c \"CMD; CMD; ...\" | --script FILE]\n"
          "       vorn --help | --version\n"
          "Starts the app and runs commands against it; without -c or --script, commands are read\n"
@@ -36,15 +36,22 @@ std::string usage() {
          "  --clock jump   (default) the app's clock stands still between commands and `wait N`\n"
          "                 moves it N seconds at once, timers firing in order; the local marketplace's\n"
          "                 clock follows the app's. --clock real: time passes as it does.\n"
+         "  --at-once      each command (and the launch) returns right after its own work, the replies\n"
+         "                 it waits for included, without letting the short delays after it run out:\n"
+         "                 the app's clock moves only by wait, so that a script sees the screen at a\n"
+         "                 moment (a text shown 1.5 s, a countdown's last second). at-once COMMAND does\n"
+         "                 so for one command.\n"
          "  --push JSON    the app is launched from this remote notification (the user tapped it).\n"
          "  --keep-going   a failing command does not end the run; the exit status still says so.\n"
          "  --start-mark FILE  writes the system's monotonic clock, in nanoseconds, to FILE the moment\n"
          "                 the app's first screen stands (to time starts from outside).\n"
          "\n"
          "Each command finishes once the app is idle: no reply it waits for is on its way and nothing\n"
-         "is due on its run loop. A failing command prints \"error: ...\" on standard error and ends\n"
-         "the run. Exit status: 0 all went well, 1 a command failed (an expect did not hold, say),\n"
-         "2 bad arguments, 3 the app or the marketplace failed (no home folder, no answer).\n";
+         "is due on its run loop (and, unless at once, the short delays after it have run out). A\n"
+         "script is checked whole, its commands' arguments included, before anything runs. A failing\n"
+         "command prints \"error: ...\" on standard error and ends the run. Exit status: 0 all went\n"
+         "well, 1 a command failed (an expect did not hold, say), 2 bad arguments or a script that\n"
+         "does not check, 3 the app or the marketplace failed (no home folder, no answer).\n";
 }
 
 std::optional<double> parseMoment(const std::string& text) {
@@ -147,6 +154,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.fresh = true;
     } else if (a == "--keep-going") {
       options.keepGoing = true;
+    } else if (a == "--at-once") {
+      options.atOnce = true;
     } else if (a == "--start-mark") {
       if (!named(v, "a file")) return false;
       options.startMark = v;

@@ -34,6 +34,7 @@ struct Options {
   std::optional<std::string> pushJson;  // --push: the app starts from this notification
   bool fresh = false;
   bool keepGoing = false;
+  bool atOnce = false;  // --at-once: each command returns right after its own work
   std::optional<std::string> commands;  // -c
   std::optional<std::string> script;    // --script
   std::optional<std::string> startMark;  // --start-mark: where the moment the first screen stood goes

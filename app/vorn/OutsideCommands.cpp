@@ -85,15 +85,17 @@ std::string signInReturn(const std::string& service, const std::string& answer, 
                                                           cancel || deny ? "" : answer,
                                                           cancel || deny ? "" : "weibo-token-" + answer);
   }
+  return {};  // signInForm admits no other service
+}
+
+bool signInForm(const Interpreter::Call& call, std::string& error) {
+  const auto& w = call.words;
+  if (w.size() == 2 && (w[0] == "wechat" || w[0] == "qq" || w[0] == "weibo")) return true;
   error = "usage: signin wechat|qq|weibo ACCOUNT|cancel|deny";
-  return {};
+  return false;
 }
 
 bool signInCommand(Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-  if (call.words.size() != 2) {
-    error = "usage: signin wechat|qq|weibo ACCOUNT|cancel|deny";
-    return false;
-  }
   const std::string url = signInReturn(call.words[0], call.words[1], error);
   return !url.empty() && interpreter.app().openURL(url, error);
 }
@@ -125,17 +127,15 @@ bool noticeMarketplace(Interpreter& interpreter, const std::string& orderString,
   return true;
 }
 
+bool payForm(const Interpreter::Call& call, std::string& error) {
+  const auto& w = call.words;
+  if (w.size() == 2 && w[0] == "alipay" && (w[1] == "success" || w[1] == "fail" || w[1] == "cancel")) return true;
+  error = "usage: pay alipay success|fail|cancel";
+  return false;
+}
+
 bool payCommand(Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-  const char* form = "usage: pay alipay success|fail|cancel";
-  if (call.words.size() != 2 || call.words[0] != "alipay") {
-    error = form;
-    return false;
-  }
   const std::string& result = call.words[1];
-  if (result != "success" && result != "fail" && result != "cancel") {
-    error = form;
-    return false;
-  }
   auto alipay = platform::outside::LocalAlipay::installed();
   std::vector<const platform::outside::LocalAlipay::Call*> orders;
   if (alipay)
@@ -169,13 +169,17 @@ void registerOutsideCommands() {
        "signed in as ACCOUNT (WeChat: the account's code, such as WX-OPEN-10001; QQ: its open id,\n"
        "QQ-OPEN-10001; Weibo: its user id, 5800010001), or cancelled, or refused by the user. The\n"
        "app takes an answer only for a request it made and still waits for; the service answers a\n"
-       "request once."});
+       "request once."},
+      false, signInForm);
   Interpreter::registerCommand(
       "pay", payCommand,
       {"pay alipay success|fail|cancel",
        "Alipay answers the payment the app handed it, as the Alipay app returns to this one: paid (and\n"
        "Alipay tells the marketplace, which marks the order paid), failed, or cancelled by the user.\n"
-       "The app takes the answer only for the payment it waits for; Alipay answers a payment once."});
+       "The app takes the answer only for the payment it waits for; Alipay answers a payment once.\n"
+       "Nothing changes on the screen until Alipay answers: after the payment sheet hands the order to\n"
+       "Alipay (aLiPayButton), pay alipay tells how the payment went."},
+      false, payForm);
 }
 
 }  // namespace vorn::cli

@@ -52,50 +52,49 @@ void addProperty(const std::string& name, ui::ContactProperty property) {
   ui::AddressBook::setContacts(std::move(people));
 }
 
-bool contacts(const Interpreter::Call& call, std::string& error) {
-  const char* usage = "usage: contacts allow|deny|ask|clear, contacts add NAME NUMBER [LABEL], contacts email NAME ADDRESS";
+bool contactsForm(const Interpreter::Call& call, std::string& error) {
   const auto& words = call.words;
-  if (words.empty()) {
-    error = usage;
-    return false;
-  }
+  const std::string what = words.empty() ? std::string() : words[0];
+  if ((what == "allow" || what == "deny" || what == "ask" || what == "clear") && words.size() == 1) return true;
+  if (what == "add" && (words.size() == 3 || words.size() == 4)) return true;
+  if (what == "email" && words.size() == 3) return true;
+  error = "usage: contacts allow|deny|ask|clear, contacts add NAME NUMBER [LABEL], contacts email NAME ADDRESS";
+  return false;
+}
+
+void contacts(const Interpreter::Call& call) {
+  const auto& words = call.words;
   const std::string& what = words[0];
   if (what == "allow" || what == "deny" || what == "ask") {
     ui::AddressBook::setAuthorizationStatus(what == "allow"  ? ui::ContactsAuthorizationStatus::Authorized
                                             : what == "deny" ? ui::ContactsAuthorizationStatus::Denied
                                                              : ui::ContactsAuthorizationStatus::NotDetermined);
-    return true;
-  }
-  if (what == "clear") {
+  } else if (what == "clear") {
     ui::AddressBook::setContacts({});
-    return true;
-  }
-  if (what == "add" && (words.size() == 3 || words.size() == 4)) {
+  } else if (what == "add") {
     addProperty(words[1], {ui::ContactProperty::Kind::Phone, words.size() == 4 ? words[3] : "手机", words[2]});
-    return true;
-  }
-  if (what == "email" && words.size() == 3) {
+  } else {
     addProperty(words[1], {ui::ContactProperty::Kind::Email, "邮件", words[2]});
-    return true;
   }
-  error = usage;
-  return false;
 }
 
 }  // namespace
 
 void registerRechargeCommands() {
-  Interpreter::registerCommand("contacts", [](Interpreter&, const Interpreter::Call& call, std::string& error) {
-    return contacts(call, error);
+  Interpreter::registerCommand("contacts", [](Interpreter&, const Interpreter::Call& call, std::string&) {
+    contacts(call);
+    return true;
   }, {"contacts allow|deny|ask|clear | contacts add NAME NUMBER [LABEL] | contacts email NAME ADDRESS",
       "The phone's address book: the answer the device gives when the app asks for the contacts\n"
       "(allow, deny: the user refused; ask: the system asks in an alert, as on a first request), an\n"
-      "empty book (clear), a phone number or e-mail address of a person."});
+      "empty book (clear), a phone number or e-mail address of a person."},
+      false, contactsForm);
   Interpreter::registerCommand("categories", [](Interpreter&, const Interpreter::Call&, std::string& error) {
     return showCategories(error);
   }, {"categories",
       "Pushes the game chooser over the screen shown, with the games that sell point cards and that\n"
-      "screen as its delegate (the point-card recharge page takes a chosen game)."});
+      "screen as its delegate (the point-card recharge page takes a chosen game)."},
+      false, Interpreter::noArguments("categories"));
 }
 
 }  // namespace vorn::cli

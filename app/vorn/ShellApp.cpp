@@ -1,5 +1,6 @@
 // The real app behind vorn: the application delegate's launch against the marketplace, and the
 // outside events of the commands handed to the application delegate.
+#include <algorithm>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -13,12 +14,14 @@
 #include "platform/core/URL.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/ServiceAddress.h"
+#include "platform/ui/RemoteImage.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 #include "vorn/AppHost.h"
 #include "vorn/CameraCommand.h"
 #include "vorn/ChatCommands.h"
+#include "vorn/EarlierOrigins.h"
 #include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
 #include "vorn/OutsideCommands.h"
@@ -30,6 +33,16 @@
 namespace vorn::cli {
 
 namespace {
+
+// Lets the web pages of that origin act as the marketplace's (their links, the login ticket).
+void addPageOrigin(const std::string& origin) {
+  auto deployment = platform::DeploySettings::shared();
+  nlohmann::json origins = deployment->value("links.pageOrigins").json();
+  if (!origins.is_array()) origins = nlohmann::json::array();
+  if (std::find(origins.begin(), origins.end(), origin) != origins.end()) return;
+  origins.push_back(origin);
+  deployment->setOverride("links.pageOrigins", platform::Value(std::move(origins)));
+}
 
 class ShellApp : public AppHost {
  public:
@@ -52,15 +65,28 @@ class ShellApp : public AppHost {
     const std::string runOrigin = platform::outside::originOf(config.serverBaseURL);
     if (!deployedOrigin.empty() && !runOrigin.empty() && deployedOrigin != runOrigin)
       ui::WebPages::serveSiteFrom(deployedOrigin, runOrigin);
+    // The marketplace of this run is the deployment's for the run: the pages and payment codes it
+    // makes name its own address, and those are the marketplace's pages as the deployed ones are.
+    if (!runOrigin.empty()) addPageOrigin(runOrigin);
     platform::DeploySettings::shared()->setOverride("server.baseAddress", config.serverBaseURL);
     if (!config.certificateAuthorities.empty())
       platform::DeploySettings::shared()->setOverride("server.certificateAuthorities", config.certificateAuthorities);
     // Addresses of the marketplace show relative to it: the same on every run, whatever its port.
     ui::Renderer::setAddressBase(platform::outside::originOf(config.serverBaseURL));
     if (!config.picturesOrigin.empty()) ui::Renderer::addAddressBase(config.picturesOrigin);
+    for (const auto& [earlier, now] : config.earlierOrigins) ui::Renderer::addAddressBase(earlier);
     platform::Value launchOptions;
     if (config.launchNotification) launchOptions = platform::Value(nlohmann::json{{GlobalCoordinator::kLaunchOptionsRemoteNotificationKey, config.launchNotification->json()}});
     delegate_ = ApplicationMain::launch(launchOptions);
+    // Pictures the app kept the addresses of from an earlier run come from this run's marketplace.
+    if (!config.earlierOrigins.empty()) {
+      if (auto fetch = ui::RemoteImages::fetcher()) {
+        ui::RemoteImages::setFetcher([fetch, earlier = config.earlierOrigins](const std::string& url,
+                                                                               ui::RemoteImages::FetchDone done) {
+          fetch(EarlierOrigins::current(url, earlier), std::move(done));
+        });
+      }
+    }
     return true;
   }
 

@@ -25,10 +25,6 @@ bool digitsOnly(const std::string& text) {
 
 void registerSmsCommand() {
   Interpreter::registerCommand("sms", [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-    if (call.words.size() != 2 || !digitsOnly(call.words[1])) {
-      error = "usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)";
-      return false;
-    }
     const std::string origin = platform::outside::originOf(platform::DeploySettings::shared()->string("server.baseAddress"));
     if (origin.empty()) {
       error = "no marketplace address is known";
@@ -50,11 +46,17 @@ void registerSmsCommand() {
       return false;
     }
     const auto typed = ui::Driver::type(call.words[0], (*body)["Code"].get<std::string>());
+    if (!typed.note.empty()) interpreter.note(typed.note);
     if (!typed) error = typed.error;
     return typed.ok;
   }, {"sms NAME PHONE",
       "Types into the text field NAME the newest code the marketplace sent by SMS to PHONE, as the\n"
-      "user reads it off the phone (the marketplace shows it at /sms/PHONE)."});
+      "user reads it off the phone (the marketplace shows it at /sms/PHONE)."},
+  false, [](const Interpreter::Call& call, std::string& error) {
+    if (call.words.size() == 2 && digitsOnly(call.words[1])) return true;
+    error = "usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)";
+    return false;
+  });
 }
 
 }  // namespace vorn::cli

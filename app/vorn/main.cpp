@@ -17,7 +17,9 @@
 #include "platform/core/Reset.h"
 #include "platform/core/TimeZone.h"
 #include "platform/http/HttpClient.h"
+#include "platform/outside/ServiceAddress.h"
 #include "vorn/AppHost.h"
+#include "vorn/EarlierOrigins.h"
 #include "vorn/HomeFolder.h"
 #include "vorn/Interpreter.h"
 #include "vorn/LocalMarketplace.h"
@@ -156,6 +158,8 @@ int main(int argc, char** argv) {
     config.serverBaseURL = startLocalMarketplace(local, config.certificateAuthorities, error);
     if (config.serverBaseURL.empty()) return failWith(kExitAppFailed, error);
     config.picturesOrigin = localMarketplacePicturesOrigin();
+    config.earlierOrigins =
+        EarlierOrigins::takeOver(home, platform::outside::originOf(config.serverBaseURL), config.picturesOrigin);
     // The marketplace's clock stands where the app's stands whenever the app asks it something,
     // so that what it dates (orders, messages) is the same on every run of a script.
     if (local.manualClock) {
@@ -182,6 +186,7 @@ int main(int argc, char** argv) {
   if (check && !check->answered(error)) return endStarted(error);
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
   interpreter.setKeepGoing(options.keepGoing);
+  interpreter.setAtOnce(options.atOnce);
   // The marketplace started here keeps the app's time, so that `wait` moves both (a day included).
   if (!options.server && options.clock == ClockMode::Jump) interpreter.onTimePassed = advanceLocalMarketplace;
   int status = kExitOk;

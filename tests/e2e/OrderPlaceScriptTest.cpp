@@ -139,6 +139,26 @@ TEST_F(OrderPlaceScriptTest, APrintedWebPaymentCodeIsLoadedAndOpensItsOrderToBeP
   EXPECT_TRUE(has(shown[0], "screen: PaymentViewController")) << shown[0];
 }
 
+// A marketplace run with --server prints its payment codes (and serves its pages) on its own
+// address, not the deployment's: vorn takes them as the marketplace's pages.
+TEST_F(OrderPlaceScriptTest, AServersOwnPaymentCodeOpensItsOrderUnderServer) {
+  const std::string origin = base_.substr(0, base_.find('/', base_.find("://") + 3));
+  ASSERT_NE(origin, "https://127.0.0.1:18080") << "the server runs on an address of its own";
+  const auto folder = home() / "pictures";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(writeFile(folder / "own.png", qrPicturePng(sim::paycodes::pageOf(origin, "DD2601150001", 1))));
+  const auto script = home() / "own-code.vorn";
+  std::ofstream(script) << "include " << VORN_SCRIPTS << "/scripts/include/first-run.vorn\n"
+                        << "include " << VORN_SCRIPTS << "/scripts/include/buyer-login.vorn\n"
+                        << "tab 0\ncamera on\ntap QRItem\ncamera pictures/own.png\nwait 1\nshow\n";
+  const VornRun run = runVornScript(script, home(), base_, marketplace.certificateAuthorities(), folder);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 1u) << run.out;
+  EXPECT_FALSE(has(shown[0], "抱歉，暂不支持非Vorn支付二维码")) << shown[0];
+  EXPECT_TRUE(has(shown[0], "screen: PaymentViewController")) << shown[0];
+}
+
 class MeRolesRoadTest : public RunningAppTest {};
 
 TEST_F(MeRolesRoadTest, TheMeTabsRoleRowOpensTheUsersRoles) {

@@ -1,9 +1,15 @@
-// The worked road of the README, run from the README's own text: its `vorn` block as a script of
-// plain vorn (a new home, the local marketplace), whose output must be the README's `text` block
-// that follows it, byte for byte.
+// The roads of the README, run from the README's own text: each `vorn` block as a script of plain
+// vorn (a new home, the local marketplace). The worked road must print the README's `text` block
+// that follows it, byte for byte, as must any other road a `text` block follows; every road runs
+// green.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,42 +22,114 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kReadmeStart = "2026-01-15 10:00:00";
+
+std::string readme() { return slurp(fs::path(VORN_SCRIPTS) / ".." / ".." / "README.md"); }
+
 // The body of the first fenced block of that kind ("```vorn") after `from` in the text; empty when
 // there is none.
-std::string fencedBlock(const std::string& text, const std::string& kind, std::size_t from, std::size_t* end = nullptr) {
+std::string fencedBlock(const std::string& text, const std::string& kind, std::size_t from, std::size_t* end = nullptr,
+                        std::size_t* start = nullptr) {
   const std::string open = "\n```" + kind + "\n";
-  const std::size_t start = text.find(open, from);
-  if (start == std::string::npos) return {};
-  const std::size_t body = start + open.size();
+  const std::size_t at = text.find(open, from);
+  if (at == std::string::npos) return {};
+  const std::size_t body = at + open.size();
   const std::size_t close = text.find("\n```\n", body - 1);
   if (close == std::string::npos) return {};
   if (end) *end = close + 4;
+  if (start) *start = at;
   return text.substr(body, close + 1 - body);
+}
+
+// A road of the README: the heading it stands under, its commands, and what it must print when a
+// `text` block follows it (before the next heading or road).
+struct Road {
+  std::string heading;
+  std::string commands;
+  std::optional<std::string> prints;
+};
+
+std::vector<Road> roads() {
+  const std::string text = readme();
+  std::vector<Road> found;
+  std::size_t at = 0;
+  std::size_t start = 0;
+  for (std::string body; !(body = fencedBlock(text, "vorn", at, &at, &start)).empty();) {
+    Road road;
+    road.commands = body;
+    const std::size_t heading = text.rfind("\n#", start);
+    road.heading = text.substr(heading + 1, text.find('\n', heading + 1) - heading - 1);
+    road.heading = road.heading.substr(road.heading.find(' ') + 1);
+    std::size_t shownAt = 0;
+    const std::string shown = fencedBlock(text, "text", at, nullptr, &shownAt);
+    const std::size_t next = std::min(text.find("\n```vorn\n", at), text.find("\n#", at));
+    if (!shown.empty() && shownAt < next) road.prints = shown;
+    found.push_back(std::move(road));
+  }
+  return found;
+}
+
+// As the README says to run a road: a fresh home in the folder it is run from, the start moment
+// the seed is written around.
+VornRun runRoad(const fs::path& home, const std::string& commands) {
+  const auto folder = home / "here";
+  fs::create_directories(folder);
+  std::ofstream(folder / "road.vorn") << commands;
+  return runInFolder(folder, std::string(VORN_BINARY) + " --fresh --now '" + kReadmeStart + "' --script road.vorn", home);
 }
 
 class ReadmeRoadTest : public AppTest {};
 
 TEST_F(ReadmeRoadTest, TheWorkedRoadOfTheReadmeRunsAndShowsWhatTheReadmeSays) {
-  const std::string readme = slurp(fs::path(VORN_SCRIPTS) / ".." / ".." / "README.md");
-  const std::size_t section = readme.find("## A worked road");
-  ASSERT_NE(section, std::string::npos) << "the README has its worked road";
-  std::size_t after = 0;
-  const std::string road = fencedBlock(readme, "vorn", section, &after);
-  const std::string shown = fencedBlock(readme, "text", after);
-  ASSERT_FALSE(road.empty());
-  ASSERT_FALSE(shown.empty());
-
-  const auto folder = home() / "here";
-  fs::create_directories(folder);
-  std::ofstream(folder / "buy.vorn") << road;
-  // As the README says to run it: a fresh home, the start moment the seed is written around.
-  const VornRun run =
-      runInFolder(folder, std::string(VORN_BINARY) + " --fresh --now '2026-01-15 10:00:00' --script buy.vorn", home());
+  const auto all = roads();
+  auto worked = std::find_if(all.begin(), all.end(), [](const Road& r) { return r.heading.rfind("A worked road", 0) == 0; });
+  ASSERT_NE(worked, all.end()) << "the README has its worked road";
+  ASSERT_TRUE(worked->prints) << "and what it prints";
+  const VornRun run = runRoad(home(), worked->commands);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, shown) << "the README's road printed something else";
-  EXPECT_TRUE(fs::exists(folder / "vorn-home")) << "the default home, where the run was started";
+  EXPECT_EQ(run.out, *worked->prints) << "the README's road printed something else";
+  EXPECT_TRUE(fs::exists(home() / "here" / "vorn-home")) << "the default home, where the run was started";
+}
+
+class ReadmeRoadsTest : public AppTest, public ::testing::WithParamInterface<Road> {};
+
+void PrintTo(const Road& road, std::ostream* out) { *out << road.heading; }
+
+std::string readmeRoadName(const ::testing::TestParamInfo<Road>& info) {
+  std::string name;
+  for (char c : info.param.heading) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name + "_" + std::to_string(info.index);
+}
+
+std::vector<Road> otherRoads() {
+  std::vector<Road> others;
+  for (auto& road : roads())
+    if (road.heading.rfind("A worked road", 0) != 0) others.push_back(std::move(road));
+  return others;
+}
+
+TEST_P(ReadmeRoadsTest, RunsAsTheReadmeWritesIt) {
+  const Road& road = GetParam();
+  const VornRun run = runRoad(home(), road.commands);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.exitStatus, 0) << run.err << "\n" << run.out;
+  EXPECT_EQ(run.err, "");
+  if (road.prints) {
+    EXPECT_EQ(run.out, *road.prints) << "the README's road printed something else";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRoad, ReadmeRoadsTest, ::testing::ValuesIn(otherRoads()), readmeRoadName);
+
+// Each new part of the README that tells a road has one to run.
+TEST(ReadmeRoads, ThePartsThatTellARoadHaveOne) {
+  std::vector<std::string> headings;
+  for (const auto& road : roads()) headings.push_back(road.heading);
+  for (const char* part : {"Rows below the fold", "The seeded marketplace", "Pushes", "When you need wait",
+                           "The screen at a moment"})
+    EXPECT_NE(std::find(headings.begin(), headings.end(), part), headings.end()) << part;
 }
 
 }  // namespace

@@ -125,6 +125,47 @@ TEST_F(VornRunsTest, HelpStartsNeitherTheAppNorTheMarketplace) {
   EXPECT_FALSE(fs::exists(folder / "vorn-home")) << "help stores nothing";
 }
 
+// The arguments are checked with the script: a wrong one on line 2 stops it before line 1 runs.
+TEST_F(VornRunsTest, AWrongArgumentStopsTheScriptBeforeItsFirstCommand) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"select tableView 1", "select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
+      {"select tableView one 0", "select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
+      {"wait soon", "wait: not a number of seconds: soon"},
+      {"wait 2600000", "wait: wait is at most 2592000 seconds (30 days): 2600000"},
+      {"swipe scrollView sideways", "swipe: a swipe goes left, right, up or down, not sideways"},
+      {"swipe tableView 0 1 up", "swipe: a row is swiped left or right, not up"},
+      {"swipe", "swipe: usage: swipe NAME left|right|up|down [POINTS] or swipe NAME SECTION ROW left|right"},
+      {"swipe scrollView left far", "swipe: not a number of points: far"},
+      {"push [1]", "push: not a JSON object: [1]"},
+      {"tap", "tap: usage: tap NAME"},
+      {"back now", "back: usage: back (it takes nothing after it)"},
+      {"show --everything", "show: usage: show [--json] [--all]"},
+      {"pay alipay maybe", "pay: usage: pay alipay success|fail|cancel"},
+      {"sms userSmsField +8613800000001", "sms: usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)"},
+      {"at-once select tableView x 0", "at-once: select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
+      {"at-once include parts.vorn", "at-once: usage: at-once COMMAND (a command other than include, quit and at-once)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto script = write("arguments.vorn", std::string("show\n") + c.line + "\n");
+    const auto run = vorn("--script " + shellQuoted(script.string()));
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "error: " + script.string() + ":2: " + c.error + "\n");
+    EXPECT_EQ(run.out, "") << "line 1 did not run";
+  }
+  // In an included script, the line of that script.
+  write("parts/wrong.vorn", "# included\n\nwait soon\n");
+  const auto main = write("main.vorn", "show\ninclude parts/wrong.vorn\n");
+  const auto included = vorn("--script " + shellQuoted(main.string()));
+  EXPECT_EQ(included.exitStatus, 2);
+  EXPECT_EQ(included.err, "error: " + (home() / "parts/wrong.vorn").string() + ":3: wait: not a number of seconds: soon\n");
+  EXPECT_EQ(included.out, "");
+}
+
 TEST_F(VornRunsTest, AScriptIsCheckedWholeBeforeItRunsAndItsErrorsNameTheFileAndLine) {
   // A mistake on the last line stops the script before its first command.
   const auto typo = write("typo.vorn", "# a typo at the end\nswipe scrollView left\nshow\n\ntapp loginButton\n");
@@ -143,7 +184,8 @@ TEST_F(VornRunsTest, AScriptIsCheckedWholeBeforeItRunsAndItsErrorsNameTheFileAnd
   const auto run = vorn("--script " + shellQuoted(main.string()), home() / "parts");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "error: " + (home() / "parts/broken.vorn").string() +
-                         ":2: tap: nothing named or titled \"nothing-here\" on IndexStartViewController\n");
+                         ":2: tap: nothing named or titled \"nothing-here\" on IndexStartViewController, nor below the "
+                         "fold\n");
   EXPECT_EQ(run.out, "") << "the show after the failure did not run";
 
   // An include that leads back to itself is refused at the check.

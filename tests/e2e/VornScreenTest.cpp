@@ -1,7 +1,9 @@
 // What `vorn` shows and where its touches go, as a newcomer relies on them: only what is on the
-// screen is shown, matched and touched; a touch goes where a finger's would; each command returns
-// once the app has settled; addresses of the marketplace show relative to it; every view a user
-// can touch has a name from what the user sees; show --json has one rule for frames.
+// screen is shown, matched and touched; a touch of any kind goes where a finger's would; a row
+// below the fold is swiped into view first; each command returns once the app has settled, or at
+// once when asked, for the screen at a moment; addresses of the marketplace show relative to it;
+// every view a user can touch has a name from what the user sees; show --json has one rule for
+// frames.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,15 +21,16 @@ namespace {
 
 constexpr const char* kStart = "2026-01-15 10:00:00";
 constexpr const char* kGuide = "include include/first-run.vorn; ";
+constexpr const char* kBuyer = "include include/buyer-login.vorn; ";
 
 class VornScreenTest : public AppTest {
  protected:
   // Runs vorn -c LINE with the home folder of that name and the local marketplace, its clock at
   // kStart, in the scripts' folder, so that the line may include their parts.
-  VornRun commands(const std::string& line, const std::string& appHome = "app") {
+  VornRun commands(const std::string& line, const std::string& appHome = "app", const std::string& options = "") {
     return runInFolder(std::string(VORN_SCRIPTS) + "/scripts",
                        std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) + " --now " +
-                           shellQuoted(kStart) + " -c " + shellQuoted(line),
+                           shellQuoted(kStart) + " " + options + " -c " + shellQuoted(line),
                        home());
   }
 };
@@ -62,6 +65,104 @@ TEST_F(VornScreenTest, ATouchGoesToTheTopmostViewAtItsPointThatTakesTouches) {
   const auto row = commands(std::string(kGuide) + "tab 我的; tap 帮助中心; show", "row");
   ASSERT_EQ(row.exitStatus, 0) << row.err;
   EXPECT_TRUE(has(row.out, "screen: HelpCenterController")) << row.out;
+}
+
+// Logged in, the me tab's rows run below the fold, where the table has not made them.
+TEST_F(VornScreenTest, ARowBelowTheFoldIsSwipedIntoViewAsAFingerWouldAndTheOutputSaysSo) {
+  const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "show; show --all; tap 意见反馈; show", "me");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 3u) << run.out;
+  EXPECT_FALSE(has(shown[0], "意见反馈")) << shown[0];
+  // show --all reads the rows the table has not made from its data source, in their places.
+  EXPECT_TRUE(has(shown[1], "    Row [3,1] off-screen\n      ImageView iconImage image \"MeFeedbackIcon\" off-screen\n"
+                            "      Label titleLabel \"意见反馈\" off-screen\n    Row [3,2] off-screen\n"))
+      << shown[1];
+  const auto swiped = shown[1].find("\nvorn: swiped tableView up ");
+  ASSERT_NE(swiped, std::string::npos) << run.out;
+  EXPECT_EQ(shown[1].substr(shown[1].find(" points to bring ", swiped)), " points to bring 意见反馈 into view\n");
+  EXPECT_TRUE(has(shown[2], "screen: MeUMFeedBackController")) << shown[2];
+
+  // The rows out of view have ids that reach them (a path through the row); show --all --json
+  // gives them frames below the screen's.
+  const auto json = commands("tab 3; show --all --json; tap Row[3,2]/titleLabel; show", "me");
+  ASSERT_EQ(json.exitStatus, 0) << json.err;
+  const auto screen = nlohmann::json::parse(json.out.substr(0, json.out.find('\n')));
+  std::optional<nlohmann::json> settings;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& views) {
+    for (const auto& view : views) {
+      if (view["id"] == "Row[3,2]/titleLabel") settings = view;
+      find(view["children"]);
+    }
+  };
+  find(screen["views"]);
+  ASSERT_TRUE(settings) << json.out.substr(0, 3000);
+  EXPECT_EQ((*settings)["text"], "设置");
+  EXPECT_EQ((*settings)["flags"], nlohmann::json::array({"off-screen"}));
+  EXPECT_GT((*settings)["frame"]["y"].get<double>(), 480);
+  EXPECT_TRUE(has(json.out, "\nvorn: swiped tableView up ")) << json.out;
+  EXPECT_TRUE(has(json.out, "screen: SettingVC")) << json.out;
+}
+
+TEST_F(VornScreenTest, AnErrorSaysWhetherANameLiesBelowTheFoldOrNowhere) {
+  const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "swipe 意见反馈 left; tap 没有这一行; show", "me",
+                            "--keep-going");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "error: swipe: 意见反馈 lies below the fold of tableView (swipe tableView up to bring it into view; tap, type "
+            "and select scroll to it themselves)\n"
+            "error: tap: nothing named or titled \"没有这一行\" on MeInfoCenterController, nor below the fold\n");
+  EXPECT_FALSE(has(run.out, "vorn: swiped")) << "neither moved the list\n" << run.out;
+}
+
+// A gesture grid locked out takes no touches: a pattern drawn on it, even the right one, draws
+// nothing, and the countdown goes on.
+TEST_F(VornScreenTest, AGestureGridLockedOutRefusesATraceAsItDoesAFinger) {
+  const std::string set = "trace gesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5; ";
+  const std::string right = "trace GesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5";
+  const std::string wrong = "trace GesturePassWord gestureButton0 gestureButton3 gestureButton6 gestureButton7; ";
+  std::string misses;
+  for (int i = 0; i < 4; ++i) misses += wrong;
+  const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "select tableView 1 0; " + set + set +
+                                "background; wait 61; active; " + misses + "at-once " + wrong +
+                                "expect 4分59秒; wait 10; " + right + "; show",
+                            "lock", "--keep-going");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "error: trace: GesturePassWord takes no touches, and View of MeGusturePassWordLoginController "
+                     "beneath it takes no trace\n");
+  EXPECT_TRUE(has(run.out, "over: MeGusturePassWordLoginController View")) << "the lock stays\n" << run.out;
+  EXPECT_TRUE(has(run.out, "Label showLabel \"4分49秒\"")) << run.out;
+}
+
+// A tester sees the screen at a moment: a command run at once returns right after its own work,
+// and `wait` moves the app's clock just so far. The find-password screen's text of 1.5 seconds
+// shows at 0.4 seconds and has gone at 2, where show still says what it said.
+TEST_F(VornScreenTest, ACommandRunAtOnceLetsWaitShowTheScreenAtAMoment) {
+  const std::string toCheck = std::string(kGuide) + "tab 3; tap loginButton; tap findPasswordButton; type nameTextFeild a; ";
+  const std::string text = "overlay: error \"请正确输入用户名或手机号\"\n";
+  const auto run = commands(toCheck + "at-once tap nextBtn; wait 0.4; show; wait 1.6; show", "moment");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 2u) << run.out;
+  EXPECT_TRUE(has(shown[0], "\n" + text)) << shown[0];
+  EXPECT_FALSE(has(shown[0], "(gone)")) << shown[0];
+  EXPECT_FALSE(has(shown[1], "\n" + text)) << shown[1];
+  EXPECT_TRUE(has(shown[1], "\n(gone) " + text)) << shown[1];
+
+  // Settled, the same tap returns once the text has gone.
+  const auto settled = commands(toCheck + "tap nextBtn; show", "settled");
+  ASSERT_EQ(settled.exitStatus, 0) << settled.err;
+  EXPECT_TRUE(has(settled.out, "\n(gone) " + text)) << settled.out;
+
+  // The whole run at once, the launch included: a second start's advertisement of 3 seconds is
+  // there at the first command, and still at 2.9 seconds.
+  const auto again = commands("show; wait 2.9; show; wait 0.1; show", "settled", "--at-once");
+  ASSERT_EQ(again.exitStatus, 0) << again.err;
+  const auto moments = screens(again.out);
+  ASSERT_EQ(moments.size(), 3u) << again.out;
+  EXPECT_TRUE(has(moments[0], "ImageView launchView")) << moments[0];
+  EXPECT_TRUE(has(moments[1], "ImageView launchView")) << moments[1];
+  EXPECT_FALSE(has(moments[2], "ImageView launchView")) << moments[2];
 }
 
 TEST_F(VornScreenTest, EachCommandReturnsOnceTheAppHasSettled) {

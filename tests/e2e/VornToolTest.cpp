@@ -207,6 +207,27 @@ TEST_F(VornToolTest, ASecondRunWithTheSameHomeGoesOnWhereTheFirstStopped) {
   EXPECT_NE(slurp(tls / "ca.pem"), authority);
 }
 
+// The app keeps the home page's layout, and with it the addresses of its pictures on the port the
+// marketplace drew in the first run; a second run draws another. Its pictures come from the
+// marketplace of the second run all the same (the first run's kept ones are gone here), and show
+// relative to it.
+TEST_F(VornToolTest, ASecondRunsPicturesLoadAndShowAsOnTheFirst) {
+  const std::string pictures[] = {"ImageView 网页 image \"/images/home-banner-1.png\" url \"/images/home-banner-1.png\"",
+                                  "ImageView 问卷调查 tag=1 image \"/images/home-card-1.png\" url \"/images/home-card-1.png\""};
+  const auto first = commands(std::string(kGuide) + "show");
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  for (const auto& picture : pictures) EXPECT_TRUE(has(first.out, picture)) << picture << "\n" << first.out;
+  std::filesystem::remove_all(home() / "app" / "Library" / "Caches" / "com.vorn.images");
+
+  for (const char* run : {"second", "third"}) {
+    SCOPED_TRACE(run);
+    const auto again = commands("show");
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    for (const auto& picture : pictures) EXPECT_TRUE(has(again.out, picture)) << picture << "\n" << again.out;
+    EXPECT_FALSE(has(again.out, "127.0.0.1")) << again.out;
+  }
+}
+
 TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {
   const auto first = vorn("--script " + shellQuoted(script("gesture-unlock.vorn")), "one");
   ASSERT_EQ(first.exitStatus, 0) << first.err;
@@ -274,7 +295,7 @@ TEST_F(VornToolTest, ANameSeveralViewsShareIsAnErrorListingPathsAndAPathReachesE
   ASSERT_EQ(byPath.exitStatus, 0) << byPath.err;
   EXPECT_TRUE(has(byPath.out, "screen: ChatDetailViewController")) << byPath.out;
   EXPECT_EQ(commands(orders + "tap Row[7,0]/客服", "nowhere").err,
-            "error: tap: nothing named or titled \"Row[7,0]/客服\" on OrderViewController\n");
+            "error: tap: nothing named or titled \"Row[7,0]/客服\" on OrderViewController, nor below the fold\n");
 }
 
 TEST_F(VornToolTest, SegmentTapsOneSegmentByTitleOrIndex) {

@@ -11,6 +11,7 @@
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Gesture.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -58,11 +60,22 @@ std::shared_ptr<View> findIn(const std::shared_ptr<View>& view, const std::funct
   return match(*view) ? view : nullptr;
 }
 
+// A view that a list or page holds below (or above) the fold, where no finger reaches it until
+// it is scrolled into view: the scroll view a finger swipes for it, and its place there (in the
+// scroll view's own coordinates, asked anew after each swipe; none once it is gone).
+struct OutOfView {
+  std::shared_ptr<ScrollView> scroller;
+  std::function<std::optional<Rect>()> place;
+  std::string what;  // what comes into view: the key, or the row ("Row [3,0]")
+  bool below = true;
+};
+
 struct Target {
   std::shared_ptr<View> view;
   std::shared_ptr<BarButtonItem> item;
   bool back = false;
   long segment = -1;  // a segment of a segmented control, found by its title
+  std::optional<OutOfView> outOfView = std::nullopt;  // nothing on the screen answers, but this out of view does
 };
 
 Result alertBlocks() {
@@ -258,32 +271,48 @@ std::vector<std::shared_ptr<View>> narrowed(std::vector<std::shared_ptr<View>> f
   return found;
 }
 
+// A key split as a path: the steps before the last (outermost first), the last (a name, title or
+// picture, or a row step), and the N of a trailing "#N" (0 without one). None when a step is empty.
+struct KeyPath {
+  std::vector<std::string> steps;
+  std::string last;
+  long index = 0;
+};
+
+std::optional<KeyPath> splitKey(const std::string& key) {
+  KeyPath path;
+  for (std::size_t at = 0;;) {
+    auto slash = key.find('/', at);
+    path.steps.push_back(key.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  path.last = path.steps.back();
+  path.steps.pop_back();
+  for (const auto& step : path.steps)
+    if (step.empty()) return std::nullopt;
+  if (auto hash = path.last.rfind('#'); hash != std::string::npos && hash + 1 < path.last.size()) {
+    char* end = nullptr;
+    const long n = std::strtol(path.last.c_str() + hash + 1, &end, 10);
+    if (*end == '\0' && n >= 1) {
+      path.index = n;
+      path.last = path.last.substr(0, hash);
+    }
+  }
+  if (path.last.empty()) return std::nullopt;
+  return path;
+}
+
 // A path: steps separated by '/' ending in a name or title, maybe with "#N". None when the key
 // is no path or names nothing; `error` says when it names several.
 std::optional<Target> locatePath(const CurrentScreen& cs, const std::string& key, std::string& error,
                                  const Fits& fits) {
   if (key.find('/') == std::string::npos && key.find('#') == std::string::npos && !rowStep(key)) return std::nullopt;
-  std::vector<std::string> steps;
-  for (std::size_t at = 0;;) {
-    auto slash = key.find('/', at);
-    steps.push_back(key.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
-    if (slash == std::string::npos) break;
-    at = slash + 1;
-  }
-  std::string last = steps.back();
-  steps.pop_back();
-  for (const auto& step : steps)
-    if (step.empty()) return std::nullopt;
-  long index = 0;
-  if (auto hash = last.rfind('#'); hash != std::string::npos && hash + 1 < last.size()) {
-    char* end = nullptr;
-    const long n = std::strtol(last.c_str() + hash + 1, &end, 10);
-    if (*end == '\0' && n >= 1) {
-      index = n;
-      last = last.substr(0, hash);
-    }
-  }
-  if (last.empty()) return std::nullopt;
+  auto path = splitKey(key);
+  if (!path) return std::nullopt;
+  const auto& steps = path->steps;
+  const std::string& last = path->last;
+  const long index = path->index;
   auto within = [&](const std::function<bool(const View&)>& match) {
     return collect(cs, [&](const View& v) { return match(v) && hasAnchors(v, steps); });
   };
@@ -308,6 +337,175 @@ std::optional<Target> locatePath(const CurrentScreen& cs, const std::string& key
     return Target{};
   }
   return Target{found.front(), nullptr, false};
+}
+
+// ---- beyond the fold
+
+// The part of the scroll view that shows, in its own coordinates (its content's); none when
+// nothing of it does.
+std::optional<Rect> shownArea(const ScrollView& scroller) {
+  auto area = onScreenRect(scroller);
+  if (!area) return std::nullopt;
+  const Point origin = scroller.convertPoint({0, 0}, nullptr);
+  return Rect{area->minX() - origin.x, area->minY() - origin.y, area->width(), area->height()};
+}
+
+// How far the content must move up (down when negative) for `place` to lie within `area`: its
+// top to the area's top when it lies above or is taller than the area, its bottom to the area's
+// bottom when it lies below; 0 when it lies within.
+double distanceIntoView(const Rect& place, const Rect& area) {
+  constexpr double kSlack = 0.5;
+  if (place.minY() >= area.minY() - kSlack && place.maxY() <= area.maxY() + kSlack) return 0;
+  if (place.minY() < area.minY() || place.height() > area.height()) return place.minY() - area.minY();
+  return place.maxY() - area.maxY();
+}
+
+// A list or page a finger scrolls up and down (a pager turns pages instead).
+bool scrollsUpAndDown(const ScrollView& scroller) {
+  return scroller.isScrollEnabled() && !scroller.isPagingEnabled() &&
+         scroller.maximumContentOffset().y > scroller.minimumContentOffset().y;
+}
+
+std::string nameForNote(const View& view) {
+  return view.name().empty() ? view.className() : view.name();
+}
+
+// A made view that lies off the screen only because the list or page it is in holds it below or
+// above what shows (a row half scrolled away, a button at the foot of a long form).
+std::optional<OutOfView> madeOutOfView(const std::shared_ptr<View>& view, const std::string& what) {
+  for (auto v = view->superview(); v; v = v->superview()) {
+    auto scroller = std::dynamic_pointer_cast<ScrollView>(v);
+    if (!scroller || !scrollsUpAndDown(*scroller)) continue;
+    auto area = shownArea(*scroller);
+    if (!area) return std::nullopt;
+    const Rect place = view->convertRect(view->bounds(), scroller.get());
+    if (place.maxX() <= area->minX() || place.minX() >= area->maxX()) return std::nullopt;  // a page beside
+    const double distance = distanceIntoView(place, *area);
+    if (distance == 0) continue;  // this one shows it: one further out holds it away
+    std::weak_ptr<View> weakView = view;
+    std::weak_ptr<ScrollView> weakScroller = scroller;
+    return OutOfView{scroller,
+                     [weakView, weakScroller]() -> std::optional<Rect> {
+                       auto shown = weakView.lock();
+                       auto around = weakScroller.lock();
+                       if (!shown || !around || !shown->isDescendantOfView(around.get())) return std::nullopt;
+                       return shown->convertRect(shown->bounds(), around.get());
+                     },
+                     what, distance > 0};
+  }
+  return std::nullopt;
+}
+
+// The steps a path may name around a view of a row read out of view, nearest first: the named
+// views within the row, the row, then the table and what lies around it.
+std::vector<std::string> anchorsOutOfView(const View& view, const TableView& table, IndexPath row) {
+  std::vector<std::string> anchors;
+  for (const View* v = view.superview().get(); v; v = v->superview().get())
+    if (!v->name().empty()) anchors.push_back(v->name());
+  anchors.push_back("Row[" + std::to_string(row.section) + "," + std::to_string(row.row) + "]");
+  if (!table.name().empty()) anchors.push_back(table.name());
+  const auto around = anchorsOf(table);
+  anchors.insert(anchors.end(), around.begin(), around.end());
+  return anchors;
+}
+
+// Whether the steps (outermost first) are among the anchors (nearest first), in that order outwards.
+bool hasAnchorsAmong(const std::vector<std::string>& anchors, const std::vector<std::string>& steps) {
+  auto step = steps.rbegin();
+  for (auto anchor = anchors.begin(); anchor != anchors.end() && step != steps.rend(); ++anchor)
+    if (*anchor == *step) ++step;
+  return step == steps.rend();
+}
+
+// Whether a view of a row read out of view shows there (nothing within the row hides it).
+bool showsInRow(const View& view) {
+  for (const View* v = &view; v; v = v->superview().get())
+    if (v->isHidden() || v->alpha() < 0.01) return false;
+  return true;
+}
+
+// The view of the cell (read out of view for `row`) that answers to the key as a view on the
+// screen would: by name, shown title or picture, or by a path through the row ("Row[3,0]/name").
+std::shared_ptr<View> answerOutOfView(TableViewCell& cell, const TableView& table, IndexPath row, const KeyPath& key,
+                                      const Fits& fits) {
+  const std::string rowKey = "Row[" + std::to_string(row.section) + "," + std::to_string(row.row) + "]";
+  std::shared_ptr<View> found;
+  std::function<void(const std::shared_ptr<View>&)> visit = [&](const std::shared_ptr<View>& view) {
+    if (found || !showsInRow(*view)) return;
+    const auto& subs = view->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend() && !found; ++it) visit(*it);
+    if (found) return;
+    const bool itself = view.get() == &cell;
+    const bool answers = (itself && key.last == rowKey) || view->name() == key.last || view->shownTitle() == key.last ||
+                         pictureKey(*view) == key.last;
+    if (!answers || (fits && !fits(*view))) return;
+    auto anchors = anchorsOutOfView(*view, table, row);
+    if (itself) anchors.erase(anchors.begin());  // the row is no step around itself
+    if (hasAnchorsAmong(anchors, key.steps)) found = view;
+  };
+  visit(cell.shared_from_this());
+  return found;
+}
+
+// The rows of the tables that show which the tables have not made, nearest to what shows first
+// (those below, then those above), until `visit` says it has found what it looked for.
+void forEachRowOutOfView(const CurrentScreen& cs,
+                         const std::function<bool(const std::shared_ptr<TableView>&, IndexPath, bool below)>& visit) {
+  auto tables = collect(cs, [](const View& v) { return isKind<TableView>(v) && onScreen(v) && !foldedAway(v); });
+  for (const auto& view : tables) {
+    auto table = std::static_pointer_cast<TableView>(view);
+    const auto shown = table->indexPathsForVisibleRows();
+    std::vector<IndexPath> all;
+    for (long section = 0; section < table->numberOfSections(); ++section)
+      for (long row = 0; row < table->numberOfRowsInSection(section); ++row) all.push_back({section, row});
+    if (all.empty()) continue;
+    const IndexPath first = shown.empty() ? all.front() : shown.front();
+    const IndexPath last = shown.empty() ? all.front() : shown.back();
+    for (const auto& path : all)
+      if ((shown.empty() || last < path) && visit(table, path, true)) return;
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (!shown.empty() && *it < first && visit(table, *it, false)) return;
+  }
+}
+
+// Where a row lies in its table (none once the table or the row is gone).
+std::function<std::optional<Rect>()> rowPlace(const std::shared_ptr<TableView>& table, IndexPath row) {
+  std::weak_ptr<TableView> weak = table;
+  return [weak, row]() -> std::optional<Rect> {
+    auto t = weak.lock();
+    if (!t || row.section >= t->numberOfSections() || row.row >= t->numberOfRowsInSection(row.section))
+      return std::nullopt;
+    return t->rectForRowAtIndexPath(row);
+  };
+}
+
+// What out of view answers to the key, when nothing on the screen does: a made view that a list
+// holds below or above what shows, else a row a table has not made.
+std::optional<OutOfView> locateOutOfView(const CurrentScreen& cs, const std::string& key, const Fits& fits) {
+  auto path = splitKey(key);
+  if (!path || path->index > 0) return std::nullopt;
+  auto answers = [&](const View& v) {
+    return (stepMatches(v, path->last) || v.shownTitle() == path->last || pictureKey(v) == path->last) &&
+           hasAnchors(v, path->steps) && (!fits || fits(v));
+  };
+  for (const auto& view : collect(cs, [&](const View& v) { return v.isVisibleOnScreen() && liesOffScreen(v) && answers(v); }))
+    if (auto beyond = madeOutOfView(view, key)) return beyond;
+  std::optional<OutOfView> found;
+  forEachRowOutOfView(cs, [&](const std::shared_ptr<TableView>& table, IndexPath row, bool below) {
+    table->readRowOutOfView(row, [&](TableViewCell& cell) {
+      if (!answerOutOfView(cell, *table, row, *path, fits)) return;
+      found = OutOfView{table, rowPlace(table, row), key, below};
+    });
+    return found.has_value();
+  });
+  return found;
+}
+
+// What a command that does not scroll says of a view out of view.
+std::string outOfViewError(const std::string& key, const OutOfView& beyond) {
+  const std::string scroller = nameForNote(*beyond.scroller);
+  return key + " lies " + (beyond.below ? "below" : "above") + " the fold of " + scroller + " (swipe " + scroller +
+         (beyond.below ? " up" : " down") + " to bring it into view; tap, type and select scroll to it themselves)";
 }
 
 Target locate(const std::string& key, std::string* error, const Fits& fits = nullptr) {
@@ -354,12 +552,63 @@ Target locate(const std::string& key, std::string* error, const Fits& fits = nul
     auto bar = cs.navigation->navigationBar();
     if (auto back = bar->shownBackItem(); back && back->shownTitle() == key) return {nullptr, back, true};
   }
+  if (auto beyond = locateOutOfView(cs, key, fits)) {
+    Target target = fail(outOfViewError(key, *beyond));
+    target.outOfView = std::move(beyond);
+    return target;
+  }
   if (offMatch) {
     return fail(key + " lies off the screen on " + screenName(cs) +
                 " (swipe to bring it into view; show --all lists what lies off the screen)");
   }
   if (hiddenMatch) return fail(key + " is on " + screenName(cs) + " but not shown");
-  return fail("nothing named or titled \"" + key + "\" on " + screenName(cs));
+  return fail("nothing named or titled \"" + key + "\" on " + screenName(cs) + ", nor below the fold");
+}
+
+// Swipes the scroll view as a finger would, a stroke at most the height of what shows at a time,
+// until the place lies within what shows or the content goes no further; says what it did in
+// `note`.
+Result swipeIntoView(const OutOfView& beyond, std::string& note) {
+  constexpr int kMaxStrokes = 1000;
+  auto& scroller = *beyond.scroller;
+  if (!scrollsUpAndDown(scroller)) return Result::success();
+  double moved = 0;
+  for (int stroke = 0; stroke < kMaxStrokes; ++stroke) {
+    Window::layoutAndDisplayAll();
+    auto place = beyond.place();
+    auto area = shownArea(scroller);
+    if (!place || !area) break;
+    const double distance = distanceIntoView(*place, *area);
+    if (distance == 0) break;
+    const double length = std::clamp(distance, -area->height(), area->height());
+    const double before = scroller.contentOffset().y;
+    std::string error;
+    // The finger moves against the content: up to bring up what lies below.
+    if (!scroller.drag({0, -length}, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+    const double step = scroller.contentOffset().y - before;
+    if (std::abs(step) < 0.5) break;
+    moved += step;
+  }
+  Window::layoutAndDisplayAll();
+  if (std::abs(moved) >= 0.5) {
+    const long points = std::lround(std::abs(moved));
+    note += std::string(note.empty() ? "" : "; ") + "swiped " + nameForNote(scroller) + (moved > 0 ? " up " : " down ") +
+            std::to_string(points) + (points == 1 ? " point" : " points") + " to bring " + beyond.what + " into view";
+  }
+  return Result::success();
+}
+
+// A finger scrolls first: when nothing on the screen answers to the key but a view out of view
+// does, swipes it into view (said in `note`); the call that follows finds it on the screen.
+Result scrollToReach(const std::string& key, const Fits& fits, std::string& note) {
+  auto target = locate(key, nullptr, fits);
+  if (!target.outOfView) return Result::success();
+  return swipeIntoView(*target.outOfView, note);
+}
+
+Result withNote(Result result, const std::string& note) {
+  result.note = note;
+  return result;
 }
 
 // ---- where a finger lands
@@ -524,6 +773,31 @@ Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
   return Result::success();
 }
 
+// The view a finger put down on `view` at `point` (window coordinates) touches: the view itself
+// when the topmost view there that takes touches is the view or lies in it, else the view beneath
+// that takes them; none, with the reason, when something lies over it there, or when a disabled
+// control is what the finger meets.
+View* touchedAt(View& view, Point point, const std::string& key, std::string& error) {
+  auto hit = viewAt(point, !inBar(view));
+  if (!hit) {
+    error = key + " takes no touches there";
+    return nullptr;
+  }
+  if (!within(hit.get(), &view) && liesOver(*hit, view)) {
+    error = key + " is under " + whoIs(*hit) + ", which takes the touch a finger there would make";
+    return nullptr;
+  }
+  View* touched = within(hit.get(), &view) ? &view : hit.get();
+  for (View* v = hit.get(); v; v = v->superview().get()) {
+    if (auto control = dynamic_cast<Control*>(v); control && !control->isEnabled()) {
+      error = key + " takes no touches: " + (v == &view ? "it" : whoIs(*v)) + " is disabled";
+      return nullptr;
+    }
+    if (v == touched) break;
+  }
+  return touched;
+}
+
 }  // namespace
 
 namespace {
@@ -573,8 +847,9 @@ std::shared_ptr<View> Driver::findOnScreen(const std::string& nameOrTitle, std::
   return target.view;
 }
 
-Result Driver::tap(const std::string& nameOrTitle) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+namespace {
+
+Result tapOnScreen(const std::string& nameOrTitle) {
   std::string error;
   auto target = locate(nameOrTitle, &error);
   if (target.back) {
@@ -599,8 +874,7 @@ Result Driver::tap(const std::string& nameOrTitle) {
   return fingerTap(target.view, nameOrTitle);
 }
 
-Result Driver::tapSegment(const std::string& name, const std::string& indexOrTitle) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+Result tapSegmentOnScreen(const std::string& name, const std::string& indexOrTitle) {
   std::string error;
   auto target = locate(name, &error, isKind<SegmentedControl>);
   if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
@@ -625,8 +899,6 @@ Result Driver::tapSegment(const std::string& name, const std::string& indexOrTit
   return Result::success();
 }
 
-namespace {
-
 // The view's path among the candidates of its key, as locate() narrows them.
 std::string pathAmongReachable(const std::shared_ptr<View>& view, const std::string& key,
                                const std::vector<std::shared_ptr<View>>& candidates) {
@@ -636,6 +908,20 @@ std::string pathAmongReachable(const std::shared_ptr<View>& view, const std::str
 }
 
 }  // namespace
+
+Result Driver::tap(const std::string& nameOrTitle) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;
+  return withNote(tapOnScreen(nameOrTitle), note);
+}
+
+Result Driver::tapSegment(const std::string& name, const std::string& indexOrTitle) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(name, isKind<SegmentedControl>, note); !swiped) return swiped;
+  return withNote(tapSegmentOnScreen(name, indexOrTitle), note);
+}
 
 std::optional<std::string> Driver::idOf(const std::shared_ptr<View>& view) {
   if (!view || !view->isVisibleOnScreen()) return std::nullopt;
@@ -664,8 +950,9 @@ std::optional<std::string> Driver::idOf(const std::shared_ptr<View>& view) {
   return pathAmongReachable(view, picture, pictured);
 }
 
-Result Driver::type(const std::string& name, const std::string& text) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+namespace {
+
+Result typeOnScreen(const std::string& name, const std::string& text) {
   if (auto view = locateTextView(name)) {
     if (auto focused = focusTextView(view, name); !focused) return focused;
     std::string error;
@@ -681,8 +968,7 @@ Result Driver::type(const std::string& name, const std::string& text) {
   return Result::success();
 }
 
-Result Driver::clear(const std::string& name) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+Result clearOnScreen(const std::string& name) {
   if (auto view = locateTextView(name)) {
     if (view->text().empty()) return Result::success();
     if (auto focused = focusTextView(view, name); !focused) return focused;
@@ -703,6 +989,32 @@ Result Driver::clear(const std::string& name) {
   field->setSelectedRange({0, utf16::length(field->text())});
   if (!field->deleteBackward(&error)) return Result::failure(error);
   return Result::success();
+}
+
+}  // namespace
+
+std::optional<std::string> Driver::idOfRowOutOfView(const View& view, IndexPath row) {
+  const std::string rowKey = "Row[" + std::to_string(row.section) + "," + std::to_string(row.row) + "]";
+  if (!view.superview() && dynamic_cast<const TableViewCell*>(&view)) return rowKey;
+  std::string key = view.name();
+  if (key.empty()) key = view.shownTitle();
+  if (key.empty()) key = pictureKey(view);
+  if (key.empty()) return std::nullopt;
+  return rowKey + "/" + key;
+}
+
+Result Driver::type(const std::string& name, const std::string& text) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
+  return withNote(typeOnScreen(name, text), note);
+}
+
+Result Driver::clear(const std::string& name) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
+  return withNote(clearOnScreen(name), note);
 }
 
 Result Driver::pressReturn(const std::string& name) {
@@ -795,9 +1107,18 @@ Result Driver::selectRow(const std::string& name, long section, long row) {
   auto table = locateTable(name, result);
   if (!table) return result;
   if (auto why = unreachable(*table, name.empty() ? table->className() : name)) return Result::failure(*why);
+  // A finger swipes the row into view before it taps it.
+  std::string note;
+  const IndexPath path{section, row};
+  if (section < table->numberOfSections() && row < table->numberOfRowsInSection(section)) {
+    const auto shown = table->indexPathsForVisibleRows();
+    const bool below = shown.empty() || shown.back() < path;
+    if (auto swiped = swipeIntoView({table, rowPlace(table, path), "Row " + path.description(), below}, note); !swiped)
+      return swiped;
+  }
   std::string error;
-  if (!table->tapRow({section, row}, &error)) return Result::failure(error);
-  return Result::success();
+  if (!table->tapRow(path, &error)) return withNote(Result::failure(error), note);
+  return withNote(Result::success(), note);
 }
 
 Result Driver::swipe(const std::string& nameOrTitle, const std::string& direction, double distance) {
@@ -828,6 +1149,16 @@ Result Driver::trace(const std::string& name, const std::vector<std::string>& th
     if (!point || point == target.view) return Result::failure(name + " has no " + pointName);
     const Size size = point->bounds().size;
     path.push_back(point->convertPoint(Point{size.width / 2, size.height / 2}, nullptr));
+  }
+  // The finger goes down on the first point, where it meets the topmost view that takes touches,
+  // as a tap's does: the view or one in it draws; a view that takes no touches (a gesture grid
+  // locked out) lets them through to what lies beneath it.
+  auto touched = touchedAt(*target.view, path.front(), name, error);
+  if (!touched) return Result::failure(error);
+  if (touched != target.view.get()) {
+    if (!TouchDriver::trace(*touched, path, &error))
+      return Result::failure(name + " takes no touches, and " + whoIs(*touched) + " beneath it takes no trace");
+    return Result::success();
   }
   if (!TouchDriver::trace(*target.view, path, &error)) return Result::failure(error);
   return Result::success();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/IndexPath.h"
+
 namespace ui {
 
 class View;
@@ -14,7 +16,14 @@ class View;
 // the user reads on them. Tests and `vorn` use the same calls, so a test and a script see the
 // same app. Each call does its step and returns; the caller turns the run loop (to let
 // appearance calls, completions and replies arrive). While an alert shows, only the alert
-// takes input, as on the phone.
+// takes input, as on the phone. Every kind of touch goes where a finger's would: to the topmost
+// view at its point that takes touches.
+//
+// A finger scrolls first: tap, type, clear, segment and select reach a view (or row) that a list
+// holds below or above the fold by swiping the list up or down until it shows, the rows the table
+// makes on the way made by its data source; the result's note says so. The other calls say that
+// the view lies below the fold, and where nothing answers, that it is neither on the screen nor
+// below the fold.
 //
 // A name (or title) that several shown views answer to is an error that lists them by paths
 // that tell them apart; every call takes such a path: steps from the outside in, separated by
@@ -26,6 +35,9 @@ class Driver {
   struct Result {
     bool ok = true;
     std::string error;
+    // What the finger did first, for the person driving ("swiped tableView up 132 points to bring
+    // 意见反馈 into view"); empty when nothing.
+    std::string note = {};
     explicit operator bool() const { return ok; }
     static Result success() { return {}; }
     static Result failure(std::string message) { return {false, std::move(message)}; }
@@ -53,8 +65,8 @@ class Driver {
   static Result tab(std::size_t index);
 
   // Taps row ROW of section SECTION of the table of that name (empty: the first table that
-  // shows), scrolling it into view first as a user would; for a picker wheel, turns component
-  // SECTION to row ROW.
+  // shows), swiping it into view first as a finger would (the note says so); for a picker wheel,
+  // turns component SECTION to row ROW.
   static Result selectRow(const std::string& name, long section, long row);
   // Drags the named view (or one that shows that title) the way a finger swipes: "left",
   // "right", "up" or "down", by `distance` points (0: two thirds of the view). A scroll view or
@@ -62,7 +74,8 @@ class Driver {
   // turns its page; a swipe down on a table with a refresh header pulls it.
   static Result swipe(const std::string& nameOrTitle, const std::string& direction, double distance = 0);
   // A finger drawn over the named view through the centres of its named subviews, in order
-  // (the points of a gesture grid, say), and lifted at the last.
+  // (the points of a gesture grid, say), and lifted at the last. A view that takes no touches (a
+  // grid locked out) lets the finger through to what lies beneath it, which draws nothing.
   static Result trace(const std::string& name, const std::vector<std::string>& through);
   // A left swipe on a table row (showing its delete button), or a right swipe putting it away.
   static Result swipeRow(const std::string& name, long section, long row, const std::string& direction);
@@ -73,6 +86,10 @@ class Driver {
   // The path by which the calls above find this shown view (its name when that is enough, a
   // table row's cell as Row[S,R]); none for a view with neither name nor title.
   static std::optional<std::string> idOf(const std::shared_ptr<View>& view);
+  // The same for a view of a row the table has not made, read out of view (TableView::
+  // readRowOutOfView): the row ("Row[3,0]"), or the path through it to the view's name, title or
+  // picture ("Row[3,0]/titleLabel").
+  static std::optional<std::string> idOfRowOutOfView(const View& view, IndexPath row);
 
   // The view on screen with that name (or shown title); none, with the reason, otherwise.
   // Where several answer to it, `fits` picks among them when it leaves one.

@@ -57,6 +57,8 @@ void RemoteImages::setFailure(const std::string& url, std::string error, double 
 
 void RemoteImages::setFetcher(Fetcher fetcher) { state()->fetcher = std::move(fetcher); }
 
+RemoteImages::Fetcher RemoteImages::fetcher() { return state()->fetcher; }
+
 const std::vector<std::string>& RemoteImages::fetched() { return state()->fetched; }
 
 void RemoteImages::cancel(std::uint64_t id) { state()->live.erase(id); }

@@ -33,6 +33,8 @@ class RemoteImages {
   static void setResponse(const std::string& url, std::string bytes, double delay = 0);
   static void setFailure(const std::string& url, std::string error, double delay = 0);
   static void setFetcher(Fetcher fetcher);
+  // The fetcher installed (none: real addresses are not fetched).
+  static Fetcher fetcher();
   // Every address fetched (not served from a cache), in order.
   static const std::vector<std::string>& fetched();
 

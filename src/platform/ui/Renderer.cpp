@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
+#include "platform/ui/Refresh.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 
@@ -32,6 +35,8 @@ std::vector<const View*>* gListed = nullptr;
 void noteListed(const View& view) {
   if (gListed) gListed->push_back(&view);
 }
+// Whether it reads a row the table has not made: everything of it lies off the screen.
+bool gOutOfView = false;
 
 std::string& base() {
   static std::string origin;
@@ -187,11 +192,17 @@ std::string Renderer::viewLine(const View& view) {
 }
 
 void Renderer::renderTree(const View& view, int depth, std::vector<std::string>& lines) {
+  renderTreeAs(view, depth, lines, std::nullopt);
+}
+
+void Renderer::renderTreeAs(const View& view, int depth, std::vector<std::string>& lines,
+                            std::optional<IndexPath> rowOutOfView) {
   if (!shown(view)) return;
-  const bool off = liesOffScreen(view);
+  const bool off = gOutOfView || liesOffScreen(view);
   if (off && !gAll) return;
   ViewDescription d;
   view.describe(d);
+  if (rowOutOfView) d.kind = "Row " + rowOutOfView->description();
   if (off) d.flags.push_back("off-screen");
   if (d.transparent) {
     for (const auto& child : view.subviews()) renderTree(*child, depth, lines);
@@ -204,7 +215,49 @@ void Renderer::renderTree(const View& view, int depth, std::vector<std::string>&
   }
   noteListed(view);
   if (!d.showSubviews) return;
+  if (auto table = dynamic_cast<const TableView*>(&view); table && gAll) {
+    renderTable(*table, depth + 1, lines);
+    return;
+  }
   for (const auto& child : view.subviews()) renderTree(*child, depth + 1, lines);
+}
+
+// A table's views, and, in their places among its rows, the rows it has not made (out of view):
+// each read from the data source as scrolling would make it.
+void Renderer::renderTable(const TableView& shownTable, int depth, std::vector<std::string>& lines) {
+  // Reading a row asks the data source, through the table's own (non-const) calls.
+  auto& table = const_cast<TableView&>(shownTable);
+  forEachView(table, [&](const View& child) { renderTree(child, depth, lines); },
+              [&](TableViewCell& cell, IndexPath path) {
+                const bool outer = std::exchange(gOutOfView, true);
+                renderTreeAs(cell, depth, lines, path);
+                gOutOfView = outer;
+              });
+}
+
+void Renderer::forEachView(TableView& table, const std::function<void(const View& view)>& shownView,
+                           const std::function<void(TableViewCell& cell, IndexPath path)>& rowOutOfView) {
+  std::vector<IndexPath> rows;
+  for (long section = 0; section < table.numberOfSections(); ++section)
+    for (long row = 0; row < table.numberOfRowsInSection(section); ++row) rows.push_back({section, row});
+  std::size_t next = 0;
+  // The rows not yet listed that come before `before` (all that are left without one).
+  auto upTo = [&](std::optional<IndexPath> before) {
+    for (; next < rows.size() && (!before || rows[next] < *before); ++next) {
+      const IndexPath path = rows[next];
+      table.readRowOutOfView(path, [&](TableViewCell& cell) { rowOutOfView(cell, path); });
+    }
+  };
+  const auto views = table.subviews();
+  for (const auto& child : views) {
+    if (auto cell = std::dynamic_pointer_cast<TableViewCell>(child)) {
+      if (auto path = table.indexPathForCell(*cell)) upTo(path);
+    } else if (child == table.tableFooterView() || child == table.refreshFooter()) {
+      upTo(std::nullopt);
+    }
+    shownView(*child);
+  }
+  upTo(std::nullopt);
 }
 
 std::string Renderer::inlineDescription(const View& view) {

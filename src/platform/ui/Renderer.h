@@ -2,14 +2,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/ui/IndexPath.h"
 
 namespace ui {
 
 class BarButtonItem;
 class NavigationController;
 class TabBarController;
+class TableView;
+class TableViewCell;
 class View;
 class ViewController;
 class Window;
@@ -43,7 +48,8 @@ struct CurrentScreen {
 //   …lines of the registered overlay sources (toast: "TITLE" "SUBTITLE")…
 //   alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]
 // A table shows its visible rows in order, each as `Row [SECTION,ROW] "text" detail "…" ›`
-// with its own views under it, between `Header [SECTION] "title"` lines; a web view shows
+// with its own views under it, between `Header [SECTION] "title"` lines (and, when all is asked
+// for, the rows out of view it has not made, in their places); a web view shows
 // `WebView name "TITLE" url "ADDRESS"`.
 // A kind of view shapes its line in View::describe; facilities that are not views add lines
 // through an overlay source.
@@ -56,8 +62,8 @@ class Renderer {
   static void setOverlaySource(const std::string& id, OverlaySource source);
   static void removeOverlaySource(const std::string& id);
 
-  // Views that lie off the screen (see View::onScreenRect) are left out; `all` adds them,
-  // flagged "off-screen".
+  // Views that lie off the screen (see View::onScreenRect) are left out; `all` adds them, and
+  // the rows of the tables out of view, flagged "off-screen".
   static std::string render(bool all = false);
   static std::vector<std::string> renderLines(bool all = false);
   // The views that render() lists now, as it walks them: each that has a line or a part of one
@@ -77,6 +83,11 @@ class Renderer {
   static std::string renderJson(bool all = false, const std::vector<std::string>& gone = {});
   // One view and its shown subviews, indented two spaces a level.
   static void renderTree(const View& view, int depth, std::vector<std::string>& lines);
+  // The table's subviews in order, and, when `rowOutOfView` is given, each row it has not made (out
+  // of view) in its place among them, its cell read from the data source (TableView::
+  // readRowOutOfView): what show --all lists of a table.
+  static void forEachView(TableView& table, const std::function<void(const View& view)>& shownView,
+                          const std::function<void(TableViewCell& cell, IndexPath path)>& rowOutOfView);
   // `Kind name "text" details flags` of one view.
   static std::string viewLine(const View& view);
   // A view and its shown subviews on one line, separated by "; ".
@@ -95,6 +106,10 @@ class Renderer {
 
  private:
   static const std::vector<std::pair<std::string, OverlaySource>>& overlaySources();
+  // renderTree, the line of a row out of view (the cell read for `rowOutOfView`) named as its row.
+  static void renderTreeAs(const View& view, int depth, std::vector<std::string>& lines,
+                           std::optional<IndexPath> rowOutOfView);
+  static void renderTable(const TableView& table, int depth, std::vector<std::string>& lines);
 };
 
 }  // namespace ui

@@ -1,4 +1,6 @@
 // The current screen as JSON (`vorn show --json`), for programs that read what `show` prints.
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/AlertStack.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -23,40 +27,58 @@ using nlohmann::json;
 
 bool shownInJson(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
 
-json frameOf(const View& view) {
-  const Rect r = view.convertRect(view.bounds(), nullptr);
+// A row the table has not made, read out of view: its cell stands in no window, so its frames
+// count from the row's place on the screen.
+struct RowOutOfView {
+  IndexPath path;
+  Point origin;  // the row's top left corner, in window points
+};
+
+json frameOf(const View& view, const std::optional<RowOutOfView>& row) {
+  Rect r = view.convertRect(view.bounds(), nullptr);
+  if (row) r.origin = {r.origin.x + row->origin.x, r.origin.y + row->origin.y};
   return {{"x", r.origin.x}, {"y", r.origin.y}, {"width", r.size.width}, {"height", r.size.height}};
 }
 
 // The view and its shown subviews, as the text renderer walks them.
-void addView(const std::shared_ptr<View>& view, json& into, bool all) {
+void addView(const std::shared_ptr<View>& view, json& into, bool all, const std::optional<RowOutOfView>& row = {}) {
   if (!shownInJson(*view)) return;
-  const bool off = liesOffScreen(*view);
+  const bool off = row || liesOffScreen(*view);
   if (off && !all) return;
   ViewDescription d;
   view->describe(d);
+  const bool rowItself = row && std::dynamic_pointer_cast<TableViewCell>(view) && !view->superview();
+  if (rowItself) d.kind = "Row " + row->path.description();
   if (off) d.flags.push_back("off-screen");
   if (d.transparent) {
-    for (const auto& child : view->subviews()) addView(child, into, all);
+    for (const auto& child : view->subviews()) addView(child, into, all, row);
     return;
   }
   json node = json::object();
-  auto id = Driver::idOf(view);
+  auto id = row ? Driver::idOfRowOutOfView(*view, row->path) : Driver::idOf(view);
   node["id"] = id ? json(*id) : json(nullptr);
   node["kind"] = d.kind.empty() ? view->className() : d.kind;
   node["class"] = view->className();
   node["name"] = view->name().empty() ? json(nullptr) : json(view->name());
   node["text"] = d.text ? json(*d.text) : json(nullptr);
   if (!d.line.empty()) node["line"] = d.line;
-  node["frame"] = frameOf(*view);
+  node["frame"] = frameOf(*view, row);
   auto control = std::dynamic_pointer_cast<Control>(view);
   node["enabled"] = control ? control->isEnabled() : view->isUserInteractionEnabled();
   node["selected"] = control && control->isSelected();
   node["details"] = d.details;
   node["flags"] = d.flags;
   json children = json::array();
-  if (d.showSubviews) {
-    for (const auto& child : view->subviews()) addView(child, children, all);
+  auto table = std::dynamic_pointer_cast<TableView>(view);
+  if (d.showSubviews && table && all && !row) {
+    Renderer::forEachView(
+        *table, [&](const View& child) { addView(std::const_pointer_cast<View>(child.shared_from_this()), children, all); },
+        [&](TableViewCell& cell, IndexPath path) {
+          const Point origin = table->convertRect(table->rectForRowAtIndexPath(path), nullptr).origin;
+          addView(cell.shared_from_this(), children, all, RowOutOfView{path, origin});
+        });
+  } else if (d.showSubviews) {
+    for (const auto& child : view->subviews()) addView(child, children, all, row);
   }
   node["children"] = std::move(children);
   into.push_back(std::move(node));

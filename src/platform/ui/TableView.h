@@ -156,6 +156,11 @@ class TableView : public ScrollView {
   std::vector<IndexPath> indexPathsForVisibleRows();
   std::shared_ptr<View> headerViewForSection(long section);
   std::shared_ptr<View> footerViewForSection(long section);
+  // What a row out of view holds, for a reader of the whole list (vorn's show --all, a finger
+  // looking for the row to scroll to): the data source makes its cell as when the row scrolls into
+  // view, at the row's size, `read` sees it, and it goes back for reuse. The delegate is told
+  // nothing and what shows does not change. False when the row is shown or is no row of the table.
+  bool readRowOutOfView(IndexPath indexPath, const std::function<void(TableViewCell& cell)>& read);
 
   // Reuse.
   using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;

@@ -48,6 +48,25 @@ std::shared_ptr<View> TableView::footerViewForSection(long section) {
   return it == visibleFooters_.end() ? nullptr : it->second;
 }
 
+bool TableView::readRowOutOfView(IndexPath indexPath, const std::function<void(TableViewCell&)>& read) {
+  auto keep = weak_from_this().lock();
+  layoutIfNeeded();
+  if (indexPath.section < 0 || indexPath.section >= static_cast<long>(sections_.size()) || indexPath.row < 0 ||
+      indexPath.row >= sections_[static_cast<std::size_t>(indexPath.section)].rows || visible_.count(indexPath))
+    return false;
+  auto ds = dataSource_.lock();
+  auto cell = ds ? ds->cellForRowAtIndexPath(*this, indexPath) : nullptr;
+  // A data source that answers with a cell standing elsewhere (shown for another row) is not read:
+  // moving that cell would change what shows.
+  if (!cell || cell->superview()) return false;
+  const Rect row = rectForRowAtIndexPath(indexPath);
+  cell->setFrame({0, 0, row.width(), row.height()});
+  cell->layoutIfNeeded();
+  read(*cell);
+  enqueue(cell, std::nullopt, false);
+  return true;
+}
+
 std::shared_ptr<TableViewCell> TableView::makeCell(IndexPath indexPath) {
   auto ds = dataSource_.lock();
   auto cell = ds ? ds->cellForRowAtIndexPath(*this, indexPath) : nullptr;

@@ -62,7 +62,7 @@ TEST_F(InterpreterTest, ShowPrintsTheCurrentScreen) {
 
 TEST_F(InterpreterTest, AFailingCommandPrintsAnErrorAndEndsTheRunUnlessToldToKeepGoing) {
   EXPECT_FALSE(interpreter->runLine("tap nothing-here; show"));
-  EXPECT_EQ(err.str(), "error: tap: nothing named or titled \"nothing-here\" on DemoHomeScreen\n");
+  EXPECT_EQ(err.str(), "error: tap: nothing named or titled \"nothing-here\" on DemoHomeScreen, nor below the fold\n");
   EXPECT_EQ(out.str(), "") << "the commands after a failure do not run";
   EXPECT_EQ(interpreter->exitStatus(), 1);
 

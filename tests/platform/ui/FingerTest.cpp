@@ -1,17 +1,24 @@
 // What a user can see and touch, as the Driver and the renderer tell it: views off the screen are
-// neither shown nor reached; a touch goes to the topmost view at its point that takes touches;
-// geometry holds for views added while their parent was being made; a screen covered by a
-// presentation goes back where it was; addresses on the app's server show relative to it.
+// neither shown nor reached; a touch of any kind goes to the topmost view at its point that takes
+// touches; rows below the fold are swiped into view first, and show --all reads the rows a table
+// has not made; geometry holds for views added while their parent was being made; a screen
+// covered by a presentation goes back where it was; addresses on the app's server show relative
+// to it.
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -64,6 +71,65 @@ class PagesScreen : public ui::ViewController, public ui::TableViewDataSource, p
     return std::make_shared<Cell>(std::string("行") + std::to_string(indexPath.row));
   }
   void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override { selected = indexPath.row; }
+};
+
+// A list of 20 rows of which 5 show, whose cells come from a registered kind and count how many
+// were made; and a drawing pad that follows a finger.
+class LongListScreen : public ui::ViewController,
+                       public ui::TableViewDataSource,
+                       public ui::TableViewDelegate,
+                       public ui::TextFieldDelegate {
+ public:
+  struct Cell : ui::TableViewCell {
+    Cell(ui::TableViewCellStyle style, const std::string& id) : ui::TableViewCell(style, id) {
+      ++made;
+      contentView()->addSubview(field);
+    }
+    std::shared_ptr<ui::TextField> field = std::make_shared<ui::TextField>(ui::Rect{250, 7, 60, 30});
+    static inline int made = 0;
+  };
+  std::shared_ptr<ui::TableView> list = std::make_shared<ui::TableView>(ui::Rect{0, 300, 320, 220});
+  std::shared_ptr<ui::View> pad = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 300});
+  long selected = -1;
+  int drags = 0;
+  int displayed = 0;
+  std::vector<ui::Point> drawn;
+  std::map<long, std::string> notes;
+
+  void viewDidLoad() override {
+    Cell::made = 0;
+    list->setName("list");
+    list->registerClass<Cell>("row");
+    list->setDataSource(shared(this));
+    list->setDelegate(shared(this));
+    pad->setName("pad");
+    for (int i = 0; i < 2; ++i) {
+      auto point = std::make_shared<ui::View>(ui::Rect{40.0 + 200 * i, 100, 40, 40});
+      point->setName("point" + std::to_string(i));
+      pad->addSubview(point);
+    }
+    auto pan = std::make_shared<ui::PanGestureRecognizer>();
+    pan->addTarget([this](ui::GestureRecognizer& g) { drawn.push_back(g.locationInView(nullptr)); });
+    pad->addGestureRecognizer(pan);
+    view()->addSubview(pad);
+    view()->addSubview(list);
+  }
+  long numberOfRowsInSection(ui::TableView&, long) override { return 20; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override {
+    auto cell = std::static_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier("row", indexPath));
+    cell->textLabel()->setText("第" + std::to_string(indexPath.row) + "行");
+    cell->field->setName("field" + std::to_string(indexPath.row));
+    cell->field->setDelegate(shared(this));
+    cell->field->setText(notes[indexPath.row]);
+    return cell;
+  }
+  void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override { selected = indexPath.row; }
+  bool shouldChangeCharactersInRange(ui::TextField& field, ui::Range range, const std::string& text) override {
+    notes[std::stol(field.name().substr(5))] = field.text() + text;
+    return true;
+  }
+  void scrollViewWillBeginDragging(ui::ScrollView&) override { ++drags; }
+  void willDisplayCell(ui::TableView&, ui::TableViewCell&, ui::IndexPath) override { ++displayed; }
 };
 
 class FingerTest : public vorn::test::AppTest {
@@ -158,6 +224,109 @@ TEST_F(FingerTest, AddressesOnTheServerShowRelativeToIt) {
   const std::string shown = ui::Renderer::render();
   ui::Renderer::setAddressBase("");
   EXPECT_TRUE(has(shown, "\"/images/a.png http://127.0.0.1:412345/x /\"")) << shown;
+}
+
+class LongListTest : public vorn::test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    screen = std::make_shared<LongListScreen>();
+    window = ui::Window::makeKeyWindowWithRoot(screen);
+    runPending();
+  }
+  std::shared_ptr<LongListScreen> screen;
+  std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(LongListTest, ARowBelowTheFoldIsSwipedIntoViewBeforeATapAndTheNoteSaysSo) {
+  ASSERT_FALSE(ui::Driver::findOnScreen("第15行"));
+  const auto tapped = ui::Driver::tap("第15行");
+  ASSERT_TRUE(tapped) << tapped.error;
+  runPending();
+  EXPECT_EQ(screen->selected, 15);
+  // A finger's swipe, told to the delegate as one, of as much as brings the row to the list's foot.
+  EXPECT_GE(screen->drags, 1);
+  EXPECT_EQ(screen->list->contentOffset().y, 16 * 44.0 - 220);
+  EXPECT_EQ(tapped.note, "swiped list up 484 points to bring 第15行 into view");
+  // Back above the fold, and a row by its number; what shows needs no swipe.
+  const auto up = ui::Driver::selectRow("list", 0, 1);
+  ASSERT_TRUE(up) << up.error;
+  EXPECT_EQ(up.note, "swiped list down 440 points to bring Row [0,1] into view");
+  EXPECT_EQ(screen->list->contentOffset().y, 44);
+  const auto shown = ui::Driver::tap("第2行");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown.note, "");
+  // A field in a row below the fold, typed into.
+  const auto typed = ui::Driver::type("field12", "abc");
+  ASSERT_TRUE(typed) << typed.error;
+  EXPECT_EQ(typed.note, "swiped list up 308 points to bring field12 into view");
+  EXPECT_EQ(screen->notes[12], "abc");
+}
+
+TEST_F(LongListTest, CallsThatDoNotScrollSayWhereTheViewLies) {
+  struct Case {
+    std::string key;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"第19行", "第19行 lies below the fold of list (swipe list up to bring it into view; tap, type and select scroll to it "
+                 "themselves)"},
+      {"Row[0,19]", "Row[0,19] lies below the fold of list (swipe list up to bring it into view; tap, type and select "
+                    "scroll to it themselves)"},
+      {"第20行", "nothing named or titled \"第20行\" on LongListScreen, nor below the fold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const auto swiped = ui::Driver::swipe(c.key, "left");
+    EXPECT_FALSE(swiped);
+    EXPECT_EQ(swiped.error, c.error);
+  }
+  EXPECT_EQ(screen->list->contentOffset().y, 0) << "nothing moved the list";
+  EXPECT_EQ(screen->drags, 0);
+  // A path through a row out of view reaches it, as its id in show --all --json says.
+  ASSERT_TRUE(ui::Driver::tap("Row[0,19]"));
+  runPending();
+  EXPECT_EQ(screen->selected, 19);
+}
+
+TEST_F(LongListTest, ShowAllReadsTheRowsTheTableHasNotMadeAndPutsTheirCellsBack) {
+  const int made = LongListScreen::Cell::made;
+  const int displayed = screen->displayed;
+  EXPECT_FALSE(has(ui::Renderer::render(), "第5行"));
+  const std::string all = ui::Renderer::render(true);
+  EXPECT_TRUE(has(all, "      Row [0,4] \"第4行\"\n        TextField field4 \"\"\n      Row [0,5] \"第5行\" off-screen\n        "
+                       "TextField field5 \"\" off-screen\n")) << all;
+  EXPECT_TRUE(has(all, "      Row [0,19] \"第19行\" off-screen\n")) << all;
+  // One cell, made once and taken back after each row, served every row read; the delegate was
+  // told of no row shown, and what shows is as it was.
+  EXPECT_EQ(LongListScreen::Cell::made, made + 1);
+  EXPECT_EQ(screen->displayed, displayed);
+  EXPECT_EQ(screen->list->visibleCells().size(), 5u);
+  bool read = false;
+  EXPECT_FALSE(screen->list->readRowOutOfView({0, 2}, [&](ui::TableViewCell&) { read = true; })) << "a row that shows";
+  EXPECT_FALSE(screen->list->readRowOutOfView({0, 20}, [&](ui::TableViewCell&) { read = true; })) << "no such row";
+  EXPECT_FALSE(read);
+}
+
+TEST_F(LongListTest, ATraceGoesWhereAFingerWouldAsATapDoes) {
+  ASSERT_TRUE(ui::Driver::trace("pad", {"point0", "point1"}));
+  EXPECT_FALSE(screen->drawn.empty());
+  screen->drawn.clear();
+  // A pad that takes no touches lets the finger through to the screen beneath it, which draws
+  // nothing.
+  screen->pad->setUserInteractionEnabled(false);
+  const auto refused = ui::Driver::trace("pad", {"point0", "point1"});
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.error, "pad takes no touches, and View of LongListScreen beneath it takes no trace");
+  EXPECT_TRUE(screen->drawn.empty());
+  // One lying over it takes the finger first.
+  screen->pad->setUserInteractionEnabled(true);
+  auto cover = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 300});
+  cover->setName("cover");
+  screen->view()->addSubview(cover);
+  const auto covered = ui::Driver::trace("pad", {"point0", "point1"});
+  EXPECT_FALSE(covered);
+  EXPECT_TRUE(screen->drawn.empty());
 }
 
 }  // namespace

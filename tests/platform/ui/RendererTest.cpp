@@ -159,7 +159,7 @@ TEST_F(RendererTest, DriverFindsViewsByNameOrShownTitleAndNamesWhatItCannotFind)
 
   auto missing = ui::Driver::tap("nothing-here");
   EXPECT_FALSE(missing);
-  EXPECT_EQ(missing.error, "nothing named or titled \"nothing-here\" on LoginScreen");
+  EXPECT_EQ(missing.error, "nothing named or titled \"nothing-here\" on LoginScreen, nor below the fold");
   auto notAField = ui::Driver::type("loginButton", "x");
   EXPECT_EQ(notAField.error, "loginButton is a Button, not a text field");
 
