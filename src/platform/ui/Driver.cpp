@@ -613,39 +613,15 @@ Result withNote(Result result, const std::string& note) {
 
 // ---- where a finger lands
 
-bool isBar(const View& view) { return isKind<NavigationBar>(view) || isKind<TabBar>(view); }
-
-bool inBar(const View& view) {
-  for (const View* v = &view; v; v = v->superview().get())
-    if (isBar(*v)) return true;
-  return false;
-}
-
-// View::hitTest, passing over the navigation and tab bars: the phone lays a screen's content out
-// below its bars, where here it lies under them, so a bar does not take the touches meant for the
-// screen's own views.
-std::shared_ptr<View> hitBesideBars(const std::shared_ptr<View>& view, Point point) {
-  if (view->isHidden() || view->alpha() < 0.01 || !view->isUserInteractionEnabled() || !view->pointInside(point))
-    return nullptr;
-  const auto& subs = view->subviews();
-  for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
-    const auto& child = *it;
-    if (isBar(*child)) continue;
-    const Rect f = child->frame();
-    const Point inChild{point.x - f.origin.x + child->bounds().origin.x, point.y - f.origin.y + child->bounds().origin.y};
-    if (auto hit = hitBesideBars(child, inChild)) return hit;
-  }
-  return view;
-}
-
 // The view a finger at `point` (window coordinates) meets: the topmost one that takes touches,
-// over every window (beside the bars, for a view that is not in one).
-std::shared_ptr<View> viewAt(Point point, bool besideBars) {
+// over every window. The bars take the touches on them, as on the phone: a screen's content lies
+// below an opaque bar, and under a translucent one only where the bar lets it show.
+std::shared_ptr<View> viewAt(Point point) {
   const auto all = Window::windows();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     const auto& window = *it;
     if (window->superview() || !window->isVisibleOnScreen()) continue;
-    if (auto hit = besideBars ? hitBesideBars(window, point) : window->hitTest(point)) return hit;
+    if (auto hit = window->hitTest(point)) return hit;
   }
   return nullptr;
 }
@@ -722,7 +698,7 @@ Landing landingOn(const View& view) {
                                  {0.9, 0.9}};
   for (const auto& f : fractions) {
     const Point point{targetArea->minX() + targetArea->width() * f[0], targetArea->minY() + targetArea->height() * f[1]};
-    auto hit = viewAt(point, !inBar(*target));
+    auto hit = viewAt(point);
     if (!hit) continue;
     if (related(*hit, *target)) {
       landing.at = target == &view ? point : area->center();
@@ -778,7 +754,7 @@ Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
 // that takes them; none, with the reason, when something lies over it there, or when a disabled
 // control is what the finger meets.
 View* touchedAt(View& view, Point point, const std::string& key, std::string& error) {
-  auto hit = viewAt(point, !inBar(view));
+  auto hit = viewAt(point);
   if (!hit) {
     error = key + " takes no touches there";
     return nullptr;
