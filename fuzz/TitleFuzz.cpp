@@ -40,18 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::RunLoop::main().run_pending();
   const std::string title = screen.web->stringByEvaluatingJavaScriptFromString("document.title");
   if (title != screen.web->pageTitle()) __builtin_trap();
-  if (html.find(title) == std::string::npos) __builtin_trap();  // the title is the page's own text
+  // As document.title: no line break, and no space at either end.
+  if (title.find_first_of("\n\r\t\f") != std::string::npos) __builtin_trap();
+  if (!title.empty() && (title.front() == ' ' || title.back() == ' ')) __builtin_trap();
   screen.page->navigationItem()->setTitle(title);
   platform::RunLoop::main().run_pending();
   // One line a view, whatever the title holds (it is shown quoted); what --json prints is JSON.
   for (const auto& line : ui::Renderer::renderLines())
     if (line.find('\n') != std::string::npos) __builtin_trap();
   if (!platform::parseJson(ui::Renderer::renderJson())) __builtin_trap();
-  // Under the next screen the title is its back item's. That item shows a title as it stands,
-  // line breaks and all, so only what --json prints is held to anything there.
+  // Under the next screen the title is its back item's, on the bar's one line too.
   screen.navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
   platform::RunLoop::main().run_pending();
-  (void)ui::Renderer::renderLines();
+  for (const auto& line : ui::Renderer::renderLines())
+    if (line.find('\n') != std::string::npos) __builtin_trap();
   if (!platform::parseJson(ui::Renderer::renderJson())) __builtin_trap();
   screen.navigation->popViewControllerAnimated(false);
   platform::RunLoop::main().run_pending();

@@ -77,7 +77,7 @@ std::string BarButtonItem::describe() const {
   } else if (image()) {
     shown = "image:" + image()->description();
   }
-  std::string out = name() + "[" + shown + "]";
+  std::string out = name() + "[" + oneLine(shown) + "]";
   if (!isEnabled()) out += " disabled";
   return out;
 }

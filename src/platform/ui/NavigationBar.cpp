@@ -82,7 +82,7 @@ void NavigationBar::describe(ViewDescription& d) const {
   } else {
     line += quoted(top ? top->title() : std::string());
   }
-  if (auto back = shownBackItem()) line += " back: [‹ " + back->shownTitle() + "]";
+  if (auto back = shownBackItem()) line += " back: [‹ " + oneLine(back->shownTitle()) + "]";
   if (top) {
     if (!top->leftBarButtonItems().empty()) {
       line += " left:";

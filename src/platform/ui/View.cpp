@@ -64,6 +64,19 @@ std::string quoted(const std::string& text) {
   return out;
 }
 
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 // ---- layout scheduling ----
 
 namespace {

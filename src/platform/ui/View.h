@@ -325,5 +325,8 @@ std::string classNameOf(const std::type_info& type);
 
 // Quotes a text for the renderer: double quotes, with \" \\ \n \r \t escaped.
 std::string quoted(const std::string& text);
+// A text shown unquoted in a line (a bar item's title): its line breaks and tabs escaped as
+// quoted() escapes them, so that a view's line stays one line.
+std::string oneLine(const std::string& text);
 
 }  // namespace ui

@@ -46,7 +46,18 @@ std::optional<std::string> titleOf(const std::string& html) {
   if (open == std::string::npos) return std::nullopt;
   auto close = lower.find("</title>", open);
   if (close == std::string::npos) return std::nullopt;
-  return html.substr(open + 7, close - open - 7);
+  // As document.title reads it: runs of white space are one space, none at either end.
+  std::string title;
+  for (char c : html.substr(open + 7, close - open - 7)) {
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    if (!space) {
+      title.push_back(c);
+    } else if (!title.empty() && title.back() != ' ') {
+      title.push_back(' ');
+    }
+  }
+  if (!title.empty() && title.back() == ' ') title.pop_back();
+  return title;
 }
 
 }  // namespace

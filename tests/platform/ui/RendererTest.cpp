@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Label.h"
@@ -114,6 +115,16 @@ TEST_F(RendererTest, PushedScreenShowsTheBackItemAndHidesTheTabBarWhenItAsks) {
   ASSERT_TRUE(ui::Driver::back());
   runPending();
   EXPECT_EQ(ui::CurrentScreen::capture().controller, login);
+
+  // A title with a line break stays on the bar's one line, as the back item and as a bar item.
+  login->setTitle("登\n录");
+  login->navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle("完\t成", ui::BarButtonItemStyle::Plain));
+  login->navigationController()->pushViewController(detail, false);
+  runPending();
+  EXPECT_EQ(ui::Renderer::render(), "screen: ViewController\nnav: \"详情\" back: [‹ 登\\n录]\n  View\n");
+  ASSERT_TRUE(ui::Driver::back());
+  runPending();
+  EXPECT_NE(ui::Renderer::render().find(" right: [完\\t成]\n"), std::string::npos) << ui::Renderer::render();
 }
 
 TEST_F(RendererTest, LinesOfOtherFacilitiesAndViewsOnTheWindowComeAfterTheScreen) {

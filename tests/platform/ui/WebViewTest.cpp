@@ -49,6 +49,26 @@ class WebViewTest : public vorn::test::AppTest {
 
 constexpr int kOther = static_cast<int>(ui::WebViewNavigationType::Other);
 
+TEST_F(WebViewTest, APagesTitleReadsAsTheDocumentsTitleDoesWithItsWhiteSpaceRunsMadeOneSpace) {
+  struct Case {
+    const char* html;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"<html><title>签到活动</title></html>", "签到活动"},
+      {"<TITLE>\n  幸运\t\r\n抽奖 \f</TITLE>", "幸运 抽奖"},
+      {"<title> \n </title>", ""},
+      {"<title>a  b</title>", "a b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    web->loadHTMLString(c.html, "http://m.vorn.test/page");
+    runPending();
+    EXPECT_EQ(web->pageTitle(), c.title);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), c.title);
+  }
+}
+
 TEST_F(WebViewTest, APageWithARedirectAsksBeforeEachRequestThenFinishesWithItsTitle) {
   web->loadRequest(ui::URLRequest("http://m.vorn.test/go"));
   EXPECT_EQ(take(), std::vector<std::string>{"should http://m.vorn.test/go 5"});
