@@ -13,10 +13,9 @@ namespace {
 
 constexpr double kMaxScale = 4;
 
-bool shot(Interpreter&, const Interpreter::Call& call, std::string& error) {
+// Reads the command's arguments; a script's lines are read so before any of them runs.
+bool shotArguments(const Interpreter::Call& call, ui::PaintOptions& options, std::string& file, std::string& error) {
   const char* usage = "usage: shot FILE.png [--scale N] [--names]";
-  ui::PaintOptions options;
-  std::string file;
   for (std::size_t i = 0; i < call.words.size(); ++i) {
     const std::string& word = call.words[i];
     if (word == "--names") {
@@ -45,6 +44,19 @@ bool shot(Interpreter&, const Interpreter::Call& call, std::string& error) {
     error = usage;
     return false;
   }
+  return true;
+}
+
+bool shotForm(const Interpreter::Call& call, std::string& error) {
+  ui::PaintOptions options;
+  std::string file;
+  return shotArguments(call, options, file, error);
+}
+
+bool shot(Interpreter&, const Interpreter::Call& call, std::string& error) {
+  ui::PaintOptions options;
+  std::string file;
+  if (!shotArguments(call, options, file, error)) return false;
   if (auto problem = ui::pictureFontProblem(); !problem.empty()) {
     error = problem;
     return false;
@@ -61,7 +73,8 @@ void registerShotCommand() {
        "Draws the screen as the phone shows it into the picture FILE (PNG): the screen, its bars, what\n"
        "lies over it and any alert, at N pixels a point (2 unless given; up to 4). --names outlines each\n"
        "named view and bar item that show lists, unless a view listed over the screen hides it from a finger,\n"
-       "and writes over it the name that tap, type and the other commands take."});
+       "and writes over it the name that tap, type and the other commands take."},
+      false, shotForm);
 }
 
 }  // namespace vorn::cli

@@ -148,6 +148,8 @@ TEST_F(VornRunsTest, AWrongArgumentStopsTheScriptBeforeItsFirstCommand) {
       {"sms userSmsField +8613800000001", "sms: usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)"},
       {"at-once select tableView x 0", "at-once: select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
       {"at-once include parts.vorn", "at-once: usage: at-once COMMAND (a command other than include, quit and at-once)"},
+      {"shot screen.png --scale 9", "shot: not a scale from 0 to 4: 9"},
+      {"shot --names", "shot: usage: shot FILE.png [--scale N] [--names]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
