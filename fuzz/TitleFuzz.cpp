@@ -8,9 +8,9 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/RunLoop.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 #include "vorn/LoginCommand.h"
 
 #include "foundation/app/GlobalCoordinator.h"
-#include "platform/ui/Renderer.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/ViewController.h"
 #include "vorn/Interpreter.h"
 

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/drive/Renderer.h"
 #include "platform/ui/Contacts.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Renderer.h"
 #include "recharge/pickers/CategoryChooseController.h"
 #include "recharge/requests/NetPointCardModel.h"
 #include "vorn/Interpreter.h"

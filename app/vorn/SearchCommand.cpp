@@ -1,7 +1,7 @@
 #include "vorn/SearchCommand.h"
 
 #include "foundation/app/BaseNavigationController.h"
-#include "platform/ui/Renderer.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/Storyboard.h"
 #include "vorn/Interpreter.h"
 

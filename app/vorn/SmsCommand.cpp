@@ -5,9 +5,9 @@
 
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Json.h"
+#include "platform/drive/Driver.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/ServiceAddress.h"
-#include "platform/ui/Driver.h"
 #include "vorn/Interpreter.h"
 
 namespace vorn::cli {

@@ -6,7 +6,7 @@
 #include "catalogue/requests/NetGameListVersionModel.h"
 #include "foundation/HandleHelp.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/ui/Renderer.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "search/records/SearchResultTermModel.h"

@@ -3,13 +3,13 @@
 #include "ChatTest.h"
 #include "chat/showImageController.h"
 #include "platform/core/Application.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/Renderer.h"
 
 namespace vorn::test {
 namespace {

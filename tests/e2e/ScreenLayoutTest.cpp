@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "RunningAppTest.h"
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
 #include "platform/render/Picture.h"
 #include "platform/render/ScreenPainter.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 
 namespace vorn::test {

@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "RunningAppTest.h"
+#include "platform/drive/Driver.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"
 #include "platform/render/ScreenPainter.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/View.h"
 
 namespace vorn::test {

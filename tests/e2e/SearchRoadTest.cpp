@@ -4,9 +4,9 @@
 
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseNavigationController.h"
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"

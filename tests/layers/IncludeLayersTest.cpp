@@ -1,8 +1,8 @@
 // The include graph of the app's folders runs one way: a file includes only what lies in a layer
-// below its own (or in its own layer, where that layer shares), without exceptions. A new include
-// against the order fails this test; so do two folders that include each other, a cycle of
-// library folders, a library linked against the order or without an include that needs it, and a
-// header that brings in the whole JSON library.
+// below its own (or in its own layer, where that layer shares), without exceptions, and the
+// platform includes nothing but the platform. A new include against the order fails this test; so
+// do two folders that include each other, a cycle of library folders, a library linked against the
+// order or without an include that needs it, and a header that brings in the whole JSON library.
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +38,7 @@ enum Rank {
   kFeatures,        // screens and what only they use; each top folder of src/ is a feature of its own
   kShell,           // start-up, tab bar, scene registrations: knows every feature
   kMarketplace,     // the local marketplace (sim/)
+  kDriver,          // the headless driver and the renderers of the screen: the program's alone
   kProgram,         // app/vorn
 };
 
@@ -63,6 +64,8 @@ const Layer kLayers[] = {
     {"src/news/screens/", kFeatures},
     {"src/shell/", kShell},
     {"sim/", kMarketplace},
+    {"src/platform/drive/", kDriver},
+    {"src/platform/render/", kDriver},
     {"app/", kProgram},
 };
 
@@ -126,6 +129,9 @@ const Sources& sources() {
 }
 
 bool allowedByOrder(const Include& include) {
+  // The platform includes nothing of the app. Most of it lies beneath the app; the driver and the
+  // painter lie above the app's layers, so that none of them uses them, yet stand on the platform alone.
+  if (startsWith(include.file, "src/platform/") && !startsWith(include.target, "src/platform/")) return false;
   const Rank from = rankOf(include.file);
   const Rank to = rankOf(include.target);
   if (to < from) return true;
@@ -429,6 +435,8 @@ TEST(IncludeLayers, PathsFallInTheirLayers) {
   };
   const Case cases[] = {
       {"src/platform/ui/View.h", kPlatform},
+      {"src/platform/drive/Driver.h", kDriver},
+      {"src/platform/render/ScreenPainter.h", kDriver},
       {"src/foundation/StringMD5.h", kHelpers},
       {"src/foundation/records/BaseDataModel.h", kHelpers},
       {"src/order/follow/records/OrderListDataModel.h", kRecords},
@@ -482,6 +490,19 @@ TEST(IncludeLayers, TheOrderAllowsDownwardsAndAmongSharedLayersOnly) {
       {"src/order/follow/detail/OrderPictureBrowser.cpp", "src/foundation/widgets/EquipmentView.h", true},
       {"src/foundation/widgets/EquipmentView.h", "src/storefront/records/DataTCImagePathModel.h", true},
       {"src/foundation/widgets/EquipmentView.cpp", "src/storefront/detail/CommodityDetailViewController.h", false},
+      // the headless driver is the program's (and the painter's): no app library nor the platform
+      // beneath it includes or links it, and it stands on the platform alone
+      {"app/vorn/Interpreter.cpp", "src/platform/drive/Driver.h", true},
+      {"src/platform/render/ScreenPainter.cpp", "src/platform/drive/Renderer.h", true},
+      {"src/platform/drive/DriverCommands.cpp", "src/platform/ui/TableView.h", true},
+      {"src/shell/ApplicationMain.cpp", "src/platform/drive/Renderer.h", false},
+      {"src/foundation/kit/UIKitHelper.cpp", "src/platform/drive/Driver.h", false},
+      {"src/shell/CMakeLists.txt", "src/platform/drive/CMakeLists.txt", false},
+      {"src/platform/ui/NavigationBar.cpp", "src/platform/drive/Renderer.h", false},
+      {"src/platform/ui/CMakeLists.txt", "src/platform/drive/CMakeLists.txt", false},
+      {"sim/Marketplace.cpp", "src/platform/drive/Driver.h", false},
+      {"src/platform/drive/Driver.cpp", "src/foundation/app/GlobalCoordinator.h", false},
+      {"src/platform/render/ScreenPainter.cpp", "src/shell/ShellScenes.h", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(allowedByOrder({c.file, c.target}), c.allowed) << c.file << " includes " << c.target;

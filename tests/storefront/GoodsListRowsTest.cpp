@@ -3,9 +3,9 @@
 
 #include "support/MarketTest.h"
 #include "platform/core/Json.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "foundation/widgets/CommodityListAccountIdCell.h"
 #include "foundation/widgets/CommodityListCellConfig.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AlertStack.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/ScreenLines.h"
 
 namespace ui {
 
@@ -78,7 +78,7 @@ void NavigationBar::describe(ViewDescription& d) const {
   std::string line = "nav: ";
   auto top = topItem();
   if (top && top->titleView()) {
-    line += "title-view(" + Renderer::inlineDescription(*top->titleView()) + ")";
+    line += "title-view(" + ScreenLines::inlineDescription(*top->titleView()) + ")";
   } else {
     line += quoted(top ? top->title() : std::string());
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/Renderer.h"
+#include "platform/ui/ScreenLines.h"
 
 namespace ui {
 
@@ -116,7 +116,7 @@ void PickerView::askTitles() {
       auto view = del->viewForRow(*this, r, c, nullptr);
       if (view) {
         rowViews_[key] = view;
-        titles_[key] = Renderer::inlineDescription(*view);
+        titles_[key] = ScreenLines::inlineDescription(*view);
       } else {
         titles_[key] = del->titleForRow(*this, r, c).value_or("");
       }

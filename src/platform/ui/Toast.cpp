@@ -5,7 +5,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/ScreenLines.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -28,7 +28,7 @@ struct ToastState {
 
 std::shared_ptr<ToastState> state() {
   static bool registered = [] {
-    Renderer::setOverlaySource("toast", [](std::vector<std::string>& lines) {
+    ScreenLines::setOverlaySource("toast", [](std::vector<std::string>& lines) {
       if (auto c = Toast::current()) lines.push_back("toast: " + ui::quoted(c->text) + " " + ui::quoted(c->subtitleText));
     });
     return true;

@@ -2,10 +2,10 @@
 
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"

@@ -3,7 +3,7 @@
 #include "WidgetsTest.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/BaseTapTableView.h"
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/TextField.h"
 
 namespace vorn {

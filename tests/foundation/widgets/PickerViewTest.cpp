@@ -5,8 +5,8 @@
 #include "WidgetsTest.h"
 #include "foundation/widgets/PickerView.h"
 #include "recharge/records/DataGameCategoryModel.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/Nib.h"
 
 namespace vorn {

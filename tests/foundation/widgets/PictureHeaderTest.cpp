@@ -7,7 +7,7 @@
 #include "foundation/widgets/BaseProgressView.h"
 #include "foundation/widgets/TableViewHeader.h"
 #include "foundation/widgets/TransformScrollView.h"
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/RemoteImage.h"
 #include "platform/ui/TableView.h"

@@ -14,8 +14,8 @@
 #include "foundation/widgets/UserUtilityMethod.h"
 #include "foundation/widgets/WPPopoverShowView.h"
 #include "foundation/widgets/WPPopoverView.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/Label.h"
 
 namespace vorn {

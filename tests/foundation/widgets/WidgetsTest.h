@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/widgets/WidgetNibs.h"
-#include "platform/ui/Renderer.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Recording.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"

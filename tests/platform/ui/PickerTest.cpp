@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
 

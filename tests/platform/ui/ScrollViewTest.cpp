@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/Window.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Recording.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"

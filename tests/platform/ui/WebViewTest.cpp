@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Renderer.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/BadgeView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CycleBannerView.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/RemoteImage.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
 

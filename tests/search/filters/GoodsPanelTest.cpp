@@ -1,5 +1,5 @@
 #include "FiltersTest.h"
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
 
 namespace vorn::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "FiltersTest.h"
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
 #include "search/NetSearchModel.h"
 
 namespace vorn::test {

@@ -1,7 +1,7 @@
 #include <set>
 
 #include "FiltersTest.h"
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
 
 namespace vorn::test {
 namespace {

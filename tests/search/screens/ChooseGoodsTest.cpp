@@ -2,16 +2,16 @@
 #include "catalogue/records/DataCategoryCateModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/drive/Driver.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "search/chooser/ChooseGoodsViewController.h"
-#include "search/results/SearchDetailViewController.h"
 #include "search/records/SearchDataModel.h"
 #include "search/records/SearchResultTermModel.h"
+#include "search/results/SearchDetailViewController.h"
 #include "store/DBManger.h"
 
 namespace vorn::test {

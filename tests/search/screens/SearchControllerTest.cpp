@@ -1,14 +1,14 @@
 #include "SearchScreensTest.h"
+#include "foundation/widgets/NotesView.h"
+#include "platform/drive/Driver.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "foundation/widgets/NotesView.h"
+#include "search/records/SearchDataModel.h"
 #include "search/results/SearchController.h"
 #include "search/results/SearchDetailViewController.h"
-#include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
 
 namespace vorn::test {

@@ -6,7 +6,7 @@
 #include "order/place/cells/OrderFillCustomCell.h"
 #include "order/place/roles/OrderFillReceiveInfoController.h"
 #include "order/place/roles/WriteInfoController.h"
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "sim/methods/ReceiverInfoMethods.h"

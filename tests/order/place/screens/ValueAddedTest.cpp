@@ -5,7 +5,7 @@
 #include "order/place/increment/OrderFillIncrementViewController.h"
 #include "order/place/records/OrderFillCoordinate.h"
 #include "order/place/records/OrderIdIncrementModel.h"
-#include "platform/ui/Driver.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"

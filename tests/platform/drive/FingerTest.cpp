@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OnScreen.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"

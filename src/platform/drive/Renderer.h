@@ -1,20 +1,16 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScreenLines.h"
 
 namespace ui {
 
 class BarButtonItem;
 class NavigationController;
 class TabBarController;
-class TableView;
-class TableViewCell;
 class View;
 class ViewController;
 class Window;
@@ -52,16 +48,10 @@ struct CurrentScreen {
 // for, the rows out of view it has not made, in their places); a web view shows
 // `WebView name "TITLE" url "ADDRESS"`.
 // A kind of view shapes its line in View::describe; facilities that are not views add lines
-// through an overlay source.
-class Renderer {
+// through an overlay source. Both are ScreenLines' (platform/ui/), which the views use
+// themselves; the Renderer offers its calls as its own.
+class Renderer : public ScreenLines {
  public:
-  using OverlaySource = std::function<void(std::vector<std::string>& lines)>;
-
-  // Adds (or replaces) a source of lines asked on every render, after the window-level views
-  // and before alerts. Sources stay for the whole process.
-  static void setOverlaySource(const std::string& id, OverlaySource source);
-  static void removeOverlaySource(const std::string& id);
-
   // Views that lie off the screen (see View::onScreenRect) are left out; `all` adds them, and
   // the rows of the tables out of view, flagged "off-screen".
   static std::string render(bool all = false);
@@ -81,17 +71,6 @@ class Renderer {
   // ({"line", "title", "message", "buttons"} of the top alert, or null). Every frame is in
   // window points (from the screen's top left corner), a table row's views included.
   static std::string renderJson(bool all = false, const std::vector<std::string>& gone = {});
-  // One view and its shown subviews, indented two spaces a level.
-  static void renderTree(const View& view, int depth, std::vector<std::string>& lines);
-  // The table's subviews in order, and, when `rowOutOfView` is given, each row it has not made (out
-  // of view) in its place among them, its cell read from the data source (TableView::
-  // readRowOutOfView): what show --all lists of a table.
-  static void forEachView(TableView& table, const std::function<void(const View& view)>& shownView,
-                          const std::function<void(TableViewCell& cell, IndexPath path)>& rowOutOfView);
-  // `Kind name "text" details flags` of one view.
-  static std::string viewLine(const View& view);
-  // A view and its shown subviews on one line, separated by "; ".
-  static std::string inlineDescription(const View& view);
 
   // The address the app's server is at ("http://127.0.0.1:18080"): addresses under it show
   // relative to it ("/images/banner-1.png"), so that what is shown does not depend on the port
@@ -103,13 +82,6 @@ class Renderer {
   static void addAddressBase(const std::string& origin);
   // The text with every address under the base shown relative to it.
   static std::string relativeAddresses(std::string text);
-
- private:
-  static const std::vector<std::pair<std::string, OverlaySource>>& overlaySources();
-  // renderTree, the line of a row out of view (the cell read for `rowOutOfView`) named as its row.
-  static void renderTreeAs(const View& view, int depth, std::vector<std::string>& lines,
-                           std::optional<IndexPath> rowOutOfView);
-  static void renderTable(const TableView& table, int depth, std::vector<std::string>& lines);
 };
 
 }  // namespace ui

@@ -1,0 +1,375 @@
+// The built-in commands: what each does, what help says of it and the check of its arguments.
+#include "vorn/Interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "platform/drive/Driver.h"
+#include "platform/drive/Renderer.h"
+#include "vorn/AppHost.h"
+#include "vorn/InterpreterInternal.h"
+
+namespace vorn::cli::interpreter {
+
+namespace {
+
+constexpr double kMaxWait = 30 * 24 * 3600;  // the longest `wait`: 30 days, past every lifetime the app keeps
+
+// What the Driver did and says: its note goes to the output (a finger swiped a list first), a
+// failure to `error`.
+bool fromDriver(Interpreter& in, const ui::Driver::Result& r, std::string& error) {
+  if (!r.note.empty()) in.note(r.note);
+  if (!r) error = r.error;
+  return r.ok;
+}
+
+// A whole number from 0, as a row or section is given.
+bool wholeNumber(const std::string& text, long& value) {
+  if (text.empty() || text.size() > 9) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// A finite number from 0 (seconds to wait, say), or none.
+std::optional<double> numberFromZero(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value < 0) return std::nullopt;
+  return value;
+}
+
+// A swipe's length in points (more than 0), or none.
+std::optional<double> points(const std::string& text) {
+  auto value = numberFromZero(text);
+  return value && *value > 0 ? value : std::nullopt;
+}
+
+bool isDirection(const std::string& word) {
+  return word == "left" || word == "right" || word == "up" || word == "down";
+}
+
+bool expectShown(Interpreter& in, const Interpreter::Call& c, std::string& error, bool wanted) {
+  const std::string text = Interpreter::textArgument(c.rest);
+  const std::string screen = in.screenText();
+  if ((screen.find(text) != std::string::npos) == wanted) return true;
+  error = (wanted ? "the screen does not show \"" : "the screen shows \"") + text + "\"; it is:\n";
+  for (std::size_t at = 0; at < screen.size();) {
+    auto end = screen.find('\n', at);
+    if (end == std::string::npos) end = screen.size();
+    error += "  | " + screen.substr(at, end - at) + (end < screen.size() ? "\n" : "");
+    at = end + 1;
+  }
+  if (!error.empty() && error.back() == '\n') error.pop_back();
+  return false;
+}
+
+const char* const kSelectForm = "select NAME SECTION ROW";
+const char* const kSwipeForm = "swipe NAME left|right|up|down [POINTS] or swipe NAME SECTION ROW left|right";
+
+}  // namespace
+
+std::map<std::string, Command>& commands() {
+  static std::map<std::string, Command> table = {
+      {"show",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string&) {
+          const auto has = [&](const char* flag) { return std::find(c.words.begin(), c.words.end(), flag) != c.words.end(); };
+          const bool all = has("--all");
+          in.out() << (has("--json") ? in.screenJson(all) + "\n" : in.screenText(all));
+          in.out().flush();
+          return true;
+        },
+        {"show [--json] [--all]",
+         "Prints the screen as text: the screen's class, the navigation bar, one line per view on the\n"
+         "screen (kind, name, text in double quotes, details and flags), table rows as\n"
+         "Row [SECTION,ROW], the tab bar, and what lies over the screen (warning bars, toasts,\n"
+         "overlays, alerts). A view's name is what every command takes to reach it. Lines that begin\n"
+         "\"(gone) \" are toasts and warning bars the last command raised that went away while it\n"
+         "settled (or while `wait` let time pass). Views off the screen (the pages of a pager beside\n"
+         "the one shown, a list's rows below the fold) are left out; --all adds them, flagged\n"
+         "off-screen, the rows a table has not made included (read from its data source).\n"
+         "--json prints it as one JSON object for other programs: {\"screen\", \"nav\", \"views\", \"tabs\",\n"
+         "\"over\", \"overlays\", \"gone\", \"alert\"}; each view has \"id\" (the name or path every\n"
+         "command takes), \"kind\", \"name\", \"text\", \"frame\" {x, y, width, height}, \"enabled\",\n"
+         "\"selected\", \"details\", \"flags\" and \"children\". Every frame is in screen points: x and\n"
+         "y from the top left corner of the screen, wherever the view lies in the tree (a table row's\n"
+         "views included)."},
+        true,
+        [](const Interpreter::Call& c, std::string& error) {
+          for (const auto& word : c.words) {
+            if (word == "--json" || word == "--all") continue;
+            error = "usage: show [--json] [--all]";
+            return false;
+          }
+          return true;
+        }}},
+      {"tap",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(in, ui::Driver::tap(Interpreter::textArgument(c.rest)), error);
+        },
+        {"tap NAME",
+         "Taps the view, bar item or back item of that name, else the one that shows that title (a\n"
+         "segment's title taps that segment). When several shown views answer to it, the command\n"
+         "fails and lists them by paths that tell them apart, such as Row[2,1]/strTextField or\n"
+         "orderButton#2; every command takes such a path where it takes a NAME. A view that a list\n"
+         "holds below (or above) the fold is swiped into view first, as a finger would, and the\n"
+         "output says so (\"vorn: swiped tableView up 132 points to bring 意见反馈 into view\")."},
+        false, Interpreter::atLeast(1, "tap NAME")}},
+      {"type",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          auto [name, text] = Interpreter::firstWord(c.rest);
+          return fromDriver(in, ui::Driver::type(name, Interpreter::textArgument(text)), error);
+        },
+        {"type NAME TEXT",
+         "Focuses the text field or text view NAME (as a tap does) and types TEXT into it key by key, as\n"
+         "the keyboard does: the field's delegate sees each key and may refuse it. A field below the\n"
+         "fold is swiped into view first, as for tap."},
+        false, Interpreter::atLeast(2, "type NAME TEXT")}},
+      {"clear",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(in, ui::Driver::clear(Interpreter::textArgument(c.rest)), error);
+        },
+        {"clear NAME", "Empties the text field NAME: its clear button when it shows one, else select-all and delete."},
+        false, Interpreter::atLeast(1, "clear NAME")}},
+      {"return",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(in, ui::Driver::pressReturn(Interpreter::textArgument(c.rest)), error);
+        },
+        {"return [NAME]", "Presses the return key of the text field being edited (or of the field NAME)."}}},
+      {"select",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          long section = 0;
+          long row = 0;
+          wholeNumber(c.words[1], section);
+          wholeNumber(c.words[2], row);
+          return fromDriver(in, ui::Driver::selectRow(c.words[0], section, row), error);
+        },
+        {kSelectForm,
+         "Taps row ROW of section SECTION of the table NAME, swiping it into view first as a finger\n"
+         "would (the output says so); for a picker, turns its component SECTION to row ROW."},
+        false,
+        [](const Interpreter::Call& c, std::string& error) {
+          long number = 0;
+          if (c.words.size() == 3 && wholeNumber(c.words[1], number) && wholeNumber(c.words[2], number)) return true;
+          error = std::string("usage: ") + kSelectForm + " (SECTION and ROW are numbers from 0)";
+          return false;
+        }}},
+      {"segment",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(in, ui::Driver::tapSegment(c.words[0], c.words[1]), error);
+        },
+        {"segment NAME INDEX|TITLE", "Taps one segment of the segmented control NAME: by its index from 0 or its title."},
+        false, Interpreter::exactly(2, "segment NAME INDEX|TITLE")}},
+      {"swipe",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          long section = 0;
+          long row = 0;
+          if (c.words.size() == 4 && wholeNumber(c.words[1], section) && wholeNumber(c.words[2], row))
+            return fromDriver(in, ui::Driver::swipeRow(c.words[0], section, row, c.words[3]), error);
+          const double distance = c.words.size() == 3 ? points(c.words[2]).value_or(0) : 0;
+          return fromDriver(in, ui::Driver::swipe(c.words[0], c.words[1], distance), error);
+        },
+        {"swipe NAME left|right|up|down [POINTS] | swipe NAME SECTION ROW left|right",
+         "Drags the view NAME as a finger swipes (scrolling, paging, pulling a table to refresh), by\n"
+         "POINTS (default two thirds of the view); the second form reveals (left) or hides (right) a\n"
+         "table row's delete button."},
+        false,
+        [](const Interpreter::Call& c, std::string& error) {
+          const auto& w = c.words;
+          long number = 0;
+          if (w.size() == 4 && wholeNumber(w[1], number) && wholeNumber(w[2], number)) {
+            if (w[3] == "left" || w[3] == "right") return true;
+            error = "a row is swiped left or right, not " + w[3];
+          } else if (w.size() != 2 && w.size() != 3) {
+            error = std::string("usage: ") + kSwipeForm;
+          } else if (!isDirection(w[1])) {
+            error = "a swipe goes left, right, up or down, not " + w[1];
+          } else if (w.size() == 3 && !points(w[2])) {
+            error = "not a number of points: " + w[2];
+          } else {
+            return true;
+          }
+          return false;
+        }}},
+      {"trace",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(
+              in, ui::Driver::trace(c.words[0], std::vector<std::string>(c.words.begin() + 1, c.words.end())), error);
+        },
+        {"trace NAME POINT [POINT...]",
+         "Draws a finger over the view NAME through the centres of its named parts in order and lifts\n"
+         "it at the last: the points of a gesture grid, such as\n"
+         "  trace gesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5\n"
+         "A grid that takes no touches (locked out) refuses the drawing, as it does a finger's."},
+        false, Interpreter::atLeast(2, "trace NAME POINT [POINT...]")}},
+      {"link",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          auto [name, url] = Interpreter::firstWord(c.rest);
+          std::string address = Interpreter::textArgument(url);
+          // An address as show prints it, relative to the marketplace.
+          if (address.rfind('/', 0) == 0 && !ui::Renderer::addressBase().empty())
+            address = ui::Renderer::addressBase() + address;
+          return fromDriver(in, ui::Driver::followLink(name, address), error);
+        },
+        {"link NAME URL",
+         "Taps a link to URL on the page the web view NAME shows (its delegate decides, as for a user).\n"
+         "An address that starts with / is one of the marketplace's, as show prints them."},
+        false, Interpreter::atLeast(2, "link NAME URL")}},
+      {"alert",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(in, ui::Driver::answerAlert(Interpreter::textArgument(c.rest)), error);
+        },
+        {"alert BUTTON", "Answers the alert or action sheet on top with the button of that title."},
+        false, Interpreter::atLeast(1, "alert BUTTON")}},
+      {"back",
+       {[](Interpreter& in, const Interpreter::Call&, std::string& error) { return fromDriver(in, ui::Driver::back(), error); },
+        {"back", "Taps the back item of the screen, else its left (close) item."},
+        false, Interpreter::noArguments("back")}},
+      {"tab",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(in, ui::Driver::tab(Interpreter::textArgument(c.rest)), error);
+        },
+        {"tab N|TITLE", "Taps tab N (from 0) of the tab bar that shows, or the tab with that title."},
+        false, Interpreter::atLeast(1, "tab N")}},
+      {"wait",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string&) { return in.wait(*numberFromZero(c.words[0])); },
+        {"wait SECONDS",
+         "Lets SECONDS pass on the app's clock (at most 30 days), for when time itself is the point (a\n"
+         "countdown, a day, a reply the marketplace gives later); every other command already waits out\n"
+         "the short delays after it (unless run at once). With --clock jump (the default) the clock\n"
+         "moves at once, timers firing in order, each at its own time, and the app let become idle on\n"
+         "the way; it stops at exactly that time. With --clock real it waits that long."},
+        false,
+        [](const Interpreter::Call& c, std::string& error) {
+          if (c.words.size() != 1) {
+            error = "usage: wait SECONDS";
+            return false;
+          }
+          auto value = numberFromZero(c.words[0]);
+          if (!value) {
+            error = "not a number of seconds: " + c.words[0];
+            return false;
+          }
+          if (*value > kMaxWait) {
+            error = "wait is at most " + std::to_string(static_cast<long long>(kMaxWait)) + " seconds (30 days): " +
+                    c.words[0];
+            return false;
+          }
+          return true;
+        }}},
+      {"at-once",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string&) { return in.runAtOnce(c.rest); },
+        {"at-once COMMAND",
+         "Runs COMMAND and returns right after its own work (the replies it waits for included),\n"
+         "without letting the short delays after it run out: the app's clock moves only by wait, so\n"
+         "that `at-once tap nextBtn; wait 0.4; show` shows the screen 0.4 seconds after the tap.\n"
+         "vorn --at-once runs every command so."},
+        true,
+        [](const Interpreter::Call& c, std::string& error) {
+          auto [name, rest] = Interpreter::firstWord(c.rest);
+          if (name.empty() || name == "include" || name == "quit" || name == "at-once") {
+            error = "usage: at-once COMMAND (a command other than include, quit and at-once)";
+            return false;
+          }
+          return Interpreter::check(c.rest, error);
+        }}},
+      {"open",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return in.app().openURL(Interpreter::textArgument(c.rest), error);
+        },
+        {"open URL",
+         "Opens URL in the app, as the system does for a link of the app's own schemes (bVorn://…) or an\n"
+         "outside app's return; it fails when the app does not take the address."},
+        false, Interpreter::atLeast(1, "open URL")}},
+      {"push",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          auto json = platform::parseJson(Interpreter::textArgument(c.rest));
+          return in.app().receiveRemoteNotification(platform::Value(std::move(*json)), error);
+        },
+        {"push JSON",
+         "A remote notification with that payload reaches the running app (vorn --push JSON launches the\n"
+         "app from one instead). The README tells the payload's fields."},
+        false,
+        [](const Interpreter::Call& c, std::string& error) {
+          if (c.words.empty()) {
+            error = "usage: push JSON";
+            return false;
+          }
+          const auto text = Interpreter::textArgument(c.rest);
+          auto json = platform::parseJson(text);
+          if (json && json->is_object()) return true;
+          error = "not a JSON object: " + text;
+          return false;
+        }}},
+      {"active",
+       {[](Interpreter& in, const Interpreter::Call&, std::string&) {
+          in.app().becomeActive();
+          return true;
+        },
+        {"active", "The app comes back from the background and becomes active (when active, after a short interruption)."},
+        false, Interpreter::noArguments("active")}},
+      {"background",
+       {[](Interpreter& in, const Interpreter::Call&, std::string&) {
+          in.app().enterBackground();
+          return true;
+        },
+        {"background", "The app resigns active and goes to the background."},
+        false, Interpreter::noArguments("background")}},
+      {"expect",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) { return expectShown(in, c, error, true); },
+        {"expect TEXT",
+         "Fails (and with it the script) unless the screen, as show prints it, contains TEXT; the\n"
+         "error shows the screen."},
+        true, Interpreter::atLeast(1, "expect TEXT")}},
+      {"expect-not",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) { return expectShown(in, c, error, false); },
+        {"expect-not TEXT", "Fails when the screen, as show prints it, contains TEXT."},
+        true, Interpreter::atLeast(1, "expect-not TEXT")}},
+      {"include",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          std::vector<Interpreter::ScriptCommand> script;
+          if (!Interpreter::loadScript(in.file(c.words[0]), script, error)) return false;
+          return in.runScript(script);
+        },
+        {"include FILE",
+         "Runs the commands of the script FILE here, as if written in place (a name relative to the\n"
+         "folder of the script that includes it), such as the first-run guide's swipes or a login:\n"
+         "  include include/buyer-login.vorn"},
+        false, Interpreter::exactly(1, "include FILE")}},
+      {"help",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string&) {
+          if (c.words.empty()) {
+            in.out() << "Commands (help COMMAND tells more):\n" << Interpreter::commandList();
+          } else {
+            in.out() << *Interpreter::helpFor(c.words[0]);
+          }
+          return true;
+        },
+        {"help [COMMAND]", "Lists the commands, or tells what one does."},
+        true,
+        [](const Interpreter::Call& c, std::string& error) {
+          if (c.words.size() > 1) {
+            error = "usage: help [COMMAND]";
+            return false;
+          }
+          if (c.words.empty() || Interpreter::helpFor(c.words[0])) return true;
+          error = "no command " + c.words[0] + " (help lists them)";
+          return false;
+        }}},
+      {"quit",
+       {nullptr, {"quit", "Ends the run: the app is told it terminates; the commands after it are not run."}, false,
+        Interpreter::noArguments("quit")}},
+  };
+  return table;
+}
+
+}  // namespace vorn::cli::interpreter

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "vorn/Interpreter.h"
+
+// What the Interpreter's own sources share; nothing else includes it.
+namespace vorn::cli::interpreter {
+
+struct Command {
+  Interpreter::Handler handler;
+  Interpreter::Help help;
+  bool looksOnly = false;  // it only looks at the screen
+  Interpreter::Check check = nullptr;
+};
+
+// Every command by its name: the built-in ones (InterpreterCommands.cpp), then those registered.
+std::map<std::string, Command>& commands();
+
+}  // namespace vorn::cli::interpreter

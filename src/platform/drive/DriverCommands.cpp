@@ -1,0 +1,401 @@
+// The calls: each does its step as a finger would and returns.
+#include "platform/drive/Driver.h"
+
+#include <charconv>
+#include <functional>
+#include <optional>
+
+#include "platform/drive/DriverInternal.h"
+#include "platform/drive/Renderer.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Gesture.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Utf16.h"
+#include "platform/ui/WebView.h"
+
+namespace ui {
+
+namespace driver {
+
+namespace {
+
+Result alertBlocks() {
+  if (auto alert = AlertStack::top()) return Result::failure("an alert is on screen: " + alert->renderLine());
+  return Result::success();
+}
+
+bool isTextEntry(const View& v) { return isKind<TextField>(v) || isKind<TextView>(v); }
+bool isTableOrPicker(const View& v) { return isKind<TableView>(v) || isKind<PickerView>(v); }
+
+Result withNote(Result result, const std::string& note) {
+  result.note = note;
+  return result;
+}
+
+std::shared_ptr<TextField> locateField(const std::string& name, Result& result) {
+  std::string error;
+  auto target = locate(name, &error, isTextEntry);
+  if (!target.view) {
+    result = Result::failure(target.item ? name + " is a bar item, not a text field" : error);
+    return nullptr;
+  }
+  auto field = std::dynamic_pointer_cast<TextField>(target.view);
+  if (!field) {
+    result = Result::failure(name + " is a " + target.view->className() + ", not a text field");
+    return nullptr;
+  }
+  return field;
+}
+
+// A text view of that name (typing goes to text views as to text fields); none, without a
+// failure, when the name is something else.
+std::shared_ptr<TextView> locateTextView(const std::string& name) {
+  auto target = locate(name, nullptr, isTextEntry);
+  return std::dynamic_pointer_cast<TextView>(target.view);
+}
+
+Result focusTextView(const std::shared_ptr<TextView>& view, const std::string& name) {
+  if (view->isFirstResponder()) return Result::success();
+  if (auto tapped = fingerTap(view, name); !tapped) return tapped;
+  if (!view->isFirstResponder()) return Result::failure(name + " does not begin editing");
+  return Result::success();
+}
+
+Result focus(const std::shared_ptr<TextField>& field, const std::string& name) {
+  if (field->isEditing()) return Result::success();
+  if (auto tapped = fingerTap(field, name); !tapped) return tapped;
+  if (!field->isEditing()) return Result::failure(name + " does not begin editing");
+  return Result::success();
+}
+
+Result tapOnScreen(const std::string& nameOrTitle) {
+  std::string error;
+  auto target = locate(nameOrTitle, &error);
+  if (target.back) {
+    auto cs = CurrentScreen::capture();
+    if (!cs.navigation || !cs.navigation->navigationBar()->tapBackItem(&error)) return Result::failure(error);
+    return Result::success();
+  }
+  if (target.item) {
+    if (!target.item->tap(&error)) return Result::failure(error);
+    return Result::success();
+  }
+  if (!target.view) return Result::failure(error);
+  if (auto control = std::dynamic_pointer_cast<SegmentedControl>(target.view)) {
+    if (target.segment < 0) {
+      return Result::failure(nameOrTitle + " is a segmented control: tap one of its segments (segment " + nameOrTitle +
+                             " INDEX|TITLE, or its title)");
+    }
+    if (auto why = unreachable(*control, nameOrTitle)) return Result::failure(*why);
+    if (!control->canReceiveTouches(&error) || !control->tapSegment(target.segment, &error)) return Result::failure(error);
+    return Result::success();
+  }
+  return fingerTap(target.view, nameOrTitle);
+}
+
+Result tapSegmentOnScreen(const std::string& name, const std::string& indexOrTitle) {
+  std::string error;
+  auto target = locate(name, &error, isKind<SegmentedControl>);
+  if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
+  auto control = std::dynamic_pointer_cast<SegmentedControl>(target.view);
+  if (!control) return Result::failure(name + " is a " + target.view->className() + ", not a segmented control");
+  long index = -1;
+  for (long i = 0; i < control->numberOfSegments(); ++i)
+    if (control->titleForSegmentAtIndex(i) == indexOrTitle) index = i;
+  if (index < 0) {
+    std::size_t n = 0;
+    auto [end, ec] = std::from_chars(indexOrTitle.data(), indexOrTitle.data() + indexOrTitle.size(), n);
+    if (ec != std::errc() || end != indexOrTitle.data() + indexOrTitle.size() ||
+        n >= static_cast<std::size_t>(control->numberOfSegments())) {
+      std::string titles;
+      for (long i = 0; i < control->numberOfSegments(); ++i) titles += (i ? " | " : "") + control->titleForSegmentAtIndex(i);
+      return Result::failure(name + " has no segment " + indexOrTitle + " (its segments, from 0: " + titles + ")");
+    }
+    index = static_cast<long>(n);
+  }
+  if (auto why = unreachable(*control, name)) return Result::failure(*why);
+  if (!control->canReceiveTouches(&error) || !control->tapSegment(index, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result typeOnScreen(const std::string& name, const std::string& text) {
+  if (auto view = locateTextView(name)) {
+    if (auto focused = focusTextView(view, name); !focused) return focused;
+    std::string error;
+    if (!view->typeText(text, &error)) return Result::failure(error);
+    return Result::success();
+  }
+  Result result;
+  auto field = locateField(name, result);
+  if (!field) return result;
+  if (auto focused = focus(field, name); !focused) return focused;
+  std::string error;
+  if (!field->typeText(text, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result clearOnScreen(const std::string& name) {
+  if (auto view = locateTextView(name)) {
+    if (view->text().empty()) return Result::success();
+    if (auto focused = focusTextView(view, name); !focused) return focused;
+    std::string error;
+    if (!view->deleteAll(&error)) return Result::failure(error);
+    return Result::success();
+  }
+  Result result;
+  auto field = locateField(name, result);
+  if (!field) return result;
+  if (field->text().empty()) return Result::success();
+  std::string error;
+  if (field->clearButtonMode() != TextFieldViewMode::Never) {
+    if (auto focused = focus(field, name); !focused) return focused;
+    if (field->tapClearButton(&error)) return Result::success();
+  }
+  if (auto focused = focus(field, name); !focused) return focused;
+  field->setSelectedRange({0, utf16::length(field->text())});
+  if (!field->deleteBackward(&error)) return Result::failure(error);
+  return Result::success();
+}
+
+// The table of that name, or the first shown table when no name is given.
+std::shared_ptr<TableView> locateTable(const std::string& name, Result& result) {
+  if (name.empty()) {
+    auto cs = CurrentScreen::capture();
+    for (const auto& root : roots(cs)) {
+      auto found = findIn(root, [](const View& v) { return onScreen(v) && dynamic_cast<const TableView*>(&v); });
+      if (found) return std::static_pointer_cast<TableView>(found);
+    }
+    result = Result::failure("no table is shown");
+    return nullptr;
+  }
+  std::string error;
+  auto target = locate(name, &error, isKind<TableView>);
+  if (!target.view) {
+    result = Result::failure(target.item ? name + " is a bar item, not a table" : error);
+    return nullptr;
+  }
+  auto table = std::dynamic_pointer_cast<TableView>(target.view);
+  if (!table) result = Result::failure(name + " is a " + target.view->className() + ", not a table");
+  return table;
+}
+
+std::optional<Point> directionOf(const std::string& direction, double distance) {
+  if (direction == "left") return Point{-distance, 0};
+  if (direction == "right") return Point{distance, 0};
+  if (direction == "up") return Point{0, -distance};
+  if (direction == "down") return Point{0, distance};
+  return std::nullopt;
+}
+
+}  // namespace
+
+}  // namespace driver
+
+using namespace driver;
+
+Result Driver::tap(const std::string& nameOrTitle) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;
+  return withNote(tapOnScreen(nameOrTitle), note);
+}
+
+Result Driver::tapSegment(const std::string& name, const std::string& indexOrTitle) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(name, isKind<SegmentedControl>, note); !swiped) return swiped;
+  return withNote(tapSegmentOnScreen(name, indexOrTitle), note);
+}
+
+Result Driver::type(const std::string& name, const std::string& text) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
+  return withNote(typeOnScreen(name, text), note);
+}
+
+Result Driver::clear(const std::string& name) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
+  return withNote(clearOnScreen(name), note);
+}
+
+Result Driver::pressReturn(const std::string& name) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::shared_ptr<TextField> field;
+  if (name.empty()) {
+    field = std::dynamic_pointer_cast<TextField>(Keyboard::firstResponder());
+    if (!field) return Result::failure("no text field is being edited");
+  } else {
+    Result result;
+    field = locateField(name, result);
+    if (!field) return result;
+  }
+  std::string error;
+  if (!field->pressReturn(&error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::answerAlert(const std::string& buttonTitle) {
+  std::string error;
+  if (!AlertStack::answer(buttonTitle, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::back() {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  auto cs = CurrentScreen::capture();
+  if (!cs.controller) return Result::failure("no screen is shown");
+  std::string error;
+  if (cs.navigation) {
+    auto bar = cs.navigation->navigationBar();
+    if (bar->shownBackItem()) {
+      if (!bar->tapBackItem(&error)) return Result::failure(error);
+      return Result::success();
+    }
+    auto item = cs.controller->navigationItem();
+    if (!item->leftBarButtonItems().empty()) {
+      if (!item->leftBarButtonItems().front()->tap(&error)) return Result::failure(error);
+      return Result::success();
+    }
+  }
+  return Result::failure("no back or close item on " + cs.controller->className());
+}
+
+Result Driver::selectRow(const std::string& name, long section, long row) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (!name.empty()) {
+    std::string error;
+    auto target = locate(name, &error, isTableOrPicker);
+    if (auto picker = std::dynamic_pointer_cast<PickerView>(target.view)) {
+      if (!picker->spinToRow(row, section, &error)) return Result::failure(error);
+      return Result::success();
+    }
+  }
+  Result result;
+  auto table = locateTable(name, result);
+  if (!table) return result;
+  if (auto why = unreachable(*table, name.empty() ? table->className() : name)) return Result::failure(*why);
+  // A finger swipes the row into view before it taps it.
+  std::string note;
+  const IndexPath path{section, row};
+  if (section < table->numberOfSections() && row < table->numberOfRowsInSection(section)) {
+    const auto shown = table->indexPathsForVisibleRows();
+    const bool below = shown.empty() || shown.back() < path;
+    if (auto swiped = swipeIntoView({table, rowPlace(table, path), "Row " + path.description(), below}, note); !swiped)
+      return swiped;
+  }
+  std::string error;
+  if (!table->tapRow(path, &error)) return withNote(Result::failure(error), note);
+  return withNote(Result::success(), note);
+}
+
+Result Driver::swipe(const std::string& nameOrTitle, const std::string& direction, double distance) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string error;
+  auto target = locate(nameOrTitle, &error);
+  if (!target.view) return Result::failure(target.item ? nameOrTitle + " is a bar item" : error);
+  const Size size = target.view->bounds().size;
+  const bool horizontal = direction == "left" || direction == "right";
+  if (distance <= 0) distance = (horizontal ? size.width : size.height) * 2 / 3;
+  auto translation = directionOf(direction, distance);
+  if (!translation) return Result::failure("a swipe goes left, right, up or down, not " + direction);
+  if (auto why = unreachable(*target.view, nameOrTitle)) return Result::failure(*why);
+  if (!target.view->drag(*translation, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::trace(const std::string& name, const std::vector<std::string>& through) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string error;
+  auto target = locate(name, &error);
+  if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
+  if (through.empty()) return Result::failure("a trace goes through at least one point");
+  if (auto why = unreachable(*target.view, name)) return Result::failure(*why);
+  std::vector<Point> path;
+  for (const auto& pointName : through) {
+    auto point = target.view->find(pointName);
+    if (!point || point == target.view) return Result::failure(name + " has no " + pointName);
+    const Size size = point->bounds().size;
+    path.push_back(point->convertPoint(Point{size.width / 2, size.height / 2}, nullptr));
+  }
+  // The finger goes down on the first point, where it meets the topmost view that takes touches,
+  // as a tap's does: the view or one in it draws; a view that takes no touches (a gesture grid
+  // locked out) lets them through to what lies beneath it.
+  auto touched = touchedAt(*target.view, path.front(), name, error);
+  if (!touched) return Result::failure(error);
+  if (touched != target.view.get()) {
+    if (!TouchDriver::trace(*touched, path, &error))
+      return Result::failure(name + " takes no touches, and " + whoIs(*touched) + " beneath it takes no trace");
+    return Result::success();
+  }
+  if (!TouchDriver::trace(*target.view, path, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::swipeRow(const std::string& name, long section, long row, const std::string& direction) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  Result result;
+  auto table = locateTable(name, result);
+  if (!table) return result;
+  std::string error;
+  if (direction == "left") {
+    if (!table->swipeToDelete({section, row}, &error)) return Result::failure(error);
+    return Result::success();
+  }
+  if (direction != "right") return Result::failure("a row is swiped left or right, not " + direction);
+  auto cell = table->cellForRowAtIndexPath({section, row});
+  if (!cell) return Result::failure("row " + IndexPath{section, row}.description() + " is not shown");
+  if (!cell->drag({table->bounds().width() / 3, 0}, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::followLink(const std::string& name, const std::string& url) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string error;
+  auto web = std::dynamic_pointer_cast<WebView>(findOnScreen(name, &error, isKind<WebView>));
+  if (!web) return Result::failure(error.empty() ? name + " is not a web view" : error);
+  if (web->pageURL().empty()) return Result::failure(name + " shows no page yet");
+  web->clickLink(url);
+  return Result::success();
+}
+
+Result Driver::tab(std::size_t index) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  auto cs = CurrentScreen::capture();
+  if (!cs.tabs) return Result::failure("no tab bar is shown");
+  std::string error;
+  if (!cs.tabs->tapTab(index, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result Driver::tab(const std::string& indexOrTitle) {
+  std::size_t index = 0;
+  auto [end, ec] = std::from_chars(indexOrTitle.data(), indexOrTitle.data() + indexOrTitle.size(), index);
+  if (ec == std::errc() && end == indexOrTitle.data() + indexOrTitle.size()) return tab(index);
+  auto cs = CurrentScreen::capture();
+  if (!cs.tabs) return Result::failure("no tab bar is shown");
+  const auto controllers = cs.tabs->viewControllers();
+  for (std::size_t i = 0; i < controllers.size(); ++i) {
+    auto item = controllers[i]->tabBarItem();
+    if (item->title() == indexOrTitle || item->name() == indexOrTitle || controllers[i]->title() == indexOrTitle) {
+      return tab(i);
+    }
+  }
+  return Result::failure("no tab titled \"" + indexOrTitle + "\"");
+}
+
+}  // namespace ui

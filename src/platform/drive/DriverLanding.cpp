@@ -1,0 +1,182 @@
+// Where a finger lands: the topmost view at its point that takes touches, over every window.
+#include "platform/drive/Driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/drive/DriverInternal.h"
+#include "platform/drive/Renderer.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Gesture.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/OnScreen.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace driver {
+
+namespace {
+
+// The view a finger at `point` (window coordinates) meets: the topmost one that takes touches,
+// over every window. The bars take the touches on them, as on the phone: a screen's content lies
+// below an opaque bar, and under a translucent one only where the bar lets it show.
+std::shared_ptr<View> viewAt(Point point) {
+  const auto all = Window::windows();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const auto& window = *it;
+    if (window->superview() || !window->isVisibleOnScreen()) continue;
+    if (auto hit = window->hitTest(point)) return hit;
+  }
+  return nullptr;
+}
+
+// The views from the outermost down to `view`.
+std::vector<const View*> lineage(const View& view) {
+  std::vector<const View*> chain;
+  for (const View* v = &view; v; v = v->superview().get()) chain.insert(chain.begin(), v);
+  return chain;
+}
+
+// Whether `a` lies over `b` (neither inside the other): a later subview of their nearest common
+// view, or in a window higher up.
+bool liesOver(const View& a, const View& b) {
+  const auto up = lineage(a);
+  const auto down = lineage(b);
+  if (up.front() != down.front()) {
+    const auto all = Window::windows();
+    auto rank = [&](const View* root) {
+      for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].get() == root) return static_cast<long>(i);
+      return -1L;
+    };
+    return rank(up.front()) >= rank(down.front());
+  }
+  std::size_t i = 0;
+  while (i < up.size() && i < down.size() && up[i] == down[i]) ++i;
+  if (i == up.size() || i == down.size()) return false;  // one holds the other
+  const auto& siblings = up[i - 1]->subviews();
+  auto at = [&](const View* v) {
+    return std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; }) - siblings.begin();
+  };
+  return at(up[i]) > at(down[i]);
+}
+
+bool related(const View& a, const View& b) { return within(&a, &b) || within(&b, &a); }
+
+// Where a finger touches the view: the centre of what shows of it, else another point of it,
+// whichever the topmost view that takes touches there is the view itself, a view in it or one it
+// lies in. A view that takes no touches lets them through to what lies beneath it (a label over
+// its button, a row's text).
+struct Landing {
+  std::optional<Point> at;           // window coordinates
+  std::shared_ptr<View> beneath;     // the view beneath that the touch goes to, when not the view's own
+  std::shared_ptr<View> over;        // what covers the view where a finger would touch it
+};
+
+Landing landingOn(const View& view) {
+  Landing landing;
+  const auto area = onScreenRect(view);
+  if (!area) return landing;
+  // A view in no window is the navigation bar's title view, which the bar shows: what covers the
+  // bar covers it, and a touch that reaches the bar reaches it at its centre.
+  const View* target = &view;
+  std::optional<Rect> targetArea = area;
+  if (!view.window()) {
+    auto cs = CurrentScreen::capture();
+    auto bar = cs.navigation ? std::static_pointer_cast<View>(cs.navigation->navigationBar()) : nullptr;
+    if (!bar || !bar->window() || !(targetArea = onScreenRect(*bar))) {
+      landing.at = area->center();
+      return landing;
+    }
+    target = bar.get();
+  }
+  const double fractions[][2] = {{0.5, 0.5},   {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75},
+                                 {0.5, 0.25},  {0.5, 0.75},  {0.25, 0.5},  {0.75, 0.5},  {0.1, 0.1},
+                                 {0.9, 0.9}};
+  for (const auto& f : fractions) {
+    const Point point{targetArea->minX() + targetArea->width() * f[0], targetArea->minY() + targetArea->height() * f[1]};
+    auto hit = viewAt(point);
+    if (!hit) continue;
+    if (related(*hit, *target)) {
+      landing.at = target == &view ? point : area->center();
+      return landing;
+    }
+    if (liesOver(*hit, *target)) {
+      if (!landing.over) landing.over = hit;
+      continue;
+    }
+    if (target != &view) continue;  // beneath the bar: the bar does not take it, nor its title view
+    landing.at = point;
+    landing.beneath = hit;
+    return landing;
+  }
+  return landing;
+}
+
+}  // namespace
+
+std::string whoIs(const View& view) {
+  std::string who = view.name().empty() ? view.className() : view.name();
+  for (const View* v = &view; v; v = v->superview().get())
+    if (auto owner = v->viewController()) return who + " of " + owner->className();
+  return who;
+}
+
+std::optional<std::string> unreachable(const View& view, const std::string& key) {
+  if (!view.isVisibleOnScreen()) return std::nullopt;  // the view's own call says why
+  if (liesOffScreen(view)) return key + " lies off the screen";
+  const auto landing = landingOn(view);
+  if (landing.at || !landing.over) return std::nullopt;
+  return key + " is under " + whoIs(*landing.over) + ", which takes the touch a finger there would make";
+}
+
+Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
+  std::string error;
+  if (view->isVisibleOnScreen()) {
+    if (liesOffScreen(*view)) return Result::failure(key + " lies off the screen");
+    const auto landing = landingOn(*view);
+    if (!landing.at && landing.over)
+      return Result::failure(key + " is under " + whoIs(*landing.over) + ", which takes the touch a finger there would make");
+    if (landing.beneath) {
+      if (!TouchDriver::tap(*landing.beneath, *landing.at, &error)) return Result::failure(error);
+      return Result::success();
+    }
+    const Rect bounds = view->bounds();
+    const Point centre = view->convertPoint({bounds.midX(), bounds.midY()}, nullptr);
+    if (landing.at && (std::abs(landing.at->x - centre.x) > 0.5 || std::abs(landing.at->y - centre.y) > 0.5)) {
+      const Point origin = view->convertPoint({0, 0}, nullptr);
+      if (!view->tapAt({landing.at->x - origin.x, landing.at->y - origin.y}, &error)) return Result::failure(error);
+      return Result::success();
+    }
+  }
+  if (!view->tap(&error)) return Result::failure(error);
+  return Result::success();
+}
+
+View* touchedAt(View& view, Point point, const std::string& key, std::string& error) {
+  auto hit = viewAt(point);
+  if (!hit) {
+    error = key + " takes no touches there";
+    return nullptr;
+  }
+  if (!within(hit.get(), &view) && liesOver(*hit, view)) {
+    error = key + " is under " + whoIs(*hit) + ", which takes the touch a finger there would make";
+    return nullptr;
+  }
+  View* touched = within(hit.get(), &view) ? &view : hit.get();
+  for (View* v = hit.get(); v; v = v->superview().get()) {
+    if (auto control = dynamic_cast<Control*>(v); control && !control->isEnabled()) {
+      error = key + " takes no touches: " + (v == &view ? "it" : whoIs(*v)) + " is disabled";
+      return nullptr;
+    }
+    if (v == touched) break;
+  }
+  return touched;
+}
+
+}  // namespace driver
+
+}  // namespace ui
