@@ -24,7 +24,7 @@ namespace {
 
 // A reply is read into a flat document and read where it lies: the screens that show a reply
 // build none of the JSON library's trees of it on the way (the document counts those it builds).
-class ReplyReadingTest : public ScreenTest {
+class RepliesReadInPlaceTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
@@ -58,7 +58,7 @@ class ReplyReadingTest : public ScreenTest {
   }
 };
 
-TEST_F(ReplyReadingTest, TheGoodsDetailOfEachKindOfOfferBuildsNoTree) {
+TEST_F(RepliesReadInPlaceTest, TheGoodsDetailOfEachKindOfOfferBuildsNoTree) {
   struct Case {
     const char* offer;
     int mode;
@@ -80,7 +80,7 @@ TEST_F(ReplyReadingTest, TheGoodsDetailOfEachKindOfOfferBuildsNoTree) {
   }
 }
 
-TEST_F(ReplyReadingTest, TheOrderDetailOfEachKindOfOrderBuildsNoTree) {
+TEST_F(RepliesReadInPlaceTest, TheOrderDetailOfEachKindOfOrderBuildsNoTree) {
   // Paid (with its pictures), a complete point-card order, an account order.
   const std::pair<const char*, int> cases[] = {{"DD2601150002", 1}, {"DK2601150003", 1}, {"ZH2601150004", 5}};
   for (const auto& [order, serviceType] : cases) {
@@ -97,7 +97,7 @@ TEST_F(ReplyReadingTest, TheOrderDetailOfEachKindOfOrderBuildsNoTree) {
   }
 }
 
-TEST_F(ReplyReadingTest, TheOrderListBuildsNoTree) {
+TEST_F(RepliesReadInPlaceTest, TheOrderListBuildsNoTree) {
   auto screen = scene<OrderViewController>("Order", "OrderViewController");
   ASSERT_TRUE(screen);
   screen->setOrderType(1);
@@ -105,7 +105,7 @@ TEST_F(ReplyReadingTest, TheOrderListBuildsNoTree) {
   EXPECT_FALSE(screen->listOfGroup(1)->dataArray.empty()) << "the list shows its orders";
 }
 
-TEST_F(ReplyReadingTest, TheSearchResultListBuildsNoTree) {
+TEST_F(RepliesReadInPlaceTest, TheSearchResultListBuildsNoTree) {
   auto search = scene<SearchController>("Search", "SearchController");
   ASSERT_TRUE(search);
   present(search);
@@ -128,7 +128,7 @@ TEST_F(ReplyReadingTest, TheSearchResultListBuildsNoTree) {
 // The centre itself reads the chat service's answers (the conversations and the messages waiting);
 // the messages it lists come from the polls, read into the store: personal messages, broadcasts
 // and the articles of a news push.
-TEST_F(ReplyReadingTest, TheMessageCentreAndThePollsItShowsBuildNoTree) {
+TEST_F(RepliesReadInPlaceTest, TheMessageCentreAndThePollsItShowsBuildNoTree) {
   auto centre = scene<MessageViewController>("Messages", "MessageViewController");
   ASSERT_TRUE(centre);
   EXPECT_EQ(treesBuiltPresenting(centre), 0u);
