@@ -16,7 +16,6 @@
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Device.h"
 #include "platform/core/Home.h"
-#include "platform/core/Json.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/Reachability.h"
 #include "platform/core/Reset.h"
@@ -80,7 +79,7 @@ std::optional<std::string> HandleHelp::decodeBase64(std::string_view base64) {
 
 std::optional<std::string> HandleHelp::jsonString(const platform::Value& value) {
   if (value.isNil()) return std::nullopt;
-  return platform::jsonText(value.json());
+  return value.jsonText();
 }
 
 // --- Time

@@ -456,7 +456,7 @@ bool NetRestDoBaseModel::serveFromCache(const std::shared_ptr<void>& inFlight) {
 
 void NetRestDoBaseModel::writeCache(const platform::Value& reply) {
   const auto path = HandleHelp::getFullCachePathFromIdentifier(cacheIdentifier);
-  if (!platform::writeFileAtomically(path, platform::jsonText(reply.json()))) return;
+  if (!platform::writeFileAtomically(path, reply.jsonText())) return;
   // Its age is read against the app's clock, so it is dated by that clock.
   const double now = platform::Date::now().timeIntervalSince1970();
   timespec times[2];

@@ -121,18 +121,16 @@ void NetCenter::getMessagesWithSuccess(CallBack success, CallBack Faild,
         Json stored = Json::array();
         Json orderAssistant = Json::array();
         const platform::Value list = request->messageList;
-        if (list.isArray()) {
-          for (const auto& entry : list.json()) {
-            if (!entry.is_object()) continue;
-            const platform::Value record = MessageDataModel::tranformWithUserInfoDict(entry, uid);
-            if (!record.isObject()) continue;
-            if (record["msgCategory"].intValue() == kOrderAssistantCategory) {
-              orderAssistant.push_back(record.json());
-            } else {
-              stored.push_back(record.json());
-            }
+        list.forEachElement([&](const platform::Value& entry) {
+          if (!entry.isObject()) return;
+          const platform::Value record = MessageDataModel::tranformWithUserInfoDict(entry, uid);
+          if (!record.isObject()) return;
+          if (record["msgCategory"].intValue() == kOrderAssistantCategory) {
+            orderAssistant.push_back(record.json());
+          } else {
+            stored.push_back(record.json());
           }
-        }
+        });
         // The next window begins where this one ended, once what came is in the store: a failed
         // insert asks for it again.
         auto moveWindow = [key, end] { platform::UserDefaults::standard()->setDate(end, key); };
@@ -177,21 +175,19 @@ void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild,
         Json news = Json::object();
         std::vector<std::string> newsIds;
         const platform::Value list = request->messageList;
-        if (list.isArray()) {
-          for (const auto& entry : list.json()) {
-            if (!entry.is_object()) continue;
-            const platform::Value record = MessageDataModel::tranformWithBoardCastDict(entry);
-            if (!record.isObject()) continue;
-            if (record["msgCategory"].intValue() != kNewsCategory) {
-              stored.push_back(record.json());
-              continue;
-            }
-            const auto pushid = record["pushid"].string();
-            if (!pushid) continue;
-            if (!news.contains(*pushid)) newsIds.push_back(*pushid);
-            news[*pushid] = record.json();  // a later record of the same news push wins
+        list.forEachElement([&](const platform::Value& entry) {
+          if (!entry.isObject()) return;
+          const platform::Value record = MessageDataModel::tranformWithBoardCastDict(entry);
+          if (!record.isObject()) return;
+          if (record["msgCategory"].intValue() != kNewsCategory) {
+            stored.push_back(record.json());
+            return;
           }
-        }
+          const auto pushid = record["pushid"].string();
+          if (!pushid) return;
+          if (!news.contains(*pushid)) newsIds.push_back(*pushid);
+          news[*pushid] = record.json();  // a later record of the same news push wins
+        });
 
         // As for personal messages: the next window begins at this one's end once all is stored.
         auto join = std::make_shared<Join>([end] { platform::UserDefaults::standard()->setDate(end, kBroadcastTimeKey); });
@@ -236,25 +232,27 @@ void NetCenter::fetchNewsEntities(const std::vector<std::string>& list, const pl
           return;
         }
         Json collected = Json::array();
+        // The articles go to the store as the reply holds them, beside their records.
+        CoreDataManager::Articles articles;
         const platform::Value pushes = request->dataArr;
-        if (pushes.isArray()) {
-          for (const auto& push : pushes.json()) {
-            if (!push.is_object()) continue;
-            const platform::Value entity = NewRemoteEntityModel::transfromWithGetDict(push);
-            if (!entity.isObject()) continue;
-            const platform::Value message = newMessageDict[entity["pushid"].stringValue()];
-            if (!message.isObject()) continue;
-            Json completed = message.json();
-            completed["newEntity"] = entity.json();
-            collected.push_back(std::move(completed));
-          }
-        }
+        pushes.forEachElement([&](const platform::Value& push) {
+          if (!push.isObject()) return;
+          const platform::Value entity = NewRemoteEntityModel::transfromWithGetDict(push);
+          if (!entity.isObject()) return;
+          const platform::Value message = newMessageDict[entity["pushid"].stringValue()];
+          if (!message.isObject()) return;
+          Json completed = message.json();
+          completed["newEntity"] = entity.json();
+          collected.push_back(std::move(completed));
+          articles.push_back(push["list"]);
+        });
         if (collected.empty()) {
           done(true, std::nullopt);
           return;
         }
         CoreDataManager::shareManager()->insertMessagesWithDictArray(
-            collected, [done](std::optional<CoreDataManager::Error> error, CoreDataManager::Messages inserted) {
+            collected, std::move(articles),
+            [done](std::optional<CoreDataManager::Error> error, CoreDataManager::Messages inserted) {
               done(!error, inserted);
             });
       },

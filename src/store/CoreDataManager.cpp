@@ -60,17 +60,18 @@ std::shared_ptr<PersistentStoreStack> makeStack(const std::string& model, const 
 }
 
 // A date in a record, as a date attribute takes it: seconds since 1970.
-Json attributeDate(const Json& value) {
+Value attributeDate(const Value& value) {
   if (auto date = platform::PropertyList::dateOf(value)) return date->seconds;
   return value;
 }
 
-// The record as the attributes take it: dates as seconds, without the news push.
-Value messageAttributes(const Json& record) {
-  Json attributes = record;
-  attributes.erase("newEntity");
-  if (attributes.contains("time")) attributes["time"] = attributeDate(attributes["time"]);
-  return Value(std::move(attributes));
+// Sets the record's keys on the message as the attributes take them: dates as seconds, the news
+// push left out.
+void setMessageAttributes(MessageDataModel& message, const Value& record) {
+  record.forEachEntry([&](const std::string& key, const Value& value) {
+    if (key == "newEntity") return;
+    message.setValueForKey(key == "time" ? attributeDate(value) : value, key);
+  });
 }
 
 bool isFresh(const MessageDataModel& message) {
@@ -112,13 +113,21 @@ std::shared_ptr<platform::data::Context> CoreDataManager::messagesContext() { re
 std::shared_ptr<platform::data::Context> CoreDataManager::userContext() { return userStoreStack()->context; }
 
 void CoreDataManager::insertMessagesWithDictArray(const Value& array, ErrorAndMessages CallBack) {
+  insertMessagesWithDictArray(array, Articles(), std::move(CallBack));
+}
+
+void CoreDataManager::insertMessagesWithDictArray(const Value& array, Articles articles, ErrorAndMessages CallBack) {
   auto context = messagesContext();
   auto self = shared_from_this();
-  context->perform([self, context, array, CallBack] {
+  context->perform([self, context, array, articles = std::move(articles), CallBack] {
+    const auto articlesOf = [&articles](std::size_t i, const Value& newEntity) {
+      const Value list = newEntity["list"];
+      return list.isNil() && i < articles.size() ? articles[i] : list;
+    };
     // First which records are new, against what the context held before this call and the
     // records of the call accepted before them; then the inserts. Checking each record against
     // the call's own unsaved inserts would make a batch quadratic.
-    std::vector<Value> accepted;
+    std::vector<std::pair<Value, Value>> accepted;  // a record and its news push's articles
     std::set<std::string> batchIds, batchPushids;
     const auto key = [](const Value& value) {
       return platform::data::coerceAttributeValue(platform::data::AttributeType::text, value).description();
@@ -134,29 +143,27 @@ void CoreDataManager::insertMessagesWithDictArray(const Value& array, ErrorAndMe
       const bool withPushid = !pushid.isNilOrNull();
       if (withPushid && (batchPushids.count(key(pushid)) || self->messageIsExistKey(kKeyPushid, pushid, context)))
         continue;
-      if (!newEntity.isNilOrNull()) {
-        const Value list = newEntity["list"];
-        if (!list.isArray() || list.count() == 0) continue;
-      }
+      const Value list = newEntity.isNilOrNull() ? Value() : articlesOf(i, newEntity);
+      if (!newEntity.isNilOrNull() && (!list.isArray() || list.count() == 0)) continue;
       batchIds.insert(key(iD));
       if (withPushid) batchPushids.insert(key(pushid));
-      accepted.push_back(item);
+      accepted.emplace_back(item, list);
     }
 
     Messages inserted;
     std::vector<std::shared_ptr<ManagedObject>> created;
-    for (const Value& item : accepted) {
+    for (const auto& [item, list] : accepted) {
       const Value newEntity = item["newEntity"];
       std::shared_ptr<NewRemoteEntityModel> entity;
       if (!newEntity.isNilOrNull()) {
-        entity = self->insertNewRemoteEntityModelWithDict(newEntity, newEntity["list"]);
+        entity = self->insertNewRemoteEntityModelWithDict(newEntity, list);
         if (!entity) continue;
         created.push_back(entity);
       }
       auto message = platform::data::insertNewObject<MessageDataModel>(kMessageEntity, context);
       if (!message) continue;
       created.push_back(message);
-      message->setValuesForKeysWithDictionary(messageAttributes(item.json()));
+      setMessageAttributes(*message, item);
       message->setIsRead(false);
       if (entity) message->setObjectForKey(entity, "newRemoteEntityModel");
       inserted.push_back(message);
@@ -341,16 +348,14 @@ std::shared_ptr<NewRemoteEntityModel> CoreDataManager::insertNewRemoteEntityMode
   if (!entity) return nullptr;
   const Value pushid = dict["pushid"];
   if (!pushid.isNilOrNull()) entity->setValueForKey(pushid.stringValue(), "pushid");
-  entity->setValueForKey(Value(attributeDate(dict["pushtime"].json())), "pushtime");
-  if (list.isArray()) {
-    for (const auto& article : list.json()) {
-      if (!article.is_object()) continue;
-      auto item = platform::data::insertNewObject<NewRemoteEntityItemModel>("NewRemoteEntityItemModel", context);
-      if (!item) continue;
-      item->setValuesForKeysWithDictionary(Value(article));
-      entity->addListObject(item);
-    }
-  }
+  entity->setValueForKey(attributeDate(dict["pushtime"]), "pushtime");
+  list.forEachElement([&](const Value& article) {
+    if (!article.isObject()) return;
+    auto item = platform::data::insertNewObject<NewRemoteEntityItemModel>("NewRemoteEntityItemModel", context);
+    if (!item) return;
+    item->setValuesForKeysWithDictionary(article);
+    entity->addListObject(item);
+  });
   return entity;
 }
 

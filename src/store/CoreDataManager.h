@@ -45,6 +45,9 @@ class CoreDataManager : public std::enable_shared_from_this<CoreDataManager> {
   std::shared_ptr<platform::data::Context> messagesContext();
   std::shared_ptr<platform::data::Context> userContext();
 
+  // The articles of news pushes, each the list the server sent.
+  using Articles = std::vector<platform::Value>;
+
   // Stores message records ({"msgCategory", "iD", "uid", "title", "content", "time", "parmeters",
   // "pushid"}, dates as seconds since 1970 or property-list dates; news messages with articles
   // also "newEntity": {"pushid", "pushtime", "list"}) on a later turn of the run loop, skipping
@@ -52,6 +55,10 @@ class CoreDataManager : public std::enable_shared_from_this<CoreDataManager> {
   // without articles. Then calls back with the messages stored, or with the save error and none
   // (nothing of the call is kept then).
   void insertMessagesWithDictArray(const platform::Value& array, ErrorAndMessages CallBack = nullptr);
+  // The same where a news record's "newEntity" holds no "list": the articles of the record at a
+  // place of `array` are those at that place of `articles`, stored from the reply as it came (no
+  // copy of them is made).
+  void insertMessagesWithDictArray(const platform::Value& array, Articles articles, ErrorAndMessages CallBack);
   // Deletes the category's messages (for 2 and 5, the logged-in user's) and saves.
   void deleteMessagesWithCategory(long long category, ErrorAndSuccess CallBack);
   // A results controller over the category's messages (for 2 and 5, the user's), oldest first;

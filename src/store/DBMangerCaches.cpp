@@ -37,15 +37,13 @@ struct GameEntry {
 // The entries the cache can hold: dictionaries with a game id and at least one kind of goods.
 std::vector<GameEntry> cacheableGames(const platform::Value& list) {
   std::vector<GameEntry> games;
-  if (!list.isArray()) return games;
-  for (const auto& entry : list.json()) {
-    if (!entry.is_object()) continue;
-    const platform::Value item(entry);
+  list.forEachElement([&](const platform::Value& item) {
+    if (!item.isObject()) return;
     const auto gameId = item["GameId"];
     const auto kinds = item["basicType"];
-    if (gameId.isNilOrNull() || kinds.isNilOrNull() || kinds.stringValue().empty()) continue;
+    if (gameId.isNilOrNull() || kinds.isNilOrNull() || kinds.stringValue().empty()) return;
     games.push_back(GameEntry{gameId.stringValue(), item["GameName"], kinds.stringValue()});
-  }
+  });
   return games;
 }
 
@@ -366,7 +364,7 @@ void DBManger::clearAllOrderListCache() {
 void DBManger::cacheZujiWith(const platform::Value& dict, long long categoryId) {
   if (!dict.isObject()) return;
   // Keys come out sorted: the same offer always gives the same text, and so the same tag.
-  const std::string content = platform::jsonText(dict.json());
+  const std::string content = dict.jsonText();
   const std::string tag = MD5Encryption(content);
   const std::string now = platform::DateFormatter(kFootprintDateFormat).stringFromDate(platform::Date::now());
   dbframe::inTransaction(db_Path, [&](Database& db) {

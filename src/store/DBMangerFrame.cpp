@@ -48,12 +48,11 @@ void closeFile(const std::string& path) {
 
 Param param(const platform::Value& value) {
   if (value.isNilOrNull()) return Param();
-  const auto& j = value.json();
-  if (j.is_string()) return Param(j.get<std::string>());
-  if (j.is_boolean()) return Param(j.get<bool>() ? 1 : 0);
-  if (j.is_number_integer()) return Param(value.intValue());
-  if (j.is_number()) return Param(value.doubleValue());
-  return Param(platform::jsonText(j));
+  if (value.isString()) return Param(value.stringValue());
+  if (value.isBool()) return Param(value.boolValue() ? 1 : 0);
+  if (value.isInteger()) return Param(value.intValue());
+  if (value.isNumber()) return Param(value.doubleValue());
+  return Param(value.jsonText());
 }
 
 Param param(const std::optional<std::string>& text) { return text ? Param(*text) : Param(); }

@@ -47,8 +47,8 @@ platform::Value NewRemoteEntityModel::transfromWithGetDict(const platform::Value
   const auto pushid = item["pushid"];
   const auto list = item["list"];
   if (pushid.isNilOrNull() || list.isNilOrNull()) return {};
-  return platform::Value(nlohmann::json{
-      {"pushtime", platform::PropertyList::dateJson(*pushtime)}, {"pushid", pushid.json()}, {"list", list.json()}});
+  return platform::Value(
+      nlohmann::json{{"pushtime", platform::PropertyList::dateJson(*pushtime)}, {"pushid", pushid.json()}});
 }
 
 }  // namespace vorn

@@ -28,8 +28,9 @@ class NewRemoteEntityModel : public platform::data::ManagedObject {
   // One attribute, with change notifications around it.
   void setAttributeValue(const platform::Value& value, const std::string& key);
 
-  // One item of the news push reply as {"pushtime": date, "pushid", "list"}; nil when its
-  // "pushtime" is missing or not "yyyy/MM/dd HH:mm:ss", or it has no "pushid" or "list".
+  // One item of the news push reply as {"pushtime": date, "pushid"}; nil when its "pushtime" is
+  // missing or not "yyyy/MM/dd HH:mm:ss", or it has no "pushid" or "list". The articles ("list")
+  // stay with the item: the store takes them from there (CoreDataManager::Articles).
   static platform::Value transfromWithGetDict(const platform::Value& item);
 };
 

@@ -127,23 +127,24 @@ Value withGestureSetChanged(Value profile, const char* key, Json value) {
   return profile;
 }
 
-// A property list holds no null: a null in a channel from the server is left out.
-Json withoutNulls(const Json& value) {
-  if (value.is_object()) {
+// A property list holds no null: a null in a channel from the server is left out. The channel is
+// read where it lies; only what is kept is built.
+Json withoutNulls(const Value& value) {
+  if (value.isObject()) {
     Json out = Json::object();
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      if (!it->is_null()) out[it.key()] = withoutNulls(*it);
-    }
+    value.forEachEntry([&](const std::string& key, const Value& member) {
+      if (!member.isNull()) out[key] = withoutNulls(member);
+    });
     return out;
   }
-  if (value.is_array()) {
+  if (value.isArray()) {
     Json out = Json::array();
-    for (const auto& element : value) {
-      if (!element.is_null()) out.push_back(withoutNulls(element));
-    }
+    value.forEachElement([&](const Value& element) {
+      if (!element.isNull()) out.push_back(withoutNulls(element));
+    });
     return out;
   }
-  return value;
+  return value.json();
 }
 
 std::shared_ptr<NewsItem> defaultNewsItem() {
@@ -278,42 +279,39 @@ void SettingProfileManager::setNewsItemsWithVersion(const std::string& version, 
   std::set<long long> storedIds;
   const bool hasStoredList = stored.isObject();
   const Value storedItems = stored["allItems"];
-  if (hasStoredList && storedItems.isArray()) {
-    for (const auto& channel : storedItems.json()) {
-      if (channel.is_object()) storedIds.insert(Value(channel.value("id", Json())).intValue());
-    }
+  if (hasStoredList) {
+    storedItems.forEachElement([&](const Value& channel) {
+      if (channel.isObject()) storedIds.insert(channel["id"].intValue());
+    });
   }
 
   Json channels = Json::array();
   bool anyNew = false;
-  if (ItemArr.isArray()) {
-    for (const auto& given : ItemArr.json()) {
-      if (!given.is_object()) continue;
-      Json channel = withoutNulls(given);
-      const long long id = Value(channel.value("id", Json())).intValue();
-      bool isNew;
-      if (!hasStoredList)
-        isNew = id != kDefaultChannelId;
-      else
-        isNew = storedIds.empty() || !storedIds.count(id);
-      channel["isNewItem"] = isNew;
-      anyNew = anyNew || isNew;
-      channels.push_back(std::move(channel));
-    }
-  }
+  ItemArr.forEachElement([&](const Value& given) {
+    if (!given.isObject()) return;
+    Json channel = withoutNulls(given);
+    const long long id = given["id"].intValue();
+    bool isNew;
+    if (!hasStoredList)
+      isNew = id != kDefaultChannelId;
+    else
+      isNew = storedIds.empty() || !storedIds.count(id);
+    channel["isNewItem"] = isNew;
+    anyNew = anyNew || isNew;
+    channels.push_back(std::move(channel));
+  });
   if (anyNew) setNewsItemsWarn(true);
 
   const Value chosen = PropertyList::readStored(getNewsItemsPathWithFileName(kSelectedNewsFile));
   Json keptChoice = Json::object();
-  if (chosen.isObject()) {
-    for (const auto& [key, chosenId] : chosen.json().items()) {
-      const long long id = Value(chosenId).intValue();
-      for (const auto& channel : channels) {
-        const Value channelId(channel.value("id", Json()));
-        if (channelId.intValue() == id) keptChoice[channelId.stringValue()] = channelId.intValue();
-      }
-    }
-  }
+  chosen.forEachEntry([&](const std::string&, const Value& chosenId) {
+    const long long id = chosenId.intValue();
+    ItemArr.forEachElement([&](const Value& channel) {
+      if (!channel.isObject()) return;
+      const Value channelId = channel["id"];
+      if (channelId.intValue() == id) keptChoice[channelId.stringValue()] = channelId.intValue();
+    });
+  });
   if (!keptChoice.empty()) {
     PropertyList::write(Value(std::move(keptChoice)), getNewsItemsPathWithFileName(kSelectedNewsFile), true);
   }
@@ -340,7 +338,7 @@ void SettingProfileManager::setSelectedNewsItemsWithDict(const Value& dict) {
   const auto path = getNewsItemsPathWithFileName(kSelectedNewsFile);
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
-  PropertyList::write(Value(withoutNulls(dict.json())), path, true);
+  PropertyList::write(Value(withoutNulls(dict)), path, true);
 }
 
 }  // namespace vorn

@@ -132,6 +132,40 @@ TEST_F(CoreDataManagerTest, ANewsRecordStoresItsPushWithTheArticles) {
   });
 }
 
+// The news poll hands the articles as the reply holds them, beside the records, place by place:
+// a record without a list of its own takes the one at its place, or is refused without one.
+TEST_F(CoreDataManagerTest, ANewsRecordTakesTheArticlesBesideItWhenItHoldsNone) {
+  const auto withoutList = [&](const std::string& iD, const std::string& pushid) {
+    Json record = news(iD, pushid, 0);
+    record["newEntity"].erase("list");
+    return record;
+  };
+  const Json records = Json::array({withoutList("n1", "700"), message("m1", 3), news("n2", "701", 1),
+                                    withoutList("n3", "702"), withoutList("n4", "703")});
+  const Value beside = Value(Json::array({Json::array({{{"title", "甲"}}, {{"title", "乙"}}}), nullptr,
+                                          Json::array({{{"title", "不用"}}}), Json::array({{{"title", "丙"}}})}));
+  bool called = false;
+  CoreDataManager::Messages stored;
+  manager->insertMessagesWithDictArray(Value(records), {beside[0], beside[1], beside[2], beside[3]},
+                                       [&](auto error, auto list) {
+                                         called = true;
+                                         EXPECT_FALSE(error);
+                                         stored = list;
+                                       });
+  runPending();
+  ASSERT_TRUE(called);
+  std::vector<std::string> shown;
+  for (const auto& message : stored) {
+    std::string line = message->iD().value_or("?") + ":";
+    if (auto push = message->newRemoteEntityModel<vorn::NewRemoteEntityModel>())
+      for (const auto& article : push->list()) line += article->title().value_or("?");
+    shown.push_back(line);
+  }
+  // n4 has no articles at its place (none are given past the fourth): refused, as a news record
+  // with an empty list is.
+  EXPECT_EQ(shown, (Ids{"n1:甲乙", "m1:", "n2:文章0", "n3:丙"}));
+}
+
 TEST_F(CoreDataManagerTest, FetchesByCategoryAndUser) {
   insert(Json::array({message("a1", 2, "userA", 30), message("b1", 2, "userB", 20), message("a2", 2, "userA", 10),
                       message("x1", 1, "userA", 5), message("x2", 1, std::nullopt, 1)}));
@@ -327,7 +361,7 @@ TEST_F(CoreDataManagerTest, ANewsPushItemBecomesANewsEntityDictionary) {
     if (!c.converts) continue;
     EXPECT_EQ(platform::PropertyList::dateOf(result["pushtime"]), at(0));  // 18:00 in Shanghai
     EXPECT_EQ(result["pushid"].json(), 77);
-    EXPECT_EQ(result["list"].json(), list);
+    EXPECT_TRUE(result["list"].isNil()) << "the articles stay with the push, for the store to take";
   }
 }
 

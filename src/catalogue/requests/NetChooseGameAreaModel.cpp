@@ -16,7 +16,7 @@ AreaListReading readAreaList(const platform::Value& reply, const std::string& em
     return reading;
   }
   // A list that holds no entry (or is no list at all) reports the same as an empty one.
-  reading.entries = DataGameAreaModel::modelsWithArray(biz.json());
+  reading.entries = DataGameAreaModel::modelsWithArray(biz);
   if (reading.entries.empty()) {
     reading.feedBack = emptyText;
     return reading;

@@ -7,14 +7,15 @@ namespace vorn {
 
 namespace {
 
-// The games of a Response: its JSON text read, or a list sent as it is; none otherwise.
-std::optional<platform::Json> gamesOf(const platform::Value& response) {
-  if (response.isArray()) return response.json();
+// The games of a Response: its JSON text read, or a list sent as it is (read in place); none
+// otherwise.
+std::optional<platform::Value> gamesOf(const platform::Value& response) {
+  if (response.isArray()) return response;
   auto text = response.string();
   if (!text) return std::nullopt;
   auto parsed = platform::parseJson(*text);
   if (!parsed || !parsed->is_array()) return std::nullopt;
-  return parsed;
+  return platform::Value(std::move(*parsed));
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void NetGameListInfoModel::downFinishConfigDataWith(const platform::Value& reply
   auto games = gamesOf(biz["Response"]);
   if (!games) return;
   // A list without games is stored too: the server withdrew every game.
-  DBManger::shareDBManager()->cacheGameList(platform::Value(std::move(*games)));
+  DBManger::shareDBManager()->cacheGameList(*games);
 }
 
 const platform::PropertyTable& NetGameListInfoModel::propertyTable() const {

@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/DeploySettings.h"
 #include "platform/core/URL.h"
 
@@ -45,13 +43,14 @@ bool AppLinks::isMarketplacePage(const std::string& address) {
   // Scheme, host and port together: the same host on another port or scheme is another site.
   const std::string origin = url->origin();
   const platform::Value origins = platform::DeploySettings::shared()->value("links.pageOrigins");
-  if (origin.empty() || !origins.json().is_array()) return false;
-  for (const auto& entry : origins.json()) {
-    if (!entry.is_string()) continue;
-    auto page = platform::URL::URLWithString(entry.get<std::string>());
-    if (page && page->origin() == origin) return true;
-  }
-  return false;
+  if (origin.empty()) return false;
+  bool listed = false;
+  origins.forEachElement([&](const platform::Value& entry) {
+    if (!entry.isString() || listed) return;
+    auto page = platform::URL::URLWithString(entry.stringValue());
+    listed = page && page->origin() == origin;
+  });
+  return listed;
 }
 
 std::string AppLinks::pageAddress(const char* hostSetting, const std::string& path) {

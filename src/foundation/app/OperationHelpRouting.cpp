@@ -1,6 +1,6 @@
 #include "foundation/app/OperationHelpRouting.h"
 
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/app/BaseWebViewController.h"
@@ -53,9 +53,9 @@ void openOutside(const platform::Value& linkUrl) {
   for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const platform::Value allowed = platform::DeploySettings::shared()->value("links.systemOpenSchemes");
   bool permitted = false;
-  for (const auto& entry : allowed.json().is_array() ? allowed.json() : nlohmann::json::array()) {
-    if (entry.is_string() && entry.get<std::string>() == scheme) permitted = true;
-  }
+  allowed.forEachElement([&](const platform::Value& entry) {
+    if (entry.stringView() == std::string_view(scheme)) permitted = true;
+  });
   if (!permitted) return;
   auto application = platform::Application::shared();
   if (application->canOpenURL(url->absoluteString())) application->openURL(url->absoluteString());

@@ -38,23 +38,15 @@ std::vector<std::shared_ptr<T>> fill(const Elements& elements, NonDictionary non
 template <class J>
 concept JsonValue = std::same_as<J, platform::Json>;
 
-// The records of T (any key-value coded class) filled by key from the elements of a reply's JSON
-// array, in order; anything but an array gives no records. Use it wherever a reply's or a
-// stored list's array becomes records (the caller includes platform/core/Json.h):
+// The records of T (any key-value coded class) filled by key from the elements of a reply's array,
+// in order, read in place: the records' values share the reply. Anything but an array gives no
+// records. Use it wherever a reply's or a stored list's array becomes records:
 //
-//   List DataSignsModel::modelsWithArray(const nlohmann::json& array) {
+//   List DataSignsModel::modelsWithArray(const platform::Value& array) {
 //     return recordsFromArray<DataSignsModel>(array);
 //   }
 //   auto areas = recordsFromArray<DataGameAreaModel>(biz, NonDictionary::Skip);
 //   auto history = recordsFromRows<SearchDataModel>(rows);   // rows read from the database
-template <class T, JsonValue Json>
-std::vector<std::shared_ptr<T>> recordsFromArray(const Json& array,
-                                                 NonDictionary nonDictionary = NonDictionary::EmptyRecord) {
-  if (!array.is_array()) return {};
-  return records_detail::fill<T>(array, nonDictionary);
-}
-
-// The same from a Value, read in place: the records' values share the reply's tree.
 template <class T>
 std::vector<std::shared_ptr<T>> recordsFromArray(const platform::Value& array,
                                                  NonDictionary nonDictionary = NonDictionary::EmptyRecord) {

@@ -21,7 +21,6 @@
 #include "session/NetCenter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
-#include "platform/core/Json.h"
 #include "platform/core/PropertyList.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -150,12 +149,9 @@ void MeInfoCenterController::configData() {
     unLoginConfigUI();
     setHeaderHeight(88);
   }
-  if (sections.isArray()) {
-    for (const auto& section : sections.json()) {
-      if (!section.is_array()) continue;
-      dataSource.push_back(recordsFromArray<MeInfoCenterModel>(section, NonDictionary::Skip));
-    }
-  }
+  sections.forEachElement([&](const platform::Value& section) {
+    if (section.isArray()) dataSource.push_back(recordsFromArray<MeInfoCenterModel>(section, NonDictionary::Skip));
+  });
   if (auto table = tableView()) {
     table->setTableHeaderView(headerView());
     table->reloadData();

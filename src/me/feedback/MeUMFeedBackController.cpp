@@ -151,7 +151,7 @@ void MeUMFeedBackController::feedbackFetchFinished(const std::optional<std::stri
   UIKitHelper::navigationItemTitleActivityEndActionWith(navigationItem(), kTitle);
   if (error) return;
   const platform::Value thread = feedback->thread();
-  if (thread.isArray() && thread.json().size() > dataArray.size()) roadTableView();
+  if (thread.isArray() && thread.count() > dataArray.size()) roadTableView();
 }
 
 void MeUMFeedBackController::feedbackPostFinished(const std::optional<std::string>& error) {
@@ -175,7 +175,7 @@ void MeUMFeedBackController::feedbackPostFinished(const std::optional<std::strin
 void MeUMFeedBackController::roadTableView() {
   dataArray.clear();
   const platform::Value thread = feedback ? feedback->thread() : platform::Value();
-  const long long count = thread.isArray() ? static_cast<long long>(thread.json().size()) : 0;
+  const long long count = thread.isArray() ? static_cast<long long>(thread.count()) : 0;
   platform::UserDefaults::standard()->setInteger(count, kMessageCountKey);
   dataArray = recordsFromArray<UMFBModel>(thread);
   if (auto table = tableView.lock()) table->reloadData();

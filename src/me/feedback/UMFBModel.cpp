@@ -1,7 +1,6 @@
 #include "me/feedback/UMFBModel.h"
 
 #include "foundation/HandleHelp.h"
-#include "platform/core/Json.h"
 #include "platform/ui/Screen.h"
 
 namespace vorn {
@@ -10,7 +9,7 @@ std::string UMFBModel::contentText() const {
   // "%@" of whatever the service sent: a text as it is, anything else as its description.
   if (content.isString()) return content.stringValue();
   if (content.isNil()) return "(null)";
-  return platform::jsonText(content.json());
+  return content.jsonText();
 }
 
 double UMFBModel::cellHeight() const {

@@ -9,7 +9,6 @@
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
-#include "platform/core/Json.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -140,10 +139,14 @@ void QAViewController::questionsArrived(const NetRestDoInverstigationInfoGetMode
   // join, so the list and the progress stay as the user saw them.
   danxuanModel::List arrived;
   request.loadDataWithDataArr(arrived);
+  // Ids alike as JSON values; a missing id reads as null.
+  const auto sameId = [](const platform::Value& a, const platform::Value& b) {
+    return a.isNilOrNull() ? b.isNilOrNull() : a == b;
+  };
   for (const auto& question : arrived) {
     bool listed = false;
     for (const auto& known : dataArr)
-      if (known->Id.json() == question->Id.json()) listed = true;
+      if (sameId(known->Id, question->Id)) listed = true;
     if (!listed) dataArr.push_back(question);
   }
   if (isFinished) return;
@@ -170,7 +173,7 @@ void QAViewController::reloadQAview() {
   }
   const platform::Value options = question->InvestigationItemInfos;
   // Four answer buttons: options beyond the fourth are not offered.
-  const std::size_t shown = options.isArray() ? std::min<std::size_t>(options.json().size(), answerArr.size()) : 0;
+  const std::size_t shown = options.isArray() ? std::min<std::size_t>(options.count(), answerArr.size()) : 0;
   for (std::size_t i = 0; i < shown; ++i) {
     const platform::Value option = options[i];
     auto& button = answerArr[i];

@@ -124,17 +124,13 @@ void MessagePushTableViewController::subscriptionsArrived(const platform::Value&
   if (!dataArr.isArray()) return;
   // The order-state switch stands for all five subscriptions ("buyerVorn_news" among them);
   // records only ever turn it on.
-  for (const auto& record : dataArr.json()) {
-    if (!record.is_object()) continue;
-    const auto id = record.find("id");
-    const auto subscribed = record.find("subscribed");
-    if (id == record.end() || !id->is_string() || subscribed == record.end() || !subscribed->is_boolean() ||
-        !subscribed->get<bool>())
-      continue;
-    const std::string text = id->get<std::string>();
-    if (text.find("Order") != std::string::npos || text.find("news") != std::string::npos)
+  dataArr.forEachElement([&](const platform::Value& record) {
+    const auto id = record["id"].stringView();
+    const platform::Value subscribed = record["subscribed"];
+    if (!id || !subscribed.isBool() || !subscribed.boolValue()) return;
+    if (id->find("Order") != std::string_view::npos || id->find("news") != std::string_view::npos)
       orderStateSwitch_->setOn(true, true);
-  }
+  });
 }
 
 void MessagePushTableViewController::messageSwitch(ui::Control& sender) {

@@ -46,7 +46,7 @@ void NewsAddNewsItemsViewController::viewWillDisappear(bool animated) {
 }
 
 bool NewsAddNewsItemsViewController::isChosen(const NewsItem& item) const {
-  return selectedDict.isObject() && selectedDict.json().contains(item.id.stringValue());
+  return !selectedDict[item.id.stringValue()].isNil();
 }
 
 long NewsAddNewsItemsViewController::numberOfRowsInSection(ui::TableView&, long) {

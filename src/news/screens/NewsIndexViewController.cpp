@@ -6,7 +6,6 @@
 #include "news/screens/AddNewsItemsButton.h"
 #include "news/screens/NewsDetailViewController.h"
 #include "news/screens/NewsPageProgress.h"
-#include "platform/core/Json.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -112,7 +111,7 @@ void NewsIndexViewController::configScrollView() {
   const platform::Value chosen = SettingProfileManager::getSelectedNewsItems();
   if (const auto all = SettingProfileManager::getAllNewsItems()) {
     for (const auto& item : all->allItems) {
-      if (item && chosen.isObject() && chosen.json().contains(item->id.stringValue())) itemdata.push_back(item);
+      if (item && !chosen[item->id.stringValue()].isNil()) itemdata.push_back(item);
     }
   }
   double x = 0;

@@ -1,10 +1,22 @@
 #include "platform/core/JsonDocument.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <nlohmann/json.hpp>
 
 namespace platform {
+
+namespace {
+std::atomic<std::uint64_t> documentTreesBuilt{0};
+}  // namespace
+
+std::uint64_t JsonDocument::treesBuilt() { return documentTreesBuilt.load(std::memory_order_relaxed); }
+
+nlohmann::json JsonDocument::copy(const Node& node) const {
+  if (node.kind == Kind::Array || node.kind == Kind::Object) documentTreesBuilt.fetch_add(1, std::memory_order_relaxed);
+  return build(node);
+}
 
 const JsonDocument::Node* JsonDocument::find(const Node& object, std::string_view wanted) const {
   const Member* first = members(object);
@@ -15,7 +27,7 @@ const JsonDocument::Node* JsonDocument::find(const Node& object, std::string_vie
   return &value(*it);
 }
 
-nlohmann::json JsonDocument::copy(const Node& node) const {
+nlohmann::json JsonDocument::build(const Node& node) const {
   switch (node.kind) {
     case Kind::Null:
       return nullptr;
@@ -35,7 +47,7 @@ nlohmann::json JsonDocument::copy(const Node& node) const {
       nlohmann::json out = nlohmann::json::array();
       auto& list = out.get_ref<nlohmann::json::array_t&>();
       list.reserve(node.span.count);
-      for (std::size_t i = 0; i < node.span.count; ++i) list.push_back(copy(element(node, i)));
+      for (std::size_t i = 0; i < node.span.count; ++i) list.push_back(build(element(node, i)));
       return out;
     }
     case Kind::Object: {
@@ -43,7 +55,7 @@ nlohmann::json JsonDocument::copy(const Node& node) const {
       auto& object = out.get_ref<nlohmann::json::object_t&>();
       const Member* member = members(node);
       for (std::size_t i = 0; i < node.span.count; ++i, ++member)
-        object.emplace_hint(object.end(), std::string(key(*member)), copy(value(*member)));
+        object.emplace_hint(object.end(), std::string(key(*member)), build(value(*member)));
       return out;
     }
   }

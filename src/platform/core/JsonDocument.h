@@ -60,8 +60,16 @@ class JsonDocument {
   // A node as a JSON library value of its own.
   nlohmann::json copy(const Node& node) const;
 
+  // How many of the JSON library's trees (arrays and dictionaries) documents have built: json()
+  // the first time for a node, and copy(), in all threads since the process started. Reading a
+  // reply through its Values builds none, and the tests hold the app to that; a text or a number
+  // copied out into JSON the app builds (a request's parameters) is no tree.
+  static std::uint64_t treesBuilt();
+
  private:
   friend class JsonDocumentReader;
+
+  nlohmann::json build(const Node& node) const;
 
   std::vector<Node> nodes_;              // in the order they were read
   std::vector<std::uint32_t> elements_;  // the nodes of each array, array by array

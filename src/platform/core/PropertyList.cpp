@@ -378,16 +378,20 @@ std::optional<Date> PropertyList::dateOf(const nlohmann::json& j) {
   return Date{j[kDateKey].get<double>()};
 }
 
-std::optional<Date> PropertyList::dateOf(const Value& value) { return dateOf(value.json()); }
+std::optional<Date> PropertyList::dateOf(const Value& value) {
+  const Value seconds = value[kDateKey];
+  if (value.count() != 1 || !seconds.isNumber()) return std::nullopt;
+  return Date{seconds.doubleValue()};
+}
 
 Value PropertyList::data(std::string_view bytes) {
   return Value(nlohmann::json{{kDataKey, base64Encode(bytes)}});
 }
 
 std::optional<std::string> PropertyList::dataOf(const Value& value) {
-  const auto& j = value.json();
-  if (!j.is_object() || j.size() != 1 || !j.contains(kDataKey) || !j[kDataKey].is_string()) return std::nullopt;
-  return base64Decode(j[kDataKey].get_ref<const std::string&>());
+  const auto text = value[kDataKey].stringView();
+  if (value.count() != 1 || !text) return std::nullopt;
+  return base64Decode(*text);
 }
 
 }  // namespace platform

@@ -291,13 +291,63 @@ std::optional<std::string_view> Value::stringView() const {
 std::string Value::description() const {
   if (!node_) return "(null)";
   if (isNull()) return "<null>";
-  if (isArray() || isObject()) {
-    const auto dump = [](const nlohmann::json& j) {
-      return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    };
-    return inDocument_ ? dump(documentOf(root_).copy(nodeOf(node_))) : dump(treeOf(node_));
-  }
+  if (isArray() || isObject()) return jsonText();
   return stringValue();
+}
+
+namespace {
+std::string libraryText(const nlohmann::json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
+std::string Value::jsonText() const {
+  std::string out;
+  writeJson(out);
+  return out;
+}
+
+void Value::writeJson(std::string& out) const {
+  if (!node_) {
+    out += "null";
+    return;
+  }
+  if (!inDocument_) {
+    out += libraryText(treeOf(node_));
+    return;
+  }
+  const JsonDocument& doc = documentOf(root_);
+  const DocNode& n = nodeOf(node_);
+  switch (n.kind) {
+    case Kind::Null: out += "null"; return;
+    case Kind::False: out += "false"; return;
+    case Kind::True: out += "true"; return;
+    case Kind::Integer: out += std::to_string(n.integer); return;
+    case Kind::Unsigned: out += std::to_string(n.unsignedInteger); return;
+    // The library's own writing of a real and of a text's escapes, so that both forms read alike.
+    case Kind::Real: out += libraryText(nlohmann::json(n.real)); return;
+    case Kind::String: out += libraryText(nlohmann::json(std::string(doc.text(n)))); return;
+    case Kind::Array:
+      out += '[';
+      for (std::size_t i = 0; i < n.span.count; ++i) {
+        if (i) out += ',';
+        Value(root_, &doc.element(n, i), true).writeJson(out);
+      }
+      out += ']';
+      return;
+    case Kind::Object: {
+      out += '{';
+      const JsonDocument::Member* member = doc.members(n);
+      for (std::size_t i = 0; i < n.span.count; ++i, ++member) {
+        if (i) out += ',';
+        out += libraryText(nlohmann::json(std::string(doc.key(*member))));
+        out += ':';
+        Value(root_, &doc.value(*member), true).writeJson(out);
+      }
+      out += '}';
+      return;
+    }
+  }
 }
 
 Value Value::operator[](std::string_view key) const {
@@ -413,9 +463,68 @@ void Value::forEachElement(const std::function<void(const Value& element)>& fn, 
   }
 }
 
+struct Value::Number {
+  Kind kind;  // Integer, Unsigned or Real
+  std::int64_t integer = 0;
+  std::uint64_t unsignedInteger = 0;
+  double real = 0;
+};
+
+std::optional<Value::Number> Value::number() const {
+  if (!isNumber()) return std::nullopt;
+  if (inDocument_) {
+    const DocNode& n = nodeOf(node_);
+    if (n.kind == Kind::Integer) return Number{Kind::Integer, n.integer, 0, 0};
+    if (n.kind == Kind::Unsigned) return Number{Kind::Unsigned, 0, n.unsignedInteger, 0};
+    return Number{Kind::Real, 0, 0, n.real};
+  }
+  const auto& j = treeOf(node_);
+  if (j.is_number_unsigned()) return Number{Kind::Unsigned, 0, j.get<std::uint64_t>(), 0};
+  if (j.is_number_integer()) return Number{Kind::Integer, j.get<std::int64_t>(), 0, 0};
+  return Number{Kind::Real, 0, 0, j.get<double>()};
+}
+
 bool Value::operator==(const Value& other) const {
   if (!node_ || !other.node_) return !node_ && !other.node_;
-  return node_ == other.node_ || json() == other.json();
+  if (node_ == other.node_) return true;
+  if (!inDocument_ && !other.inDocument_) return treeOf(node_) == treeOf(other.node_);
+  // A reply's value against another: compared where they lie, as the library compares its values.
+  if (isObject() || other.isObject()) {
+    if (!isObject() || !other.isObject() || count() != other.count()) return false;
+    // As many keys on both sides, each of one found alike on the other: the same keys.
+    bool same = true;
+    forEachEntry([&](const std::string& key, const Value& value) {
+      if (same) same = other[key] == value;
+    });
+    return same;
+  }
+  if (isArray() || other.isArray()) {
+    if (!isArray() || !other.isArray() || count() != other.count()) return false;
+    for (std::size_t i = 0; i < count(); ++i)
+      if (!((*this)[i] == other[i])) return false;
+    return true;
+  }
+  if (auto a = number()) {
+    auto b = other.number();
+    if (!b) return false;
+    // The library's rules: the same kind by value; integer against real as reals; signed
+    // against unsigned as signed.
+    if (a->kind == b->kind) {
+      if (a->kind == Kind::Integer) return a->integer == b->integer;
+      if (a->kind == Kind::Unsigned) return a->unsignedInteger == b->unsignedInteger;
+      return a->real == b->real;
+    }
+    const auto asReal = [](const Number& n) {
+      return n.kind == Kind::Integer ? static_cast<double>(n.integer) : static_cast<double>(n.unsignedInteger);
+    };
+    if (a->kind == Kind::Real) return a->real == asReal(*b);
+    if (b->kind == Kind::Real) return asReal(*a) == b->real;
+    return a->kind == Kind::Integer ? a->integer == static_cast<std::int64_t>(b->unsignedInteger)
+                                    : static_cast<std::int64_t>(a->unsignedInteger) == b->integer;
+  }
+  if (isString() || other.isString()) return stringView() == other.stringView();
+  if (isBool() || other.isBool()) return isBool() && other.isBool() && boolValue() == other.boolValue();
+  return isNull() && other.isNull();
 }
 
 }  // namespace platform

@@ -55,7 +55,8 @@ class Value {
   bool isArray() const;
   bool isObject() const;
 
-  // The JSON value; nil reads as JSON null.
+  // The JSON value; nil reads as JSON null. For a value of a reply this builds the library's tree
+  // of it (once, kept while the reply lives): readers use the readings below instead.
   const nlohmann::json& json() const;
   // The JSON value to change in place, made null first when nil, and copied first when this
   // value shares its tree with others (they keep what they had). The reference is for an
@@ -77,6 +78,9 @@ class Value {
   // Debug-style description: texts as is, numbers as above, null as "<null>", nil as "(null)",
   // containers as compact JSON.
   std::string description() const;
+  // Compact JSON text, as platform::jsonText writes the library's value (keys sorted, invalid
+  // UTF-8 replaced); "null" for nil. A reply's value is written without building a tree of it.
+  std::string jsonText() const;
 
   // A key of a dictionary value (nil when absent or when this is not a dictionary).
   Value operator[](std::string_view key) const;
@@ -94,6 +98,8 @@ class Value {
   // loop over thousands of records then finds the next ones in cache instead of waiting for them.
   void forEachElement(const std::function<void(const Value& element)>& fn, std::size_t readAheadBytes = 0) const;
 
+  // Equal as the library's values compare (numbers by value across integer and real); nil equals
+  // only nil. Compares a reply's values where they lie.
   bool operator==(const Value& other) const;
 
   // The whole of a document read from text (a reply): its views share the document.
@@ -101,6 +107,10 @@ class Value {
 
  private:
   Value(std::shared_ptr<const void> root, const void* node, bool inDocument);
+
+  struct Number;
+  std::optional<Number> number() const;
+  void writeJson(std::string& out) const;
 
   // The JSON library's tree or a JsonDocument this value is part of, and this value within it
   // (null for nil).

@@ -9,6 +9,15 @@
 
 namespace platform::data {
 
+namespace {
+// Bytes are held only by values built in code (the library's binary): a value of a reply is
+// read as it lies, never made into a tree to ask.
+bool holdsBytes(const Value& v) {
+  if (v.isNilOrNull() || v.isString() || v.isNumber() || v.isBool() || v.isArray() || v.isObject()) return false;
+  return v.json().is_binary();
+}
+}  // namespace
+
 ManagedObject::~ManagedObject() {
   if (auto context = context_.lock()) context->forget(*this);
 }
@@ -38,7 +47,7 @@ void ManagedObject::setValueForKey(const Value& value, const std::string& key) {
 
 void ManagedObject::setValuesForKeysWithDictionary(const Value& dictionary) {
   if (!dictionary.isObject()) return;
-  for (const auto& [key, value] : dictionary.json().items()) setValueForKey(Value(value), key);
+  dictionary.forEachEntry([this](const std::string& key, const Value& value) { setValueForKey(value, key); });
 }
 
 void ManagedObject::setDateForKey(std::optional<Date> date, const std::string& key) {
@@ -65,7 +74,7 @@ std::optional<bool> ManagedObject::boolForKey(const std::string& key) const {
 
 std::optional<std::string> ManagedObject::textForKey(const std::string& key) const {
   Value v = valueForKey(key);
-  if (v.isNilOrNull() || v.json().is_binary() || v.json().is_structured()) return std::nullopt;
+  if (v.isNilOrNull() || v.isArray() || v.isObject() || holdsBytes(v)) return std::nullopt;
   return v.stringValue();
 }
 
@@ -77,7 +86,7 @@ std::optional<Date> ManagedObject::dateForKey(const std::string& key) const {
 
 std::optional<std::string> ManagedObject::bytesForKey(const std::string& key) const {
   Value v = valueForKey(key);
-  if (!v.json().is_binary()) return std::nullopt;
+  if (!holdsBytes(v)) return std::nullopt;
   const auto& bytes = v.json().get_binary();
   return std::string(bytes.begin(), bytes.end());
 }

@@ -160,12 +160,12 @@ const char* attributeTypeName(AttributeType type) {
 
 Value coerceAttributeValue(AttributeType type, const Value& value) {
   if (value.isNilOrNull()) return Value();
-  const nlohmann::json& j = value.json();
-  const bool scalar = j.is_number() || j.is_boolean() || j.is_string();
+  // Read as a Value: a reply's value is taken where it lies.
+  const bool scalar = value.isNumber() || value.isBool() || value.isString();
   switch (type) {
     case AttributeType::integer:
       if (!scalar) return Value();
-      if (j.is_number_float() && std::isnan(j.get<double>())) return Value();
+      if (value.isNumber() && !value.isInteger() && std::isnan(value.doubleValue())) return Value();
       return Value(value.intValue());
     case AttributeType::real: {
       if (!scalar) return Value();
@@ -179,17 +179,15 @@ Value coerceAttributeValue(AttributeType type, const Value& value) {
       if (!scalar) return Value();
       return Value(value.stringValue());
     case AttributeType::date: {
-      if (!j.is_number()) return Value();
-      const double d = j.get<double>();
+      if (!value.isNumber()) return Value();
+      const double d = value.doubleValue();
       return std::isnan(d) ? Value() : Value(d);
     }
     case AttributeType::binary:
-      if (j.is_binary()) return value;
-      if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        return Value(nlohmann::json::binary(std::vector<std::uint8_t>(s.begin(), s.end())));
-      }
-      return Value();
+      if (auto s = value.stringView())
+        return Value(nlohmann::json::binary(std::vector<std::uint8_t>(s->begin(), s->end())));
+      if (scalar || value.isArray() || value.isObject()) return Value();
+      return value.json().is_binary() ? value : Value();  // only a value built in code holds bytes
     case AttributeType::json:
       return value;
   }

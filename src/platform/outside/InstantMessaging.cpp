@@ -100,11 +100,12 @@ std::string absoluteAddress(const std::string& path) {
   return originOf(LocalInstantMessaging::serviceAddress()) + (path.front() == '/' ? path : "/" + path);
 }
 
-void fillPicture(IMChatImage& picture, const Json& json, const char* urlKey, const char* widthKey,
+// The service's answers are read where they lie (a Value of the reply), never copied.
+void fillPicture(IMChatImage& picture, const Value& item, const char* urlKey, const char* widthKey,
                  const char* heightKey, bool thumbnail) {
-  if (auto it = json.find(urlKey); it != json.end() && it->is_string()) picture.remotePath = absoluteAddress(*it);
-  if (auto it = json.find(widthKey); it != json.end() && it->is_number()) picture.width = it->get<double>();
-  if (auto it = json.find(heightKey); it != json.end() && it->is_number()) picture.height = it->get<double>();
+  if (auto url = item[urlKey].string()) picture.remotePath = absoluteAddress(*url);
+  if (const Value width = item[widthKey]; width.isNumber()) picture.width = width.doubleValue();
+  if (const Value height = item[heightKey]; height.isNumber()) picture.height = height.doubleValue();
   if (!picture.remotePath.empty() && picture.localPath.empty()) {
     auto file = localFileFor(picture.remotePath, thumbnail);
     std::error_code ec;
@@ -112,42 +113,37 @@ void fillPicture(IMChatImage& picture, const Json& json, const char* urlKey, con
   }
 }
 
-std::string textAt(const Json& json, const char* key) {
-  auto it = json.find(key);
-  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string textAt(const Value& item, const char* key) { return item[key].string().value_or(std::string()); }
 
 // A message as the service sends it; none for anything that is not one.
-std::shared_ptr<IMMessage> messageFromJson(const Json& json) {
-  if (!json.is_object()) return nullptr;
+std::shared_ptr<IMMessage> messageFrom(const Value& item) {
+  if (!item.isObject()) return nullptr;
   auto message = std::make_shared<IMMessage>();
-  message->messageId = textAt(json, "id");
-  message->from = text::lowercaseAscii(textAt(json, "from"));
-  message->to = text::lowercaseAscii(textAt(json, "to"));
+  message->messageId = textAt(item, "id");
+  message->from = text::lowercaseAscii(textAt(item, "from"));
+  message->to = text::lowercaseAscii(textAt(item, "to"));
   if (message->messageId.empty() || message->from.empty() || message->to.empty()) return nullptr;
-  if (auto it = json.find("timestamp"); it != json.end() && it->is_number_integer()) {
-    message->timestamp = it->get<long long>();
-  } else if (it != json.end() && it->is_number_float()) {
-    message->timestamp = platform::clampedWholeNumber(it->get<double>());
+  if (const Value timestamp = item["timestamp"]; timestamp.isInteger()) {
+    message->timestamp = timestamp.intValue();
+  } else if (timestamp.isNumber()) {
+    message->timestamp = platform::clampedWholeNumber(timestamp.doubleValue());
   }
-  if (auto it = json.find("ext"); it != json.end() && it->is_object()) message->ext = Value(*it);
-  if (auto it = json.find("encrypted"); it != json.end() && it->is_boolean()) message->requireEncryption = *it;
-  if (auto it = json.find("read"); it != json.end() && it->is_boolean()) message->isRead = *it;
+  if (const Value ext = item["ext"]; ext.isObject()) message->ext = ext;
+  if (const Value encrypted = item["encrypted"]; encrypted.isBool()) message->requireEncryption = encrypted.boolValue();
+  if (const Value read = item["read"]; read.isBool()) message->isRead = read.boolValue();
   message->deliveryState = IMDeliveryState::Delivered;
-  if (auto bodies = json.find("bodies"); bodies != json.end() && bodies->is_array()) {
-    for (const auto& item : *bodies) {
-      if (!item.is_object()) continue;
-      auto body = std::make_shared<IMMessageBody>();
-      body->type = bodyTypeOf(textAt(item, "type"));
-      body->text = textAt(item, "text");
-      body->displayName = textAt(item, "displayName");
-      if (body->type == IMMessageBodyType::Image) {
-        fillPicture(body->image, item, "url", "width", "height", false);
-        fillPicture(body->thumbnail, item, "thumbnailUrl", "thumbnailWidth", "thumbnailHeight", true);
-      }
-      message->messageBodies.push_back(std::move(body));
+  item["bodies"].forEachElement([&](const Value& part) {
+    if (!part.isObject()) return;
+    auto body = std::make_shared<IMMessageBody>();
+    body->type = bodyTypeOf(textAt(part, "type"));
+    body->text = textAt(part, "text");
+    body->displayName = textAt(part, "displayName");
+    if (body->type == IMMessageBodyType::Image) {
+      fillPicture(body->image, part, "url", "width", "height", false);
+      fillPicture(body->thumbnail, part, "thumbnailUrl", "thumbnailWidth", "thumbnailHeight", true);
     }
-  }
+    message->messageBodies.push_back(std::move(body));
+  });
   return message;
 }
 
@@ -181,39 +177,36 @@ Json messageJson(const IMMessage& message) {
 MessagingAnswers::Login MessagingAnswers::login(const Value& body) {
   Login login;
   login.token = body["token"].stringValue();
-  const Value conversations = body["conversations"];
-  if (conversations.isArray()) {
-    for (const auto& item : conversations.json()) {
-      if (!item.is_object()) continue;
-      const std::string chatter = text::lowercaseAscii(textAt(item, "chatter"));
-      if (chatter.empty()) continue;
-      Conversation summary;
-      if (auto it = item.find("latest"); it != item.end()) summary.latest = messageFromJson(*it);
-      if (auto it = item.find("unread"); it != item.end() && it->is_number_integer()) summary.unread = it->get<int>();
-      login.conversations[chatter] = summary;
-    }
-  }
+  body["conversations"].forEachElement([&](const Value& item) {
+    if (!item.isObject()) return;
+    const std::string chatter = text::lowercaseAscii(textAt(item, "chatter"));
+    if (chatter.empty()) return;
+    Conversation summary;
+    summary.latest = messageFrom(item["latest"]);
+    if (const Value unread = item["unread"]; unread.isInteger()) summary.unread = static_cast<int>(unread.intValue());
+    login.conversations[chatter] = summary;
+  });
   login.offline = messages(body["offline"]);
   return login;
 }
 
 std::vector<std::shared_ptr<IMMessage>> MessagingAnswers::messages(const Value& list) {
   std::vector<std::shared_ptr<IMMessage>> messages;
-  if (!list.isArray()) return messages;
-  for (const auto& item : list.json())
-    if (auto message = messageFromJson(item)) messages.push_back(std::move(message));
+  list.forEachElement([&](const Value& item) {
+    if (auto message = messageFrom(item)) messages.push_back(std::move(message));
+  });
   return messages;
 }
 
 void MessagingAnswers::sent(const Value& body, IMMessage& message) {
-  const Value bodies = body["bodies"];
-  if (!bodies.isArray()) return;
-  const auto& answered = bodies.json();
-  for (std::size_t i = 0; i < answered.size() && i < message.messageBodies.size(); ++i) {
+  const Value answered = body["bodies"];
+  if (!answered.isArray()) return;
+  for (std::size_t i = 0; i < answered.count() && i < message.messageBodies.size(); ++i) {
     auto& sent = message.messageBodies[i];
-    if (!sent || sent->type != IMMessageBodyType::Image || !answered[i].is_object()) continue;
-    sent->image.remotePath = absoluteAddress(textAt(answered[i], "url"));
-    sent->thumbnail.remotePath = absoluteAddress(textAt(answered[i], "thumbnailUrl"));
+    const Value part = answered[i];
+    if (!sent || sent->type != IMMessageBodyType::Image || !part.isObject()) continue;
+    sent->image.remotePath = absoluteAddress(textAt(part, "url"));
+    sent->thumbnail.remotePath = absoluteAddress(textAt(part, "thumbnailUrl"));
     sent->pendingBytes_.clear();
   }
 }

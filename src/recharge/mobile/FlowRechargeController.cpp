@@ -42,15 +42,13 @@ std::shared_ptr<ui::Label> headerLabel(double x, ui::TextAlignment alignment, co
   return label;
 }
 
-std::vector<platform::Json> entriesOf(const platform::Value& list) {
-  std::vector<platform::Json> entries;
-  for (std::size_t i = 0; list.isArray() && i < list.count(); ++i) entries.push_back(list[i].json());
+std::vector<platform::Value> entriesOf(const platform::Value& list) {
+  std::vector<platform::Value> entries;
+  list.forEachElement([&](const platform::Value& entry) { entries.push_back(entry); });
   return entries;
 }
 
-std::string text(const platform::Json& entry, const char* key) {
-  return entry.is_object() && entry.contains(key) ? platform::Value(entry[key]).stringValue() : std::string();
-}
+std::string text(const platform::Value& entry, const char* key) { return entry[key].stringValue(); }
 
 }  // namespace
 
@@ -254,7 +252,7 @@ void FlowRechargeController::setHistoryPhoneNumber(const std::vector<std::string
 
 // ---- rows and panels
 
-void FlowRechargeController::openPanel(RechargePickerView& panel, const std::vector<platform::Json>& list) {
+void FlowRechargeController::openPanel(RechargePickerView& panel, const std::vector<platform::Value>& list) {
   panel.seletedData.reset();
   panel.pickerData = list;
   if (auto wheel = panel.pickerView.lock()) wheel->reloadAllComponents();
@@ -291,7 +289,7 @@ void FlowRechargeController::didSelectRowAtIndexPath(ui::TableView& table, ui::I
   table.reloadData();
 }
 
-void FlowRechargeController::sureButtonClick(const platform::Json& choice) {
+void FlowRechargeController::sureButtonClick(const platform::Value& choice) {
   if (rangePickerView && !rangePickerView->isHidden()) {
     rangePickerView->setHidden(true);
     AreaId = text(choice, "id");

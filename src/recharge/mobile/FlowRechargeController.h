@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
-#include "platform/core/JsonFwd.h"
 #include "platform/ui/Forward.h"
 #include "recharge/mobile/RechargePickerView.h"
 
@@ -39,8 +38,8 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
   std::shared_ptr<ui::Label> validLabel;
   std::shared_ptr<RechargePickerView> flowPickerView;
   std::shared_ptr<RechargePickerView> rangePickerView;
-  std::vector<platform::Json> flowPickerData;
-  std::vector<platform::Json> rangePickerPickerData;
+  std::vector<platform::Value> flowPickerData;
+  std::vector<platform::Value> rangePickerPickerData;
   // The bare number the last lookup was for.
   std::string phoneNum;
   std::string AreaId;
@@ -70,7 +69,7 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
   void textEditingChanged();
   void addressBookClick();
 
-  void sureButtonClick(const platform::Json& choice) override;
+  void sureButtonClick(const platform::Value& choice) override;
   void cancelButtonClick() override;
 
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
@@ -79,7 +78,7 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
 
  private:
   std::string bareNumber() const;
-  void openPanel(RechargePickerView& panel, const std::vector<platform::Json>& list);
+  void openPanel(RechargePickerView& panel, const std::vector<platform::Value>& list);
 };
 
 }  // namespace vorn

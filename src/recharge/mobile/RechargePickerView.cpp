@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Json.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Nib.h"
@@ -51,9 +50,9 @@ void RechargePickerView::successClick() {
     if (selectIndex < 0 || static_cast<std::size_t>(selectIndex) >= pickerData.size()) selectIndex = 0;
     seletedData = pickerData[static_cast<std::size_t>(selectIndex)];
   }
-  const auto at = std::find(pickerData.begin(), pickerData.end(), seletedData->json());
+  const auto at = std::find(pickerData.begin(), pickerData.end(), *seletedData);
   if (at != pickerData.end()) selectIndex = static_cast<long>(at - pickerData.begin());
-  if (auto target = delegate.lock()) target->sureButtonClick(seletedData->json());
+  if (auto target = delegate.lock()) target->sureButtonClick(*seletedData);
 }
 
 long RechargePickerView::numberOfRowsInComponent(ui::PickerView&, long) { return static_cast<long>(pickerData.size()); }
@@ -61,8 +60,7 @@ long RechargePickerView::numberOfRowsInComponent(ui::PickerView&, long) { return
 std::optional<std::string> RechargePickerView::titleForRow(ui::PickerView&, long row, long) {
   const char* key = titleKey();
   if (!key || row < 0 || static_cast<std::size_t>(row) >= pickerData.size()) return std::nullopt;
-  const auto& entry = pickerData[static_cast<std::size_t>(row)];
-  return entry.is_object() && entry.contains(key) ? platform::Value(entry[key]).stringValue() : std::string();
+  return pickerData[static_cast<std::size_t>(row)][key].stringValue();
 }
 
 void RechargePickerView::didSelectRow(ui::PickerView&, long row, long) {

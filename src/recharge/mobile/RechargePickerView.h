@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/JsonFwd.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/PickerView.h"
@@ -18,7 +17,7 @@ class RechargePickerViewdDelegate {
  public:
   virtual ~RechargePickerViewdDelegate() = default;
   // The confirmed row: one of the panel's dictionaries.
-  virtual void sureButtonClick(const platform::Json& choice) {}
+  virtual void sureButtonClick(const platform::Value& choice) {}
   virtual void cancelButtonClick() {}
 };
 
@@ -39,7 +38,7 @@ class RechargePickerView : public ui::View, public ui::PickerViewDataSource, pub
   std::weak_ptr<ui::PickerView> pickerView;
   std::weak_ptr<ui::Button> cancelBtn;
   std::weak_ptr<ui::Button> successBtn;
-  std::vector<platform::Json> pickerData;
+  std::vector<platform::Value> pickerData;
   std::string modelType;
   // The row last turned to; the caller clears it before each showing.
   std::optional<platform::Value> seletedData;

@@ -114,11 +114,11 @@ platform::Value SearchOrderDetail3Cell::getCurrentSelectedItem() {
   nlohmann::json items = nlohmann::json::array();
   auto rowModel = model.lock();
   if (!rowModel || !rowModel->selectedItem.isObject()) return items;
-  for (const auto& [key, tag] : rowModel->selectedItem.json().items()) {
-    const long long position = platform::Value(tag).intValue() - SearchOrderDetail3CellModel::kFirstChipTag;
-    if (position < 0 || static_cast<std::size_t>(position) >= rowModel->chipCount()) continue;
+  rowModel->selectedItem.forEachEntry([&](const std::string&, const platform::Value& tag) {
+    const long long position = tag.intValue() - SearchOrderDetail3CellModel::kFirstChipTag;
+    if (position < 0 || static_cast<std::size_t>(position) >= rowModel->chipCount()) return;
     items.push_back(rowModel->chipAt(static_cast<std::size_t>(position)).json());
-  }
+  });
   return items;
 }
 

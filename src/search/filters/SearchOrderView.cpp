@@ -283,7 +283,7 @@ void SearchOrderView::codeSubCateArray(const std::vector<std::shared_ptr<DataCat
 
 Value SearchOrderView::returnSubCateDictWithSubCateArr(
     const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr, const Value& title) {
-  return sift::subCategoryRow(subCateArr, title.json());
+  return sift::subCategoryRow(subCateArr, title);
 }
 
 // ---- pre-selection, row handlers, reset and confirm

@@ -54,7 +54,7 @@ void showSelections(SearchOrderDetail3View& page, std::initializer_list<Json> se
   if (auto table = page.tableView.lock()) table->reloadData();
 }
 
-Value subCategoryRow(const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr, const Json& title) {
+Value subCategoryRow(const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr, const Value& title) {
   Json chips = Json::array();
   long position = 0;
   for (const auto& subCategory : subCateArr) {
@@ -62,7 +62,7 @@ Value subCategoryRow(const std::vector<std::shared_ptr<DataCategorySubCateModel>
     chips.push_back({{"title", subCategory->Name.json()}, {"subCateId", subCategory->Id.json()}, {"index", kFirstChip + position}});
     ++position;
   }
-  return Json{{"isMultipleSelected", false}, {"itemCount", position}, {"title", title}, {"itemArr", chips}};
+  return Json{{"isMultipleSelected", false}, {"itemCount", position}, {"title", title.json()}, {"itemArr", chips}};
 }
 
 ui::Rect collapsedFrame() { return {0, 0, ui::screenWidth(), 0}; }

@@ -49,7 +49,7 @@ void showSelections(SearchOrderDetail3View& page, std::initializer_list<platform
 
 // The sub-category row of the sift page under that title, its chips numbered from the first.
 platform::Value subCategoryRow(const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr,
-                               const platform::Json& title);
+                               const platform::Value& title);
 
 // One key of the sift page: its name in the page's chips, the panel's working value that a
 // chosen chip fills, and the field of the panel's request that the working value goes to.

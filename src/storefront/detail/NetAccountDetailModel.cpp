@@ -98,18 +98,18 @@ DataTCImagePathModel::List NetAccountDetailModel::getTCScreenshot() const {
     for (std::size_t g = 0; g < TCScreenshotShowInfos.count(); ++g) {
       const Value group = TCScreenshotShowInfos[g];
       const auto typeName = group["TypeName"].string();
-      for (auto& image : DataTCImagePathModel::modelsWithArray(group["ImagePaths"].json())) {
+      for (auto& image : DataTCImagePathModel::modelsWithArray(group["ImagePaths"])) {
         image->TypeName = typeName;
         images.push_back(std::move(image));
       }
     }
     return images;
   }
-  return DataTCImagePathModel::modelsWithArray(TCImagePaths.json());
+  return DataTCImagePathModel::modelsWithArray(TCImagePaths);
 }
 
 DataAccountPropertyModel::List NetAccountDetailModel::getAccountPropertys() const {
-  return DataAccountPropertyModel::modelsWithArray(Property.json());
+  return DataAccountPropertyModel::modelsWithArray(Property);
 }
 
 const platform::PropertyTable& NetAccountDetailModel::propertyTable() const {

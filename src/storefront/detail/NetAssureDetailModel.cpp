@@ -22,14 +22,14 @@ OfferReading readOfferReply(const platform::Value& reply) {
   // The sign's name is the app's own for its type, never the server's text.
   const platform::Value signs = biz["Signs"];
   if (signs.isArray() && signs.count() > 0) {
-    reading.model->Signs = DataSignsModel::modelsWithArray(signs.json());
+    reading.model->Signs = DataSignsModel::modelsWithArray(signs);
     for (const auto& sign : reading.model->Signs) {
       sign->Key = sign->Id ? OperationHelp::getSignsNameWithType(*sign->Id) : std::nullopt;
     }
   }
   const platform::Value images = biz["TCImagePaths"];
   if (images.isArray() && images.count() > 0) {
-    reading.model->TCImagePaths = DataTCImagePathModel::modelsWithArray(images.json());
+    reading.model->TCImagePaths = DataTCImagePathModel::modelsWithArray(images);
   }
   return reading;
 }

@@ -79,7 +79,7 @@ void NetIndexActionModel::downFinishConfigDataWith(const platform::Value& reply)
   } else {
     defaults->setObject(stamp, kLastUpdateTimesKey);
   }
-  defaults->setString(platform::jsonText(Response.json()), kLayoutCacheKey);
+  defaults->setString(Response.jsonText(), kLayoutCacheKey);
   codeDataWithResult(Response);
 }
 

@@ -50,7 +50,7 @@ const platform::PropertyTable& CollectionModel::staticPropertyTable() {
           .add(
               "CreatDate",
               [](CollectionModel& self, const platform::Value& value) {
-                if (auto date = platform::PropertyList::dateOf(value.json())) self.CreatDate = *date;
+                if (auto date = platform::PropertyList::dateOf(value)) self.CreatDate = *date;
                 else platform::kvc::assign(self.CreatDate, value);
               },
               [](const CollectionModel& self, nlohmann::json& out) { return platform::kvc::toJson(self.CreatDate, out); })

@@ -1,11 +1,10 @@
 #include "storefront/records/DataAccountPropertyModel.h"
 
 #include "foundation/records/RecordLists.h"
-#include "platform/core/Json.h"
 
 namespace vorn {
 
-DataAccountPropertyModel::List DataAccountPropertyModel::modelsWithArray(const nlohmann::json& array) {
+DataAccountPropertyModel::List DataAccountPropertyModel::modelsWithArray(const platform::Value& array) {
   return recordsFromArray<DataAccountPropertyModel>(array);
 }
 

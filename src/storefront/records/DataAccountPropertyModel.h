@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "foundation/records/BaseDataModel.h"
+#include "platform/core/Value.h"
 
 namespace vorn {
 
@@ -20,8 +19,9 @@ class DataAccountPropertyModel : public BaseDataModel {
   std::optional<std::string> UnitName;
   std::optional<double> Value;
 
-  // One attribute filled by key from each element of a JSON array; none for a non-array.
-  static List modelsWithArray(const nlohmann::json& array);
+  // One attribute filled by key from each element of an array (a reply's, read in place); none
+  // for a non-array.
+  static List modelsWithArray(const platform::Value& array);
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

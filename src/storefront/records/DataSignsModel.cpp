@@ -1,11 +1,10 @@
 #include "storefront/records/DataSignsModel.h"
 
 #include "foundation/records/RecordLists.h"
-#include "platform/core/Json.h"
 
 namespace vorn {
 
-DataSignsModel::List DataSignsModel::modelsWithArray(const nlohmann::json& array) {
+DataSignsModel::List DataSignsModel::modelsWithArray(const platform::Value& array) {
   return recordsFromArray<DataSignsModel>(array);
 }
 

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "foundation/records/BaseDataModel.h"
+#include "platform/core/Value.h"
 
 namespace vorn {
 
@@ -21,9 +20,9 @@ class DataSignsModel : public BaseDataModel {
   std::optional<std::string> Value;
   std::optional<std::string> Key;
 
-  // One sign filled by key from each dictionary of a JSON array, in order; anything that is not
+  // One sign filled by key from each dictionary of an array (a reply's, read in place), in order; anything that is not
   // an array gives none, an element that is not a dictionary an empty sign.
-  static List modelsWithArray(const nlohmann::json& array);
+  static List modelsWithArray(const platform::Value& array);
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

@@ -1,11 +1,10 @@
 #include "storefront/records/DataTCImagePathModel.h"
 
 #include "foundation/records/RecordLists.h"
-#include "platform/core/Json.h"
 
 namespace vorn {
 
-DataTCImagePathModel::List DataTCImagePathModel::modelsWithArray(const nlohmann::json& array) {
+DataTCImagePathModel::List DataTCImagePathModel::modelsWithArray(const platform::Value& array) {
   return recordsFromArray<DataTCImagePathModel>(array);
 }
 

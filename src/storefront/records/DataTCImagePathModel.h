@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "foundation/records/BaseDataModel.h"
+#include "platform/core/Value.h"
 
 namespace vorn {
 
@@ -23,9 +22,9 @@ class DataTCImagePathModel : public BaseDataModel {
   std::optional<std::string> Name;
   std::optional<std::string> TypeName;
 
-  // One picture filled by key from each element of a JSON array, in order; anything that is
-  // not an array gives none.
-  static List modelsWithArray(const nlohmann::json& array);
+  // One picture filled by key from each element of an array (a reply's, read in place), in order;
+  // anything that is not an array gives none.
+  static List modelsWithArray(const platform::Value& array);
 
   static const platform::PropertyTable& staticPropertyTable();
   const platform::PropertyTable& propertyTable() const override { return staticPropertyTable(); }

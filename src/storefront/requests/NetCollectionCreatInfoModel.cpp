@@ -33,7 +33,7 @@ void NetCollectionCreatInfoModel::getDataWithParaInfo(const platform::Value& rec
                                                       CallBack failure) {
   auto user = NetCenter::defaultCenter()->loginUser();
   pamaToken = user ? user->Token : std::string();
-  const std::string content = platform::jsonText(record.isObject() ? record.json() : platform::Json::object());
+  const std::string content = record.isObject() ? record.jsonText() : "{}";
   platform::Json params = {{"Content", content},
                            {"UID", user ? user->UserID : std::string()},
                            {"Name", MD5Encryption(content)}};

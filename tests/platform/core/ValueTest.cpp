@@ -170,7 +170,9 @@ TEST(ValueTest, ElementWalkSurvivesTheWalkedValueBeingReassigned) {
   if (doc.string() != tree.string() || doc.stringView() != tree.stringView()) return differ("string");
   if (doc.description() != tree.description()) return differ("description");
   if (doc.count() != tree.count()) return differ("count");
-  if (!(doc.json() == tree.json()) || !(doc == Value(tree.json()))) return differ("json");
+  if (!(doc.json() == tree.json()) || !(doc == Value(tree.json())) || !(tree == doc)) return differ("json");
+  if (doc.jsonText() != platform::jsonText(tree.json()) || tree.jsonText() != platform::jsonText(tree.json()))
+    return differ("jsonText");
   if (doc["missing"].isNil() != tree["missing"].isNil() || !doc[doc.count()].isNil()) return differ("absent member");
   std::vector<std::string> docKeys, treeKeys;
   std::vector<Value> docValues;
@@ -249,6 +251,69 @@ TEST(ValueTest, ChangingAValueOfAReplyLeavesTheReplyAsItWas) {
   // The library's form of a part of a reply is built once and kept.
   EXPECT_EQ(&(*reply)["list"].json(), &(*reply)["list"].json());
   EXPECT_EQ((*reply)["list"].json(), json::array({1, 2}));
+}
+
+Value replyValue(const std::string& text) { return Value::ofDocument(platform::JsonDocument::read(text, true)); }
+
+// Every reading of a reply, its text and its comparison included, takes the reply where it lies: no
+// tree of the JSON library is built until json() or a change asks for one.
+TEST(ValueTest, ReadingAReplyBuildsNoTree) {
+  const Value reply = replyValue(
+      R"({"Status":0,"BizResult":{"list":[{"Id":"DD1","Price":"12.50","Tags":["a",{"b":null}],"Ok":true},)"
+      R"({"Id":2,"Price":3.5,"Tags":[],"Ok":"YES"}],"total":2}})");
+  const Value same = replyValue(
+      R"({"BizResult":{"total":2.0,"list":[{"Tags":["a",{"b":null}],"Price":"12.50","Ok":true,"Id":"DD1"},)"
+      R"({"Id":2,"Price":3.5,"Tags":[],"Ok":"YES"}]},"Status":0})");
+  const auto before = platform::JsonDocument::treesBuilt();
+  const Value list = reply["BizResult"]["list"];
+  std::string seen;
+  list.forEachElement([&](const Value& row) {
+    row.forEachEntry([&](const std::string& key, const Value& value) {
+      seen += key + "=" + value.stringValue() + value.description() + std::to_string(value.count()) + ";";
+    });
+  });
+  EXPECT_EQ(seen,
+            "Id=DD1DD10;Ok=110;Price=12.5012.500;Tags=[\"a\",{\"b\":null}]2;"
+            "Id=220;Ok=YESYES0;Price=3.53.50;Tags=[]0;");
+  EXPECT_EQ(reply.jsonText(), platform::jsonText(*platform::parseJson(reply.description())));
+  EXPECT_TRUE(reply == same);
+  EXPECT_FALSE(reply == replyValue(R"({"Status":0,"BizResult":{"list":[],"total":2}})"));
+  EXPECT_EQ(list[0]["Tags"][1]["b"].isNull(), true);
+  EXPECT_EQ(platform::JsonDocument::treesBuilt(), before);
+
+  // The library's form is built on demand, once for a node; a change copies.
+  (void)list.json();
+  (void)list.json();
+  EXPECT_EQ(platform::JsonDocument::treesBuilt(), before + 1);
+  Value row = list[1];
+  row.mutableJson()["Id"] = 3;
+  EXPECT_EQ(platform::JsonDocument::treesBuilt(), before + 2);
+  (void)list[0]["Id"].json();  // a text copied out is no tree
+  EXPECT_EQ(platform::JsonDocument::treesBuilt(), before + 2);
+}
+
+// A reply's values compare as the library compares its values, whichever side is a reply's.
+TEST(ValueTest, AReplysValuesCompareAsTheLibrarysValues) {
+  const std::vector<std::string> values = {
+      "null", "true", "false", "0", "1", "-1", "1.0", "1.5", "-0.0", "18446744073709551615", "9223372036854775807",
+      "9223372036854775808", "12345678901234567890123", R"("1")", R"("")", R"("a")", "[]", "[1]", "[1.0]", "[1,2]",
+      "[2,1]", "{}", R"({"a":1})", R"({"a":1.0})", R"({"a":"1"})", R"({"b":1})", R"({"a":1,"b":2})",
+      R"({"a":[{"b":null}]})", R"({"a":[{"b":false}]})"};
+  for (const auto& a : values) {
+    for (const auto& b : values) {
+      SCOPED_TRACE(a + " == " + b);
+      json treeA, treeB;
+      ASSERT_TRUE(platform::BoundedJsonReader::read(a, treeA, true));
+      ASSERT_TRUE(platform::BoundedJsonReader::read(b, treeB, true));
+      const bool expected = treeA == treeB;
+      EXPECT_EQ(replyValue(a) == replyValue(b), expected);
+      EXPECT_EQ(replyValue(a) == Value(treeB), expected);
+      EXPECT_EQ(Value(treeA) == replyValue(b), expected);
+    }
+  }
+  EXPECT_TRUE(Value() == Value());
+  EXPECT_FALSE(Value() == replyValue("null"));
+  EXPECT_FALSE(replyValue("null") == Value());
 }
 
 TEST(JsonTest, ParsingAndWritingNeverThrow) {

@@ -307,7 +307,7 @@ TEST_F(FlowRechargeTest, TheRangePanelReportsTheRowTurnedToOrTheOneConfirmedLast
   auto& panel = *flow->rangePickerView;
   struct Answer : RechargePickerViewdDelegate {
     std::vector<std::string> got;
-    void sureButtonClick(const platform::Json& choice) override { got.push_back(choice.value("id", "")); }
+    void sureButtonClick(const platform::Value& choice) override { got.push_back(choice["id"].stringValue()); }
   };
   auto answers = std::make_shared<Answer>();
   panel.delegate = answers;

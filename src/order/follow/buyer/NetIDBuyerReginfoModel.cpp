@@ -42,7 +42,8 @@ void NetIDBuyerReginfoModel::downFinishConfigDataWith(const platform::Value& rep
   // The rows the server enciphers; a text that does not decipher or read as a list adds none.
   const auto plain = HandleHelp::decryptionStr(EncRegInfo.stringValue(),
                                                platform::DeploySettings::shared()->string("accountDataKey"));
-  const nlohmann::json rows = plain ? platform::parseJson(*plain).value_or(nlohmann::json()) : nlohmann::json();
+  const platform::Value rows =
+      plain ? platform::Value(platform::parseJson(*plain).value_or(nlohmann::json())) : platform::Value();
   for (auto& row : recordsFromArray<OrderExtractModel>(rows))
     if (!row->Value.empty()) EncRegInfoArray.push_back(std::move(row));
   const auto add = [&](const char* title, const platform::Value& field, bool picture) {

@@ -18,7 +18,7 @@ void NetIDGetOrderImagesModel::configMutablePamas() {
 void NetIDGetOrderImagesModel::downFinishConfigDataWith(const platform::Value& reply) {
   NetRestDoBaseModel::downFinishConfigDataWith(reply);
   if (IsSucceed.isNilOrNull() || IsSucceed.intValue() != 1) return;
-  OrderIDImages = DataTCImagePathModel::modelsWithArray(OrderImages.json());
+  OrderIDImages = DataTCImagePathModel::modelsWithArray(OrderImages);
 }
 
 const platform::PropertyTable& NetIDGetOrderImagesModel::propertyTable() const {
