@@ -54,6 +54,17 @@ void showSelections(SearchOrderDetail3View& page, std::initializer_list<Json> se
   if (auto table = page.tableView.lock()) table->reloadData();
 }
 
+std::array<Json, 2> chipsChosen(const Value& lowPrice, std::array<bool, 2> signsSet, const Value& flag,
+                                std::u16string_view flagLetters) {
+  std::array<Json, 2> chosen{Json::object(), Json::object()};
+  choosePrice(chosen[0], lowPrice);
+  for (std::size_t i = 0; i < signsSet.size(); ++i) {
+    if (signsSet[i]) choose(chosen[1], kFirstChip + static_cast<long long>(i));
+  }
+  chooseFlagLetters(chosen[1], flag, flagLetters);
+  return chosen;
+}
+
 Value subCategoryRow(const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr, const Value& title) {
   Json chips = Json::array();
   long position = 0;

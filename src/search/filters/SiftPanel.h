@@ -47,6 +47,11 @@ void appendFlag(platform::Value& flag, const platform::Value& chip);
 // Shows the chosen chips of each row, the first row first, and reloads the page.
 void showSelections(SearchOrderDetail3View& page, std::initializer_list<platform::Json> selections);
 
+// The chips a request chooses in the price row (by its lower bound) and in the sign row (the first
+// two signs set, and the letters of its flag). Built here, where the JSON library is whole.
+std::array<platform::Json, 2> chipsChosen(const platform::Value& lowPrice, std::array<bool, 2> signsSet,
+                                          const platform::Value& flag, std::u16string_view flagLetters);
+
 // The sub-category row of the sift page under that title, its chips numbered from the first.
 platform::Value subCategoryRow(const std::vector<std::shared_ptr<DataCategorySubCateModel>>& subCateArr,
                                const platform::Value& title);
@@ -90,16 +95,14 @@ struct Keys {
 
 // The working values follow the request, held or not, so that a confirm applies only what the
 // page shows as chosen. Returns the chips the request chooses in the price and the sign row.
+// (Its type, std::array<platform::Json, 2>, is deduced where the panel uses it, with the JSON
+// library whole.)
 template <class Panel, class Record>
-std::array<platform::Json, 2> follow(Panel& panel, const Record& record, const Keys<Panel, Record>& keys) {
+auto follow(Panel& panel, const Record& record, const Keys<Panel, Record>& keys) {
   keys.forEach([&](const Key<Panel, Record>& key) { panel.*key.working = record.*key.field; });
-  std::array<platform::Json, 2> chosen{platform::Json::object(), platform::Json::object()};
-  choosePrice(chosen[0], record.*keys.price[0].field);
-  for (std::size_t i = 0; i < keys.signs.size(); ++i) {
-    if (isSet(record.*keys.signs[i].field)) choose(chosen[1], kFirstChip + static_cast<long long>(i));
-  }
-  chooseFlagLetters(chosen[1], record.*keys.flag.field, keys.flagLetters);
-  return chosen;
+  return chipsChosen(record.*keys.price[0].field,
+                     {isSet(record.*keys.signs[0].field), isSet(record.*keys.signs[1].field)},
+                     record.*keys.flag.field, keys.flagLetters);
 }
 
 // Reset: every working value goes; the request is not touched.
