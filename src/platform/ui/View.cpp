@@ -48,34 +48,29 @@ std::string classNameOf(const std::type_info& type) {
   return full;
 }
 
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  out += '"';
-  return out;
-}
+namespace {
 
-std::string oneLine(const std::string& text) {
+// Line breaks and tabs as their escapes, and, within quotes, the quote and the backslash too.
+std::string escapedForLine(const std::string& text, bool quotes) {
   std::string out;
   for (char c : text) {
     switch (c) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
+      case '"': out += quotes ? "\\\"" : "\""; break;
+      case '\\': out += quotes ? "\\\\" : "\\"; break;
       default: out += c;
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string quoted(const std::string& text) { return "\"" + escapedForLine(text, true) + "\""; }
+
+std::string oneLine(const std::string& text) { return escapedForLine(text, false); }
 
 // ---- layout scheduling ----
 
