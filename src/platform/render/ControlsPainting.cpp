@@ -43,7 +43,8 @@ Rect localBounds(const View& view) { return {0, 0, view.bounds().width(), view.b
 
 // ---- texts ----
 
-void paintLabel(Painter& p, const Label& label) {
+void paintLabel(Paint& paint, const Label& label) {
+  Painter& p = paint.painter;
   const Rect r = localBounds(label);
   const Color color = label.isEnabled() ? label.textColor() : look::disabledText();
   StyledText text = StyledText::attributed(label.attributedText(), label.font(), color);
@@ -69,10 +70,11 @@ void paintLabel(Painter& p, const Label& label) {
   box.mode = label.lineBreakMode();
   box.numberOfLines = label.numberOfLines();
   box.clip = label.lineBreakMode() == LineBreakMode::Clipping;
-  p.text(text, box);
+  p.text(paint.inked(label, std::move(text)), box);
 }
 
-void paintAttributedLabel(Painter& p, const AttributedLabel& label) {
+void paintAttributedLabel(Paint& paint, const AttributedLabel& label) {
+  Painter& p = paint.painter;
   const auto& runs = label.runs();
   StyledText text;
   text.baseFont = label.font();
@@ -119,7 +121,7 @@ void paintAttributedLabel(Painter& p, const AttributedLabel& label) {
   box.lineSpacing = label.lineSpacing();
   box.vertical = TextBox::Vertical::Top;
   box.clip = false;
-  p.text(text, box);
+  p.text(paint.inked(label, std::move(text)), box);
 }
 
 void paintTextView(Painter& p, const TextView& view) {
@@ -139,7 +141,8 @@ void paintTextView(Painter& p, const TextView& view) {
 
 // ---- controls ----
 
-void paintButton(Painter& p, Button& button) {
+void paintButton(Paint& paint, Button& button) {
+  Painter& p = paint.painter;
   const Rect r = localBounds(button);
   if (auto background = button.currentBackgroundImage()) p.image(*background, r, ContentMode::ScaleToFill);
   const Rect content = r.inset(button.contentEdgeInsets());
@@ -189,7 +192,7 @@ void paintButton(Painter& p, Button& button) {
     box.mode = label->lineBreakMode();
     box.numberOfLines = label->numberOfLines();
     box.clip = false;
-    p.text(StyledText::plain(title, label->font(), color), box);
+    p.text(paint.inked(button, StyledText::plain(title, label->font(), color)), box);
   }
 }
 
@@ -530,12 +533,12 @@ void paintWebView(Painter& p, const WebView& view) {
 
 void paintContent(Paint& paint, View& view) {
   Painter& p = paint.painter;
-  if (auto* label = dynamic_cast<Label*>(&view)) return paintLabel(p, *label);
-  if (auto* button = dynamic_cast<Button*>(&view)) return paintButton(p, *button);
+  if (auto* label = dynamic_cast<Label*>(&view)) return paintLabel(paint, *label);
+  if (auto* button = dynamic_cast<Button*>(&view)) return paintButton(paint, *button);
   if (auto* image = dynamic_cast<ImageView*>(&view)) return paintImageView(p, *image);
   if (auto* cell = dynamic_cast<TableViewCell*>(&view)) return paintCellUnder(paint, *cell);
   if (auto* field = dynamic_cast<TextField*>(&view)) return paintTextField(paint, *field);
-  if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return paintAttributedLabel(p, *attributed);
+  if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return paintAttributedLabel(paint, *attributed);
   if (auto* table = dynamic_cast<TableView*>(&view)) return paintTableBackground(p, *table);
   if (auto* text = dynamic_cast<TextView*>(&view)) return paintTextView(p, *text);
   if (auto* section = dynamic_cast<TableViewHeaderFooterView*>(&view)) return paintSectionView(p, *section);

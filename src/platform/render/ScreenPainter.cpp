@@ -23,6 +23,12 @@ void Paint::nameItem(const Rect& local, const std::string& name) {
   if (collectNames && !name.empty()) names.push_back({painter.toDevice(local), nullptr, name, bar});
 }
 
+StyledText Paint::inked(const View& view, StyledText text) const {
+  if (&view != textOf) return text;
+  for (auto& look : text.looks) look.color = textColour.value_or(Color::clearColor());
+  return text;
+}
+
 namespace {
 
 // The drawing steps a view that draws itself recorded, in its bounds' coordinates.
@@ -190,7 +196,42 @@ struct Surface {
 
 int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-6))); }
 
+// Everything on the screen, drawn in window points onto the context: the glass, the windows, the
+// toast and the alerts.
+void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& current) {
+  const Rect screen = Screen::mainScreen().bounds();
+  cairo_set_source_rgb(cr, 0, 0, 0);  // the glass where no window shows
+  cairo_paint(cr);
+  paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
+  for (const auto& window : Window::windows()) {
+    if (!window->superview()) painting::paintTree(paint, *window);
+  }
+  if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
+  for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
+}
+
 }  // namespace
+
+Picture painting::paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour) {
+  if (scale <= 0) scale = 1;
+  Window::layoutAndDisplayAll();
+  const auto current = CurrentScreen::capture();
+  Picture picture(pixels(region.width(), scale), pixels(region.height(), scale));
+  {
+    Surface s(picture);
+    cairo_scale(s.cr, scale, scale);
+    cairo_translate(s.cr, -region.minX(), -region.minY());
+    // Only what falls in the region is drawn: the rest of the tree is walked, not painted.
+    cairo_rectangle(s.cr, region.minX(), region.minY(), region.width(), region.height());
+    cairo_clip(s.cr);
+    painting::Painter painter(s.cr, scale);
+    painting::Paint paint{painter, false, {}, nullptr, std::nullopt, nullptr, std::nullopt};
+    paint.textOf = textOf;
+    paint.textColour = textColour;
+    paintWindows(s.cr, paint, current);
+  }
+  return picture;
+}
 
 Picture ScreenPainter::paintScreen(const PaintOptions& options) {
   const double scale = options.scale > 0 ? options.scale : 1;
@@ -207,17 +248,10 @@ Picture ScreenPainter::paintScreen(const PaintOptions& options) {
   Picture picture(pixels(screen.width(), scale), pixels(screen.height(), scale));
   {
     Surface s(picture);
-    cairo_set_source_rgb(s.cr, 0, 0, 0);  // the glass where no window shows
-    cairo_paint(s.cr);
     cairo_scale(s.cr, scale, scale);
     painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, options.names, {}, nullptr, std::nullopt};
-    paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
-    for (const auto& window : Window::windows()) {
-      if (!window->superview()) painting::paintTree(paint, *window);
-    }
-    if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
-    for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
+    painting::Paint paint{painter, options.names, {}, nullptr, std::nullopt, nullptr, std::nullopt};
+    paintWindows(s.cr, paint, current);
     if (options.names) painting::paintNames(paint, scale, listing);
   }
   return picture;
@@ -233,7 +267,7 @@ Picture ScreenPainter::paintView(View& view, double scale) {
     Surface s(picture);
     cairo_scale(s.cr, scale, scale);
     painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, false, {}, nullptr, std::nullopt};
+    painting::Paint paint{painter, false, {}, nullptr, std::nullopt, nullptr, std::nullopt};
     painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
   }
   return picture;

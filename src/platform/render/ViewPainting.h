@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Painter.h"
+#include "platform/render/Picture.h"
 
 namespace ui {
 class AlertBase;
@@ -34,14 +35,24 @@ struct Paint {
   // screen (none: no tab bar shows). Others are off the screen (hidden by a pushed screen) or
   // under a presented one.
   std::optional<const View*> shownTabBar;
+  // The one view whose text (a label's, a button's title) is drawn otherwise, for the measure of
+  // how it shows (TextInk.h): in this one colour, or left out when none.
+  const View* textOf = nullptr;
+  std::optional<Color> textColour;
 
   void nameItem(const Rect& local, const std::string& name);
+  // The text as the view draws it, or as the measure asks when the view is `textOf`.
+  StyledText inked(const View& view, StyledText text) const;
 };
 
 // Draws a view and its subviews where its frame puts it in the current coordinates (or at
 // `at`, for views a container places itself: bar items' and text fields' side views).
 void paintTree(Paint& paint, View& view);
 void paintTreeAt(Paint& paint, View& view, const Rect& at);
+
+// The part `region` (window points) of the screen as ScreenPainter::paintScreen draws it, at the
+// scale, with the text of `textOf` drawn in `textColour` (left out when none).
+Picture paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour);
 
 // What a view of its kind draws over its background and under its subviews, in its own
 // coordinates (0, 0 at its top left).
