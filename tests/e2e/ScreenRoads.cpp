@@ -99,7 +99,7 @@ const std::vector<RoadGroup>& screenRoads() {
            {"CollectionController", "tap 我的收藏", Login::Buyer, kTabBar},
            {"CollectionController", ME "; select tableView 0 1", Login::Buyer, kNoTabBar},
        }},
-      {"Orders",
+      {"OrderForms",
        {
            {"OrderFillViewController", ACCOUNT_OFFER "; tap paymentButton", Login::Buyer, kTabBar},
            {"OrderFillIncrementViewController", ACCOUNT_OFFER "; tap paymentButton; tap Row[1,1]/indemnitySwitch",
@@ -111,6 +111,9 @@ const std::vector<RoadGroup>& screenRoads() {
            {"OrderFillReceiveInfoController", ME "; select tableView 0 0", Login::Buyer, kNoTabBar},
            {"WriteInfoController", ME "; select tableView 0 0; tap Row[0,1]/editButton", Login::Buyer, kNoTabBar},
            {"PaymentViewController", "open \"bVorn://LoKitQR?OrderId=2026121300104&ServiceType=1\"", Login::Buyer, kNoTabBar},
+       }},
+      {"Orders",
+       {
            {"OrderViewController", ME "; tap orderButton200", Login::Buyer, kNoTabBar},
            {"OrderViewController", PAID_ORDERS, Login::Buyer, kNoTabBar},
            {"OrderViewController", ME "; tap orderButton202", Login::Buyer, kNoTabBar},

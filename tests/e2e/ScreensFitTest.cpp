@@ -16,6 +16,7 @@
 #include "ScreenFitRules.h"
 #include "ScreenRoads.h"
 #include "platform/drive/Renderer.h"
+#include "platform/render/PictureFont.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/Storyboard.h"
@@ -68,6 +69,8 @@ void PrintTo(const PartAtWidth& p, std::ostream* out) { *out << p.part << " at "
 class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterface<PartAtWidth> {
  protected:
   void SetUp() override {
+    // Without the one font every text is drawn with, no text can be measured: say why.
+    ASSERT_EQ(ui::pictureFontProblem(), "");
     RunningAppTest::SetUp();
     // A buyer of some standing: a score of five digits, as a year of sign-ins gathers, where the
     // seed's three digits would hide a score label too narrow for it.
