@@ -35,19 +35,19 @@ constexpr double kLeastContrast = 1.5;
 // Characters with more of their pixels than this over other ink are written across a drawing.
 constexpr double kMostOtherInk = 0.04;
 
-std::shared_ptr<ui::View> owned(const ui::View* view) {
+std::shared_ptr<ui::View> sharedView(const ui::View* view) {
   return std::const_pointer_cast<ui::View>(view->weak_from_this().lock());
 }
 
 // What a person reads of the view: the path vorn finds it by, its kind and text.
-std::string nameOf(const ui::View& view) {
+std::string misfitName(const ui::View& view) {
   ui::ViewDescription d;
   view.describe(d);
   std::string kind = d.kind.empty() ? view.className() : d.kind;
   if (kind != view.className()) kind += " " + view.className();
   std::string text = kind;
   if (d.text && !d.text->empty()) text += " " + ui::quoted(*d.text);
-  if (auto id = ui::Driver::idOf(owned(&view))) return *id + " (" + text + ")";
+  if (auto id = ui::Driver::idOf(sharedView(&view))) return *id + " (" + text + ")";
   return text;
 }
 
@@ -62,20 +62,20 @@ bool onABar(const ui::View& view) {
 
 // A view a finger does something with: a control that is enabled, an editable text, a wheel, a
 // view with a gesture recogniser. Lists and scroll views are judged by their rows.
-bool takesTouches(const ui::View& view) {
+bool fingerWorks(const ui::View& view) {
   if (!view.canReceiveTouches() || dynamic_cast<const ui::ScrollView*>(&view)) return false;
   if (auto* control = dynamic_cast<const ui::Control*>(&view)) return control->isEnabled();
   return dynamic_cast<const ui::TextView*>(&view) || dynamic_cast<const ui::PickerView*>(&view) ||
          !view.gestureRecognizers().empty();
 }
 
-std::string number(double value) {
+std::string pointsText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", std::round(value * 100) / 100);
   return text;
 }
 
-bool designed(const std::vector<AsDesigned>& designs, char rule, const std::string& screen, const ui::View& view) {
+bool isAsDesigned(const std::vector<AsDesigned>& designs, char rule, const std::string& screen, const ui::View& view) {
   for (const auto& d : designs) {
     if (d.rule == rule && screen == d.screen && view.name() == d.name) return true;
   }
@@ -93,7 +93,7 @@ std::string describe(const Misfit& misfit) {
 
 namespace {
 
-bool shown(const ui::View& view) { return !view.isHidden() && view.alpha() >= 0.01; }
+bool shownToJudge(const ui::View& view) { return !view.isHidden() && view.alpha() >= 0.01; }
 
 // Walks the views of the screen that `show --all` lists (the rows a table has not made aside),
 // judging each against the rules.
@@ -114,7 +114,7 @@ class ScreenJudge {
 
  private:
   void walk(const ui::View& view, const ui::Rect& area) {
-    if (!shown(view) || onABar(view)) return;
+    if (!shownToJudge(view) || onABar(view)) return;
     ui::ViewDescription d;
     view.describe(d);
     if (!d.transparent && !judgeView(view, area)) return;
@@ -129,9 +129,9 @@ class ScreenJudge {
     if (!superview) return true;
     const auto reach = ui::reachOf(*superview, view.frame(), area);
     if (!reach.scroller && !reach.now.intersects(whole_)) return false;
-    if (takesTouches(view) && !reach.whole) misfits_.push_back({'a', nameOf(view), reach.describe()});
+    if (fingerWorks(view) && !reach.whole) misfits_.push_back({'a', misfitName(view), reach.describe()});
     if (auto* scroller = dynamic_cast<const ui::ScrollView*>(&view); scroller && !ui::onScreenRect(view)) {
-      if (!reach.whole) misfits_.push_back({'a', nameOf(view), reach.describe()});
+      if (!reach.whole) misfits_.push_back({'a', misfitName(view), reach.describe()});
       return false;
     }
     if (auto* picker = dynamic_cast<const ui::PickerView*>(&view)) judgeWheels(const_cast<ui::PickerView&>(*picker), area);
@@ -154,7 +154,7 @@ class ScreenJudge {
       const auto reach = ui::reachOf(wheel, chosen, area);
       if (!reach.whole) {
         const auto title = wheel.titleForRow(row, c).value_or("");
-        misfits_.push_back({'a', nameOf(wheel), "its chosen row " + ui::quoted(title) + " at " + reach.describe()});
+        misfits_.push_back({'a', misfitName(wheel), "its chosen row " + ui::quoted(title) + " at " + reach.describe()});
       }
     }
   }
@@ -167,7 +167,7 @@ class ScreenJudge {
       const ui::IndexPath last{section, rows - 1};
       const auto reach = ui::reachOf(table, table.rectForRowAtIndexPath(last), area);
       if (!reach.whole)
-        misfits_.push_back({'b', nameOf(table), "its last row " + last.description() + " at " + reach.describe()});
+        misfits_.push_back({'b', misfitName(table), "its last row " + last.description() + " at " + reach.describe()});
       return;
     }
   }
@@ -179,19 +179,19 @@ class ScreenJudge {
     if (!label && !button) return;
     const bool recedes = button && !button->isEnabled();
     std::optional<ui::TextInk> ink;
-    if (!recedes && !designed(asDesigned_, 'c', screenName_, view)) ink = ui::measureTextInk(*owned(&view));
+    if (!recedes && !isAsDesigned(asDesigned_, 'c', screenName_, view)) ink = ui::measureTextInk(*sharedView(&view));
     if (ink) {
       if (ink->contrast < kLeastContrast) {
-        misfits_.push_back({'c', nameOf(view), "draws its " + std::string(button ? "title" : "text") +
+        misfits_.push_back({'c', misfitName(view), "draws its " + std::string(button ? "title" : "text") +
                                                    " with too little contrast: " + ink->describe()});
       } else if (ink->busyBeneath > kMostOtherInk) {
-        misfits_.push_back({'c', nameOf(view), "is written across another drawing: " + ink->describe()});
+        misfits_.push_back({'c', misfitName(view), "is written across another drawing: " + ink->describe()});
       }
     }
     if (!label || label->text().empty()) return;
     const auto fit = ui::textFitOf(*label, whole_.width());
-    if (fit.cutShort && fit.fitsScreenWidth && !designed(asDesigned_, 'd', screenName_, *label)) {
-      misfits_.push_back({'d', nameOf(view), fit.describe() + ", though the screen (" + number(whole_.width()) +
+    if (fit.cutShort && fit.fitsScreenWidth && !isAsDesigned(asDesigned_, 'd', screenName_, *label)) {
+      misfits_.push_back({'d', misfitName(view), fit.describe() + ", though the screen (" + pointsText(whole_.width()) +
                                                  " points) has room for it"});
     }
   }

@@ -36,10 +36,10 @@ const char* whoIsLoggedIn(Login login) {
 }
 
 // Whether the screen's controller is the one named, or holds it (a page of it).
-bool holds(const ui::ViewController& controller, const std::string& name) {
+bool controllerHolds(const ui::ViewController& controller, const std::string& name) {
   if (controller.className() == name) return true;
   for (const auto& child : controller.childViewControllers()) {
-    if (child->isViewLoaded() && ui::onScreenRect(*child->view()) && holds(*child, name)) return true;
+    if (child->isViewLoaded() && ui::onScreenRect(*child->view()) && controllerHolds(*child, name)) return true;
   }
   return false;
 }
@@ -47,8 +47,8 @@ bool holds(const ui::ViewController& controller, const std::string& name) {
 // Whether the screen shown is the road's: the current screen, a page of it that shows, a container
 // it lies in, or a screen that lies over it (the gesture lock, the launch screen under the
 // advertisement).
-bool shows(const ui::CurrentScreen& screen, const std::string& name) {
-  if (screen.controller && holds(*screen.controller, name)) return true;
+bool endsOn(const ui::CurrentScreen& screen, const std::string& name) {
+  if (screen.controller && controllerHolds(*screen.controller, name)) return true;
   for (auto c = screen.controller ? screen.controller->parentViewController() : nullptr; c; c = c->parentViewController()) {
     if (c->className() == name) return true;
   }
@@ -92,7 +92,7 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
       if (*road.commands) run(road.commands);
       if (road.scene) pushScene(road.scene);
       const auto screen = ui::CurrentScreen::capture();
-      if (!shows(screen, road.screen)) {
+      if (!endsOn(screen, road.screen)) {
         ADD_FAILURE() << "the road ends on " << (screen.controller ? screen.controller->className() : "(none)")
                       << ", not " << road.screen << "\n"
                       << run("show");

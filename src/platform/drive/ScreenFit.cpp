@@ -22,7 +22,7 @@ namespace {
 // Far beyond any screen: the area a view that does not clip leaves to what it holds.
 constexpr double kBeyond = 100000;
 
-std::optional<Rect> common(const Rect& a, const Rect& b) {
+std::optional<Rect> commonPart(const Rect& a, const Rect& b) {
   const double x0 = std::max(a.minX(), b.minX());
   const double x1 = std::min(a.maxX(), b.maxX());
   const double y0 = std::max(a.minY(), b.minY());
@@ -32,7 +32,7 @@ std::optional<Rect> common(const Rect& a, const Rect& b) {
 }
 
 // Along one axis: how much of [from, from + length) lies in [areaFrom, areaTo).
-double overlap(double from, double length, double areaFrom, double areaTo) {
+double overlapAlong(double from, double length, double areaFrom, double areaTo) {
   return std::max(0.0, std::min(from + length, areaTo) - std::max(from, areaFrom));
 }
 
@@ -45,9 +45,9 @@ double bestOffset(double from, double length, double now, double least, double m
   const double low = std::min(a, b);
   const double high = std::max(a, b);
   double best = std::clamp(std::clamp(now, low, high), least, most);
-  double shown = overlap(from + now - best, length, areaFrom, areaTo);
+  double shown = overlapAlong(from + now - best, length, areaFrom, areaTo);
   for (double candidate : {std::clamp(low, least, most), std::clamp(high, least, most)}) {
-    const double s = overlap(from + now - candidate, length, areaFrom, areaTo);
+    const double s = overlapAlong(from + now - candidate, length, areaFrom, areaTo);
     if (s > shown + 1e-9) {
       best = candidate;
       shown = s;
@@ -59,31 +59,31 @@ double bestOffset(double from, double length, double now, double least, double m
 // Along one axis: whether the part shows whole in the area. One as long as the area or longer (a
 // backdrop, a list) needs only to reach across the area from where it starts to the area's end.
 bool shownWhole(double from, double length, double areaFrom, double areaTo) {
-  const double shown = overlap(from, length, areaFrom, areaTo);
+  const double shown = overlapAlong(from, length, areaFrom, areaTo);
   if (length < areaTo - areaFrom - 0.5) return shown >= length - 0.5;
   const double start = std::max(from, areaFrom);
   return start < areaTo && shown >= areaTo - start - 0.5;
 }
 
-std::string span(double from, double to) {
+std::string spanText(double from, double to) {
   char text[64];
   std::snprintf(text, sizeof text, "%g–%g", std::round(from * 10) / 10, std::round(to * 10) / 10);
   return text;
 }
 
-std::string place(const Rect& r) { return "y " + span(r.minY(), r.maxY()) + " (x " + span(r.minX(), r.maxX()) + ")"; }
+std::string placeText(const Rect& r) { return "y " + spanText(r.minY(), r.maxY()) + " (x " + spanText(r.minX(), r.maxX()) + ")"; }
 
 }  // namespace
 
 std::string Reach::describe() const {
-  std::string text = place(now);
+  std::string text = placeText(now);
   if (!area) return text + " lies where nothing of the screen shows";
-  text += " lies outside the visible " + place(*area);
+  text += " lies outside the visible " + placeText(*area);
   if (scroller) {
     const auto id = Driver::idOf(scroller);
     const std::string name = id ? *id : scroller->className();
     text += best == now ? ", and swiping " + name + " moves it no further"
-                        : ", and swiping " + name + " brings it no further than " + place(best);
+                        : ", and swiping " + name + " brings it no further than " + placeText(best);
   }
   return text;
 }
@@ -118,7 +118,7 @@ Reach reachOf(const View& container, const Rect& rect, const Rect& band) {
   const View& frame = reach.scroller ? static_cast<const View&>(*reach.scroller) : container;
   const bool clips = reach.scroller || frame.clipsToBounds() || dynamic_cast<const ScrollView*>(&frame);
   const Rect wide = clips ? frame.bounds() : frame.bounds().insetBy(-kBeyond, -kBeyond);
-  if (auto shown = onScreenRect(frame, wide)) reach.area = common(*shown, band);
+  if (auto shown = onScreenRect(frame, wide)) reach.area = commonPart(*shown, band);
   if (!reach.area) return reach;
   const Rect& area = *reach.area;
   if (reach.scroller) {

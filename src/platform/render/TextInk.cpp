@@ -26,7 +26,7 @@ Rgb rgbOf(std::uint32_t pixel) {
           static_cast<double>(pixel & 0xFF)};
 }
 
-double luminance(const Rgb& c) {
+double relativeLuminance(const Rgb& c) {
   auto linear = [](double channel) {
     const double v = std::clamp(channel, 0.0, 255.0) / 255;
     return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -35,8 +35,8 @@ double luminance(const Rgb& c) {
 }
 
 double contrastRatio(const Rgb& a, const Rgb& b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
+  const double la = relativeLuminance(a);
+  const double lb = relativeLuminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
@@ -45,7 +45,7 @@ double farthestChannel(const Rgb& a, const Rgb& b) {
 }
 
 // Whether the view draws a text of its own, as measureTextInk measures it.
-bool drawsText(View& view) {
+bool drawsTextOfItsOwn(View& view) {
   if (auto* label = dynamic_cast<Label*>(&view)) return !label->text().empty();
   if (auto* button = dynamic_cast<Button*>(&view)) return !button->currentTitle().empty();
   if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return !attributed->text().empty();
@@ -53,7 +53,7 @@ bool drawsText(View& view) {
 }
 
 // The rectangle on whole device pixels around `r`.
-Rect onPixels(const Rect& r, double scale) {
+Rect onWholePixels(const Rect& r, double scale) {
   const double x0 = std::floor(r.minX() * scale) / scale;
   const double y0 = std::floor(r.minY() * scale) / scale;
   const double x1 = std::ceil(r.maxX() * scale) / scale;
@@ -67,7 +67,7 @@ constexpr double kLeastProbeDifference = 96;
 // Ground that differs from the most common colour beneath by more than this is another drawing.
 constexpr double kOtherInk = 48;
 
-std::string percent(double share) {
+std::string shareText(double share) {
   char text[32];
   std::snprintf(text, sizeof text, "%.0f%%", share * 100);
   return text;
@@ -78,15 +78,15 @@ std::string percent(double share) {
 std::string TextInk::describe() const {
   char text[128];
   std::snprintf(text, sizeof text, "contrast %.2f over %zu pixels, %s of them over other ink", contrast, glyphPixels,
-                percent(busyBeneath).c_str());
+                shareText(busyBeneath).c_str());
   return text;
 }
 
 std::optional<TextInk> measureTextInk(View& view, double scale) {
-  if (!drawsText(view) || !view.isVisibleOnScreen()) return std::nullopt;
+  if (!drawsTextOfItsOwn(view) || !view.isVisibleOnScreen()) return std::nullopt;
   const auto shown = onScreenRect(view);
   if (!shown || shown->width() <= 0 || shown->height() <= 0) return std::nullopt;
-  const Rect region = onPixels(*shown, scale);
+  const Rect region = onWholePixels(*shown, scale);
   const Picture beneath = painting::paintRegion(region, scale, &view, std::nullopt);
   const Picture whole = painting::paintRegion(region, scale, nullptr, std::nullopt);
   // The characters in black on light ground, in white on dark: where they fall shows in any case.
@@ -96,7 +96,7 @@ std::optional<TextInk> measureTextInk(View& view, double scale) {
     const Rgb c = rgbOf(beneath.data()[i]);
     for (int k = 0; k < 3; ++k) mean[k] += c[k] / static_cast<double>(count);
   }
-  const bool light = luminance(mean) > 0.18;
+  const bool light = relativeLuminance(mean) > 0.18;
   const Rgb probeColour = light ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
   const Picture probe = painting::paintRegion(region, scale, &view, light ? Color::blackColor() : Color::whiteColor());
 
