@@ -117,14 +117,13 @@ void FlowRechargeController::UIConfig() {
 
   auto self = shared(this);
   if (!ui::Nib::hasNib("RechargePickerView")) RechargePickerView::registerNib();
-  flowPickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "flowPickerView");
-  rangePickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "rangePickerView");
+  flowPickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "flowPickerView", *view());
+  rangePickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "rangePickerView", *view());
   for (const auto& [panel, kind] : {std::pair{flowPickerView, RechargePickerView::kFlowType},
                                     std::pair{rangePickerView, RechargePickerView::kRangeType}}) {
     if (!panel) continue;
     panel->modelType = kind;
     panel->delegate = self;
-    view()->addSubview(panel);
   }
 
   std::weak_ptr<FlowRechargeController> weak = self;
@@ -256,6 +255,7 @@ void FlowRechargeController::openPanel(RechargePickerView& panel, const std::vec
   panel.seletedData.reset();
   panel.pickerData = list;
   if (auto wheel = panel.pickerView.lock()) wheel->reloadAllComponents();
+  placeBottomPanel(panel);
   panel.showPickView();
   view()->bringSubviewToFront(&panel);
 }
