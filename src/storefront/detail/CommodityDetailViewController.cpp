@@ -345,15 +345,14 @@ void CommodityDetailViewController::creatCollection(ui::BarButtonItem& item) {
       [&](auto success, auto failure) { request->getDataWithParaInfo(record, categoryId, success, failure); },
       [](Self& screen, const auto& request) {
         auto item = screen.collectionItem();
-        if (!request->code.isNilOrNull() && request->code.intValue() == 0) {
+        if (request->isSaved()) {
           item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")
                              ->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysOriginal));
-          UIKitHelper::showWarningTopAlertNavViewOfMessage("收藏成功", kWarningSeconds);
-          return;
+        } else {
+          // The detail offers the button again after a refusal, in its own words.
+          item->setEnabled(true);
         }
-        item->setEnabled(true);
-        const std::string message = request->message.stringValue();
-        UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "你已收藏过了" : message, kWarningSeconds);
+        UIKitHelper::showWarningTopAlertNavViewOfMessage(request->replyNote("你已收藏过了"), kWarningSeconds);
       },
       [](Self& screen) { screen.collectionItem()->setEnabled(true); });
 }
