@@ -1,6 +1,7 @@
 #include "storefront/detail/CommodityDetailViewController.h"
 
 #include "foundation/Money.h"
+#include "foundation/TwoDecimals.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/app/OperationHelpRouting.h"
@@ -304,7 +305,7 @@ void CommodityDetailViewController::showFailure(const std::string& reason) {
 
 void CommodityDetailViewController::parseDataWithConfigUI() {
   dataArray.clear();
-  if (auto price = totalPriceLabel.lock()) price->setText(priceOf(commodityModel->Price).text());
+  if (auto price = totalPriceLabel.lock()) price->setText(twoDecimals(platform::Value(commodityModel->Price.value_or(""))));
   if (auto buy = paymentButton.lock())
     buy->setButtonEnable(CommodityDetailCoordinater::commodityIsCanBuyWithModel(commodityModel));
 
