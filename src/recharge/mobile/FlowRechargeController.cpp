@@ -205,6 +205,14 @@ void FlowRechargeController::getBizofferIdWithPhoneNumber(const std::string& num
         page.phoneAreaLabel->setText(request->AreaName.stringValue());
         page.phoneNum = number;
         page.validLabel->setText(request->Valid.stringValue());
+      },
+      [number, size](FlowRechargeController& page) {
+        // The request layer has shown why. A number whose lists never came keeps none of the
+        // number before's: a range and size chosen from them would look up an offer for the
+        // number shown from another number's lists, whose answer is never taken. The user enters
+        // the number again; an offer lookup that failed leaves the choices to be confirmed again.
+        if (size || page.bareNumber() != number) return;
+        page.forgetLists();
       });
 }
 
