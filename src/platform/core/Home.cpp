@@ -133,7 +133,7 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
   }
   std::filesystem::rename(file, aside, ec);
   if (ec) return std::nullopt;
-  for (const char* companion : {"-journal", "-wal", "-shm"}) {
+  for (const char* companion : {"-journal", "-wal", "-shm", "-damaged"}) {
     std::filesystem::path from = file, to = aside;
     from += companion;
     to += companion;

@@ -40,7 +40,7 @@ bool makePrivateFile(const std::filesystem::path& path);
 // createPrivateFolders). False on failure.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode = 0600);
 // Moves a file the app cannot use (damaged, or made by something else) out of the way, with the
-// journal and logs a database keeps beside it, as "<name>.unreadable-<seconds of the app's
+// journal and logs a database keeps beside it and the mark of its damage (sql::Database), as "<name>.unreadable-<seconds of the app's
 // clock>" (then "-1", "-2"… when that name is taken), so that a fresh one can start in its place
 // and nothing of the old one is deleted.
 // Anything but a plain file is left alone. Where it went, or none when it was not moved.
