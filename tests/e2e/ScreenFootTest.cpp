@@ -1,0 +1,182 @@
+// What screens show down to their foot, at each phone width, by the frames `vorn show --json`
+// gives: a page dropped down from a list's bar, a list's last row and a sheet end where the screen
+// ends, above the tab bar where one shows; a card stands in the middle of what lies between the
+// bars, a web page's progress bar just below the navigation bar, and a message list opens at its
+// newest message.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RunningAppTest.h"
+#include "platform/drive/Renderer.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "sim/MarketplaceState.h"
+#include "store/DBManger.h"
+
+namespace vorn::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFootWidths[] = {320, 375, 414};
+
+// The view `show --json` gives with that id, depth first.
+const json* footView(const json& views, const std::string& id) {
+  for (const auto& view : views) {
+    if (view["id"].is_string() && view["id"].get<std::string>() == id) return &view;
+    if (const auto* found = footView(view["children"], id)) return found;
+  }
+  return nullptr;
+}
+
+struct FootFrame {
+  double x, y, width, height;
+  double maxY() const { return y + height; }
+  double midY() const { return y + height / 2; }
+};
+
+FootFrame footFrame(const json& view) {
+  const auto& f = view["frame"];
+  return {f["x"].get<double>(), f["y"].get<double>(), f["width"].get<double>(), f["height"].get<double>()};
+}
+
+// The leaves of a search body's query tree with that field.
+void footLeaves(const json& node, const std::string& field, std::vector<json>& out) {
+  if (node.is_array()) {
+    for (const auto& child : node) footLeaves(child, field, out);
+    return;
+  }
+  if (!node.is_object()) return;
+  if (node.contains("field") && node["field"] == field) out.push_back(node);
+  for (const auto& [key, value] : node.items()) {
+    if (value.is_array() || value.is_object()) footLeaves(value, field, out);
+  }
+}
+
+class ScreenFootTest : public RunningAppTest {
+ protected:
+  // The area between the bars, in window points: below the navigation bar that shows (the
+  // status bar's foot without one), above the tab bar that shows (the screen's foot without one).
+  struct Area {
+    double top;
+    double foot;
+  };
+
+  // Starts the app at that width in the test's home, the first-run guide passed.
+  void start(int width) {
+    if (app) quit();
+    launch(width);
+    if (!guideSeen_) run("include " + std::string(VORN_SCRIPTS) + "/scripts/include/first-run.vorn");
+    guideSeen_ = true;
+  }
+  void logIn(const char* who = "buyer-login.vorn") {
+    run("tab 我的; include " + std::string(VORN_SCRIPTS) + "/scripts/include/" + who + "; tab 0");
+  }
+  json shown() { return json::parse(run("show --json")); }
+  static Area visibleArea() {
+    auto screen = ui::CurrentScreen::capture();
+    Area area{20, screen.window ? screen.window->bounds().height() : 0};
+    if (screen.navigation) {
+      auto bar = screen.navigation->navigationBar();
+      area.top = bar->convertRect(bar->bounds(), nullptr).maxY();
+    }
+    if (screen.tabs) {
+      auto bar = screen.tabs->tabBar();
+      area.foot = bar->convertRect(bar->bounds(), nullptr).minY();
+    }
+    return area;
+  }
+  // Offer footprints of the home's store, newest last, each a row of the footprints and history.
+  static void keepOfferFootprints(int count) {
+    for (int n = 1; n <= count; ++n) {
+      const std::string id = std::string(n < 10 ? "YX2601000" : "YX260100") + std::to_string(n);
+      DBManger::shareDBManager()->cacheZujiWith(
+          platform::Json{{"Id", id}, {"ServiceType", 1}, {"Name", "足迹 " + id}, {"Price", "1.00"}}, 2);
+    }
+  }
+
+ private:
+  bool guideSeen_ = false;
+};
+
+// The home page offers a game's goods list (商品列表2: the banner has the first) and a game's
+// search result (搜索结果) beside the goods chooser (选择商品), as a layout of the marketplace may.
+class SiftRoadsTest : public ScreenFootTest {
+ protected:
+  void SetUp() override {
+    ScreenFootTest::SetUp();
+    marketplace->withState([](sim::MarketplaceState& state) {
+      json& entries = state.collection("homelayout")["BizResult"][1]["Element"];
+      entries[1] = {{"Action", 133}, {"PicUrl", "index_entry_goods"}, {"GameId", "106"}, {"GameName", "九霄云梦录"}};
+      entries[3] = {{"Action", 149}, {"PicUrl", "index_entry_goods"}, {"GameId", "106"}, {"GameName", "九霄云梦录"}};
+    });
+  }
+};
+
+TEST_F(SiftRoadsTest, TheSiftPageEndsWhereTheListEndsAndItsRangeReloadsTheList) {
+  constexpr const char* kGoodsMethod = "zamet.trade.bizoffer.get";
+  constexpr const char* kSearchMethod = "zamet.mobileservice.search.post";
+  struct Road {
+    const char* what;
+    const char* commands;  // from the home tab, to the list with its sift page open
+    const char* screen;
+    bool tabBar;
+  };
+  const Road roads[] = {
+      {"the goods list of a home entry", "tap 商品列表2; tap 筛选", "CommodityListController", true},
+      {"a game's list from the category tab", "tab 分类; tap tableView/阿露娜远航; tap 电信一区; tap 星港码头; tap 筛选",
+       "SearchDetailViewController", true},
+      {"a game's list from the home's goods chooser", "tap 选择商品; tap tableView/九霄云梦录; tap 全区; tap 筛选",
+       "SearchDetailViewController", true},
+      {"a search result of a home entry", "tap 搜索结果; tap 筛选", "SearchDetailViewController", true},
+      {"a keyword search, without the tab bar",
+       "tap searchBar; type searchTextField 九; type searchTextField 霄; select notesTableView 0 0; tap 筛选",
+       "SearchDetailViewController", false},
+  };
+  for (const int width : kFootWidths) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
+      start(width);
+      run(road.commands);
+      const json open = shown();
+      ASSERT_EQ(open["screen"], road.screen) << open.dump(1);
+      const Area area = visibleArea();
+      EXPECT_EQ(!open["tabs"].is_null(), road.tabBar);
+      const auto* confirm = footView(open["views"], "confirmBtn");
+      if (!confirm) {
+        ADD_FAILURE() << "the confirm button does not show\n" << run("show");
+        continue;
+      }
+      // The page reaches down to the foot of the list, its confirm button the last thing on it.
+      EXPECT_NEAR(footFrame(*confirm).maxY(), area.foot, 0.01) << confirm->dump();
+      const auto* cover = footView(open["views"], "coverView");
+      ASSERT_TRUE(cover);
+      EXPECT_NEAR(footFrame(*cover).maxY(), area.foot, 0.01) << "the dimmed cover ends with the list";
+
+      const bool goods = std::string(road.screen) == "CommodityListController";
+      const std::size_t before = sent(goods ? kGoodsMethod : kSearchMethod).size();
+      run("tap 100-200元; tap 确定");
+      const auto reloads = sent(goods ? kGoodsMethod : kSearchMethod);
+      ASSERT_EQ(reloads.size(), before + 1) << "the list is asked for again once";
+      if (goods) {
+        EXPECT_EQ(reloads.back()["lp"], "100") << reloads.back().dump();
+        EXPECT_EQ(reloads.back()["hp"], "200") << reloads.back().dump();
+      } else {
+        std::vector<json> range;
+        footLeaves(reloads.back(), "unitprice", range);
+        ASSERT_EQ(range.size(), 1u) << reloads.back().dump();
+        EXPECT_EQ(range[0]["startValue"], "1000000") << range[0].dump();
+        EXPECT_EQ(range[0]["endValue"], "2000000") << range[0].dump();
+      }
+      EXPECT_EQ(footView(shown()["views"], "confirmBtn"), nullptr) << "the page closed";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test
