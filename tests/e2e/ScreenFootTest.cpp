@@ -45,6 +45,27 @@ FootFrame footFrame(const json& view) {
   return {f["x"].get<double>(), f["y"].get<double>(), f["width"].get<double>(), f["height"].get<double>()};
 }
 
+// How many rows a table has, by its line's "N rows".
+int footRowCount(const json& table) {
+  for (const auto& detail : table["details"]) {
+    const std::string text = detail.get<std::string>();
+    if (text.find(" row") != std::string::npos) return std::stoi(text);
+  }
+  return -1;
+}
+
+// The last row of a table of one section.
+std::string footLastRow(const json& table) { return "Row [0," + std::to_string(footRowCount(table) - 1) + "]"; }
+
+// The rows of a table as `show --json` lists them (those on the screen), in order.
+std::vector<const json*> footRows(const json& table) {
+  std::vector<const json*> rows;
+  for (const auto& child : table["children"]) {
+    if (child["kind"].get<std::string>().rfind("Row [", 0) == 0) rows.push_back(&child);
+  }
+  return rows;
+}
+
 // The leaves of a search body's query tree with that field.
 void footLeaves(const json& node, const std::string& field, std::vector<json>& out) {
   if (node.is_array()) {
@@ -174,6 +195,112 @@ TEST_F(SiftRoadsTest, TheSiftPageEndsWhereTheListEndsAndItsRangeReloadsTheList) 
         EXPECT_EQ(range[0]["endValue"], "2000000") << range[0].dump();
       }
       EXPECT_EQ(footView(shown()["views"], "confirmBtn"), nullptr) << "the page closed";
+    }
+  }
+}
+
+// With the tab bar (the home's entry) and without (the me tab pushes it hiding the tab bar).
+TEST_F(ScreenFootTest, TheLastFootprintCanBeSwipedFullyIntoView) {
+  constexpr int kFootprints = 9;
+  struct Road {
+    const char* what;
+    const char* commands;
+    bool tabBar;
+  };
+  const Road roads[] = {{"from the home tab", "tap 浏览记录", true}, {"from the me tab", "tab 我的; tap 浏览足迹", false}};
+  for (const int width : kFootWidths) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
+      start(width);
+      logIn();
+      keepOfferFootprints(kFootprints);
+      run(road.commands);
+      run("swipe tableView up 5000");
+      const json screen = shown();
+      ASSERT_EQ(screen["screen"], "FootmarkController");
+      EXPECT_EQ(!screen["tabs"].is_null(), road.tabBar);
+      const Area area = visibleArea();
+      const auto* table = footView(screen["views"], "tableView");
+      ASSERT_TRUE(table);
+      EXPECT_NEAR(footFrame(*table).maxY(), area.foot, 0.01) << table->dump();
+      const auto rows = footRows(*table);
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(footRowCount(*table), kFootprints);
+      EXPECT_EQ((*rows.back())["kind"], footLastRow(*table));
+      EXPECT_LE(footFrame(*rows.back()).maxY(), area.foot + 0.01) << rows.back()->dump();
+      EXPECT_GT(footFrame(*rows.back()).maxY(), area.foot - 1) << "the list's foot is its last row's";
+    }
+  }
+}
+
+// The offer opened from the footprints of the home tab (with the tab bar) or from a link
+// (presented, without it).
+struct OfferRoad {
+  const char* what;
+  const char* commands;
+  bool tabBar;
+};
+const OfferRoad kOfferRoads[] = {
+    {"pushed on the home tab", "tap 浏览记录; select tableView 0 0", true},
+    {"opened from a link", "open \"bVorn://GoodDetail?id=YX26010024&ServiceType=1\"", false},
+};
+
+TEST_F(ScreenFootTest, TheHistorySheetEndsWithTheDetailAndItsLastOfferSwipesFullyIntoView) {
+  for (const int width : kFootWidths) {
+    for (const auto& road : kOfferRoads) {
+      SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
+      start(width);
+      // The offer to open last: the first row of the footprints, the history's newest.
+      keepOfferFootprints(8);
+      DBManger::shareDBManager()->cacheZujiWith(platform::Json{{"Id", "YX26010024"}, {"ServiceType", 1}}, 2);
+      run(road.commands);
+      run("tap footmarkItem; swipe commodityAccessoryView/tableView up 5000");
+      const json screen = shown();
+      ASSERT_EQ(screen["screen"], "CommodityDetailViewController");
+      EXPECT_EQ(!screen["tabs"].is_null(), road.tabBar);
+      const Area area = visibleArea();
+      const auto* sheet = footView(screen["views"], "commodityAccessoryView");
+      ASSERT_TRUE(sheet);
+      EXPECT_NEAR(footFrame(*sheet).maxY(), area.foot, 0.01) << sheet->dump();
+      const json* list = nullptr;
+      for (const auto& child : (*sheet)["children"]) {
+        if (child["name"] == "tableView") list = &child;
+      }
+      ASSERT_TRUE(list) << sheet->dump(1);
+      EXPECT_LE(footFrame(*list).maxY(), area.foot + 0.01) << "the list ends with the sheet\n" << list->dump();
+      const auto rows = footRows(*list);
+      ASSERT_FALSE(rows.empty());
+      EXPECT_GE(footRowCount(*list), 9);
+      EXPECT_EQ((*rows.back())["kind"], footLastRow(*list));
+      EXPECT_LE(footFrame(*rows.back()).maxY(), area.foot + 0.01) << rows.back()->dump();
+    }
+  }
+}
+
+TEST_F(ScreenFootTest, TheGuaranteeAndDescriptionCardsStandInTheMiddleOfTheDetail) {
+  struct Card {
+    const char* row;  // the detail's row that opens it
+    const char* title;
+  };
+  const Card cards[] = {{"2 0", "帐号保障服务"}, {"1 0", "商品描述"}};
+  for (const int width : kFootWidths) {
+    for (const auto& road : kOfferRoads) {
+      start(width);
+      DBManger::shareDBManager()->cacheZujiWith(platform::Json{{"Id", "YX26010024"}, {"ServiceType", 1}}, 2);
+      run(road.commands);
+      for (const auto& card : cards) {
+        SCOPED_TRACE(std::string(card.title) + ", " + road.what + " at " + std::to_string(width));
+        run(std::string("select tableView ") + card.row);
+        const json screen = shown();
+        const auto* panel = footView(screen["views"], "commodityAccessoryView");
+        ASSERT_TRUE(panel) << screen.dump(1);
+        const auto* title = footView((*panel)["children"], "accessoryViewTitle");
+        ASSERT_TRUE(title);
+        EXPECT_EQ((*title)["text"], card.title);
+        const Area area = visibleArea();
+        EXPECT_NEAR(footFrame(*panel).midY(), (area.top + area.foot) / 2, 0.01) << panel->dump();
+        run("tap commodityAccessoryBottomView");
+      }
     }
   }
 }
