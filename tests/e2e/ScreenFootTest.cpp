@@ -305,5 +305,32 @@ TEST_F(ScreenFootTest, TheGuaranteeAndDescriptionCardsStandInTheMiddleOfTheDetai
   }
 }
 
+TEST_F(ScreenFootTest, AWebPagesProgressBarLiesJustBelowTheNavigationBar) {
+  struct Road {
+    const char* what;
+    const char* commands;
+    bool loggedIn;
+    bool tabBar;
+  };
+  const Road roads[] = {
+      {"the home's page, pushed with the tab bar", "tap 网页2", false, true},
+      {"the lucky draw of the me tab", "tab 我的; tap 幸运抽奖", true, false},
+  };
+  for (const int width : kFootWidths) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
+      start(width);
+      if (road.loggedIn) logIn();
+      run(road.commands);
+      const json screen = shown();
+      ASSERT_EQ(screen["screen"], "BaseWebViewController");
+      EXPECT_EQ(!screen["tabs"].is_null(), road.tabBar);
+      const auto* bar = footView(screen["views"], "progressView");
+      ASSERT_TRUE(bar) << screen.dump(1);
+      EXPECT_NEAR(footFrame(*bar).y, visibleArea().top, 0.01) << bar->dump();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test
