@@ -332,5 +332,62 @@ TEST_F(ScreenFootTest, AWebPagesProgressBarLiesJustBelowTheNavigationBar) {
   }
 }
 
+// Five order messages fill more than a screen: the list opens at the newest, the second time too.
+TEST_F(ScreenFootTest, AMessageListOpensAtItsNewestMessageEachTime) {
+  for (const int width : kFootWidths) {
+    SCOPED_TRACE(width);
+    start(width);
+    logIn();
+    run("tab 消息");
+    for (int n = 1; n <= 5; ++n) {
+      const std::string id = std::to_string(n);
+      const std::string message = std::to_string(width * 10 + n);
+      run(R"(push {"aps":{"alert":{"title":"订单消息","body":"您的订单已付款)" + id +
+          R"("}},"msgCategory":2,"msgId":"foot-order-)" + message + R"(","orderId":"O2026011510001)" + id +
+          R"(","serverType":1,"type":2,"updateTime":"2026/01/15 17:5)" + id + R"(:00"})");
+    }
+    for (const char* time : {"first", "again"}) {
+      SCOPED_TRACE(time);
+      run("tap 订单消息");
+      const json screen = shown();
+      ASSERT_EQ(screen["screen"], "MessageListViewController");
+      const auto* table = footView(screen["views"], "tableView");
+      ASSERT_TRUE(table);
+      const auto rows = footRows(*table);
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ((*rows.back())["kind"], footLastRow(*table));
+      EXPECT_NEAR(footFrame(*rows.back()).maxY(), visibleArea().foot, 0.01) << rows.back()->dump();
+      run("back");
+    }
+  }
+}
+
+// Seven unlock requests at once, more than a screen holds: the order assistant's alert opens
+// their list, presented without the tab bar, at the newest.
+TEST_F(ScreenFootTest, TheOrderAssistantListOpensAtItsNewestRequest) {
+  for (const int width : kFootWidths) {
+    SCOPED_TRACE(width);
+    start(width);
+    logIn("seller-login.vorn");
+    for (int n = 1; n <= 7; ++n) {
+      const std::string id = std::to_string(width * 10 + n);
+      run(R"(push {"aps":{"alert":{"title":"订单助手","body":"您的订单有人购买"}},"msgCategory":5,"msgId":"foot-oa-)" +
+          id + R"(","userId":"10002","unlockType":1,"orderId":"O2026011510002)" + id +
+          R"(","gameName":"九霄云梦录","gameAccount":"acct10002"})");
+    }
+    run("alert 确定");
+    const json screen = shown();
+    ASSERT_EQ(screen["screen"], "MessageListViewController");
+    EXPECT_TRUE(screen["tabs"].is_null());
+    const auto* table = footView(screen["views"], "tableView");
+    ASSERT_TRUE(table);
+    const auto rows = footRows(*table);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE((*rows.front())["kind"], "Row [0,0]") << "the list is longer than the screen";
+    EXPECT_EQ((*rows.back())["kind"], footLastRow(*table));
+    EXPECT_NEAR(footFrame(*rows.back()).maxY(), visibleArea().foot, 0.01) << rows.back()->dump();
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test
