@@ -130,7 +130,7 @@ class ScreenListsFootTest : public RunningAppTest {
 class SiftRoadsTest : public ScreenListsFootTest {
  protected:
   void SetUp() override {
-    ScreenFootTest::SetUp();
+    ScreenListsFootTest::SetUp();
     marketplace->withState([](sim::MarketplaceState& state) {
       json& entries = state.collection("homelayout")["BizResult"][1]["Element"];
       entries[1] = {{"Action", 133}, {"PicUrl", "index_entry_goods"}, {"GameId", "106"}, {"GameName", "九霄云梦录"}};
