@@ -100,7 +100,8 @@ void Label::textChanged() {
 }
 
 Rect Label::frameFittingText(const Rect& given) const {
-  if (text_.empty()) return given;
+  // A label not placed yet (no size) waits for its frame.
+  if (text_.empty() || given.width() <= 0 || given.height() <= 0) return given;
   // How far it may grow: to its superview's edges, and not into a shown sibling that lies beside
   // it (below it, for a multi-line label), as its constraints to them would keep it.
   constexpr double kTouching = 1e-6;

@@ -47,6 +47,7 @@ TEST_F(LabelLayoutTest, ALabelGrowsToItsTextFromTheEdgeItsAlignmentKeepsWithinIt
        {239.5, 12, 51, 20}},
       {"a text that fits keeps the frame it was given", {15, 14, 100, 20}, "合计：", ui::TextAlignment::Natural, 1,
        {15, 14, 100, 20}},
+      {"a label not placed yet waits for its frame", {}, "合计：", ui::TextAlignment::Natural, 1, {}},
       {"no further than the superview's edge", {250, 0, 50, 20}, "一二三四五六七八九", ui::TextAlignment::Natural, 1,
        {250, 0, 70, 20}},
       // Eleven ideographs a line at 200 points: 25 take three lines of 20.4.
