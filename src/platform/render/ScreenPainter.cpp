@@ -23,7 +23,25 @@ void Paint::nameItem(const Rect& local, const std::string& name) {
   if (collectNames && !name.empty()) names.push_back({painter.toDevice(local), nullptr, name, bar});
 }
 
+bool Paint::nameUnderOthers() const {
+  for (const auto& named : painter.namedPlaceholders()) {
+    for (const auto& later : shown) {
+      if (later.order > named.order && later.device.intersects(named.device)) return true;
+    }
+  }
+  return false;
+}
+
 namespace {
+
+// Where what is drawn after the view numbered `order` shows inside its area.
+std::vector<Rect> drawnOver(const std::vector<Paint::Shown>& shown, std::size_t order, const Rect& area) {
+  std::vector<Rect> over;
+  for (const auto& later : shown) {
+    if (later.order > order && later.device.intersects(area)) over.push_back(later.device);
+  }
+  return over;
+}
 
 // The drawing steps a view that draws itself recorded, in its bounds' coordinates.
 void replay(Painter& p, const GraphicsContext& context) {
@@ -67,6 +85,7 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (isTabBar && paint.shownTabBar && &view != *paint.shownTabBar) return;
   const View* outerBar = paint.bar;
   if (isTabBar || dynamic_cast<NavigationBar*>(&view)) paint.bar = &view;
+  const std::size_t order = paint.drawn++;
   Painter& p = paint.painter;
   p.save();
   p.translate(frame.minX(), frame.minY());
@@ -81,6 +100,9 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (view.backgroundColor()) p.fillRect(local, *view.backgroundColor(), radius);
   if (view.clipsToBounds()) p.clip(local, radius);
   const bool shows = p.touchesClip(local);
+  const Rect onDevice = shows ? p.shownOnDevice(local) : Rect{};
+  const Painter::ViewDrawn outer = p.viewDrawn();
+  p.setViewDrawn({order, paint.over ? drawnOver(*paint.over, order, onDevice) : std::vector<Rect>{}});
   if (shows) paintContent(paint, view);
   const Rect b = view.bounds();
   if (!view.drawing().ops().empty() && shows) {
@@ -89,6 +111,8 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
     replay(p, view.drawing());
     p.restore();
   }
+  p.setViewDrawn(outer);
+  if (!onDevice.isEmpty() && showsSomething(view)) paint.shown.push_back({order, onDevice});
   if (!view.subviews().empty()) {
     p.save();
     p.translate(-b.minX(), -b.minY());
@@ -190,6 +214,24 @@ struct Surface {
 
 int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-6))); }
 
+// The picture drawn by `draw`, drawn again when a placeholder's name met what lies over it: the
+// second drawing knows from the first where that is, and leaves the name out.
+template <class Draw>
+Picture drawnKeepingNamesUncovered(int width, int height, Draw draw) {
+  std::vector<painting::Paint::Shown> shown;
+  for (int pass = 0;; ++pass) {
+    Picture picture(width, height);
+    bool again = false;
+    {
+      Surface s(picture);
+      painting::Paint paint = draw(s.cr, pass == 0 ? nullptr : &shown);
+      again = pass == 0 && paint.nameUnderOthers();
+      if (again) shown = std::move(paint.shown);
+    }
+    if (!again) return picture;
+  }
+}
+
 }  // namespace
 
 Picture ScreenPainter::paintScreen(const PaintOptions& options) {
@@ -204,23 +246,24 @@ Picture ScreenPainter::paintScreen(const PaintOptions& options) {
       if (over->isVisibleOnScreen() && over->isUserInteractionEnabled()) listing.covers.push_back(over);
   }
   const Rect screen = Screen::mainScreen().bounds();
-  Picture picture(pixels(screen.width(), scale), pixels(screen.height(), scale));
-  {
-    Surface s(picture);
-    cairo_set_source_rgb(s.cr, 0, 0, 0);  // the glass where no window shows
-    cairo_paint(s.cr);
-    cairo_scale(s.cr, scale, scale);
-    painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, options.names, {}, nullptr, std::nullopt};
-    paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
-    for (const auto& window : Window::windows()) {
-      if (!window->superview()) painting::paintTree(paint, *window);
-    }
-    if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
-    for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
-    if (options.names) painting::paintNames(paint, scale, listing);
-  }
-  return picture;
+  std::optional<painting::Painter> painter;
+  return drawnKeepingNamesUncovered(
+      pixels(screen.width(), scale), pixels(screen.height(), scale),
+      [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over) {
+        cairo_set_source_rgb(cr, 0, 0, 0);  // the glass where no window shows
+        cairo_paint(cr);
+        cairo_scale(cr, scale, scale);
+        painter.emplace(cr, scale);
+        painting::Paint paint{*painter, options.names, {}, nullptr, std::nullopt, 0, {}, over};
+        paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
+        for (const auto& window : Window::windows()) {
+          if (!window->superview()) painting::paintTree(paint, *window);
+        }
+        if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
+        for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
+        if (options.names) painting::paintNames(paint, scale, listing);
+        return paint;
+      });
 }
 
 Picture ScreenPainter::paintView(View& view, double scale) {
@@ -228,15 +271,15 @@ Picture ScreenPainter::paintView(View& view, double scale) {
   view.layoutIfNeeded();
   view.displayIfNeeded();
   const Rect b = view.bounds();
-  Picture picture(pixels(b.width(), scale), pixels(b.height(), scale));
-  {
-    Surface s(picture);
-    cairo_scale(s.cr, scale, scale);
-    painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, false, {}, nullptr, std::nullopt};
-    painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
-  }
-  return picture;
+  std::optional<painting::Painter> painter;
+  return drawnKeepingNamesUncovered(pixels(b.width(), scale), pixels(b.height(), scale),
+                                    [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over) {
+                                      cairo_scale(cr, scale, scale);
+                                      painter.emplace(cr, scale);
+                                      painting::Paint paint{*painter, false, {}, nullptr, std::nullopt, 0, {}, over};
+                                      painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
+                                      return paint;
+                                    });
 }
 
 }  // namespace ui

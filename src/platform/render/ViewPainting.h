@@ -34,8 +34,21 @@ struct Paint {
   // screen (none: no tab bar shows). Others are off the screen (hidden by a pushed screen) or
   // under a presented one.
   std::optional<const View*> shownTabBar;
+  // What lies over what: the views drawn, numbered in the order they are drawn, and where each
+  // that shows something of its own shows (device pixels). A placeholder writes no name where
+  // something is drawn after its view; when it had no way to know (the first drawing of a
+  // picture), the picture is drawn again with what the first drawing found (`over`).
+  struct Shown {
+    std::size_t order = 0;
+    Rect device;
+  };
+  std::size_t drawn = 0;
+  std::vector<Shown> shown;
+  const std::vector<Shown>* over = nullptr;
 
   void nameItem(const Rect& local, const std::string& name);
+  // Whether a placeholder's name lies where something drawn after it shows.
+  bool nameUnderOthers() const;
 };
 
 // Draws a view and its subviews where its frame puts it in the current coordinates (or at
@@ -50,6 +63,9 @@ void paintContent(Paint& paint, View& view);
 void paintOver(Paint& paint, View& view);
 // A subview its superview draws in a place of its own (an overlay's custom view): left out of the walk.
 bool drawnByParent(const View& parent, const View& child);
+// Whether the view draws something of its own: its background or border, what it recorded, or
+// what its kind shows (a text, a picture, a control): what can lie over a placeholder's name.
+bool showsSomething(View& view);
 
 // The kinds of the bars and of what lies over the windows.
 void paintNavigationBar(Paint& paint, NavigationBar& bar);

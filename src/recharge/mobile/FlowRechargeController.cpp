@@ -36,6 +36,7 @@ const ui::Color kGrey = ui::Color::rgb255(154, 154, 154);
 std::shared_ptr<ui::Label> headerLabel(double x, ui::TextAlignment alignment, const char* name) {
   auto label = std::make_shared<ui::Label>(ui::Rect(x, 3, ui::screenWidth() / 2 - 15, 15));
   label->setName(name);
+  label->setFixedSize(true);  // half the header each
   label->setTextColor(kGrey);
   label->setFont(ui::Font::systemFontOfSize(14));
   label->setTextAlignment(alignment);
