@@ -41,7 +41,8 @@ std::optional<std::string> pictureType(const std::string& name) {
 }  // namespace
 
 // The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
-// in the request log, and only a fault switched on for its exact path ("/im/send") touches it.
+// in the request log, and only a fault switched on for its exact path ("/im/send") touches it:
+// a dropped connection, or an HTTP code (a redirect with the fault's Location).
 bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held) {
   auto fault = takeFault(req.path, false);
   held = holdBack(req.path);
@@ -52,7 +53,12 @@ bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Res
   }
   if (fault && fault->httpStatus) {
     res.status = *fault->httpStatus;
-    res.set_content(R"({"error":"the service failed"})", "application/json");
+    if (fault->location) {
+      // A redirect, as a hostile or misconfigured host answers: the address and no words.
+      res.set_header("Location", *fault->location);
+    } else {
+      res.set_content(R"({"error":"the service failed"})", "application/json");
+    }
     return true;
   }
   return false;

@@ -12,6 +12,7 @@
 
 #include "platform/core/Home.h"
 #include "vorn/EarlierOrigins.h"
+#include "vorn/HomeClock.h"
 #include "vorn/LocalMarketplace.h"
 
 namespace vorn::cli {
@@ -33,7 +34,9 @@ bool madeByVorn(const std::filesystem::path& entry, const std::filesystem::path&
   for (const char* folder : kFolders)
     if (name == folder) return true;
   if (name == marketplaceCertificateFolder(home).filename().string()) return true;
-  if (name == kLockName || name == EarlierOrigins::file(home).filename().string()) return true;
+  if (name == kLockName || name == EarlierOrigins::file(home).filename().string() ||
+      name == HomeClock::file(home).filename().string())
+    return true;
   // The state file and SQLite's files beside it.
   const std::string state = marketplaceStateFile(home).filename().string();
   return name == state || name == state + "-journal" || name == state + "-wal" || name == state + "-shm";

@@ -17,8 +17,9 @@ class HomeFolder {
   static bool lock(const std::filesystem::path& home, std::string& error);
   // Empties the folder for a fresh start: what the app stores and the local marketplace's state.
   // It removes only what vorn and the app make there (Documents, Library, tmp, Applications,
-  // the marketplace's state file, TLS folder and earlier origins), so a folder given by mistake is refused, not
-  // emptied: false, with the reason, then. A damaged state file the marketplace set aside is kept.
+  // the marketplace's state file, TLS folder and earlier origins, the last run's clock), so a
+  // folder given by mistake is refused, not emptied: false, with the reason, then. A damaged state
+  // file the marketplace set aside is kept.
   static bool empty(const std::filesystem::path& home, std::string& error);
   // Makes the folder and the phone's folders in it (Documents, Library/Caches,
   // Library/Preferences, tmp) when they are missing, and checks that files can be written in

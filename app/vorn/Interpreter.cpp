@@ -14,6 +14,8 @@
 #include "platform/core/Delays.h"
 #include "platform/core/RunLoop.h"
 #include "platform/drive/Renderer.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertStack.h"
 #include "vorn/AppHost.h"
 #include "vorn/InterpreterInternal.h"
 
@@ -274,6 +276,7 @@ bool Interpreter::runCommand(const std::string& command) {
   // a command run at once returns right after its own work.
   const bool justIdle = it->second.looksOnly || call.name == "wait" || atOnce;
   const bool settled = settleError_.empty() && (justIdle ? awaitIdle() : settle());
+  noteArrivedAlert();
   if (!ok && !error.empty()) fail(prefix, error);
   if (!settled) {
     appFailed_ = true;
@@ -352,6 +355,18 @@ bool Interpreter::loadScript(const std::filesystem::path& path, std::vector<Scri
     return true;
   };
   return load(path, "");
+}
+
+bool Interpreter::checkLine(const std::string& line, std::string& error) {
+  for (const auto& command : splitCommands(line)) {
+    if (!check(command, error)) return false;
+    Call call;
+    parse(command, call, error);
+    if (call.name != "include") continue;
+    std::vector<ScriptCommand> included;
+    if (!loadScript(call.words[0], included, error)) return false;
+  }
+  return true;
 }
 
 bool Interpreter::runScript(const std::vector<ScriptCommand>& script) {
@@ -433,6 +448,20 @@ bool Interpreter::runAtOnce(const std::string& command) {
   atOnceCommand_ = false;
   if (!ok) reported_ = true;  // it said why
   return ok;
+}
+
+void Interpreter::noteArrivedAlert() {
+  auto top = ui::AlertStack::top();
+  if (!top || top == alertSeen_.lock()) {
+    alertSeen_ = top;
+    return;
+  }
+  alertSeen_ = top;
+  // Its line as show prints it, without the kind that leads it ("alert: ", "sheet: ").
+  std::string line = top->renderLine();
+  line = line.substr(line.find(' ') + 1);
+  const bool sheet = std::dynamic_pointer_cast<ui::ActionSheet>(top) != nullptr;
+  note(std::string(sheet ? "an action sheet" : "an alert") + " came up (alert BUTTON answers it): " + line);
 }
 
 void Interpreter::note(const std::string& text) {

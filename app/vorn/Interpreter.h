@@ -4,11 +4,16 @@
 #include <functional>
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "vorn/Options.h"
+
+namespace ui {
+class AlertBase;
+}
 
 namespace vorn::cli {
 
@@ -81,6 +86,10 @@ class Interpreter {
   // that its quotes close and that its arguments pass its check. False, with the reason
   // ("FILE:LINE: …" for a line), otherwise.
   static bool loadScript(const std::filesystem::path& path, std::vector<ScriptCommand>& commands, std::string& error);
+  // Checks every command of a line as loadScript checks a script's (the scripts it includes
+  // read and checked too, a relative name taken from the working folder), before any runs. False,
+  // with the reason ("NAME: …"), otherwise.
+  static bool checkLine(const std::string& line, std::string& error);
   // Runs the commands of a loaded script until the end, `quit` or a failure.
   bool runScript(const std::vector<ScriptCommand>& commands);
   // A file a command names: a relative name is taken from the folder of the script the command
@@ -98,6 +107,10 @@ class Interpreter {
   void note(const std::string& text);
   std::ostream& err() { return err_; }
   AppHost& app() { return app_; }
+
+  // Says an alert or action sheet that came up on top since the last look (the launch's, or the
+  // command's that let it in), once: an alert takes every touch until it is answered.
+  void noteArrivedAlert();
 
   // Turns the run loop until the app is idle, without moving the app's clock. False when the
   // bound passed first; the command that called it then fails as a failure of the app.
@@ -174,6 +187,7 @@ class Interpreter {
   bool failed_ = false;
   bool appFailed_ = false;
   std::string settleError_;  // why the last settle() gave up
+  std::weak_ptr<ui::AlertBase> alertSeen_;  // the alert on top when last looked at
 };
 
 }  // namespace vorn::cli

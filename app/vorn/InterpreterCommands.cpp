@@ -121,8 +121,9 @@ std::map<std::string, Command>& commands() {
          "segment's title taps that segment). When several shown views answer to it, the command\n"
          "fails and lists them by paths that tell them apart, such as Row[2,1]/strTextField or\n"
          "orderButton#2; every command takes such a path where it takes a NAME. A view that a list\n"
-         "holds below (or above) the fold is swiped into view first, as a finger would, and the\n"
-         "output says so (\"vorn: swiped tableView up 132 points to bring 意见反馈 into view\")."},
+         "holds below (or above) the fold, wholly or in part, is swiped into view first, the whole row\n"
+         "it lies in, as a finger would, and the output says so (\"vorn: swiped tableView up 132\n"
+         "points to bring 意见反馈 into view\"); so does every command that names a view."},
         false, Interpreter::atLeast(1, "tap NAME")}},
       {"type",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
@@ -181,7 +182,8 @@ std::map<std::string, Command>& commands() {
         {"swipe NAME left|right|up|down [POINTS] | swipe NAME SECTION ROW left|right",
          "Drags the view NAME as a finger swipes (scrolling, paging, pulling a table to refresh), by\n"
          "POINTS (default two thirds of the view); the second form reveals (left) or hides (right) a\n"
-         "table row's delete button."},
+         "table row's delete button. A view or row that a list holds below (or above) the fold is\n"
+         "swiped into view first, as for tap."},
         false,
         [](const Interpreter::Call& c, std::string& error) {
           const auto& w = c.words;

@@ -83,6 +83,17 @@ std::optional<double> parseMoment(const std::string& text) {
   return moment;
 }
 
+std::string momentText(double secondsSince1970) {
+  const double whole = std::floor(secondsSince1970);
+  const auto zone = platform::TimeZone::defaultTimeZone();
+  const std::time_t wall = static_cast<std::time_t>(whole + zone.secondsFromGMT(platform::Date{whole}));
+  std::tm fields{};
+  gmtime_r(&wall, &fields);
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
+  return text;
+}
+
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -47,6 +47,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 // "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DDTHH:MM:SS") in the device's time zone, as seconds since
 // 1970; none when the text is no such moment.
 std::optional<double> parseMoment(const std::string& text);
+// The moment as parseMoment reads it: "YYYY-MM-DD HH:MM:SS" in the device's time zone (the
+// fraction of a second dropped).
+std::string momentText(double secondsSince1970);
 // The options part of `vorn --help`.
 std::string usage();
 std::string versionText();

@@ -20,6 +20,7 @@
 #include "platform/outside/ServiceAddress.h"
 #include "vorn/AppHost.h"
 #include "vorn/EarlierOrigins.h"
+#include "vorn/HomeClock.h"
 #include "vorn/HomeFolder.h"
 #include "vorn/Interpreter.h"
 #include "vorn/LocalMarketplace.h"
@@ -109,11 +110,16 @@ int main(int argc, char** argv) {
     interpreter.runLine(*options.commands);
     return interpreter.exitStatus();
   }
-  // Read whole and checked before anything starts: a script that cannot run is said at once.
+  // Read whole and checked before anything starts: a script (or a -c line) that cannot run is
+  // said at once, before its first command.
   std::vector<Interpreter::ScriptCommand> script;
   if (options.script) {
     makeApp();  // registers every command, so that the check knows them
     if (!Interpreter::loadScript(*options.script, script, error)) return failWith(kExitUsage, error);
+  }
+  if (options.commands) {
+    makeApp();
+    if (!Interpreter::checkLine(*options.commands, error)) return failWith(kExitUsage, error);
   }
   AppConfig config;
   if (options.pushJson) {
@@ -133,6 +139,10 @@ int main(int argc, char** argv) {
   platform::Home::setRoot(home);
 
   const double start = options.now.value_or(platform::RealClock().now());
+  // The home keeps what its last run left at that run's time (a login, orders dated around it):
+  // far from it, the app meets it as a phone would after a long time, or before it was made.
+  if (auto gap = HomeClock::gapLine(HomeClock::lastRun(home), start)) std::cout << *gap << "\n" << std::flush;
+  HomeClock::mark(home, start);
   if (options.clock == ClockMode::Jump) {
     platform::setClock(std::make_shared<platform::ManualClock>(start));
   } else if (options.now) {
@@ -193,16 +203,20 @@ int main(int argc, char** argv) {
   if (!interpreter.settle()) {
     status = failWith(kExitAppFailed, "the app did not become idle after its launch: " + interpreter.busyWith());
   } else if (options.commands) {
+    interpreter.noteArrivedAlert();
     interpreter.runLine(*options.commands);
   } else if (options.script) {
+    interpreter.noteArrivedAlert();
     interpreter.runScript(script);
   } else {
     const bool person = isatty(STDIN_FILENO) != 0;
     if (person) std::cout << kGreeting;
+    interpreter.noteArrivedAlert();
     interpreter.runStream(std::cin, person);
   }
   app->terminate();
   interpreter.awaitIdle();
+  HomeClock::mark(home, platform::clock().now());
   app.reset();
   // The app's objects go in order, newest first, before static destruction could take a
   // singleton away under another that still uses it.

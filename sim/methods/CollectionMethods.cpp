@@ -10,6 +10,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
+#include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
@@ -67,7 +68,9 @@ Reply createFavourite(Call& call) {
   for (const auto& saved : favourites) {
     if (params::text(saved, "UserID") == userId && params::integer(saved, "CategoryId") == category &&
         params::text(saved, "Name") == name)
-      return Reply::ok(common::codeAnswer(3, "已在您的收藏夹中"));
+      return Reply::ok(params::text(catalogue::settings(call.state), "KeptFavourite") == "unnamed"
+                           ? common::codeAnswer(1, "")
+                           : common::codeAnswer(3, "已在您的收藏夹中"));
   }
   favourites.push_back({{"Id", nextFavouriteId(favourites)},
                         {"UserID", userId},
@@ -152,6 +155,14 @@ Reply listFavourites(Call& call) {
 }
 
 }  // namespace
+
+namespace collection {
+
+void setKeptAnswer(MarketplaceState& state, KeptAnswer answer) {
+  catalogue::settings(state)["KeptFavourite"] = answer == KeptAnswer::kUnnamed ? "unnamed" : "named";
+}
+
+}  // namespace collection
 
 void registerCollectionMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.mobileservice.collection.create", "1.0", createFavourite);

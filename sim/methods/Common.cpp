@@ -26,6 +26,14 @@ std::string twoDecimals(double amount) {
   return text;
 }
 
+std::string exactYuan(long long units) {
+  const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
+  std::string decimals = std::to_string(magnitude % 10000);
+  decimals.insert(0, 4 - decimals.size(), '0');
+  while (decimals.size() > 2 && decimals.back() == '0') decimals.pop_back();
+  return (units < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + decimals;
+}
+
 std::string randomDigits(int count) {
   static std::mt19937 engine{std::random_device{}()};
   std::uniform_int_distribution<int> digit(0, 9);

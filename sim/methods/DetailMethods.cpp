@@ -1,12 +1,11 @@
 #include "sim/methods/DetailMethods.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/GoodsMethods.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -43,11 +42,7 @@ json extrasOf(MarketplaceState& state, const std::string& offerNo) {
   return json::object();
 }
 
-std::string priceText(const json& offer) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(offer.value("UnitPrice", 0LL)) / 10000.0);
-  return text;
-}
+
 
 // "3星" -> 3: the seller's grade level as the grade icons draw it (stars 1-5).
 long long gradeLevel(const json& offer) {
@@ -90,7 +85,7 @@ Reply tradeDetail(Call& call, int tradingType) {
     signs.push_back({{"Id", id}, {"Value", signExplanation(id)}});
   }
   json biz = {{"BizOfferId", offerNo},
-              {"Price", priceText(*offer)},
+              {"Price", goods::priceText(call.state, offer->value("UnitPrice", 0LL))},
               {"Title", offer->value("Title", "")},
               {"GameName", offer->value("GameName", "")},
               {"AreaName", offer->value("GameAreaName", "")},

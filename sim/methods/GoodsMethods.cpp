@@ -1,6 +1,7 @@
 #include "sim/methods/GoodsMethods.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/CatalogueMethods.h"
 #include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
@@ -35,10 +37,13 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return parts;
 }
 
-double yuanPrice(const json& offer) {
+// The price asked, in 1/10000 yuan: the unit price, or the original one when that is 0.
+double unitsPrice(const json& offer) {
   const double price = params::numberOf(offer.value("UnitPrice", json())).value_or(0);
-  return (price > 0 ? price : params::numberOf(offer.value("UnitOrginalPrice", json())).value_or(0)) / kPriceUnit;
+  return price > 0 ? price : params::numberOf(offer.value("UnitOrginalPrice", json())).value_or(0);
 }
+
+double yuanPrice(const json& offer) { return unitsPrice(offer) / kPriceUnit; }
 
 // "1元=<amount><unit>" for game gold: what one yuan buys.
 std::optional<std::string> perYuan(const json& offer) {
@@ -101,10 +106,10 @@ void sortOffers(std::vector<const json*>& offers, const std::string& sort) {
   });
 }
 
-json offerRow(const json& offer) {
+json offerRow(MarketplaceState& state, const json& offer) {
   json row = {{"Id", params::text(offer, "OfferNo")},
               {"Name", params::text(offer, "Title")},
-              {"Price", common::twoDecimals(yuanPrice(offer))},
+              {"Price", goods::priceText(state, std::llround(unitsPrice(offer)))},
               {"GameName", params::text(offer, "GameName")},
               {"AreaName", params::text(offer, "GameAreaName")},
               {"ServerName", params::text(offer, "GameServerName")},
@@ -134,11 +139,24 @@ Reply goodsList(Call& call) {
   json list = json::array();
   const auto first = static_cast<std::size_t>((page - 1) * pageSize);
   for (std::size_t i = first; i < found.size() && list.size() < static_cast<std::size_t>(pageSize); ++i)
-    list.push_back(offerRow(*found[i]));
+    list.push_back(offerRow(call.state, *found[i]));
   return Reply::ok({{"OfferList", std::move(list)}, {"TotalCount", found.size()}});
 }
 
 }  // namespace
+
+namespace goods {
+
+void setPriceDigits(MarketplaceState& state, PriceDigits digits) {
+  catalogue::settings(state)["PriceDigits"] = digits == PriceDigits::kExact ? "exact" : "two";
+}
+
+std::string priceText(MarketplaceState& state, long long units) {
+  if (params::text(catalogue::settings(state), "PriceDigits") == "exact") return common::exactYuan(units);
+  return common::twoDecimals(static_cast<double>(units) / kPriceUnit);
+}
+
+}  // namespace goods
 
 void registerGoodsMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.trade.bizoffer.get", "3.2", goodsList);

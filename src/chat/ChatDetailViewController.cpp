@@ -94,14 +94,14 @@ void ChatDetailViewController::loadView() {
   auto input = std::make_shared<ui::View>();
   input->setName("chatInputView");
   input->setBackgroundColor(ui::Color::whiteColor());
-  auto photo = ui::Button::buttonWithType(ui::ButtonType::Custom);
+  auto photo = ui::Button::outlet();
   photo->setName("photoButton");
   photo->setTitle("图片");
   photo->addTarget(this, &ChatDetailViewController::photoClick, ui::ControlEvent::TouchUpInside);
   auto text = std::make_shared<ui::TextView>();
   text->setName("inputTextView");
   text->setFont(ui::Font::systemFontOfSize(15));
-  auto send = ui::Button::buttonWithType(ui::ButtonType::Custom);
+  auto send = ui::Button::outlet();
   send->setName("sendButton");
   send->setTitle("发送");
   send->addTarget(this, &ChatDetailViewController::sendMessageClick, ui::ControlEvent::TouchUpInside);

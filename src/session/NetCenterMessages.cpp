@@ -24,7 +24,7 @@ using platform::Date;
 using platform::Json;
 
 constexpr const char* kBeginTimeKeySuffix = "MessageBeginTime";
-constexpr const char* kBroadcastTimeKey = "messageBroadcastTime";
+constexpr const char* kBroadcastTimeKey = CoreDataManager::kBroadcastTimeKey;
 constexpr double kFirstBroadcastLookBack = 86400;
 constexpr long long kNewsCategory = 1;
 constexpr long long kOrderAssistantCategory = 5;
@@ -160,6 +160,8 @@ void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild)
 void NetCenter::getBroadcastMessageWithSuccess(CallBack success, CallBack Faild,
                                                std::shared_ptr<NetMessageBroadcastGetModel> RequestModel) {
   if (!RequestModel) return;
+  // The store opens first: one set aside as it opens takes the window's begin along with it.
+  CoreDataManager::shareManager()->messageStoreStack();
   const Date end = Date::now();
   const Date begin = windowBegin(platform::UserDefaults::standard()->dateForKey(kBroadcastTimeKey), end,
                                  end.addingTimeInterval(-kFirstBroadcastLookBack));

@@ -4,6 +4,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShellScenes.h"
 #include "platform/core/Application.h"
+#include "platform/core/Home.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/http/HttpClient.h"
@@ -47,6 +48,9 @@ void didBecomeActive(AppDelegate& delegate) {
 }  // namespace
 
 std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& launchOptions) {
+  // A run killed in the middle of writing a file (the keychain, the settings, a picture) left
+  // its temporary beside it, which nothing else would ever remove.
+  platform::removeLeftoverTemporaries(platform::Home::root());
   registerAllScenes();
   installPictureDownloads();
   auto application = platform::Application::shared();

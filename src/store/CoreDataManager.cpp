@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reset.h"
+#include "platform/core/UserDefaults.h"
 #include "store/LoginUserSource.h"
 #include "store/NewRemoteEntityModel.h"
 #include "store/PersistentStoreStack.h"
@@ -99,7 +100,10 @@ CoreDataManager::Messages asMessages(const std::vector<std::shared_ptr<ManagedOb
 std::shared_ptr<CoreDataManager> CoreDataManager::shareManager() { return platform::sharedInstance<CoreDataManager>(); }
 
 std::shared_ptr<PersistentStoreStack> CoreDataManager::messageStoreStack() {
-  if (!messageStoreStack_) messageStoreStack_ = makeStack("MessageDataModel", kMessageStoreFile);
+  if (!messageStoreStack_) {
+    messageStoreStack_ = makeStack("MessageDataModel", kMessageStoreFile);
+    if (messageStoreStack_->setAsidePath) platform::UserDefaults::standard()->removeObjectForKey(kBroadcastTimeKey);
+  }
   return messageStoreStack_;
 }
 

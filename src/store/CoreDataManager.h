@@ -38,6 +38,11 @@ class CoreDataManager : public std::enable_shared_from_this<CoreDataManager> {
   static constexpr int kKeyPushid = 0;
   static constexpr int kKeyID = 1;
 
+  // The user default that holds where the next broadcast poll begins: the end of the last one
+  // whose messages the messages store keeps. It goes when the store is set aside (damaged, or
+  // of another model), so that the day's broadcasts come again into the new one.
+  static constexpr const char* kBroadcastTimeKey = "messageBroadcastTime";
+
   static std::shared_ptr<CoreDataManager> shareManager();
 
   std::shared_ptr<PersistentStoreStack> messageStoreStack();

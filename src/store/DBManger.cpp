@@ -19,6 +19,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/sql/DatabaseQueue.h"
 #include "store/DBMangerFrame.h"
 #include "store/SettingProfileManager.h"
@@ -153,7 +154,12 @@ constexpr std::int64_t kSchemaVersion = static_cast<std::int64_t>(std::size(kMig
 // Why the file cannot serve as the database, or none when it can (or does not exist yet).
 std::optional<std::string> faultOf(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    Database::removeDamageMark(path);  // of a file that is gone: the new one starts unmarked
+    return std::nullopt;
+  }
+  // Damage an earlier run met in a read or a write, deeper than the check below looks.
+  if (auto mark = Database::damageMarkOf(path)) return "is damaged (" + *mark + ")";
   std::optional<std::string> fault;
   const bool opened = dbframe::direct(path, [&](Database& db) {
     // Read in a few pages, not the whole file: this runs at every launch.
@@ -304,6 +310,9 @@ void DBManger::settleDamagedFile() {
     return;
   }
   said += "set aside as " + damaged->aside->filename().string() + ", a new one started";
+  // The new file holds no game list: the version of the one set aside would keep the version
+  // checks from ever downloading it again.
+  platform::UserDefaults::standard()->removeObjectForKey(kGameListLocalVersionKey);
   // A row that still reads is kept as it was stored; one that cannot be read would log the user
   // out without a word. A table that cannot be read may have held no login: it cannot be told.
   const auto& login = damaged->login;

@@ -71,6 +71,9 @@ class DBManger {
   void clearLoginInfoWithUid(const std::string& uid);
   // The stored login, unless it is older than 604800 seconds or cannot be decrypted.
   std::shared_ptr<LoginUser> loadLoginUser();
+  // A file is set aside at launch when the launch's check finds it damaged or foreign, or when a
+  // read or a write of an earlier run found it damaged (an index, say, which the check does not
+  // read), with the user default of the game list's version (kGameListLocalVersionKey).
   // True once when this launch set a damaged file aside and the login it held is gone: its row
   // could not be read (nor could it be told that there was none), or not be kept in the fresh
   // file. A login row that still reads is kept in the fresh file, as it was stored.
@@ -110,6 +113,9 @@ class DBManger {
   void clearSearchHistoryDB();
 
   // --- Game list (the catalogue's cache of every game and its kinds of goods)
+  // The user default that names the version of the list the file holds: it goes with the file
+  // when a damaged file is set aside, so that the version checks download the list again.
+  static constexpr const char* kGameListLocalVersionKey = "Game_ListLocalVersion";
   // Replaces the cached list by the entries ({"GameId", "GameName", "basicType": kinds joined by
   // ","}; entries without kinds are left out) and marks the list current ("Game_ListNewVersions"
   // copied to "Game_ListLocalVersion"), also when no entry is left. Anything but a list changes

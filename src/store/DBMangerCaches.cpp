@@ -24,7 +24,6 @@ using dbframe::Database;
 using dbframe::param;
 
 constexpr const char* kGameListNewVersion = "Game_ListNewVersions";
-constexpr const char* kGameListLocalVersion = "Game_ListLocalVersion";
 constexpr const char* kFootprintDateFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr int kFootprintCap = 20;
 
@@ -221,7 +220,7 @@ void DBManger::cacheGameList(const platform::Value& list) {
   forgetGameList();
   if (committed) {
     auto defaults = platform::UserDefaults::standard();
-    defaults->setObject(defaults->objectForKey(kGameListNewVersion), kGameListLocalVersion);
+    defaults->setObject(defaults->objectForKey(kGameListNewVersion), DBManger::kGameListLocalVersionKey);
   }
 }
 

@@ -34,6 +34,9 @@ Database* connection(const std::string& path) {
     open->byPath.erase(path);
     return nullptr;
   }
+  // Damage that only a later read or write meets (an index, a table's inner pages) is marked, so
+  // that the next launch sets the file aside instead of failing that call at every start.
+  db->markWhenDamaged();
   db->useWriteAheadLogging();
   kept = std::move(db);
   return kept.get();

@@ -18,7 +18,8 @@ PersistentStoreStack::PersistentStoreStack(const std::filesystem::path& modelURL
   platform::createPrivateFolders(DBURL.parent_path());
   storeError = coordinator->addStore(DBURL);
   // There is no migration between model shapes: a file the store cannot read as its own
-  // (another model's store, or not a store) is set aside, so that messages can be stored again.
+  // (another model's store, not a store, or one found damaged) is set aside, so that messages
+  // can be stored again.
   if (storeError && (storeError->code == platform::data::ErrorCode::modelMismatch ||
                      storeError->code == platform::data::ErrorCode::storeOpenFailed)) {
     if ((setAsidePath = platform::setAsideUnreadable(DBURL))) storeError = coordinator->addStore(DBURL);

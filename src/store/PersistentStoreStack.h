@@ -20,7 +20,8 @@ class PersistentStoreStack {
 
   std::shared_ptr<platform::data::Context> context;
   std::optional<platform::data::Error> storeError;
-  // Where a store file of another model shape was moved so that a new store could start.
+  // Where a store file that could not serve (another model's, no store, or found damaged by a
+  // save or a fetch of an earlier run) was moved so that a new store could start.
   std::optional<std::filesystem::path> setAsidePath;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,27 @@ TEST(ExampleScriptsFolder, EveryExpectationBelongsToAScriptOfTheFolder) {
     const std::string script = entry.path().stem().string() + ".vorn";
     EXPECT_NE(std::find(scripts.begin(), scripts.end(), script), scripts.end()) << entry.path() << " has no script";
   }
+}
+
+// The README's table of example scripts names every script of the folder, and only those.
+TEST(ExampleScriptsFolder, TheReadmeTableListsEveryScript) {
+  const std::string readme = slurp(fs::path(VORN_SCRIPTS) / ".." / ".." / "README.md");
+  const auto part = readme.find("\n## Scripts\n");
+  ASSERT_NE(part, std::string::npos);
+  const std::string scriptsPart = readme.substr(part, readme.find("\n## ", part + 1) - part);
+  std::vector<std::string> listed;
+  std::istringstream lines(scriptsPart);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    const std::string first = line.substr(0, line.find(" | ", 1));
+    for (auto at = first.find('`'); at != std::string::npos; at = first.find('`', first.find('`', at + 1) + 1)) {
+      const auto end = first.find('`', at + 1);
+      if (end == std::string::npos) break;
+      listed.push_back(first.substr(at + 1, end - at - 1));
+    }
+  }
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, exampleScripts());
 }
 
 }  // namespace

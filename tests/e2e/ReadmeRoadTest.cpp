@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,55 @@ TEST_F(ReadmeRoadTest, TheWorkedRoadOfTheReadmeRunsAndShowsWhatTheReadmeSays) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, *worked->prints) << "the README's road printed something else";
   EXPECT_TRUE(fs::exists(home() / "here" / "vorn-home")) << "the default home, where the run was started";
+}
+
+// The worked road checks its login by what only a logged-in screen shows: with a wrong password
+// it stops at that check, not later.
+TEST_F(ReadmeRoadTest, TheWorkedRoadStopsAtItsLoginCheckWhenTheLoginFails) {
+  const auto all = roads();
+  auto worked = std::find_if(all.begin(), all.end(), [](const Road& r) { return r.heading.rfind("A worked road", 0) == 0; });
+  ASSERT_NE(worked, all.end());
+  std::string commands = worked->commands;
+  const std::string password = "type userPwd Buyer#2026\n";
+  const auto typed = commands.find(password);
+  ASSERT_NE(typed, std::string::npos) << commands;
+  commands.replace(typed, password.size(), "type userPwd Wrong#2026\n");
+  // The line of the first check after the login.
+  const auto check = commands.find("\nexpect", commands.find("tap loginButton\n"));
+  ASSERT_NE(check, std::string::npos) << commands;
+  const auto line = std::count(commands.begin(), commands.begin() + static_cast<long>(check) + 1, '\n') + 1;
+  const VornRun run = runRoad(home(), commands);
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_EQ(run.err.rfind("error: road.vorn:" + std::to_string(line) + ": expect: the screen does not show", 0), 0u)
+      << run.err;
+}
+
+// The category tab's example, as its part of the README writes it, runs on a new home and again
+// on the same one, where the chooser's history shows the game's name beside the list.
+TEST_F(ReadmeRoadTest, TheCategoryExampleRunsAgainOnTheSameHome) {
+  const std::string text = readme();
+  const auto part = text.find("**分类 (category)**");
+  ASSERT_NE(part, std::string::npos);
+  const auto open = text.find("(`tap ", part);
+  ASSERT_NE(open, std::string::npos);
+  const auto close = text.find('`', open + 2);
+  std::string example = text.substr(open + 2, close - open - 2);
+  for (auto at = example.find('\n'); at != std::string::npos; at = example.find('\n', at)) example.replace(at, 1, " ");
+  const auto folder = home() / "here";
+  fs::create_directories(folder);
+  const std::string vorn = std::string(VORN_BINARY) + " --now '" + kReadmeStart + "'";
+  const std::string guide = "swipe scrollView left; swipe scrollView left; swipe scrollView left; ";
+  const std::pair<std::string, std::string> runs[] = {
+      {"first", vorn + " --fresh -c " + shellQuoted(guide + "tab 分类; " + example + "; show")},
+      {"again", vorn + " -c " + shellQuoted("tab 分类; " + example + "; show")},
+  };
+  for (const auto& [name, line] : runs) {
+    SCOPED_TRACE(name + ": " + example);
+    const VornRun run = runInFolder(folder, line, home(), name);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(has(run.out, "screen: SearchDetailViewController")) << "the server's offers\n" << run.out;
+  }
 }
 
 class ReadmeRoadsTest : public AppTest, public ::testing::WithParamInterface<Road> {};

@@ -109,5 +109,71 @@ TEST_F(RunScriptTest, AFailedBuildStartsNothingAndIsTriedAgainNextTime) {
   EXPECT_EQ(builds(), "vorn\nvorn\nvorn\n");
 }
 
+// A checkout copied or moved with its build folder: the folder's cache names the old place, where
+// CMake would stop on it and build the old sources. The real scripts/build configures it afresh,
+// with the options it had, before vorn starts; a folder configured here is only built.
+TEST_F(RunScriptTest, ABuildFolderConfiguredForAnotherCheckoutIsConfiguredAfresh) {
+  fs::copy_file(fs::path(VORN_SCRIPTS) / ".." / ".." / "scripts" / "build", tree_ / "scripts" / "build",
+                fs::copy_options::overwrite_existing);
+  // A cmake that notes how it was called: configuring writes a cache for where it runs, building a
+  // stand-in vorn.
+  fs::create_directories(home() / "bin");
+  const auto cmake = home() / "bin" / "cmake";
+  std::ofstream(cmake) << "#!/bin/sh\n"
+                          "echo \"$*\" >> cmake.log\n"
+                          "if [ \"$1\" = -S ]; then\n"
+                          "  mkdir -p build/CMakeFiles\n"
+                          "  printf 'CMAKE_HOME_DIRECTORY:INTERNAL=%s\\nCMAKE_CACHEFILE_DIR:INTERNAL=%s\\n' \"$(pwd -P)\" "
+                          "\"$(cd build && pwd -P)\" > build/CMakeCache.txt\n"
+                          "  touch build/build.ninja\n"
+                          "else\n"
+                          "  mkdir -p build/app/vorn\n"
+                          "  printf '#!/bin/sh\\necho \"the vorn built here\"\\n' > build/app/vorn/vorn\n"
+                          "  chmod +x build/app/vorn/vorn\n"
+                          "fi\n";
+  fs::permissions(cmake, fs::perms::owner_all);
+  const auto runWithCmake = [&] {
+    return runInFolder(caller_,
+                       "env -u VORN_SANITIZE -u VORN_BUILD_DIR -u VORN_BUILD_TYPE -u VORN_CXX -u VORN_FUZZ -u VORN_TEST_BATCH PATH=" +
+                           shellQuoted((home() / "bin").string()) + ":\"$PATH\" bash " +
+                           shellQuoted((tree_ / "scripts" / "run").string()) + " --version",
+                       home());
+  };
+  // As copied: the program, the stamp and a cache of the old place, nothing newer than the stamp.
+  const auto elsewhere = home() / "old-place";
+  fs::create_directories(elsewhere / "build");
+  fs::create_directories(tree_ / "build" / "app" / "vorn" / "CMakeFiles");
+  fs::create_directories(tree_ / "build" / "CMakeFiles");
+  write("build/CMakeFiles/stale", "");
+  write("build/build.ninja", "");
+  write("build/CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=" + elsewhere.string() + "\nCMAKE_CACHEFILE_DIR:INTERNAL=" +
+                                    (elsewhere / "build").string() +
+                                    "\nVORN_FUZZ:BOOL=ON\nVORN_TEST_BATCH:STRING=4\nVORN_PICTURE_FONT:FILEPATH=/f.ttc\n");
+  write("build/app/vorn/vorn", "#!/bin/sh\necho 'the old vorn'\n");
+  fs::permissions(tree_ / "build" / "app" / "vorn" / "vorn", fs::perms::owner_all);
+  write("build/.run-built", "");
+  const auto copied = runWithCmake();
+  ASSERT_EQ(copied.exitStatus, 0) << copied.err;
+  EXPECT_EQ(copied.out, "the vorn built here\n") << "built here before it started";
+  EXPECT_FALSE(has(copied.err, "CMake Error")) << copied.err;
+  EXPECT_TRUE(has(copied.err, "scripts/build: build was configured for " + elsewhere.string() +
+                                   "; configuring it afresh for " + tree_.string() + "\n"))
+      << copied.err;
+  const std::string log = slurp(tree_ / "cmake.log");
+  EXPECT_EQ(log.rfind("-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON -DVORN_TEST_BATCH=4\n--build build ", 0),
+            0u)
+      << "configured once, with the options it had, then built:\n" << log;
+  EXPECT_FALSE(fs::exists(tree_ / "build" / "CMakeFiles" / "stale")) << "what CMake made for the old place is gone";
+
+  // Configured for this place now: only built when a source changes, never configured again.
+  fs::remove(tree_ / "cmake.log");
+  EXPECT_EQ(runWithCmake().out, "the vorn built here\n");
+  EXPECT_FALSE(fs::exists(tree_ / "cmake.log")) << "nothing changed: nothing built";
+  lastBuildAMinuteAgo();
+  write("src/ui/View.cpp", "int changed;\n");
+  EXPECT_EQ(runWithCmake().exitStatus, 0);
+  EXPECT_EQ(slurp(tree_ / "cmake.log").rfind("--build build", 0), 0u) << slurp(tree_ / "cmake.log");
+}
+
 }  // namespace
 }  // namespace vorn::test

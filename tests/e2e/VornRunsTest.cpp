@@ -125,33 +125,35 @@ TEST_F(VornRunsTest, HelpStartsNeitherTheAppNorTheMarketplace) {
   EXPECT_FALSE(fs::exists(folder / "vorn-home")) << "help stores nothing";
 }
 
+// Commands whose arguments do not check, each with what vorn says of it.
+struct WrongArgument {
+  const char* line;
+  const char* error;
+};
+const WrongArgument kWrongArguments[] = {
+    {"select tableView 1", "select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
+    {"select tableView one 0", "select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
+    {"wait soon", "wait: not a number of seconds: soon"},
+    {"wait 2600000", "wait: wait is at most 2592000 seconds (30 days): 2600000"},
+    {"swipe scrollView sideways", "swipe: a swipe goes left, right, up or down, not sideways"},
+    {"swipe tableView 0 1 up", "swipe: a row is swiped left or right, not up"},
+    {"swipe", "swipe: usage: swipe NAME left|right|up|down [POINTS] or swipe NAME SECTION ROW left|right"},
+    {"swipe scrollView left far", "swipe: not a number of points: far"},
+    {"push [1]", "push: not a JSON object: [1]"},
+    {"tap", "tap: usage: tap NAME"},
+    {"back now", "back: usage: back (it takes nothing after it)"},
+    {"show --everything", "show: usage: show [--json] [--all]"},
+    {"pay alipay maybe", "pay: usage: pay alipay success|fail|cancel"},
+    {"sms userSmsField +8613800000001", "sms: usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)"},
+    {"at-once select tableView x 0", "at-once: select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
+    {"at-once include parts.vorn", "at-once: usage: at-once COMMAND (a command other than include, quit and at-once)"},
+    {"shot screen.png --scale 9", "shot: not a scale from 0 to 4: 9"},
+    {"shot --names", "shot: usage: shot FILE.png [--scale N] [--names]"},
+};
+
 // The arguments are checked with the script: a wrong one on line 2 stops it before line 1 runs.
 TEST_F(VornRunsTest, AWrongArgumentStopsTheScriptBeforeItsFirstCommand) {
-  struct Case {
-    const char* line;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"select tableView 1", "select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
-      {"select tableView one 0", "select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
-      {"wait soon", "wait: not a number of seconds: soon"},
-      {"wait 2600000", "wait: wait is at most 2592000 seconds (30 days): 2600000"},
-      {"swipe scrollView sideways", "swipe: a swipe goes left, right, up or down, not sideways"},
-      {"swipe tableView 0 1 up", "swipe: a row is swiped left or right, not up"},
-      {"swipe", "swipe: usage: swipe NAME left|right|up|down [POINTS] or swipe NAME SECTION ROW left|right"},
-      {"swipe scrollView left far", "swipe: not a number of points: far"},
-      {"push [1]", "push: not a JSON object: [1]"},
-      {"tap", "tap: usage: tap NAME"},
-      {"back now", "back: usage: back (it takes nothing after it)"},
-      {"show --everything", "show: usage: show [--json] [--all]"},
-      {"pay alipay maybe", "pay: usage: pay alipay success|fail|cancel"},
-      {"sms userSmsField +8613800000001", "sms: usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)"},
-      {"at-once select tableView x 0", "at-once: select: usage: select NAME SECTION ROW (SECTION and ROW are numbers from 0)"},
-      {"at-once include parts.vorn", "at-once: usage: at-once COMMAND (a command other than include, quit and at-once)"},
-      {"shot screen.png --scale 9", "shot: not a scale from 0 to 4: 9"},
-      {"shot --names", "shot: usage: shot FILE.png [--scale N] [--names]"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kWrongArguments) {
     SCOPED_TRACE(c.line);
     const auto script = write("arguments.vorn", std::string("show\n") + c.line + "\n");
     const auto run = vorn("--script " + shellQuoted(script.string()));
@@ -166,6 +168,28 @@ TEST_F(VornRunsTest, AWrongArgumentStopsTheScriptBeforeItsFirstCommand) {
   EXPECT_EQ(included.exitStatus, 2);
   EXPECT_EQ(included.err, "error: " + (home() / "parts/wrong.vorn").string() + ":3: wait: not a number of seconds: soon\n");
   EXPECT_EQ(included.out, "");
+}
+
+// A command line (-c) is checked as a script is: a wrong argument on a later command stops it
+// before the first runs, and the scripts it includes are read and checked first too.
+TEST_F(VornRunsTest, AWrongArgumentStopsTheCommandLineBeforeItsFirstCommand) {
+  for (const auto& c : kWrongArguments) {
+    SCOPED_TRACE(c.line);
+    const auto run = vorn("-c " + shellQuoted(std::string("show; ") + c.line));
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, std::string("error: ") + c.error + "\n");
+    EXPECT_EQ(run.out, "") << "the show before it did not run";
+  }
+  EXPECT_FALSE(fs::exists(home() / "app")) << "nothing started";
+  write("parts/wrong.vorn", "# included\n\nwait soon\n");
+  const auto included = vorn("-c " + shellQuoted("show; include parts/wrong.vorn; show"));
+  EXPECT_EQ(included.exitStatus, 2);
+  EXPECT_EQ(included.err, "error: parts/wrong.vorn:3: wait: not a number of seconds: soon\n");
+  EXPECT_EQ(included.out, "");
+  const auto missing = vorn("-c " + shellQuoted("show; include parts/missing.vorn"));
+  EXPECT_EQ(missing.exitStatus, 2);
+  EXPECT_EQ(missing.err, "error: cannot read the script parts/missing.vorn\n");
+  EXPECT_EQ(missing.out, "");
 }
 
 TEST_F(VornRunsTest, AScriptIsCheckedWholeBeforeItRunsAndItsErrorsNameTheFileAndLine) {
@@ -197,6 +221,56 @@ TEST_F(VornRunsTest, AScriptIsCheckedWholeBeforeItRunsAndItsErrorsNameTheFileAnd
   EXPECT_EQ(loop.exitStatus, 2);
   EXPECT_EQ(loop.err, "error: " + (home() / "loop/b.vorn").string() + ":2: include: " +
                           (home() / "loop/b.vorn").parent_path().string() + "/a.vorn includes itself\n");
+}
+
+// A home keeps what its last run left at that run's time: a run whose clock starts more than a
+// login's life (7 days) after or before where the last run's ended says so in one line, first.
+TEST_F(VornRunsTest, ARunFarFromTheHomesLastRunSaysSo) {
+  const std::string appHome = (home() / "app").string();
+  const auto runAt = [&](const std::string& now, const std::string& line) {
+    return runInFolder(home(),
+                       std::string(VORN_BINARY) + " --home " + shellQuoted(appHome) + " --now " + shellQuoted(now) +
+                           " -c " + shellQuoted(line),
+                       home());
+  };
+  const std::string later = "vorn: this run's clock starts more than 7 days (a login's life) after the home's last run, "
+                            "which ended at ";
+  const std::string earlier = "vorn: this run's clock starts more than 7 days (a login's life) before the home's last "
+                              "run, which ended at ";
+  struct Case {
+    const char* now;
+    const char* line;
+    std::string said;  // how the output starts ("" for no line)
+  };
+  const Case cases[] = {
+      // the first run on a new home; it ends a day later
+      {"2026-01-15 10:00:00", "wait 86400", ""},
+      // six days and a bit after the end (seven after the start): no line
+      {"2026-01-22 11:00:00", "show", ""},
+      {"2026-01-30 12:00:00", "show", later + "2026-01-22 11:00:"},
+      {"2026-01-15 10:00:00", "show", earlier + "2026-01-30 12:00:"},
+      {"2026-01-21 10:00:00", "show", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.now);
+    const auto run = runAt(c.now, c.line);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    if (c.said.empty()) {
+      EXPECT_FALSE(has(run.out, "vorn: this run's clock")) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.out.rfind(c.said, 0), 0u) << run.out;
+    const std::string first = run.out.substr(0, run.out.find('\n'));
+    const std::string ended = first.substr(c.said.size() - 17, 19);
+    EXPECT_TRUE(has(first, "(--now \"" + ended + "\" goes on where it ended)")) << first;
+  }
+  // A fresh start forgets the home's clock with the rest.
+  const auto fresh = runInFolder(home(),
+                                 std::string(VORN_BINARY) + " --fresh --home " + shellQuoted(appHome) +
+                                     " --now '2027-01-01 00:00:00' -c show",
+                                 home());
+  ASSERT_EQ(fresh.exitStatus, 0) << fresh.err;
+  EXPECT_FALSE(has(fresh.out, "vorn: this run's clock")) << fresh.out;
 }
 
 }  // namespace

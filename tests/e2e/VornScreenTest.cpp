@@ -1,9 +1,9 @@
 // What `vorn` shows and where its touches go, as a newcomer relies on them: only what is on the
 // screen is shown, matched and touched; a touch of any kind goes where a finger's would; a row
-// below the fold is swiped into view first; each command returns once the app has settled, or at
-// once when asked, for the screen at a moment; addresses of the marketplace show relative to it;
-// every view a user can touch has a name from what the user sees; show --json has one rule for
-// frames.
+// below the fold is swiped into view first, whatever the command that names it; each command
+// returns once the app has settled, or at once when asked, for the screen at a moment; addresses
+// of the marketplace show relative to it; every view a user can touch has a name from what the
+// user sees; show --json has one rule for frames.
 #include <functional>
 #include <optional>
 #include <string>
@@ -104,15 +104,17 @@ TEST_F(VornScreenTest, ARowBelowTheFoldIsSwipedIntoViewAsAFingerWouldAndTheOutpu
   EXPECT_TRUE(has(json.out, "screen: SettingVC")) << json.out;
 }
 
-TEST_F(VornScreenTest, AnErrorSaysWhetherANameLiesBelowTheFoldOrNowhere) {
+// A swipe on a row below the fold brings the row into view first, as a tap does; a name that is
+// neither on the screen nor below the fold is said to be so.
+TEST_F(VornScreenTest, ASwipeBringsItsRowIntoViewAsATapDoesAndANameNowhereIsSaidToBeSo) {
   const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "swipe 意见反馈 left; tap 没有这一行; show", "me",
                             "--keep-going");
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err,
-            "error: swipe: 意见反馈 lies below the fold of tableView (swipe tableView up to bring it into view; tap, type "
-            "and select scroll to it themselves)\n"
-            "error: tap: nothing named or titled \"没有这一行\" on MeInfoCenterController, nor below the fold\n");
-  EXPECT_FALSE(has(run.out, "vorn: swiped")) << "neither moved the list\n" << run.out;
+  EXPECT_EQ(run.err, "error: tap: nothing named or titled \"没有这一行\" on MeInfoCenterController, nor below the fold\n");
+  EXPECT_EQ(run.out.rfind("vorn: swiped tableView up 203 points to bring 意见反馈 into view\nscreen: MeInfoCenterController\n", 0),
+            0u)
+      << run.out;
+  EXPECT_TRUE(has(run.out, "      Label titleLabel \"意见反馈\"\n")) << "it shows\n" << run.out;
 }
 
 // A gesture grid locked out takes no touches: a pattern drawn on it, even the right one, draws

@@ -31,6 +31,9 @@ constexpr const char* kStart = "2026-01-15 10:00:00";
 constexpr const char* kGuide = "swipe scrollView left; swipe scrollView left; swipe scrollView left; ";
 constexpr const char* kLogin =
     "tab 3; login; type userName buyer01; type userPwd Buyer#2026; tap loginButton; wait 3; ";
+// What vorn says when the order assistant's alert comes up.
+constexpr const char* kAssistantCameUp =
+    "vorn: an alert came up (alert BUTTON answers it): \"订单助手\" \"您的订单有人购买，请点击进入解除安全模式\" [确定] [取消]\n";
 
 class VornToolTest : public AppTest {
  protected:
@@ -68,7 +71,7 @@ TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
       {"--script /nonexistent/flow.vorn", 2, "error: cannot read the script /nonexistent/flow.vorn"},
       {"--home " + shellQuoted(notAFolder.string()) + " -c show", 3, "error: the home folder " + notAFolder.string()},
       {"-c " + shellQuoted("open http://m.vorn.test/; show"), 1, "error: open: the app does not open http://m.vorn.test/"},
-      {"-c " + shellQuoted("bogus; show"), 1, "error: unknown command bogus"},
+      {"-c " + shellQuoted("show; bogus"), 2, "error: unknown command bogus (vorn --help lists the commands)\n"},
       {"-c " + shellQuoted("expect 不在屏幕上; show"), 1, "error: expect: the screen does not show \"不在屏幕上\"; it is:\n  | screen: "},
       {"-c " + shellQuoted("expect-not 首页; show"), 1, "error: expect-not: the screen shows \"首页\""},
   };
@@ -266,7 +269,7 @@ TEST_F(VornToolTest, AnAlertThatFollowsAReplyIsThereOnEveryRun) {
     if (shown.empty()) shown = result.out;
     EXPECT_EQ(result.out, shown) << run;
   }
-  EXPECT_EQ(shown.rfind("screen: MessageUserUnlockViewController", 0), 0u) << shown;
+  EXPECT_EQ(shown.rfind(std::string(kAssistantCameUp) + "screen: MessageUserUnlockViewController", 0), 0u) << shown;
 }
 
 TEST_F(VornToolTest, ASellersStoredUnlockMessageAlertsOnEveryRunOnceItsTimeHasCome) {
@@ -281,7 +284,35 @@ TEST_F(VornToolTest, ASellersStoredUnlockMessageAlertsOnEveryRunOnceItsTimeHasCo
     if (shown.empty()) shown = result.out;
     EXPECT_EQ(result.out, shown) << run;
   }
-  EXPECT_EQ(shown.rfind("screen: MessageUserUnlockViewController", 0), 0u) << shown;
+  EXPECT_EQ(shown.rfind(std::string(kAssistantCameUp) + "screen: MessageUserUnlockViewController", 0), 0u) << shown;
+}
+
+// An alert takes every touch until it is answered: vorn says when one comes up, in the output of
+// the command that let it in, or first when the start did (the seeded order assistant's message,
+// which a later run on the home fetches as it starts).
+TEST_F(VornToolTest, AnAlertThatComesUpIsSaidByWhatLetItIn) {
+  const std::string push =
+      "at-once push {\"aps\":{\"alert\":{\"title\":\"订单助手\",\"body\":\"您的订单有人购买\"}},\"msgCategory\":5,"
+      "\"msgId\":\"said-1\",\"userId\":\"10001\",\"unlockType\":1,\"orderId\":\"O20260115100012\","
+      "\"gameName\":\"九霄云梦录\",\"gameAccount\":\"acct10001\"}; ";
+  const auto pushed = commands(std::string(kGuide) + kLogin + push + "wait 1.9; show; wait 0.1; show; alert 取消; show");
+  ASSERT_EQ(pushed.exitStatus, 0) << pushed.err;
+  // Between the screen at 1.9 seconds and the one at 2: said by the wait that let it in.
+  const auto said = pushed.out.find(kAssistantCameUp);
+  ASSERT_NE(said, std::string::npos) << pushed.out;
+  EXPECT_EQ(screens(pushed.out.substr(0, said)).size(), 1u) << pushed.out;
+  EXPECT_FALSE(has(pushed.out.substr(0, said), "alert: ")) << pushed.out;
+  EXPECT_EQ(pushed.out.compare(said + std::string(kAssistantCameUp).size(), 8, "screen: "), 0) << pushed.out;
+  EXPECT_EQ(pushed.out.find("vorn: an alert"), pushed.out.rfind("vorn: an alert")) << "said once\n" << pushed.out;
+
+  // A later run on the home: the alert is there before the first command, which it keeps from the
+  // screen.
+  ASSERT_EQ(commands(std::string(kGuide) + kLogin + "show", "later").exitStatus, 0);
+  const auto later = vorn("--now '2026-01-15 11:00:00' -c " + shellQuoted("tap 点卡充值; show"), "later");
+  EXPECT_EQ(later.exitStatus, 1);
+  EXPECT_EQ(later.out, kAssistantCameUp);
+  EXPECT_EQ(later.err, "error: tap: an alert is on screen: alert: \"订单助手\" \"您的订单有人购买，请点击进入解除安全模式\" [确定] "
+                       "[取消]\n");
 }
 
 TEST_F(VornToolTest, ANameSeveralViewsShareIsAnErrorListingPathsAndAPathReachesEachOne) {

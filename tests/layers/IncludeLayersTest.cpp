@@ -1,14 +1,18 @@
 // The include graph of the app's folders runs one way: a file includes only what lies in a layer
-// below its own (or in its own layer, where that layer shares), without exceptions, and the
-// platform includes nothing but the platform. A new include against the order fails this test; so
-// do two folders that include each other, a cycle of library folders, a library linked against the
-// order or without an include that needs it, and a header that brings in the whole JSON library.
+// below its own (or in its own layer, where that layer shares), without exceptions; the platform
+// includes nothing but the platform, and the local marketplace nothing but the platform and itself.
+// A new include against the order fails this test; so do two folders that include each other, a
+// cycle of library folders, a library (of src/, sim/ or app/) linked against the order or without
+// an include that needs it, a header that brings in the whole JSON library, and an include that
+// hides where its header lies: one that climbs out of its folder ("../") or names a project
+// header in <...>.
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -37,7 +41,8 @@ enum Rank {
   kAppBase,         // the coordinator, the screen bases, the hand-over interfaces
   kFeatures,        // screens and what only they use; each top folder of src/ is a feature of its own
   kShell,           // start-up, tab bar, scene registrations: knows every feature
-  kMarketplace,     // the local marketplace (sim/)
+  kMarketplace,     // the local marketplace (sim/): above the app, so that no app layer uses it, yet
+                    // standing on the platform alone, so that it does not share the app's mistakes
   kDriver,          // the headless driver and the renderers of the screen: the program's alone
   kProgram,         // app/vorn
 };
@@ -94,10 +99,46 @@ struct Include {
   std::string target;  // "src/foundation/app/PaymentTransitionAnimation.h"
 };
 
+// An include written so that it hides where its header lies.
+struct HiddenInclude {
+  std::string file;
+  int line = 0;
+  std::string text;
+  std::string why;
+};
+
 struct Sources {
   std::vector<Include> includes;
   std::set<std::string> fullJson;  // the files that include <nlohmann/json.hpp>
+  std::vector<HiddenInclude> hidden;
 };
+
+// The project's header an include names (its path from the top of the tree), as the build's
+// include folders find it: src/ and app/ by the path under them, sim/ by its own; none otherwise.
+std::optional<std::string> projectHeader(const fs::path& root, const std::string& name) {
+  if (name.empty() || fs::path(name).is_absolute()) return std::nullopt;
+  const auto tidy = [](const std::string& path) { return fs::path(path).lexically_normal().generic_string(); };
+  if (fs::is_regular_file(root / "src" / name)) return tidy("src/" + name);
+  if (startsWith(name, "sim/") && fs::is_regular_file(root / name)) return tidy(name);
+  if (fs::is_regular_file(root / "app" / name)) return tidy("app/" + name);
+  return std::nullopt;
+}
+
+// Why an include line hides where its header lies, or none. The project's headers are named by
+// their path in double quotes, as this test reads them: a path that climbs out of the file's
+// folder ("../") depends on where the file stands and escapes the layers, and a project header in
+// <...> reads as an outside library's.
+std::optional<std::string> hiddenIncludeIn(const fs::path& root, const std::string& line) {
+  static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  static const std::regex angled(R"re(^\s*#\s*include\s*<([^>]+)>)re");
+  static const std::regex climbing(R"re((^|/)\.\.(/|$))re");
+  std::smatch match;
+  if (std::regex_search(line, match, quoted) && std::regex_search(match[1].str(), climbing))
+    return "climbs out of its folder: name the header by its path in the tree";
+  if (std::regex_search(line, match, angled) && projectHeader(root, match[1]))
+    return "names a project header in <...>: name it in double quotes";
+  return std::nullopt;
+}
 
 Sources scanSources(const fs::path& root) {
   static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
@@ -110,13 +151,13 @@ Sources scanSources(const fs::path& root) {
       const std::string file = fs::relative(entry.path(), root).generic_string();
       std::ifstream in(entry.path());
       std::string line;
-      while (std::getline(in, line)) {
+      for (int number = 1; std::getline(in, line); ++number) {
+        if (line.find("include") == std::string::npos) continue;
         if (std::regex_search(line, fullJson)) out.fullJson.insert(file);
+        if (auto why = hiddenIncludeIn(root, line)) out.hidden.push_back({file, number, line, *why});
         std::smatch match;
         if (!std::regex_search(line, match, include)) continue;
-        const std::string name = match[1];
-        if (fs::exists(root / "src" / name)) out.includes.push_back({file, "src/" + name});
-        else if (startsWith(name, "sim/") && fs::exists(root / name)) out.includes.push_back({file, name});
+        if (auto header = projectHeader(root, match[1])) out.includes.push_back({file, *header});
       }
     }
   }
@@ -132,6 +173,10 @@ bool allowedByOrder(const Include& include) {
   // The platform includes nothing of the app. Most of it lies beneath the app; the driver and the
   // painter lie above the app's layers, so that none of them uses them, yet stand on the platform alone.
   if (startsWith(include.file, "src/platform/") && !startsWith(include.target, "src/platform/")) return false;
+  // The marketplace signs, checks and answers on its own, with the platform beneath it and nothing
+  // of the app (nor of the driver, which is the program's): what the app gets wrong, it does not
+  // get wrong with it.
+  if (startsWith(include.file, "sim/")) return startsWith(include.target, "sim/") || rankOf(include.target) == kPlatform;
   const Rank from = rankOf(include.file);
   const Rank to = rankOf(include.target);
   if (to < from) return true;
@@ -155,6 +200,43 @@ TEST(IncludeLayers, TheIncludeGraphRunsOneWay) {
   }
 }
 
+// Every project header is named by its path in double quotes: a climbing path or angle brackets
+// would hide the include from the checks above.
+TEST(IncludeLayers, IncludesNameProjectHeadersByTheirPathInQuotes) {
+  for (const auto& hidden : sources().hidden)
+    ADD_FAILURE() << hidden.file << ":" << hidden.line << ": the include " << hidden.why << ":\n  " << hidden.text;
+}
+
+// Planted lines: what the check refuses and what it lets be.
+TEST(IncludeLayers, AClimbingOrAngledIncludeOfTheProjectIsRefused) {
+  struct Case {
+    const char* line;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"#include \"../net/NetStackHandle.h\"", true},
+      {"#include \"../../src/order/follow/records/OrderListDataModel.h\"", true},
+      {"  #  include \"records/../requests/NetOrderDetailModel.h\"", true},
+      {"#include \"..\"", true},
+      {"#include <platform/core/Date.h>", true},
+      {"#include <net/NetStackHandle.h>", true},
+      {"#include <sim/Marketplace.h>", true},
+      {"#include <vorn/Interpreter.h>", true},
+      // the project's headers by their path in quotes, and outside libraries in brackets
+      {"#include \"net/NetStackHandle.h\"", false},
+      {"#include \"sim/Marketplace.h\"", false},
+      {"#include \"..hidden/Name.h\"", false},
+      {"#include <net/if.h>", false},
+      {"#include <nlohmann/json.hpp>", false},
+      {"#include <string>", false},
+      {"// #include <platform/core/Date.h> in a comment", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(hiddenIncludeIn(VORN_SOURCE_ROOT, c.line).has_value(), c.hidden);
+  }
+}
+
 std::string fileText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -163,7 +245,7 @@ std::string fileText(const fs::path& path) {
 }
 
 // The folder of the library a file builds into, "/" at its end: the nearest folder above the file
-// that has a CMakeLists.txt ("sim/methods/OrderMethods.cpp" builds into "sim/").
+// that has a CMakeLists.txt ("sim/methods/OrderFollowMethods.cpp" builds into "sim/").
 std::string libraryOf(const std::string& path) {
   static std::map<std::string, std::string> known;
   const fs::path folder = fs::path(path).parent_path();
@@ -284,37 +366,96 @@ std::map<std::string, std::set<std::string>> foldersReached() {
   return out;
 }
 
-// The app's libraries under src/ (one a folder): the folder of each by its target name, and what
-// each links, as pairs of target names.
+// The libraries and programs of src/, sim/ and app/: the folder of each by its target name, and
+// what each links, as pairs of target names. A folder of src/ holds one library; sim/ and app/vorn/
+// each hold a library and the program around it.
 struct Libraries {
   std::map<std::string, std::string> folderOf;
+  std::set<std::string> programs;
   std::vector<std::pair<std::string, std::string>> links;
 };
 
-Libraries scanLibraries(const fs::path& root) {
-  static const std::regex call(R"re((vorn_library|target_link_libraries)\s*\(([^)]*)\))re");
+// Reads one folder's CMakeLists.txt into `out`: vorn_library(NAME DEPS ... PRIVATE_DEPS ...),
+// add_library(NAME ...) and add_executable(NAME ...), and target_link_libraries(NAME ...).
+void readLinkList(const std::string& cmake, const std::string& folder, Libraries& out) {
+  static const std::regex call(R"re((vorn_library|add_library|add_executable|target_link_libraries)\s*\(([^)]*)\))re");
   static const std::regex comment(R"re(#[^\n]*)re");
+  const std::string text = std::regex_replace(cmake, comment, "");
+  for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+    const std::string kind = (*it)[1];
+    std::istringstream words((*it)[2].str());
+    std::string name, word;
+    words >> name;
+    if (kind != "target_link_libraries") out.folderOf[name] = folder;
+    if (kind == "add_executable") out.programs.insert(name);
+    if (kind == "add_library" || kind == "add_executable") continue;  // their sources
+    bool linked = kind == "target_link_libraries";
+    while (words >> word) {
+      if (word == "DEPS" || word == "PRIVATE_DEPS") linked = true;
+      else if (word == "SOURCES") linked = false;
+      else if (word == "PUBLIC" || word == "PRIVATE" || word == "INTERFACE") continue;
+      else if (linked) out.links.emplace_back(name, word);
+    }
+  }
+}
+
+Libraries scanLibraries(const fs::path& root) {
   Libraries out;
-  for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
-    if (entry.path().filename() != "CMakeLists.txt") continue;
-    const std::string folder = fs::relative(entry.path().parent_path(), root).generic_string() + "/";
-    const std::string text = std::regex_replace(fileText(entry.path()), comment, "");
-    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
-      const bool library = (*it)[1] == "vorn_library";
-      std::istringstream words((*it)[2].str());
-      std::string name, word;
-      words >> name;
-      if (library) out.folderOf[name] = folder;
-      bool linked = !library;
-      while (words >> word) {
-        if (word == "DEPS" || word == "PRIVATE_DEPS") linked = true;
-        else if (word == "SOURCES") linked = false;
-        else if (word == "PUBLIC" || word == "PRIVATE" || word == "INTERFACE") continue;
-        else if (linked) out.links.emplace_back(name, word);
-      }
+  for (const char* top : {"src", "sim", "app"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+      if (entry.path().filename() != "CMakeLists.txt") continue;
+      const std::string folder = fs::relative(entry.path().parent_path(), root).generic_string() + "/";
+      readLinkList(fileText(entry.path()), folder, out);
     }
   }
   return out;
+}
+
+// What is wrong with the link lists, one message a fault. A library links only what lies below it,
+// and only what its files include: a link nothing needs hides a dependency the layers do not show.
+// What its files include it links, or a program that links the library alone fails to link.
+std::vector<std::string> linkFaults(const Libraries& libraries) {
+  std::vector<std::string> faults;
+  const auto reached = foldersReached();
+  for (const auto& [name, dependency] : libraries.links) {
+    const auto from = libraries.folderOf.find(name);
+    const auto to = libraries.folderOf.find(dependency);
+    if (from == libraries.folderOf.end() || to == libraries.folderOf.end()) continue;  // a package's
+    if (from->second == to->second) continue;  // a program around its folder's library
+    const Include link{from->second + "CMakeLists.txt", to->second + "CMakeLists.txt"};
+    if (!allowedByOrder(link)) {
+      faults.push_back("the library " + name + " links " + dependency + " against the layers: " + from->second + " -> " +
+                       to->second);
+    }
+    const auto folders = reached.find(from->second);
+    if (folders == reached.end() || !folders->second.count(to->second)) {
+      faults.push_back("the library " + name + " links " + dependency + ", but no file of " + from->second +
+                       " includes a header of " + to->second + ": take it off the list");
+    }
+  }
+  // And the other way: what a library's files include it links, itself or through what it links.
+  std::map<std::string, std::string> libraryIn;  // a folder's library, rather than its program
+  std::multimap<std::string, std::string> linked;
+  for (const auto& [name, folder] : libraries.folderOf)
+    if (!libraries.programs.count(name) || !libraryIn.count(folder)) libraryIn[folder] = name;
+  for (const auto& link : libraries.links) linked.insert(link);
+  for (const auto& [from, edges] : folderGraph()) {
+    if (!libraryIn.count(from)) continue;
+    std::set<std::string> reachable{libraryIn[from]};
+    std::vector<std::string> todo{libraryIn[from]};
+    while (!todo.empty()) {
+      const auto name = todo.back();
+      todo.pop_back();
+      for (auto [at, end] = linked.equal_range(name); at != end; ++at)
+        if (reachable.insert(at->second).second) todo.push_back(at->second);
+    }
+    for (const auto& [to, include] : edges) {
+      if (!libraryIn.count(to) || reachable.count(libraryIn[to])) continue;
+      faults.push_back("the library " + libraryIn[from] + " does not link " + libraryIn[to] + ", though " + include.file +
+                       " includes " + include.target + ": add it to the list");
+    }
+  }
+  return faults;
 }
 
 TEST(IncludeLayers, NoTwoFoldersIncludeEachOther) {
@@ -347,48 +488,60 @@ TEST(IncludeLayers, TheLibraryFoldersFormNoCycle) {
   }
 }
 
-// A library links only what lies below it, and only
-// what its files include: a link nothing needs hides a dependency the layers do not show. What its
-// files include it links, or a program that links the library alone fails to link.
 TEST(IncludeLayers, TheLibrariesLinkWhatTheyIncludeDownTheLayers) {
   const auto libraries = scanLibraries(VORN_SOURCE_ROOT);
   ASSERT_GT(libraries.folderOf.size(), 50u) << "the libraries were not found under " << VORN_SOURCE_ROOT;
-  const auto reached = foldersReached();
-  for (const auto& [name, dependency] : libraries.links) {
-    const auto from = libraries.folderOf.find(name);
-    const auto to = libraries.folderOf.find(dependency);
-    if (from == libraries.folderOf.end() || to == libraries.folderOf.end()) continue;  // a package's
-    const Include link{from->second + "CMakeLists.txt", to->second + "CMakeLists.txt"};
-    if (!allowedByOrder(link)) {
-      ADD_FAILURE() << "the library " << name << " links " << dependency << " against the layers: " << from->second
-                    << " -> " << to->second;
-    }
-    const auto folders = reached.find(from->second);
-    if (folders == reached.end() || !folders->second.count(to->second)) {
-      ADD_FAILURE() << "the library " << name << " links " << dependency << ", but no file of " << from->second
-                    << " includes a header of " << to->second << ": take it off the list";
-    }
-  }
-  // And the other way: what a library's files include it links, itself or through what it links.
-  std::map<std::string, std::string> libraryIn;
-  std::multimap<std::string, std::string> linked;
-  for (const auto& [name, folder] : libraries.folderOf) libraryIn[folder] = name;
-  for (const auto& link : libraries.links) linked.insert(link);
-  for (const auto& [from, edges] : folderGraph()) {
-    if (!libraryIn.count(from)) continue;
-    std::set<std::string> reachable{libraryIn[from]};
-    std::vector<std::string> todo{libraryIn[from]};
-    while (!todo.empty()) {
-      const auto name = todo.back();
-      todo.pop_back();
-      for (auto [at, end] = linked.equal_range(name); at != end; ++at)
-        if (reachable.insert(at->second).second) todo.push_back(at->second);
-    }
-    for (const auto& [to, include] : edges) {
-      if (!libraryIn.count(to) || reachable.count(libraryIn[to])) continue;
-      ADD_FAILURE() << "the library " << libraryIn[from] << " does not link " << libraryIn[to] << ", though "
-                    << include.file << " includes " << include.target << ": add it to the list";
-    }
+  for (const char* target : {"vorn_sim", "vorn-sim", "vorn_cli", "vorn"})
+    EXPECT_TRUE(libraries.folderOf.count(target)) << target << "'s link list was not read";
+  for (const auto& fault : linkFaults(libraries)) ADD_FAILURE() << fault;
+}
+
+// Planted link lists in place of a folder's own: each fault is found, whatever form the list takes.
+TEST(IncludeLayers, APlantedLinkListAgainstTheRulesFails) {
+  struct Case {
+    const char* folder;
+    std::string cmake;
+    const char* fault;
+  };
+  const std::string cliHead = "add_library(vorn_cli STATIC ${cli_srcs})\ntarget_link_libraries(vorn_cli PUBLIC vorn_shell "
+                              "vorn_recharge_pickers vorn_recharge_requests vorn_platform_core vorn_platform_ui "
+                              "vorn_platform_media vorn_platform_http";
+  const Case cases[] = {
+      {"sim/",
+       "add_library(vorn_sim STATIC ${sim_sources})\ntarget_link_libraries(vorn_sim\n  PUBLIC nlohmann_json::nlohmann_json\n"
+       "  PRIVATE OpenSSL::Crypto vorn_platform_core vorn_platform_crypto vorn_net)",
+       "the library vorn_sim links vorn_net against the layers: sim/ -> src/net/"},
+      {"sim/",
+       "add_library(vorn_sim STATIC ${sim_sources})\ntarget_link_libraries(vorn_sim PRIVATE vorn_platform_core "
+       "vorn_platform_crypto vorn_platform_drive)",
+       "the library vorn_sim links vorn_platform_drive against the layers"},
+      {"sim/",
+       "add_library(vorn_sim STATIC ${sim_sources})  # the marketplace\ntarget_link_libraries(vorn_sim PRIVATE "
+       "vorn_platform_crypto)",
+       "the library vorn_sim does not link vorn_platform_core"},
+      {"sim/",
+       "add_library(vorn_sim STATIC ${sim_sources})\ntarget_link_libraries(vorn_sim PRIVATE vorn_platform_core "
+       "vorn_platform_crypto vorn_platform_sql)",
+       "the library vorn_sim links vorn_platform_sql, but no file of sim/ includes a header of src/platform/sql/"},
+      {"app/vorn/", cliHead + " vorn_platform_drive vorn_platform_render vorn_sim)",
+       "the library vorn_cli links vorn_sim, but no file of app/vorn/ includes a header of sim/"},
+      {"app/vorn/", cliHead + ")",
+       "the library vorn_cli does not link vorn_platform_drive"},
+  };
+  const auto real = scanLibraries(VORN_SOURCE_ROOT);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cmake);
+    Libraries planted;
+    for (const auto& [name, folder] : real.folderOf)
+      if (folder != c.folder) planted.folderOf[name] = folder;
+    for (const auto& link : real.links)
+      if (planted.folderOf.count(link.first)) planted.links.push_back(link);
+    planted.programs = real.programs;
+    readLinkList(c.cmake, c.folder, planted);
+    const auto faults = linkFaults(planted);
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                            [&](const std::string& fault) { return fault.find(c.fault) != std::string::npos; }))
+        << "found instead:\n  " << joined(faults, "\n  ");
   }
 }
 
@@ -501,6 +654,18 @@ TEST(IncludeLayers, TheOrderAllowsDownwardsAndAmongSharedLayersOnly) {
       {"src/platform/ui/NavigationBar.cpp", "src/platform/drive/Renderer.h", false},
       {"src/platform/ui/CMakeLists.txt", "src/platform/drive/CMakeLists.txt", false},
       {"sim/Marketplace.cpp", "src/platform/drive/Driver.h", false},
+      // the marketplace stands on the platform alone: nothing of the app, however high it ranks
+      {"sim/methods/AccountMethods.cpp", "src/platform/crypto/Crypto.h", true},
+      {"sim/methods/OrderFollowMethods.cpp", "sim/methods/Common.h", true},
+      {"sim/Signature.cpp", "src/net/NetStackHandle.h", false},
+      {"sim/methods/OrderFollowMethods.cpp", "src/order/follow/list/OrderViewController.h", false},
+      {"sim/methods/OrderFollowMethods.cpp", "src/order/follow/records/OrderListDataModel.h", false},
+      {"sim/Marketplace.cpp", "src/foundation/Money.h", false},
+      {"sim/Marketplace.cpp", "app/vorn/Interpreter.h", false},
+      {"sim/CMakeLists.txt", "src/platform/core/CMakeLists.txt", true},
+      {"sim/CMakeLists.txt", "src/net/CMakeLists.txt", false},
+      {"sim/CMakeLists.txt", "src/shell/CMakeLists.txt", false},
+      {"sim/CMakeLists.txt", "src/platform/drive/CMakeLists.txt", false},
       {"src/platform/drive/Driver.cpp", "src/foundation/app/GlobalCoordinator.h", false},
       {"src/platform/render/ScreenPainter.cpp", "src/shell/ShellScenes.h", false},
   };

@@ -1,6 +1,6 @@
 // Tests wait on the app's clock and its run loop, never on real time: a reply kept in flight by
-// a real-time server delay, a sleep, or a loop turned for a fixed time passes on a fast machine
-// and fails on a busy or a slow one. A test that needs a reply on its way holds it on the local
+// a real-time server delay, a sleep, a loop turned for a fixed time or until it gives up, or a
+// loop that spins on the real clock passes on a fast machine and fails on a busy or a slow one. A test that needs a reply on its way holds it on the local
 // marketplace (Marketplace::holdNext) and releases it when it is ready. The exceptions are listed
 // here and nowhere else; one nothing needs any more fails too.
 
@@ -35,6 +35,12 @@ const std::vector<Wait>& realTimeWaits() {
       {"nanosleep", std::regex(R"(\bnanosleep\s*\()")},
       {"std::this_thread::sleep", std::regex(R"(this_thread::sleep)")},
       {"a loop turned for a fixed time", std::regex(R"(return\s+false;\s*\}\s*,\s*[0-9])")},
+      // A run loop turned until a condition that never holds: it runs out its time-out.
+      {"a loop turned until it gives up",
+       std::regex(R"(\brun_?[uU]ntil\s*\(\s*\[[^\]]*\]\s*(\(\s*\)\s*)?\{\s*return\s+false\s*;\s*\})")},
+      // A loop whose condition reads the real clock spins for as long as real time takes to pass.
+      {"a busy loop on the real clock",
+       std::regex(R"(\b(while|for)\s*\(.*\b(steady_clock|system_clock|high_resolution_clock)\s*::\s*now\s*\()")},
   };
   return waits;
 }
@@ -69,12 +75,15 @@ std::vector<FoundWait> realTimeWaitsUnder(const fs::path& tests) {
     for (int number = 1; std::getline(in, text); ++number) {
       // A cheap look first: std::regex is slow, and nearly every line has none of these words.
       if (text.find("answerNextLate") == std::string::npos && text.find("delay") == std::string::npos &&
-          text.find("sleep") == std::string::npos && text.find("return false") == std::string::npos) {
+          text.find("sleep") == std::string::npos && text.find("return false") == std::string::npos &&
+          text.find("_clock") == std::string::npos) {
         continue;
       }
+      // One wait a line: the first pattern that names it.
       for (const auto& wait : realTimeWaits()) {
         if (std::regex_search(text, wait.pattern)) {
           found.push_back({fs::relative(entry.path(), tests).generic_string(), number, wait.name, text});
+          break;
         }
       }
     }
@@ -116,10 +125,26 @@ TEST(RealTimeWaits, ThePatternsTellWaitsFromLookalikes) {
       {"  std::this_thread::sleep_for(std::chrono::milliseconds(300));", true},
       {"  usleep(1000);", true},
       {"  runUntil([] { return false; }, 1.0);", true},
+      // a loop turned until its time-out, however the never-holding condition is written
+      {"  runUntil([] { return false; });", true},
+      {"  EXPECT_FALSE(runUntil([&]() { return false; }));", true},
+      {"  platform::RunLoop::main().run_until([] {return false;}, timeout);", true},
+      // a loop spinning on the real clock
+      {"  while (std::chrono::steady_clock::now() < deadline) runPending();", true},
+      {"  } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300));", true},
+      {"  for (auto end = steady_clock::now() + 1s; steady_clock::now() < end;) {", true},
+      {"  while (std::chrono::system_clock::now() < until) {", true},
       {"  EXPECT_EQ(log[1].delay, 1.0);", false},
       {"  if (opened.delay == 0) return;", false},
       {"  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));", false},
+      {"  ASSERT_TRUE(runUntil([&] { return done; }, 2));", false},
       {"  auto hold = holdNext(kSign);", false},
+      // the real clock read to measure, or as a guard while waiting for a worker thread
+      {"  const auto started = std::chrono::steady_clock::now();", false},
+      {"  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));", false},
+      {"    if (std::chrono::steady_clock::now() > deadline) return false;", false},
+      {"  while (HttpClient::shared()->runningCount() > 0) {", false},
+      {"  while (clock().now() < end) clock().advance(1);", false},
   };
   for (const auto& [text, waits] : kLines) {
     bool matched = false;

@@ -1,6 +1,11 @@
 // A start that finds the local database damaged: the login it held comes back when its row still
 // reads, and when it does not, the user is told once, with the relogin alert, rather than finding
-// themselves logged out without a word.
+// themselves logged out without a word. What a file set aside held (the game list, the day's
+// broadcasts) comes back; damage that only a read or a write meets sets the file aside at the
+// next start the same way.
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +17,11 @@
 #include "platform/core/Log.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
+#include "search/records/SearchDataModel.h"
+#include "search/records/SearchResultTermModel.h"
 #include "session/NetCenter.h"
+#include "store/CoreDataManager.h"
+#include "store/DBManger.h"
 #include "support/DamagedDatabase.h"
 
 namespace vorn::test {
@@ -40,6 +49,39 @@ class DamagedDatabaseTest : public ShellTest {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("VornDB.db is damaged"), std::string::npos) << logged[0];
     EXPECT_NE(logged[0].find(login), std::string::npos) << logged[0];
+  }
+  static std::filesystem::path documents(const char* file) { return platform::Home::documents() / file; }
+  // The broadcasts the message store holds (notices, activities, news).
+  static long long storedBroadcasts() {
+    long long count = 0;
+    for (long long category : {1, 3, 4})
+      CoreDataManager::shareManager()->getMessagesWithCategory(
+          category, std::nullopt, [&](auto, auto messages) { count += static_cast<long long>(messages.size()); });
+    return count;
+  }
+  // Keeps a search with that keyword; whether the history holds it afterwards.
+  static bool searchKept(const std::string& keyword) {
+    auto search = std::make_shared<SearchDataModel>();
+    search->keyword = keyword;
+    DBManger::shareDBManager()->saveSearchHistoryWith(search);
+    bool kept = false;
+    DBManger::shareDBManager()->getSearchHistorySuccess([&](auto list) {
+      for (const auto& entry : list) kept = kept || entry->keyword.stringValue() == keyword;
+    });
+    return kept;
+  }
+  // Reads the kinds of goods of the first game the list holds; whether that read went through.
+  static bool kindsOfAGameRead() {
+    platform::Value game;
+    DBManger::shareDBManager()->getAllGameListData(
+        [&](auto games) {
+          if (!games.empty()) game = games.front()->Id;
+        },
+        nullptr);
+    bool read = false;
+    DBManger::shareDBManager()->getGameBasicTypeWithGameId(
+        game, [&](const std::vector<std::string>& kinds) { read = !kinds.empty(); }, nullptr);
+    return read;
   }
 };
 
@@ -82,6 +124,92 @@ TEST_F(DamagedDatabaseTest, ALoginThatStillReadsComesBackWithoutAWord) {
   ASSERT_TRUE(user()) << "kept in the fresh file";
   EXPECT_EQ(user()->Token, token);
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
+}
+
+// A user default that says what a file holds (the game list's version, where the next broadcast
+// poll begins) goes with the file when it is set aside: with it, the checks would find the new,
+// empty file current and never fetch again what the old one held.
+TEST_F(DamagedDatabaseTest, WhatAFileSetAsideHeldComesBackAtTheStartThatSetsItAside) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(const std::filesystem::path&)> spoil;
+    std::function<long long()> stored;
+    const char* logged;  // the set-aside's line in the log, if it has one
+  };
+  const Case cases[] = {
+      {"the game list of VornDB.db", "VornDB.db",
+       [](const std::filesystem::path& file) { overwriteFirstPageOf(file, "app_searchHistory"); },
+       [] { return DBManger::shareDBManager()->gameListCount(); }, "VornDB.db is damaged"},
+      {"the day's broadcasts of messagedb.sqlite", "messagedb.sqlite",
+       [](const std::filesystem::path& file) {
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+       },
+       storedBroadcasts, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    relaunchPlatform();
+    launch();
+    const long long before = c.stored();
+    ASSERT_GT(before, 0);
+    relaunchPlatform();
+    c.spoil(documents(c.file));
+    clock().advance(60);
+    launch();
+    const auto logged = platform::takeLoggedErrors();
+    ASSERT_EQ(logged.size(), c.logged ? 1u : 0u);
+    if (c.logged) {
+      EXPECT_NE(logged[0].find(c.logged), std::string::npos) << logged[0];
+    }
+    EXPECT_EQ(c.stored(), before);
+  }
+}
+
+// Damage in an index passes the start's check, which reads only the first rows of each table;
+// the call that meets it fails. The file is set aside at the next start, as one the check finds
+// damaged: the login it held is kept (nothing is lost, so there is nothing to tell), and the
+// fresh file serves every call.
+TEST_F(DamagedDatabaseTest, DamageOnlyAReadOrAWriteMeetsSetsTheFileAsideAtTheNextStart) {
+  struct Case {
+    const char* what;
+    const char* index;
+    std::function<bool()> call;  // whether it went through
+  };
+  const Case cases[] = {
+      {"a search kept (a write)", "idx_searchHistory_keyword", [] { return searchKept("金币"); }},
+      {"a game's kinds read (a read)", "idx_basicType_gameList_Id", kindsOfAGameRead},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    relaunchPlatform();
+    launch();
+    const std::string token = logIn();
+    settle();
+    ASSERT_TRUE(searchKept("装备"));
+    relaunchPlatform();
+    overwriteFirstPageOf(documents("VornDB.db"), c.index);
+
+    launch();
+    EXPECT_TRUE(platform::takeLoggedErrors().empty()) << "the start's check does not read the index";
+    ASSERT_TRUE(user());
+    EXPECT_FALSE(c.call()) << "the damage fails the call";
+
+    relaunchPlatform();
+    marketplace->clearRequestLog();
+    launch();
+    expectTheDamageLogged("the login it held was kept");
+    ASSERT_TRUE(user());
+    EXPECT_EQ(user()->Token, token);
+    EXPECT_FALSE(received("zamet.passport.validate").empty()) << "the kept login is validated at start";
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_TRUE(c.call()) << "the fresh file serves";
+
+    relaunchPlatform();
+    launch();
+    EXPECT_TRUE(platform::takeLoggedErrors().empty()) << "set aside once";
+    EXPECT_TRUE(c.call());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "MethodFixture.h"
+#include "sim/MarketplaceState.h"
 #include "sim/Signature.h"
+#include "sim/methods/CollectionMethods.h"
 
 namespace vorn::test {
 namespace {
@@ -39,6 +41,16 @@ TEST_F(FavouriteTest, ALoggedInUserKeepsAGameOnce) {
   EXPECT_EQ(kept[0]["UserID"], "10001");
   EXPECT_EQ(kept[0]["CategoryId"], 5);
   EXPECT_EQ(kept[0]["Content"], request("10001")["Content"]);
+}
+
+TEST_F(FavouriteTest, AFavouriteKeptAlreadyIsRefusedWithItsReasonOrWithoutOne) {
+  ASSERT_EQ(call(kCreate, request("10001"), buyer)["BizResult"]["code"], 0);
+  EXPECT_EQ(call(kCreate, request("10001"), buyer)["BizResult"], (json{{"code", 3}, {"message", "已在您的收藏夹中"}}));
+  marketplace->withState(
+      [](sim::MarketplaceState& state) { sim::collection::setKeptAnswer(state, sim::collection::KeptAnswer::kUnnamed); });
+  EXPECT_EQ(call(kCreate, request("10001"), buyer)["BizResult"], (json{{"code", 1}, {"message", ""}}));
+  EXPECT_EQ(call(kCreate, request("10001", 1), buyer)["BizResult"]["code"], 0) << "a new favourite is still kept";
+  EXPECT_EQ(seeded("favourites").size(), 2u);
 }
 
 TEST_F(FavouriteTest, RefusedWithoutALoginForAnotherUserOrWithABrokenRecord) {

@@ -4,11 +4,13 @@
 #include "platform/core/Home.h"
 #include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/data/StoreCoordinator.h"
 #include "store/CoreDataManager.h"
 #include "store/NewRemoteEntityModel.h"
 #include "store/PersistentStoreStack.h"
 #include "store/User.h"
+#include "support/DamagedDatabase.h"
 
 namespace {
 
@@ -325,6 +327,41 @@ TEST_F(CoreDataManagerTest, AStoreOfAnotherModelShapeIsSetAsideAndANewOneStarts)
   ASSERT_TRUE(stack->setAsidePath);
   EXPECT_TRUE(std::filesystem::exists(*stack->setAsidePath));
   EXPECT_EQ(insert(Json::array({message("m1", 3)})).size(), 1u);
+}
+
+// Damage in an index of the store passes its opening; the save that meets it fails. The store is
+// set aside at the next start, with where the next broadcast poll begins, and a new one serves.
+TEST_F(CoreDataManagerTest, DamageASaveMeetsSetsTheStoreAsideAtTheNextStart) {
+  const auto file = platform::Home::documents() / "messagedb.sqlite";
+  EXPECT_EQ(insert(Json::array({message("m1", 3)})).size(), 1u);
+  platform::UserDefaults::standard()->setDate(platform::Date::now(), CoreDataManager::kBroadcastTimeKey);
+  ASSERT_TRUE(platform::UserDefaults::standard()->synchronize());
+  manager.reset();  // the store closes as the process ends
+  relaunch();
+  vorn::test::overwriteFirstPageOf(file, "idx_MessageDataModel_iD");  // the index of the messages' ids
+
+  manager = CoreDataManager::shareManager();
+  EXPECT_FALSE(manager->messageStoreStack()->storeError) << "the opening does not read the index";
+  EXPECT_FALSE(manager->messageStoreStack()->setAsidePath);
+  std::optional<CoreDataManager::Error> error;
+  EXPECT_TRUE(insert(Json::array({message("m2", 3)}), &error).empty());
+  EXPECT_TRUE(error.has_value());
+  platform::takeLoggedErrors();  // the message lost is logged
+
+  manager.reset();  // the store closes as the process ends
+  relaunch();
+  manager = CoreDataManager::shareManager();
+  EXPECT_FALSE(manager->messageStoreStack()->storeError);
+  ASSERT_TRUE(manager->messageStoreStack()->setAsidePath);
+  EXPECT_EQ(platform::UserDefaults::standard()->dateForKey(CoreDataManager::kBroadcastTimeKey), std::nullopt);
+  EXPECT_EQ(insert(Json::array({message("m3", 3)})).size(), 1u);
+  EXPECT_EQ(ids(3), Ids{"m3"});
+
+  manager.reset();  // the store closes as the process ends
+  relaunch();
+  manager = CoreDataManager::shareManager();
+  EXPECT_FALSE(manager->messageStoreStack()->setAsidePath) << "set aside once";
+  EXPECT_EQ(ids(3), Ids{"m3"});
 }
 
 TEST_F(CoreDataManagerTest, TheUserStoreKeepsTheLoggedInUser) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "foundation/widgets/CommodityListAccountIdCell.h"
+#include "foundation/widgets/CommodityListBaseCell.h"
 #include "foundation/widgets/CommodityListCellConfig.h"
 #include "foundation/widgets/CommodityListEquipmentCell.h"
 #include "foundation/widgets/CommodityListMoneyCell.h"
@@ -199,6 +200,33 @@ TEST_F(GoodsListRowsTest, CellsShowTheOffer) {
   EXPECT_EQ(title->text(), kShortTitle);
   EXPECT_EQ(equipment->titleLabelLayoutH, 22);
   EXPECT_EQ(equipment->priceLabel.lock()->text(), "￥0.00");
+}
+
+// Every kind of row shows an offer's price as its detail and the search results do: two decimals
+// of the price as a double, half a fen mostly rounded down.
+TEST_F(GoodsListRowsTest, RowsShowThePriceAsTheOffersOtherScreensDo) {
+  struct Case {
+    Json price;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1.005", "￥1.00"},           {"2.675", "￥2.67"},     {"1.235", "￥1.24"},
+      {"1234567.89", "￥1234567.89"}, {1234567.89, "￥1234567.89"}, {"12.5", "￥12.50"},
+      {"abc", "￥0.00"},               {nullptr, "￥0.00"},
+  };
+  ui::TableView table({0, 0, 320, 480});
+  for (const auto& c : cases) {
+    for (int kind : {0, 1, 2}) {
+      SCOPED_TRACE(c.price.dump() + " kind " + std::to_string(kind));
+      auto model = offer({{"Name", kShortTitle}, {"BizofferBasicType", kind}, {"Price", c.price}});
+      auto row = request->getCellConfigWithmodel(model);
+      auto cell = std::dynamic_pointer_cast<CommodityListBaseCell>(row->tableView(table, true));
+      ASSERT_TRUE(cell);
+      auto label = cell->find<ui::Label>("priceLabel");
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->text(), c.shown);
+    }
+  }
 }
 
 // The rows of a reply read each offer only when it is asked for (a frame shows a few of

@@ -1,6 +1,7 @@
 #include "account/common/AccountForm.h"
 
 #include "foundation/app/LeftBarbutttonItem.h"
+#include "foundation/kit/FootPanel.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Value.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 namespace vorn::accountform {
@@ -57,6 +59,20 @@ std::shared_ptr<ui::Button> makeTextButton(const std::string& name, const std::s
   button->setTitle(title);
   button->setTitleColor(ui::Color::rgb255(74, 74, 74));
   return button;
+}
+
+void styleChooser(ui::View& bar, ui::View& wheel) {
+  bar.setBackgroundColor(ui::Color::rgb255(246, 246, 246));
+  wheel.setBackgroundColor(ui::Color::whiteColor());
+}
+
+void placeChooser(ui::View& bar, ui::View& wheel) {
+  auto list = wheel.superview();
+  if (!list) return;
+  const double barHeight = bar.frame().height();
+  const ui::Rect both = footPanelFrame(*list, barHeight + wheel.frame().height());
+  bar.setFrame(ui::Rect{both.minX(), both.minY(), both.width(), barHeight});
+  wheel.setFrame(ui::Rect{both.minX(), both.minY() + barHeight, both.width(), both.height() - barHeight});
 }
 
 long long resultNo(const platform::Value& value) {

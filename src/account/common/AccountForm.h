@@ -33,6 +33,12 @@ std::shared_ptr<ui::Label> makeIcon(const std::string& name);
 // A plain text button.
 std::shared_ptr<ui::Button> makeTextButton(const std::string& name, const std::string& title, double x, double y,
                                            double width, double height);
+// A chooser is a wheel under its bar of buttons, both opaque over the form beneath them (the bar
+// in the bars' grey, the wheel on white). placeChooser puts it at the foot of what shows of the
+// list both lie in: the part scrolled into view, above what a translucent bar covers of it. Called
+// each time the chooser shows, since the list may have moved since.
+void styleChooser(ui::View& bar, ui::View& wheel);
+void placeChooser(ui::View& bar, ui::View& wheel);
 
 // A reply's result number: a JSON number or the text of an integer. Anything else (missing, null,
 // another text, a container) reads as kNoResult, which no screen takes for success.

@@ -40,12 +40,12 @@ void MeGusturePassWordLoginController::buildViews() {
   GesturePassWord = std::make_shared<vorn::GesturePassWord>();
   GesturePassWord->setName("GesturePassWord");
   root->addSubview(GesturePassWord);
-  forgotButton = std::make_shared<ui::Button>();
+  forgotButton = ui::Button::outlet();
   forgotButton->setName("forgotButton");
   forgotButton->setTitle("忘记手势密码");
   forgotButton->addTarget(this, &MeGusturePassWordLoginController::forgotClick, ui::ControlEvent::TouchUpInside);
   root->addSubview(forgotButton);
-  otherUserButton = std::make_shared<ui::Button>();
+  otherUserButton = ui::Button::outlet();
   otherUserButton->setName("otherUserButton");
   otherUserButton->setTitle("登录其他帐号");
   otherUserButton->addTarget(this, &MeGusturePassWordLoginController::loginOtherUser,

@@ -48,7 +48,7 @@ void MeSetGesturePassWordController::buildViews() {
   gesturePassWord->setName("gesturePassWord");
   root->addSubview(gesturePassWord);
   gesturePassWord->awakeFromNib();
-  forgetBtn = std::make_shared<ui::Button>(ui::Rect((width - 120) / 2, indicatorFromTop + 89 + gesturePassHeight, 120, 30));
+  forgetBtn = ui::Button::outlet(ui::Rect((width - 120) / 2, indicatorFromTop + 89 + gesturePassHeight, 120, 30));
   forgetBtn->setName("forgetBtn");
   forgetBtn->setTitle("忘记手势密码");
   forgetBtn->addTarget(this, &MeSetGesturePassWordController::forgetClick, ui::ControlEvent::TouchUpInside);

@@ -67,10 +67,10 @@ void SignSetUserInfoController::loadView() {
   finishBtn = finish;
   tableView()->setTableFooterView(footer);
 
-  const double height = ui::Screen::mainScreen().bounds().height();
+  // The chooser lies at the foot of the list, where showPicker puts it each time.
+  const double height = view()->bounds().height();
   auto bar = std::make_shared<ui::View>(ui::Rect{0, height - kPickerHeight - kToolBarHeight, width, kToolBarHeight});
   bar->setName("toolBar");
-  // The chooser keeps to the foot of the screen.
   bar->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   auto cancel = accountform::makeTextButton("QaCancleButton", "取消", 10, 0, 60, kToolBarHeight);
   cancel->addTarget(this, &SignSetUserInfoController::QaCancleClick, ui::ControlEvent::TouchUpInside);
@@ -81,6 +81,7 @@ void SignSetUserInfoController::loadView() {
   auto picker = std::make_shared<ui::PickerView>(ui::Rect{0, height - kPickerHeight, width, kPickerHeight});
   picker->setName("questionPickView");
   picker->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
+  accountform::styleChooser(*bar, *picker);
   view()->addSubview(bar);
   view()->addSubview(picker);
   toolBar = bar;
@@ -161,6 +162,7 @@ void SignSetUserInfoController::showPicker() {
   auto picker = questionPickView.lock();
   auto bar = toolBar.lock();
   if (!picker || !bar) return;
+  accountform::placeChooser(*bar, *picker);
   ui::View::animate(
       0.5,
       [picker, bar] {

@@ -32,14 +32,14 @@ void TradePassWordValPhoneNumController::buildRows() {
   smsCodeTextField->setPlaceholder("请输入短信验证码");
   smsCodeTextField->setKeyboardType(ui::KeyboardType::NumberPad);
   codeCell->contentView()->addSubview(smsCodeTextField);
-  valBtn = std::make_shared<ui::Button>(ui::Rect(width - 115, 8, 100, 34));
+  valBtn = ui::Button::outlet(ui::Rect(width - 115, 8, 100, 34));
   valBtn->setName("valBtn");
   valBtn->setTitle("获取验证码");
   valBtn->addTarget(this, &TradePassWordValPhoneNumController::valClick, ui::ControlEvent::TouchUpInside);
   codeCell->contentView()->addSubview(valBtn);
 
   auto nextCell = std::make_shared<ui::TableViewCell>(ui::Rect(0, 0, width, 60));
-  auto next = std::make_shared<ui::Button>(ui::Rect(15, 8, width - 30, 44));
+  auto next = ui::Button::outlet(ui::Rect(15, 8, width - 30, 44));
   next->setName("nextBtn");
   next->setTitle("下一步");
   next->addTarget(this, &TradePassWordValPhoneNumController::nextClick, ui::ControlEvent::TouchUpInside);

@@ -19,7 +19,7 @@ void UserUnlockMobileView::awakeFromNib() {
   sendSmsButton->setTitle("发送短信");
   sendSmsButton->addTarget(this, &UserUnlockMobileView::sendSms, ui::ControlEvent::TouchUpInside);
   addSubview(sendSmsButton);
-  smsSendedButton = std::make_shared<ui::Button>(ui::Rect(15, 214, width - 30, 44));
+  smsSendedButton = ui::Button::outlet(ui::Rect(15, 214, width - 30, 44));
   smsSendedButton->setName("smsSendedButton");
   smsSendedButton->setTitle("我已发送短信");
   smsSendedButton->addTarget(this, &UserUnlockMobileView::smsSended, ui::ControlEvent::TouchUpInside);

@@ -70,7 +70,7 @@ void LoginValQuestionController::loadView() {
   const double bottom = view()->bounds().height();
   auto bar = std::make_shared<ui::View>(ui::Rect{0, bottom - 260, width, 44});
   bar->setName("toolBar");
-  // The chooser keeps to the foot of the screen.
+  // The chooser lies at the foot of the list, where a tap on the question row puts it each time.
   bar->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   auto choose = accountform::makeTextButton("QaSelectButton", "选择", width - 75, 0, 60, 44);
   choose->addTarget(this, &LoginValQuestionController::QaSelectClick, ui::ControlEvent::TouchUpInside);
@@ -83,6 +83,7 @@ void LoginValQuestionController::loadView() {
   picker->setName("QaPickView");
   picker->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
   picker->setHidden(true);
+  accountform::styleChooser(*bar, *picker);
   view()->addSubview(bar);
   view()->addSubview(picker);
   toolBar = bar;
@@ -132,6 +133,7 @@ void LoginValQuestionController::didSelectRowAtIndexPath(ui::TableView& table, u
   if (indexPath.row != 0) return;
   auto picker = QaPickView.lock();
   auto bar = toolBar.lock();
+  if (picker && bar) accountform::placeChooser(*bar, *picker);
   for (const auto& view : std::vector<std::shared_ptr<ui::View>>{picker, bar}) {
     if (!view) continue;
     view->setAlpha(0);

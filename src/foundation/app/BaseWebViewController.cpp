@@ -1,5 +1,6 @@
 #include "foundation/app/BaseWebViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -101,7 +102,8 @@ void BaseWebViewController::UIConfig() {
   progressView = std::make_shared<ui::WebViewProgressView>(
       ui::Rect(0, barHeight + kStatusBarHeight, ui::screenWidth(), kProgressBarHeight));
   progressView->setName("progressView");
-  progressView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
+  // It keeps to the top of the view; each layout puts it just below the navigation bar.
+  progressView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleBottomMargin);
 
   setNetListenerWithDelegate(self);
   checkTempCode();
@@ -118,6 +120,33 @@ void BaseWebViewController::UIConfig() {
     closeButtonItem->setName("closeButtonItem");
     navigationItem()->setLeftBarButtonItem(leftButtonItem);
   }
+}
+
+void BaseWebViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  placeProgressView();
+}
+
+void BaseWebViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  placeProgressView();
+}
+
+void BaseWebViewController::placeProgressView() {
+  if (!progressView) return;
+  // Just below the navigation bar, whether the view starts below an opaque bar or reaches under a
+  // see-through one, and whatever the tab bar takes of its foot.
+  double top = 0;
+  auto navigation = navigationController();
+  if (navigation && !navigation->isNavigationBarHidden() && view()->window()) {
+    auto bar = navigation->navigationBar();
+    if (bar->window() == view()->window()) {
+      top = std::max(0.0, bar->convertRect(bar->bounds(), view().get()).maxY());
+    }
+  }
+  ui::Rect frame = progressView->frame();
+  frame.origin.y = top;
+  progressView->setFrame(frame);
 }
 
 void BaseWebViewController::checkTempCode() {

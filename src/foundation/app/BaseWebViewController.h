@@ -49,6 +49,8 @@ class BaseWebViewController : public BaseViewController,
   // (ClickScreen) to load again.
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
   void UIConfig();
 
   void checkTempCode();
@@ -74,6 +76,8 @@ class BaseWebViewController : public BaseViewController,
   // Success without a ticket, a refusal, or a failure other than a lost login: the page is hidden
   // and the back item closes the screen.
   void ticketRefused();
+  // Puts the progress bar just below the navigation bar, in the view's place of the moment.
+  void placeProgressView();
 };
 
 }  // namespace vorn

@@ -61,6 +61,7 @@ void TopAlertView::setType(unsigned long type, const std::string& message) {
     setBackgroundColor(ui::Color::rgb255(255, 102, 0));
     // The top 20 points stay free for the status bar.
     auto label = std::make_shared<ui::Label>(ui::Rect{5, 20, width - 10, height - 20});
+    label->setFixedSize(true);  // the bar's own height
     label->setBackgroundColor(ui::Color::clearColor());
     label->setTextColor(ui::Color::whiteColor());
     label->setTextAlignment(ui::TextAlignment::Center);
@@ -77,6 +78,7 @@ void TopAlertView::setType(unsigned long type, const std::string& message) {
     image->setTintColor(ink);
     addSubview(image);
     auto label = std::make_shared<ui::Label>(ui::Rect{icon + 20, 0, width - 25 - icon, height});
+    label->setFixedSize(true);
     label->setBackgroundColor(ui::Color::clearColor());
     label->setTextColor(ink);
     label->setTextAlignment(ui::TextAlignment::Left);

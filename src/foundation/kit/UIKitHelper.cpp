@@ -128,6 +128,7 @@ void UIKitHelper::NavigationItemTitleActivityStartActionWith(const std::shared_p
   spinner->startAnimating();
   titleView->addSubview(spinner);
   auto label = std::make_shared<ui::Label>(ui::Rect{35, 5, 85, 30});
+  label->setFixedSize(true);  // inside the title view's 120 points
   label->setFont(ui::Font::boldSystemFontOfSize(18));
   label->setTextColor(ui::Color::blackColor());
   label->setText(Status);

@@ -16,8 +16,11 @@ BuyBar BuyBar::make(double top, double width, double height) {
   bar.view->setBackgroundColor(ui::Color::whiteColor());
   auto caption = std::make_shared<ui::Label>(ui::Rect(15, 14, 50, 20));
   caption->setText("合计：");
+  // The caption is as wide as its text, and the total follows it up to the buy button.
+  caption->setFrame(ui::Rect(15, 14, caption->sizeThatFits({}).width, 20));
   bar.view->addSubview(caption);
-  bar.total = std::make_shared<ui::Label>(ui::Rect(65, 14, width - 200, 20));
+  const double totalLeft = caption->frame().maxX();
+  bar.total = std::make_shared<ui::Label>(ui::Rect(totalLeft, 14, width - 135 - totalLeft, 20));
   bar.total->setName("totalPriceLabel");
   bar.total->setTextColor(orange);
   bar.view->addSubview(bar.total);

@@ -1,6 +1,6 @@
 #include "foundation/widgets/CommodityListBaseCell.h"
 
-#include "foundation/Money.h"
+#include "foundation/TwoDecimals.h"
 #include "search/records/DataSearchModel.h"
 #include "foundation/widgets/CommodityListAccountIdCell.h"
 #include "foundation/widgets/CommodityListEquipmentCell.h"
@@ -18,10 +18,8 @@ std::shared_ptr<CommodityListBaseCell> CommodityListBaseCell::cellOfClassNamed(c
   return nullptr;
 }
 
-// The price by its decimal digits: a binary fraction would show 1234567.89 as 1234567.88. A
-// price that is no number shows as nothing, as the platform reads it.
-std::string CommodityListBaseCell::priceText(const DataSearchModel& offer) {
-  return "￥" + Money::fromValue(offer.Price).value_or(Money()).roundedToFen().text();
-}
+// One offer, one price: the same text as its detail and the search results show, not a rounding
+// of the list's own (1.005 shows 1.00 there too).
+std::string CommodityListBaseCell::priceText(const DataSearchModel& offer) { return "￥" + twoDecimals(offer.Price); }
 
 }  // namespace vorn

@@ -35,7 +35,8 @@ class CommodityListBaseCell : public ui::TableViewCell {
   // A new row of that class made in code (default style, the class name as reuse identifier);
   // none for another name.
   static std::shared_ptr<CommodityListBaseCell> cellOfClassNamed(const std::string& className);
-  // "￥" and the offer's price read as a single-precision number with two decimals.
+  // "￥" and the offer's price with two decimals, as the offer's detail and the search results
+  // print it (twoDecimals of foundation/TwoDecimals.h).
   static std::string priceText(const DataSearchModel& offer);
 };
 

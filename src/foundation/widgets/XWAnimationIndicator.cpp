@@ -39,6 +39,7 @@ XWAnimationIndicator::XWAnimationIndicator(const ui::Rect& frame, const std::sha
   imageView->setUserInteractionEnabled(true);
 
   infoLabel = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 20});
+  infoLabel->setFixedSize(true);
   infoLabel->setCenter(centre);
   infoLabel->setBackgroundColor(ui::Color::clearColor());
   infoLabel->setTextAlignment(ui::TextAlignment::Center);

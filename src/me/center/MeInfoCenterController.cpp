@@ -1,5 +1,7 @@
 #include "me/center/MeInfoCenterController.h"
 
+#include <algorithm>
+
 #include "account/requests/NetTradePassWordUserSettingModel.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/BaseViewController.h"
@@ -103,8 +105,11 @@ void MeInfoCenterController::buildHeaderContent() {
   wire->scoreDelegate = std::static_pointer_cast<MeInfoCenterController>(shared(this));
   scoreWireView = wire;
   scoreIconImage = addView<ui::ImageView>(*wire, {8, 7, 16, 16}, "scoreIconImage");
-  scoreLabel = addView<ui::Label>(*wire, {28, 0, 80, 30}, "scoreLabel");
+  auto score = addView<ui::Label>(*wire, {28, 0, 80, 30}, "scoreLabel");
+  score->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+  scoreLabel = score;
   auto scoreButton = addView<ui::Button>(*wire, wire->bounds(), "scoreButton");
+  scoreButton->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   scoreButton->addTarget(this, &MeInfoCenterController::showScoreInfo, ui::ControlEvent::TouchUpInside);
   auto bar = addView<ui::View>(header, {0, 88, width, 72}, "userOrderStatusView");
   const char* titles[] = {"待付款", "已付款", "交易成功", "已取消"};
@@ -176,7 +181,7 @@ void MeInfoCenterController::loginConfigUI() {
   headerView()->setFrame({0, 0, width, 180});
   if (auto bar = userOrderStatusView.lock()) bar->setFrame({0, 88, width, userOrderStatusLayoutH});
   if (auto icon = userIcon.lock()) icon->setImage(ui::Image::imageNamed("MeUserImageLogin"));
-  if (auto label = scoreLabel.lock()) label->setText("集分：" + CreditViewModel::getScore());
+  showScore(CreditViewModel::getScore());
   if (auto label = userNameLabel.lock()) label->setText(loggedInUser()->UserName);
   for (auto view : {std::shared_ptr<ui::View>(scoreLabel.lock()), std::shared_ptr<ui::View>(scoreIconImage.lock()),
                     std::shared_ptr<ui::View>(scoreWireView.lock()), std::shared_ptr<ui::View>(userNameLabel.lock()),
@@ -213,9 +218,21 @@ void MeInfoCenterController::checkUserSign() {
     CreditViewModel::saveSignDay(request->signdays);
     if (code == -4) return;
     CreditViewModel::saveScore(request->score);
-    if (auto label = self.scoreLabel.lock()) label->setText("集分：" + request->score.stringValue());
+    self.showScore(request->score.stringValue());
     self.reloadTable();
   });
+}
+
+void MeInfoCenterController::showScore(const std::string& score) {
+  auto label = scoreLabel.lock();
+  auto wire = scoreWireView.lock();
+  if (!label || !wire) return;
+  label->setText("集分：" + score);
+  // The icon and its margins take 30 points of the frame, the text the rest; 110 at the least.
+  constexpr double kIconAndMargins = 30;
+  const double width = std::max(110.0, kIconAndMargins + label->sizeThatFits({}).width);
+  const double right = wire->superview() ? wire->superview()->bounds().width() : ui::screenWidth();
+  wire->setFrame({right - width, wire->frame().minY(), width, wire->frame().height()});
 }
 
 void MeInfoCenterController::reloadTable() {

@@ -72,6 +72,9 @@ class MeInfoCenterController : public BaseTableViewController,
 
  private:
   void buildHeaderContent();
+  // "集分：" and the score, in a frame kept to the header's right edge that grows leftwards with
+  // the text.
+  void showScore(const std::string& score);
   void setHeaderHeight(double height);
   void reloadTable();
   std::shared_ptr<MeInfoHeaderView> headerView_;

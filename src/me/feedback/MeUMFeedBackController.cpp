@@ -77,7 +77,7 @@ void MeUMFeedBackController::loadView() {
   text->setName("inputTextView");
   text->setFont(ui::Font::systemFontOfSize(14));
   bar->addSubview(text);
-  auto send = std::make_shared<ui::Button>(ui::Rect{width - 64, 8, 56, 30});
+  auto send = ui::Button::outlet(ui::Rect{width - 64, 8, 56, 30});
   send->setName("sendButton");
   send->setTitle("发送");
   send->addTarget(this, &MeUMFeedBackController::sendButtonClick, ui::ControlEvent::TouchUpInside);

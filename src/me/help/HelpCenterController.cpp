@@ -64,7 +64,7 @@ void HelpCenterController::loadView() {
     const double width = view()->bounds().width();
     const double top = view()->bounds().height() - kIndexButtonsHeight;
     for (std::size_t i = 0; i < std::size(kGroups); ++i) {
-      auto button = std::make_shared<ui::Button>(
+      auto button = ui::Button::outlet(
           ui::Rect{15 + (i % 2) * (width / 2), top + 20 + (i / 2) * 60.0, width / 2 - 30, 44});
       button->setName(std::string("groupButton") + std::to_string(kGroups[i].tag));
       button->setTag(kGroups[i].tag);

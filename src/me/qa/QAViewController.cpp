@@ -57,7 +57,7 @@ void QAViewController::loadView() {
   const char* names[kAnswerCount] = {"AanswerBtn", "BanswerBtn", "CanswerBtn", "DanswerBtn"};
   std::weak_ptr<ui::Button>* outlets[kAnswerCount] = {&AanswerBtn, &BanswerBtn, &CanswerBtn, &DanswerBtn};
   for (int i = 0; i < kAnswerCount; ++i) {
-    auto button = std::make_shared<ui::Button>(ui::Rect{15, 90.0 + i * 60, width - 60, 50});
+    auto button = ui::Button::outlet(ui::Rect{15, 90.0 + i * 60, width - 60, 50});
     button->setName(names[i]);
     button->addTarget(this, &QAViewController::commitAnswer, ui::ControlEvent::TouchUpInside);
     panel->addSubview(button);

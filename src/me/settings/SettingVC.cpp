@@ -41,7 +41,7 @@ void SettingVC::loadView() {
   table->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(table);
   tableView = table;
-  auto button = std::make_shared<ui::Button>(ui::Rect{15, bounds.height() - 80, bounds.width() - 30, 44});
+  auto button = ui::Button::outlet(ui::Rect{15, bounds.height() - 80, bounds.width() - 30, 44});
   button->setName("logOutBtn");
   button->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   button->setTitle("退出登录");
@@ -187,7 +187,7 @@ void MeShowTishiViewController::loadView() {
   tip->setNumberOfLines(0);
   tip->setText("该账号暂不支持在手机上找回密码，请到网站找回。");
   view()->addSubview(tip);
-  auto button = std::make_shared<ui::Button>(ui::Rect{15, 120, view()->bounds().width() - 30, 44});
+  auto button = ui::Button::outlet(ui::Rect{15, 120, view()->bounds().width() - 30, 44});
   button->setName("goButton");
   button->setTitle("去网站找回密码");
   button->addTarget(this, &MeShowTishiViewController::click, ui::ControlEvent::TouchUpInside);

@@ -35,6 +35,14 @@ std::shared_ptr<T> place(ui::View& parent, ui::Rect frame, const std::string& na
   return view;
 }
 
+// The card's buttons, as the interface file makes them.
+std::shared_ptr<ui::Button> placeButton(ui::View& parent, ui::Rect frame, const std::string& name) {
+  auto button = ui::Button::outlet(frame);
+  button->setName(name);
+  parent.addSubview(button);
+  return button;
+}
+
 }  // namespace
 
 SignCreditView::SignCreditView() : ui::View(ui::Rect{0, 0, ui::screenWidth(), kHeight}) {
@@ -46,7 +54,7 @@ SignCreditView::SignCreditView() : ui::View(ui::Rect{0, 0, ui::screenWidth(), kH
   scoreLabel = score;
   auto ring = place<CustomCircleView>(*this, {width / 2 - 70, 90, 140, 140}, "circleView");
   circleView = ring;
-  auto button = place<ui::Button>(*this, {width / 2 - 55, 105, 110, 110}, "creditGetButton");
+  auto button = placeButton(*this, {width / 2 - 55, 105, 110, 110}, "creditGetButton");
   button->setTitle("领集分");
   button->addTarget(this, &SignCreditView::creditGetButtonClick, ui::ControlEvent::TouchUpInside);
   creditGetButton = button;
@@ -66,7 +74,7 @@ SignCreditView::SignCreditView() : ui::View(ui::Rect{0, 0, ui::screenWidth(), kH
     marker->insertSubviewBelow(caption, marker->successIcon.get());
     *outlets[day] = marker;
   }
-  auto history = place<ui::Button>(*this, {0, 360, width, 50}, "allCreditButton");
+  auto history = placeButton(*this, {0, 360, width, 50}, "allCreditButton");
   history->setTitle("集分明细");
   allCreditButton = history;
   auto line = place<ui::View>(*this, {0, kHeight - 1, width, 1}, "bottomLine");

@@ -28,8 +28,6 @@ namespace vorn {
 
 namespace {
 
-constexpr double kNavigationBarHeight = 44;
-
 std::string userToken() {
   auto user = NetCenter::defaultCenter()->loginUser();
   return user ? user->Token : std::string();
@@ -88,8 +86,11 @@ void SignViewController::viewDidLoad() {
   creditView->getCreditTarget(self, &SignViewController::loadAllScore);
   creditView->allCreditButton.lock()->addTarget(this, &SignViewController::allCreditButtonClick,
                                                 ui::ControlEvent::TouchUpInside);
-  tableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, screen.width(), screen.height() - 20 - kNavigationBarHeight});
+  // The list fills the screen's view and follows it as it takes its place between the bars: above
+  // the tab bar when the screen keeps it, so that its last row can be swiped into view.
+  tableView = std::make_shared<ui::TableView>(view()->bounds());
   tableView->setName("tableView");
+  tableView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   tableView->setTableFooterView(dataArray.empty() ? std::make_shared<ui::View>(ui::Rect{0, 0, screen.width(), 0.0001})
                                                   : activitiesFooter(screen.width()));
   tableView->setDelegate(self);

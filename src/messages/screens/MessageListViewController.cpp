@@ -100,6 +100,20 @@ void MessageListViewController::viewDidLoad() {
   observing_ = true;
 }
 
+void MessageListViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  // The view was as high as the screen when the list first scrolled; below the bars it is
+  // shorter, and the newest message would lie under the tab bar or past the screen's foot.
+  if (scrollToNewestOnLayout_) scrollToNewest();
+}
+
+void MessageListViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  if (!scrollToNewestOnLayout_) return;
+  scrollToNewestOnLayout_ = false;
+  scrollToNewest();
+}
+
 void MessageListViewController::reciveContextChanged() { refreshLoadView(); }
 
 void MessageListViewController::refreshLoadView() {
@@ -111,6 +125,15 @@ void MessageListViewController::refreshLoadView() {
   auto table = tableView.lock();
   if (!table) return;
   table->reloadData();
+  scrollToNewest();
+  // Until the screen has appeared its view is still to take its place between the bars: the list
+  // scrolls again each time it is laid out at a new size, the last time when it has appeared.
+  if (appearState() != ui::AppearState::Appeared) scrollToNewestOnLayout_ = true;
+}
+
+void MessageListViewController::scrollToNewest() {
+  auto table = tableView.lock();
+  if (!table) return;
   const long sections = numberOfSectionsInTableView(*table);
   if (sections == 0) return;
   const long rows = numberOfRowsInSection(*table, sections - 1);

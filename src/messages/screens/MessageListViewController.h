@@ -37,6 +37,8 @@ class MessageListViewController : public BaseViewController,
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
+  void viewDidAppear(bool animated) override;
   std::string className() const override { return "MessageListViewController"; }
 
   void refreshLoadView();
@@ -62,9 +64,13 @@ class MessageListViewController : public BaseViewController,
   void openUnlock(const MessageDataModel& message);
   void openOrder(const MessageDataModel& message);
   void pushScreen(const std::shared_ptr<ui::ViewController>& screen);
+  // The last row of the last section at the foot of the list (nothing when the list is empty).
+  void scrollToNewest();
 
   std::shared_ptr<platform::data::ResultsController> fetchResultsController_;
   bool observing_ = false;
+  // Scrolled before the screen appeared: the list scrolls again once it has its size.
+  bool scrollToNewestOnLayout_ = false;
 };
 
 }  // namespace vorn

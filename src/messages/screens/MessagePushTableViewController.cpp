@@ -122,14 +122,16 @@ void MessagePushTableViewController::getPushSettingState() {
 void MessagePushTableViewController::subscriptionsArrived(const platform::Value& records) {
   dataArr = records;
   if (!dataArr.isArray()) return;
-  // The order-state switch stands for all five subscriptions ("buyerVorn_news" among them);
-  // records only ever turn it on.
+  // The order-state switch posts "buyerVorn_news" with the order records, but reads only the
+  // order records back; a subscribed "news" record stands for the customer-service messages. A
+  // customer-service state the user chose here stays as chosen. Records only ever turn a switch on.
+  const bool customerServiceChosen = rememberedState(kCustomerServiceKey).has_value();
   dataArr.forEachElement([&](const platform::Value& record) {
     const auto id = record["id"].stringView();
     const platform::Value subscribed = record["subscribed"];
     if (!id || !subscribed.isBool() || !subscribed.boolValue()) return;
-    if (id->find("Order") != std::string_view::npos || id->find("news") != std::string_view::npos)
-      orderStateSwitch_->setOn(true, true);
+    if (id->find("Order") != std::string_view::npos) orderStateSwitch_->setOn(true, true);
+    if (id->find("news") != std::string_view::npos && !customerServiceChosen) customerServiceSwitch_->setOn(true, true);
   });
 }
 

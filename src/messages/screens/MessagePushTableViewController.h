@@ -37,7 +37,9 @@ class MessagePushTableViewController : public BaseTableViewController {
   void customerServicePushSetting(bool on);
   void orderStatePushSetting(bool on);
   void uiConfig();
-  // Sets the order-state switch from the server's subscriptions ("Order" and "news" ids).
+  // Asks the server for the user's subscriptions: an "Order" record subscribed turns the
+  // order-state switch on, a "news" one the customer-service switch (unless its state is
+  // remembered); no record turns a switch off.
   void getPushSettingState();
   // The five order-state subscriptions, each with `on`.
   static platform::Value pamaDictArr(bool on);

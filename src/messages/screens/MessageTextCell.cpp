@@ -12,6 +12,8 @@ MessageTextCell::MessageTextCell() : MessageBaseCell(kIdentifier) {
   backView = part<ui::View>(*contentView(), "backView", {10, 10, 300, 150});
   title = part<ui::Label>(*backView, "title", {10, 10, 200, 20});
   date = part<ui::Label>(*backView, "date", {200, 10, 90, 20});
+  // Kept to the card's right margin: a longer date grows to the left.
+  date->setTextAlignment(ui::TextAlignment::Right);
   itemDetail1 = part<ui::Label>(*backView, "itemDetail1", {10, 40, 280, 20});
   itemDescription = part<ui::Label>(*backView, "itemDescription", {10, 70, 280, 60});
   orderStateImage = part<ui::ImageView>(*backView, "orderStateImage", {230, 40, 60, 60});

@@ -29,7 +29,7 @@ UMShareView::UMShareView() : ui::View(ui::Screen::mainScreen().bounds()) {
   panel->setName("UMShareOptionView");
   panel->setBackgroundColor(ui::Color::colorWithWhite(1));
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-    auto button = std::make_shared<ui::Button>(ui::Rect{20 + 90.0 * i, 20, 70, 80});
+    auto button = ui::Button::outlet(ui::Rect{20 + 90.0 * i, 20, 70, 80});
     button->setName(std::string("shareButton") + std::to_string(kButtons[i].tag));
     button->setTag(kButtons[i].tag);
     button->setTitle(kButtons[i].title);
@@ -39,7 +39,7 @@ UMShareView::UMShareView() : ui::View(ui::Screen::mainScreen().bounds()) {
   auto line = std::make_shared<ui::View>(ui::Rect{0, 110, bounds.width(), separateLineLayoutH});
   line->setName("separateLine");
   panel->addSubview(line);
-  auto cancel = std::make_shared<ui::Button>(ui::Rect{0, 111, bounds.width(), 49});
+  auto cancel = ui::Button::outlet(ui::Rect{0, 111, bounds.width(), 49});
   cancel->setName("cancelButton");
   cancel->setTitle("取消");
   cancel->addTarget(this, &UMShareView::cancleClick, ui::ControlEvent::TouchUpInside);

@@ -38,7 +38,7 @@ std::shared_ptr<ui::TableViewCell> makeCell(const std::string& identifier) {
   info->setName("cardSecretInfo");
   content->addSubview(info);
   cell->cardSecretInfo = info;
-  auto button = std::make_shared<ui::Button>(ui::Rect{245, 8, 60, 28});
+  auto button = ui::Button::outlet(ui::Rect{245, 8, 60, 28});
   button->setName("button");
   content->addSubview(button);
   cell->button = button;
@@ -68,7 +68,7 @@ void PointSecretReceController::loadView() {
   foot->addSubview(receive);
   receive->awakeFromNib();
   consigneeButton = receive;
-  auto question = std::make_shared<ui::Button>(ui::Rect{15, 65, width - 30, 30});
+  auto question = ui::Button::outlet(ui::Rect{15, 65, width - 30, 30});
   question->setName("questionButton");
   question->setTitle("对订单有疑问？联系客服");
   foot->addSubview(question);

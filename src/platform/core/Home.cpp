@@ -1,11 +1,13 @@
 #include "platform/core/Home.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -92,12 +94,41 @@ bool makePrivateFile(const std::filesystem::path& path) {
   return ::close(fd) == 0 && ok;
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// The temporary a write of process `pid` makes for `path` (see temporaryWriter).
+std::filesystem::path temporaryOf(const std::filesystem::path& path, long pid, unsigned number) {
+  auto temp = path;
+  temp += std::string(kTemporaryMark) + std::to_string(pid) + "-" + std::to_string(number);
+  return temp;
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 18 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process whose write a file name is the temporary of ("<name>.tmp<pid>-<n>"), or none
+// when it is no such name.
+std::optional<long long> temporaryWriter(std::string_view name) {
+  const auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)))
+    return std::nullopt;
+  return std::stoll(std::string(rest.substr(0, dash)));
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode) {
   static std::atomic<unsigned> counter{0};
   std::error_code ec;
   if (path.has_parent_path()) createPrivateFolders(path.parent_path());
-  auto temp = path;
-  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const auto temp = temporaryOf(path, static_cast<long>(::getpid()), counter++);
   const mode_t perms = static_cast<mode_t>(mode) & 07777;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, perms & kPrivateFile);
   if (fd < 0) return false;
@@ -120,6 +151,22 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
   return ok;
 }
 
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder) {
+  const long long self = static_cast<long long>(::getpid());
+  std::size_t removed = 0;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
+                                                   ec);
+  for (const std::filesystem::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    const auto writer = temporaryWriter(it->path().filename().string());
+    if (!writer || *writer == self) continue;
+    std::error_code fileError;
+    if (!it->is_regular_file(fileError) || it->is_symlink(fileError)) continue;
+    if (std::filesystem::remove(it->path(), fileError)) ++removed;
+  }
+  return removed;
+}
+
 std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
@@ -133,7 +180,7 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
   }
   std::filesystem::rename(file, aside, ec);
   if (ec) return std::nullopt;
-  for (const char* companion : {"-journal", "-wal", "-shm"}) {
+  for (const char* companion : {"-journal", "-wal", "-shm", "-damaged"}) {
     std::filesystem::path from = file, to = aside;
     from += companion;
     to += companion;

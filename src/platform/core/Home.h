@@ -33,14 +33,20 @@ bool createPrivateFolders(const std::filesystem::path& folder);
 // database, in the database's mode) keeps them private. Its folder must be there already. False
 // when that failed.
 bool makePrivateFile(const std::filesystem::path& path);
-// Writes bytes to a file atomically (temporary file, flushed, then renamed over the file), so a
-// reader sees the old or the new content, never a part: a write that fails (a full disk) leaves
-// the file as it was. `mode` gives the file's permission bits exactly, whatever the umask: the
+// Writes bytes to a file atomically (a temporary file beside it, "<name>.tmp<process id>-<n>",
+// flushed, then renamed over the file), so a reader sees the old or the new content, never a
+// part: a write that fails (a full disk) leaves the file as it was. `mode` gives the file's permission bits exactly, whatever the umask: the
 // owner's alone unless asked otherwise. Its folder is made when missing (see
 // createPrivateFolders). False on failure.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode = 0600);
+// Removes the temporaries of writeFileAtomically that the writes of ended processes left in
+// `folder` and the folders below it (a process killed between its write and the rename leaves
+// its temporary for good): only files named as that temporary is named, and none of this
+// process, whose writes may be under way. Links are neither followed nor removed. How many
+// were removed.
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder);
 // Moves a file the app cannot use (damaged, or made by something else) out of the way, with the
-// journal and logs a database keeps beside it, as "<name>.unreadable-<seconds of the app's
+// journal and logs a database keeps beside it and the mark of its damage (sql::Database), as "<name>.unreadable-<seconds of the app's
 // clock>" (then "-1", "-2"… when that name is taken), so that a fresh one can start in its place
 // and nothing of the old one is deleted.
 // Anything but a plain file is left alone. Where it went, or none when it was not moved.

@@ -92,7 +92,16 @@ std::optional<Error> SqlStore::openFile() {
   auto failed = [&](const std::string& why) {
     return Error{ErrorCode::storeOpenFailed, "cannot open the store " + path_.string() + ": " + why};
   };
+  // A connection of an earlier run that found the file damaged marked it so: the store is not
+  // opened on it again (its owner sets it aside). A mark without its file belongs to no file.
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) {
+    sql::Database::removeDamageMark(path_.string());
+  } else if (auto mark = sql::Database::damageMarkOf(path_.string())) {
+    return failed("it was found damaged (" + *mark + ")");
+  }
   if (!db_->open()) return failed(db_->lastErrorMessage());
+  db_->markWhenDamaged();
   db_->useWriteAheadLogging();
   std::set<std::string> tables;
   {

@@ -49,7 +49,8 @@ struct WriteItem {
 class SqlStore {
  public:
   // Opens the file (creating it and its tables when new). Fails when the file cannot be opened,
-  // is not a database, holds other tables, or holds a store of another model.
+  // is not a database, holds other tables, or holds a store of another model, and when a read
+  // or a write of an earlier run found it damaged (sql::Database::markWhenDamaged).
   static Result<std::unique_ptr<SqlStore>> open(const std::filesystem::path& path, std::shared_ptr<const Model> model);
   ~SqlStore();
 

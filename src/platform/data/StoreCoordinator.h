@@ -25,8 +25,9 @@ class StoreCoordinator {
   const std::shared_ptr<const Model>& sharedModel() const { return model_; }
 
   // Opens the store file, creating it with its tables when it does not exist. Fails (and the
-  // coordinator stays without a store) when the file cannot be opened, is not a store, or was
-  // made for a model of another shape: there is no migration. The folder must exist.
+  // coordinator stays without a store) when the file cannot be opened, is not a store, was
+  // made for a model of another shape (there is no migration), or was found damaged by a read
+  // or a write of an earlier run (storeOpenFailed). The folder must exist.
   std::optional<Error> addStore(const std::filesystem::path& file);
   bool hasStore() const { return store_ != nullptr; }
   std::optional<std::filesystem::path> storePath() const;

@@ -19,11 +19,12 @@ class View;
 // takes input, as on the phone. Every kind of touch goes where a finger's would: to the topmost
 // view at its point that takes touches.
 //
-// A finger scrolls first: tap, type, clear, segment and select reach a view (or row) that a list
-// holds below or above the fold by swiping the list up or down until it shows, the rows the table
-// makes on the way made by its data source; the result's note says so. The other calls say that
-// the view lies below the fold, and where nothing answers, that it is neither on the screen nor
-// below the fold.
+// A finger scrolls first: every call that names a view or a row reaches one that a list holds
+// below or above the fold, wholly or in part, by swiping the list up or down until the whole row
+// it lies in shows (the view itself, where it lies in no row or the row is taller than the list
+// shows), the rows the table makes on the way made by its data source; the result's note says so.
+// Where the list does not scroll it into view, the call says where it lies, and where nothing
+// answers, that it is neither on the screen nor below the fold.
 //
 // A name (or title) that several shown views answer to is an error that lists them by paths
 // that tell them apart; every call takes such a path: steps from the outside in, separated by
@@ -77,7 +78,8 @@ class Driver {
   // (the points of a gesture grid, say), and lifted at the last. A view that takes no touches (a
   // grid locked out) lets the finger through to what lies beneath it, which draws nothing.
   static Result trace(const std::string& name, const std::vector<std::string>& through);
-  // A left swipe on a table row (showing its delete button), or a right swipe putting it away.
+  // A left swipe on a table row (showing its delete button), or a right swipe putting it away;
+  // the row swiped into view first, as for selectRow.
   static Result swipeRow(const std::string& name, long section, long row, const std::string& direction);
   // A tap on a link of the page that the web view of that name shows: the view loads the address
   // as a clicked link (its delegate decides, as for a user's tap).

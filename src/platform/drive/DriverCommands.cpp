@@ -191,12 +191,86 @@ std::shared_ptr<TableView> locateTable(const std::string& name, Result& result) 
   return table;
 }
 
+// A finger swipes a row into view, the whole row, before it touches it (the note says so).
+Result rowIntoView(const std::shared_ptr<TableView>& table, IndexPath path, std::string& note) {
+  if (path.section >= table->numberOfSections() || path.row >= table->numberOfRowsInSection(path.section))
+    return Result::success();
+  const auto shown = table->indexPathsForVisibleRows();
+  const bool below = shown.empty() || shown.back() < path;
+  return swipeIntoView({table, rowPlace(table, path), "Row " + path.description(), below}, note);
+}
+
+Result pressReturnOnScreen(const std::string& name) {
+  std::shared_ptr<TextField> field;
+  if (name.empty()) {
+    field = std::dynamic_pointer_cast<TextField>(Keyboard::firstResponder());
+    if (!field) return Result::failure("no text field is being edited");
+  } else {
+    Result result;
+    field = locateField(name, result);
+    if (!field) return result;
+  }
+  std::string error;
+  if (!field->pressReturn(&error)) return Result::failure(error);
+  return Result::success();
+}
+
 std::optional<Point> directionOf(const std::string& direction, double distance) {
   if (direction == "left") return Point{-distance, 0};
   if (direction == "right") return Point{distance, 0};
   if (direction == "up") return Point{0, -distance};
   if (direction == "down") return Point{0, distance};
   return std::nullopt;
+}
+
+Result traceOnScreen(const std::string& name, const std::vector<std::string>& through) {
+  std::string error;
+  auto target = locate(name, &error);
+  if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
+  if (through.empty()) return Result::failure("a trace goes through at least one point");
+  if (auto why = unreachable(*target.view, name)) return Result::failure(*why);
+  std::vector<Point> path;
+  for (const auto& pointName : through) {
+    auto point = target.view->find(pointName);
+    if (!point || point == target.view) return Result::failure(name + " has no " + pointName);
+    const Size size = point->bounds().size;
+    path.push_back(point->convertPoint(Point{size.width / 2, size.height / 2}, nullptr));
+  }
+  // The finger goes down on the first point, where it meets the topmost view that takes touches,
+  // as a tap's does: the view or one in it draws; a view that takes no touches (a gesture grid
+  // locked out) lets them through to what lies beneath it.
+  auto touched = touchedAt(*target.view, path.front(), name, error);
+  if (!touched) return Result::failure(error);
+  if (touched != target.view.get()) {
+    if (!TouchDriver::trace(*touched, path, &error))
+      return Result::failure(name + " takes no touches, and " + whoIs(*touched) + " beneath it takes no trace");
+    return Result::success();
+  }
+  if (!TouchDriver::trace(*target.view, path, &error)) return Result::failure(error);
+  return Result::success();
+}
+
+Result followLinkOnScreen(const std::string& name, const std::string& url) {
+  std::string error;
+  auto web = std::dynamic_pointer_cast<WebView>(Driver::findOnScreen(name, &error, isKind<WebView>));
+  if (!web) return Result::failure(error.empty() ? name + " is not a web view" : error);
+  if (web->pageURL().empty()) return Result::failure(name + " shows no page yet");
+  web->clickLink(url);
+  return Result::success();
+}
+
+Result swipeOnScreen(const std::string& nameOrTitle, const std::string& direction, double distance) {
+  std::string error;
+  auto target = locate(nameOrTitle, &error);
+  if (!target.view) return Result::failure(target.item ? nameOrTitle + " is a bar item" : error);
+  const Size size = target.view->bounds().size;
+  const bool horizontal = direction == "left" || direction == "right";
+  if (distance <= 0) distance = (horizontal ? size.width : size.height) * 2 / 3;
+  auto translation = directionOf(direction, distance);
+  if (!translation) return Result::failure("a swipe goes left, right, up or down, not " + direction);
+  if (auto why = unreachable(*target.view, nameOrTitle)) return Result::failure(*why);
+  if (!target.view->drag(*translation, std::nullopt, std::nullopt, &error)) return Result::failure(error);
+  return Result::success();
 }
 
 }  // namespace
@@ -235,18 +309,11 @@ Result Driver::clear(const std::string& name) {
 
 Result Driver::pressReturn(const std::string& name) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
-  std::shared_ptr<TextField> field;
-  if (name.empty()) {
-    field = std::dynamic_pointer_cast<TextField>(Keyboard::firstResponder());
-    if (!field) return Result::failure("no text field is being edited");
-  } else {
-    Result result;
-    field = locateField(name, result);
-    if (!field) return result;
+  std::string note;
+  if (!name.empty()) {
+    if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
   }
-  std::string error;
-  if (!field->pressReturn(&error)) return Result::failure(error);
-  return Result::success();
+  return withNote(pressReturnOnScreen(name), note);
 }
 
 Result Driver::answerAlert(const std::string& buttonTitle) {
@@ -289,15 +356,9 @@ Result Driver::selectRow(const std::string& name, long section, long row) {
   auto table = locateTable(name, result);
   if (!table) return result;
   if (auto why = unreachable(*table, name.empty() ? table->className() : name)) return Result::failure(*why);
-  // A finger swipes the row into view before it taps it.
   std::string note;
   const IndexPath path{section, row};
-  if (section < table->numberOfSections() && row < table->numberOfRowsInSection(section)) {
-    const auto shown = table->indexPathsForVisibleRows();
-    const bool below = shown.empty() || shown.back() < path;
-    if (auto swiped = swipeIntoView({table, rowPlace(table, path), "Row " + path.description(), below}, note); !swiped)
-      return swiped;
-  }
+  if (auto swiped = rowIntoView(table, path, note); !swiped) return swiped;
   std::string error;
   if (!table->tapRow(path, &error)) return withNote(Result::failure(error), note);
   return withNote(Result::success(), note);
@@ -305,45 +366,16 @@ Result Driver::selectRow(const std::string& name, long section, long row) {
 
 Result Driver::swipe(const std::string& nameOrTitle, const std::string& direction, double distance) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
-  std::string error;
-  auto target = locate(nameOrTitle, &error);
-  if (!target.view) return Result::failure(target.item ? nameOrTitle + " is a bar item" : error);
-  const Size size = target.view->bounds().size;
-  const bool horizontal = direction == "left" || direction == "right";
-  if (distance <= 0) distance = (horizontal ? size.width : size.height) * 2 / 3;
-  auto translation = directionOf(direction, distance);
-  if (!translation) return Result::failure("a swipe goes left, right, up or down, not " + direction);
-  if (auto why = unreachable(*target.view, nameOrTitle)) return Result::failure(*why);
-  if (!target.view->drag(*translation, std::nullopt, std::nullopt, &error)) return Result::failure(error);
-  return Result::success();
+  std::string note;
+  if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;
+  return withNote(swipeOnScreen(nameOrTitle, direction, distance), note);
 }
 
 Result Driver::trace(const std::string& name, const std::vector<std::string>& through) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
-  std::string error;
-  auto target = locate(name, &error);
-  if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
-  if (through.empty()) return Result::failure("a trace goes through at least one point");
-  if (auto why = unreachable(*target.view, name)) return Result::failure(*why);
-  std::vector<Point> path;
-  for (const auto& pointName : through) {
-    auto point = target.view->find(pointName);
-    if (!point || point == target.view) return Result::failure(name + " has no " + pointName);
-    const Size size = point->bounds().size;
-    path.push_back(point->convertPoint(Point{size.width / 2, size.height / 2}, nullptr));
-  }
-  // The finger goes down on the first point, where it meets the topmost view that takes touches,
-  // as a tap's does: the view or one in it draws; a view that takes no touches (a gesture grid
-  // locked out) lets them through to what lies beneath it.
-  auto touched = touchedAt(*target.view, path.front(), name, error);
-  if (!touched) return Result::failure(error);
-  if (touched != target.view.get()) {
-    if (!TouchDriver::trace(*touched, path, &error))
-      return Result::failure(name + " takes no touches, and " + whoIs(*touched) + " beneath it takes no trace");
-    return Result::success();
-  }
-  if (!TouchDriver::trace(*target.view, path, &error)) return Result::failure(error);
-  return Result::success();
+  std::string note;
+  if (auto swiped = scrollToReach(name, nullptr, note); !swiped) return swiped;
+  return withNote(traceOnScreen(name, through), note);
 }
 
 Result Driver::swipeRow(const std::string& name, long section, long row, const std::string& direction) {
@@ -351,26 +383,26 @@ Result Driver::swipeRow(const std::string& name, long section, long row, const s
   Result result;
   auto table = locateTable(name, result);
   if (!table) return result;
+  if (direction != "left" && direction != "right") return Result::failure("a row is swiped left or right, not " + direction);
+  std::string note;
+  if (auto swiped = rowIntoView(table, {section, row}, note); !swiped) return swiped;
   std::string error;
   if (direction == "left") {
-    if (!table->swipeToDelete({section, row}, &error)) return Result::failure(error);
-    return Result::success();
+    if (!table->swipeToDelete({section, row}, &error)) return withNote(Result::failure(error), note);
+    return withNote(Result::success(), note);
   }
-  if (direction != "right") return Result::failure("a row is swiped left or right, not " + direction);
   auto cell = table->cellForRowAtIndexPath({section, row});
-  if (!cell) return Result::failure("row " + IndexPath{section, row}.description() + " is not shown");
-  if (!cell->drag({table->bounds().width() / 3, 0}, std::nullopt, std::nullopt, &error)) return Result::failure(error);
-  return Result::success();
+  if (!cell) return withNote(Result::failure("row " + IndexPath{section, row}.description() + " is not shown"), note);
+  if (!cell->drag({table->bounds().width() / 3, 0}, std::nullopt, std::nullopt, &error))
+    return withNote(Result::failure(error), note);
+  return withNote(Result::success(), note);
 }
 
 Result Driver::followLink(const std::string& name, const std::string& url) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
-  std::string error;
-  auto web = std::dynamic_pointer_cast<WebView>(findOnScreen(name, &error, isKind<WebView>));
-  if (!web) return Result::failure(error.empty() ? name + " is not a web view" : error);
-  if (web->pageURL().empty()) return Result::failure(name + " shows no page yet");
-  web->clickLink(url);
-  return Result::success();
+  std::string note;
+  if (auto swiped = scrollToReach(name, isKind<WebView>, note); !swiped) return swiped;
+  return withNote(followLinkOnScreen(name, url), note);
 }
 
 Result Driver::tab(std::size_t index) {

@@ -46,32 +46,67 @@ bool scrollsUpAndDown(const ScrollView& scroller) {
          scroller.maximumContentOffset().y > scroller.minimumContentOffset().y;
 }
 
+// "1 point", "32 points".
+std::string pointsText(double points) {
+  const long whole = std::lround(points);
+  return std::to_string(whole) + (whole == 1 ? " point" : " points");
+}
+
 std::string nameForNote(const View& view) {
   return view.name().empty() ? view.className() : view.name();
 }
 
-// A made view that lies off the screen only because the list or page it is in holds it below or
-// above what shows (a row half scrolled away, a button at the foot of a long form).
+// Where the whole of what must show for `view` to be in view lies in the scroll view (its
+// coordinates, asked anew after each swipe): the table row the view lies in, as a finger sees the
+// row whole before it touches it, or the view itself where it lies in no row or the row is taller
+// than what the scroll view shows (`area`).
+std::function<std::optional<Rect>()> wholePlace(const std::shared_ptr<View>& view,
+                                                const std::shared_ptr<ScrollView>& scroller, const Rect& area) {
+  std::weak_ptr<ScrollView> weakScroller = scroller;
+  for (auto v = view; v && v != scroller; v = v->superview()) {
+    auto cell = std::dynamic_pointer_cast<TableViewCell>(v);
+    if (!cell) continue;
+    std::shared_ptr<TableView> table;
+    for (auto around = cell->superview(); around && !table; around = around->superview())
+      table = std::dynamic_pointer_cast<TableView>(around);
+    const auto row = table ? table->indexPathForCell(*cell) : std::nullopt;
+    if (!row || !table->isDescendantOfView(scroller.get())) break;
+    const Rect place = table->convertRect(table->rectForRowAtIndexPath(*row), scroller.get());
+    if (place.height() > area.height()) break;
+    return [inTable = rowPlace(table, *row), weakTable = std::weak_ptr<TableView>(table),
+            weakScroller]() -> std::optional<Rect> {
+      auto rowRect = inTable();
+      auto t = weakTable.lock();
+      auto around = weakScroller.lock();
+      if (!rowRect || !t || !around || !t->isDescendantOfView(around.get())) return std::nullopt;
+      return t->convertRect(*rowRect, around.get());
+    };
+  }
+  std::weak_ptr<View> weakView = view;
+  return [weakView, weakScroller]() -> std::optional<Rect> {
+    auto shown = weakView.lock();
+    auto around = weakScroller.lock();
+    if (!shown || !around || !shown->isDescendantOfView(around.get())) return std::nullopt;
+    return shown->convertRect(shown->bounds(), around.get());
+  };
+}
+
+// The swipe that brings a made view into view, when a list or page it lies in holds it, or the row
+// it lies in, wholly or in part below or above what shows (a row half scrolled away, a button at
+// the foot of a long form); none when it is in view, or lies on a page beside the one shown.
 std::optional<OutOfView> madeOutOfView(const std::shared_ptr<View>& view, const std::string& what) {
   for (auto v = view->superview(); v; v = v->superview()) {
     auto scroller = std::dynamic_pointer_cast<ScrollView>(v);
     if (!scroller || !scrollsUpAndDown(*scroller)) continue;
     auto area = shownArea(*scroller);
     if (!area) return std::nullopt;
-    const Rect place = view->convertRect(view->bounds(), scroller.get());
-    if (place.maxX() <= area->minX() || place.minX() >= area->maxX()) return std::nullopt;  // a page beside
-    const double distance = distanceIntoView(place, *area);
-    if (distance == 0) continue;  // this one shows it: one further out holds it away
-    std::weak_ptr<View> weakView = view;
-    std::weak_ptr<ScrollView> weakScroller = scroller;
-    return OutOfView{scroller,
-                     [weakView, weakScroller]() -> std::optional<Rect> {
-                       auto shown = weakView.lock();
-                       auto around = weakScroller.lock();
-                       if (!shown || !around || !shown->isDescendantOfView(around.get())) return std::nullopt;
-                       return shown->convertRect(shown->bounds(), around.get());
-                     },
-                     what, distance > 0};
+    const Rect itself = view->convertRect(view->bounds(), scroller.get());
+    if (itself.maxX() <= area->minX() || itself.minX() >= area->maxX()) return std::nullopt;  // a page beside
+    auto place = wholePlace(view, scroller, *area);
+    const auto whole = place();
+    const double distance = whole ? distanceIntoView(*whole, *area) : 0;
+    if (distance == 0) continue;  // this one shows it: one further out may hold it away
+    return OutOfView{scroller, std::move(place), what, distance > 0};
   }
   return std::nullopt;
 }
@@ -183,7 +218,7 @@ std::optional<OutOfView> locateOutOfView(const CurrentScreen& cs, const std::str
 std::string outOfViewError(const std::string& key, const OutOfView& beyond) {
   const std::string scroller = nameForNote(*beyond.scroller);
   return key + " lies " + (beyond.below ? "below" : "above") + " the fold of " + scroller + " (swipe " + scroller +
-         (beyond.below ? " up" : " down") + " to bring it into view; tap, type and select scroll to it themselves)";
+         (beyond.below ? " up" : " down") + " to bring it into view)";
 }
 
 Result swipeIntoView(const OutOfView& beyond, std::string& note) {
@@ -208,18 +243,39 @@ Result swipeIntoView(const OutOfView& beyond, std::string& note) {
     moved += step;
   }
   Window::layoutAndDisplayAll();
+  // Where the list goes no further (its foot under a bar, say), what it brought shows only in
+  // part: the note says how much, rather than that it is in view.
+  std::string part;
+  auto place = beyond.place();
+  auto area = shownArea(scroller);
+  if (place && area && distanceIntoView(*place, *area) != 0 && place->height() <= area->height()) {
+    const double shown = std::max(0.0, std::min(place->maxY(), area->maxY()) - std::max(place->minY(), area->minY()));
+    part = " as far into view as " + nameForNote(scroller) + " goes (" + std::to_string(std::lround(shown)) + " of its " +
+           pointsText(place->height()) + " show)";
+  }
+  const std::string said = note.empty() ? "" : "; ";
   if (std::abs(moved) >= 0.5) {
-    const long points = std::lround(std::abs(moved));
-    note += std::string(note.empty() ? "" : "; ") + "swiped " + nameForNote(scroller) + (moved > 0 ? " up " : " down ") +
-            std::to_string(points) + (points == 1 ? " point" : " points") + " to bring " + beyond.what + " into view";
+    note += said + "swiped " + nameForNote(scroller) + (moved > 0 ? " up " : " down ") + pointsText(std::abs(moved)) +
+            " to bring " + beyond.what + (part.empty() ? " into view" : part);
+  } else if (!part.empty()) {
+    note += said + beyond.what + " lies" + part;
   }
   return Result::success();
 }
 
 Result scrollToReach(const std::string& key, const Fits& fits, std::string& note) {
   auto target = locate(key, nullptr, fits);
-  if (!target.outOfView) return Result::success();
-  return swipeIntoView(*target.outOfView, note);
+  auto beyond = target.outOfView;
+  if (!beyond && target.view) beyond = madeOutOfView(target.view, key);
+  if (!beyond) return Result::success();
+  if (auto swiped = swipeIntoView(*beyond, note); !swiped) return swiped;
+  // What a list does not scroll to stays where it is, and the call says so rather than where to swipe.
+  if (locate(key, nullptr, fits).outOfView) {
+    const std::string scroller = nameForNote(*beyond->scroller);
+    return Result::failure(key + " lies " + (beyond->below ? "below" : "above") + " the fold of " + scroller +
+                           ", which does not scroll it into view");
+  }
+  return Result::success();
 }
 
 }  // namespace driver

@@ -101,6 +101,9 @@ std::shared_ptr<http::HttpTask> LocalFeedbackService::send(
   request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
   request.body = jsonText(body.json());
   request.timeout = kRequestTimeout;
+  // The user's words and the installation's id are for the service alone: a redirect is not
+  // followed but fails the request with its status.
+  request.followRedirects = false;
   return http::HttpClient::shared()->send(std::move(request), [weak, done](const http::HttpResponse& response) {
     auto self = weak.lock();
     if (!self) return;

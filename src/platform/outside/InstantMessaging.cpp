@@ -416,6 +416,9 @@ std::shared_ptr<http::HttpTask> LocalInstantMessaging::post(const std::string& p
   request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
   request.body = jsonText(body.json());
   request.timeout = kRequestTimeout;
+  // The body carries the account's password, the session token or the user's text, for the
+  // service alone: a redirect is not followed but fails the request with its status.
+  request.followRedirects = false;
   return http::HttpClient::shared()->send(std::move(request), [done](const http::HttpResponse& response) {
     if (!done) return;
     Value decoded;
@@ -666,8 +669,11 @@ void LocalInstantMessaging::fetchPicture(const std::shared_ptr<IMMessage>& messa
   // goes only to the service's own origin (scheme, host and port), never to another host.
   const auto service = URL::URLWithString(serviceAddress());
   const auto picture = URL::URLWithString(remote);
-  if (service && picture && !service->origin().empty() && picture->origin() == service->origin())
+  if (service && picture && !service->origin().empty() && picture->origin() == service->origin()) {
     request.headers.emplace_back("Authorization", "Bearer " + token_);
+    // Nor does it follow the picture elsewhere: a redirect fails the fetch.
+    request.followRedirects = false;
+  }
   request.timeout = kRequestTimeout;
   http::HttpClient::shared()->send(std::move(request), [message, body, thumbnail, remote,
                                                         completion](const http::HttpResponse& response) {

@@ -565,4 +565,26 @@ bool drawnByParent(const View& parent, const View& child) {
   return overlay && overlay->customView().get() == &child;
 }
 
+bool showsSomething(View& view) {
+  if (view.backgroundColor() && view.backgroundColor()->alpha > 0) return true;
+  if (view.borderWidth() > 0 && view.borderColor()) return true;
+  if (!view.drawing().ops().empty()) return true;
+  if (auto* label = dynamic_cast<Label*>(&view)) return !label->text().empty();
+  if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return !attributed->runs().empty();
+  if (auto* button = dynamic_cast<Button*>(&view))
+    return !button->currentTitle().empty() || button->currentImage() || button->currentBackgroundImage();
+  if (auto* image = dynamic_cast<ImageView*>(&view)) return image->image() || image->highlightedImage();
+  if (auto* spinner = dynamic_cast<ActivityIndicator*>(&view)) return spinner->isAnimating() || !spinner->hidesWhenStopped();
+  if (auto* pages = dynamic_cast<PageControl*>(&view)) return pages->numberOfPages() > 1 || !pages->hidesForSinglePage();
+  if (auto* refresh = dynamic_cast<RefreshComponent*>(&view)) return !refresh->shownTitle().empty();
+  if (auto* cell = dynamic_cast<TableViewCell*>(&view)) return cell->isSelected() || cell->isHighlighted();
+  // The other kinds draw a look of their own (a field, a list, a bar, a switch, a wheel, …); a
+  // plain view shows nothing but its background.
+  return dynamic_cast<TextField*>(&view) || dynamic_cast<TextView*>(&view) || dynamic_cast<TableView*>(&view) ||
+         dynamic_cast<NavigationBar*>(&view) || dynamic_cast<TabBar*>(&view) || dynamic_cast<ProgressView*>(&view) ||
+         dynamic_cast<Switch*>(&view) || dynamic_cast<SegmentedControl*>(&view) || dynamic_cast<BadgeView*>(&view) ||
+         dynamic_cast<PickerView*>(&view) || dynamic_cast<ProgressOverlay*>(&view) || dynamic_cast<WebView*>(&view) ||
+         dynamic_cast<TableViewHeaderFooterView*>(&view);
+}
+
 }  // namespace ui::painting

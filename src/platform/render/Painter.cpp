@@ -87,6 +87,19 @@ Rect Painter::toDevice(const Rect& rect) const {
   return {x1, y1, x2 - x1, y2 - y1};
 }
 
+Rect Painter::shownOnDevice(const Rect& rect) const {
+  const Rect box = toDevice(rect);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  const Rect clip = toDevice({x1, y1, x2 - x1, y2 - y1});
+  const double left = std::max(box.minX(), clip.minX());
+  const double top = std::max(box.minY(), clip.minY());
+  const double right = std::min(box.maxX(), clip.maxX());
+  const double bottom = std::min(box.maxY(), clip.maxY());
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
 void Painter::beginGroup() { cairo_push_group(cr_); }
 
 void Painter::endGroup(double alpha) {

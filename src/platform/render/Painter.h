@@ -63,10 +63,23 @@ struct TextBox {
 
 // Draws onto a cairo context in points: the primitives views are drawn with, texts as the font
 // model lays them out (drawn with pango, each character where the model puts it), and images
-// (decoded from their bytes or the bundle's files; a placeholder that names them otherwise).
-// Main run loop only.
+// (decoded from their bytes or the bundle's files; a placeholder that names them otherwise, its
+// name left out where something is drawn over it). Main run loop only.
 class Painter {
  public:
+  // The view being drawn, by its number in the order views are drawn, and the areas (in device
+  // pixels) where what is drawn over it shows: a placeholder writes its name only where none of
+  // them lies.
+  struct ViewDrawn {
+    std::size_t order = 0;
+    std::vector<Rect> covered;
+  };
+  // A placeholder's name: the number of its view, and where the name goes in device pixels.
+  struct NamedPlaceholder {
+    std::size_t order = 0;
+    Rect device;
+  };
+
   Painter(cairo_t* cr, double scale);
 
   cairo_t* cairo() const { return cr_; }
@@ -84,6 +97,12 @@ class Painter {
   bool touchesClip(const Rect& rect) const;
   // The rectangle in device pixels, as its bounding box.
   Rect toDevice(const Rect& rect) const;
+  // The part of the rectangle's box in device pixels that the current clip lets show (empty: none).
+  Rect shownOnDevice(const Rect& rect) const;
+
+  const ViewDrawn& viewDrawn() const { return viewDrawn_; }
+  void setViewDrawn(ViewDrawn view) { viewDrawn_ = std::move(view); }
+  const std::vector<NamedPlaceholder>& namedPlaceholders() const { return named_; }
 
   // Everything drawn between begin and end shows at that opacity, as one layer.
   void beginGroup();
@@ -138,6 +157,8 @@ class Painter {
 
   cairo_t* cr_;
   double scale_;
+  ViewDrawn viewDrawn_;
+  std::vector<NamedPlaceholder> named_;
 };
 
 }  // namespace ui::painting

@@ -239,7 +239,20 @@ void Painter::placeholder(const Rect& rect, const std::string& name, std::option
   box.mode = LineBreakMode::CharWrapping;
   box.numberOfLines = 0;
   const double size = std::clamp(std::min(rect.height() * 0.32, rect.width() / 5), 5.0, 10.0);
-  text(StyledText::plain(name, Font::systemFontOfSize(size), ink), box);
+  const Font font = Font::systemFontOfSize(size);
+  const StyledText lettering = StyledText::plain(name, font, ink);
+  // Where the name goes: its lines, in the middle of the box. Under another view (a bubble's
+  // text, a picture over a frame) the placeholder stays plain: the name would run through it.
+  const TextLayout lines = TextMetrics::layoutItems(lettering.items, box.rect.width(), 0, LineBreakMode::CharWrapping, 0,
+                                                    TextMetrics::lineHeight(font));
+  const double width = std::min(lines.size.width, box.rect.width());
+  const double height = std::min(lines.size.height, box.rect.height());
+  const Rect place = toDevice({box.rect.midX() - width / 2, box.rect.midY() - height / 2, width, height});
+  named_.push_back({viewDrawn_.order, place});
+  for (const Rect& over : viewDrawn_.covered) {
+    if (over.intersects(place)) return;
+  }
+  text(lettering, box);
 }
 
 }  // namespace ui::painting

@@ -23,6 +23,17 @@ void Paint::nameItem(const Rect& local, const std::string& name) {
   if (collectNames && !name.empty()) names.push_back({painter.toDevice(local), nullptr, name, bar});
 }
 
+bool Paint::nameUnderOthers() const { return namesUnder(painter.namedPlaceholders(), shown); }
+
+bool Paint::namesUnder(const std::vector<Painter::NamedPlaceholder>& named, const std::vector<Shown>& shown) {
+  for (const auto& name : named) {
+    for (const auto& later : shown) {
+      if (later.order > name.order && later.device.intersects(name.device)) return true;
+    }
+  }
+  return false;
+}
+
 StyledText Paint::inked(const View& view, StyledText text) const {
   if (&view != textOf) return text;
   for (auto& look : text.looks) look.color = textColour.value_or(Color::clearColor());
@@ -30,6 +41,15 @@ StyledText Paint::inked(const View& view, StyledText text) const {
 }
 
 namespace {
+
+// Where what is drawn after the view numbered `order` shows inside its area.
+std::vector<Rect> drawnOver(const std::vector<Paint::Shown>& shown, std::size_t order, const Rect& area) {
+  std::vector<Rect> over;
+  for (const auto& later : shown) {
+    if (later.order > order && later.device.intersects(area)) over.push_back(later.device);
+  }
+  return over;
+}
 
 // The drawing steps a view that draws itself recorded, in its bounds' coordinates.
 void replay(Painter& p, const GraphicsContext& context) {
@@ -73,6 +93,7 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (isTabBar && paint.shownTabBar && &view != *paint.shownTabBar) return;
   const View* outerBar = paint.bar;
   if (isTabBar || dynamic_cast<NavigationBar*>(&view)) paint.bar = &view;
+  const std::size_t order = paint.drawn++;
   Painter& p = paint.painter;
   p.save();
   p.translate(frame.minX(), frame.minY());
@@ -87,6 +108,9 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (view.backgroundColor()) p.fillRect(local, *view.backgroundColor(), radius);
   if (view.clipsToBounds()) p.clip(local, radius);
   const bool shows = p.touchesClip(local);
+  const Rect onDevice = shows ? p.shownOnDevice(local) : Rect{};
+  const Painter::ViewDrawn outer = p.viewDrawn();
+  p.setViewDrawn({order, paint.over ? drawnOver(*paint.over, order, onDevice) : std::vector<Rect>{}});
   if (shows) paintContent(paint, view);
   const Rect b = view.bounds();
   if (!view.drawing().ops().empty() && shows) {
@@ -95,6 +119,8 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
     replay(p, view.drawing());
     p.restore();
   }
+  p.setViewDrawn(outer);
+  if (!onDevice.isEmpty() && showsSomething(view)) paint.shown.push_back({order, onDevice});
   if (!view.subviews().empty()) {
     p.save();
     p.translate(-b.minX(), -b.minY());
@@ -210,27 +236,83 @@ void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& curr
   for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
 }
 
+// The picture drawn by `draw`, drawn again when a placeholder's name met what lies over it: the
+// second drawing knows from the first where that is, and leaves the name out.
+template <class Draw>
+Picture drawnKeepingNamesUncovered(int width, int height, Draw draw) {
+  std::vector<painting::Paint::Shown> shown;
+  for (int pass = 0;; ++pass) {
+    Picture picture(width, height);
+    bool again = false;
+    {
+      Surface s(picture);
+      painting::Paint paint = draw(s.cr, pass == 0 ? nullptr : &shown);
+      again = pass == 0 && paint.nameUnderOthers();
+      if (again) shown = std::move(paint.shown);
+    }
+    if (!again) return picture;
+  }
+}
+
 }  // namespace
 
 Picture painting::paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour) {
   if (scale <= 0) scale = 1;
   Window::layoutAndDisplayAll();
   const auto current = CurrentScreen::capture();
-  Picture picture(pixels(region.width(), scale), pixels(region.height(), scale));
+  const int width = pixels(region.width(), scale);
+  const int height = pixels(region.height(), scale);
+  std::optional<painting::Painter> painter;
+  // The screen in the region's device pixels; only what falls in the region is drawn when
+  // `clipped` (the rest of the tree is walked, not painted).
+  auto draw = [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over, bool clipped) {
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -region.minX(), -region.minY());
+    if (clipped) {
+      cairo_rectangle(cr, region.minX(), region.minY(), region.width(), region.height());
+      cairo_clip(cr);
+    }
+    painter.emplace(cr, scale);
+    painting::Paint paint{.painter = *painter, .over = over, .textOf = textOf, .textColour = textColour};
+    paintWindows(cr, paint, current);
+    return paint;
+  };
+  Picture picture(width, height);
+  std::vector<painting::Paint::Shown> shown;
+  bool again = false;
   {
     Surface s(picture);
-    cairo_scale(s.cr, scale, scale);
-    cairo_translate(s.cr, -region.minX(), -region.minY());
-    // Only what falls in the region is drawn: the rest of the tree is walked, not painted.
-    cairo_rectangle(s.cr, region.minX(), region.minY(), region.width(), region.height());
-    cairo_clip(s.cr);
-    painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, false, {}, nullptr, std::nullopt, nullptr, std::nullopt};
-    paint.textOf = textOf;
-    paint.textColour = textColour;
-    paintWindows(s.cr, paint, current);
+    painting::Paint paint = draw(s.cr, nullptr, true);
+    bool allInRegion = true;
+    for (const auto& named : painter->namedPlaceholders()) {
+      const Rect& d = named.device;
+      allInRegion = allInRegion && d.minX() >= 0 && d.minY() >= 0 && d.maxX() <= width && d.maxY() <= height;
+    }
+    if (allInRegion) {
+      again = paint.nameUnderOthers();
+      shown = std::move(paint.shown);
+    } else {
+      // A name that runs out of the region may lie under what is drawn outside it: the whole
+      // screen, recorded rather than drawn, says what lies where.
+      const std::vector<painting::Painter::NamedPlaceholder> named = painter->namedPlaceholders();
+      cairo_rectangle_t screen{-region.minX() * scale, -region.minY() * scale, Screen::mainScreen().bounds().width() * scale,
+                               Screen::mainScreen().bounds().height() * scale};
+      cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &screen);
+      cairo_t* cr = cairo_create(recording);
+      painting::Paint whole = draw(cr, nullptr, false);
+      cairo_destroy(cr);
+      cairo_surface_destroy(recording);
+      shown = std::move(whole.shown);
+      again = painting::Paint::namesUnder(named, shown);
+    }
   }
-  return picture;
+  if (!again) return picture;
+  Picture uncovered(width, height);
+  {
+    Surface s(uncovered);
+    draw(s.cr, &shown, true);
+  }
+  return uncovered;
 }
 
 Picture ScreenPainter::paintScreen(const PaintOptions& options) {
@@ -245,16 +327,17 @@ Picture ScreenPainter::paintScreen(const PaintOptions& options) {
       if (over->isVisibleOnScreen() && over->isUserInteractionEnabled()) listing.covers.push_back(over);
   }
   const Rect screen = Screen::mainScreen().bounds();
-  Picture picture(pixels(screen.width(), scale), pixels(screen.height(), scale));
-  {
-    Surface s(picture);
-    cairo_scale(s.cr, scale, scale);
-    painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, options.names, {}, nullptr, std::nullopt, nullptr, std::nullopt};
-    paintWindows(s.cr, paint, current);
-    if (options.names) painting::paintNames(paint, scale, listing);
-  }
-  return picture;
+  std::optional<painting::Painter> painter;
+  return drawnKeepingNamesUncovered(
+      pixels(screen.width(), scale), pixels(screen.height(), scale),
+      [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over) {
+        cairo_scale(cr, scale, scale);
+        painter.emplace(cr, scale);
+        painting::Paint paint{.painter = *painter, .collectNames = options.names, .over = over};
+        paintWindows(cr, paint, current);
+        if (options.names) painting::paintNames(paint, scale, listing);
+        return paint;
+      });
 }
 
 Picture ScreenPainter::paintView(View& view, double scale) {
@@ -262,15 +345,15 @@ Picture ScreenPainter::paintView(View& view, double scale) {
   view.layoutIfNeeded();
   view.displayIfNeeded();
   const Rect b = view.bounds();
-  Picture picture(pixels(b.width(), scale), pixels(b.height(), scale));
-  {
-    Surface s(picture);
-    cairo_scale(s.cr, scale, scale);
-    painting::Painter painter(s.cr, scale);
-    painting::Paint paint{painter, false, {}, nullptr, std::nullopt, nullptr, std::nullopt};
-    painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
-  }
-  return picture;
+  std::optional<painting::Painter> painter;
+  return drawnKeepingNamesUncovered(pixels(b.width(), scale), pixels(b.height(), scale),
+                                    [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over) {
+                                      cairo_scale(cr, scale, scale);
+                                      painter.emplace(cr, scale);
+                                      painting::Paint paint{.painter = *painter, .over = over};
+                                      painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
+                                      return paint;
+                                    });
 }
 
 }  // namespace ui

@@ -29,18 +29,33 @@ struct NamedArea {
 struct Paint {
   Painter& painter;
   bool collectNames = false;
-  std::vector<NamedArea> names;
+  std::vector<NamedArea> names{};
   const View* bar = nullptr;  // the bar being drawn, if any
   // When the screen is drawn, the one tab bar drawn: the one `show` lists with the current
   // screen (none: no tab bar shows). Others are off the screen (hidden by a pushed screen) or
   // under a presented one.
-  std::optional<const View*> shownTabBar;
+  std::optional<const View*> shownTabBar{};
+  // What lies over what: the views drawn, numbered in the order they are drawn, and where each
+  // that shows something of its own shows (device pixels). A placeholder writes no name where
+  // something is drawn after its view; when it had no way to know (the first drawing of a
+  // picture), the picture is drawn again with what the first drawing found (`over`).
+  struct Shown {
+    std::size_t order = 0;
+    Rect device;
+  };
+  std::size_t drawn = 0;
+  std::vector<Shown> shown{};
+  const std::vector<Shown>* over = nullptr;
   // The one view whose text (a label's, a button's title) is drawn otherwise, for the measure of
   // how it shows (TextInk.h): in this one colour, or left out when none.
   const View* textOf = nullptr;
-  std::optional<Color> textColour;
+  std::optional<Color> textColour{};
 
   void nameItem(const Rect& local, const std::string& name);
+  // Whether a placeholder's name lies where something drawn after it shows.
+  bool nameUnderOthers() const;
+  // Whether one of the names lies where something drawn after its placeholder's view shows.
+  static bool namesUnder(const std::vector<Painter::NamedPlaceholder>& named, const std::vector<Shown>& shown);
   // The text as the view draws it, or as the measure asks when the view is `textOf`.
   StyledText inked(const View& view, StyledText text) const;
 };
@@ -61,6 +76,9 @@ void paintContent(Paint& paint, View& view);
 void paintOver(Paint& paint, View& view);
 // A subview its superview draws in a place of its own (an overlay's custom view): left out of the walk.
 bool drawnByParent(const View& parent, const View& child);
+// Whether the view draws something of its own: its background or border, what it recorded, or
+// what its kind shows (a text, a picture, a control): what can lie over a placeholder's name.
+bool showsSomething(View& view);
 
 // The kinds of the bars and of what lies over the windows.
 void paintNavigationBar(Paint& paint, NavigationBar& bar);

@@ -15,6 +15,12 @@
 
 namespace platform::sql {
 
+namespace {
+
+std::string damageMarkPath(const std::string& path) { return path + "-damaged"; }
+
+}  // namespace
+
 // A prepared statement that its connection can end early: close() finalizes the statements of
 // cursors still alive so that the connection really closes and releases its file locks.
 struct ResultSet::Cursor {
@@ -75,7 +81,24 @@ struct Database::Impl {
   }
 
   void fail(std::string message) { error = std::move(message); }
-  void failFromDb() { error = db ? sqlite3_errmsg(db) : "the database is not open"; }
+  void failFromDb() {
+    error = db ? sqlite3_errmsg(db) : "the database is not open";
+    if (db) noteDamage(sqlite3_errcode(db));
+  }
+
+  // SQLite's answer `code` (extended or not) to a call: one that says the file is damaged is
+  // remembered, and marked beside the file once when the owner asked for it.
+  bool damaged = false;
+  bool markDamage = false;
+  bool marked = false;
+  void noteDamage(int code) {
+    const int primary = code & 0xFF;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return;
+    damaged = true;
+    if (!markDamage || marked) return;
+    marked = true;
+    writeFileAtomically(damageMarkPath(path), error);
+  }
   void succeed() { error.clear(); }
 
   void applyBusyTimeout() {
@@ -288,6 +311,21 @@ bool Database::passesStructureCheck(std::span<const std::string> tables) {
   }
   impl_->succeed();
   return true;
+}
+
+void Database::markWhenDamaged() { impl_->markDamage = true; }
+
+bool Database::foundDamaged() const { return impl_->damaged; }
+
+std::optional<std::string> Database::damageMarkOf(const std::string& path) {
+  std::string message;
+  if (!readFile(damageMarkPath(path), message)) return std::nullopt;
+  return message;
+}
+
+void Database::removeDamageMark(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(damageMarkPath(path), ec);
 }
 
 void Database::setBusyTimeout(double seconds) {

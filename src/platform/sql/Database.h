@@ -103,6 +103,20 @@ class Database {
   // cannot run. A file not created yet passes.
   bool passesStructureCheck(std::span<const std::string> tables);
 
+  // From now on, the first call that SQLite answers with "the file is damaged" (SQLITE_CORRUPT,
+  // SQLITE_NOTADB: damage the launch's few pages did not show, in an index say) leaves a mark
+  // beside the file, "<file>-damaged" with SQLite's message, which outlives the process: the
+  // file's owner sets the file aside at its next start (see damageMarkOf) rather than fail at
+  // every call from then on. For the app's own files; nothing is marked before this is called.
+  void markWhenDamaged();
+  // Whether a call of this connection was answered that the file is damaged, since it opened.
+  bool foundDamaged() const;
+  // The mark a connection left beside that database file (see markWhenDamaged): SQLite's
+  // message, or none when there is no mark.
+  static std::optional<std::string> damageMarkOf(const std::string& path);
+  // Removes the file's mark (a fresh file starts, or there is no file to mark any more).
+  static void removeDamageMark(const std::string& path);
+
   // How long a statement waits for a lock held by another connection before it fails.
   void setBusyTimeout(double seconds);
   double busyTimeout() const;

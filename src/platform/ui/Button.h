@@ -17,11 +17,22 @@ enum class ButtonType { Custom = 0, System = 1, DetailDisclosure = 2, InfoLight 
 
 // A button: title, title colour, image and background image per state. The current value
 // for a state is the one set for that exact state, else for its strongest part (disabled,
-// then selected, then highlighted), else the normal one.
+// then selected, then highlighted), else the normal one. One made with a frame is a custom
+// button, whose title is white until it is given a colour; a storyboard's or a nib's is made
+// by outlet().
 class Button : public Control {
  public:
   explicit Button(const Rect& frame = {});
   static std::shared_ptr<Button> buttonWithType(ButtonType type);
+  // A button as a storyboard scene or a nib lays it out (one of their outlets): a system button,
+  // whose title takes the tint colour until it is given a colour of its own (and greys while it
+  // is disabled). T is Button or a kind of button made from a frame.
+  template <class T = Button>
+  static std::shared_ptr<T> outlet(const Rect& frame = {}) {
+    auto button = std::make_shared<T>(frame);
+    static_cast<Button&>(*button).type_ = ButtonType::System;
+    return button;
+  }
 
   ButtonType buttonType() const { return type_; }
 

@@ -1,5 +1,8 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16.h"
 
@@ -56,13 +59,101 @@ Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false)
 void Label::setText(const std::string& text) {
   text_ = text;
   attributed_ = AttributedString(text);
-  setNeedsDisplay();
+  textChanged();
 }
 
 void Label::setAttributedText(const AttributedString& text) {
   attributed_ = text;
   text_ = text.string();
+  textChanged();
+}
+
+void Label::setFont(const Font& font) {
+  font_ = font;
+  textChanged();
+}
+
+void Label::setTextAlignment(TextAlignment alignment) {
+  alignment_ = alignment;
+  textChanged();
+}
+
+void Label::setNumberOfLines(int lines) {
+  numberOfLines_ = lines;
+  textChanged();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSize_ = adjusts;
+  textChanged();
+}
+
+void Label::setFixedSize(bool fixed) {
+  fixedSize_ = fixed;
+  textChanged();
+}
+
+void Label::textChanged() {
   setNeedsDisplay();
+  // The size the text asks for is settled in the layout pass, as constraints are.
+  setNeedsLayout();
+}
+
+Rect Label::frameFittingText(const Rect& given) const {
+  // A label not placed yet (no size) waits for its frame.
+  if (text_.empty() || given.width() <= 0 || given.height() <= 0) return given;
+  // How far it may grow: to its superview's edges, and not into a shown sibling that lies beside
+  // it (below it, for a multi-line label), as its constraints to them would keep it.
+  constexpr double kTouching = 1e-6;
+  const auto super = superview();
+  const double far = std::numeric_limits<double>::max();
+  double leftmost = super ? super->bounds().minX() : -far;
+  double rightmost = super ? super->bounds().maxX() : far;
+  double lowest = super ? super->bounds().maxY() : far;
+  if (super) {
+    for (const auto& sibling : super->subviews()) {
+      if (sibling.get() == this || sibling->isHidden() || sibling->alpha() < 0.01) continue;
+      const Rect f = sibling->frame();
+      if (f.minY() < given.maxY() && f.maxY() > given.minY()) {
+        if (f.minX() >= given.maxX() - kTouching) rightmost = std::min(rightmost, f.minX());
+        if (f.maxX() <= given.minX() + kTouching) leftmost = std::max(leftmost, f.maxX());
+      }
+      if (f.minX() < given.maxX() && f.maxX() > given.minX() && f.minY() >= given.maxY() - kTouching)
+        lowest = std::min(lowest, f.minY());
+    }
+  }
+  if (numberOfLines_ == 1) {
+    const double need = TextMetrics::layout(attributed_, font_, 0, 1).size.width;
+    if (need <= given.width()) return given;
+    double left = given.minX();
+    double right = given.maxX();
+    if (alignment_ == TextAlignment::Right) {
+      left = right - need;
+    } else if (alignment_ == TextAlignment::Center) {
+      left = given.midX() - need / 2;
+      right = given.midX() + need / 2;
+    } else {
+      right = left + need;
+    }
+    left = std::min(given.minX(), std::max(left, leftmost));
+    right = std::max(given.maxX(), std::min(right, rightmost));
+    return {left, given.minY(), right - left, given.height()};
+  }
+  const auto mode = lineBreakMode_ == LineBreakMode::CharWrapping ? LineBreakMode::CharWrapping : LineBreakMode::WordWrapping;
+  const double need = TextMetrics::layout(attributed_, font_, given.width(), numberOfLines_, mode).size.height;
+  if (need <= given.height()) return given;
+  const double bottom = std::max(given.maxY(), std::min(given.minY() + need, lowest));
+  return {given.minX(), given.minY(), given.width(), bottom - given.minY()};
+}
+
+void Label::layoutSubviews() {
+  View::layoutSubviews();
+  const Rect now = frame();
+  // A frame set since the label last grew is the one it is given now.
+  if (!grown_ || now != *grown_) given_ = now;
+  const Rect wanted = hasFixedSize() ? given_ : frameFittingText(given_);
+  grown_ = wanted;
+  if (wanted != now) setFrame(wanted);
 }
 
 Size Label::sizeThatFits(Size size) const {

@@ -43,6 +43,15 @@ class AttributedString {
 
 // A text on the screen. Setting the text replaces any attributed pieces with one plain piece;
 // setting attributed text sets the text to its characters.
+//
+// Its size follows its text as the phone lays out a storyboard's or a nib's label by constraints
+// that give it no width (or height) of its own: in the layout pass a one-line label grows to its
+// text's width (from the edge its alignment keeps: the left, the right, or about its centre), a
+// multi-line label to the height of its text wrapped at its width (downwards); never below the
+// frame it was given, nor past its superview's edges or into a shown sibling that lies beside it
+// (or below it), as its constraints to them would keep it. A label of a fixed size (its width given
+// where it is made, or placed by its container) keeps its frame and cuts what does not fit, as
+// its line break mode says; so does one that shrinks its font to fit its width.
 class Label : public View {
  public:
   explicit Label(const Rect& frame = {});
@@ -52,28 +61,37 @@ class Label : public View {
   const AttributedString& attributedText() const { return attributed_; }
   void setAttributedText(const AttributedString& text);
   const Font& font() const { return font_; }
-  void setFont(const Font& font) { font_ = font; }
+  void setFont(const Font& font);
   const Color& textColor() const { return textColor_; }
   void setTextColor(const Color& color) { textColor_ = color; }
   TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  void setTextAlignment(TextAlignment alignment);
   int numberOfLines() const { return numberOfLines_; }
-  void setNumberOfLines(int lines) { numberOfLines_ = lines; }
+  void setNumberOfLines(int lines);
   LineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-  void setAdjustsFontSizeToFitWidth(bool adjusts) { adjustsFontSize_ = adjusts; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+
+  // Whether the label keeps the frame it is given, whatever its text (see above).
+  bool hasFixedSize() const { return fixedSize_ || adjustsFontSize_; }
+  void setFixedSize(bool fixed);
+  // The frame the text asks for, grown from `given` as the layout pass grows the label.
+  Rect frameFittingText(const Rect& given) const;
 
   // The size the text needs within size.width (0: no limit) on at most numberOfLines lines (0:
   // any number), by the fixed font model of TextMetrics; a one-line label takes its text's width.
   Size sizeThatFits(Size size) const override;
 
+  void layoutSubviews() override;
   void describe(ViewDescription& d) const override;
   std::string shownTitle() const override { return text_; }
 
  private:
+  void textChanged();
+
   std::string text_;
   AttributedString attributed_;
   Font font_ = Font::systemFontOfSize(17);
@@ -83,6 +101,11 @@ class Label : public View {
   LineBreakMode lineBreakMode_ = LineBreakMode::TruncatingTail;
   bool enabled_ = true;
   bool adjustsFontSize_ = false;
+  bool fixedSize_ = false;
+  // The frame the label was given, and the one the layout pass grew it to (none: not grown, or
+  // the frame was set anew since).
+  Rect given_;
+  std::optional<Rect> grown_;
 };
 
 }  // namespace ui

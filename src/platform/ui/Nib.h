@@ -12,6 +12,8 @@ class View;
 // Nibs as a registry of factories: a nib name maps to a function that builds its top-level
 // views (given the owner, which the factory may wire up). Registrations live for the whole
 // process (tests may unregister what they added). Loading calls awakeFromNib on every view built.
+// A factory builds the views as the nib holds them: its buttons with Button::outlet (system
+// buttons, titled in the tint colour unless the nib gives a colour).
 class Nib {
  public:
   using Factory = std::function<std::vector<std::shared_ptr<View>>(const std::shared_ptr<void>& owner)>;

@@ -18,7 +18,8 @@ namespace ui {
 // unregister what they added). Asking for a scene nobody registered is a fault of the
 // registrations, never a case to pass over: it is returned as no controller and a message naming
 // the storyboard and the scene, and the message goes to the log as an error (which fails the
-// test that met it). Ask hasScene first where a scene may rightly be absent.
+// test that met it). Ask hasScene first where a scene may rightly be absent. A scene's controller
+// builds the views the scene lays out as the storyboard would: its buttons with Button::outlet.
 class Storyboard {
  public:
   using Factory = std::function<std::shared_ptr<ViewController>()>;

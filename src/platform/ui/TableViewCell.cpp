@@ -11,8 +11,10 @@ namespace ui {
 namespace {
 
 // The style's own views: the cell's line shows what they hold, so they print nothing themselves.
+// The cell places its labels: they keep the frames it gives them.
 class StyleLabel : public Label {
  public:
+  StyleLabel() { setFixedSize(true); }
   void describe(ViewDescription& d) const override {
     Label::describe(d);
     d.transparent = true;

@@ -1,5 +1,7 @@
 #include "recharge/common/StaticRow.h"
 
+#include <algorithm>
+
 #include "foundation/widgets/BaseButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -45,8 +47,10 @@ RechargeFooter RechargeFooter::make(const std::string& priceName, const std::str
     if (!caption.empty()) {
       auto title = std::make_shared<ui::Label>(ui::Rect(15, 15, 80, 30));
       title->setText(caption);
+      // The caption is as wide as its text (80 at the least), and the price follows it.
+      title->setFrame(ui::Rect(15, 15, std::max(80.0, title->sizeThatFits({}).width), 30));
       footer.view->addSubview(title);
-      left = 95;
+      left = title->frame().maxX();
     }
     footer.price = std::make_shared<ui::Label>(ui::Rect(left, 15, width - left - 15, 30));
     footer.price->setName(priceName);

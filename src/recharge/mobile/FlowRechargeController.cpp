@@ -36,6 +36,7 @@ const ui::Color kGrey = ui::Color::rgb255(154, 154, 154);
 std::shared_ptr<ui::Label> headerLabel(double x, ui::TextAlignment alignment, const char* name) {
   auto label = std::make_shared<ui::Label>(ui::Rect(x, 3, ui::screenWidth() / 2 - 15, 15));
   label->setName(name);
+  label->setFixedSize(true);  // half the header each
   label->setTextColor(kGrey);
   label->setFont(ui::Font::systemFontOfSize(14));
   label->setTextAlignment(alignment);
@@ -117,14 +118,13 @@ void FlowRechargeController::UIConfig() {
 
   auto self = shared(this);
   if (!ui::Nib::hasNib("RechargePickerView")) RechargePickerView::registerNib();
-  flowPickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "flowPickerView");
-  rangePickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "rangePickerView");
+  flowPickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "flowPickerView", *view());
+  rangePickerView = loadBottomPanel<RechargePickerView>("RechargePickerView", "rangePickerView", *view());
   for (const auto& [panel, kind] : {std::pair{flowPickerView, RechargePickerView::kFlowType},
                                     std::pair{rangePickerView, RechargePickerView::kRangeType}}) {
     if (!panel) continue;
     panel->modelType = kind;
     panel->delegate = self;
-    view()->addSubview(panel);
   }
 
   std::weak_ptr<FlowRechargeController> weak = self;
@@ -206,6 +206,14 @@ void FlowRechargeController::getBizofferIdWithPhoneNumber(const std::string& num
         page.phoneAreaLabel->setText(request->AreaName.stringValue());
         page.phoneNum = number;
         page.validLabel->setText(request->Valid.stringValue());
+      },
+      [number, size](FlowRechargeController& page) {
+        // The request layer has shown why. A number whose lists never came keeps none of the
+        // number before's: a range and size chosen from them would look up an offer for the
+        // number shown from another number's lists, whose answer is never taken. The user enters
+        // the number again; an offer lookup that failed leaves the choices to be confirmed again.
+        if (size || page.bareNumber() != number) return;
+        page.forgetLists();
       });
 }
 
@@ -256,6 +264,7 @@ void FlowRechargeController::openPanel(RechargePickerView& panel, const std::vec
   panel.seletedData.reset();
   panel.pickerData = list;
   if (auto wheel = panel.pickerView.lock()) wheel->reloadAllComponents();
+  placeBottomPanel(panel);
   panel.showPickView();
   view()->bringSubviewToFront(&panel);
 }

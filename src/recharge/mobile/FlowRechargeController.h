@@ -21,7 +21,8 @@ class MobileNumberEntry;
 // sizes it sells; a range and a size chosen in the bottom panels, whose offer and price it then
 // looks up; and the recharge button that posts the card order and opens it to be paid. Every
 // lookup names the number the field shows, and counts only for the number and size still chosen
-// when it answers; only an offer the reply names enables the button. Main run loop only.
+// when it answers; a number's lookup that brings no lists (failed or empty) leaves none of the
+// number before's; only an offer the reply names enables the button. Main run loop only.
 class FlowRechargeController : public BaseTableViewController, public RechargePickerViewdDelegate {
  public:
   FlowRechargeController();
@@ -57,8 +58,8 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
   void getBizofferIdWithPhoneNumber(const std::string& number, const std::optional<std::string>& size,
                                     const std::optional<std::string>& regionId);
   void clearUIData();
-  // After a first answer without sizes or ranges: the panels, lists, choices and offer of the
-  // number before are all forgotten.
+  // After a first lookup that failed or answered without sizes or ranges: the panels, lists,
+  // choices and offer of the number before are all forgotten.
   void forgetLists();
   void hiddenPayPriceLabel();
   void tableViewSeletedNone();

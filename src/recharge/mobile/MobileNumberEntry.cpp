@@ -34,7 +34,7 @@ MobileNumberEntry::NumberRow MobileNumberEntry::makeNumberRow(const std::string&
   row.field->setKeyboardType(ui::KeyboardType::NumberPad);
   row.field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
   row.cell->contentView()->addSubview(row.field);
-  row.contacts = std::make_shared<ui::Button>(ui::Rect(width - 85, 10, 70, 30));
+  row.contacts = ui::Button::outlet(ui::Rect(width - 85, 10, 70, 30));
   row.contacts->setName(buttonName);
   row.contacts->setTitle("通讯录");
   row.cell->contentView()->addSubview(row.contacts);

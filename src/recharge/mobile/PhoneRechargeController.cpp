@@ -88,6 +88,7 @@ void PhoneRechargeController::viewDidLoad() {
   phoneAreaView->setBackgroundColor(tableView()->backgroundColor());
   phoneAreaLabel = std::make_shared<ui::Label>(ui::Rect(15, 3, width - 30, 15));
   phoneAreaLabel->setName("phoneAreaLabel");
+  phoneAreaLabel->setFixedSize(true);
   phoneAreaLabel->setTextColor(kAreaGrey);
   phoneAreaLabel->setFont(ui::Font::systemFontOfSize(14));
   phoneAreaLabel->setTextAlignment(ui::TextAlignment::Left);

@@ -69,10 +69,14 @@ void PointFilterGameInfoController::configUI() {
     table->setSectionIndexColor(kIndexGrey);
     table->setSectionIndexBackgroundColor(ui::Color::whiteColor());
   }
-  // The list starts at the top of the view, over the search field, which takes no input.
+  // The list starts at the top of the view, over the search field, which takes no input: hidden
+  // under the list, it is not there for a user at all.
   tableViewTopSpaceSuperViewLayoutH = 0;
   table->setFrame(ui::Rect(0, 0, view()->bounds().width(), view()->bounds().height()));
-  if (auto field = searchField.lock()) field->setEnabled(false);
+  if (auto field = searchField.lock()) {
+    field->setEnabled(false);
+    field->setHidden(true);
+  }
   table->reloadData();
 }
 

@@ -84,12 +84,11 @@ void PointRechageController::UIConfig() {
   setTitle("点卡充值");
   if (auto button = rechageBtn.lock()) button->setButtonEnable(false);
   hiddenPriceLabel();
-  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView");
+  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView", *view());
   if (pickerView) {
     pickerView->delegate = shared(this);
     pickerView->qqType = true;
     pickerView->modelType = PickerView::kCategoryType;
-    view()->addSubview(pickerView);
   }
   if (indexModel && present(indexModel->GameId) && present(indexModel->GameName))
     chooseGame(indexModel->GameName.stringValue(), indexModel->GameId);
@@ -215,10 +214,7 @@ void PointRechageController::sureSeleted(const std::shared_ptr<DataGameCategoryM
 }
 
 void PointRechageController::setPickerViewOriginY() {
-  if (!pickerView) return;
-  ui::Rect frame = pickerView->frame();
-  frame.origin.y = scrollHeigh + bottomPanelTop();
-  pickerView->setFrame(frame);
+  if (pickerView) placeBottomPanel(*pickerView);
 }
 
 void PointRechageController::sureButtonClick(const PickerViewRow& choice) {
@@ -232,10 +228,6 @@ void PointRechageController::cancelButtonClick() {
   if (auto cell = rechageNumCell.lock()) cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
   if (pickerView) pickerView->setHidden(true);
   tableView()->setScrollEnabled(true);
-}
-
-void PointRechageController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  scrollHeigh = std::max(0.0, scrollView.contentOffset().y);
 }
 
 // ---- the recharge method

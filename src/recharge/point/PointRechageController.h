@@ -40,7 +40,6 @@ class PointRechageController : public BaseTableViewController,
   std::vector<std::shared_ptr<DataRechargeTypeModel>> rechargeTypeArr;
   std::shared_ptr<DataRechargeTypeModel> rechargeTypeModel;
   std::shared_ptr<PickerView> pickerView;
-  double scrollHeigh = 0;
   bool cancelEvent = false;
 
   std::weak_ptr<ui::Label> rechageGame;
@@ -77,7 +76,6 @@ class PointRechageController : public BaseTableViewController,
   void clickedButtonAtIndex(ui::ActionSheet& actionSheet, int buttonIndex) override;
 
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
-  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
  private:
   void showChosen(const std::weak_ptr<ui::Label>& label, const std::string& text);

@@ -85,11 +85,10 @@ void PointSecretController::viewDidLoad() {
     field->addTarget(this, &PointSecretController::textEditingChanged, ui::ControlEvent::EditingChanged);
   }
   auto table = tableView();
-  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView");
+  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView", *table);
   if (pickerView) {
     pickerView->delegate = self;
     pickerView->modelType = PickerView::kNumberType;
-    table->addSubview(pickerView);
   }
   if (!ui::Nib::hasNib("LoadFailedView")) registerWidgetNibs();
   auto covers = ui::Nib::loadNibNamed("LoadFailedView", nullptr);
@@ -170,7 +169,7 @@ long PointSecretController::numberOfSectionsInTableView(ui::TableView&) { return
 void PointSecretController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   if (indexPath.section == 1 && indexPath.row == 0 && pickerView && !countArr.empty()) {
     if (auto field = phoneNumText.lock()) field->resignFirstResponder();
-    pickerView->setFrame(ui::Rect(0, bottomPanelTop() + scrollHeigh, ui::screenWidth(), 320));
+    placeBottomPanel(*pickerView);
     pickerView->showPickView();
     table.bringSubviewToFront(pickerView.get());
     table.setScrollEnabled(false);
@@ -193,10 +192,6 @@ void PointSecretController::cancelButtonClick() {
   auto table = tableView();
   table->setScrollEnabled(true);
   table->reloadData();
-}
-
-void PointSecretController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  scrollHeigh = std::max(0.0, scrollView.contentOffset().y);
 }
 
 // ---- phone number and payment

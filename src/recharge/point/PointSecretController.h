@@ -51,7 +51,6 @@ class PointSecretController : public BaseTableViewController,
   std::vector<std::string> countArr;
   Money singlePrice;
   std::optional<std::string> numberStr;
-  double scrollHeigh = 0;
   long sectionCount = 0;
 
   void setRechargeModel(const std::shared_ptr<DataRechargeTypeModel>& model) { rechargeModel = model; }
@@ -73,7 +72,6 @@ class PointSecretController : public BaseTableViewController,
 
   long numberOfSectionsInTableView(ui::TableView& tableView) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
-  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
  private:
   void showFailure(const std::string& text);

@@ -82,11 +82,10 @@ void QQRechargeController::viewDidLoad() {
     field->setDelegate(self);
     field->addTarget(this, &QQRechargeController::textEditingChange, ui::ControlEvent::EditingChanged);
   }
-  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView");
+  pickerView = loadBottomPanel<PickerView>("PickerView", "pickerView", *view());
   if (pickerView) {
     pickerView->delegate = self;
     pickerView->modelType = PickerView::kCategoryType;
-    view()->addSubview(pickerView);
   }
   firstDownloadCate = true;
   std::weak_ptr<QQRechargeController> weak = self;
@@ -143,6 +142,7 @@ void QQRechargeController::openPanel(bool types, const std::vector<std::shared_p
   pickerView->gameCateModel.reset();
   pickerView->pickerData.assign(rows.begin(), rows.end());
   if (auto wheel = pickerView->pickerView.lock()) wheel->reloadAllComponents();
+  placeBottomPanel(*pickerView);
   pickerView->showPickView();
   view()->bringSubviewToFront(pickerView.get());
   for (const auto& cell : {serverCell, rechargeCell})

@@ -80,6 +80,11 @@ std::shared_ptr<SearchOrderDetail3CellModel> SearchOrderDetail3View::configSiftM
 }
 
 ui::Size SearchOrderDetail3View::getSize() {
+  // Down to the foot of the panel, which fills the list's view below its bar: above the tab bar
+  // where one shows.
+  if (auto panel = superview()) {
+    return {panel->bounds().width(), std::max(0.0, panel->bounds().height() - frame().minY())};
+  }
   const auto screen = ui::Screen::mainScreen().bounds();
   return {screen.width(), screen.height() - 104};
 }

@@ -43,6 +43,8 @@ class SearchOrderDetail3View : public SearchOrderBaseDetailView,
   std::shared_ptr<SearchOrderDetail3CellModel> configSiftModelWithDict(const platform::Value& dict);
   // The page does not depend on the kind of goods.
   void setGoodType(long long type) override {}
+  // From the page's top to the foot of the panel it lies in, which fills the list's view below its
+  // bar (screen height - 104 where that view reaches the screen's foot); without a panel,
   // (screen width, screen height - 104).
   ui::Size getSize() override;
 

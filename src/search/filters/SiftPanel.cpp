@@ -93,8 +93,10 @@ void addFolded(ui::View& panel, const std::shared_ptr<SearchOrderBaseDetailView>
   panel.addSubview(page);
 }
 
-std::shared_ptr<ui::View> makeCover(double alpha) {
-  auto cover = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
+std::shared_ptr<ui::View> makeCover(double alpha, const ui::Rect& panelBounds) {
+  // Over the panel and no further: a tab bar below the list's view lies outside it.
+  auto cover = std::make_shared<ui::View>(panelBounds);
+  cover->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   cover->setName("coverView");
   cover->setBackgroundColor(ui::Color::blackColor());
   cover->setAlpha(alpha);

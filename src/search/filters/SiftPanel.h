@@ -167,12 +167,13 @@ void takeSigns(Panel& panel, const platform::Value& items, const Keys<Panel, Rec
 ui::Rect collapsedFrame();
 // Folds each page that is open.
 void foldOpenPages(std::initializer_list<std::shared_ptr<SearchOrderBaseDetailView>> pages);
-// The dimmed cover under the pages, as opaque as `alpha`, taking touches (its tap is the panel's).
-std::shared_ptr<ui::View> makeCover(double alpha);
+// The dimmed cover under the pages, as opaque as `alpha`, taking touches (its tap is the panel's):
+// it fills the panel and follows its size.
+std::shared_ptr<ui::View> makeCover(double alpha, const ui::Rect& panelBounds);
 // The cover whose tap runs the panel's `tapped` (the panel held weakly).
 template <class Panel, class Method>
 std::shared_ptr<ui::View> makeCover(double alpha, Panel* panel, Method tapped) {
-  auto cover = makeCover(alpha);
+  auto cover = makeCover(alpha, panel->bounds());
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(panel, tapped);
   cover->addGestureRecognizer(tap);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string_view>
 
 #include "foundation/Money.h"
+#include "foundation/TwoDecimals.h"
 
 namespace vorn {
 
@@ -44,22 +44,16 @@ static_assert(std::ranges::is_sorted(kKeys));
 
 bool present(const platform::Value& value) { return !value.isNilOrNull(); }
 
-std::string twoDecimals(double value) {
-  char text[64];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return "0.00";
-  return std::string(text, end);
-}
-
 std::string perYuan(double amount, const platform::Value& unitName) {
   return "1元=" + twoDecimals(amount) + unitName.stringValue();
 }
 
-// The unit price as the server prints it: two decimals of units / 10000 as a binary fraction.
-// That fraction is not always the price: 1.005 yuan is held as 1.00499…, so half a fen mostly
-// shows rounded down, and a half the fraction holds exactly (0.125) goes to the even fen. The
-// price itself is read as whole units (one beyond what an amount can be is no price); only this
-// text, which is shown and never added or sent, passes through the fraction.
+// The unit price as the server prints it and the offer's other screens show it: two decimals
+// of units / 10000 as a binary fraction (twoDecimals). That fraction is not always the price:
+// 1.005 yuan is held as 1.00499…, so half a fen mostly shows rounded down, and a half the
+// fraction holds exactly (0.125) goes to the even fen. The price itself is read as whole units
+// (one beyond what an amount can be is no price); only this text, which is shown and never
+// added or sent, passes through the fraction.
 std::string priceText(const platform::Value& unitPrice, const platform::Value& orginalPrice) {
   const Money price = Money::fromUnitsValue(unitPrice).value_or(Money());
   const Money shown = price > Money() ? price : Money::fromUnitsValue(orginalPrice).value_or(Money());

@@ -426,19 +426,14 @@ void SearchDetailViewController::collectionBtnClick() {
       *this, request,
       [&](auto success, auto failure) { request->getDataWithParaInfo(record, categoryId, success, failure); },
       [](SearchDetailViewController& screen, const auto& request) {
-        const bool saved = !request->code.isNilOrNull() && request->code.intValue() == 0;
-        // Only a saved favourite shows as saved; a refusal leaves the button to try again.
-        if (saved) {
-          if (auto item = screen.navigationItem()->rightBarButtonItem()) {
-            item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")->imageWithRenderingMode(
-                ui::ImageRenderingMode::AlwaysOriginal));
-            item->setEnabled(false);
-          }
-          UIKitHelper::showWarningTopAlertNavViewOfMessage("收藏成功", kWarningSeconds);
-          return;
+        // A reply means the game is a favourite now, or was one already (a refusal without a
+        // reason says so): either way the button shows it kept and takes no second tap.
+        if (auto item = screen.navigationItem()->rightBarButtonItem()) {
+          item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")->imageWithRenderingMode(
+              ui::ImageRenderingMode::AlwaysOriginal));
+          item->setEnabled(false);
         }
-        const std::string message = request->message.stringValue();
-        UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "收藏失败" : message, kWarningSeconds);
+        UIKitHelper::showWarningTopAlertNavViewOfMessage(request->replyNote("您已收藏过了"), kWarningSeconds);
       });
 }
 

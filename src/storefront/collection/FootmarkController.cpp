@@ -11,7 +11,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "storefront/collection/CollectionBgView.h"
@@ -55,8 +54,10 @@ void FootmarkController::UIConfig() {
   clearItem->setTarget(this, &FootmarkController::clearFootmarkClick);
 
   const auto screen = ui::Screen::mainScreen().bounds();
-  tableView = std::make_shared<BaseTapTableView>(
-      ui::Rect{0, 0, screen.width(), screen.height() - ui::NavigationBar::kHeight - 20}, ui::TableViewStyle::Grouped);
+  // The list fills the view and follows it below the navigation bar, and above the tab bar where
+  // the screen keeps one.
+  tableView = std::make_shared<BaseTapTableView>(view()->bounds(), ui::TableViewStyle::Grouped);
+  tableView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   tableView->setName("tableView");
   auto self = shared(this);
   tableView->setDelegate(self);

@@ -1,5 +1,7 @@
 #include "storefront/detail/CommodityAccessoryView.h"
 
+#include <algorithm>
+
 #include "foundation/HandleHelp.h"
 #include "foundation/records/RecordLists.h"
 #include "platform/core/Json.h"
@@ -49,7 +51,7 @@ void CommodityAccessoryView::awakeFromNib() {
   line->setBackgroundColor(ui::Color::rgb255(215, 217, 215));
   addSubview(line);
 
-  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 44.5, screen.width, screen.height * 0.7 - 44.5});
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, kListTop, screen.width, screen.height * 0.7 - kListTop});
   table->setName("tableView");
   addSubview(table);
   tableView = table;
@@ -58,11 +60,11 @@ void CommodityAccessoryView::awakeFromNib() {
   table->setDelegate(self);
   table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, screen.width, 0.1}));
 
-  auto card = std::make_shared<ui::View>(ui::Rect{0, 44.5, screen.width * 0.85, screen.height * 0.55 - 44.5});
+  auto card = std::make_shared<ui::View>(ui::Rect{0, kListTop, screen.width * 0.85, screen.height * 0.55 - kListTop});
   card->setName("signInfoView");
   addSubview(card);
   signInfoView = card;
-  auto scroller = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, screen.width * 0.85, screen.height * 0.55 - 44.5});
+  auto scroller = std::make_shared<ui::ScrollView>(card->bounds());
   scroller->setName("signInfoScrollView");
   scroller->setBounces(false);
   card->addSubview(scroller);
@@ -70,6 +72,14 @@ void CommodityAccessoryView::awakeFromNib() {
 }
 
 // ---- history
+
+void CommodityAccessoryView::layoutSubviews() {
+  ui::View::layoutSubviews();
+  // The history fills the sheet below its title, whatever height the detail gives the sheet.
+  if (auto table = tableView.lock()) {
+    table->setFrame({0, kListTop, bounds().width(), std::max(0.0, bounds().height() - kListTop)});
+  }
+}
 
 void CommodityAccessoryView::configCommodityFootmark() {
   auto self = std::static_pointer_cast<CommodityAccessoryView>(shared_from_this());
@@ -191,7 +201,12 @@ void CommodityAccessoryView::showAccessoryViewWithType(long long showType, const
     setCornerRadius(8);
     setClipsToBounds(true);
     setFrame(ui::Rect{0, 0, screen.width * 0.85, screen.height * 0.55});
-    if (auto window = ui::Window::keyWindow()) setCenter(window->center());
+    // In the middle of what the detail shows between its bars.
+    if (superView) {
+      setCenter(superView->bounds().center());
+    } else if (auto window = ui::Window::keyWindow()) {
+      setCenter(window->center());
+    }
     setTransform(ui::AffineTransform::makeScale(0.1, 0.1));
     auto self = shared_from_this();
     ui::View::animateWithDuration(kAnimationSeconds, 0, ui::AnimationOption::CurveEaseOut,

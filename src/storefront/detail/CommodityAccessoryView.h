@@ -22,6 +22,8 @@ class CommodityAccessoryView : public ui::View, public ui::TableViewDataSource, 
  public:
   static constexpr double kRowHeight = 82;
   static constexpr double kAnimationSeconds = 0.25;
+  // Where the history and the cards start: below the title and its line.
+  static constexpr double kListTop = 44.5;
 
   explicit CommodityAccessoryView(const ui::Rect& frame = {});
 
@@ -40,6 +42,7 @@ class CommodityAccessoryView : public ui::View, public ui::TableViewDataSource, 
 
   // Builds the panel's views (the scene's outlets) once the panel is owned.
   void awakeFromNib() override;
+  void layoutSubviews() override;
 
   void configAccessoryViewWithSignArray(const DataSignsModel::List& signs);
   void configAccessoryViewWithSellerDescribe(const std::string& describe);

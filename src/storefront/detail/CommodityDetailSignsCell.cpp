@@ -32,6 +32,7 @@ CommodityDetailSignsCell::CommodityDetailSignsCell(const std::string& reuseIdent
 std::shared_ptr<ui::Label> CommodityDetailSignsCell::accountPropertyLabelWithFrame(const ui::Rect& frame,
                                                                                    const std::string& text) {
   auto label = std::make_shared<ui::Label>(frame);
+  label->setFixedSize(true);  // the row's own layout
   label->setTextAlignment(ui::TextAlignment::Left);
   label->setFont(ui::Font::systemFontOfSize(14));
   label->setTextColor(kTextGrey);
@@ -108,6 +109,7 @@ void CommodityDetailSignsCell::layoutAccountSummary(const DataCommodityDetailMod
 void CommodityDetailSignsCell::layoutDescription(const DataCommodityDetailModel& offer) {
   auto label = std::make_shared<ui::Label>(ui::Rect{15, 13, ui::screenWidth() - 30, 21});
   label->setName("sellerDescribe");
+  label->setFixedSize(true);  // one line; the accessory view shows it whole
   label->setTextColor(kTextGrey);
   label->setFont(ui::Font::systemFontOfSize(15));
   label->setNumberOfLines(1);

@@ -1,6 +1,7 @@
 #include "storefront/detail/CommodityDetailViewController.h"
 
 #include "foundation/Money.h"
+#include "foundation/TwoDecimals.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/app/OperationHelpRouting.h"
@@ -304,7 +305,7 @@ void CommodityDetailViewController::showFailure(const std::string& reason) {
 
 void CommodityDetailViewController::parseDataWithConfigUI() {
   dataArray.clear();
-  if (auto price = totalPriceLabel.lock()) price->setText(priceOf(commodityModel->Price).text());
+  if (auto price = totalPriceLabel.lock()) price->setText(twoDecimals(platform::Value(commodityModel->Price.value_or(""))));
   if (auto buy = paymentButton.lock())
     buy->setButtonEnable(CommodityDetailCoordinater::commodityIsCanBuyWithModel(commodityModel));
 
@@ -345,15 +346,14 @@ void CommodityDetailViewController::creatCollection(ui::BarButtonItem& item) {
       [&](auto success, auto failure) { request->getDataWithParaInfo(record, categoryId, success, failure); },
       [](Self& screen, const auto& request) {
         auto item = screen.collectionItem();
-        if (!request->code.isNilOrNull() && request->code.intValue() == 0) {
+        if (request->isSaved()) {
           item->setImage(ui::Image::imageNamed("CollectionButton_Seleted")
                              ->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysOriginal));
-          UIKitHelper::showWarningTopAlertNavViewOfMessage("收藏成功", kWarningSeconds);
-          return;
+        } else {
+          // The detail offers the button again after a refusal, in its own words.
+          item->setEnabled(true);
         }
-        item->setEnabled(true);
-        const std::string message = request->message.stringValue();
-        UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "你已收藏过了" : message, kWarningSeconds);
+        UIKitHelper::showWarningTopAlertNavViewOfMessage(request->replyNote("你已收藏过了"), kWarningSeconds);
       },
       [](Self& screen) { screen.collectionItem()->setEnabled(true); });
 }

@@ -1,6 +1,6 @@
 #include "storefront/detail/NetAccountDetailModel.h"
 
-#include "foundation/Money.h"
+#include "foundation/TwoDecimals.h"
 #include "platform/core/Json.h"
 #include "platform/core/Numbers.h"
 
@@ -64,8 +64,8 @@ std::shared_ptr<DataCommodityDetailModel> NetAccountDetailModel::analysisAccount
   model->Signs = getSignsArray();
   model->TCImagePaths = getTCScreenshot();
   model->Propertys = getAccountPropertys();
-  // Two decimals, half a fen away from zero, from the price's own digits.
-  model->Price = Money::fromValue(Price).value_or(Money()).roundedToFen().text();
+  // The text the offer shows everywhere: its goods-list row prints the same two decimals.
+  model->Price = twoDecimals(Price);
   model->Title = textOf(BizOfferName);
   model->GameName = textOf(GameName);
   model->AreaName = textOf(GameAreaName);

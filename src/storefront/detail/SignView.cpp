@@ -11,6 +11,7 @@ SignView::SignView(const ui::Rect& frame, const std::string& name) : ui::View(fr
   signImage->setImage(ui::Image::imageNamed("SignImage"));
   signLabel = std::make_shared<ui::Label>(ui::Rect{18, 0, frame.width() - 18, 20});
   signLabel->setName("signLabel");
+  signLabel->setFixedSize(true);  // the tag's width
   signLabel->setFont(ui::Font::systemFontOfSize(12));
   signLabel->setTextColor(ui::Color::rgb255(106, 106, 106));
   signLabel->setText(name);

@@ -380,12 +380,7 @@ void CommodityListController::collectionBtnClick() {
               ui::ImageRenderingMode::AlwaysOriginal));
           item->setEnabled(false);
         }
-        if (isSet(request->code) && request->code.intValue() == 0) {
-          UIKitHelper::showWarningTopAlertNavViewOfMessage("收藏成功", kWarningSeconds);
-          return;
-        }
-        const std::string message = request->message.stringValue();
-        UIKitHelper::showWarningTopAlertNavViewOfMessage(message.empty() ? "您已收藏过了" : message, kWarningSeconds);
+        UIKitHelper::showWarningTopAlertNavViewOfMessage(request->replyNote("您已收藏过了"), kWarningSeconds);
       });
 }
 

@@ -41,6 +41,14 @@ void NetCollectionCreatInfoModel::getDataWithParaInfo(const platform::Value& rec
   modelLoadInfoWithPamaInfo(params, std::move(success), std::move(failure));
 }
 
+bool NetCollectionCreatInfoModel::isSaved() const { return !code.isNilOrNull() && code.intValue() == 0; }
+
+std::string NetCollectionCreatInfoModel::replyNote(const std::string& keptAlready) const {
+  if (isSaved()) return "收藏成功";
+  const std::string reason = message.stringValue();
+  return reason.empty() ? keptAlready : reason;
+}
+
 const platform::PropertyTable& NetCollectionCreatInfoModel::propertyTable() const {
   static const platform::PropertyTable table = platform::PropertyTable::of<NetCollectionCreatInfoModel>()
                                                    .inherit(NetRestDoBaseModel::staticPropertyTable())

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "catalogue/records/DataGameListModel.h"
 #include "net/NetRestDoBaseModel.h"
@@ -27,6 +28,11 @@ class NetCollectionCreatInfoModel : public NetRestDoBaseModel {
   // means the record was already a favourite.
   void getDataWithParaInfo(const platform::Value& record, std::optional<long long> categoryId, CallBack success,
                            CallBack failure);
+  // After a reply: whether its code says the favourite was added.
+  bool isSaved() const;
+  // What the warning bar tells of a reply: "收藏成功" when added, else the server's message, else
+  // `keptAlready` (the screen's own words for a record that was a favourite already).
+  std::string replyNote(const std::string& keptAlready) const;
   const platform::PropertyTable& propertyTable() const override;
 
   // The favourite record of a goods list: "gm", "ga", "gs", "raceid", "cate", "gameName",

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "foundation/DigitCode.h"
 #include "foundation/Money.h"
+#include "foundation/TwoDecimals.h"
 #include "platform/core/Json.h"
 #include "platform/core/Value.h"
 
@@ -151,6 +153,42 @@ TEST(MoneyTest, CountsOfUnitsFromRepliesAreReadExactly) {
       EXPECT_EQ(money->units(), *c.units);
     }
   }
+}
+
+// An offer's shown price: "%.2f" of a double, from a number or a decimal text, never a crash or a
+// wild text for what is no price.
+TEST(TwoDecimalsTest, PricesShowAsTwoDecimalsOfTheirDouble) {
+  struct Case {
+    platform::Value price;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1.005", "1.00"},          // held as 1.00499…
+      {"2.675", "2.67"},          // held as 2.67499…
+      {"1.235", "1.24"},          // held as 1.23500…0977
+      {"0.125", "0.12"},          // an exact half goes to the even fen
+      {"1234567.89", "1234567.89"},  // a single-precision number would give …88
+      {1234567.89, "1234567.89"},
+      {"99999999.99", "99999999.99"},
+      {"12.5", "12.50"},
+      {12, "12.00"},
+      {" 7.1 ", "7.10"},
+      {"-3.456", "-3.46"},
+      {"", "0.00"},
+      {"abc", "0.00"},
+      {platform::Value(), "0.00"},
+      {platform::Json(nullptr), "0.00"},
+      {"inf", "0.00"},
+      {"1e400", "0.00"},
+      {"1e14", "0.00"},  // no amount
+      {"99999999999999.5", "99999999999999.50"},
+      {"1e300", "0.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price.description());
+    EXPECT_EQ(twoDecimals(c.price), c.shown);
+  }
+  EXPECT_EQ(twoDecimals(std::numeric_limits<double>::quiet_NaN()), "0.00");
 }
 
 TEST(DigitCodeTest, TypedAndPastedTextsAreFilteredAlike) {

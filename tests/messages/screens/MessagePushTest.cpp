@@ -42,30 +42,51 @@ class MessagePushTest : public SessionTest {
   std::string token;
 };
 
-TEST_F(MessagePushTest, WithNothingRememberedTheServersSubscriptionsTurnTheOrderStateSwitchOn) {
+// An "Order" record turns the order-state switch on, a "news" record the customer-service switch
+// (which the messaging service, holding pushes back here, leaves off); nothing turns one off.
+TEST_F(MessagePushTest, WithNothingRememberedTheServersSubscriptionsTurnTheirSwitchesOn) {
+  auto records = [](bool orders, bool news) {
+    Json list = Json::array();
+    for (const char* id : {"buyerVorn_OrderSuccess", "buyerVorn_OrderCreate", "buyerVorn_OrderWait", "buyerVorn_OrderCancel"})
+      list.push_back({{"id", id}, {"subscribed", orders}});
+    list.push_back({{"id", "buyerVorn_news"}, {"subscribed", news}});
+    return list;
+  };
   struct Case {
     const char* name;
     Json records;
     bool orderState;
+    bool customerService;
   };
   const Case cases[] = {
-      {"an order subscription", Json::array({{{"id", "buyerVorn_OrderWait"}, {"subscribed", true}}}), true},
-      {"an unsubscribed one", Json::array({{{"id", "buyerVorn_OrderWait"}, {"subscribed", false}}}), false},
-      // The news subscription is one of the five the order-state switch posts.
-      {"the news", Json::array({{{"id", "buyerVorn_news"}, {"subscribed", true}}}), true},
-      {"odd records", Json::array({1, {{"id", 5}, {"subscribed", true}}, {{"id", "buyerVorn_OrderCancel"}}}), false},
+      {"an order subscription", Json::array({{{"id", "buyerVorn_OrderWait"}, {"subscribed", true}}}), true, false},
+      {"an unsubscribed one", Json::array({{{"id", "buyerVorn_OrderWait"}, {"subscribed", false}}}), false, false},
+      {"the news alone", records(false, true), false, true},
+      {"the orders alone", records(true, false), true, false},
+      {"all five", records(true, true), true, true},
+      {"none", records(false, false), false, false},
+      {"odd records",
+       Json::array({1, {{"id", 5}, {"subscribed", true}}, {{"id", "buyerVorn_OrderCancel"}}, {{"id", "buyerVorn_news"}, {"subscribed", "true"}}}),
+       false, false},
   };
+  platform::outside::InstantMessaging::shared()->asyncUpdatePushOptions({0, 1});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     setSubscriptions(c.records);
     auto screen = show();
     EXPECT_EQ(on(screen->orderStateSwitch), c.orderState);
-    // The messaging service holds nothing back: its pushes are delivered.
-    EXPECT_TRUE(on(screen->customerServiceSwitch));
+    EXPECT_EQ(on(screen->customerServiceSwitch), c.customerService);
   }
   auto request = received(kRead).at(0);
   EXPECT_EQ(field(request, "token"), token);
   EXPECT_EQ(paraInfo(request), (Json{{"AppName", "buyerVorn"}}));
+
+  // A customer-service state chosen on this device stays as chosen.
+  platform::UserDefaults::standard()->setBool(false, "10001customerSerivicePushSetting");
+  setSubscriptions(records(false, true));
+  auto chosen = show();
+  EXPECT_FALSE(on(chosen->customerServiceSwitch));
+  EXPECT_FALSE(on(chosen->orderStateSwitch));
 }
 
 TEST_F(MessagePushTest, AReplyThatIsNoListChangesNothing) {

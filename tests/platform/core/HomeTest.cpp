@@ -1,6 +1,7 @@
 #include "platform/core/Home.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -111,6 +112,53 @@ TEST_F(HomeTest, TheLayoutsFoldersAnEarlierBuildLeftOpenAreMadePrivate) {
   ASSERT_TRUE(platform::readFile(database, bytes));
   EXPECT_EQ(bytes, "rows");
   EXPECT_FALSE(platform::makePrivateFile(home() / "Documents"));  // a folder is no file
+}
+
+// A process killed between its write and the rename leaves the temporary for good. Only what is
+// certainly such a temporary goes: a name of another shape, a write of this process still under
+// way, a folder or a link stays.
+TEST_F(HomeTest, TheTemporariesOfWritesOfEndedProcessesAreRemovedAndNothingElse) {
+  const std::string self = std::to_string(::getpid());
+  const std::string other = std::to_string(::getpid() == 4242 ? 4243 : 4242);
+  enum class Kind { file, folder, link };
+  struct Case {
+    std::string path;
+    Kind kind;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Library/Keychain/keychain.sealed.tmp" + other + "-0", Kind::file, true},
+      {"Library/Preferences/com.vorn.buyer.plist.tmp" + other + "-17", Kind::file, true},
+      {"Library/Caches/com.vorn.images/5d41402abc4b2a76.img.tmp" + other + "-3", Kind::file, true},
+      {"Documents/VornDB.db-damaged.tmp" + other + "-1", Kind::file, true},
+      {"Library/Keychain/keychain.sealed", Kind::file, false},
+      {"Documents/report.tmp", Kind::file, false},
+      {"Documents/report.tmp" + other, Kind::file, false},
+      {"Documents/report.tmp" + other + "-", Kind::file, false},
+      {"Documents/report.tmp" + other + "-2a", Kind::file, false},
+      {"Documents/.tmp" + other + "-2", Kind::file, false},
+      {"Documents/report.tmp" + self + "-4", Kind::file, false},  // this process's write, under way
+      {"Documents/album.tmp" + other + "-5", Kind::folder, false},
+      {"Documents/shortcut.tmp" + other + "-6", Kind::link, false},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = home() / c.path;
+    fs::create_directories(path.parent_path());
+    if (c.kind == Kind::folder) {
+      fs::create_directories(path);
+    } else if (c.kind == Kind::link) {
+      fs::create_symlink(home() / "Library/Keychain/keychain.sealed", path);
+    } else {
+      ASSERT_TRUE(platform::writeFileAtomically(path, "bytes"));
+    }
+  }
+
+  EXPECT_EQ(platform::removeLeftoverTemporaries(home()), 4u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(fs::exists(fs::symlink_status(home() / c.path)), !c.removed);
+  }
+  EXPECT_EQ(platform::removeLeftoverTemporaries(home()), 0u);
 }
 
 }  // namespace

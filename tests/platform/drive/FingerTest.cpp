@@ -4,6 +4,7 @@
 // has not made; geometry holds for views added while their parent was being made; a screen
 // covered by a presentation goes back where it was; addresses on the app's server show relative
 // to it.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -263,30 +264,80 @@ TEST_F(LongListTest, ARowBelowTheFoldIsSwipedIntoViewBeforeATapAndTheNoteSaysSo)
   EXPECT_EQ(screen->notes[12], "abc");
 }
 
-TEST_F(LongListTest, CallsThatDoNotScrollSayWhereTheViewLies) {
+// Every call that names a view or a row brings it into view first, the whole row it lies in:
+// a row half under the fold as one below it, whatever the call.
+TEST_F(LongListTest, EveryCallThatNamesAViewBringsItsWholeRowIntoViewFirst) {
+  using Result = ui::Driver::Result;
   struct Case {
-    std::string key;
-    std::string error;
+    const char* what;
+    std::function<Result()> call;
+    double offset;  // the list's, after it
+    std::string note;
   };
+  // From half a row down: rows 0 and 5 show half each.
   const Case cases[] = {
-      {"第19行", "第19行 lies below the fold of list (swipe list up to bring it into view; tap, type and select scroll to it "
-                 "themselves)"},
-      {"Row[0,19]", "Row[0,19] lies below the fold of list (swipe list up to bring it into view; tap, type and select "
-                    "scroll to it themselves)"},
-      {"第20行", "nothing named or titled \"第20行\" on LongListScreen, nor below the fold"},
+      {"a tap on a row half below", [] { return ui::Driver::tap("第5行"); }, 44,
+       "swiped list up 22 points to bring 第5行 into view"},
+      {"typing into a field of it", [] { return ui::Driver::type("field5", "x"); }, 44,
+       "swiped list up 22 points to bring field5 into view"},
+      {"its return key", [] { return ui::Driver::pressReturn("field5"); }, 44,
+       "swiped list up 22 points to bring field5 into view"},
+      {"a row selected half above", [] { return ui::Driver::selectRow("list", 0, 0); }, 0,
+       "swiped list down 22 points to bring Row [0,0] into view"},
+      {"a row below the fold swiped aside", [] { return ui::Driver::swipeRow("list", 0, 7, "right"); }, 132,
+       "swiped list up 110 points to bring Row [0,7] into view"},
+      {"a swipe on a view of a row below the fold", [] { return ui::Driver::swipe("第19行", "left"); }, 660,
+       "swiped list up 638 points to bring 第19行 into view"},
+      {"a swipe on the list itself", [] { return ui::Driver::swipe("list", "up", 10); }, 32, ""},
+      {"a tap on a row that shows whole", [] { return ui::Driver::tap("第3行"); }, 22, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
-    const auto swiped = ui::Driver::swipe(c.key, "left");
-    EXPECT_FALSE(swiped);
-    EXPECT_EQ(swiped.error, c.error);
+    SCOPED_TRACE(c.what);
+    screen->list->setContentOffset({0, 22});
+    ui::Window::layoutAndDisplayAll();
+    const Result result = c.call();
+    runPending();
+    EXPECT_TRUE(result) << result.error;
+    EXPECT_EQ(result.note, c.note);
+    EXPECT_EQ(screen->list->contentOffset().y, c.offset);
   }
+  EXPECT_EQ(screen->notes[5], "x");
+}
+
+// Where no swipe brings it, a call says where the view lies; where nothing answers, that nothing
+// does. A path through a row out of view reaches it, as its id in show --all --json says.
+TEST_F(LongListTest, WhatNoSwipeReachesIsSaidToLieThere) {
+  std::string error;
+  EXPECT_FALSE(ui::Driver::findOnScreen("第19行", &error));
+  EXPECT_EQ(error, "第19行 lies below the fold of list (swipe list up to bring it into view)");
+  const auto nowhere = ui::Driver::swipe("第20行", "left");
+  EXPECT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error, "nothing named or titled \"第20行\" on LongListScreen, nor below the fold");
+  screen->list->setScrollEnabled(false);
+  const auto fixed = ui::Driver::tap("Row[0,19]");
+  EXPECT_FALSE(fixed);
+  EXPECT_EQ(fixed.error, "Row[0,19] lies below the fold of list, which does not scroll it into view");
   EXPECT_EQ(screen->list->contentOffset().y, 0) << "nothing moved the list";
   EXPECT_EQ(screen->drags, 0);
-  // A path through a row out of view reaches it, as its id in show --all --json says.
+  screen->list->setScrollEnabled(true);
   ASSERT_TRUE(ui::Driver::tap("Row[0,19]"));
   runPending();
   EXPECT_EQ(screen->selected, 19);
+}
+
+// A list whose foot lies below the screen brings its last row only partly up: the note says how
+// much of it shows rather than that it is in view.
+TEST_F(LongListTest, ARowTheListBringsOnlyPartlyIntoViewIsSaidToShowInPart) {
+  screen->list->setFrame({0, 360, 320, 220});  // 12 points below the screen's foot
+  ui::Window::layoutAndDisplayAll();
+  const auto selected = ui::Driver::selectRow("list", 0, 19);
+  ASSERT_TRUE(selected) << selected.error;
+  EXPECT_EQ(selected.note, "swiped list up 660 points to bring Row [0,19] as far into view as list goes (32 of its 44 "
+                           "points show)");
+  const auto again = ui::Driver::tap("第19行");
+  EXPECT_EQ(again.note, "第19行 lies as far into view as list goes (32 of its 44 points show)");
+  const auto whole = ui::Driver::tap("第18行");
+  EXPECT_EQ(whole.note, "") << "a row above it shows whole";
 }
 
 TEST_F(LongListTest, ShowAllReadsTheRowsTheTableHasNotMadeAndPutsTheirCellsBack) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
+#include "support/TitleContrast.h"
 
 namespace {
 
@@ -248,6 +250,99 @@ TEST_F(PaintingTest, ButtonsShowTheTitleColourAndBackgroundOfTheirState) {
   button->setEnabled(true);
   button->setSelected(true);
   EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 3, 3, 0, 255, 0));
+}
+
+TEST_F(PaintingTest, AnOutletsTitleTakesTheTintWhereACodeMadeButtonsWhiteTitleDrawsNothing) {
+  struct Case {
+    const char* what;
+    bool outlet;
+    ui::Color under;
+    bool legible;
+  };
+  const Case cases[] = {
+      {"a storyboard's button on a white screen", true, ui::Color::whiteColor(), true},
+      {"a nib's button on the grouped light grey", true, ui::Color::rgb255(239, 239, 244), true},
+      {"a button made in code, on white", false, ui::Color::whiteColor(), false},
+      {"a button made in code, on the light grey", false, ui::Color::rgb255(239, 239, 244), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = box({0, 0, 200, 60}, c.under);
+    const ui::Rect frame{20, 10, 160, 40};
+    auto button = c.outlet ? ui::Button::outlet(frame) : std::make_shared<ui::Button>(frame);
+    button->setTitle("退出登录");
+    root->addSubview(button);
+    const double contrast = vorn::test::titleContrast(ui::ScreenPainter::paintView(*root, 2), 2, *button, root.get());
+    EXPECT_EQ(contrast >= 3, c.legible) << "contrast " << contrast;
+  }
+}
+
+TEST_F(PaintingTest, AnOutletsTitleFollowsTheTintKeepsAColourOfItsOwnAndGreysWhenDisabled) {
+  auto root = whiteRoot(200, 60);
+  root->setTintColor(ui::Color::rgb255(255, 102, 0));
+  auto button = ui::Button::outlet<ui::Button>({0, 0, 200, 60});
+  button->setTitle("忘记手势密码");
+  button->titleLabel()->setFont(ui::Font::systemFontOfSize(24));
+  root->addSubview(button);
+  auto count = [&](auto wanted) {
+    const auto p = ui::ScreenPainter::paintView(*root, 2);
+    int n = 0;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x) n += wanted(pixelAt(p, x, y));
+    return n;
+  };
+  auto orange = [](Rgba c) { return near(c, 255, 102, 0, 12); };
+  auto grey = [](Rgba c) { return near(c, 170, 170, 170, 6); };
+  auto red = [](Rgba c) { return near(c, 255, 0, 0, 12); };
+  EXPECT_GT(count(orange), 100) << "the screen's tint";
+  button->setEnabled(false);
+  EXPECT_EQ(count(orange), 0);
+  EXPECT_GT(count(grey), 100);
+  button->setEnabled(true);
+  button->setTitleColor(ui::Color::redColor());
+  EXPECT_GT(count(red), 100);
+  EXPECT_EQ(count(orange), 0);
+}
+
+TEST_F(PaintingTest, AMissingPicturesNameIsWrittenOnlyWhereNothingLiesOverIt) {
+  // A bubble of 200 × 60 without its picture: its name in 10-point type would run across its
+  // middle, from x 65 to 135.
+  auto label = [](const ui::Rect& frame, const char* text) {
+    auto made = std::make_shared<ui::Label>(frame);
+    made->setText(text);
+    made->setTextColor(ui::Color::redColor());
+    return std::static_pointer_cast<ui::View>(made);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<ui::View>()> make;
+    bool inside;  // the view lies inside the bubble (else after it, beside it in the tree)
+    bool named;
+  };
+  const Case cases[] = {
+      {"the bubble's text over the middle", [&] { return label({10, 10, 100, 40}, "你好你好"); }, true, false},
+      {"a view drawn after the bubble", [&] { return label({10, 10, 100, 40}, "你好你好"); }, false, false},
+      {"a badge in a corner, away from the name", [&] { return label({170, 0, 30, 16}, "新"); }, true, true},
+      {"a view that shows nothing", [] { return std::make_shared<ui::View>(ui::Rect{10, 10, 100, 40}); }, true, true},
+      {"a label without text", [] { return std::static_pointer_cast<ui::View>(std::make_shared<ui::Label>(ui::Rect{10, 10, 100, 40})); },
+       true, true},
+  };
+  // The name's grey, alone or thinned over the placeholder's pale fill.
+  auto lettering = [](Rgba c) { return c.r < 215 && std::abs(c.r - c.g) <= 6 && c.b >= c.r - 2 && c.b - c.r <= 12; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = whiteRoot(200, 60);
+    auto bubble = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 200, 60});
+    bubble->setImage(ui::Image::imageNamed("no_such_bubble"));
+    root->addSubview(bubble);
+    (c.inside ? bubble : root)->addSubview(c.make());
+    const auto p = ui::ScreenPainter::paintView(*root, 2);
+    int letters = 0;
+    for (int y = 4; y < 116; ++y)
+      for (int x = 4; x < 396; ++x) letters += lettering(pixelAt(p, x, y));
+    EXPECT_EQ(letters > 0, c.named) << letters << " pixels of the name";
+    EXPECT_TRUE(colourAt(p, 200, 110, 228, 228, 232, 4)) << "a placeholder all the same";
+  }
 }
 
 TEST_F(PaintingTest, TextFieldsShowPlaceholdersInGreyAndSecureTextAsDots) {

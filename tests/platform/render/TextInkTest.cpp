@@ -3,6 +3,7 @@
 // a label's box cuts its text short.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/render/TextInk.h"
@@ -64,23 +65,38 @@ TEST_F(TextInkTest, ATitleThatDrawsNothingHasNoContrastAndATintedOneHas) {
   }
 }
 
-TEST_F(TextInkTest, AMissingPicturesNameUnderATextIsOtherInkAndAPlainGroundIsNot) {
+TEST_F(TextInkTest, AnotherTextUnderATextIsOtherInkAndAPlainGroundOrALeftOutNameIsNot) {
   auto view = screen();
-  auto picture = std::make_shared<ui::ImageView>(ui::Rect{10, 100, 200, 60});
-  picture->setImage(ui::Image::imageNamed("chatBg_isOwn"));  // no such picture: a placeholder with its name
-  view->addSubview(picture);
-  auto written = label({20, 110, 180, 40}, "你好，在吗", ui::Color::rgb255(74, 74, 74));
-  view->addSubview(written);
-  auto plain = label({20, 300, 180, 40}, "你好，在吗", ui::Color::rgb255(74, 74, 74));
-  view->addSubview(plain);
-  const auto over = ui::measureTextInk(*written);
-  ASSERT_TRUE(over);
-  EXPECT_GT(over->busyBeneath, 0.04) << over->describe();
-  EXPECT_GT(over->contrast, 3) << "dark grey still stands out from the pale placeholder";
-  const auto clear = ui::measureTextInk(*plain);
-  ASSERT_TRUE(clear);
-  EXPECT_EQ(clear->busyBeneath, 0) << clear->describe();
-  EXPECT_GT(clear->contrast, 7) << clear->describe();
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<ui::View>(const ui::Rect&)> under;  // what lies beneath the text
+    bool busy;
+  };
+  const Case cases[] = {
+      {"another text", [](const ui::Rect& r) { return label(r, "订单号：2026121300107", ui::Color::rgb255(120, 120, 128)); }, true},
+      // The painter leaves a missing picture's name out under a text: nothing of it is beneath.
+      {"a missing picture",
+       [](const ui::Rect& r) {
+         auto picture = std::make_shared<ui::ImageView>(r.insetBy(-10, -10));
+         picture->setImage(ui::Image::imageNamed("chatBg_isOwn"));
+         return std::static_pointer_cast<ui::View>(picture);
+       },
+       false},
+      {"the plain screen", [](const ui::Rect&) { return std::make_shared<ui::View>(ui::Rect{}); }, false},
+  };
+  double y = 80;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ui::Rect frame{20, y, 180, 40};
+    y += 100;
+    view->addSubview(c.under(frame));
+    auto written = label(frame, "你好，在吗", ui::Color::rgb255(74, 74, 74));
+    view->addSubview(written);
+    const auto ink = ui::measureTextInk(*written);
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->busyBeneath > 0.04, c.busy) << ink->describe();
+    EXPECT_GT(ink->contrast, 3) << "dark grey stands out from white and from the pale placeholder: " << ink->describe();
+  }
 }
 
 TEST_F(TextInkTest, ATextNoneOfWhoseCharactersShowIsNotMeasured) {

@@ -383,10 +383,14 @@ TEST_F(DatabaseTest, AWriteThatTheDiskRefusesLeavesEveryRowThatWasThere) {
         fresh();
         Database db(path);
         ASSERT_TRUE(db.open());
+        db.markWhenDamaged();
         disk.failWritesAfter(after, failure);
         EXPECT_FALSE(change(db));
         const std::string said = db.lastErrorMessage();
         EXPECT_NE(said.find(full ? "full" : "I/O"), std::string::npos) << said;
+        // A disk that refuses a write has damaged nothing: the file is not marked to go aside.
+        EXPECT_FALSE(db.foundDamaged());
+        EXPECT_FALSE(Database::damageMarkOf(path));
         disk.heal();
         if (db.inTransaction()) {
           EXPECT_TRUE(db.rollback()) << db.lastErrorMessage();
@@ -405,6 +409,67 @@ TEST_F(DatabaseTest, AWriteThatTheDiskRefusesLeavesEveryRowThatWasThere) {
         EXPECT_TRUE(change(db)) << db.lastErrorMessage();
         EXPECT_EQ(count(other, "t"), 51);
       }
+    }
+  }
+}
+
+// Only SQLite's answer that the file itself is damaged marks it, and only where the owner asked
+// for marks; a statement that is wrong, or refused by a constraint, marks nothing.
+TEST_F(DatabaseTest, AnAnswerThatTheFileIsDamagedLeavesAMarkThatOutlivesTheConnection) {
+  // Garbage over the first bytes of a page of the file, which holds the table `notes` and an index.
+  const auto spoil = [this](const std::string& what) {
+    std::int64_t page = 1;  // the schema's, which starts with the file's header
+    if (what != "sqlite_master") {
+      Database db(dbPath());
+      EXPECT_TRUE(db.openReadOnly());
+      auto rs = db.executeQuery("SELECT rootpage FROM sqlite_master WHERE name = ?", {what});
+      EXPECT_TRUE(rs && rs->next());
+      if (rs) page = rs->integer(0);
+    }
+    std::fstream io(dbPath(), std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp((page - 1) * 4096);
+    io << std::string(64, '\xff');
+  };
+  struct Case {
+    const char* what;
+    bool marking;
+    const char* spoiled;  // the page spoiled: of the index, of the schema ("sqlite_master"), none
+    const char* statement;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"a statement that is wrong", true, nullptr, "SELECT nothing FROM notes", false},
+      {"a constraint refuses the row", true, nullptr, "INSERT INTO notes (serial, name) VALUES (1, 'b')", false},
+      {"a read through a damaged index", true, "notes_name", "SELECT note FROM notes WHERE name = 'a'", true},
+      {"a write into a damaged index", true, "notes_name", "INSERT INTO notes (name) VALUES ('c')", true},
+      {"no database at all", true, "sqlite_master", "SELECT count(*) FROM notes", true},
+      {"damage met where nobody asked for marks", false, "notes_name", "SELECT note FROM notes WHERE name = 'a'", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* companion : {"", "-journal", "-wal", "-shm", "-damaged"}) std::filesystem::remove(dbPath() + companion);
+    {
+      auto db = openWithTable();
+      ASSERT_TRUE(db->executeUpdate("CREATE INDEX notes_name ON notes (name)"));
+      for (int i = 0; i < 3; ++i) ASSERT_TRUE(db->executeUpdate("INSERT INTO notes (name) VALUES ('a')"));
+    }
+    if (c.spoiled) spoil(c.spoiled);
+    {
+      Database db(dbPath());
+      ASSERT_TRUE(db.open());
+      if (c.marking) db.markWhenDamaged();
+      auto rs = db.executeQuery(c.statement);
+      while (rs && rs->next()) {
+      }
+      EXPECT_TRUE(db.hadError());
+      EXPECT_EQ(db.foundDamaged(), c.spoiled != nullptr);
+    }
+    const auto mark = Database::damageMarkOf(dbPath());
+    ASSERT_EQ(mark.has_value(), c.marked);
+    if (mark) {
+      EXPECT_FALSE(mark->empty()) << "SQLite's words";
+      Database::removeDamageMark(dbPath());
+      EXPECT_FALSE(Database::damageMarkOf(dbPath()));
     }
   }
 }

@@ -1,4 +1,6 @@
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -133,14 +135,16 @@ TEST_F(FlowRechargeTest, ALateAnswerCountsOnlyForTheNumberAndSizeStillChosen) {
   EXPECT_EQ(flow->phoneAreaLabel->text().find("联通"), std::string::npos);
 }
 
-TEST_F(FlowRechargeTest, ANumberWhoseLookupAnswersEmptyListsLeavesNothingOfTheNumberBefore) {
+// A lookup that brings the new number no lists (answered without them, failed on the way or
+// refused) leaves nothing of the number before, however the number was entered.
+TEST_F(FlowRechargeTest, ANumberWhoseLookupBringsNoListsLeavesNothingOfTheNumberBefore) {
   // The marketplace sells no data for 170 numbers: their lookup answers empty lists.
   constexpr const char* kNone = "17012345678";
-  struct Case {
+  struct Way {
     const char* way;
     std::function<void()> enter;
   };
-  const Case cases[] = {
+  const Way ways[] = {
       {"typed",
        [this] {
          deleteFrom(flow->phoneNumber, 13);
@@ -162,65 +166,99 @@ TEST_F(FlowRechargeTest, ANumberWhoseLookupAnswersEmptyListsLeavesNothingOfTheNu
          pickContact(0);
        }},
   };
+  struct Answer {
+    const char* answer;
+    std::optional<sim::Fault> fault;
+    bool warned;  // the request layer tells why
+  };
+  sim::Fault serverError;
+  serverError.httpStatus = 500;
+  serverError.times = 1;
+  sim::Fault refused;
+  refused.status = 3;
+  refused.times = 1;
+  const Answer answers[] = {{"empty lists", std::nullopt, false}, {"HTTP 500", serverError, true}, {"refused", refused, true}};
   marketplace->withState([&](sim::MarketplaceState& state) {
     state.collection("mobilerecharge")["PhoneHistory"][0]["Numbers"].push_back(kNone);
   });
   logIn();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.way);
-    open();
-    // The first earlier number, 138 0013 8000, with a range, a size and its offer.
-    ASSERT_EQ(text(flow->phoneNumber), "138 0013 8000");
-    tapFlowRow(0);
-    confirm(*flow->rangePickerView);
-    tapFlowRow(1);
-    confirm(*flow->flowPickerView);
-    ASSERT_EQ(flow->BizofferId, "LL2601CM100");
-    marketplace->clearRequestLog();
+  for (const auto& a : answers) {
+    for (const auto& w : ways) {
+      SCOPED_TRACE(std::string(a.answer) + ", " + w.way);
+      open();
+      // The first earlier number, 138 0013 8000, with a range, a size and its offer.
+      ASSERT_EQ(text(flow->phoneNumber), "138 0013 8000");
+      tapFlowRow(0);
+      confirm(*flow->rangePickerView);
+      tapFlowRow(1);
+      confirm(*flow->flowPickerView);
+      ASSERT_EQ(flow->BizofferId, "LL2601CM100");
+      marketplace->clearRequestLog();
+      dismissWarning();
 
-    c.enter();
-    EXPECT_EQ(text(flow->phoneNumber), "170 1234 5678");
-    EXPECT_EQ(received(kFlowLookup), (std::vector<platform::Json>{{{"Mobile", kNone}}}));
-    EXPECT_TRUE(flow->rangePickerPickerData.empty());
-    EXPECT_TRUE(flow->flowPickerData.empty());
-    EXPECT_EQ(text(flow->rangeLabel), "未选择");
-    EXPECT_EQ(text(flow->flowLabel), "未选择");
-    EXPECT_EQ(flow->phoneAreaLabel->text(), "");
-    EXPECT_EQ(text(flow->PriceView), "");
-    EXPECT_FALSE(enabled(flow->rechargeButton));
-    // Neither row offers anything, so nothing more is looked up or ordered.
-    tapFlowRow(0);
-    EXPECT_TRUE(flow->rangePickerView->isHidden());
-    tapFlowRow(1);
-    EXPECT_TRUE(flow->flowPickerView->isHidden());
-    flow->rechargeClick();
-    settle();
-    EXPECT_EQ(received(kFlowLookup).size(), 1u);
-    EXPECT_TRUE(received(kPost).empty());
+      if (a.fault) marketplace->setFault(kFlowLookup, *a.fault);
+      w.enter();
+      EXPECT_EQ(text(flow->phoneNumber), "170 1234 5678");
+      EXPECT_EQ(received(kFlowLookup), (std::vector<platform::Json>{{{"Mobile", kNone}}}));
+      EXPECT_EQ(!takeWarning().empty(), a.warned);
+      EXPECT_TRUE(flow->rangePickerPickerData.empty());
+      EXPECT_TRUE(flow->flowPickerData.empty());
+      EXPECT_EQ(text(flow->rangeLabel), "未选择");
+      EXPECT_EQ(text(flow->flowLabel), "未选择");
+      EXPECT_EQ(flow->phoneAreaLabel->text(), "");
+      EXPECT_EQ(text(flow->PriceView), "");
+      EXPECT_FALSE(enabled(flow->rechargeButton));
+      // Neither row offers anything, so nothing more is looked up or ordered.
+      tapFlowRow(0);
+      EXPECT_TRUE(flow->rangePickerView->isHidden());
+      tapFlowRow(1);
+      EXPECT_TRUE(flow->flowPickerView->isHidden());
+      flow->rechargeClick();
+      settle();
+      EXPECT_EQ(received(kFlowLookup).size(), 1u);
+      EXPECT_TRUE(received(kPost).empty());
 
-    nav->popViewControllerAnimated(false);
-    runPending();
+      marketplace->clearFaults();
+      nav->popViewControllerAnimated(false);
+      runPending();
+    }
   }
 }
 
-TEST_F(FlowRechargeTest, ASizeChosenAfterTheNewNumbersLookupFailedIsAskedForTheNumberShown) {
+TEST_F(FlowRechargeTest, AfterAFailedLookupTheNumberEnteredAgainLeadsToItsOffer) {
   logIn("10002");
   open();
   typeNumber();
+  tapFlowRow(0);
+  confirm(*flow->rangePickerView);
   deleteFrom(flow->phoneNumber, 13);
-  answer(kFlowLookup, nullptr, 3);
+  sim::Fault serverError;
+  serverError.httpStatus = 500;
+  serverError.times = 1;
+  marketplace->setFault(kFlowLookup, serverError);
   typeNumber("13300001111");
-  EXPECT_EQ(takeWarning(), "抱歉服务器异常");
-  // The lists of 138 0013 8000 are still offered: a size chosen from them is asked for the
-  // number the field shows, and its answer is not taken for a number never looked up.
+  EXPECT_FALSE(takeWarning().empty());
+  EXPECT_TRUE(flow->rangePickerPickerData.empty()) << "nothing of 138 0013 8000 is offered";
+
+  // The same number entered again: its own lists, then its offer, shown and ordered.
+  deleteFrom(flow->phoneNumber, 1);
+  typeNumber("1");
+  EXPECT_EQ(received(kFlowLookup).back(), (json{{"Mobile", "13300001111"}}));
+  EXPECT_EQ(flow->phoneNum, "13300001111");
+  ASSERT_FALSE(flow->rangePickerPickerData.empty());
   tapFlowRow(0);
   confirm(*flow->rangePickerView);
   tapFlowRow(1);
-  marketplace->clearFaults();
   confirm(*flow->flowPickerView);
-  EXPECT_EQ(received(kFlowLookup).back(), (json{{"Mobile", "13300001111"}, {"FlowSize", "CM100"}}));
-  EXPECT_EQ(flow->BizofferId, "");
-  EXPECT_FALSE(enabled(flow->rechargeButton));
+  EXPECT_EQ(received(kFlowLookup).back(), (json{{"Mobile", "13300001111"}, {"FlowSize", "CT100"}}));
+  EXPECT_EQ(flow->BizofferId, "LL2601CT100");
+  EXPECT_EQ(text(flow->PriceView), "售价:￥9.90");
+  ASSERT_TRUE(enabled(flow->rechargeButton));
+  ASSERT_TRUE(flow->rechargeButton.lock()->tap());
+  settle();
+  ASSERT_EQ(received(kPost).size(), 1u);
+  EXPECT_EQ(received(kPost).back()["AccountCard"], "13300001111");
+  EXPECT_EQ(received(kPost).back()["BizOfferId"], "LL2601CT100");
 }
 
 TEST_F(FlowRechargeTest, WithoutALoginALookupAsksForItAndEmptiesTheNumber) {

@@ -93,11 +93,27 @@ TEST_F(SearchPanelTest, PagesOpenAndCloseWithQuarterSecondAnimations) {
   EXPECT_FALSE(panel().coverView()->tap()) << "a closed panel takes no touches";
 }
 
+// The panel fills the result list's view below its tabs, which ends above a tab bar where one
+// shows: the sift page, its confirm button last, and the cover end at the panel's foot.
+TEST_F(SearchPanelTest, TheSiftPageAndTheCoverEndAtThePanelsFoot) {
+  for (const double height : {568.0 - 104, 568.0 - 104 - 49, 300.0}) {
+    SCOPED_TRACE(height);
+    panel().setFrame({0, 104, 320, height});
+    tapTab(2);
+    EXPECT_EQ(siftPage().frame(), ui::Rect(0, 0, 320, height));
+    siftPage().layoutIfNeeded();
+    EXPECT_EQ(siftPage().confirmBtn.lock()->frame().maxY(), height);
+    EXPECT_EQ(panel().coverView()->frame(), ui::Rect(0, 0, 320, height));
+    tapTab(2);
+  }
+}
+
 TEST_F(SearchPanelTest, ATapOnTheCoverClosesThePageThroughTheOwner) {
   tapTab(1);
   auto cover = panel().coverView();
   EXPECT_DOUBLE_EQ(cover->alpha(), 0.5);
-  EXPECT_EQ(cover->frame(), ui::Rect(0, 0, 320, 568));
+  // It fills the panel, from under the tabs to the foot of the view.
+  EXPECT_EQ(cover->frame(), ui::Rect(0, 0, 320, 568 - 104));
   // Below the sort page the cover shows.
   std::string error;
   ASSERT_TRUE(cover->tapAt({160, 300}, &error)) << error;

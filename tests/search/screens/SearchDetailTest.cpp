@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ChooserTest.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "foundation/widgets/CommodityListCellConfig.h"
@@ -18,6 +20,7 @@
 #include "search/results/SearchDetailViewController.h"
 #include "search/scenes/SearchScenes.h"
 #include "sim/MarketplaceState.h"
+#include "sim/methods/CollectionMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "store/DBManger.h"
 
@@ -307,7 +310,10 @@ TEST_F(SearchDetailTest, TheFavouriteOfAGameIsOfferedOnlyWhenItCanBeKept) {
   EXPECT_EQ((*content)["basictype"], 2);
 }
 
-TEST_F(SearchDetailTest, ARefusedFavouriteIsNotShownAsSaved) {
+// Any answer marks the game kept: the button turns selected and takes no second tap, and the bar
+// tells the server's reason or, without one, that the game was kept already. A failed request
+// leaves the button as it was.
+TEST_F(SearchDetailTest, AnyFavouriteAnswerShowsTheGameKept) {
   logIn();
   auto list = openList(gameCriteria("0"), true);
   auto item = list->navigationItem()->rightBarButtonItem();
@@ -317,24 +323,53 @@ TEST_F(SearchDetailTest, ARefusedFavouriteIsNotShownAsSaved) {
   EXPECT_EQ(warning(), "收藏成功");
   EXPECT_EQ(received(kFavouriteMethod).back()["CategoryId"], 3);
   dismissWarning();
+
+  struct Case {
+    const char* what;
+    std::function<void()> answer;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"kept already, with the reason", [] {}, "已在您的收藏夹中"},
+      {"kept already, without a reason",
+       [this] {
+         marketplace->withState(
+             [](sim::MarketplaceState& state) { sim::collection::setKeptAnswer(state, sim::collection::KeptAnswer::kUnnamed); });
+       },
+       "您已收藏过了"},
+      {"refused for another reason", [this] { answer(kFavouriteMethod, {{"code", 9}, {"message", "收藏夹已满"}}); }, "收藏夹已满"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    home->dismissViewControllerAnimated(false);
+    runPending();
+    list = openList(gameCriteria("0"), true);
+    item = list->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->image()->name(), "CollectionButton_Normal");
+    c.answer();
+    ASSERT_TRUE(item->tap());
+    settle();
+    EXPECT_EQ(warning(), c.note);
+    EXPECT_EQ(item->image()->name(), "CollectionButton_Seleted");
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(item->tap()) << "no second post";
+    dismissWarning();
+    marketplace->clearFaults();
+  }
+
+  // A request that fails gets no answer: the button stays to be tried again.
   home->dismissViewControllerAnimated(false);
   runPending();
-
-  // Kept already: the server says so, and the button stays to be tried again.
   list = openList(gameCriteria("0"), true);
   item = list->navigationItem()->rightBarButtonItem();
+  sim::Fault refused;
+  refused.status = 3;
+  marketplace->setFault(kFavouriteMethod, refused);
   ASSERT_TRUE(item->tap());
   settle();
-  EXPECT_EQ(warning(), "已在您的收藏夹中");
-  EXPECT_TRUE(item->isEnabled());
+  EXPECT_NE(warning(), "");
   EXPECT_EQ(item->image()->name(), "CollectionButton_Normal");
-  dismissWarning();
-
-  // A refusal without a reason is not reported as kept.
-  answer(kFavouriteMethod, {{"code", 9}, {"message", ""}});
-  ASSERT_TRUE(item->tap());
-  settle();
-  EXPECT_EQ(warning(), "收藏失败");
   EXPECT_TRUE(item->isEnabled());
 }
 

@@ -197,7 +197,9 @@ TEST_F(DetailRequestsTest, AccountMappingOfPricesGradesAndMissingValues) {
   EXPECT_EQ(request->commodityModel->TransQty, "4");
 }
 
-TEST_F(DetailRequestsTest, AnAccountPriceIsShownToTheFenFromItsOwnDigits) {
+// The account offer's price text is the one its goods-list row shows: two decimals of the price
+// as a double.
+TEST_F(DetailRequestsTest, AnAccountPriceIsShownAsItsGoodsListRowShowsIt) {
   struct Case {
     Json price;
     const char* shown;
@@ -206,15 +208,17 @@ TEST_F(DetailRequestsTest, AnAccountPriceIsShownToTheFenFromItsOwnDigits) {
       {12.5, "12.50"},
       {"19.99", "19.99"},
       {0.29, "0.29"},
-      // Half a fen goes up, where a binary fraction just below it would go down.
-      {1.005, "1.01"},
-      {2.675, "2.68"},
-      {0.125, "0.13"},
-      {"90071992547409.93", "90071992547409.93"},
-      // Digits past the fourth decimal are dropped before the fen is rounded.
+      // Half a fen as the double holds it: 1.00499…, 2.67499…, and 0.125 exactly (to the even fen).
+      {1.005, "1.00"},
+      {2.675, "2.67"},
+      {0.125, "0.12"},
+      {1.235, "1.24"},
+      {1234567.89, "1234567.89"},
+      {"99999999.99", "99999999.99"},
       {"1.23456", "1.23"},
       {"1.00499", "1.00"},
       {"abc", "0.00"},
+      // Beyond what an amount can be (10^14 yuan): no price.
       {"1e15", "0.00"},
       {nullptr, "0.00"},
   };

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
@@ -28,6 +30,8 @@
 #include "foundation/widgets/TotalPriceView.h"
 #include "storefront/detail/DetailTest.h"
 #include "storefront/records/CollectionModel.h"
+#include "sim/MarketplaceState.h"
+#include "sim/methods/GoodsMethods.h"
 #include "store/DBManger.h"
 
 namespace vorn::test {
@@ -142,6 +146,31 @@ TEST_F(DetailScreenTest, GuaranteeOfferIsLaidOutAndLeavesOneFootprint) {
   runPending();
   open(kEquipment, 1);
   EXPECT_EQ(footprints().size(), 1u);
+}
+
+// The detail shows the price with two decimals of it as a double, as the goods list's rows and the
+// search results do, whether the server writes it as text (every decimal) or as a number.
+TEST_F(DetailScreenTest, ThePriceShowsAsTheOffersRowsShowIt) {
+  marketplace->withState([](sim::MarketplaceState& state) { sim::goods::setPriceDigits(state, sim::goods::PriceDigits::kExact); });
+  struct Case {
+    long long units;
+    const char* shown;
+  };
+  const Case cases[] = {{10050, "1.00"}, {26750, "2.67"}, {12350, "1.24"}, {12345678900, "1234567.89"}, {125000, "12.50"}};
+  for (const auto& [offerNo, mode] : {std::pair{kEquipment, 1}, std::pair{kAccountOffer, 5}}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(offerNo) + " at " + std::to_string(c.units));
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        for (auto& offer : state.collection("offers"))
+          if (offer.value("OfferNo", "") == offerNo) offer["UnitPrice"] = c.units;
+      });
+      auto screen = open(offerNo, mode);
+      ASSERT_TRUE(screen->commodityModel);
+      EXPECT_EQ(screen->totalPriceLabel.lock()->text(), c.shown);
+      home->dismissViewControllerAnimated(false);
+      runPending();
+    }
+  }
 }
 
 TEST_F(DetailScreenTest, OffersOfOtherTradingModesLoadNothing) {

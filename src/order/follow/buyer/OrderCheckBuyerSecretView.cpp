@@ -19,7 +19,7 @@ OrderCheckBuyerSecretView::OrderCheckBuyerSecretView(const ui::Rect& frame) : ui
   title->setName("secretTitle");
   title->setText("请输入支付密码");
   addSubview(title);
-  auto close = std::make_shared<ui::Button>(ui::Rect{width - 40, 10, 30, 30});
+  auto close = ui::Button::outlet(ui::Rect{width - 40, 10, 30, 30});
   close->setName("closeSecretView");
   close->setTitle("✕");
   close->addTarget(this, &OrderCheckBuyerSecretView::closeSecretViewClick, ui::ControlEvent::TouchUpInside);

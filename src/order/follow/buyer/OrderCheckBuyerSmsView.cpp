@@ -40,7 +40,7 @@ OrderCheckBuyerSmsView::OrderCheckBuyerSmsView(const ui::Rect& frame) : ui::View
   label->setText("验证码将发送到您绑定的手机");
   addSubview(label);
   checkMobileLabel = label;
-  auto close = std::make_shared<ui::Button>(ui::Rect{width - 40, 10, 30, 30});
+  auto close = ui::Button::outlet(ui::Rect{width - 40, 10, 30, 30});
   close->setName("closeSmsView");
   close->setTitle("✕");
   close->addTarget(this, &OrderCheckBuyerSmsView::closeSmsViewClick, ui::ControlEvent::TouchUpInside);
@@ -54,7 +54,7 @@ OrderCheckBuyerSmsView::OrderCheckBuyerSmsView(const ui::Rect& frame) : ui::View
   field->setPlaceholder("请输入短信验证码");
   addSubview(field);
   smsCodeTextField = field;
-  auto send = std::make_shared<ui::Button>(ui::Rect{width - 115, 70, 100, 40});
+  auto send = ui::Button::outlet(ui::Rect{width - 115, 70, 100, 40});
   send->setName("sendSmsButton");
   send->setTitle("获取验证码");
   send->addTarget(this, &OrderCheckBuyerSmsView::sendSmsClick, ui::ControlEvent::TouchUpInside);

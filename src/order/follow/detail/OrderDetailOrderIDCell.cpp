@@ -19,7 +19,7 @@ OrderDetailOrderIDCell::OrderDetailOrderIDCell() {
   label->setAdjustsFontSizeToFitWidth(true);
   contentView()->addSubview(label);
   orderIDLabel = label;
-  auto button = std::make_shared<ui::Button>(ui::Rect{width - 75, 8, 60, 28});
+  auto button = ui::Button::outlet(ui::Rect{width - 75, 8, 60, 28});
   button->setName("orderIDCopyButton");
   button->setTitle("复制");
   button->addTarget(this, &OrderDetailOrderIDCell::orderIDCopyClick, ui::ControlEvent::TouchUpInside);

@@ -9,6 +9,7 @@ namespace vorn {
 std::shared_ptr<ui::Label> OrderDetailPriceInfoCell::creatLabelWithFrame(const ui::Rect& frame, const std::string& text,
                                                                         ui::TextAlignment alignment) {
   auto label = std::make_shared<ui::Label>(frame);
+  label->setFixedSize(true);  // each half of the row, cut at its end
   label->setText(text);
   label->setTextAlignment(alignment);
   label->setTextColor(ui::Color::rgb255(74, 74, 74));

@@ -24,9 +24,11 @@ class OrderFillBaseCellDelegate {
   virtual void changeIncrementSwitch(const std::shared_ptr<OrderIdIncrementModel>& model, bool SwitchIsOn) {}
 };
 
-// The notifications of the order form: its text rows give up the keyboard; a value-added
-// service was confirmed (the object is the service).
+// The notifications of the order form: its text rows give up the keyboard; the quick login's
+// code was dropped (the object is the order's record: its rows forget the code, the countdown
+// and any send on its way); a value-added service was confirmed (the object is the service).
 inline constexpr const char* kOrderFillLoginTextFieldResign = "OrderFillLoginTextFieldResign";
+inline constexpr const char* kOrderFillLoginCodeDropped = "OrderFillLoginCodeDropped";
 inline constexpr const char* kOderFillIdIncrementUpdateStatus = "OderFillIdIncrementUpdateStatus";
 
 // The base of the order form's cells (and of the receiving-role list's rows): the row's tag,

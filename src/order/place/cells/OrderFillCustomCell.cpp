@@ -41,6 +41,7 @@ void OrderFillCustomCell::configAddressCellWithModel(const std::shared_ptr<Order
   const double width = ui::screenWidth();
   auto contact = std::make_shared<ui::Label>(ui::Rect(15, 14, width - 40, 20));
   contact->setName("contactLabel");
+  contact->setFixedSize(true);
   contact->setTextColor(ui::Color::rgb255(154, 154, 154));
   contact->setFont(ui::Font::systemFontOfSize(14));
   contact->setText("手机:" + record->BuyerTel.stringValue() + "  QQ:" + record->BuyerQQ.stringValue());
@@ -66,6 +67,7 @@ void OrderFillCustomCell::configAddressCellWithModel(const std::shared_ptr<Order
 
 std::shared_ptr<ui::Label> OrderFillCustomCell::labelWithRect(const ui::Rect& rect, const std::string& message) {
   auto label = std::make_shared<ui::Label>(rect);
+  label->setFixedSize(true);  // one 20-point line a role field, however long its text
   label->setTextColor(darkGrey());
   label->setTextAlignment(ui::TextAlignment::Left);
   label->setFont(ui::Font::systemFontOfSize(14));

@@ -45,8 +45,11 @@ OrderFillLoginMobileCell::OrderFillLoginMobileCell(const std::string& reuseIdent
   mobileTextField = field;
   sendSmsButton = button;
   sendSmsActivity = spinner;
-  platform::NotificationCenter::defaultCenter().addObserver(this, kOrderFillLoginTextFieldResign,
-                                                            [this](const platform::Notification&) { hiddenKeyboard(); });
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(this, kOrderFillLoginTextFieldResign, [this](const platform::Notification&) { hiddenKeyboard(); });
+  center.addObserver(this, kOrderFillLoginCodeDropped, [this](const platform::Notification& note) {
+    if (model && note.object == model) forgetCode();
+  });
 }
 
 OrderFillLoginMobileCell::~OrderFillLoginMobileCell() {
@@ -109,11 +112,15 @@ void OrderFillLoginMobileCell::getQuickLoginSMSCode() {
     model->loginSmsToken = {};
     params = request->getPamaDictWithMobileNum(number, false, "");
   }
+  // The code, and the token that comes with it, belong to this number.
+  model->loginSmsNumber = number;
   request->ReTryCount = 2;
+  sendRequest_ = request;
   auto record = model;
   startGuardedRequest(
       *this, request, params,
       [record](OrderFillLoginMobileCell& self, const auto& request) {
+        if (self.sendRequest_ == request) self.sendRequest_.reset();
         self.stopSendSmsActivity();
         if (request->ResultNo.intValue() != 0) {
           record->loginSmsToken = {};
@@ -126,10 +133,24 @@ void OrderFillLoginMobileCell::getQuickLoginSMSCode() {
           self.countDown(kResendSeconds);
         }
       },
-      [](OrderFillLoginMobileCell& self) {
+      [](OrderFillLoginMobileCell& self, const auto& request) {
+        if (self.sendRequest_ == request) self.sendRequest_.reset();
         self.stopSendSmsActivity();
         self.countDown(0);
       });
+}
+
+void OrderFillLoginMobileCell::forgetCode() {
+  // Cancelled, the send calls back no more: no token of the dropped number comes back.
+  if (sendRequest_) sendRequest_->cancleOperation();
+  sendRequest_.reset();
+  resend_.stop();
+  stopSendSmsActivity();
+  if (auto button = sendSmsButton.lock()) {
+    button->setEnabled(true);
+    button->setTitle("获取验证码", ui::ControlStates::Normal);
+    button->setTitleColor(ui::Color::rgb255(255, 102, 0), ui::ControlStates::Normal);
+  }
 }
 
 void OrderFillLoginMobileCell::countDown(long long seconds) {
@@ -174,8 +195,12 @@ OrderFillLoginCodeCell::OrderFillLoginCodeCell(const std::string& reuseIdentifie
   field->addTarget(this, &OrderFillLoginCodeCell::smsCodeTextFieldChanged, ui::ControlEvent::EditingChanged);
   contentView()->addSubview(field);
   smsCodeTextField = field;
-  platform::NotificationCenter::defaultCenter().addObserver(this, kOrderFillLoginTextFieldResign,
-                                                            [this](const platform::Notification&) { hiddenKeyboard(); });
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(this, kOrderFillLoginTextFieldResign, [this](const platform::Notification&) { hiddenKeyboard(); });
+  center.addObserver(this, kOrderFillLoginCodeDropped, [this](const platform::Notification& note) {
+    if (!model || note.object != model) return;
+    if (auto field = smsCodeTextField.lock()) field->setText("");
+  });
 }
 
 OrderFillLoginCodeCell::~OrderFillLoginCodeCell() { platform::NotificationCenter::defaultCenter().removeObserver(this); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/Countdown.h"
 #include "order/place/cells/OrderFillBaseCell.h"
@@ -8,9 +9,13 @@
 
 namespace vorn {
 
+class NetQuickLoginSendSMSModel;
+
 // The quick-login phone row: checks the number, has the server send an SMS code (a resend
 // reuses the token while the number is the one it was sent to), then counts 60 seconds down
-// before the next send; the count stops with the cell. Main run loop only.
+// before the next send; the count stops with the cell. When the form drops the code
+// (kOrderFillLoginCodeDropped), the send on its way and the count go and the button asks for a
+// code again. Main run loop only.
 class OrderFillLoginMobileCell : public OrderFillBaseCell, public ui::TextFieldDelegate {
  public:
   static constexpr std::int64_t kResendSeconds = 60;
@@ -35,10 +40,14 @@ class OrderFillLoginMobileCell : public OrderFillBaseCell, public ui::TextFieldD
   void hiddenKeyboard();
 
  private:
+  void forgetCode();
+
   Countdown resend_;
+  std::shared_ptr<NetQuickLoginSendSMSModel> sendRequest_;  // the send on its way
 };
 
-// The row in which the buyer types the SMS code; six characters close the keyboard.
+// The row in which the buyer types the SMS code; six characters close the keyboard. A code the
+// form drops is emptied here too.
 class OrderFillLoginCodeCell : public OrderFillBaseCell {
  public:
   explicit OrderFillLoginCodeCell(const std::string& reuseIdentifier = "OrderFillLoginCodeCell");

@@ -449,11 +449,26 @@ void OrderFillViewController::buyButtonClick() {
     warn("验证码不能为空");
     return;
   }
+  // The token logs into the account of the number the code went to: with another number in the
+  // field the code goes, and the buyer asks for one of that number.
+  if (!model->loginSmsNumber.empty() && OperationHelp::getMobleNumber(mobile) != model->loginSmsNumber) {
+    dropLoginCode();
+    warn("请获取短信验证码");
+    return;
+  }
   if (!hasText(model->loginSmsToken)) {
     warn("请获取短信验证码或立即登录");
     return;
   }
   quickLogin();
+}
+
+void OrderFillViewController::dropLoginCode() {
+  model->loginSmsToken = {};
+  model->loginSmsCode = {};
+  model->phoneNumberTemp = {};
+  model->loginSmsNumber.clear();
+  platform::NotificationCenter::defaultCenter().post(kOrderFillLoginCodeDropped, {}, model);
 }
 
 void OrderFillViewController::quickLogin() {

@@ -79,6 +79,9 @@ class OrderFillViewController : public BaseViewController,
 
   // Submission.
   void buyButtonClick();
+  // Forgets the quick login's code, its token and the number it went to, in the record and in
+  // the rows (the countdown and a send on its way go too).
+  void dropLoginCode();
   void quickLogin();
   void creatOrder();
   void postOrderWithEscort();

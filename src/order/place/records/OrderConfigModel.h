@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/Money.h"
@@ -69,6 +70,9 @@ class OrderConfigModel : public BaseDataModel {
   platform::Value loginSmsCode;
   platform::Value loginSmsToken;
   platform::Value phoneNumberTemp;
+  // The bare number the last code was asked for (its send may still be on its way): the token
+  // logs into that number's account, whatever number the field shows by then.
+  std::string loginSmsNumber;
 
   // The goods amount: the unit price times the whole number in Quantity.
   Money goodsAmount() const;

@@ -1,10 +1,14 @@
 #include <nlohmann/json.hpp>
 
+#include "net/records/LoginUser.h"
 #include "order/place/PlaceScreenTest.h"
 #include "order/place/cells/OrderFIllLableTextCell.h"
 #include "order/place/cells/OrderFillIndemnityCell.h"
+#include "order/place/cells/OrderFillLoginCells.h"
 #include "order/place/cells/OrderFillQtyCell.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "sim/methods/AccountMethods.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
@@ -35,15 +39,60 @@ class OrderFormTest : public PlaceScreenTest {
   std::shared_ptr<Cell> cellAt(long section, long row) {
     return cellOf<Cell>(form->tableView.lock(), section, row);
   }
-  Json ordersOfBuyer() {
+  Json ordersOfBuyer(const std::string& buyer = "10001") {
     Json out = Json::array();
     marketplace->withState([&](sim::MarketplaceState& state) {
       for (const auto& order : state.collection("orders"))
-        if (order.value("BuyerId", "") == "10001") out.push_back(order);
+        if (order.value("BuyerId", "") == buyer) out.push_back(order);
     });
     return out;
   }
+
+  // The guarantee offer's form, logged out, its role filled in: what stands before the quick login.
+  void openForQuickLogin() {
+    open(kGuaranteeOffer, 1);
+    form->model->ReceivingRole = "风之子";
+    form->model->RoleGrade = "90";
+    form->model->BuyerTel = "13800000001";
+  }
+  std::shared_ptr<OrderFillLoginMobileCell> numberRow() { return cellAt<OrderFillLoginMobileCell>(1, 0); }
+  std::shared_ptr<ui::Button> sendButton() { return numberRow()->sendSmsButton.lock(); }
+  std::shared_ptr<ui::TextField> codeField() { return cellAt<OrderFillLoginCodeCell>(1, 1)->smsCodeTextField.lock(); }
+  // Deletes the quick-login number key by key, as the buyer does, and types `digits` in.
+  void retypeNumber(const std::string& digits) {
+    auto field = numberRow()->mobileTextField.lock();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    while (!field->text().empty()) ASSERT_TRUE(field->deleteBackward());
+    ASSERT_TRUE(field->typeText(digits));
+    runPending();
+  }
+  void typeCode(const std::string& code) {
+    auto field = codeField();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(field->typeText(code));
+    runPending();
+  }
+  std::string smsCodeFor(const std::string& phone) {
+    std::string code;
+    marketplace->withState([&](sim::MarketplaceState& state) { code = sim::account::lastSmsCode(state, phone).value_or(""); });
+    return code;
+  }
+  std::string userIdOfPhone(const std::string& phone) {
+    std::string id;
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      if (auto* user = state.userByPhone(phone)) id = user->value("UserID", "");
+    });
+    return id;
+  }
+  void buy() {
+    ASSERT_TRUE(form->buyButton.lock()->tap());
+    settle();
+  }
 };
+
+constexpr const char* kQuickLoginSend = "zamet.passport.facility.quicklogonsendsms.post";
+constexpr const char* kQuickSignIn = "zamet.passport.facility.quicksignin";
+constexpr const char* kCreateOrder = "zamet.trade.order.create";
 
 TEST_F(OrderFormTest, AGuaranteeTradeLoggedOutOffersTheQuickLoginUntilALogin) {
   open(kGuaranteeOffer, 1);
@@ -100,6 +149,138 @@ TEST_F(OrderFormTest, TheBuyChecksComeInTheirOrder) {
     dismissWarning();
   }
   EXPECT_TRUE(received("zamet.trade.order.create").empty());
+}
+
+// The quick login's code belongs to the number it was sent to, judged when the buyer buys (not at
+// each keystroke): with another number in the field, typed after the send or while it was on its
+// way, the code, its token and the countdown go and nothing reaches the first number's account;
+// a number left short is refused as such and keeps the code.
+TEST_F(OrderFormTest, TheQuickLoginsCodeSignsInOnlyTheNumberItWasSentTo) {
+  enum class Send { kAnswered, kAnsweredAfterTheEdit, kOnItsWayAtTheBuy };
+  struct Case {
+    const char* what;
+    Send send;
+    const char* goOnWith;  // the number in the field at the buy
+    const char* warning;
+    bool codeKept;
+  };
+  const Case cases[] = {
+      {"another number", Send::kAnswered, "13912340002", "请获取短信验证码", false},
+      {"another number, typed while the send was on its way", Send::kAnsweredAfterTheEdit, "13912340002", "请获取短信验证码",
+       false},
+      {"another number, the send still on its way at the buy", Send::kOnItsWayAtTheBuy, "13912340002", "请获取短信验证码",
+       false},
+      {"one digit short", Send::kAnswered, "1391234000", "填写正确免登录手机号", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openForQuickLogin();
+    retypeNumber("13912340001");
+    sim::Hold hold;
+    if (c.send == Send::kAnswered) {
+      ASSERT_TRUE(sendButton()->tap());
+      settle();
+      retypeNumber(c.goOnWith);
+      // Nothing is judged while the number is typed.
+      ASSERT_FALSE(form->model->loginSmsToken.stringValue().empty());
+    } else {
+      hold = holdNext(kQuickLoginSend);
+      ASSERT_TRUE(sendButton()->tap());
+      ASSERT_TRUE(held(hold));
+      retypeNumber(c.goOnWith);
+      if (c.send == Send::kAnsweredAfterTheEdit) {
+        hold.release();
+        settle();
+        ASSERT_FALSE(form->model->loginSmsToken.stringValue().empty());
+      }
+    }
+    EXPECT_FALSE(sendButton()->isEnabled());
+    dismissWarning();
+    typeCode(c.send == Send::kOnItsWayAtTheBuy ? "123456" : smsCodeFor("13912340001"));
+
+    ASSERT_TRUE(form->buyButton.lock()->tap());
+    if (c.send == Send::kOnItsWayAtTheBuy) {
+      settle(hold);
+      EXPECT_EQ(warning(), c.warning);
+      hold.release();
+      ASSERT_TRUE(runUntil([&] { return hold.answered() >= 1; }));
+    } else {
+      settle();
+      EXPECT_EQ(warning(), c.warning);
+    }
+    settle();
+    EXPECT_TRUE(received(kQuickSignIn).empty());
+    EXPECT_TRUE(received(kCreateOrder).empty());
+    EXPECT_TRUE(handedOver.empty());
+    ASSERT_FALSE(NetCenter::defaultCenter()->loginUser()) << "the quick-login rows are still there";
+    EXPECT_EQ(!form->model->loginSmsToken.stringValue().empty(), c.codeKept) << "a late answer brings back no token";
+    if (!c.codeKept) {
+      EXPECT_EQ(codeField()->text(), "") << "the typed code goes with its number";
+      EXPECT_EQ(form->model->loginSmsCode.stringValue(), "");
+      EXPECT_TRUE(sendButton()->isEnabled()) << "the new number may ask for its code at once";
+      EXPECT_EQ(sendButton()->titleForState(ui::ControlStates::Normal), "获取验证码");
+      const std::string titleBefore = sendButton()->titleForState(ui::ControlStates::Disabled);
+      clock().advance(61);
+      runPending();
+      EXPECT_EQ(sendButton()->titleForState(ui::ControlStates::Disabled), titleBefore) << "the old countdown has stopped";
+    }
+    dismissWarning();
+    nav->popViewControllerAnimated(false);
+    runPending();
+    marketplace->clearRequestLog();
+  }
+}
+
+TEST_F(OrderFormTest, ANewNumbersOwnCodeSignsItInAndTheOrderIsItsAccounts) {
+  openForQuickLogin();
+  retypeNumber("13912340001");
+  ASSERT_TRUE(sendButton()->tap());
+  settle();
+  retypeNumber("13912340002");
+  typeCode(smsCodeFor("13912340001"));
+  buy();
+  ASSERT_EQ(warning(), "请获取短信验证码");
+  dismissWarning();
+
+  // A first send for the new number, not a resend with the old token.
+  marketplace->clearRequestLog();
+  ASSERT_TRUE(sendButton()->tap());
+  settle();
+  const auto sends = received(kQuickLoginSend);
+  ASSERT_EQ(sends.size(), 1u);
+  EXPECT_EQ(sends[0]["Mobile"], "13912340002");
+  EXPECT_EQ(sends[0]["ReSend"], false);
+  dismissWarning();
+  typeCode(smsCodeFor("13912340002"));
+  buy();
+  EXPECT_EQ(received(kQuickSignIn).size(), 1u) << warning();
+  ASSERT_TRUE(NetCenter::defaultCenter()->loginUser());
+  const std::string buyer = userIdOfPhone("13912340002");
+  ASSERT_FALSE(buyer.empty());
+  EXPECT_EQ(NetCenter::defaultCenter()->loginUser()->UserID, buyer);
+  ASSERT_EQ(handedOver.size(), 1u) << warning();
+  const Json orders = ordersOfBuyer(buyer);
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(handedOver[0]->Id.stringValue(), orders[0]["OrderId"].get<std::string>());
+  EXPECT_TRUE(userIdOfPhone("13912340001").empty()) << "no account was made for the first number";
+}
+
+// The same number typed back after an edit keeps its code: the buy signs it in.
+TEST_F(OrderFormTest, TheSameNumberTypedBackKeepsItsCode) {
+  openForQuickLogin();
+  retypeNumber("13912340001");
+  ASSERT_TRUE(sendButton()->tap());
+  settle();
+  retypeNumber("1391234000");
+  retypeNumber("13912340001");
+  dismissWarning();
+  typeCode(smsCodeFor("13912340001"));
+  buy();
+  EXPECT_EQ(received(kQuickLoginSend).size(), 1u);
+  ASSERT_EQ(handedOver.size(), 1u) << warning();
+  const std::string buyer = userIdOfPhone("13912340001");
+  ASSERT_FALSE(buyer.empty());
+  EXPECT_EQ(ordersOfBuyer(buyer).size(), 1u);
 }
 
 TEST_F(OrderFormTest, ALoggedInBuyerCreatesTheOrderAndHandsItOver) {
