@@ -110,7 +110,9 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   const bool shows = p.touchesClip(local);
   const Rect onDevice = shows ? p.shownOnDevice(local) : Rect{};
   const Painter::ViewDrawn outer = p.viewDrawn();
-  p.setViewDrawn({order, paint.over ? drawnOver(*paint.over, order, onDevice) : std::vector<Rect>{}});
+  // What lies over its whole area counts, shown or not: a name may run out of what the picture
+  // draws (a region of the screen), as nameUnderOthers() judged it.
+  p.setViewDrawn({order, paint.over && shows ? drawnOver(*paint.over, order, p.toDevice(local)) : std::vector<Rect>{}});
   if (shows) paintContent(paint, view);
   const Rect b = view.bounds();
   if (!view.drawing().ops().empty() && shows) {

@@ -28,7 +28,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
-#include "support/TitleContrast.h"
 
 namespace {
 
@@ -250,31 +249,6 @@ TEST_F(PaintingTest, ButtonsShowTheTitleColourAndBackgroundOfTheirState) {
   button->setEnabled(true);
   button->setSelected(true);
   EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 3, 3, 0, 255, 0));
-}
-
-TEST_F(PaintingTest, AnOutletsTitleTakesTheTintWhereACodeMadeButtonsWhiteTitleDrawsNothing) {
-  struct Case {
-    const char* what;
-    bool outlet;
-    ui::Color under;
-    bool legible;
-  };
-  const Case cases[] = {
-      {"a storyboard's button on a white screen", true, ui::Color::whiteColor(), true},
-      {"a nib's button on the grouped light grey", true, ui::Color::rgb255(239, 239, 244), true},
-      {"a button made in code, on white", false, ui::Color::whiteColor(), false},
-      {"a button made in code, on the light grey", false, ui::Color::rgb255(239, 239, 244), false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto root = box({0, 0, 200, 60}, c.under);
-    const ui::Rect frame{20, 10, 160, 40};
-    auto button = c.outlet ? ui::Button::outlet(frame) : std::make_shared<ui::Button>(frame);
-    button->setTitle("退出登录");
-    root->addSubview(button);
-    const double contrast = vorn::test::titleContrast(ui::ScreenPainter::paintView(*root, 2), 2, *button, root.get());
-    EXPECT_EQ(contrast >= 3, c.legible) << "contrast " << contrast;
-  }
 }
 
 TEST_F(PaintingTest, AnOutletsTitleFollowsTheTintKeepsAColourOfItsOwnAndGreysWhenDisabled) {

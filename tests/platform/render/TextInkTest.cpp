@@ -5,8 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "platform/render/Picture.h"
+#include "platform/render/ScreenPainter.h"
 #include "platform/render/TextInk.h"
+#include "platform/render/ViewPainting.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -39,29 +43,45 @@ class TextInkTest : public vorn::test::AppTest {
 
 TEST_F(TextInkTest, ATitleThatDrawsNothingHasNoContrastAndATintedOneHas) {
   auto view = screen();
+  const ui::Color white = ui::Color::whiteColor();
+  const ui::Color groupedGrey = ui::Color::rgb255(239, 239, 244);
+  enum class Made { InCode, AsOutlet, AsSystemButton };
   struct Case {
     const char* what;
-    std::shared_ptr<ui::Button> button;
+    Made made;
+    ui::Color under;
+    std::optional<ui::Color> background;  // the button's own
     bool readable;
   };
-  auto white = std::make_shared<ui::Button>(ui::Rect{20, 100, 120, 44});  // a custom button: a white title
-  white->setTitle("退出登录");
-  auto tinted = ui::Button::buttonWithType(ui::ButtonType::System);
-  tinted->setFrame({20, 200, 120, 44});
-  tinted->setTitle("退出登录");
-  auto onOrange = std::make_shared<ui::Button>(ui::Rect{20, 300, 120, 44});
-  onOrange->setTitle("立即购买");
-  onOrange->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
-  const Case cases[] = {{"white on white", white, false}, {"the tint on white", tinted, true}, {"white on orange", onOrange, true}};
+  const Case cases[] = {
+      {"a button made in code on white: a white title", Made::InCode, white, std::nullopt, false},
+      {"a button made in code on the grouped light grey", Made::InCode, groupedGrey, std::nullopt, false},
+      {"a storyboard's button on white: the tint", Made::AsOutlet, white, std::nullopt, true},
+      {"a nib's button on the grouped light grey", Made::AsOutlet, groupedGrey, std::nullopt, true},
+      {"a system button made in code on white", Made::AsSystemButton, white, std::nullopt, true},
+      {"a white title on an orange button", Made::InCode, white, ui::Color::rgb255(255, 102, 0), true},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    view->addSubview(c.button);
-    const auto ink = ui::measureTextInk(*c.button);
+    view->setBackgroundColor(c.under);
+    const ui::Rect frame{20, 100, 120, 44};
+    std::shared_ptr<ui::Button> button;
+    if (c.made == Made::InCode) button = std::make_shared<ui::Button>(frame);
+    if (c.made == Made::AsOutlet) button = ui::Button::outlet(frame);
+    if (c.made == Made::AsSystemButton) {
+      button = ui::Button::buttonWithType(ui::ButtonType::System);
+      button->setFrame(frame);
+    }
+    button->setTitle("退出登录");
+    if (c.background) button->setBackgroundColor(*c.background);
+    view->addSubview(button);
+    const auto ink = ui::measureTextInk(*button);
     ASSERT_TRUE(ink);
     EXPECT_GT(ink->glyphPixels, 200u) << "the characters' pixels are found whatever their colour";
     if (c.readable) EXPECT_GT(ink->contrast, 2.5) << ink->describe();
-    else EXPECT_LT(ink->contrast, 1.1) << ink->describe();
+    else EXPECT_LT(ink->contrast, 1.2) << ink->describe();
     EXPECT_LT(ink->busyBeneath, 0.01) << ink->describe();
+    button->removeFromSuperview();
   }
 }
 
@@ -96,6 +116,40 @@ TEST_F(TextInkTest, AnotherTextUnderATextIsOtherInkAndAPlainGroundOrALeftOutName
     ASSERT_TRUE(ink);
     EXPECT_EQ(ink->busyBeneath > 0.04, c.busy) << ink->describe();
     EXPECT_GT(ink->contrast, 3) << "dark grey stands out from white and from the pale placeholder: " << ink->describe();
+  }
+}
+
+TEST_F(TextInkTest, ARegionIsDrawnAsTheScreenShowsItToWhatLiesOverAPicturesNameOutsideIt) {
+  auto view = screen();
+  // A picture without its bytes (its name, in 10-point type, runs from about x 77 to 143 across
+  // its middle) and an orange box drawn after it, over the name's right end: the name is left out.
+  auto picture = std::make_shared<ui::ImageView>(ui::Rect{10, 100, 200, 60});
+  picture->setImage(ui::Image::imageNamed("chatBg_isOwn"));
+  view->addSubview(picture);
+  auto cover = std::make_shared<ui::View>(ui::Rect{125, 110, 60, 40});
+  cover->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
+  view->addSubview(cover);
+  const double scale = 2;
+  const auto screen = ui::ScreenPainter::paintScreen({scale, false});
+  struct Case {
+    const char* what;
+    ui::Rect region;
+  };
+  const Case cases[] = {
+      {"the name's left end, away from the box", {20, 110, 90, 40}},
+      {"the picture and the box", {0, 90, 240, 80}},
+      {"a corner of the picture", {10, 100, 30, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto region = ui::painting::paintRegion(c.region, scale, nullptr, std::nullopt);
+    ui::Picture cut(region.width(), region.height());
+    for (int y = 0; y < cut.height(); ++y)
+      for (int x = 0; x < cut.width(); ++x)
+        cut.data()[y * cut.width() + x] =
+            screen.pixel(x + static_cast<int>(c.region.minX() * scale), y + static_cast<int>(c.region.minY() * scale));
+    const auto difference = ui::comparePictures(region, cut, 2);
+    EXPECT_EQ(difference.differing, 0u) << difference.describe(2);
   }
 }
 
