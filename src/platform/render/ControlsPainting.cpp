@@ -144,7 +144,6 @@ void paintTextView(Painter& p, const TextView& view) {
 void paintButton(Paint& paint, Button& button) {
   Painter& p = paint.painter;
   const Rect r = localBounds(button);
-  if (auto background = button.currentBackgroundImage()) p.image(*background, r, ContentMode::ScaleToFill);
   const Rect content = r.inset(button.contentEdgeInsets());
   const auto image = button.currentImage();
   const std::string title = button.currentTitle();
@@ -180,20 +179,34 @@ void paintButton(Paint& paint, Button& button) {
   auto shifted = [](Rect rect, const EdgeInsets& insets) {
     return rect.offsetBy((insets.left - insets.right) / 2, (insets.top - insets.bottom) / 2);
   };
-  if (image) {
-    const Rect at = shifted({left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height},
-                            button.imageEdgeInsets());
-    p.image(*image, at, ContentMode::ScaleToFill, button.tintColor());
+  const Rect imageAt = shifted({left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height},
+                               button.imageEdgeInsets());
+  TextBox titleBox;
+  titleBox.rect = shifted({left + imageSize.width, content.minY(), titleWidth, content.height()}, button.titleEdgeInsets());
+  titleBox.alignment = TextAlignment::Center;
+  titleBox.mode = label->lineBreakMode();
+  titleBox.numberOfLines = label->numberOfLines();
+  titleBox.clip = false;
+  if (auto background = button.currentBackgroundImage()) {
+    // The title and the image lie over the background: a missing background picture keeps its
+    // name off them, as off a view drawn over it.
+    Painter::ViewDrawn drawn = p.viewDrawn();
+    const Painter::ViewDrawn outer = drawn;
+    if (image && !imageAt.isEmpty()) drawn.covered.push_back(p.toDevice(imageAt));
+    if (!title.empty() && titleWidth > 0) {
+      const double lines = TextMetrics::layout(title, label->font(), label->numberOfLines() == 1 ? 0 : titleWidth,
+                                               label->numberOfLines())
+                               .size.height;
+      const Rect& box = titleBox.rect;
+      const double height = std::min(box.height(), lines);
+      drawn.covered.push_back(p.toDevice({box.minX(), box.midY() - height / 2, box.width(), height}));
+    }
+    p.setViewDrawn(std::move(drawn));
+    p.image(*background, r, ContentMode::ScaleToFill);
+    p.setViewDrawn(outer);
   }
-  if (!title.empty()) {
-    TextBox box;
-    box.rect = shifted({left + imageSize.width, content.minY(), titleWidth, content.height()}, button.titleEdgeInsets());
-    box.alignment = TextAlignment::Center;
-    box.mode = label->lineBreakMode();
-    box.numberOfLines = label->numberOfLines();
-    box.clip = false;
-    p.text(paint.inked(button, StyledText::plain(title, label->font(), color)), box);
-  }
+  if (image) p.image(*image, imageAt, ContentMode::ScaleToFill, button.tintColor());
+  if (!title.empty()) p.text(paint.inked(button, StyledText::plain(title, label->font(), color)), titleBox);
 }
 
 // A side view of a text field shows as its mode says.

@@ -319,6 +319,39 @@ TEST_F(PaintingTest, AMissingPicturesNameIsWrittenOnlyWhereNothingLiesOverIt) {
   }
 }
 
+TEST_F(PaintingTest, AButtonsTitleAndImageLieOverItsMissingBackgroundPicture) {
+  // A 200 × 60 button whose background picture is missing: its name would be written across the
+  // middle, where the title or the image is drawn.
+  struct Case {
+    const char* what;
+    const char* title;
+    bool image;
+    bool named;
+  };
+  const Case cases[] = {
+      {"a title", "游戏区", false, false},
+      {"an image", "", true, false},
+      {"a title beside an image", "游戏", true, false},
+      {"nothing over it", "", false, true},
+  };
+  auto lettering = [](Rgba c) { return c.r < 215 && std::abs(c.r - c.g) <= 6 && c.b >= c.r - 2 && c.b - c.r <= 12; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = whiteRoot(200, 60);
+    auto button = std::make_shared<ui::Button>(ui::Rect{0, 0, 200, 60});
+    button->setBackgroundImage(ui::Image::imageNamed("no_such_tab_background"));
+    button->setTitle(c.title);
+    button->setTitleColor(ui::Color::redColor());
+    if (c.image) button->setImage(ui::Image::imageWithColor(ui::Color::blueColor(), {40, 40}));
+    root->addSubview(button);
+    const auto p = ui::ScreenPainter::paintView(*root, 2);
+    int letters = 0;
+    for (int y = 4; y < 116; ++y)
+      for (int x = 4; x < 396; ++x) letters += lettering(pixelAt(p, x, y));
+    EXPECT_EQ(letters > 0, c.named) << letters << " pixels of the name";
+  }
+}
+
 TEST_F(PaintingTest, TextFieldsShowPlaceholdersInGreyAndSecureTextAsDots) {
   auto root = whiteRoot(200, 90);
   auto placeholder = std::make_shared<ui::TextField>(ui::Rect{0, 0, 200, 30});
