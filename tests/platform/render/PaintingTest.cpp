@@ -12,10 +12,12 @@
 #include "platform/render/ScreenPainter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
@@ -510,6 +512,33 @@ TEST_F(PaintingTest, ATabBarIsDrawnOnlyWhileTheScreenShowsOne) {
   nav->popViewControllerAnimated(false);
   runPending();
   EXPECT_TRUE(colourAt(ui::ScreenPainter::paintScreen({1, false}), 5, 560, 247, 247, 247));
+}
+
+TEST_F(PaintingTest, ATitleViewWiderThanTheRoomBetweenTheBarsItemsIsNarrowedToIt) {
+  // A search field as wide as the screen for a title, beside an item whose picture is missing.
+  auto first = std::make_shared<ui::ViewController>();
+  auto title = box({0, 0, 320, 40}, ui::Color::redColor());
+  first->navigationItem()->setTitleView(title);
+  auto item = ui::BarButtonItem::withImage(ui::Image::imageNamed("no_such_scan_icon"), ui::BarButtonItemStyle::Plain,
+                                           [](ui::BarButtonItem&) {});
+  first->navigationItem()->setRightBarButtonItem(item);
+  auto nav = ui::NavigationController::withRoot(first);
+  auto window = ui::Window::makeKeyWindowWithRoot(nav);
+  runPending();
+  const auto bar = ui::ScreenPainter::paintScreen({2, false});
+  auto count = [&](int x0, int x1, auto wanted, int y0 = 44, int y1 = 124) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += wanted(pixelAt(bar, x, y));
+    return n;
+  };
+  auto red = [](Rgba c) { return near(c, 255, 0, 0, 8); };
+  auto lettering = [](Rgba c) { return c.b > 150 && c.r < 120; };  // the item's tint, blue
+  // The item's 22-point square lies 8 points from the right edge (x 290–312, y 31–53); the title
+  // ends 8 points before it.
+  EXPECT_GT(count(40, 560, red), 20000) << "the title view between the items";
+  EXPECT_EQ(count(564, 640, red), 0) << "the title view over the item";
+  EXPECT_GT(count(584, 620, lettering, 66, 102), 10) << "the item's missing picture writes its name inside its frame";
 }
 
 TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayToastsAndActionSheetsShowOnTheScreen) {
