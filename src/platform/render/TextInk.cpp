@@ -19,19 +19,28 @@ namespace ui {
 
 namespace {
 
-using Rgb = std::array<double, 3>;
+// A pixel's channels, 0 to 255: red, green, blue.
+struct Rgb {
+  int c[3];
+};
 
 Rgb rgbOf(std::uint32_t pixel) {
-  return {static_cast<double>((pixel >> 16) & 0xFF), static_cast<double>((pixel >> 8) & 0xFF),
-          static_cast<double>(pixel & 0xFF)};
+  return {{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)}};
 }
 
-double relativeLuminance(const Rgb& c) {
-  auto linear = [](double channel) {
-    const double v = std::clamp(channel, 0.0, 255.0) / 255;
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]);
+// The relative luminance (as the accessibility guidelines define it) of a colour, by a table of
+// the 256 channel values: the measure runs over every pixel of a text.
+double relativeLuminance(const Rgb& rgb) {
+  static const std::array<double, 256> linear = [] {
+    std::array<double, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+      const double v = i / 255.0;
+      table[static_cast<std::size_t>(i)] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return table;
+  }();
+  auto at = [&](int channel) { return linear[static_cast<std::size_t>(std::clamp(channel, 0, 255))]; };
+  return 0.2126 * at(rgb.c[0]) + 0.7152 * at(rgb.c[1]) + 0.0722 * at(rgb.c[2]);
 }
 
 double contrastRatio(const Rgb& a, const Rgb& b) {
@@ -40,8 +49,8 @@ double contrastRatio(const Rgb& a, const Rgb& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-double farthestChannel(const Rgb& a, const Rgb& b) {
-  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+int farthestChannel(const Rgb& a, const Rgb& b) {
+  return std::max({std::abs(a.c[0] - b.c[0]), std::abs(a.c[1] - b.c[1]), std::abs(a.c[2] - b.c[2])});
 }
 
 // Whether the view draws a text of its own, as measureTextInk measures it.
@@ -63,9 +72,9 @@ Rect onWholePixels(const Rect& r, double scale) {
 
 // A text's characters need this much difference from what lies beneath them to tell how much of a
 // pixel they cover.
-constexpr double kLeastProbeDifference = 96;
+constexpr int kLeastProbeDifference = 96;
 // Ground that differs from the most common colour beneath by more than this is another drawing.
-constexpr double kOtherInk = 48;
+constexpr int kOtherInk = 48;
 
 std::string shareText(double share) {
   char text[32];
@@ -90,14 +99,16 @@ std::optional<TextInk> measureTextInk(View& view, double scale) {
   const Picture beneath = painting::paintRegion(region, scale, &view, std::nullopt);
   const Picture whole = painting::paintRegion(region, scale, nullptr, std::nullopt);
   // The characters in black on light ground, in white on dark: where they fall shows in any case.
-  Rgb mean{0, 0, 0};
   const std::size_t count = static_cast<std::size_t>(beneath.width()) * static_cast<std::size_t>(beneath.height());
+  long long sums[3] = {0, 0, 0};
   for (std::size_t i = 0; i < count; ++i) {
     const Rgb c = rgbOf(beneath.data()[i]);
-    for (int k = 0; k < 3; ++k) mean[k] += c[k] / static_cast<double>(count);
+    for (int k = 0; k < 3; ++k) sums[k] += c.c[k];
   }
+  Rgb mean;
+  for (int k = 0; k < 3; ++k) mean.c[k] = static_cast<int>(sums[k] / static_cast<long long>(std::max<std::size_t>(count, 1)));
   const bool light = relativeLuminance(mean) > 0.18;
-  const Rgb probeColour = light ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+  const int probeChannel = light ? 0 : 255;
   const Picture probe = painting::paintRegion(region, scale, &view, light ? Color::blackColor() : Color::whiteColor());
 
   TextInk ink;
@@ -105,19 +116,21 @@ std::optional<TextInk> measureTextInk(View& view, double scale) {
   std::vector<Rgb> grounds;
   for (std::size_t i = 0; i < count; ++i) {
     const Rgb under = rgbOf(beneath.data()[i]);
-    const Rgb probed = rgbOf(probe.data()[i]);
+    // The channel farthest from the probe's tells best how much of the pixel the characters cover.
     int channel = 0;
     for (int k = 1; k < 3; ++k) {
-      if (std::abs(probeColour[k] - under[k]) > std::abs(probeColour[channel] - under[channel])) channel = k;
+      if (std::abs(probeChannel - under.c[k]) > std::abs(probeChannel - under.c[channel])) channel = k;
     }
-    const double room = std::abs(probeColour[channel] - under[channel]);
+    const int room = std::abs(probeChannel - under.c[channel]);
     if (room < kLeastProbeDifference) continue;
-    const double coverage = std::abs(probed[channel] - under[channel]) / room;
+    const int probed = rgbOf(probe.data()[i]).c[channel];
+    const double coverage = std::abs(probed - under.c[channel]) / static_cast<double>(room);
     if (coverage < 0.5) continue;
     // The text's own colour at this pixel: what it adds to the ground, undone of its coverage.
     const Rgb drawn = rgbOf(whole.data()[i]);
     Rgb text;
-    for (int k = 0; k < 3; ++k) text[k] = std::clamp(under[k] + (drawn[k] - under[k]) / coverage, 0.0, 255.0);
+    for (int k = 0; k < 3; ++k)
+      text.c[k] = static_cast<int>(std::lround(std::clamp(under.c[k] + (drawn.c[k] - under.c[k]) / coverage, 0.0, 255.0)));
     contrasts.push_back(contrastRatio(text, under));
     grounds.push_back(under);
   }
@@ -129,19 +142,19 @@ std::optional<TextInk> measureTextInk(View& view, double scale) {
   // The plain ground: the most common colour beneath the characters, by 16 steps a channel.
   std::vector<std::size_t> bins(4096, 0);
   auto binOf = [](const Rgb& c) {
-    return (static_cast<std::size_t>(c[0]) >> 4) << 8 | (static_cast<std::size_t>(c[1]) >> 4) << 4 |
-           (static_cast<std::size_t>(c[2]) >> 4);
+    return static_cast<std::size_t>((c.c[0] >> 4) << 8 | (c.c[1] >> 4) << 4 | (c.c[2] >> 4));
   };
   for (const auto& g : grounds) ++bins[binOf(g)];
   const std::size_t common = static_cast<std::size_t>(std::max_element(bins.begin(), bins.end()) - bins.begin());
-  Rgb ground{0, 0, 0};
-  double inBin = 0;
+  long long groundSums[3] = {0, 0, 0};
+  long long inBin = 0;
   for (const auto& g : grounds) {
     if (binOf(g) != common) continue;
-    for (int k = 0; k < 3; ++k) ground[k] += g[k];
+    for (int k = 0; k < 3; ++k) groundSums[k] += g.c[k];
     ++inBin;
   }
-  for (auto& k : ground) k /= inBin;
+  Rgb ground;
+  for (int k = 0; k < 3; ++k) ground.c[k] = static_cast<int>(std::lround(static_cast<double>(groundSums[k]) / static_cast<double>(inBin)));
   std::size_t busy = 0;
   for (const auto& g : grounds) busy += farthestChannel(g, ground) > kOtherInk ? 1 : 0;
   ink.busyBeneath = static_cast<double>(busy) / static_cast<double>(grounds.size());
