@@ -22,6 +22,7 @@
 #include "search/results/SearchDetailViewController.h"
 #include "sim/methods/CollectionMethods.h"
 #include "sim/methods/GoodsMethods.h"
+#include "support/SeededSearch.h"
 
 namespace vorn::test {
 namespace {
@@ -144,13 +145,7 @@ void theQuickLoginSignsInOnlyTheNumberTheCodeWentTo(RepliesTest& t) {
 void aFavouriteKeptAlreadyShowsKept(RepliesTest& t) {
   t.logIn();
   t.change([](sim::MarketplaceState& state) { sim::collection::setKeptAnswer(state, sim::collection::KeptAnswer::kUnnamed); });
-  auto criteria = std::make_shared<SearchDataModel>();
-  criteria->GameId = "106";
-  criteria->GameName = "九霄云梦录";
-  criteria->GameAreaId = "10601";
-  criteria->GameAreaName = "电信一区";
-  criteria->GameServerId = "1060101";
-  criteria->GameServerName = "紫霄宫";
+  auto criteria = seededServerCriteria();
   criteria->setBasicType(platform::Value(2));
   const auto openResults = [&] {
     // As the keyword screen pushes its results, once a game, area and server are chosen.

@@ -8,16 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RunningAppTest.h"
+#include "ShownFrames.h"
 #include "platform/drive/Driver.h"
-#include "platform/drive/Renderer.h"
 #include "platform/render/Picture.h"
 #include "platform/render/ScreenPainter.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 
 namespace vorn::test {
@@ -25,66 +20,15 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kWidths[] = {320, 375, 414};
-
-class ScreenFootTest : public RunningAppTest {
+class ScreenFootTest : public ScreenFramesTest {
  protected:
-  // The area between the bars that show, in screen points: below the navigation bar (opaque or
-  // not: what lies under it cannot be read), above the tab bar, within the screen.
-  struct Between {
-    double top = 0;
-    double foot = 0;
-  };
-
-  // Starts the app at that width, in the same home as before (the first start passes the guide).
-  void startAt(int width) {
-    if (app) quit();
-    launch(width);
-    if (!guideSeen_) run("include " + std::string(VORN_SCRIPTS) + "/scripts/include/first-run.vorn");
-    guideSeen_ = true;
+  static bool liesWithin(const json& view, const BarsArea& area) {
+    const auto frame = shownFrame(view);
+    return frame.y >= area.top && frame.maxY() <= area.foot;
   }
-  void logIn() { run("tab 我的; include " + std::string(VORN_SCRIPTS) + "/scripts/include/buyer-login.vorn; tab 0"); }
-  json shownJson(const std::string& road) {
-    if (!road.empty()) run(road);
-    return json::parse(run("show --json"));
-  }
-
-  static Between between() {
-    auto screen = ui::CurrentScreen::capture();
-    Between area{0, ui::Screen::mainScreen().bounds().height()};
-    if (screen.navigation) {
-      auto bar = screen.navigation->navigationBar();
-      area.top = bar->convertRect(bar->bounds(), nullptr).maxY();
-    }
-    if (screen.tabs) {
-      auto bar = screen.tabs->tabBar();
-      area.foot = std::min(area.foot, bar->convertRect(bar->bounds(), nullptr).minY());
-    }
-    return area;
-  }
-
-  // The view `show --json` gives with that id, depth first.
-  static const json* findShown(const json& views, const std::string& id) {
-    for (const auto& view : views) {
-      if (view["id"].is_string() && view["id"].get<std::string>() == id) return &view;
-      if (const auto* found = findShown(view["children"], id)) return found;
-    }
-    return nullptr;
-  }
-  static const json* findKind(const json& views, const std::string& kind) {
-    for (const auto& view : views) {
-      if (view["kind"] == kind) return &view;
-      if (const auto* found = findKind(view["children"], kind)) return found;
-    }
-    return nullptr;
-  }
-  static double minY(const json& view) { return view["frame"]["y"].get<double>(); }
-  static double maxY(const json& view) { return minY(view) + view["frame"]["height"].get<double>(); }
-  static bool liesWithin(const json& view, const Between& area) {
-    return minY(view) >= area.top && maxY(view) <= area.foot;
-  }
-  static std::string where(const json& view, const Between& area) {
-    return view["id"].dump() + " lies at " + std::to_string(minY(view)) + "–" + std::to_string(maxY(view)) +
+  static std::string where(const json& view, const BarsArea& area) {
+    const auto frame = shownFrame(view);
+    return view["id"].dump() + " lies at " + std::to_string(frame.y) + "–" + std::to_string(frame.maxY()) +
            ", the bars leave " + std::to_string(area.top) + "–" + std::to_string(area.foot);
   }
 
@@ -92,20 +36,20 @@ class ScreenFootTest : public RunningAppTest {
   // and its wheel's chosen row with it (the row at the wheel's middle, `rowHeight` high). The
   // chosen row's title, as the wheel shows it.
   std::string checkPanel(const json& screen, const std::string& panelId, double rowHeight) {
-    const Between area = between();
-    const auto* panel = findShown(screen["views"], panelId);
+    const BarsArea area = barsArea();
+    const auto* panel = shownView(screen["views"], panelId);
     if (!panel) {
       ADD_FAILURE() << panelId << " is not shown\n" << screen.dump(1);
       return {};
     }
     EXPECT_TRUE(liesWithin(*panel, area)) << where(*panel, area);
     for (const auto& part : (*panel)["children"]) EXPECT_TRUE(liesWithin(part, area)) << where(part, area);
-    const auto* wheel = findKind((*panel)["children"], "Picker");
+    const auto* wheel = shownKind((*panel)["children"], "Picker");
     if (!wheel) {
       ADD_FAILURE() << panelId << " has no wheel\n" << panel->dump(1);
       return {};
     }
-    const double middle = (minY(*wheel) + maxY(*wheel)) / 2;
+    const double middle = shownFrame(*wheel).midY();
     EXPECT_GE(middle - rowHeight / 2, area.top) << "the chosen row of " << where(*wheel, area);
     EXPECT_LE(middle + rowHeight / 2, area.foot) << "the chosen row of " << where(*wheel, area);
     // "[\"TITLE\" ROW/ROWS]"
@@ -114,14 +58,7 @@ class ScreenFootTest : public RunningAppTest {
     const auto close = details.rfind('"');
     return open == std::string::npos || close <= open ? std::string() : details.substr(open + 1, close - open - 1);
   }
-  std::string labelText(const json& screen, const std::string& id) {
-    const auto* label = findShown(screen["views"], id);
-    return label && label->contains("text") && label->at("text").is_string() ? label->at("text").get<std::string>()
-                                                                          : std::string("(none)");
-  }
 
- private:
-  bool guideSeen_ = false;
 };
 
 // The recharge pages keep the tab bar; each panel opens at the foot of what the page shows, its
@@ -149,7 +86,7 @@ TEST_F(ScreenFootTest, TheRechargePanelsOpenAboveTheTabBarWithTheirChosenRowInSi
       {"the QQ service type", "tap QQ充值; select tableView 1 0", "pickerView#2", "serverTypeInfo", ""},
   };
   bool loggedIn = false;
-  for (const int width : kWidths) {
+  for (const int width : kPhoneWidths) {
     for (const auto& panel : panels) {
       SCOPED_TRACE(std::string(panel.what) + " at " + std::to_string(width));
       startAt(width);
@@ -161,8 +98,8 @@ TEST_F(ScreenFootTest, TheRechargePanelsOpenAboveTheTabBarWithTheirChosenRowInSi
       const std::string chosen = checkPanel(shownJson("select pickerView 0 1"), panel.panel, 45);
       ASSERT_FALSE(chosen.empty());
       const json confirmed = shownJson("tap successBtn");
-      EXPECT_FALSE(findShown(confirmed["views"], panel.panel)) << "the panel closes";
-      EXPECT_EQ(labelText(confirmed, panel.label), chosen + panel.unit);
+      EXPECT_FALSE(shownView(confirmed["views"], panel.panel)) << "the panel closes";
+      EXPECT_EQ(shownText(confirmed, panel.label), chosen + panel.unit);
     }
   }
 }
@@ -187,23 +124,23 @@ TEST_F(ScreenFootTest, TheQuestionChoosersOpenOnTheScreenOverTheirForm) {
                                 "tap loginButton; type phoneTextFeild 13312345678; tap nextBtn; select tableView 0 0",
        "QaPickView", "QaSelectButton", "nextBtn", 38},
   };
-  for (const int width : kWidths) {
+  for (const int width : kPhoneWidths) {
     for (const auto& chooser : choosers) {
       SCOPED_TRACE(std::string(chooser.what) + " at " + std::to_string(width));
       startAt(width);
       const json screen = shownJson(chooser.open);
       ASSERT_TRUE(screen["tabs"].is_null()) << "the form is shown without the tab bar";
-      const Between area = between();
-      const auto* wheel = findShown(screen["views"], chooser.wheel);
-      const auto* bar = findShown(screen["views"], "toolBar");
-      const auto* formButton = findShown(screen["views"], chooser.formButton);
+      const BarsArea area = barsArea();
+      const auto* wheel = shownView(screen["views"], chooser.wheel);
+      const auto* bar = shownView(screen["views"], "toolBar");
+      const auto* formButton = shownView(screen["views"], chooser.formButton);
       ASSERT_TRUE(wheel && bar && formButton) << screen.dump(1);
       EXPECT_TRUE(liesWithin(*wheel, area)) << where(*wheel, area);
       EXPECT_TRUE(liesWithin(*bar, area)) << where(*bar, area);
-      EXPECT_EQ(maxY(*bar), minY(*wheel)) << "the bar lies on the wheel";
-      const double middle = (minY(*wheel) + maxY(*wheel)) / 2;
+      EXPECT_EQ(shownFrame(*bar).maxY(), shownFrame(*wheel).y) << "the bar lies on the wheel";
+      const double middle = shownFrame(*wheel).midY();
       EXPECT_LE(middle + chooser.rowHeight / 2, area.foot) << "the chosen row of " << where(*wheel, area);
-      EXPECT_TRUE(maxY(*bar) <= minY(*formButton) || minY(*bar) >= maxY(*formButton))
+      EXPECT_TRUE(shownFrame(*bar).maxY() <= shownFrame(*formButton).y || shownFrame(*bar).y >= shownFrame(*formButton).maxY())
           << "the chooser's buttons are drawn over " << where(*formButton, area) << "; " << where(*bar, area);
 
       // Whatever it lies over, the chooser covers: the bar and the wheel are drawn opaque.
@@ -218,7 +155,7 @@ TEST_F(ScreenFootTest, TheQuestionChoosersOpenOnTheScreenOverTheirForm) {
       }
       // The question chosen there is the form's.
       run("select " + std::string(chooser.wheel) + " 0 1; tap " + chooser.choose);
-      EXPECT_EQ(labelText(shownJson(""), "questionLabel"), "您母亲的名字是？");
+      EXPECT_EQ(shownText(shownJson(""), "questionLabel"), "您母亲的名字是？");
     }
   }
 }
@@ -227,7 +164,7 @@ TEST_F(ScreenFootTest, TheQuestionChoosersOpenOnTheScreenOverTheirForm) {
 // shows its last activity and its footer whole.
 TEST_F(ScreenFootTest, TheSignInListEndsAboveTheTabBarAndItsLastRowsSwipeIntoView) {
   bool loggedIn = false;
-  for (const int width : kWidths) {
+  for (const int width : kPhoneWidths) {
     SCOPED_TRACE(width);
     startAt(width);
     if (!loggedIn) logIn();
@@ -235,21 +172,21 @@ TEST_F(ScreenFootTest, TheSignInListEndsAboveTheTabBarAndItsLastRowsSwipeIntoVie
     const json opened = shownJson("tap 签到");
     ASSERT_EQ(opened["screen"], "SignViewController");
     ASSERT_TRUE(opened["tabs"].is_object());
-    const Between area = between();
-    const auto* list = findShown(opened["views"], "tableView");
+    const BarsArea area = barsArea();
+    const auto* list = shownView(opened["views"], "tableView");
     ASSERT_TRUE(list) << opened.dump(1);
-    EXPECT_LE(maxY(*list), area.foot) << where(*list, area);
+    EXPECT_LE(shownFrame(*list).maxY(), area.foot) << where(*list, area);
 
     const json swiped = shownJson("swipe tableView up 2000");
     for (const char* id : {"Row[0,0]", "Row[0,1]", "footerLabel"}) {
-      const auto* shown = findShown(swiped["views"], id);
+      const auto* shown = shownView(swiped["views"], id);
       if (!shown) {
         ADD_FAILURE() << id << " is not shown\n" << swiped.dump(1);
         continue;
       }
       EXPECT_TRUE(liesWithin(*shown, area)) << where(*shown, area);
     }
-    EXPECT_EQ(labelText(swiped, "Row[0,0]/titleLabel"), "每日签到活动");
+    EXPECT_EQ(shownText(swiped, "Row[0,0]/titleLabel"), "每日签到活动");
   }
 }
 
@@ -265,7 +202,7 @@ TEST_F(ScreenFootTest, NothingLiesUnderTheListPickersList) {
       {"a form's areas", "tap 点卡快充; select tableView 1 0"},
   };
   bool loggedIn = false;
-  for (const int width : kWidths) {
+  for (const int width : kPhoneWidths) {
     for (const auto& road : roads) {
       SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
       startAt(width);
@@ -273,15 +210,15 @@ TEST_F(ScreenFootTest, NothingLiesUnderTheListPickersList) {
       loggedIn = true;
       const json screen = shownJson(road.open);
       ASSERT_EQ(screen["screen"], "PointFilterGameInfoController") << screen.dump(1);
-      const Between area = between();
+      const BarsArea area = barsArea();
       ASSERT_EQ(screen["views"].size(), 1u);
       const auto& root = screen["views"][0];
-      const auto* list = findShown(root["children"], "tableView");
+      const auto* list = shownView(root["children"], "tableView");
       ASSERT_TRUE(list) << screen.dump(1);
       EXPECT_TRUE(liesWithin(*list, area)) << where(*list, area);
       for (const auto& view : root["children"]) {
         if (&view == list) break;
-        EXPECT_TRUE(maxY(view) <= minY(*list) || minY(view) >= maxY(*list))
+        EXPECT_TRUE(shownFrame(view).maxY() <= shownFrame(*list).y || shownFrame(view).y >= shownFrame(*list).maxY())
             << view["id"].dump() << " lies under the list: " << where(view, area);
       }
     }

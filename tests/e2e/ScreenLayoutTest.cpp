@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RunningAppTest.h"
+#include "ShownFrames.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/render/Picture.h"
@@ -21,34 +21,16 @@ namespace {
 
 using nlohmann::json;
 
-// The view `show --json` gives with that id, depth first.
-const json* viewWithId(const json& views, const std::string& id) {
-  for (const auto& view : views) {
-    if (view["id"].is_string() && view["id"].get<std::string>() == id) return &view;
-    if (const auto* found = viewWithId(view["children"], id)) return found;
-  }
-  return nullptr;
-}
-
 double topOf(const json& view) { return view["frame"]["y"].get<double>(); }
 
-class ScreenLayoutTest : public RunningAppTest {
+class ScreenLayoutTest : public ScreenFramesTest {
  protected:
   void SetUp() override {
-    RunningAppTest::SetUp();
-    launch();
-    run("include " + std::string(VORN_SCRIPTS) + "/scripts/include/first-run.vorn");
+    ScreenFramesTest::SetUp();
+    startAt(320);
   }
-  void logIn() { run("tab 我的; include " + std::string(VORN_SCRIPTS) + "/scripts/include/buyer-login.vorn; tab 0"); }
   // Starts the app again in the same home (the guide seen, a login kept), at the home tab.
-  void relaunch() {
-    quit();
-    launch();
-  }
-  json shownJson(const std::string& road) {
-    run(road);
-    return json::parse(run("show --json"));
-  }
+  void relaunch() { startAt(320); }
   // The foot of the navigation bar that shows, in window points, and whether it is opaque.
   static std::optional<std::pair<double, bool>> navigationBar() {
     auto screen = ui::CurrentScreen::capture();
@@ -112,7 +94,7 @@ TEST_F(ScreenLayoutTest, EachScreenLiesBelowAnOpaqueNavigationBarAndWhatItShowsF
       EXPECT_GE(top, barFoot) << "an opaque bar puts the screen below it";
     }
     if (!road.firstRead) continue;
-    const auto* first = viewWithId(screen["views"], road.firstRead);
+    const auto* first = shownView(screen["views"], road.firstRead);
     ASSERT_TRUE(first) << road.firstRead << " is not shown\n" << screen.dump(1);
     EXPECT_GE(topOf(*first), barFoot) << first->dump();
   }
@@ -124,7 +106,7 @@ TEST_F(ScreenLayoutTest, TheChatPushedWithTheTabBarHiddenHasNoneDrawnOverItsInpu
   ASSERT_TRUE(has(shown, "screen: ChatDetailViewController")) << shown;
   EXPECT_FALSE(has(shown, "tabs:")) << shown;
   const json screen = json::parse(run("show --json"));
-  const auto* input = viewWithId(screen["views"], "chatInputView");
+  const auto* input = shownView(screen["views"], "chatInputView");
   ASSERT_TRUE(input) << screen.dump(1);
   const auto& frame = (*input)["frame"];
   EXPECT_EQ(frame["y"].get<double>() + frame["height"].get<double>(), 568) << "at the foot of the screen";

@@ -8,13 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RunningAppTest.h"
-#include "platform/drive/Renderer.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
+#include "ShownFrames.h"
 #include "sim/MarketplaceState.h"
 #include "store/DBManger.h"
 
@@ -22,28 +16,6 @@ namespace vorn::test {
 namespace {
 
 using nlohmann::json;
-
-constexpr int kFootWidths[] = {320, 375, 414};
-
-// The view `show --json` gives with that id, depth first.
-const json* footView(const json& views, const std::string& id) {
-  for (const auto& view : views) {
-    if (view["id"].is_string() && view["id"].get<std::string>() == id) return &view;
-    if (const auto* found = footView(view["children"], id)) return found;
-  }
-  return nullptr;
-}
-
-struct FootFrame {
-  double x, y, width, height;
-  double maxY() const { return y + height; }
-  double midY() const { return y + height / 2; }
-};
-
-FootFrame footFrame(const json& view) {
-  const auto& f = view["frame"];
-  return {f["x"].get<double>(), f["y"].get<double>(), f["width"].get<double>(), f["height"].get<double>()};
-}
 
 // How many rows a table has, by its line's "N rows".
 int footRowCount(const json& table) {
@@ -79,39 +51,8 @@ void footLeaves(const json& node, const std::string& field, std::vector<json>& o
   }
 }
 
-class ScreenListsFootTest : public RunningAppTest {
+class ScreenListsFootTest : public ScreenFramesTest {
  protected:
-  // The area between the bars, in window points: below the navigation bar that shows (the
-  // status bar's foot without one), above the tab bar that shows (the screen's foot without one).
-  struct Area {
-    double top;
-    double foot;
-  };
-
-  // Starts the app at that width in the test's home, the first-run guide passed.
-  void start(int width) {
-    if (app) quit();
-    launch(width);
-    if (!guideSeen_) run("include " + std::string(VORN_SCRIPTS) + "/scripts/include/first-run.vorn");
-    guideSeen_ = true;
-  }
-  void logIn(const char* who = "buyer-login.vorn") {
-    run("tab 我的; include " + std::string(VORN_SCRIPTS) + "/scripts/include/" + who + "; tab 0");
-  }
-  json shown() { return json::parse(run("show --json")); }
-  static Area visibleArea() {
-    auto screen = ui::CurrentScreen::capture();
-    Area area{20, screen.window ? screen.window->bounds().height() : 0};
-    if (screen.navigation) {
-      auto bar = screen.navigation->navigationBar();
-      area.top = bar->convertRect(bar->bounds(), nullptr).maxY();
-    }
-    if (screen.tabs) {
-      auto bar = screen.tabs->tabBar();
-      area.foot = bar->convertRect(bar->bounds(), nullptr).minY();
-    }
-    return area;
-  }
   // Offer footprints of the home's store, newest last, each a row of the footprints and history.
   static void keepOfferFootprints(int count) {
     for (int n = 1; n <= count; ++n) {
@@ -121,8 +62,6 @@ class ScreenListsFootTest : public RunningAppTest {
     }
   }
 
- private:
-  bool guideSeen_ = false;
 };
 
 // The home page offers a game's goods list (商品列表2: the banner has the first) and a game's
@@ -159,25 +98,25 @@ TEST_F(SiftRoadsTest, TheSiftPageEndsWhereTheListEndsAndItsRangeReloadsTheList) 
        "tap searchBar; type searchTextField 九; type searchTextField 霄; select notesTableView 0 0; tap 筛选",
        "SearchDetailViewController", false},
   };
-  for (const int width : kFootWidths) {
+  for (const int width : kPhoneWidths) {
     for (const auto& road : roads) {
       SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
-      start(width);
+      startAt(width);
       run(road.commands);
-      const json open = shown();
+      const json open = shownJson();
       ASSERT_EQ(open["screen"], road.screen) << open.dump(1);
-      const Area area = visibleArea();
+      const BarsArea area = barsArea();
       EXPECT_EQ(!open["tabs"].is_null(), road.tabBar);
-      const auto* confirm = footView(open["views"], "confirmBtn");
+      const auto* confirm = shownView(open["views"], "confirmBtn");
       if (!confirm) {
         ADD_FAILURE() << "the confirm button does not show\n" << run("show");
         continue;
       }
       // The page reaches down to the foot of the list, its confirm button the last thing on it.
-      EXPECT_NEAR(footFrame(*confirm).maxY(), area.foot, 0.01) << confirm->dump();
-      const auto* cover = footView(open["views"], "coverView");
+      EXPECT_NEAR(shownFrame(*confirm).maxY(), area.foot, 0.01) << confirm->dump();
+      const auto* cover = shownView(open["views"], "coverView");
       ASSERT_TRUE(cover);
-      EXPECT_NEAR(footFrame(*cover).maxY(), area.foot, 0.01) << "the dimmed cover ends with the list";
+      EXPECT_NEAR(shownFrame(*cover).maxY(), area.foot, 0.01) << "the dimmed cover ends with the list";
 
       const bool goods = std::string(road.screen) == "CommodityListController";
       const std::size_t before = sent(goods ? kGoodsMethod : kSearchMethod).size();
@@ -194,7 +133,7 @@ TEST_F(SiftRoadsTest, TheSiftPageEndsWhereTheListEndsAndItsRangeReloadsTheList) 
         EXPECT_EQ(range[0]["startValue"], "1000000") << range[0].dump();
         EXPECT_EQ(range[0]["endValue"], "2000000") << range[0].dump();
       }
-      EXPECT_EQ(footView(shown()["views"], "confirmBtn"), nullptr) << "the page closed";
+      EXPECT_EQ(shownView(shownJson()["views"], "confirmBtn"), nullptr) << "the page closed";
     }
   }
 }
@@ -208,27 +147,27 @@ TEST_F(ScreenListsFootTest, TheLastFootprintCanBeSwipedFullyIntoView) {
     bool tabBar;
   };
   const Road roads[] = {{"from the home tab", "tap 浏览记录", true}, {"from the me tab", "tab 我的; tap 浏览足迹", false}};
-  for (const int width : kFootWidths) {
+  for (const int width : kPhoneWidths) {
     for (const auto& road : roads) {
       SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
-      start(width);
+      startAt(width);
       logIn();
       keepOfferFootprints(kFootprints);
       run(road.commands);
       run("swipe tableView up 5000");
-      const json screen = shown();
+      const json screen = shownJson();
       ASSERT_EQ(screen["screen"], "FootmarkController");
       EXPECT_EQ(!screen["tabs"].is_null(), road.tabBar);
-      const Area area = visibleArea();
-      const auto* table = footView(screen["views"], "tableView");
+      const BarsArea area = barsArea();
+      const auto* table = shownView(screen["views"], "tableView");
       ASSERT_TRUE(table);
-      EXPECT_NEAR(footFrame(*table).maxY(), area.foot, 0.01) << table->dump();
+      EXPECT_NEAR(shownFrame(*table).maxY(), area.foot, 0.01) << table->dump();
       const auto rows = footRows(*table);
       ASSERT_FALSE(rows.empty());
       EXPECT_EQ(footRowCount(*table), kFootprints);
       EXPECT_EQ((*rows.back())["kind"], footLastRow(*table));
-      EXPECT_LE(footFrame(*rows.back()).maxY(), area.foot + 0.01) << rows.back()->dump();
-      EXPECT_GT(footFrame(*rows.back()).maxY(), area.foot - 1) << "the list's foot is its last row's";
+      EXPECT_LE(shownFrame(*rows.back()).maxY(), area.foot + 0.01) << rows.back()->dump();
+      EXPECT_GT(shownFrame(*rows.back()).maxY(), area.foot - 1) << "the list's foot is its last row's";
     }
   }
 }
@@ -246,33 +185,33 @@ const OfferRoad kOfferRoads[] = {
 };
 
 TEST_F(ScreenListsFootTest, TheHistorySheetEndsWithTheDetailAndItsLastOfferSwipesFullyIntoView) {
-  for (const int width : kFootWidths) {
+  for (const int width : kPhoneWidths) {
     for (const auto& road : kOfferRoads) {
       SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
-      start(width);
+      startAt(width);
       // The offer to open last: the first row of the footprints, the history's newest.
       keepOfferFootprints(8);
       DBManger::shareDBManager()->cacheZujiWith(platform::Json{{"Id", "YX26010024"}, {"ServiceType", 1}}, 2);
       run(road.commands);
       run("tap footmarkItem; swipe commodityAccessoryView/tableView up 5000");
-      const json screen = shown();
+      const json screen = shownJson();
       ASSERT_EQ(screen["screen"], "CommodityDetailViewController");
       EXPECT_EQ(!screen["tabs"].is_null(), road.tabBar);
-      const Area area = visibleArea();
-      const auto* sheet = footView(screen["views"], "commodityAccessoryView");
+      const BarsArea area = barsArea();
+      const auto* sheet = shownView(screen["views"], "commodityAccessoryView");
       ASSERT_TRUE(sheet);
-      EXPECT_NEAR(footFrame(*sheet).maxY(), area.foot, 0.01) << sheet->dump();
+      EXPECT_NEAR(shownFrame(*sheet).maxY(), area.foot, 0.01) << sheet->dump();
       const json* list = nullptr;
       for (const auto& child : (*sheet)["children"]) {
         if (child["name"] == "tableView") list = &child;
       }
       ASSERT_TRUE(list) << sheet->dump(1);
-      EXPECT_LE(footFrame(*list).maxY(), area.foot + 0.01) << "the list ends with the sheet\n" << list->dump();
+      EXPECT_LE(shownFrame(*list).maxY(), area.foot + 0.01) << "the list ends with the sheet\n" << list->dump();
       const auto rows = footRows(*list);
       ASSERT_FALSE(rows.empty());
       EXPECT_GE(footRowCount(*list), 9);
       EXPECT_EQ((*rows.back())["kind"], footLastRow(*list));
-      EXPECT_LE(footFrame(*rows.back()).maxY(), area.foot + 0.01) << rows.back()->dump();
+      EXPECT_LE(shownFrame(*rows.back()).maxY(), area.foot + 0.01) << rows.back()->dump();
     }
   }
 }
@@ -283,22 +222,22 @@ TEST_F(ScreenListsFootTest, TheGuaranteeAndDescriptionCardsStandInTheMiddleOfThe
     const char* title;
   };
   const Card cards[] = {{"2 0", "帐号保障服务"}, {"1 0", "商品描述"}};
-  for (const int width : kFootWidths) {
+  for (const int width : kPhoneWidths) {
     for (const auto& road : kOfferRoads) {
-      start(width);
+      startAt(width);
       DBManger::shareDBManager()->cacheZujiWith(platform::Json{{"Id", "YX26010024"}, {"ServiceType", 1}}, 2);
       run(road.commands);
       for (const auto& card : cards) {
         SCOPED_TRACE(std::string(card.title) + ", " + road.what + " at " + std::to_string(width));
         run(std::string("select tableView ") + card.row);
-        const json screen = shown();
-        const auto* panel = footView(screen["views"], "commodityAccessoryView");
+        const json screen = shownJson();
+        const auto* panel = shownView(screen["views"], "commodityAccessoryView");
         ASSERT_TRUE(panel) << screen.dump(1);
-        const auto* title = footView((*panel)["children"], "accessoryViewTitle");
+        const auto* title = shownView((*panel)["children"], "accessoryViewTitle");
         ASSERT_TRUE(title);
         EXPECT_EQ((*title)["text"], card.title);
-        const Area area = visibleArea();
-        EXPECT_NEAR(footFrame(*panel).midY(), (area.top + area.foot) / 2, 0.01) << panel->dump();
+        const BarsArea area = barsArea();
+        EXPECT_NEAR(shownFrame(*panel).midY(), (area.top + area.foot) / 2, 0.01) << panel->dump();
         run("tap commodityAccessoryBottomView");
       }
     }
@@ -316,27 +255,27 @@ TEST_F(ScreenListsFootTest, AWebPagesProgressBarLiesJustBelowTheNavigationBar) {
       {"the home's page, pushed with the tab bar", "tap 网页2", false, true},
       {"the lucky draw of the me tab", "tab 我的; tap 幸运抽奖", true, false},
   };
-  for (const int width : kFootWidths) {
+  for (const int width : kPhoneWidths) {
     for (const auto& road : roads) {
       SCOPED_TRACE(std::string(road.what) + " at " + std::to_string(width));
-      start(width);
+      startAt(width);
       if (road.loggedIn) logIn();
       run(road.commands);
-      const json screen = shown();
+      const json screen = shownJson();
       ASSERT_EQ(screen["screen"], "BaseWebViewController");
       EXPECT_EQ(!screen["tabs"].is_null(), road.tabBar);
-      const auto* bar = footView(screen["views"], "progressView");
+      const auto* bar = shownView(screen["views"], "progressView");
       ASSERT_TRUE(bar) << screen.dump(1);
-      EXPECT_NEAR(footFrame(*bar).y, visibleArea().top, 0.01) << bar->dump();
+      EXPECT_NEAR(shownFrame(*bar).y, barsArea().top, 0.01) << bar->dump();
     }
   }
 }
 
 // Five order messages fill more than a screen: the list opens at the newest, the second time too.
 TEST_F(ScreenListsFootTest, AMessageListOpensAtItsNewestMessageEachTime) {
-  for (const int width : kFootWidths) {
+  for (const int width : kPhoneWidths) {
     SCOPED_TRACE(width);
-    start(width);
+    startAt(width);
     logIn();
     run("tab 消息");
     for (int n = 1; n <= 5; ++n) {
@@ -349,14 +288,14 @@ TEST_F(ScreenListsFootTest, AMessageListOpensAtItsNewestMessageEachTime) {
     for (const char* time : {"first", "again"}) {
       SCOPED_TRACE(time);
       run("tap 订单消息");
-      const json screen = shown();
+      const json screen = shownJson();
       ASSERT_EQ(screen["screen"], "MessageListViewController");
-      const auto* table = footView(screen["views"], "tableView");
+      const auto* table = shownView(screen["views"], "tableView");
       ASSERT_TRUE(table);
       const auto rows = footRows(*table);
       ASSERT_FALSE(rows.empty());
       EXPECT_EQ((*rows.back())["kind"], footLastRow(*table));
-      EXPECT_NEAR(footFrame(*rows.back()).maxY(), visibleArea().foot, 0.01) << rows.back()->dump();
+      EXPECT_NEAR(shownFrame(*rows.back()).maxY(), barsArea().foot, 0.01) << rows.back()->dump();
       run("back");
     }
   }
@@ -365,9 +304,9 @@ TEST_F(ScreenListsFootTest, AMessageListOpensAtItsNewestMessageEachTime) {
 // Seven unlock requests at once, more than a screen holds: the order assistant's alert opens
 // their list, presented without the tab bar, at the newest.
 TEST_F(ScreenListsFootTest, TheOrderAssistantListOpensAtItsNewestRequest) {
-  for (const int width : kFootWidths) {
+  for (const int width : kPhoneWidths) {
     SCOPED_TRACE(width);
-    start(width);
+    startAt(width);
     logIn("seller-login.vorn");
     for (int n = 1; n <= 7; ++n) {
       const std::string id = std::to_string(width * 10 + n);
@@ -376,16 +315,16 @@ TEST_F(ScreenListsFootTest, TheOrderAssistantListOpensAtItsNewestRequest) {
           R"(","gameName":"九霄云梦录","gameAccount":"acct10002"})");
     }
     run("alert 确定");
-    const json screen = shown();
+    const json screen = shownJson();
     ASSERT_EQ(screen["screen"], "MessageListViewController");
     EXPECT_TRUE(screen["tabs"].is_null());
-    const auto* table = footView(screen["views"], "tableView");
+    const auto* table = shownView(screen["views"], "tableView");
     ASSERT_TRUE(table);
     const auto rows = footRows(*table);
     ASSERT_FALSE(rows.empty());
     EXPECT_NE((*rows.front())["kind"], "Row [0,0]") << "the list is longer than the screen";
     EXPECT_EQ((*rows.back())["kind"], footLastRow(*table));
-    EXPECT_NEAR(footFrame(*rows.back()).maxY(), visibleArea().foot, 0.01) << rows.back()->dump();
+    EXPECT_NEAR(shownFrame(*rows.back()).maxY(), barsArea().foot, 0.01) << rows.back()->dump();
   }
 }
 

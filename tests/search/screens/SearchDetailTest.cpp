@@ -23,6 +23,7 @@
 #include "sim/methods/CollectionMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "store/DBManger.h"
+#include "support/SeededSearch.h"
 
 namespace vorn::test {
 namespace {
@@ -89,13 +90,7 @@ class SearchDetailTest : public ChooserTest {
     return out;
   }
   std::shared_ptr<SearchDataModel> gameCriteria(const char* kind) {
-    auto criteria = std::make_shared<SearchDataModel>();
-    criteria->GameId = "106";
-    criteria->GameName = "九霄云梦录";
-    criteria->GameAreaId = "10601";
-    criteria->GameAreaName = "电信一区";
-    criteria->GameServerId = "1060101";
-    criteria->GameServerName = "紫霄宫";
+    auto criteria = seededServerCriteria();
     if (kind) criteria->setBasicType(Value(std::stoll(kind)));
     return criteria;
   }

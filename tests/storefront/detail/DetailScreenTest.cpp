@@ -160,9 +160,9 @@ TEST_F(DetailScreenTest, ThePriceShowsAsTheOffersRowsShowIt) {
   for (const auto& [offerNo, mode] : {std::pair{kEquipment, 1}, std::pair{kAccountOffer, 5}}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(offerNo) + " at " + std::to_string(c.units));
-      marketplace->withState([&](sim::MarketplaceState& state) {
+      marketplace->withState([&, id = std::string(offerNo)](sim::MarketplaceState& state) {
         for (auto& offer : state.collection("offers"))
-          if (offer.value("OfferNo", "") == offerNo) offer["UnitPrice"] = c.units;
+          if (offer.value("OfferNo", "") == id) offer["UnitPrice"] = c.units;
       });
       auto screen = open(offerNo, mode);
       ASSERT_TRUE(screen->commodityModel);
