@@ -8,13 +8,12 @@
 #include <string>
 
 #include "DrivenAppTest.h"
-#include "platform/render/ScreenPainter.h"
+#include "platform/render/TextInk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
 #include "sim/methods/MeMethods.h"
-#include "support/TitleContrast.h"
 
 namespace vorn::test {
 namespace {
@@ -40,13 +39,14 @@ class DrawnTextsTest : public DrivenAppTest, public ::testing::WithParamInterfac
 
   // Each button the names give draws its title so that it can be read over what lies beneath it.
   void expectReadableTitles(std::initializer_list<const char*> names) {
-    const auto picture = ui::ScreenPainter::paintScreen({kDrawnScale, false});
     for (const char* name : names) {
       SCOPED_TRACE(name);
       auto button = onScreen<ui::Button>(name);
       ASSERT_TRUE(button) << show();
       ASSERT_FALSE(button->currentTitle().empty());
-      EXPECT_GE(titleContrast(picture, kDrawnScale, *button), kReadableContrast) << "\"" << button->currentTitle() << "\"";
+      const auto ink = ui::measureTextInk(*button, kDrawnScale);
+      ASSERT_TRUE(ink) << "\"" << button->currentTitle() << "\" shows none of its characters";
+      EXPECT_GE(ink->contrast, kReadableContrast) << "\"" << button->currentTitle() << "\": " << ink->describe();
     }
   }
   // The label shows its whole text: as wide as its line, or as high as its lines at its width.
@@ -157,17 +157,9 @@ void theChatBubblesNameStaysOffItsText(DrawnTextsTest& t) {
   ASSERT_TRUE(text) << t.show();
   // The bubble's picture is not among the app's pictures: a placeholder, whose grey lettering
   // ("chatBg_isOwn") must not run through the orange message.
-  const auto picture = ui::ScreenPainter::paintScreen({kDrawnScale, false});
-  const ui::Rect r = text->convertRect(text->bounds(), nullptr);
-  int lettering = 0;
-  for (int y = static_cast<int>(r.minY() * kDrawnScale); y < static_cast<int>(r.maxY() * kDrawnScale); ++y) {
-    for (int x = static_cast<int>(r.minX() * kDrawnScale); x < static_cast<int>(r.maxX() * kDrawnScale); ++x) {
-      const std::uint32_t p = picture.pixel(x, y);
-      const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
-      lettering += red < 215 && std::abs(red - green) <= 6 && std::abs(blue - red) <= 12;
-    }
-  }
-  EXPECT_EQ(lettering, 0);
+  const auto ink = ui::measureTextInk(*text, kDrawnScale);
+  ASSERT_TRUE(ink);
+  EXPECT_LT(ink->busyBeneath, 0.01) << ink->describe();
 }
 
 // ---- labels the phone sizes to their text

@@ -1,5 +1,7 @@
 #include "messages/screens/MessageOrderAssistantCell.h"
 
+#include <algorithm>
+
 #include "foundation/DateHelper.h"
 #include "messages/records/MessageDataModel.h"
 #include "platform/core/Json.h"
@@ -23,6 +25,7 @@ const char* unlockImageName(long long unlockType) {
 }
 
 constexpr double kContentTop = 60;
+constexpr double kCardMargin = 10;  // inside the card, left and right
 
 }  // namespace
 
@@ -41,6 +44,13 @@ void MessageOrderAssistantCell::setModel(const std::shared_ptr<platform::data::M
   if (!message) return;
   const auto time = message->time();
   messageTime->setText(time ? DateHelper::formattedTime(*time) : std::string());
+  // The time keeps to the card's right edge at its text's width, and the order number has the
+  // room up to it: a day ("2026-12-11") is wider than a time of today.
+  const double timeWidth = messageTime->sizeThatFits({}).width;
+  const double right = backView->bounds().maxX() - kCardMargin;
+  messageTime->setFrame({right - timeWidth, 10, timeWidth, 30});
+  const double titleLeft = messageTitle->frame().minX();
+  messageTitle->setFrame({titleLeft, 10, std::max(0.0, right - timeWidth - titleLeft), 30});
   messageContent->setText(message->content().value_or(""));
   messageContent->setTextColor(message->isRead() ? ui::Color::colorWithWhite(154 / 255.0)
                                                  : ui::Color::colorWithWhite(74 / 255.0));

@@ -106,8 +106,12 @@ void paintNavigationBar(Paint& paint, NavigationBar& bar) {
   }
   if (!top) return;
   if (auto view = top->titleView()) {
+    // In the middle of the bar, between the items: one wider than the room they leave is narrowed
+    // to it, and moved aside where the middle would put it over one of them.
     const Size s = view->bounds().size;
-    paintTreeAt(paint, *view, {(w - s.width) / 2, (h - s.height) / 2, s.width, s.height});
+    const double width = std::min(s.width, std::max(0.0, right - left));
+    const double x = std::clamp((w - width) / 2, left, std::max(left, right - width));
+    paintTreeAt(paint, *view, {x, (h - s.height) / 2, width, s.height});
     return;
   }
   // The title in the middle of the bar, as wide as the items on both sides leave it.

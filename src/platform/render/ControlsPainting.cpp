@@ -43,7 +43,8 @@ Rect localBounds(const View& view) { return {0, 0, view.bounds().width(), view.b
 
 // ---- texts ----
 
-void paintLabel(Painter& p, const Label& label) {
+void paintLabel(Paint& paint, const Label& label) {
+  Painter& p = paint.painter;
   const Rect r = localBounds(label);
   const Color color = label.isEnabled() ? label.textColor() : look::disabledText();
   StyledText text = StyledText::attributed(label.attributedText(), label.font(), color);
@@ -69,10 +70,11 @@ void paintLabel(Painter& p, const Label& label) {
   box.mode = label.lineBreakMode();
   box.numberOfLines = label.numberOfLines();
   box.clip = label.lineBreakMode() == LineBreakMode::Clipping;
-  p.text(text, box);
+  p.text(paint.inked(label, std::move(text)), box);
 }
 
-void paintAttributedLabel(Painter& p, const AttributedLabel& label) {
+void paintAttributedLabel(Paint& paint, const AttributedLabel& label) {
+  Painter& p = paint.painter;
   const auto& runs = label.runs();
   StyledText text;
   text.baseFont = label.font();
@@ -119,7 +121,7 @@ void paintAttributedLabel(Painter& p, const AttributedLabel& label) {
   box.lineSpacing = label.lineSpacing();
   box.vertical = TextBox::Vertical::Top;
   box.clip = false;
-  p.text(text, box);
+  p.text(paint.inked(label, std::move(text)), box);
 }
 
 void paintTextView(Painter& p, const TextView& view) {
@@ -139,9 +141,9 @@ void paintTextView(Painter& p, const TextView& view) {
 
 // ---- controls ----
 
-void paintButton(Painter& p, Button& button) {
+void paintButton(Paint& paint, Button& button) {
+  Painter& p = paint.painter;
   const Rect r = localBounds(button);
-  if (auto background = button.currentBackgroundImage()) p.image(*background, r, ContentMode::ScaleToFill);
   const Rect content = r.inset(button.contentEdgeInsets());
   const auto image = button.currentImage();
   const std::string title = button.currentTitle();
@@ -177,20 +179,34 @@ void paintButton(Painter& p, Button& button) {
   auto shifted = [](Rect rect, const EdgeInsets& insets) {
     return rect.offsetBy((insets.left - insets.right) / 2, (insets.top - insets.bottom) / 2);
   };
-  if (image) {
-    const Rect at = shifted({left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height},
-                            button.imageEdgeInsets());
-    p.image(*image, at, ContentMode::ScaleToFill, button.tintColor());
+  const Rect imageAt = shifted({left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height},
+                               button.imageEdgeInsets());
+  TextBox titleBox;
+  titleBox.rect = shifted({left + imageSize.width, content.minY(), titleWidth, content.height()}, button.titleEdgeInsets());
+  titleBox.alignment = TextAlignment::Center;
+  titleBox.mode = label->lineBreakMode();
+  titleBox.numberOfLines = label->numberOfLines();
+  titleBox.clip = false;
+  if (auto background = button.currentBackgroundImage()) {
+    // The title and the image lie over the background: a missing background picture keeps its
+    // name off them, as off a view drawn over it.
+    Painter::ViewDrawn drawn = p.viewDrawn();
+    const Painter::ViewDrawn outer = drawn;
+    if (image && !imageAt.isEmpty()) drawn.covered.push_back(p.toDevice(imageAt));
+    if (!title.empty() && titleWidth > 0) {
+      const double lines = TextMetrics::layout(title, label->font(), label->numberOfLines() == 1 ? 0 : titleWidth,
+                                               label->numberOfLines())
+                               .size.height;
+      const Rect& box = titleBox.rect;
+      const double height = std::min(box.height(), lines);
+      drawn.covered.push_back(p.toDevice({box.minX(), box.midY() - height / 2, box.width(), height}));
+    }
+    p.setViewDrawn(std::move(drawn));
+    p.image(*background, r, ContentMode::ScaleToFill);
+    p.setViewDrawn(outer);
   }
-  if (!title.empty()) {
-    TextBox box;
-    box.rect = shifted({left + imageSize.width, content.minY(), titleWidth, content.height()}, button.titleEdgeInsets());
-    box.alignment = TextAlignment::Center;
-    box.mode = label->lineBreakMode();
-    box.numberOfLines = label->numberOfLines();
-    box.clip = false;
-    p.text(StyledText::plain(title, label->font(), color), box);
-  }
+  if (image) p.image(*image, imageAt, ContentMode::ScaleToFill, button.tintColor());
+  if (!title.empty()) p.text(paint.inked(button, StyledText::plain(title, label->font(), color)), titleBox);
 }
 
 // A side view of a text field shows as its mode says.
@@ -530,12 +546,12 @@ void paintWebView(Painter& p, const WebView& view) {
 
 void paintContent(Paint& paint, View& view) {
   Painter& p = paint.painter;
-  if (auto* label = dynamic_cast<Label*>(&view)) return paintLabel(p, *label);
-  if (auto* button = dynamic_cast<Button*>(&view)) return paintButton(p, *button);
+  if (auto* label = dynamic_cast<Label*>(&view)) return paintLabel(paint, *label);
+  if (auto* button = dynamic_cast<Button*>(&view)) return paintButton(paint, *button);
   if (auto* image = dynamic_cast<ImageView*>(&view)) return paintImageView(p, *image);
   if (auto* cell = dynamic_cast<TableViewCell*>(&view)) return paintCellUnder(paint, *cell);
   if (auto* field = dynamic_cast<TextField*>(&view)) return paintTextField(paint, *field);
-  if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return paintAttributedLabel(p, *attributed);
+  if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return paintAttributedLabel(paint, *attributed);
   if (auto* table = dynamic_cast<TableView*>(&view)) return paintTableBackground(p, *table);
   if (auto* text = dynamic_cast<TextView*>(&view)) return paintTextView(p, *text);
   if (auto* section = dynamic_cast<TableViewHeaderFooterView*>(&view)) return paintSectionView(p, *section);

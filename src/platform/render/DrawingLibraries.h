@@ -55,6 +55,7 @@
   X(cairo_pop_group_to_source) \
   X(cairo_push_group) \
   X(cairo_rectangle) \
+  X(cairo_recording_surface_create) \
   X(cairo_restore) \
   X(cairo_save) \
   X(cairo_scale) \
@@ -165,6 +166,7 @@ inline const DrawingFunctions& drawing() {
 #define cairo_pop_group_to_source (::ui::painting::drawing().cairo_pop_group_to_source)
 #define cairo_push_group (::ui::painting::drawing().cairo_push_group)
 #define cairo_rectangle (::ui::painting::drawing().cairo_rectangle)
+#define cairo_recording_surface_create (::ui::painting::drawing().cairo_recording_surface_create)
 #define cairo_restore (::ui::painting::drawing().cairo_restore)
 #define cairo_save (::ui::painting::drawing().cairo_save)
 #define cairo_scale (::ui::painting::drawing().cairo_scale)

@@ -220,13 +220,14 @@ void Painter::textLine(std::string_view text, const Font& font, const Color& col
   this->text(StyledText::plain(text, font, color), box);
 }
 
-void Painter::text(const StyledText& text, const TextBox& box) {
-  if (text.empty() || box.rect.width() <= 0) return;
+TextLayout Painter::boxLayout(const StyledText& text, const TextBox& box) {
   const bool oneLine = box.numberOfLines == 1;
   const auto wrapMode = box.mode == LineBreakMode::CharWrapping ? LineBreakMode::CharWrapping : LineBreakMode::WordWrapping;
-  const TextLayout layout = TextMetrics::layoutItems(text.items, oneLine ? 0 : box.rect.width(), box.numberOfLines,
-                                                     wrapMode, box.lineSpacing, TextMetrics::lineHeight(text.baseFont));
-  // The lines that fit the box's height (at least one).
+  return TextMetrics::layoutItems(text.items, oneLine ? 0 : box.rect.width(), box.numberOfLines, wrapMode,
+                                  box.lineSpacing, TextMetrics::lineHeight(text.baseFont));
+}
+
+std::size_t Painter::shownLines(const TextLayout& layout, const TextBox& box) {
   std::size_t shown = 0;
   double height = 0;
   for (const auto& line : layout.lines) {
@@ -235,6 +236,16 @@ void Painter::text(const StyledText& text, const TextBox& box) {
     height = next;
     ++shown;
   }
+  return shown;
+}
+
+void Painter::text(const StyledText& text, const TextBox& box) {
+  if (text.empty() || box.rect.width() <= 0) return;
+  const TextLayout layout = boxLayout(text, box);
+  // The lines that fit the box's height (at least one).
+  const std::size_t shown = shownLines(layout, box);
+  double height = 0;
+  for (std::size_t i = 0; i < shown; ++i) height += (i ? box.lineSpacing : 0) + layout.lines[i].height;
   const bool cut = shown < layout.lineCount;
 
   if (box.clip) {

@@ -125,6 +125,10 @@ class Painter {
                 TextAlignment alignment = TextAlignment::Left);
   // The width the font model gives a text on one line.
   static double textWidth(std::string_view text, const Font& font);
+  // The layout text() gives a text in the box, and how many of its lines it shows: those that fit
+  // the box's height, at least one.
+  static TextLayout boxLayout(const StyledText& text, const TextBox& box);
+  static std::size_t shownLines(const TextLayout& layout, const TextBox& box);
 
   // The image in the rectangle as the content mode places it; a template image takes the tint.
   void image(const Image& image, const Rect& rect, ContentMode mode, std::optional<Color> tint = std::nullopt);

@@ -23,13 +23,21 @@ void Paint::nameItem(const Rect& local, const std::string& name) {
   if (collectNames && !name.empty()) names.push_back({painter.toDevice(local), nullptr, name, bar});
 }
 
-bool Paint::nameUnderOthers() const {
-  for (const auto& named : painter.namedPlaceholders()) {
+bool Paint::nameUnderOthers() const { return namesUnder(painter.namedPlaceholders(), shown); }
+
+bool Paint::namesUnder(const std::vector<Painter::NamedPlaceholder>& named, const std::vector<Shown>& shown) {
+  for (const auto& name : named) {
     for (const auto& later : shown) {
-      if (later.order > named.order && later.device.intersects(named.device)) return true;
+      if (later.order > name.order && later.device.intersects(name.device)) return true;
     }
   }
   return false;
+}
+
+StyledText Paint::inked(const View& view, StyledText text) const {
+  if (&view != textOf) return text;
+  for (auto& look : text.looks) look.color = textColour.value_or(Color::clearColor());
+  return text;
 }
 
 namespace {
@@ -102,7 +110,9 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   const bool shows = p.touchesClip(local);
   const Rect onDevice = shows ? p.shownOnDevice(local) : Rect{};
   const Painter::ViewDrawn outer = p.viewDrawn();
-  p.setViewDrawn({order, paint.over ? drawnOver(*paint.over, order, onDevice) : std::vector<Rect>{}});
+  // What lies over its whole area counts, shown or not: a name may run out of what the picture
+  // draws (a region of the screen), as nameUnderOthers() judged it.
+  p.setViewDrawn({order, paint.over && shows ? drawnOver(*paint.over, order, p.toDevice(local)) : std::vector<Rect>{}});
   if (shows) paintContent(paint, view);
   const Rect b = view.bounds();
   if (!view.drawing().ops().empty() && shows) {
@@ -214,6 +224,20 @@ struct Surface {
 
 int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-6))); }
 
+// Everything on the screen, drawn in window points onto the context: the glass, the windows, the
+// toast and the alerts.
+void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& current) {
+  const Rect screen = Screen::mainScreen().bounds();
+  cairo_set_source_rgb(cr, 0, 0, 0);  // the glass where no window shows
+  cairo_paint(cr);
+  paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
+  for (const auto& window : Window::windows()) {
+    if (!window->superview()) painting::paintTree(paint, *window);
+  }
+  if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
+  for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
+}
+
 // The picture drawn by `draw`, drawn again when a placeholder's name met what lies over it: the
 // second drawing knows from the first where that is, and leaves the name out.
 template <class Draw>
@@ -234,6 +258,65 @@ Picture drawnKeepingNamesUncovered(int width, int height, Draw draw) {
 
 }  // namespace
 
+Picture painting::paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour) {
+  if (scale <= 0) scale = 1;
+  Window::layoutAndDisplayAll();
+  const auto current = CurrentScreen::capture();
+  const int width = pixels(region.width(), scale);
+  const int height = pixels(region.height(), scale);
+  std::optional<painting::Painter> painter;
+  // The screen in the region's device pixels; only what falls in the region is drawn when
+  // `clipped` (the rest of the tree is walked, not painted).
+  auto draw = [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over, bool clipped) {
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -region.minX(), -region.minY());
+    if (clipped) {
+      cairo_rectangle(cr, region.minX(), region.minY(), region.width(), region.height());
+      cairo_clip(cr);
+    }
+    painter.emplace(cr, scale);
+    painting::Paint paint{.painter = *painter, .over = over, .textOf = textOf, .textColour = textColour};
+    paintWindows(cr, paint, current);
+    return paint;
+  };
+  Picture picture(width, height);
+  std::vector<painting::Paint::Shown> shown;
+  bool again = false;
+  {
+    Surface s(picture);
+    painting::Paint paint = draw(s.cr, nullptr, true);
+    bool allInRegion = true;
+    for (const auto& named : painter->namedPlaceholders()) {
+      const Rect& d = named.device;
+      allInRegion = allInRegion && d.minX() >= 0 && d.minY() >= 0 && d.maxX() <= width && d.maxY() <= height;
+    }
+    if (allInRegion) {
+      again = paint.nameUnderOthers();
+      shown = std::move(paint.shown);
+    } else {
+      // A name that runs out of the region may lie under what is drawn outside it: the whole
+      // screen, recorded rather than drawn, says what lies where.
+      const std::vector<painting::Painter::NamedPlaceholder> named = painter->namedPlaceholders();
+      cairo_rectangle_t screen{-region.minX() * scale, -region.minY() * scale, Screen::mainScreen().bounds().width() * scale,
+                               Screen::mainScreen().bounds().height() * scale};
+      cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &screen);
+      cairo_t* cr = cairo_create(recording);
+      painting::Paint whole = draw(cr, nullptr, false);
+      cairo_destroy(cr);
+      cairo_surface_destroy(recording);
+      shown = std::move(whole.shown);
+      again = painting::Paint::namesUnder(named, shown);
+    }
+  }
+  if (!again) return picture;
+  Picture uncovered(width, height);
+  {
+    Surface s(uncovered);
+    draw(s.cr, &shown, true);
+  }
+  return uncovered;
+}
+
 Picture ScreenPainter::paintScreen(const PaintOptions& options) {
   const double scale = options.scale > 0 ? options.scale : 1;
   Window::layoutAndDisplayAll();
@@ -250,17 +333,10 @@ Picture ScreenPainter::paintScreen(const PaintOptions& options) {
   return drawnKeepingNamesUncovered(
       pixels(screen.width(), scale), pixels(screen.height(), scale),
       [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over) {
-        cairo_set_source_rgb(cr, 0, 0, 0);  // the glass where no window shows
-        cairo_paint(cr);
         cairo_scale(cr, scale, scale);
         painter.emplace(cr, scale);
-        painting::Paint paint{*painter, options.names, {}, nullptr, std::nullopt, 0, {}, over};
-        paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
-        for (const auto& window : Window::windows()) {
-          if (!window->superview()) painting::paintTree(paint, *window);
-        }
-        if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
-        for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
+        painting::Paint paint{.painter = *painter, .collectNames = options.names, .over = over};
+        paintWindows(cr, paint, current);
         if (options.names) painting::paintNames(paint, scale, listing);
         return paint;
       });
@@ -276,7 +352,7 @@ Picture ScreenPainter::paintView(View& view, double scale) {
                                     [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over) {
                                       cairo_scale(cr, scale, scale);
                                       painter.emplace(cr, scale);
-                                      painting::Paint paint{*painter, false, {}, nullptr, std::nullopt, 0, {}, over};
+                                      painting::Paint paint{.painter = *painter, .over = over};
                                       painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
                                       return paint;
                                     });

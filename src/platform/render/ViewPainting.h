@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Painter.h"
+#include "platform/render/Picture.h"
 
 namespace ui {
 class AlertBase;
@@ -28,12 +29,12 @@ struct NamedArea {
 struct Paint {
   Painter& painter;
   bool collectNames = false;
-  std::vector<NamedArea> names;
+  std::vector<NamedArea> names{};
   const View* bar = nullptr;  // the bar being drawn, if any
   // When the screen is drawn, the one tab bar drawn: the one `show` lists with the current
   // screen (none: no tab bar shows). Others are off the screen (hidden by a pushed screen) or
   // under a presented one.
-  std::optional<const View*> shownTabBar;
+  std::optional<const View*> shownTabBar{};
   // What lies over what: the views drawn, numbered in the order they are drawn, and where each
   // that shows something of its own shows (device pixels). A placeholder writes no name where
   // something is drawn after its view; when it had no way to know (the first drawing of a
@@ -43,18 +44,30 @@ struct Paint {
     Rect device;
   };
   std::size_t drawn = 0;
-  std::vector<Shown> shown;
+  std::vector<Shown> shown{};
   const std::vector<Shown>* over = nullptr;
+  // The one view whose text (a label's, a button's title) is drawn otherwise, for the measure of
+  // how it shows (TextInk.h): in this one colour, or left out when none.
+  const View* textOf = nullptr;
+  std::optional<Color> textColour{};
 
   void nameItem(const Rect& local, const std::string& name);
   // Whether a placeholder's name lies where something drawn after it shows.
   bool nameUnderOthers() const;
+  // Whether one of the names lies where something drawn after its placeholder's view shows.
+  static bool namesUnder(const std::vector<Painter::NamedPlaceholder>& named, const std::vector<Shown>& shown);
+  // The text as the view draws it, or as the measure asks when the view is `textOf`.
+  StyledText inked(const View& view, StyledText text) const;
 };
 
 // Draws a view and its subviews where its frame puts it in the current coordinates (or at
 // `at`, for views a container places itself: bar items' and text fields' side views).
 void paintTree(Paint& paint, View& view);
 void paintTreeAt(Paint& paint, View& view, const Rect& at);
+
+// The part `region` (window points) of the screen as ScreenPainter::paintScreen draws it, at the
+// scale, with the text of `textOf` drawn in `textColour` (left out when none).
+Picture paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour);
 
 // What a view of its kind draws over its background and under its subviews, in its own
 // coordinates (0, 0 at its top left).

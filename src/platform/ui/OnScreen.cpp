@@ -61,8 +61,10 @@ std::optional<Rect> leftByBars(const View& container, const View& child) {
 
 }  // namespace
 
-std::optional<Rect> onScreenRect(const View& view) {
-  std::optional<Rect> shown = view.convertRect(view.bounds(), nullptr);
+std::optional<Rect> onScreenRect(const View& view) { return onScreenRect(view, view.bounds()); }
+
+std::optional<Rect> onScreenRect(const View& view, const Rect& rect) {
+  std::optional<Rect> shown = view.convertRect(rect, nullptr);
   const View* child = &view;
   for (auto v = view.superview(); v && shown; child = v.get(), v = v->superview()) {
     if (auto area = leftByBars(*v, *child)) shown = cut(*shown, *area);

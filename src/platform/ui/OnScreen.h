@@ -16,6 +16,9 @@ class View;
 // out of the window. A user can neither see nor touch such a view. (A view of no size around it
 // stands for a panel folded away: it cuts nothing, the Driver tells such views apart.)
 std::optional<Rect> onScreenRect(const View& view);
+// The same for a part of the view: `rect` in the view's own coordinates, cut by what lies around
+// the view (the view's own bounds do not cut it).
+std::optional<Rect> onScreenRect(const View& view, const Rect& rect);
 inline bool liesOffScreen(const View& view) { return !onScreenRect(view); }
 
 }  // namespace ui

@@ -19,7 +19,10 @@ StaticRow StaticRow::make(const std::string& title, const std::string& valueName
   titleLabel->setFont(ui::Font::systemFontOfSize(15));
   titleLabel->setTextColor(ui::Color::rgb255(106, 106, 106));
   row.cell->contentView()->addSubview(titleLabel);
-  row.value = std::make_shared<ui::Label>(ui::Rect(110, (height - 20) / 2, width - 145, 20));
+  // A value too long for the room beside the title (an offer's name on a narrow phone) goes on
+  // in a second line of the row rather than being cut.
+  row.value = std::make_shared<ui::Label>(ui::Rect(110, 4, width - 145, height - 8));
+  row.value->setNumberOfLines(0);
   row.value->setName(valueName);
   row.value->setText("未选择");
   row.value->setFont(ui::Font::systemFontOfSize(15));

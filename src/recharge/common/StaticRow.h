@@ -10,8 +10,8 @@
 namespace vorn {
 
 // A row of the recharge pages' fixed tables: a grey title on the left and a value label (named
-// `valueName`, right aligned, "未选择" until set) on the right, `height` points high. Main run
-// loop only.
+// `valueName`, right aligned, "未选择" until set, wrapping onto a second line when it is too long
+// for one) on the right, `height` points high. Main run loop only.
 struct StaticRow {
   std::shared_ptr<ui::TableViewCell> cell;
   std::shared_ptr<ui::Label> value;

@@ -6,8 +6,10 @@
 #include "account/password/MeFindPassWordController.h"
 #include "account/password/MeSetPassWordController.h"
 #include "me/settings/SettingVC.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace vorn::test {
 namespace {
@@ -249,6 +251,23 @@ TEST_F(FindPassword, TheCodeIsCheckedOnTheDeviceThenByTheServer) {
   enterCode("123456");
   EXPECT_EQ(overlayText(), "页面已过期，请重新找回密码");
   EXPECT_NE(top<MeLoginController>(), nullptr);
+}
+
+// On the narrowest screen the message takes three lines: all of them show, the button below them.
+TEST_F(FindPassword, ThePageOfAPhoneBoundToSeveralAccountsShowsItsWholeMessage) {
+  reachCodeStep();
+  answer(kValidateSms, {{"ResultNo", -513}});
+  enterCode("123456");
+  ASSERT_EQ(topScreen()->className(), "PhoneBindedShowController");
+  auto message = topScreen()->view()->find<ui::Label>("messageLabel");
+  auto button = topScreen()->view()->find("backToLoginBtn");
+  ASSERT_TRUE(message && button);
+  const ui::Rect box = message->frame();
+  ASSERT_EQ(box.width(), 290);
+  const auto text = ui::TextMetrics::layout(message->text(), message->font(), box.width(), message->numberOfLines());
+  EXPECT_EQ(text.lineCount, 3u);
+  EXPECT_LE(text.size.height, box.height() + 1e-6) << "every line within the label";
+  EXPECT_GE(button->frame().minY(), box.maxY()) << "the button below the message";
 }
 
 TEST_F(FindPassword, TheServerCountsWrongCodes) {

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -5,6 +6,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "messages/screens/MessageListViewController.h"
 #include "messages/screens/MessageMuiltItemsCell.h"
+#include "messages/screens/MessageOrderAssistantCell.h"
 #include "messages/screens/MessageScenes.h"
 #include "messages/screens/MessageSingleImageCell.h"
 #include "messages/screens/MessageTextCell.h"
@@ -137,6 +139,40 @@ TEST_F(MessageListTest, OrderAssistantRequestsGoStaleAfterEightMinutesAndOpenThe
   tap(*screen, 1);
   EXPECT_EQ(warning(), "该条解锁消息已提交过，谢谢参与");
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(MessageListTest, AnOrderAssistantCardsTimeKeepsToItsRightEdgeAndItsOrderNumberHasTheRoomBeforeIt) {
+  struct Case {
+    const char* what;
+    double secondsAgo;
+    bool numberWhole;  // the order number shows whole beside the time
+  };
+  const Case cases[] = {
+      {"a time of today", 60, true},
+      {"yesterday", 30 * 3600, false},
+      {"a day before", 5 * 86400, false},
+  };
+  Json records = Json::array();
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    records.push_back(message("a" + std::to_string(i), 5, {{"orderId", "O20260115100022"}, {"unlockType", 4}},
+                              cases[std::size(cases) - 1 - i].secondsAgo));
+  store(records);
+  auto screen = open(5);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[std::size(cases) - 1 - i];
+    SCOPED_TRACE(c.what);
+    auto card = std::dynamic_pointer_cast<MessageOrderAssistantCell>(cell(*screen, static_cast<long>(i)));
+    ASSERT_TRUE(card);
+    card->setFrame({0, 0, 320, height(*screen, static_cast<long>(i))});
+    card->layoutIfNeeded();
+    const ui::Rect time = card->messageTime->frame();
+    const ui::Rect number = card->messageTitle->frame();
+    SCOPED_TRACE("\"" + card->messageTime->text() + "\"");
+    EXPECT_DOUBLE_EQ(time.maxX(), card->backView->bounds().maxX() - 10);
+    EXPECT_DOUBLE_EQ(time.width(), card->messageTime->sizeThatFits({}).width);
+    EXPECT_LE(number.maxX(), time.minX() + 1e-9) << "the number runs under the time";
+    EXPECT_EQ(number.width() + 1e-9 >= card->messageTitle->sizeThatFits({}).width, c.numberWhole) << number.width();
+  }
 }
 
 TEST_F(MessageListTest, AnOrderCardShowsTheStateAndOpensTheOrderDetail) {

@@ -12,10 +12,12 @@
 #include "platform/render/ScreenPainter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
@@ -28,7 +30,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
-#include "support/TitleContrast.h"
 
 namespace {
 
@@ -252,31 +253,6 @@ TEST_F(PaintingTest, ButtonsShowTheTitleColourAndBackgroundOfTheirState) {
   EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 3, 3, 0, 255, 0));
 }
 
-TEST_F(PaintingTest, AnOutletsTitleTakesTheTintWhereACodeMadeButtonsWhiteTitleDrawsNothing) {
-  struct Case {
-    const char* what;
-    bool outlet;
-    ui::Color under;
-    bool legible;
-  };
-  const Case cases[] = {
-      {"a storyboard's button on a white screen", true, ui::Color::whiteColor(), true},
-      {"a nib's button on the grouped light grey", true, ui::Color::rgb255(239, 239, 244), true},
-      {"a button made in code, on white", false, ui::Color::whiteColor(), false},
-      {"a button made in code, on the light grey", false, ui::Color::rgb255(239, 239, 244), false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto root = box({0, 0, 200, 60}, c.under);
-    const ui::Rect frame{20, 10, 160, 40};
-    auto button = c.outlet ? ui::Button::outlet(frame) : std::make_shared<ui::Button>(frame);
-    button->setTitle("退出登录");
-    root->addSubview(button);
-    const double contrast = vorn::test::titleContrast(ui::ScreenPainter::paintView(*root, 2), 2, *button, root.get());
-    EXPECT_EQ(contrast >= 3, c.legible) << "contrast " << contrast;
-  }
-}
-
 TEST_F(PaintingTest, AnOutletsTitleFollowsTheTintKeepsAColourOfItsOwnAndGreysWhenDisabled) {
   auto root = whiteRoot(200, 60);
   root->setTintColor(ui::Color::rgb255(255, 102, 0));
@@ -342,6 +318,39 @@ TEST_F(PaintingTest, AMissingPicturesNameIsWrittenOnlyWhereNothingLiesOverIt) {
       for (int x = 4; x < 396; ++x) letters += lettering(pixelAt(p, x, y));
     EXPECT_EQ(letters > 0, c.named) << letters << " pixels of the name";
     EXPECT_TRUE(colourAt(p, 200, 110, 228, 228, 232, 4)) << "a placeholder all the same";
+  }
+}
+
+TEST_F(PaintingTest, AButtonsTitleAndImageLieOverItsMissingBackgroundPicture) {
+  // A 200 × 60 button whose background picture is missing: its name would be written across the
+  // middle, where the title or the image is drawn.
+  struct Case {
+    const char* what;
+    const char* title;
+    bool image;
+    bool named;
+  };
+  const Case cases[] = {
+      {"a title", "游戏区", false, false},
+      {"an image", "", true, false},
+      {"a title beside an image", "游戏", true, false},
+      {"nothing over it", "", false, true},
+  };
+  auto lettering = [](Rgba c) { return c.r < 215 && std::abs(c.r - c.g) <= 6 && c.b >= c.r - 2 && c.b - c.r <= 12; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = whiteRoot(200, 60);
+    auto button = std::make_shared<ui::Button>(ui::Rect{0, 0, 200, 60});
+    button->setBackgroundImage(ui::Image::imageNamed("no_such_tab_background"));
+    button->setTitle(c.title);
+    button->setTitleColor(ui::Color::redColor());
+    if (c.image) button->setImage(ui::Image::imageWithColor(ui::Color::blueColor(), {40, 40}));
+    root->addSubview(button);
+    const auto p = ui::ScreenPainter::paintView(*root, 2);
+    int letters = 0;
+    for (int y = 4; y < 116; ++y)
+      for (int x = 4; x < 396; ++x) letters += lettering(pixelAt(p, x, y));
+    EXPECT_EQ(letters > 0, c.named) << letters << " pixels of the name";
   }
 }
 
@@ -503,6 +512,33 @@ TEST_F(PaintingTest, ATabBarIsDrawnOnlyWhileTheScreenShowsOne) {
   nav->popViewControllerAnimated(false);
   runPending();
   EXPECT_TRUE(colourAt(ui::ScreenPainter::paintScreen({1, false}), 5, 560, 247, 247, 247));
+}
+
+TEST_F(PaintingTest, ATitleViewWiderThanTheRoomBetweenTheBarsItemsIsNarrowedToIt) {
+  // A search field as wide as the screen for a title, beside an item whose picture is missing.
+  auto first = std::make_shared<ui::ViewController>();
+  auto title = box({0, 0, 320, 40}, ui::Color::redColor());
+  first->navigationItem()->setTitleView(title);
+  auto item = ui::BarButtonItem::withImage(ui::Image::imageNamed("no_such_scan_icon"), ui::BarButtonItemStyle::Plain,
+                                           [](ui::BarButtonItem&) {});
+  first->navigationItem()->setRightBarButtonItem(item);
+  auto nav = ui::NavigationController::withRoot(first);
+  auto window = ui::Window::makeKeyWindowWithRoot(nav);
+  runPending();
+  const auto bar = ui::ScreenPainter::paintScreen({2, false});
+  auto count = [&](int x0, int x1, auto wanted, int y0 = 44, int y1 = 124) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += wanted(pixelAt(bar, x, y));
+    return n;
+  };
+  auto red = [](Rgba c) { return near(c, 255, 0, 0, 8); };
+  auto lettering = [](Rgba c) { return c.b > 150 && c.r < 120; };  // the item's tint, blue
+  // The item's 22-point square lies 8 points from the right edge (x 290–312, y 31–53); the title
+  // ends 8 points before it.
+  EXPECT_GT(count(40, 560, red), 20000) << "the title view between the items";
+  EXPECT_EQ(count(564, 640, red), 0) << "the title view over the item";
+  EXPECT_GT(count(584, 620, lettering, 66, 102), 10) << "the item's missing picture writes its name inside its frame";
 }
 
 TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayToastsAndActionSheetsShowOnTheScreen) {

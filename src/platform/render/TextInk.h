@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+class Label;
+class View;
+
+// How the text of a label or the title of a button shows on the screen, as the painter draws it:
+// the pixels its characters cover where nothing lies over them, how far they stand out from what
+// lies beneath them, and whether what lies beneath them is plain ground or another drawing (a
+// picture's placeholder name, another text). Measured by painting the view's part of the screen
+// three times: as it is, with the text left out, and with the text in a colour of its own that
+// shows where its characters fall. Main run loop only.
+struct TextInk {
+  std::size_t glyphPixels = 0;  // device pixels the characters cover at least half of, and show on
+  // The contrast ratio (1 to 21, as the accessibility guidelines measure it) between the text's
+  // colour and what lies beneath each of those pixels: the median.
+  double contrast = 1;
+  // The share of those pixels beneath which lies something else than the plain ground around
+  // (a colour far from the most common one beneath the text).
+  double busyBeneath = 0;
+
+  // "contrast 1.02 over 812 pixels, 0% of them over other ink"
+  std::string describe() const;
+};
+
+// The text of a shown label (or attributed label) or the title of a shown button; none for
+// another view, a view with no text, or one none of whose characters show.
+std::optional<TextInk> measureTextInk(View& view, double scale = 2);
+
+// How a label's text fits the box it is drawn in, as the painter lays it out.
+struct TextFit {
+  bool cutShort = false;  // lines left out, or the last line cut (ending in an ellipsis, or at the edge)
+  // The whole text at the screen's width, on the label's lines, would show whole.
+  bool fitsScreenWidth = true;
+  std::size_t linesShown = 0;
+  std::size_t linesNeeded = 0;
+  double neededWidth = 0;  // the width of the widest line the text needs in the label's lines
+  double boxWidth = 0;
+
+  // "needs 2 lines of 168 points, shows 1 in 90 points"
+  std::string describe() const;
+};
+
+TextFit textFitOf(const Label& label, double screenWidth);
+
+}  // namespace ui

@@ -1,0 +1,185 @@
+// The screens' check fails where it should: one view planted on a screen between a navigation
+// bar and a tab bar breaks one rule each, and the check names that view and that rule; a view
+// that keeps the rules, or breaks one by design, draws no complaint. The real screens keep the
+// rules, so this is what shows the check can still fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ScreenFitRules.h"
+#include "platform/render/PictureFont.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+namespace {
+
+// Rows of a list and of a wheel, numbered.
+class PlantedRows : public ui::TableViewDataSource, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+ public:
+  explicit PlantedRows(long rows) : rows_(rows) {}
+  long numberOfRowsInSection(ui::TableView&, long) override { return rows_; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+    cell->textLabel()->setText("第" + std::to_string(indexPath.row + 1) + "行");
+    return cell;
+  }
+  long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+  long numberOfRowsInComponent(ui::PickerView&, long) override { return rows_; }
+  std::optional<std::string> titleForRow(ui::PickerView&, long row, long) override { return std::to_string(row + 1) + "件"; }
+
+ private:
+  long rows_;
+};
+
+class ScreenFitRulesTest : public AppTest {
+ public:
+  std::shared_ptr<PlantedRows> rows;  // what the planted list or wheel shows
+
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ui::pictureFontProblem(), "");
+    AppTest::SetUp();
+  }
+  // A white screen on a navigation stack in the first of two tabs, both bars opaque: its view
+  // lies between them, from 64 to 519 on a 568-point screen.
+  std::shared_ptr<ui::View> screenInTabs() {
+    if (window) window->setHidden(true);  // the last case's screen goes
+    screen = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::withRoot(screen);
+    nav->navigationBar()->setTranslucent(false);
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({nav, std::make_shared<ui::ViewController>()});
+    tabs->tabBar()->setTranslucent(false);
+    window = ui::Window::makeKeyWindowWithRoot(tabs);
+    screen->view()->setBackgroundColor(ui::Color::whiteColor());
+    runPending();
+    return screen->view();
+  }
+
+  std::shared_ptr<ui::ViewController> screen;
+  std::shared_ptr<ui::Window> window;
+};
+
+std::shared_ptr<ui::Label> label(const char* name, const ui::Rect& frame, const std::string& text) {
+  auto made = std::make_shared<ui::Label>(frame);
+  made->setName(name);
+  made->setText(text);
+  made->setFixedSize(true);  // placed by its screen: it keeps its frame
+  return made;
+}
+
+std::shared_ptr<ui::Button> button(const char* name, const ui::Rect& frame, bool outlet = true) {
+  auto made = outlet ? ui::Button::outlet(frame) : std::make_shared<ui::Button>(frame);
+  made->setName(name);
+  made->setTitle("确定");
+  return made;
+}
+
+TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseIs) {
+  struct Case {
+    const char* what;
+    std::function<void(ScreenFitRulesTest&, ui::View&)> plant;
+    char rule;  // the rule broken, or 0 for none
+  };
+  const Case cases[] = {
+      {"a button between the bars", [](auto&, ui::View& v) { v.addSubview(button("planted", {20, 300, 280, 44})); }, 0},
+      {"a button under the tab bar", [](auto&, ui::View& v) { v.addSubview(button("planted", {20, 430, 280, 44})); }, 'a'},
+      {"a disabled button under the tab bar: nothing a finger does",
+       [](auto&, ui::View& v) {
+         auto b = button("planted", {20, 460, 280, 44});
+         b->setEnabled(false);
+         v.addSubview(b);
+       },
+       0},
+      {"a wheel whose chosen row lies under the tab bar",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         t.rows = std::make_shared<PlantedRows>(9);
+         auto wheel = std::make_shared<ui::PickerView>(ui::Rect{0, 300, 320, 320});  // as placed from the screen's height
+         wheel->setName("planted");
+         wheel->setUserInteractionEnabled(false);  // only its chosen row is judged here
+         wheel->setDataSource(t.rows);
+         wheel->setDelegate(t.rows);
+         v.addSubview(wheel);
+         wheel->reloadAllComponents();
+         wheel->selectRow(4, 0, false);
+       },
+       'a'},
+      {"a list as high as the screen below the navigation bar, over the tab bar",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         t.rows = std::make_shared<PlantedRows>(6);
+         auto list = std::make_shared<ui::TableView>(ui::Rect{0, 0, 320, 504});
+         list->setName("planted");
+         list->setRowHeight(84);
+         list->setDataSource(t.rows);
+         v.addSubview(list);
+         list->reloadData();
+       },
+       'b'},
+      {"a list that fits the area", [](ScreenFitRulesTest& t, ui::View& v) {
+         t.rows = std::make_shared<PlantedRows>(6);
+         auto list = std::make_shared<ui::TableView>(v.bounds());
+         list->setName("planted");
+         list->setRowHeight(84);
+         list->setDataSource(t.rows);
+         v.addSubview(list);
+         list->reloadData();
+       },
+       0},
+      {"a white title on white", [](auto&, ui::View& v) { v.addSubview(button("planted", {20, 300, 280, 44}, false)); }, 'c'},
+      {"a text written across another text",
+       [](auto&, ui::View& v) {
+         // Each is written across the other.
+         v.addSubview(label("planted", {20, 100, 280, 30}, "订单号：2026121300107 订单号：2026121300107"));
+         auto over = label("planted", {20, 100, 280, 30}, "您的订单有人购买，请点击进入");
+         over->setTextColor(ui::Color::rgb255(255, 102, 0));
+         v.addSubview(over);
+       },
+       'c'},
+      {"a label too narrow for a score", [](auto&, ui::View& v) { v.addSubview(label("planted", {20, 100, 60, 30}, "集分：12860")); }, 'd'},
+      {"a label cut on purpose, listed as designed",
+       [](auto&, ui::View& v) { v.addSubview(label("designed", {20, 100, 60, 30}, "集分：12860")); }, 0},
+      {"a label whose text is wider than the screen",
+       [](auto&, ui::View& v) {
+         v.addSubview(label("planted", {20, 100, 280, 30}, "【官方直售】阿露娜远航 电信一区 星港码头 满级战士 全套顶级装备 附赠坐骑"));
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto view = screenInTabs();
+    c.plant(*this, *view);
+    const std::string screenClass = screen->className();
+    const std::vector<AsDesigned> designs = {{'d', screenClass.c_str(), "designed", "cut on purpose"}};
+    std::string found;
+    std::vector<char> rules;
+    for (const auto& misfit : misfitsOnScreen(designs)) {
+      found += describe(misfit) + "\n";
+      rules.push_back(misfit.rule);
+      EXPECT_NE(misfit.view.find("planted"), std::string::npos) << "another view is named: " << describe(misfit);
+    }
+    if (c.rule) {
+      EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule), rules.end()) << "not found; found:\n" << found;
+    } else {
+      EXPECT_TRUE(rules.empty()) << found;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test

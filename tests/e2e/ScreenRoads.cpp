@@ -1,0 +1,255 @@
+#include "ScreenRoads.h"
+
+namespace vorn::test {
+
+namespace {
+
+// Roads' first steps, shared by several.
+#define CATEGORY_SERVER "tab 分类; select tableView 0 0; select tableView 0 1; select tableView 0 1"
+#define HOME_GOODS "tap 选择商品; select tableView 0 0; select tableView 0 0"
+#define KEYWORD_SEARCH "tap searchBar; type searchTextField 九; type searchTextField 霄; select notesTableView 0 0"
+#define BANNER_LIST "swipe cycleScrollView left; swipe cycleScrollView left; tap 商品列表"
+#define OFFER_LINK "open \"bVorn://GoodDetail?id=YX26010016&ServiceType=1\""
+#define ACCOUNT_OFFER CATEGORY_SERVER "; select tableView 0 0"
+// Six offers seen, so that the footprints and an offer's history hold more rows than a screen.
+#define SIX_OFFERS_SEEN                                                                                     \
+  "open \"bVorn://GoodDetail?id=YX26010016&ServiceType=1\"; back; "                                        \
+  "open \"bVorn://GoodDetail?id=YX26010017&ServiceType=1\"; back; "                                        \
+  "open \"bVorn://GoodDetail?id=YX26010005&ServiceType=1\"; back; "                                        \
+  "open \"bVorn://GoodDetail?id=YX26010024&ServiceType=1\"; back; "                                        \
+  "open \"bVorn://GoodDetail?id=YX26010027&ServiceType=1\"; back; "                                        \
+  "open \"bVorn://GoodDetail?id=YX26010029&ServiceType=1\"; back"
+#define ME "tab 我的"
+#define PAID_ORDERS "tab 我的; tap orderButton201"
+#define LOGIN_AS(user, password) "tab 我的; login; type userName " user "; type userPwd " password "; tap loginButton"
+#define NO_PHONE_CHECKED LOGIN_AS("nophone04", "Nophone#2026") "; type phoneTextFeild 13912345601; tap nextBtn"
+#define REGISTRATION_DETAILS                                                                                \
+  "tab 我的; tap loginButton; tap registerItem; type signPhoneNum 13912345678; tap getValNumBtn; "         \
+  "sms signPhoneValNum 13912345678; tap valPhoneNumBtn"
+#define WECHAT_NEW "tab 我的; login; tap wXLoginBtn; signin wechat WX-OPEN-NEW"
+#define POINT_CARD_GAME "tap 点卡充值; categories; select tableView 3 0"
+#define FLOW_PAGE "tap 话费充值; tap flowRechargeButton"
+#define GESTURE_SET                                                                                         \
+  "tab 我的; select tableView 1 0; "                                                                        \
+  "trace gesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5; "                    \
+  "trace gesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5"
+#define GESTURE_UNLOCKED "trace GesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5"
+#define ORDER_MESSAGE                                                                                       \
+  "push {\"aps\":{\"alert\":{\"title\":\"订单消息\",\"body\":\"您的订单已付款\"}},\"msgCategory\":2,"      \
+  "\"msgId\":\"fit-order-1\",\"orderId\":\"DD2601150002\",\"serverType\":1,\"type\":2,"                     \
+  "\"updateTime\":\"2026/12/13 17:50:00\"}"
+// An order-assistant message of the unlock kind `type`, as a push brings it.
+#define ASSISTANT_MESSAGE(type)                                                                             \
+  "push {\"aps\":{\"alert\":{\"title\":\"订单助手\",\"body\":\"您的订单有人购买\"}},\"msgCategory\":5,"    \
+  "\"msgId\":\"fit-assistant-" type "\",\"userId\":\"10002\",\"unlockType\":" type ","                      \
+  "\"orderId\":\"O20260115100022\",\"gameName\":\"九霄云梦录\",\"gameAccount\":\"acct10002\"}"
+#define UNLOCK(type) "background; " ASSISTANT_MESSAGE(type) "; active; alert 确定"
+
+}  // namespace
+
+const std::vector<RoadGroup>& screenRoads() {
+  constexpr bool kTabBar = true;
+  constexpr bool kNoTabBar = false;
+  static const std::vector<RoadGroup> groups = {
+      {"Home",
+       {
+           {"MainTabBarController", "", Login::None, kTabBar},
+           {"LaunchScreen", "", Login::None, kTabBar, nullptr, true},
+           {"BaseWebViewController", "tap 网页", Login::None, kTabBar},
+           {"BaseWebViewController", "tap 网页2", Login::None, kTabBar},
+           {"NewsIndexViewController", "tap 资讯", Login::None, kNoTabBar},
+           {"NewsAddNewsItemsViewController", "tap 资讯; tap addNewsItems", Login::None, kNoTabBar},
+           {"NewsDetailViewController", "tap 资讯; link webView /news/article/3", Login::None, kNoTabBar},
+           {"QRViewController", "camera on; tap QRItem", Login::None, kNoTabBar},
+           {"SearchController", "tap searchBar", Login::None, kNoTabBar},
+           {"SearchController", "tap searchBar; type searchTextField 九", Login::None, kNoTabBar},
+           {"IndexStartViewController", "tab 分类; tab 首页", Login::Buyer, kTabBar},
+       }},
+      {"Goods",
+       {
+           {"ChooseGoodsViewController", "tab 分类", Login::None, kTabBar},
+           {"ChooseGoodsViewController", "tab 分类; select tableView 0 0", Login::None, kTabBar},
+           {"SearchDetailViewController", CATEGORY_SERVER, Login::None, kTabBar},
+           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn0", Login::None, kTabBar},
+           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn1", Login::None, kTabBar},
+           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn2", Login::None, kTabBar},
+           {"ChooseGoodsViewController", "tap 选择商品", Login::None, kTabBar},
+           {"SearchDetailViewController", HOME_GOODS "; tap orderBtn2", Login::None, kTabBar},
+           {"SearchDetailViewController", KEYWORD_SEARCH, Login::None, kNoTabBar},
+           {"SearchDetailViewController", KEYWORD_SEARCH "; tap orderBtn0", Login::None, kNoTabBar},
+           {"SearchDetailViewController", KEYWORD_SEARCH "; tap orderBtn2", Login::None, kNoTabBar},
+           {"CommodityListController", BANNER_LIST, Login::None, kTabBar},
+           {"CommodityListController", BANNER_LIST "; tap zoHeButton", Login::None, kTabBar},
+           {"CommodityListController", BANNER_LIST "; tap siftButton", Login::None, kTabBar},
+       }},
+      {"Offers",
+       {
+           {"CommodityDetailViewController", CATEGORY_SERVER "; select tableView 0 0", Login::None, kTabBar},
+           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0", Login::None, kTabBar},
+           {"CommodityDetailViewController", OFFER_LINK, Login::None, kNoTabBar},
+           {"CommodityDetailViewController", "swipe cycleScrollView left; tap 商品详情", Login::None, kTabBar},
+           {"CommodityDetailViewController", OFFER_LINK "; select tableView 1 0", Login::None, kNoTabBar},
+           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 2 0", Login::None, kTabBar},
+           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 1 0", Login::None, kTabBar},
+           {"CommodityDetailViewController", SIX_OFFERS_SEEN "; " CATEGORY_SERVER "; select tableView 0 0; tap footmarkItem",
+            Login::None, kTabBar},
+           {"CommodityDetailViewController", SIX_OFFERS_SEEN "; " OFFER_LINK "; tap footmarkItem", Login::None, kNoTabBar},
+           {"FootmarkController", SIX_OFFERS_SEEN "; tap 浏览记录", Login::None, kTabBar},
+           {"FootmarkController", SIX_OFFERS_SEEN "; " ME "; select tableView 0 2", Login::Buyer, kNoTabBar},
+           {"CollectionController", "tap 我的收藏", Login::Buyer, kTabBar},
+           {"CollectionController", ME "; select tableView 0 1", Login::Buyer, kNoTabBar},
+       }},
+      {"OrderForms",
+       {
+           {"OrderFillViewController", ACCOUNT_OFFER "; tap paymentButton", Login::Buyer, kTabBar},
+           {"OrderFillIncrementViewController", ACCOUNT_OFFER "; tap paymentButton; tap Row[1,1]/indemnitySwitch",
+            Login::Buyer, kTabBar},
+           {"OrderFillViewController", OFFER_LINK "; tap paymentButton", Login::Buyer, kNoTabBar},
+           {"OrderFillViewController", "open \"bVorn://GoodDetail?id=YX26010184&ServiceType=2\"; tap paymentButton",
+            Login::Buyer, kNoTabBar},
+           {"WriteInfoController", OFFER_LINK "; tap paymentButton; select tableView 1 0", Login::Buyer, kNoTabBar},
+           {"OrderFillReceiveInfoController", ME "; select tableView 0 0", Login::Buyer, kNoTabBar},
+           {"WriteInfoController", ME "; select tableView 0 0; tap Row[0,1]/editButton", Login::Buyer, kNoTabBar},
+           {"PaymentViewController", "open \"bVorn://LoKitQR?OrderId=2026121300104&ServiceType=1\"", Login::Buyer, kNoTabBar},
+       }},
+      {"Orders",
+       {
+           {"OrderViewController", ME "; tap orderButton200", Login::Buyer, kNoTabBar},
+           {"OrderViewController", PAID_ORDERS, Login::Buyer, kNoTabBar},
+           {"OrderViewController", ME "; tap orderButton202", Login::Buyer, kNoTabBar},
+           {"OrderViewController", ME "; tap orderButton203", Login::Buyer, kNoTabBar},
+           {"OrderDetailViewController", ME "; tap orderButton200; select tableView 0 0", Login::Buyer, kNoTabBar},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 0 0", Login::Buyer, kNoTabBar},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 1 0", Login::Buyer, kNoTabBar},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0", Login::Buyer, kNoTabBar},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 3 0", Login::Buyer, kNoTabBar},
+           {"PointSecretReceController", PAID_ORDERS "; select tableView 1 0; tap orderStatusButton", Login::Buyer, kNoTabBar},
+           {"OrderCheckBuyerInfoController", PAID_ORDERS "; select tableView 2 0; tap orderStatusButton", Login::Buyer,
+            kNoTabBar},
+           {"OrderExtractAccountInfoController",
+            PAID_ORDERS "; select tableView 2 0; tap orderStatusButton; type textField 135790", Login::Buyer, kNoTabBar},
+           {"ChatDetailViewController", PAID_ORDERS "; tap Row[2,0]/客服", Login::Buyer, kNoTabBar},
+           {"showImageController", PAID_ORDERS "; tap Row[2,0]/客服; agent image chat-photo.png; tap Row[0,22]/imageBtn",
+            Login::Buyer, kNoTabBar},
+       }},
+      {"Recharges",
+       {
+           {"PointRechageController", "tap 点卡充值", Login::Buyer, kTabBar},
+           {"CategoryChooseController", "tap 点卡充值; categories", Login::Buyer, kTabBar},
+           {"PointFilterGameInfoController", POINT_CARD_GAME "; select tableView 0 0", Login::Buyer, kNoTabBar},
+           {"PointRechageController", POINT_CARD_GAME "; select tableView 0 0; select tableView 2 0; select tableView 1 0",
+            Login::Buyer, kTabBar},
+           {"PointOrderFillController", "tap 点卡快充", Login::Buyer, kTabBar},
+           {"PointFilterGameInfoController", "tap 点卡快充; select tableView 1 0", Login::Buyer, kNoTabBar},
+           {"PointFilterGameInfoController",
+            "tap 点卡快充; select tableView 1 0; select tableView 0 1; select tableView 1 1; select tableView 0 0; "
+            "select tableView 1 2",
+            Login::Buyer, kNoTabBar},
+           {"PointSecretController", "tap 点卡卡密", Login::Buyer, kTabBar},
+           {"PointSecretController", "tap 点卡卡密; select tableView 1 0", Login::Buyer, kTabBar},
+           {"PointOrderFillController", "open \"bVorn://CardOrder?id=DK26010001&Type=3&GameId=105\"", Login::Buyer,
+            kNoTabBar},
+           {"PaymentViewController", "tap 点卡卡密; type phoneNumText 13800138000; tap payButton", Login::Buyer, kNoTabBar},
+           {"PhoneRechargeController", "tap 话费充值", Login::Buyer, kTabBar},
+           {"MobileRechargeController", FLOW_PAGE, Login::Buyer, kTabBar},
+           {"FlowRechargeController", FLOW_PAGE "; select flowTableView 1 0", Login::Buyer, kTabBar},
+           {"FlowRechargeController", FLOW_PAGE "; select flowTableView 1 0; select pickerView 0 1; tap successBtn; "
+                                        "select flowTableView 1 1",
+            Login::Buyer, kTabBar},
+           {"QQRechargeController", "tap QQ充值", Login::Buyer, kTabBar},
+           {"QQRechargeController", "tap QQ充值; select tableView 1 0", Login::Buyer, kTabBar},
+           {"QQRechargeController", "tap QQ充值; select tableView 1 1", Login::Buyer, kTabBar},
+       }},
+      {"Me",
+       {
+           {"MeInfoCenterController", ME, Login::None, kTabBar},
+           {"MeInfoCenterController", ME, Login::Buyer, kTabBar},
+           {"SettingVC", ME "; select tableView 3 2", Login::Buyer, kNoTabBar},
+           {"GuanYuController", ME "; select tableView 3 2; select tableView 0 1", Login::Buyer, kNoTabBar},
+           {"SignShouCeController", ME "; select tableView 3 2; select tableView 0 1; select tableView 0 0", Login::Buyer,
+            kNoTabBar},
+           {"HelpCenterController", ME "; select tableView 3 0", Login::Buyer, kNoTabBar},
+           {"HelpCenterController", ME "; select tableView 3 0; tap groupButton101", Login::Buyer, kNoTabBar},
+           {"MeUMFeedBackController", ME "; select tableView 3 1", Login::Buyer, kNoTabBar},
+           {"ScoreViewController", ME "; tap scoreButton", Login::Buyer, kNoTabBar},
+           {"SignViewController", "tap 签到", Login::Buyer, kTabBar},
+           {"ScoreViewController", "tap 签到; tap 集分明细", Login::Buyer, kTabBar},
+           {"QAViewController", "tap 问卷调查", Login::Buyer, kTabBar},
+           {"QAViewController", ME "; select tableView 2 1", Login::Buyer, kNoTabBar},
+           {"BaseWebViewController", ME "; select tableView 2 0", Login::Buyer, kNoTabBar},
+           {"TradePassWordManagerController", ME "; select tableView 1 1", Login::Buyer, kNoTabBar},
+           {"SetTradePassWordControllerViewController", ME "; select tableView 1 1; select tableView 0 0", Login::Buyer,
+            kNoTabBar},
+           {"TradePassWordValPhoneNumController", ME "; select tableView 1 1; select tableView 1 0", Login::Buyer, kNoTabBar},
+           {"MeSetNewPassWordController", ME "; select tableView 1 2", Login::Buyer, kNoTabBar},
+           {"MeSetGesturePassWordController", ME "; select tableView 1 0", Login::Buyer, kNoTabBar},
+       }},
+      {"Gesture",
+       {
+           // The first sets the gesture: each start after it shows the lock.
+           {"MeGesturePassWordManagerController", GESTURE_SET "; " ME "; select tableView 1 0", Login::Buyer, kNoTabBar},
+           {"MeGusturePassWordLoginController", "", Login::Buyer, kTabBar},
+           {"MeSetGesturePassWordController", GESTURE_UNLOCKED "; " ME "; select tableView 1 0; select tableView 1 0",
+            Login::Buyer, kNoTabBar},
+       }},
+      {"Account",
+       {
+           {"MeLoginController", "tab 我的; login", Login::None, kNoTabBar},
+           {"SignValPhoneController", "tab 我的; tap loginButton; tap registerItem", Login::None, kNoTabBar},
+           {"SignSetUserInfoController", REGISTRATION_DETAILS, Login::None, kNoTabBar},
+           {"SignSetUserInfoController", REGISTRATION_DETAILS "; select tableView 1 0", Login::None, kNoTabBar},
+           {"LoginQuickValPhoneController", "tab 我的; login; tap mobileQuickLoginButton", Login::None, kNoTabBar},
+           {"MeFindPassWordCheckUserNameController", "tab 我的; login; tap findPasswordButton", Login::None, kNoTabBar},
+           {"MeFindPassWordController", "tab 我的; login; tap findPasswordButton; type nameTextFeild seller02; tap nextBtn",
+            Login::None, kNoTabBar},
+           {"MeSetPassWordController",
+            "tab 我的; login; tap findPasswordButton; type nameTextFeild seller02; tap nextBtn; tap valBtn; "
+            "sms valNum 13900000002; tap nextBtn",
+            Login::None, kNoTabBar},
+           {"MeShowTishiViewController", "tab 我的; login; tap findPasswordButton; type nameTextFeild nophone04; tap nextBtn",
+            Login::None, kNoTabBar},
+           {"LoginValPhoneController", LOGIN_AS("device03", "Device#2026"), Login::None, kNoTabBar},
+           {"LoginCheckMobileController", LOGIN_AS("nophone04", "Nophone#2026"), Login::None, kNoTabBar},
+           {"LoginValQuestionController", NO_PHONE_CHECKED, Login::None, kNoTabBar},
+           {"LoginValQuestionController", NO_PHONE_CHECKED "; select tableView 0 0", Login::None, kNoTabBar},
+           {"LoginBindPhoneController",
+            NO_PHONE_CHECKED "; select tableView 0 0; tap QaSelectButton; type answerTextFeild 张建国; tap nextBtn",
+            Login::None, kNoTabBar},
+           {"LoginValZhifuPwdController",
+            LOGIN_AS("paypwd05", "Paypwd#2026") "; type phoneTextFeild 13912345602; tap nextBtn", Login::None, kNoTabBar},
+           {"BondThirdLoginValPhoneViewController", WECHAT_NEW, Login::None, kNoTabBar},
+           {"SetThirdLoginUserInfoViewController", WECHAT_NEW "; type bondPhoneNum 13912345670; tap nextBtn", Login::None,
+            kNoTabBar},
+           {"PhoneBindedShowController", "tab 我的; login", Login::None, kNoTabBar, "LoginAndSign/phoneBindedShow"},
+       }},
+      {"Messages",
+       {
+           {"MessageViewController", "tab 消息", Login::Buyer, kTabBar},
+           {"MessageListViewController", "tab 消息; select tableView 0 0", Login::Buyer, kTabBar},
+           {"MessageListViewController", "tab 消息; " ORDER_MESSAGE "; select tableView 0 0", Login::Buyer, kTabBar},
+           {"OrderDetailViewController", "tab 消息; " ORDER_MESSAGE "; select tableView 0 0; select tableView 0 0",
+            Login::Buyer, kTabBar},
+           {"MessageListViewController", "tab 消息; select tableView 0 0; back; select tableView 0 0", Login::Buyer, kTabBar},
+           {"MessagePushTableViewController", "tab 消息; tap pushSettingItem", Login::Buyer, kNoTabBar},
+           {"ChatDetailViewController", "tab 消息; tap 客服", Login::Buyer, kNoTabBar},
+           {"MessageUserUnlockViewController", UNLOCK("1"), Login::Seller, kNoTabBar},
+           {"MessageUserUnlockViewController", UNLOCK("2"), Login::Seller, kNoTabBar},
+           {"MessageUserUnlockViewController", UNLOCK("3"), Login::Seller, kNoTabBar},
+           {"MessageListViewController", "tab 消息; " ASSISTANT_MESSAGE("4") "; alert 取消; select tableView 0 0", Login::Seller,
+            kTabBar},
+       }},
+  };
+  return groups;
+}
+
+const std::vector<AsDesigned>& viewsAsDesigned() {
+  static const std::vector<AsDesigned> views = {
+      // White counts on the corner pictures of an offer's and an order's picture, which the app's
+      // resources hold and the stand-in draws as light placeholders.
+      {'c', "CommodityDetailViewController", "equipmentImageCountLabel", "a white count on a picture of the app's own"},
+      {'c', "OrderDetailViewController", "orderInfoSubscriptImageCountLabel", "a white count on a picture of the app's own"},
+  };
+  return views;
+}
+
+}  // namespace vorn::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "ScreenFitRules.h"
+
+namespace vorn::test {
+
+// Who is logged in when a road starts.
+enum class Login { None, Buyer, Seller };
+
+// How a user reaches a screen (or a panel, sheet or wheel a screen opens): vorn commands from the
+// home tab of a start after the first run, logged in as the road needs.
+struct ScreenRoad {
+  const char* screen;    // the class of the screen shown at the road's end
+  const char* commands;  // the road
+  Login login;
+  bool tabBar;  // whether the tab bar shows at the road's end (a screen pushed on a tab's stack keeps it)
+  // A scene ("STORYBOARD/IDENTIFIER") pushed at the road's end on the navigation stack shown, as
+  // its opener pushes it, where no seeded data leads to it.
+  const char* scene = nullptr;
+  // The road is the start itself, seen before its delays run out (the advertisement's stay).
+  bool atLaunch = false;
+};
+
+// The roads of one part of the app, walked by one test case.
+struct RoadGroup {
+  const char* name;
+  std::vector<ScreenRoad> roads;
+};
+
+// Every screen the app's scenes show, with and without the tab bar where a screen can be both,
+// and the panels, sheets and wheels they open, grouped into parts that each take a while.
+const std::vector<RoadGroup>& screenRoads();
+
+// The views that break a rule by design (see AsDesigned).
+const std::vector<AsDesigned>& viewsAsDesigned();
+
+}  // namespace vorn::test

@@ -1,0 +1,203 @@
+// How a text shows on the screen, as the screens' layout check measures it: the contrast of its
+// characters against what lies beneath them, whether another drawing lies under them, and whether
+// a label's box cuts its text short.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/render/Picture.h"
+#include "platform/render/ScreenPainter.h"
+#include "platform/render/TextInk.h"
+#include "platform/render/ViewPainting.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppTest.h"
+
+namespace {
+
+class TextInkTest : public vorn::test::AppTest {
+ protected:
+  // A white screen on the key window.
+  std::shared_ptr<ui::View> screen() {
+    controller = std::make_shared<ui::ViewController>();
+    window = ui::Window::makeKeyWindowWithRoot(controller);
+    controller->view()->setBackgroundColor(ui::Color::whiteColor());
+    runPending();
+    return controller->view();
+  }
+  static std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, const ui::Color& colour) {
+    auto l = std::make_shared<ui::Label>(frame);
+    l->setText(text);
+    l->setTextColor(colour);
+    return l;
+  }
+
+  std::shared_ptr<ui::ViewController> controller;
+  std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(TextInkTest, ATitleThatDrawsNothingHasNoContrastAndATintedOneHas) {
+  auto view = screen();
+  const ui::Color white = ui::Color::whiteColor();
+  const ui::Color groupedGrey = ui::Color::rgb255(239, 239, 244);
+  enum class Made { InCode, AsOutlet, AsSystemButton };
+  struct Case {
+    const char* what;
+    Made made;
+    ui::Color under;
+    std::optional<ui::Color> background;  // the button's own
+    bool readable;
+  };
+  const Case cases[] = {
+      {"a button made in code on white: a white title", Made::InCode, white, std::nullopt, false},
+      {"a button made in code on the grouped light grey", Made::InCode, groupedGrey, std::nullopt, false},
+      {"a storyboard's button on white: the tint", Made::AsOutlet, white, std::nullopt, true},
+      {"a nib's button on the grouped light grey", Made::AsOutlet, groupedGrey, std::nullopt, true},
+      {"a system button made in code on white", Made::AsSystemButton, white, std::nullopt, true},
+      {"a white title on an orange button", Made::InCode, white, ui::Color::rgb255(255, 102, 0), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->setBackgroundColor(c.under);
+    const ui::Rect frame{20, 100, 120, 44};
+    std::shared_ptr<ui::Button> button;
+    if (c.made == Made::InCode) button = std::make_shared<ui::Button>(frame);
+    if (c.made == Made::AsOutlet) button = ui::Button::outlet(frame);
+    if (c.made == Made::AsSystemButton) {
+      button = ui::Button::buttonWithType(ui::ButtonType::System);
+      button->setFrame(frame);
+    }
+    button->setTitle("退出登录");
+    if (c.background) button->setBackgroundColor(*c.background);
+    view->addSubview(button);
+    const auto ink = ui::measureTextInk(*button);
+    ASSERT_TRUE(ink);
+    EXPECT_GT(ink->glyphPixels, 200u) << "the characters' pixels are found whatever their colour";
+    if (c.readable) EXPECT_GT(ink->contrast, 2.5) << ink->describe();
+    else EXPECT_LT(ink->contrast, 1.2) << ink->describe();
+    EXPECT_LT(ink->busyBeneath, 0.01) << ink->describe();
+    button->removeFromSuperview();
+  }
+}
+
+TEST_F(TextInkTest, AnotherTextUnderATextIsOtherInkAndAPlainGroundOrALeftOutNameIsNot) {
+  auto view = screen();
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<ui::View>(const ui::Rect&)> under;  // what lies beneath the text
+    bool busy;
+  };
+  const Case cases[] = {
+      {"another text", [](const ui::Rect& r) { return label(r, "订单号：2026121300107", ui::Color::rgb255(120, 120, 128)); }, true},
+      // The painter leaves a missing picture's name out under a text: nothing of it is beneath.
+      {"a missing picture",
+       [](const ui::Rect& r) {
+         auto picture = std::make_shared<ui::ImageView>(r.insetBy(-10, -10));
+         picture->setImage(ui::Image::imageNamed("chatBg_isOwn"));
+         return std::static_pointer_cast<ui::View>(picture);
+       },
+       false},
+      {"the plain screen", [](const ui::Rect&) { return std::make_shared<ui::View>(ui::Rect{}); }, false},
+  };
+  double y = 80;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ui::Rect frame{20, y, 180, 40};
+    y += 100;
+    view->addSubview(c.under(frame));
+    auto written = label(frame, "你好，在吗", ui::Color::rgb255(74, 74, 74));
+    view->addSubview(written);
+    const auto ink = ui::measureTextInk(*written);
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->busyBeneath > 0.04, c.busy) << ink->describe();
+    EXPECT_GT(ink->contrast, 3) << "dark grey stands out from white and from the pale placeholder: " << ink->describe();
+  }
+}
+
+TEST_F(TextInkTest, ARegionIsDrawnAsTheScreenShowsItToWhatLiesOverAPicturesNameOutsideIt) {
+  auto view = screen();
+  // A picture without its bytes (its name, in 10-point type, runs from about x 77 to 143 across
+  // its middle) and an orange box drawn after it, over the name's right end: the name is left out.
+  auto picture = std::make_shared<ui::ImageView>(ui::Rect{10, 100, 200, 60});
+  picture->setImage(ui::Image::imageNamed("chatBg_isOwn"));
+  view->addSubview(picture);
+  auto cover = std::make_shared<ui::View>(ui::Rect{125, 110, 60, 40});
+  cover->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
+  view->addSubview(cover);
+  const double scale = 2;
+  const auto screen = ui::ScreenPainter::paintScreen({scale, false});
+  struct Case {
+    const char* what;
+    ui::Rect region;
+  };
+  const Case cases[] = {
+      {"the name's left end, away from the box", {20, 110, 90, 40}},
+      {"the picture and the box", {0, 90, 240, 80}},
+      {"a corner of the picture", {10, 100, 30, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto region = ui::painting::paintRegion(c.region, scale, nullptr, std::nullopt);
+    ui::Picture cut(region.width(), region.height());
+    for (int y = 0; y < cut.height(); ++y)
+      for (int x = 0; x < cut.width(); ++x)
+        cut.data()[y * cut.width() + x] =
+            screen.pixel(x + static_cast<int>(c.region.minX() * scale), y + static_cast<int>(c.region.minY() * scale));
+    const auto difference = ui::comparePictures(region, cut, 2);
+    EXPECT_EQ(difference.differing, 0u) << difference.describe(2);
+  }
+}
+
+TEST_F(TextInkTest, ATextNoneOfWhoseCharactersShowIsNotMeasured) {
+  auto view = screen();
+  auto hidden = label({20, 100, 180, 40}, "合计：", ui::Color::blackColor());
+  view->addSubview(hidden);
+  auto cover = std::make_shared<ui::View>(ui::Rect{0, 90, 320, 60});
+  cover->setBackgroundColor(ui::Color::whiteColor());
+  view->addSubview(cover);
+  EXPECT_FALSE(ui::measureTextInk(*hidden)) << "covered by an opaque view";
+  cover->removeFromSuperview();
+  EXPECT_TRUE(ui::measureTextInk(*hidden));
+  hidden->setText("");
+  EXPECT_FALSE(ui::measureTextInk(*hidden)) << "no text";
+  auto offScreen = label({20, 600, 180, 40}, "合计：", ui::Color::blackColor());
+  view->addSubview(offScreen);
+  EXPECT_FALSE(ui::measureTextInk(*offScreen)) << "below the screen's end";
+}
+
+TEST_F(TextInkTest, ALabelIsCutShortWhereItsBoxLeavesOutWhatItsTextNeeds) {
+  struct Case {
+    const char* what;
+    ui::Rect frame;
+    const char* text;
+    int lines;
+    bool shrinks;
+    bool cutShort;
+    bool fitsScreen;
+  };
+  const Case cases[] = {
+      {"one line a point too narrow", {0, 0, 50, 20}, "未启用", 1, false, true, true},
+      {"one line wide enough", {0, 0, 51, 20}, "未启用", 1, false, false, true},
+      {"one line wider than the screen", {0, 0, 300, 20}, "您的手机号已绑定多个帐号，无法用手机号登录", 1, false, true, false},
+      {"one line that shrinks to fit", {0, 0, 40, 20}, "集分：12860", 1, true, false, true},
+      {"lines in a box one line short", {0, 0, 290, 60}, "您的手机号已绑定多个帐号，无法用手机号登录或找回密码，请使用用户名登录或找回密码。", 0, false, true, true},
+      {"lines in a box high enough", {0, 0, 290, 62}, "您的手机号已绑定多个帐号，无法用手机号登录或找回密码，请使用用户名登录或找回密码。", 0, false, false, true},
+      {"a box of no width", {0, 0, 0, 20}, "复制", 1, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto l = label(c.frame, c.text, ui::Color::blackColor());
+    l->setNumberOfLines(c.lines);
+    l->setAdjustsFontSizeToFitWidth(c.shrinks);
+    const auto fit = ui::textFitOf(*l, 320);
+    EXPECT_EQ(fit.cutShort, c.cutShort) << fit.describe();
+    EXPECT_EQ(fit.fitsScreenWidth, c.fitsScreen) << fit.describe();
+  }
+}
+
+}  // namespace
