@@ -22,15 +22,6 @@ namespace {
 // Far beyond any screen: the area a view that does not clip leaves to what it holds.
 constexpr double kBeyond = 100000;
 
-std::optional<Rect> commonPart(const Rect& a, const Rect& b) {
-  const double x0 = std::max(a.minX(), b.minX());
-  const double x1 = std::min(a.maxX(), b.maxX());
-  const double y0 = std::max(a.minY(), b.minY());
-  const double y1 = std::min(a.maxY(), b.maxY());
-  if (x1 <= x0 || y1 <= y0) return std::nullopt;
-  return Rect{x0, y0, x1 - x0, y1 - y0};
-}
-
 // Along one axis: how much of [from, from + length) lies in [areaFrom, areaTo).
 double overlapAlong(double from, double length, double areaFrom, double areaTo) {
   return std::max(0.0, std::min(from + length, areaTo) - std::max(from, areaFrom));
@@ -118,7 +109,7 @@ Reach reachOf(const View& container, const Rect& rect, const Rect& band) {
   const View& frame = reach.scroller ? static_cast<const View&>(*reach.scroller) : container;
   const bool clips = reach.scroller || frame.clipsToBounds() || dynamic_cast<const ScrollView*>(&frame);
   const Rect wide = clips ? frame.bounds() : frame.bounds().insetBy(-kBeyond, -kBeyond);
-  if (auto shown = onScreenRect(frame, wide)) reach.area = commonPart(*shown, band);
+  if (auto shown = onScreenRect(frame, wide)) reach.area = shown->intersection(band);
   if (!reach.area) return reach;
   const Rect& area = *reach.area;
   if (reach.scroller) {

@@ -92,12 +92,7 @@ Rect Painter::shownOnDevice(const Rect& rect) const {
   double x1, y1, x2, y2;
   cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
   const Rect clip = toDevice({x1, y1, x2 - x1, y2 - y1});
-  const double left = std::max(box.minX(), clip.minX());
-  const double top = std::max(box.minY(), clip.minY());
-  const double right = std::min(box.maxX(), clip.maxX());
-  const double bottom = std::min(box.maxY(), clip.maxY());
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
+  return box.intersection(clip).value_or(Rect{});
 }
 
 void Painter::beginGroup() { cairo_push_group(cr_); }

@@ -3,6 +3,8 @@
 #include "platform/render/DrawingLibraries.h"
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
@@ -238,22 +240,33 @@ void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& curr
   for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
 }
 
-// The picture drawn by `draw`, drawn again when a placeholder's name met what lies over it: the
-// second drawing knows from the first where that is, and leaves the name out.
-template <class Draw>
-Picture drawnKeepingNamesUncovered(int width, int height, Draw draw) {
-  std::vector<painting::Paint::Shown> shown;
-  for (int pass = 0;; ++pass) {
-    Picture picture(width, height);
-    bool again = false;
-    {
-      Surface s(picture);
-      painting::Paint paint = draw(s.cr, pass == 0 ? nullptr : &shown);
-      again = pass == 0 && paint.nameUnderOthers();
-      if (again) shown = std::move(paint.shown);
-    }
-    if (!again) return picture;
+using ShownViews = std::vector<painting::Paint::Shown>;
+
+// What lies over a placeholder's name in a drawing, as the drawing itself found it; none when
+// nothing does.
+std::optional<ShownViews> overNames(painting::Paint& paint) {
+  if (!paint.nameUnderOthers()) return std::nullopt;
+  return std::move(paint.shown);
+}
+
+// The picture drawn by `draw`, drawn again when `over` finds from the first drawing that what
+// lies over a placeholder's name: the second drawing knows where that is, and leaves the name out.
+template <class Draw, class Over>
+Picture drawnKeepingNamesUncovered(int width, int height, Draw draw, Over over) {
+  Picture picture(width, height);
+  std::optional<ShownViews> shown;
+  {
+    Surface s(picture);
+    painting::Paint paint = draw(s.cr, nullptr);
+    shown = over(paint);
   }
+  if (!shown) return picture;
+  Picture uncovered(width, height);
+  {
+    Surface s(uncovered);
+    draw(s.cr, &*shown);
+  }
+  return uncovered;
 }
 
 }  // namespace
@@ -267,7 +280,7 @@ Picture painting::paintRegion(const Rect& region, double scale, const View* text
   std::optional<painting::Painter> painter;
   // The screen in the region's device pixels; only what falls in the region is drawn when
   // `clipped` (the rest of the tree is walked, not painted).
-  auto draw = [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over, bool clipped) {
+  auto draw = [&](cairo_t* cr, const ShownViews* over, bool clipped) {
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -region.minX(), -region.minY());
     if (clipped) {
@@ -279,42 +292,27 @@ Picture painting::paintRegion(const Rect& region, double scale, const View* text
     paintWindows(cr, paint, current);
     return paint;
   };
-  Picture picture(width, height);
-  std::vector<painting::Paint::Shown> shown;
-  bool again = false;
-  {
-    Surface s(picture);
-    painting::Paint paint = draw(s.cr, nullptr, true);
-    bool allInRegion = true;
-    for (const auto& named : painter->namedPlaceholders()) {
-      const Rect& d = named.device;
-      allInRegion = allInRegion && d.minX() >= 0 && d.minY() >= 0 && d.maxX() <= width && d.maxY() <= height;
-    }
-    if (allInRegion) {
-      again = paint.nameUnderOthers();
-      shown = std::move(paint.shown);
-    } else {
-      // A name that runs out of the region may lie under what is drawn outside it: the whole
-      // screen, recorded rather than drawn, says what lies where.
-      const std::vector<painting::Painter::NamedPlaceholder> named = painter->namedPlaceholders();
-      cairo_rectangle_t screen{-region.minX() * scale, -region.minY() * scale, Screen::mainScreen().bounds().width() * scale,
-                               Screen::mainScreen().bounds().height() * scale};
-      cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &screen);
-      cairo_t* cr = cairo_create(recording);
-      painting::Paint whole = draw(cr, nullptr, false);
-      cairo_destroy(cr);
-      cairo_surface_destroy(recording);
-      shown = std::move(whole.shown);
-      again = painting::Paint::namesUnder(named, shown);
-    }
-  }
-  if (!again) return picture;
-  Picture uncovered(width, height);
-  {
-    Surface s(uncovered);
-    draw(s.cr, &shown, true);
-  }
-  return uncovered;
+  return drawnKeepingNamesUncovered(
+      width, height, [&](cairo_t* cr, const ShownViews* over) { return draw(cr, over, true); },
+      [&](painting::Paint& paint) -> std::optional<ShownViews> {
+        const std::vector<painting::Painter::NamedPlaceholder> named = painter->namedPlaceholders();
+        const bool allInRegion = std::all_of(named.begin(), named.end(), [&](const auto& name) {
+          const Rect& d = name.device;
+          return d.minX() >= 0 && d.minY() >= 0 && d.maxX() <= width && d.maxY() <= height;
+        });
+        if (allInRegion) return overNames(paint);
+        // A name that runs out of the region may lie under what is drawn outside it: the whole
+        // screen, recorded rather than drawn, says what lies where.
+        cairo_rectangle_t screen{-region.minX() * scale, -region.minY() * scale,
+                                 Screen::mainScreen().bounds().width() * scale, Screen::mainScreen().bounds().height() * scale};
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &screen);
+        cairo_t* cr = cairo_create(recording);
+        painting::Paint whole = draw(cr, nullptr, false);
+        cairo_destroy(cr);
+        cairo_surface_destroy(recording);
+        if (!painting::Paint::namesUnder(named, whole.shown)) return std::nullopt;
+        return std::move(whole.shown);
+      });
 }
 
 Picture ScreenPainter::paintScreen(const PaintOptions& options) {
@@ -332,14 +330,15 @@ Picture ScreenPainter::paintScreen(const PaintOptions& options) {
   std::optional<painting::Painter> painter;
   return drawnKeepingNamesUncovered(
       pixels(screen.width(), scale), pixels(screen.height(), scale),
-      [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over) {
+      [&](cairo_t* cr, const ShownViews* over) {
         cairo_scale(cr, scale, scale);
         painter.emplace(cr, scale);
         painting::Paint paint{.painter = *painter, .collectNames = options.names, .over = over};
         paintWindows(cr, paint, current);
         if (options.names) painting::paintNames(paint, scale, listing);
         return paint;
-      });
+      },
+      overNames);
 }
 
 Picture ScreenPainter::paintView(View& view, double scale) {
@@ -349,13 +348,14 @@ Picture ScreenPainter::paintView(View& view, double scale) {
   const Rect b = view.bounds();
   std::optional<painting::Painter> painter;
   return drawnKeepingNamesUncovered(pixels(b.width(), scale), pixels(b.height(), scale),
-                                    [&](cairo_t* cr, const std::vector<painting::Paint::Shown>* over) {
+                                    [&](cairo_t* cr, const ShownViews* over) {
                                       cairo_scale(cr, scale, scale);
                                       painter.emplace(cr, scale);
                                       painting::Paint paint{.painter = *painter, .over = over};
                                       painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
                                       return paint;
-                                    });
+                                    },
+                                    overNames);
 }
 
 }  // namespace ui

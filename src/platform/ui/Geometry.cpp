@@ -18,6 +18,15 @@ bool Rect::intersects(const Rect& o) const {
   return !isEmpty() && !o.isEmpty() && minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
 }
 
+std::optional<Rect> Rect::intersection(const Rect& o) const {
+  const double x0 = std::max(minX(), o.minX());
+  const double x1 = std::min(maxX(), o.maxX());
+  const double y0 = std::max(minY(), o.minY());
+  const double y1 = std::min(maxY(), o.maxY());
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 Rect Rect::insetBy(double dx, double dy) const {
   return {minX() + dx, minY() + dy, std::max(0.0, maxX() - minX() - 2 * dx), std::max(0.0, maxY() - minY() - 2 * dy)};
 }

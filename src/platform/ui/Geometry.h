@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -48,6 +49,8 @@ struct Rect {
 
   bool contains(Point p) const;
   bool intersects(const Rect& other) const;
+  // The part both cover; none when they share no area (touching edges share none).
+  std::optional<Rect> intersection(const Rect& other) const;
   Rect offsetBy(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width, size.height}; }
   Rect insetBy(double dx, double dy) const;
   Rect inset(const EdgeInsets& insets) const;
