@@ -33,7 +33,6 @@ void registerStandInScenes() {
   standIn<HandOverPlaceholder<OrderDetailScreen>>("Order", "OrderDetailViewController");
   standIn<HandOverPlaceholder<OrderFillScreen>>("Main", "OrderFillViewController");
   standIn<HandOverPlaceholder<PaymentScreen>>("Payment", "PaymentViewController");
-  standIn<HandOverPlaceholder<PointSecretReceScreen>>("Main", "PointSecretReceController");
   standIn<HandOverPlaceholder<ChatDetailScreen>>("Messages", "ChatDetailViewController");
   standIn<HandOverPlaceholder<PointOrderFillScreen>>("Main", "PointOrderFillController");
   standIn<HandOverPlaceholder<PointSecretScreen>>("Main", "PointSecretController");
@@ -41,7 +40,6 @@ void registerStandInScenes() {
   standIn<HandOverPlaceholder<HelpCenterScreen>>("MyVorn", "HelpCenterController");
   standIn<HandOverPlaceholder<MessageListScreen>>("Messages", "MessageListViewController");
   standIn<HandOverPlaceholder<MessageUserUnlockScreen>>("Messages", "MessageUserUnlockViewController");
-  standIn<HandOverPlaceholder<NewsDetailScreen>>("News", "NewsDetailViewController");
   standIn<HandOverPlaceholder<QRViewScreen>>("Main", "QRViewController");
   standIn("MyVorn", "MeUMFeedBackController");
   standIn("Main", "MobileRechargeController");

@@ -31,9 +31,9 @@ class HandOverPlaceholder : public PlaceholderScreen, public HandOver {
 
 // Registers the scenes the app base, the routing and the coordinator open, as a test program
 // without their features needs them: the web page screen (the real one, registerRoutedScenes),
-// and, for each other scene that no screen is registered for yet, a stand-in taking its
-// hand-over. A screen registered later under the same scene replaces its stand-in. Safe to call
-// again.
+// and, for each other scene some test opens without its feature and that no screen is registered
+// for yet, a stand-in taking its hand-over. A screen registered later under the same scene
+// replaces its stand-in. Safe to call again.
 void registerStandInScenes();
 
 }  // namespace vorn::test
