@@ -13,10 +13,8 @@
 #include "chat/ChatScenes.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/app/LeftBarbutttonItem.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/RoutedScreens.h"
 #include "shell/MainTabBarController.h"
-#include "shell/TabShellScreen.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "me/center/MeInfoCenterController.h"
 #include "me/feedback/MeUMFeedBackController.h"
@@ -72,23 +70,23 @@ const Tab kTabs[] = {
 };
 
 // What the launch screen looks like: a plain white view.
-class LaunchScreenController : public ui::ViewController {
+class LaunchScreen : public ui::ViewController {
  public:
   void viewDidLoad() override {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
   }
-  std::string className() const override { return "LaunchScreen"; }
 };
 
+// Each tab's root is its feature's screen; a root nobody registered is a fault of the
+// registrations, said loudly (sceneNamed), and leaves its tab an empty stack.
 std::shared_ptr<ui::ViewController> makeTabBar() {
   auto tabs = std::make_shared<MainTabBarController>();
   std::vector<std::shared_ptr<ui::ViewController>> stacks;
   for (const auto& tab : kTabs) {
-    auto root = ui::Storyboard::storyboardWithName(tab.storyboard)->instantiateViewControllerWithIdentifier(tab.scene);
-    if (!root) root = std::make_shared<TabShellScreen>(tab.scene, tab.title);
-    if (tab.handOver) tab.handOver(root);
-    auto stack = ui::NavigationController::withRoot(root);
+    auto root = sceneNamed(tab.storyboard, tab.scene);
+    if (root && tab.handOver) tab.handOver(root);
+    auto stack = root ? ui::NavigationController::withRoot(root) : std::make_shared<ui::NavigationController>();
     stack->tabBarItem()->setTitle(tab.title);
     stacks.push_back(stack);
   }
@@ -98,24 +96,12 @@ std::shared_ptr<ui::ViewController> makeTabBar() {
   return tabs;
 }
 
-void registerUnlessPresent(const std::string& storyboard, const std::string& scene, ui::Storyboard::Factory factory) {
-  if (!ui::Storyboard::hasScene(storyboard, scene))
-    ui::Storyboard::registerScene(storyboard, scene, std::move(factory));
-}
-
 }  // namespace
 
 void registerShellScenes() {
-  registerUnlessPresent("Main", "MainTabBarController", makeTabBar);
+  ui::Storyboard::registerScene("Main", "MainTabBarController", makeTabBar);
   ui::Storyboard::registerInitialScene("Main", "MainTabBarController");
-  registerUnlessPresent("Main", "IndexStartViewController", [] { return std::make_shared<IndexStartShell>(); });
-  for (const auto& tab : kTabs) {
-    const std::string scene = tab.scene;
-    const std::string title = tab.title;
-    registerUnlessPresent(tab.storyboard, scene,
-                          [scene, title] { return std::make_shared<TabShellScreen>(scene, title); });
-  }
-  registerUnlessPresent("LaunchScreen", "LaunchScreen", [] { return std::make_shared<LaunchScreenController>(); });
+  ui::Storyboard::registerScene<LaunchScreen>("LaunchScreen", "LaunchScreen");
 }
 
 void registerAllScenes() {
@@ -144,7 +130,7 @@ void registerAllScenes() {
   registerRechargeScenes();
   registerDetailScenes();
   registerSecurityScenes();
-  registerCoordinatorScenes();
+  registerRoutedScenes();
   registerSearchScenes();
   registerShellScenes();
 }

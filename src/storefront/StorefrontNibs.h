@@ -3,8 +3,8 @@
 namespace vorn {
 
 // Registers the storefront's row nibs with the UI layer's nib registry: "CollectionListCell"
-// (the row of a favourite or footprint) and the three offer rows "CommodityListAccountIdCell",
-// "CommodityListMoneyCell" and "CommodityListEquipmentCell". Safe to call more than once.
+// (the row of a favourite or footprint), and the shared widgets' nibs with the three offer rows
+// (registerWidgetNibs). Safe to call more than once.
 void registerStorefrontNibs();
 
 }  // namespace vorn

@@ -21,6 +21,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/ChatService.h"
 #include "support/ScreenTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
@@ -117,7 +118,7 @@ class ChatScreenTestBase : public ChatFixture<ScreenTest> {
  protected:
   void SetUp() override {
     ChatFixture<ScreenTest>::SetUp();
-    registerRoutedScenes();
+    registerStandInScenes();
     root = std::make_shared<ui::ViewController>();
     present(root);
   }

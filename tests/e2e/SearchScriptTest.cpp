@@ -44,8 +44,8 @@ TEST_F(SearchScriptTest, TheSearchRoadScriptRunsAgainstTheLocalMarketplace) {
   EXPECT_TRUE(has(shown[6], "Button gameBtn \"九霄云梦录\"") && has(shown[6], "Button areaBtn \"电信二区\"") &&
               has(shown[6], "Row [0,1] \"凌云渡\""))
       << shown[6];
-  // The list of that server.
-  EXPECT_TRUE(has(shown[7], "九霄云梦录/电信二区/凌云渡")) << shown[7];
+  // The list of that server, each row with its game and, below it, its area and server.
+  EXPECT_TRUE(has(shown[7], "Label gameNameLabel \"九霄云梦录\"\n        Label gameInfoLabel \"电信二区/凌云渡\"")) << shown[7];
   EXPECT_FALSE(has(shown[7], "/望月楼")) << shown[7];
   // Its game gold only.
   EXPECT_TRUE(has(shown[8], "Table tableView 1 row\n") && has(shown[8], "游戏币")) << shown[8];

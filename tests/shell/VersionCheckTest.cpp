@@ -2,7 +2,6 @@
 
 #include "ShellTest.h"
 #include "foundation/app/NetVersionUpdateModel.h"
-#include "shell/TabShellScreen.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Home.h"
 #include "sim/MarketplaceState.h"
@@ -88,10 +87,10 @@ TEST_F(VersionCheckTest, OnlyANewerVersionCountsAsAnUpdate) {
 }
 
 TEST_F(VersionCheckTest, TheAlertNamesTheVersionAsMajorMinorPatch) {
-  EXPECT_EQ(IndexStartShell::versionTitle(124), "1.2.4");
-  EXPECT_EQ(IndexStartShell::versionTitle(210), "2.1.0");
-  EXPECT_EQ(IndexStartShell::versionTitle(1000), "10.0.0");
-  EXPECT_EQ(IndexStartShell::versionTitle("3.10.1"), "3.10.1");
+  EXPECT_EQ(NetVersionUpdateModel::versionTitle(124), "1.2.4");
+  EXPECT_EQ(NetVersionUpdateModel::versionTitle(210), "2.1.0");
+  EXPECT_EQ(NetVersionUpdateModel::versionTitle(1000), "10.0.0");
+  EXPECT_EQ(NetVersionUpdateModel::versionTitle("3.10.1"), "3.10.1");
 }
 
 TEST_F(VersionCheckTest, AFailedCheckReportsFailure) {

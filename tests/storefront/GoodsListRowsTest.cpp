@@ -1,8 +1,10 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/MarketTest.h"
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/drive/Renderer.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Label.h"
@@ -293,9 +295,10 @@ TEST_F(GoodsListRowsTest, RowsAreReusedPerClassAndMadeInCodeWithoutOutlets) {
   EXPECT_TRUE(made->titleLabel.expired());
   EXPECT_EQ(made->reuseIdentifier(), "CommodityListMoneyCell");
   EXPECT_EQ(made->model, source->rows[2]->model);
-  // An unknown class gives a plain row.
+  // An unknown class gives a plain row; asked of a nib nobody registered, it is a logged error.
   auto unknown = CommodityListCellConfig::cellConfigWithClassName("NoSuchCell", nullptr, 10);
   EXPECT_NE(unknown->tableView(plain, true), nullptr);
+  EXPECT_EQ(platform::takeLoggedErrors(), std::vector<std::string>{"offer row: no nib named \"NoSuchCell\""});
   EXPECT_NE(unknown->tableView(plain, false), nullptr);
 }
 

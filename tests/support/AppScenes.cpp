@@ -41,7 +41,7 @@ const std::vector<AppScene>& appScenes() {
       {"LaunchScreen", "LaunchScreen", {}},
       {"LoginAndSign", "BondThirdLoginValPhoneViewController", {takes<ThirdLoginBindingScreen>("ThirdLoginBindingScreen")}},
       {"LoginAndSign", "LoginQuickValPhoneController", {}},
-      {"LoginAndSign", "LoginSenSMS", {takes<LoginValPhoneController>("LoginValPhoneController")}},
+      {"LoginAndSign", "LoginSenSMS", {takes<LoginValPhoneController>("LoginValPhoneController")}, "LoginValPhoneController"},
       {"LoginAndSign", "MeFindPassWordCheckUserNameController", {}},
       {"LoginAndSign", "MeFindPassWordController", {takes<MeFindPassWordController>("MeFindPassWordController")}},
       {"LoginAndSign", "MeSetNewPassWordController", {takes<ReloadingScreen>("ReloadingScreen")}},
@@ -49,8 +49,8 @@ const std::vector<AppScene>& appScenes() {
       {"LoginAndSign", "SetThirdLoginUserInfoViewController", {takes<SetThirdLoginUserInfoViewController>("SetThirdLoginUserInfoViewController")}},
       {"LoginAndSign", "SignSetUserInfoController", {takes<SignSetUserInfoController>("SignSetUserInfoController")}},
       {"LoginAndSign", "SignValPhoneController", {}},
-      {"LoginAndSign", "loginBindPhone", {takes<LoginBindPhoneController>("LoginBindPhoneController")}},
-      {"LoginAndSign", "phoneBindedShow", {}},
+      {"LoginAndSign", "loginBindPhone", {takes<LoginBindPhoneController>("LoginBindPhoneController")}, "LoginBindPhoneController"},
+      {"LoginAndSign", "phoneBindedShow", {}, "PhoneBindedShowController"},
       {"Main", "BaseWebViewController", {takes<BaseWebViewController>("BaseWebViewController")}},
       {"Main", "CategoryChooseController", {}},
       {"Main", "ChooseGoodsViewController", {takes<ChooseGoodsScreen>("ChooseGoodsScreen")}},
@@ -81,7 +81,7 @@ const std::vector<AppScene>& appScenes() {
       {"Main", "SignShouCeController", {takes<SignShouCeController>("SignShouCeController")}},
       {"Main", "SignViewController", {}},
       {"Main", "WriteInfoController", {takes<WriteInfoScreen>("WriteInfoScreen")}},
-      {"Main", "loginController", {}},
+      {"Main", "loginController", {}, "MeLoginController"},
       {"Main", "showImageController", {takes<showImageController>("showImageController")}},
       {"Messages", "ChatDetailViewController", {takes<ChatDetailScreen>("ChatDetailScreen")}},
       {"Messages", "MessageListViewController", {takes<MessageListScreen>("MessageListScreen")}},
@@ -127,5 +127,7 @@ const std::vector<AppScene>& appScenes() {
   };
   return scenes;
 }
+
+std::string screenClassOf(const AppScene& scene) { return scene.screenClass ? scene.screenClass : scene.identifier; }
 
 }  // namespace vorn::test

@@ -2,7 +2,6 @@
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/HandOver.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/TransitioningDelegate.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/kit/UIKitRequestDisplay.h"
@@ -34,7 +33,6 @@ std::shared_ptr<GlobalCoordinator> GlobalCoordinator::sharedInstance() {
     OrderAssistantHook::install([weak](const platform::Value& records) {
       if (auto self = weak.lock()) self->insetOrderAssistantMsg(records);
     });
-    registerCoordinatorScenes();
     return coordinator;
   });
 }

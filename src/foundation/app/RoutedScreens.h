@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "foundation/app/PlaceholderScreen.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/WebView.h"
 #include "platform/core/Value.h"
@@ -27,8 +26,8 @@ namespace vorn {
 
 // What the routing hands to screens of other subsystems before it shows them (home actions,
 // links, the order-to-pay hand-over, the coordinator's message screens). Each of those screens
-// derives from its interface here, beside its screen base; until a screen is written, a
-// stand-in registered under its scene does (registerRoutedScenes). Main run loop only.
+// derives from its interface here, beside its screen base, and its feature registers it under
+// its scene (registerAllScenes). Main run loop only.
 
 // Scene "CommodityListController" of "Main": the goods list of one game.
 class CommodityListScreen {
@@ -291,44 +290,9 @@ class GoodsListFilterPanel {
   virtual bool isPanelAnimating() const = 0;
 };
 
-// The stand-in of a screen with a hand-over: it keeps what it was handed and, once loaded, shows
-// it in a label named "handOver" (so that `vorn show` tells where a route led).
-template <class HandOver>
-class HandOverPlaceholder : public PlaceholderScreen, public HandOver {
- public:
-  explicit HandOverPlaceholder(std::string className) : PlaceholderScreen(std::move(className)) {}
-  void viewDidLoad() override;
-};
-
-// What a hand-over holds, as one line of text.
-std::string handOverText(const CommodityListScreen& screen);
-std::string handOverText(const CommodityDetailScreen& screen);
-std::string handOverText(const ChooseGoodsScreen& screen);
-std::string handOverText(const PointRechageScreen& screen);
-std::string handOverText(const OrderDetailScreen& screen);
-std::string handOverText(const OrderFillScreen& screen);
-std::string handOverText(const QRViewScreen& screen);
-std::string handOverText(const PaymentScreen& screen);
-std::string handOverText(const PointSecretReceScreen& screen);
-std::string handOverText(const ChatDetailScreen& screen);
-std::string handOverText(const PointOrderFillScreen& screen);
-std::string handOverText(const PointSecretScreen& screen);
-std::string handOverText(const SearchDetailScreen& screen);
-std::string handOverText(const HelpCenterScreen& screen);
-std::string handOverText(const MessageListScreen& screen);
-std::string handOverText(const MessageUserUnlockScreen& screen);
-std::string handOverText(const NewsDetailScreen& screen);
-std::string handOverText(const ThirdLoginBindingScreen& screen);
-
-template <class HandOver>
-void HandOverPlaceholder<HandOver>::viewDidLoad() {
-  PlaceholderScreen::viewDidLoad();
-  showNote(handOverText(*this));
-}
-
-// Registers, where no screen of its own is registered yet, every scene the routing opens: the
-// web page screen (the real one) and stand-ins for the screens of other subsystems. Safe to call
-// again; the coordinator calls it when it is made.
+// Registers the one routed scene the app base shows itself: the web page screen
+// "BaseWebViewController" of "Main". Every other scene the routing opens is its feature's, which
+// registers it with its own scenes. Safe to call again.
 void registerRoutedScenes();
 
 }  // namespace vorn

@@ -10,7 +10,7 @@ namespace vorn {
 class DataSearchModel;
 
 // Base of the offer rows of the goods list and the search results. Made in code a row has no
-// outlets (and shows nothing of the offer); loaded from its nib (registerStorefrontNibs) it has
+// outlets (and shows nothing of the offer); loaded from its nib (registerWidgetNibs) it has
 // them. Subclasses fill their outlets in setModel. Main run loop only.
 class CommodityListBaseCell : public ui::TableViewCell {
  public:

@@ -1,6 +1,7 @@
 #include "foundation/widgets/CommodityListCellConfig.h"
 
 #include "foundation/HandleHelp.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -68,8 +69,11 @@ std::shared_ptr<ui::TableViewCell> CommodityListCellConfig::tableView(ui::TableV
   auto cell = tableView.dequeueReusableCellWithIdentifier(classNameOfCell);
   if (!cell) {
     if (cellForRowAtIsNib) {
-      auto views = ui::Nib::loadNibNamed(classNameOfCell, nullptr);
+      std::string error;
+      auto views = ui::Nib::loadNibNamed(classNameOfCell, nullptr, &error);
       if (!views.empty()) cell = std::dynamic_pointer_cast<ui::TableViewCell>(views.back());
+      // A row whose nib nobody registered would show an empty row: a fault of the registrations.
+      else platform::logError("offer row: " + error);
     } else {
       cell = CommodityListBaseCell::cellOfClassNamed(classNameOfCell);
     }

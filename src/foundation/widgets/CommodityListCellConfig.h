@@ -83,7 +83,7 @@ class CommodityListCellConfig {
   // The row's cell: a reusable one of classNameOfCell, else a new one (from the nib of that
   // name, its last top-level view, or made in code as that class when isNib is false) without
   // selection highlight; then filled with the row's offer. A plain cell when the class is
-  // unknown.
+  // unknown; a nib nobody registered (registerWidgetNibs) is also logged as an error.
   std::shared_ptr<ui::TableViewCell> tableView(ui::TableView& tableView, bool cellForRowAtIsNib) const;
 };
 

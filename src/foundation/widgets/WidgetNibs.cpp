@@ -1,5 +1,8 @@
 #include "foundation/widgets/WidgetNibs.h"
 
+#include "foundation/widgets/CommodityListAccountIdCell.h"
+#include "foundation/widgets/CommodityListEquipmentCell.h"
+#include "foundation/widgets/CommodityListMoneyCell.h"
 #include "foundation/widgets/LoadFailedView.h"
 #include "foundation/widgets/PickerView.h"
 #include "platform/ui/Button.h"
@@ -61,11 +64,24 @@ std::vector<std::shared_ptr<ui::View>> makeLoadFailedView(const std::shared_ptr<
   return {cover};
 }
 
+// An offer row's nib: the cell of that class with its outlets, reused under its class name.
+template <class Cell>
+void registerOfferRow() {
+  ui::Nib::registerNib(Cell::kClassName, [](const std::shared_ptr<void>&) {
+    auto cell = std::make_shared<Cell>(ui::TableViewCellStyle::Default, Cell::kClassName);
+    cell->makeOutlets();
+    return std::vector<std::shared_ptr<ui::View>>{cell};
+  });
+}
+
 }  // namespace
 
 void registerWidgetNibs() {
   ui::Nib::registerNib("PickerView", makePickerView);
   ui::Nib::registerNib("LoadFailedView", makeLoadFailedView);
+  registerOfferRow<CommodityListAccountIdCell>();
+  registerOfferRow<CommodityListMoneyCell>();
+  registerOfferRow<CommodityListEquipmentCell>();
 }
 
 }  // namespace vorn

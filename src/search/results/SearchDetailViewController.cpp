@@ -3,6 +3,7 @@
 #include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseTapTableView.h"
+#include "foundation/widgets/CommodityListCellConfig.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
@@ -21,7 +22,6 @@
 #include "search/NetSearchModel.h"
 #include "search/results/SearchFieldIcon.h"
 #include "search/filters/SearchOrderDetail2View.h"
-#include "search/results/SearchResultOfferCell.h"
 #include "search/records/SearchDataModel.h"
 #include "search/records/SearchResultTermModel.h"
 #include "storefront/requests/NetCollectionCreatInfoModel.h"
@@ -445,7 +445,7 @@ std::shared_ptr<ui::TableViewCell> SearchDetailViewController::cellForRowAtIndex
                                                                                      ui::IndexPath indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
   if (row >= dataArr.size() || !dataArr[row]) return std::make_shared<ui::TableViewCell>();
-  return SearchResultOfferCell::cellForRow(table, *dataArr[row]);
+  return dataArr[row]->tableView(table, true);
 }
 
 double SearchDetailViewController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {

@@ -9,10 +9,10 @@
 #include "account/gesture/GesturePassWord.h"
 #include "account/security/SecurityScenes.h"
 #include "foundation/app/GlobalCoordinator.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/TabBarController.h"
 #include "store/SettingProfileManager.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
@@ -26,7 +26,7 @@ class GestureLockTest : public SecurityTest {
   void SetUp() override {
     SecurityTest::SetUp();
     registerSecurityScenes();
-    registerCoordinatorScenes();
+    registerStandInScenes();
     coordinator = GlobalCoordinator::sharedInstance();
     tabs = std::make_shared<ui::TabBarController>();
     tabs->setViewControllers({ui::NavigationController::withRoot(std::make_shared<ui::ViewController>()),

@@ -3,20 +3,20 @@
 #include "account/login/LoginScenes.h"
 #include "account/login/MeLoginController.h"
 #include "foundation/app/GlobalCoordinator.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AccountMethods.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
 void LoginFlowTest::SetUp() {
   ScreenTest::SetUp();
   registerLoginScenes();
-  registerCoordinatorScenes();
+  registerStandInScenes();
 }
 
 std::shared_ptr<MeLoginController> LoginFlowTest::openLogin() {

@@ -4,7 +4,6 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "net/AccessPairStore.h"
 #include "platform/core/Json.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "net/NetRequestManage.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
@@ -18,6 +17,7 @@
 #include "sim/methods/SessionMethods.h"
 #include "store/SettingProfileManager.h"
 #include "support/Settle.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -27,6 +27,7 @@ class GlobalCoordinatorTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     startMarketplace();
+    registerStandInScenes();  // the scenes of the features this program does not link
     coordinator = GlobalCoordinator::sharedInstance();
     // The device has a push token, so that a logout unbinds it on the server.
     SettingProfileManager::saveDeviceTokenWithUid("", "0a1b2c3d4e5f60718293a4b5c6d7e8f9");

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/RoutedScreens.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
 #include "support/AppTest.h"
 
 namespace vorn::test {
@@ -14,12 +13,13 @@ namespace {
 
 using HandOverTest = AppTest;
 
+// A screen that takes the help centre's hand-over, as the help centre does.
+class HelpScreen : public ui::ViewController, public HelpCenterScreen {};
+
 // A screen that takes its hand-over gets it without a word; one that does not is an error in the
 // log (which would fail the test that met it) and no hand-over.
 TEST_F(HandOverTest, AScreenThatDoesNotTakeItsHandOverIsALoggedError) {
-  registerRoutedScenes();
-  auto help = ui::Storyboard::storyboardWithName("MyVorn")->instantiateViewControllerWithIdentifier("HelpCenterController");
-  ASSERT_TRUE(help);
+  std::shared_ptr<ui::ViewController> help = std::make_shared<HelpScreen>();
   auto taken = handOverTo<HelpCenterScreen>(help);
   ASSERT_TRUE(taken);
   taken->helpCenterType = "IndexQuestion";
@@ -27,7 +27,7 @@ TEST_F(HandOverTest, AScreenThatDoesNotTakeItsHandOverIsALoggedError) {
 
   EXPECT_EQ(handOverTo<OrderListScreen>(help), nullptr);
   EXPECT_EQ(platform::takeLoggedErrors(), std::vector<std::string>{
-                                              "the screen HelpCenterController does not take the hand-over OrderListScreen"});
+                                              "the screen HelpScreen does not take the hand-over OrderListScreen"});
 
   EXPECT_EQ(handOverTo<OrderListScreen>(std::shared_ptr<ui::ViewController>()), nullptr);  // reported where made
   EXPECT_TRUE(platform::takeLoggedErrors().empty());

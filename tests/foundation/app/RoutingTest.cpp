@@ -10,6 +10,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/WebMethods.h"
 #include "support/LocalMarketplace.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
@@ -26,6 +27,7 @@ void RoutingTest::SetUp() {
     }
   });
 
+  registerStandInScenes();  // the scenes of the features this program does not link
   coordinator = GlobalCoordinator::sharedInstance();
   home = std::make_shared<TabRootScreen>("IndexStartViewController");
   stacks = {ui::NavigationController::withRoot(home),

@@ -7,7 +7,6 @@
 #include "account/tradepassword/TradePassWordScenes.h"
 #include "foundation/widgets/TradePassWordTextFeild.h"
 #include "foundation/app/BaseWebViewController.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "me/center/MeInfoCenterCell.h"
 #include "me/center/MeInfoCenterController.h"
 #include "me/requests/CreditViewModel.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "shell/ShellScenes.h"
 #include "sim/methods/SecurityMethods.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {

@@ -22,6 +22,7 @@
 #include "platform/ui/TableView.h"
 #include "support/LocalDay.h"
 #include "support/ScreenTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -38,7 +39,7 @@ class SignInTest : public ScreenTest {
     ScreenTest::SetUp();
     registerSignScenes();
     registerScoreHistoryScenes();
-    registerRoutedScenes();
+    registerStandInScenes();
     // From the marketplace's noon, so that its "today" holds for the whole test.
     marketplace->advanceClock(secondsToNextNoon(marketplace->now()));
   }

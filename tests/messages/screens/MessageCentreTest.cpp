@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "foundation/app/GlobalCoordinator.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "messages/records/MessageDataModel.h"
@@ -28,6 +27,7 @@
 #include "shell/MainTabBarController.h"
 #include "store/CoreDataManager.h"
 #include "support/ScreenTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -43,7 +43,7 @@ class MessageCentreTest : public ScreenTest {
     ScreenTest::SetUp();
     registerMessageScenes();
     registerNewsScenes();
-    registerRoutedScenes();
+    registerStandInScenes();
     installChat();
     centre = ui::Storyboard::storyboardWithName("Messages")->instantiate<MessageViewController>("MessageViewController");
     ASSERT_TRUE(centre);

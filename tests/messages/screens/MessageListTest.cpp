@@ -23,6 +23,7 @@
 #include "store/CoreDataManager.h"
 #include "messages/records/MessageDataModel.h"
 #include "support/ScreenTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -36,7 +37,7 @@ class MessageListTest : public SessionTest {
     logIn("10001");
     registerMessageScenes();
     registerNewsScenes();
-    registerRoutedScenes();
+    registerStandInScenes();
   }
   void TearDown() override {
     window.reset();

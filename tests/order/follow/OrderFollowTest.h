@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "sim/MarketplaceState.h"
 #include "support/ScreenTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
@@ -23,6 +24,7 @@ class OrderFollowTest : public ScreenTest {
     ScreenTest::SetUp();
     registerWidgetNibs();
     registerOrderFollowScenes();
+    registerStandInScenes();  // the payment and the login, which this program does not link
   }
 };
 

@@ -21,6 +21,7 @@
 #include "session/NetCenter.h"
 #include "store/DBManger.h"
 #include "support/ScreenTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
@@ -33,7 +34,7 @@ class PlaceScreenTest : public ScreenTest {
     ScreenTest::SetUp();
     registerWidgetNibs();
     registerOrderPlaceScenes();
-    registerRoutedScenes();
+    registerStandInScenes();
     marketplace->withState([](sim::MarketplaceState& state) {
       for (const auto& page : state.collection("webpages"))
         ui::WebPages::registerPage(page.value("Address", ""),

@@ -1,7 +1,9 @@
 #include <functional>
+#include <map>
 
 #include "ChooserTest.h"
 #include "foundation/widgets/BaseTapTableView.h"
+#include "foundation/widgets/CommodityListBaseCell.h"
 #include "foundation/widgets/CommodityListCellConfig.h"
 #include "platform/drive/Driver.h"
 #include "platform/ui/BarButtonItem.h"
@@ -23,6 +25,7 @@
 #include "sim/methods/CollectionMethods.h"
 #include "sim/methods/SearchMethods.h"
 #include "store/DBManger.h"
+#include "support/OfferRows.h"
 #include "support/SeededSearch.h"
 
 namespace vorn::test {
@@ -73,6 +76,24 @@ class SearchDetailTest : public ChooserTest {
     ASSERT_TRUE(button->tap(&error)) << error;
     runPending();
   }
+  // What each row of a table shows, scrolling through it.
+  static std::vector<std::map<std::string, std::string>> shownRows(ui::TableView& table) {
+    std::vector<std::map<std::string, std::string>> rows;
+    table.reloadData();
+    for (long row = 0; row < table.numberOfRowsInSection(0); ++row) {
+      const auto path = ui::IndexPath::indexPathForRow(row, 0);
+      table.scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
+      auto cell = table.cellForRowAtIndexPath(path);
+      rows.push_back(cell ? shownTexts(*cell) : std::map<std::string, std::string>());
+    }
+    return rows;
+  }
+  // A row's title: the label of a plain title, the attributed one of an equipment row's.
+  static std::string title(const std::map<std::string, std::string>& row) {
+    auto it = row.find("titleLabel");
+    if (it == row.end()) it = row.find("titleView");
+    return it == row.end() ? std::string() : it->second;
+  }
   // The offers' ids, as the rows hold them.
   static Strings offerIds(const SearchDetailViewController& list) {
     Strings ids;
@@ -105,9 +126,11 @@ TEST_F(SearchDetailTest, PagesOfFifteenLoadMoreAndEndWithTheEmptyText) {
   EXPECT_EQ(lastSearch()["facetSize"], 30);
   EXPECT_FALSE(list->scrollTopButton.lock()->isHidden());
   // The rows read as the offers: title, price and place.
-  const Strings rows = rowTexts(*table(*list));
+  const auto rows = shownRows(*table(*list));
   ASSERT_EQ(rows.size(), 15u);
-  EXPECT_NE(rows[0].find("极品"), std::string::npos);
+  EXPECT_NE(title(rows[0]).find("极品"), std::string::npos);
+  EXPECT_EQ(rows[0].at("priceLabel").rfind("￥", 0), 0u);
+  EXPECT_EQ(rows[0].at("gameInfoLabel").empty(), false);
 
   pullUp(*list);
   EXPECT_EQ(lastSearch()["offset"], 2);
@@ -127,6 +150,55 @@ TEST_F(SearchDetailTest, PagesOfFifteenLoadMoreAndEndWithTheEmptyText) {
   pullDown(*list);
   EXPECT_EQ(lastSearch()["offset"], 1);
   EXPECT_EQ(list->dataArr.size(), 15u);
+}
+
+// Each offer of the results is drawn by the goods list's row of its kind, loaded with its
+// outlets from the nib the search's scenes register: a gold offer tells its camp, an offer with
+// pictures its sign, a long title shows on two lines.
+TEST_F(SearchDetailTest, TheResultsDrawTheGoodsListsRowsOfTheirOffers) {
+  marketplace->withState([](sim::MarketplaceState& state) { addOffersOfEveryRow(state); });
+  auto list = searchKeyword("试样");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->dataArr.size(), 3u);
+  struct Case {
+    const char* offer;
+    const char* cell;
+    double height;
+    std::map<std::string, std::string> shows;
+    std::size_t titleLines;
+  };
+  const Case cases[] = {
+      {kCampGoldOffer, "CommodityListMoneyCell", 93,
+       {{"titleLabel", "试样 10000两 游戏币"}, {"priceLabel", "￥123.45"}, {"singlePriceLabel", "1元=81.00两"},
+        {"gameNameLabel", "斗笠江湖"}, {"gameInfoLabel", "塞北区/雁门/无相寺"}},
+       1},
+      {kPictureEquipmentOffer, "CommodityListEquipmentCell", 101,
+       {{"titleView", std::string("[picture search_item] ") + kLongEquipmentTitle}, {"priceLabel", "￥728.99"},
+        {"gameNameLabel", "斗笠江湖"}, {"gameInfoLabel", "塞北区/雁门/无相寺"}},
+       2},
+      // The search reply carries no retrieve-guarantee sign: 找回包赔 stays hidden here.
+      {kGuaranteedAccountOffer, "CommodityListAccountIdCell", 100,
+       {{"titleLabel", "试样 满级 剑客 资料齐全"}, {"priceLabel", "￥2529.00"},
+        {"gameInfoLabel", "斗笠江湖/塞北区/雁门/无相寺"}, {"imagePromptLabel", "有图"}},
+       1},
+  };
+  auto rows = table(*list);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.offer);
+    const auto path = ui::IndexPath::indexPathForRow(static_cast<long>(i), 0);
+    auto cell = std::dynamic_pointer_cast<CommodityListBaseCell>(rows->cellForRowAtIndexPath(path));
+    ASSERT_NE(cell, nullptr) << "a row of the goods list";
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->model->Id.stringValue(), c.offer);
+    EXPECT_EQ(cell->className(), c.cell);
+    EXPECT_EQ(rows->rectForRowAtIndexPath(path).size.height, c.height);
+    EXPECT_EQ(shownTexts(*cell), c.shows);
+    auto title = cell->contentView()->find<ui::View>(c.titleLines == 2 ? "titleView" : "titleLabel");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(titleLines(*title).lines, c.titleLines);
+    EXPECT_TRUE(titleLines(*title).whole);
+  }
 }
 
 TEST_F(SearchDetailTest, AShortFirstPageIsAskedForAgainAndReplaced) {
@@ -211,10 +283,10 @@ TEST_F(SearchDetailTest, OffersOfOtherTradingModesAreRefusedAndOthersOpenTheirDe
               offer->ServiceType.intValue() == 5);
   ASSERT_TRUE(table(*list)->tapRow(ui::IndexPath::indexPathForRow(0, 0)));
   runPending();
-  auto detail = std::dynamic_pointer_cast<CommodityDetailPlaceholder>(top());
+  auto detail = std::dynamic_pointer_cast<CommodityDetailScreen>(top());
   ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(top()->className(), "CommodityDetailViewController");
   EXPECT_EQ(detail->detailModel, offer);
-  EXPECT_EQ(detail->value("detailModel")["Id"], offer->Id);
 }
 
 TEST_F(SearchDetailTest, AKeywordSearchIsRememberedAndAGameBrowseLeavesAFootprint) {

@@ -12,12 +12,14 @@
 #include "search/results/SearchDetailViewController.h"
 #include "search/scenes/SearchScenes.h"
 #include "store/DBManger.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
 void SearchScreensTest::SetUp() {
   ScreenTest::SetUp();
   registerSearchScenes();
+  registerStandInScenes();  // the storefront's scenes the results open
 }
 
 std::shared_ptr<SearchController> SearchScreensTest::openSearch() {

@@ -22,7 +22,7 @@ class SceneHandOversTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     registerAllScenes();
-    GlobalCoordinator::sharedInstance();  // registers the routed scenes and the coordinator's, as at start-up
+    GlobalCoordinator::sharedInstance();  // made as at start-up (it registers nothing)
   }
 };
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "foundation/app/BaseNavigationController.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/widgets/BaseTapTableView.h"
@@ -32,6 +31,7 @@
 #include "storefront/collection/FootmarkController.h"
 #include "storefront/records/CollectionModel.h"
 #include "storefront/StorefrontScreenTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -58,8 +58,7 @@ class CollectionScreensTest : public StorefrontScreenTest {
     StorefrontScreenTest::SetUp();
     registerCollectionScenes();
     registerSearchScenes();
-    registerRoutedScenes();
-    registerCoordinatorScenes();
+    registerStandInScenes();
   }
 
   template <class Screen>

@@ -4,7 +4,6 @@
 
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/BaseButton.h"
 #include "foundation/widgets/LoadFailedView.h"
@@ -34,6 +33,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/GoodsMethods.h"
 #include "store/DBManger.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -58,8 +58,7 @@ class DetailScreenTest : public DetailTest {
     DetailTest::SetUp();
     registerWidgetNibs();
     registerDetailScenes();
-    registerCoordinatorScenes();
-    registerRoutedScenes();
+    registerStandInScenes();
   }
 
   // The detail of an offer, pushed as the root of a presented navigation flow, once loaded.

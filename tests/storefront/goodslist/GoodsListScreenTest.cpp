@@ -32,6 +32,7 @@
 #include "storefront/goodslist/CommodityListController.h"
 #include "storefront/goodslist/GoodsListScenes.h"
 #include "storefront/StorefrontScreenTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -60,7 +61,7 @@ class GoodsListScreenTest : public StorefrontScreenTest {
     StorefrontScreenTest::SetUp();
     registerGoodsListScenes();
     registerSearchScenes();
-    registerRoutedScenes();
+    registerStandInScenes();
   }
 
   // The goods list of a game choice, opened as the home actions open it, first page arrived.

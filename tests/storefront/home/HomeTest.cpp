@@ -9,6 +9,7 @@
 #include "storefront/home/IndexCellConfig.h"
 #include "storefront/home/IndexStartViewController.h"
 #include "storefront/home/NetIndexActionModel.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
@@ -18,7 +19,7 @@ void HomeTest::SetUp() {
   ScreenTest::SetUp();
   registerHomeScenes();
   registerSearchScenes();
-  registerRoutedScenes();
+  registerStandInScenes();
   coordinator = GlobalCoordinator::sharedInstance();
 }
 

@@ -4,7 +4,6 @@
 
 #include "order/place/PlaceScreenTest.h"
 #include "foundation/app/OperationHelpRouting.h"
-#include "foundation/app/PlaceholderScreen.h"
 #include "order/place/qr/QRView.h"
 #include "order/place/qr/QRViewController.h"
 #include "platform/core/NetworkInterfaces.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/ImagePickerController.h"
 #include "storefront/records/IndexElementDataModel.h"
 #include "support/qr/QRPictures.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
