@@ -228,11 +228,11 @@ class ScreenJudge {
   //  - the same, in the content of a scroll view (not a list, a pager or a text view), which can
   //    be as tall as the text;
   //  - a later sibling (or what it holds) is drawn over lines it draws, whatever its size;
-  //  - its frame holds more lines than its line limit lets it draw.
-  // Cut by design, and let be: a label of a fixed size (its screen sizes it, or it shrinks its
-  // font) cut at its frame's foot outside a scroll view's content, and a label that draws as many
-  // lines as its limit lets it where its frame holds no more. A one-line label that rule (d)
-  // names is not named again.
+  //  - its frame holds more lines than its line limit lets it draw, and it is not of a fixed size.
+  // Cut by design, and let be: a label of a fixed size (its screen or its row's style sizes it, or
+  // it shrinks its font; such a text is meant to end in "…") cut at its frame's foot or its line
+  // limit outside a scroll view's content, and a label that draws as many lines as its limit lets
+  // it where its frame holds no more. A one-line label that rule (d) names is not named again.
   void judgeLines(const ui::Label& label) {
     if (isAsDesigned(asDesigned_, 'e', screenName_, label)) return;
     const auto lines = ui::textLinesOf(label);
@@ -246,7 +246,7 @@ class ScreenJudge {
       why = "in a scroll view, whose content could hold it all";
     } else if (stopped && !label.hasFixedSize() && label.numberOfLines() != 1) {
       why = "its frame follows its text, but " + whatStops(label) + " stops it short";
-    } else if (lines.allowed > 0 && lines.drawn == lines.allowed && lines.room > lines.allowed) {
+    } else if (!label.hasFixedSize() && lines.allowed > 0 && lines.drawn == lines.allowed && lines.room > lines.allowed) {
       why = "its frame holds " + std::to_string(lines.room) + " lines";
     }
     if (why.empty()) return;

@@ -237,7 +237,9 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
        },
        'e'},
       {"a message drawn on one line in a frame of three",
-       [](auto&, ui::View& v) { v.addSubview(label("planted", {10, 100, 280, 60}, kLongMessage)); }, 'e'},
+       [](auto&, ui::View& v) { v.addSubview(growing("planted", {10, 100, 280, 60}, kLongMessage, 1)); }, 'e'},
+      {"a row's title of a fixed size, one line in the middle of a frame of two",
+       [](auto&, ui::View& v) { v.addSubview(label("planted", {15, 100, 290, 44}, kLongMessage)); }, 0},
       {"a description in a scroll view whose content holds none of it",
        [](auto&, ui::View& v) {
          auto scroller = std::make_shared<ui::ScrollView>(ui::Rect{20, 20, 280, 300});

@@ -298,6 +298,20 @@ void plantLongTexts(sim::MarketplaceState& state) {
                                               {"Signs", {3, 8, 9}},
                                               {"Pictures", {"offer-1", "offer-2", "offer-3"}},
                                               {"SaleNum", "15.00"}});
+  // The first game's areas and servers, and the last game, by names longer than any screen is
+  // wide (their first characters, and so their places in the lists, kept).
+  auto& games = state.collection("games");
+  if (!games.empty()) {
+    for (auto& area : games[0]["Areas"]) {
+      area["Name"] = area.value("Name", "") + "（华东华南西南三区合一 · 原星港大区与灯塔大区合并而成）";
+      for (auto& server : area["Servers"]) server["Name"] = server.value("Name", "") + "（原落日港口、星辰海岸与珊瑚礁三服于去年合并而成的新服）";
+    }
+  }
+  constexpr const char* kLongGameName = "3号星港：银河边境的最后守望者 · 十周年怀旧纪念服（限时开放）";
+  for (auto& game : games)
+    if (game.value("GameName", "") == "3号星港") game["GameName"] = kLongGameName;
+  for (auto& game : state.collection("pointcards")["Games"])
+    if (game.value("Name", "") == "3号星港") game["Name"] = kLongGameName;
   for (auto& order : state.collection("orders")) {
     if (order.value("BuyerId", "") != "10001") continue;
     order["Name"] = order.value("Name", "") + "（急速发货 · 请在游戏内邮件查收后确认收货 · 如有疑问请联系客服）";

@@ -40,7 +40,8 @@ const std::vector<RoadGroup>& screenRoads();
 
 // Texts longer than the frames that show them, where the marketplace sends them: an offer's
 // description and titles (the offer a link opens, YX26010016, also gets pictures, so that its
-// picture browser opens), the buyer's order names, the broadcasts and the news. The roads' pushes
+// picture browser opens), the names of a game and of the first game's areas and servers, the
+// buyer's order names, the broadcasts and the news. The roads' pushes
 // and chats bring long messages of their own.
 void plantLongTexts(sim::MarketplaceState& state);
 
