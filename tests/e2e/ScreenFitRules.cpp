@@ -1,9 +1,11 @@
 #include "ScreenFitRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/drive/Driver.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/render/Painter.h"
@@ -206,7 +207,7 @@ namespace {
 // Whether the view draws over what lies beneath it where it lies: a background of some weight,
 // or what its kind shows (a text, a picture, a control). A frame's border alone leaves what lies
 // inside it readable.
-bool drawsOver(View& view) {
+bool drawsOverLines(View& view) {
   if (view.isHidden() || view.alpha() < 0.01) return false;
   if (view.backgroundColor() && view.backgroundColor()->alpha * view.alpha() >= 0.5) return true;
   if (!painting::showsSomething(view)) return false;
@@ -217,19 +218,19 @@ bool drawsOver(View& view) {
 
 // The first view (of `view` and what it holds, drawn in that order) that draws over the part of
 // the window `line` stands for: across half the line's height and more than a sliver of its width.
-std::shared_ptr<View> drawnOver(View& view, const Rect& line, double sliver) {
+std::shared_ptr<View> viewDrawnOverLine(View& view, const Rect& line, double sliver) {
   if (view.isHidden() || view.alpha() < 0.01) return nullptr;
-  if (drawsOver(view)) {
+  if (drawsOverLines(view)) {
     const auto over = view.convertRect(view.bounds(), nullptr).intersection(line);
     if (over && over->height() >= line.height() / 2 && over->width() > sliver) return view.shared_from_this();
   }
   for (const auto& child : view.subviews()) {
-    if (auto found = drawnOver(*child, line, sliver)) return found;
+    if (auto found = viewDrawnOverLine(*child, line, sliver)) return found;
   }
   return nullptr;
 }
 
-std::string viewName(const View& view) { return view.name().empty() ? view.className() : view.name(); }
+std::string coveringViewName(const View& view) { return view.name().empty() ? view.className() : view.name(); }
 
 }  // namespace
 
@@ -240,7 +241,7 @@ std::string TextLines::describe() const {
   std::string out = text;
   out += allowed == 0 ? std::string("any number") : std::to_string(allowed);
   out += ")";
-  if (coveredBy) out += ", the lines from line " + std::to_string(shown + 1) + " on under " + viewName(*coveredBy);
+  if (coveredBy) out += ", " + std::to_string(drawn - shown) + " of the lines drawn under " + coveringViewName(*coveredBy);
   return out;
 }
 
@@ -301,7 +302,7 @@ TextLines textLinesOf(const Label& label) {
         continue;
       }
       if (!after) continue;
-      if (auto over = drawnOver(*sibling, onWindow, label.font().pointSize / 2)) {
+      if (auto over = viewDrawnOverLine(*sibling, onWindow, label.font().pointSize / 2)) {
         if (!lines.coveredBy) lines.coveredBy = over;
         ++hidden;
         break;

@@ -64,8 +64,8 @@ struct TextLines {
   double boxWidth = 0;
 
   bool cut() const { return shown < needed; }
-  // "needs 5 lines at 280 points, shows 2 (the frame holds 2, its limit any number), the last 1
-  // under sendSmsButton"
+  // "needs 5 lines at 280 points, shows 3 (its frame holds 5, its limit any number), 2 of the
+  // lines drawn under sendSmsButton"
   std::string describe() const;
 };
 
