@@ -17,6 +17,8 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
@@ -121,6 +123,7 @@ class ScreenJudge {
     whole_ = ui::Screen::mainScreen().bounds();
     for (const auto& view : screen_.screenViews) walk(*view, band_);
     for (const auto& view : screen_.overViews) walk(*view, whole_);
+    judgeBarTitle();
     return std::move(misfits_);
   }
 
@@ -155,6 +158,19 @@ class ScreenJudge {
     if (auto* table = dynamic_cast<const ui::TableView*>(&view)) judgeLastRow(const_cast<ui::TableView&>(*table), area);
     if (ui::onScreenRect(view)) judgeText(view);
     return true;
+  }
+
+  // (c) the screen's title, which its navigation bar draws.
+  void judgeBarTitle() {
+    if (!screen_.navigation) return;
+    auto bar = screen_.navigation->navigationBar();
+    const auto contrast = ui::barTitleContrast(*bar);
+    if (!contrast || *contrast >= kLeastContrast) return;
+    const auto item = bar->topItem();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *contrast);
+    misfits_.push_back({'c', "the navigation bar's title " + ui::quoted(item ? item->title() : std::string()),
+                        "is drawn with too little contrast against the bar: contrast " + std::string(text)});
   }
 
   // (a) the chosen row of each wheel.

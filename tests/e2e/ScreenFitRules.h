@@ -30,7 +30,7 @@ struct Misfit {
 //  (c) every title and caption stands out: a titled button draws its title, and every label
 //      (a row's own labels and attributed labels included) its text, with contrast against what
 //      lies beneath it, and on plain ground (no other drawing's ink, such as a missing picture's
-//      name, under its characters);
+//      name, under its characters); the navigation bar its screen's title, against the bar;
 //  (d) no one-line label is cut short whose text would fit the screen's width, but those cut on
 //      purpose;
 //  (e) no text shows fewer lines than it needs where it is meant to show them all: a label whose

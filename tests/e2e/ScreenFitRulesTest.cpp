@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
@@ -66,6 +67,7 @@ class ScreenFitRulesTest : public AppTest {
  public:
   std::shared_ptr<PlantedRows> rows;  // what the planted list or wheel shows
   std::shared_ptr<WhiteTitledRow> whiteRow;
+  std::shared_ptr<ui::ViewController> screen;  // the white screen the faults are planted on
 
  protected:
   void SetUp() override {
@@ -88,7 +90,6 @@ class ScreenFitRulesTest : public AppTest {
     return screen->view();
   }
 
-  std::shared_ptr<ui::ViewController> screen;
   std::shared_ptr<ui::Window> window;
 };
 
@@ -199,6 +200,16 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
          v.addSubview(bar);
        },
        'c'},
+      {"a screen's title in white on a white navigation bar",
+       [](ScreenFitRulesTest& t, ui::View&) {
+         t.screen->navigationItem()->setTitle("planted 标题");
+         auto bar = t.screen->navigationController()->navigationBar();
+         bar->setBarTintColor(ui::Color::whiteColor());
+         bar->setTitleTextColor(ui::Color::whiteColor());
+       },
+       'c'},
+      {"a screen's title in black on the bar's light grey",
+       [](ScreenFitRulesTest& t, ui::View&) { t.screen->navigationItem()->setTitle("planted 标题"); }, 0},
       {"a row's own label in white on the row's white",
        [](ScreenFitRulesTest& t, ui::View& v) {
          t.whiteRow = std::make_shared<WhiteTitledRow>();

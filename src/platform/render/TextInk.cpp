@@ -14,6 +14,8 @@
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/TextView.h"
 
@@ -161,6 +163,39 @@ std::optional<TextInk> measureTextInk(View& view, double scale) {
   for (const auto& g : grounds) busy += farthestChannel(g, ground) > kOtherInk ? 1 : 0;
   ink.busyBeneath = static_cast<double>(busy) / static_cast<double>(grounds.size());
   return ink;
+}
+
+std::optional<double> barTitleContrast(NavigationBar& bar, double scale) {
+  const auto item = bar.topItem();
+  if (!item || item->titleView() || item->title().empty() || !bar.isVisibleOnScreen()) return std::nullopt;
+  const Font font = bar.titleFont().value_or(Font::boldSystemFontOfSize(17));
+  const Rect onWindow = bar.convertRect(bar.bounds(), nullptr);
+  const double width = std::min(onWindow.width(), painting::Painter::textWidth(item->title(), font));
+  const Rect region = onWholePixels({onWindow.midX() - width / 2, onWindow.minY(), width, onWindow.height()}, scale);
+  if (region.width() <= 0 || region.height() <= 0) return std::nullopt;
+  // The title's characters cover a small part of the band across the bar they lie in: the most
+  // common colour there is the bar's.
+  const Picture band = painting::paintRegion(region, scale, nullptr, std::nullopt);
+  const std::size_t count = static_cast<std::size_t>(band.width()) * static_cast<std::size_t>(band.height());
+  if (count == 0) return std::nullopt;
+  auto binOf = [](const Rgb& c) {
+    return static_cast<std::size_t>((c.c[0] >> 4) << 8 | (c.c[1] >> 4) << 4 | (c.c[2] >> 4));
+  };
+  std::vector<std::size_t> bins(4096, 0);
+  for (std::size_t i = 0; i < count; ++i) ++bins[binOf(rgbOf(band.data()[i]))];
+  const std::size_t common = static_cast<std::size_t>(std::max_element(bins.begin(), bins.end()) - bins.begin());
+  long long sums[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < count; ++i) {
+    const Rgb c = rgbOf(band.data()[i]);
+    if (binOf(c) != common) continue;
+    for (int k = 0; k < 3; ++k) sums[k] += c.c[k];
+  }
+  Rgb ground;
+  for (int k = 0; k < 3; ++k) ground.c[k] = static_cast<int>(sums[k] / static_cast<long long>(bins[common]));
+  const Color colour = bar.titleTextColor().value_or(Color::blackColor());
+  const Rgb title{{static_cast<int>(std::lround(colour.red * 255)), static_cast<int>(std::lround(colour.green * 255)),
+                   static_cast<int>(std::lround(colour.blue * 255))}};
+  return contrastRatio(title, ground);
 }
 
 std::string TextFit::describe() const {

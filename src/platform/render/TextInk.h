@@ -8,6 +8,7 @@
 namespace ui {
 
 class Label;
+class NavigationBar;
 class TextView;
 class View;
 
@@ -33,6 +34,11 @@ struct TextInk {
 // The text of a shown label (or attributed label) or the title of a shown button; none for
 // another view, a view with no text, or one none of whose characters show.
 std::optional<TextInk> measureTextInk(View& view, double scale = 2);
+
+// How far the title a navigation bar draws in its middle stands out from the bar beneath it: the
+// contrast ratio between the title's colour and the colour most of the title's part of the bar
+// shows. None when the bar draws no title of its own (no title, or a title view).
+std::optional<double> barTitleContrast(NavigationBar& bar, double scale = 2);
 
 // How a label's text fits the box it is drawn in, as the painter lays it out.
 struct TextFit {

@@ -14,6 +14,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -307,6 +310,29 @@ TEST_F(TextInkTest, ATextViewShowsTheLinesItsContentReaches) {
     EXPECT_EQ(lines.needed, 10u) << lines.describe();
     EXPECT_EQ(lines.shown, c.shown) << lines.describe();
   }
+}
+
+TEST_F(TextInkTest, ABarsTitleIsMeasuredAgainstTheBarAndATitleViewIsNot) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto navigation = ui::NavigationController::withRoot(screen);
+  window = ui::Window::makeKeyWindowWithRoot(navigation);
+  runPending();
+  auto bar = navigation->navigationBar();
+  screen->navigationItem()->setTitle("商品详情");
+  const auto plain = ui::barTitleContrast(*bar);
+  ASSERT_TRUE(plain);
+  EXPECT_GT(*plain, 15) << "black on the bar's light grey";
+  bar->setBarTintColor(ui::Color::rgb255(255, 121, 32));
+  bar->setTitleTextColor(ui::Color::whiteColor());
+  const auto orange = ui::barTitleContrast(*bar);
+  ASSERT_TRUE(orange);
+  EXPECT_NEAR(*orange, 2.6, 0.2) << "white on the app's orange";
+  bar->setBarTintColor(ui::Color::whiteColor());
+  const auto white = ui::barTitleContrast(*bar);
+  ASSERT_TRUE(white);
+  EXPECT_LT(*white, 1.1) << "white on white";
+  screen->navigationItem()->setTitleView(std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 30}));
+  EXPECT_FALSE(ui::barTitleContrast(*bar)) << "a title view draws the title";
 }
 
 }  // namespace
