@@ -35,6 +35,10 @@ TEST_F(IndexElementDataModelTest, ALinksHostNamesTheActionAndItsQueryTheValues) 
       // An order detail without an order leads nowhere.
       {"bVorn://LoKitQR?OrderId=&ServiceType=1", nullptr, {{"OrderId", ""}, {"ServiceType", "1"}}},
       {"bVorn://LoKitQR?ServiceType=1", nullptr, {{"ServiceType", "1"}}},
+      // Nor one without its trading mode, which the order is looked up by.
+      {"bVorn://LoKitQR?OrderId=5566", nullptr, {{"OrderId", "5566"}}},
+      {"bVorn://LoKitQR?OrderId=5566&ServiceType=", nullptr, {{"OrderId", "5566"}, {"ServiceType", ""}}},
+      {"bVorn://LoKitQR?OrderId=5566&servicetype=1", nullptr, {{"OrderId", "5566"}}},
       {"bVorn://gooddetail?id=1", nullptr, {{"CommodityId", "1"}}},
       {"bVorn://GoodDetail", 134, json::object()},
       {"bVorn://GoodDetail?id=1&id=2", 134, {{"CommodityId", "2"}}},
@@ -42,7 +46,7 @@ TEST_F(IndexElementDataModelTest, ALinksHostNamesTheActionAndItsQueryTheValues) 
       {"bVorn://CardOrder?GameId=a%20b&Type=3", 147, {{"GameId", "a%20b"}, {"CardType", "3"}}},
       {"bVorn://GoodDetail?Id=1&serviceType=2&other=3", 134, json::object()},
       {"bVorn://GoodDetail?id", 134, {{"CommodityId", "id"}}},
-      {"anything://LoKitQR?OrderId=1", 143, {{"OrderId", "1"}}},
+      {"anything://LoKitQR?OrderId=1&ServiceType=2", 143, {{"OrderId", "1"}, {"ServiceType", "2"}}},
       {"bVorn://Elsewhere?id=1", nullptr, {{"CommodityId", "1"}}},
       {"bVorn://GoodDetail?id=1 2", nullptr, json::object()},
       {"", nullptr, json::object()},

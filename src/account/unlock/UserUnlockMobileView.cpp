@@ -1,29 +1,63 @@
 #include "account/unlock/UserUnlockMobileView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "account/records/UserUnlockModel.h"
 #include "foundation/widgets/BaseButton.h"
 #include "foundation/widgets/LabelAttributedLable.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 
 namespace vorn {
 
+namespace {
+
+constexpr double kMobileMargin = 15;
+constexpr double kMobileInstructionTop = 20;
+constexpr double kMobileInstructionHeight = 120;  // at least: the room the panel keeps for it
+constexpr double kMobileButtonHeight = 44;
+
+}  // namespace
+
 void UserUnlockMobileView::awakeFromNib() {
   UserUnlockBaseView::awakeFromNib();
-  const double width = bounds().size.width > 0 ? bounds().size.width : 320;
-  titleLable = std::make_shared<ui::Label>(ui::Rect(15, 20, width - 30, 120));
+  contentScrollView = std::make_shared<ui::ScrollView>(bounds());
+  contentScrollView->setName("contentScrollView");
+  contentScrollView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
+  addSubview(contentScrollView);
+  titleLable = std::make_shared<ui::Label>();
   titleLable->setName("titleLable");
   titleLable->setNumberOfLines(0);
-  addSubview(titleLable);
-  sendSmsButton = std::make_shared<BaseButton>(ui::Rect(15, 160, width - 30, 44));
+  contentScrollView->addSubview(titleLable);
+  sendSmsButton = std::make_shared<BaseButton>();
   sendSmsButton->setName("sendSmsButton");
   sendSmsButton->setTitle("发送短信");
   sendSmsButton->addTarget(this, &UserUnlockMobileView::sendSms, ui::ControlEvent::TouchUpInside);
-  addSubview(sendSmsButton);
-  smsSendedButton = ui::Button::outlet(ui::Rect(15, 214, width - 30, 44));
+  contentScrollView->addSubview(sendSmsButton);
+  smsSendedButton = ui::Button::outlet({});
   smsSendedButton->setName("smsSendedButton");
   smsSendedButton->setTitle("我已发送短信");
   smsSendedButton->addTarget(this, &UserUnlockMobileView::smsSended, ui::ControlEvent::TouchUpInside);
-  addSubview(smsSendedButton);
+  contentScrollView->addSubview(smsSendedButton);
+  layoutSubviews();
+}
+
+void UserUnlockMobileView::layoutSubviews() {
+  UserUnlockBaseView::layoutSubviews();
+  if (!contentScrollView) return;
+  contentScrollView->setFrame(bounds());
+  // The instruction as high as its text at the panel's width, the two controls below it.
+  const double width = bounds().size.width > 0 ? bounds().size.width : 320;
+  const double inner = std::max(0.0, width - 2 * kMobileMargin);
+  const double textHeight = titleLable->sizeThatFits({inner, 0}).height;
+  const double instructionHeight = std::max(kMobileInstructionHeight, std::ceil(textHeight));
+  titleLable->setFrame({kMobileMargin, kMobileInstructionTop, inner, instructionHeight});
+  const double sendTop = kMobileInstructionTop + instructionHeight + 20;
+  sendSmsButton->setFrame({kMobileMargin, sendTop, inner, kMobileButtonHeight});
+  const double sentTop = sendTop + kMobileButtonHeight + 10;
+  smsSendedButton->setFrame({kMobileMargin, sentTop, inner, kMobileButtonHeight});
+  contentScrollView->setContentSize({width, sentTop + kMobileButtonHeight + 20});
 }
 
 void UserUnlockMobileView::setUnlockModel(const std::shared_ptr<UserUnlockModel>& model) {
@@ -42,6 +76,7 @@ void UserUnlockMobileView::setUnlockModel(const std::shared_ptr<UserUnlockModel>
   LabelAttributedLable::appendText(*titleLable, text(&UserUnlockModel::unlockSmsContent), orange);
   LabelAttributedLable::appendText(*titleLable, " 到号码 ", grey);
   LabelAttributedLable::appendText(*titleLable, text(&UserUnlockModel::unlockSmsRecipient), blue);
+  setNeedsLayout();
 }
 
 void UserUnlockMobileView::sendSms(ui::Control&) {

@@ -11,7 +11,9 @@ TotalPriceView::TotalPriceView(const ui::Rect& frame) : ui::View(frame) {}
 
 void TotalPriceView::build() {
   const double width = frame().width() > 0 ? frame().width() : ui::screenWidth();
-  setBackgroundColor(ui::Color::whiteColor());
+  // The browser's bar is black, and so is the nib's: the caption reads white on it, as the
+  // orange price beside it reads.
+  setBackgroundColor(ui::Color::blackColor());
   line_ = std::make_shared<ui::View>(ui::Rect{0, 0, width, 0.5});
   line_->setBackgroundColor(ui::Color::blackColor());
   addSubview(line_);
@@ -19,6 +21,7 @@ void TotalPriceView::build() {
   caption->setName("totalPriceTitleLabel");
   caption->setText("总价：");
   caption->setFont(ui::Font::systemFontOfSize(14));
+  caption->setTextColor(ui::Color::whiteColor());
   addSubview(caption);
   totalPriceTitleLabel = caption;
   auto price = std::make_shared<ui::Label>(ui::Rect{60, 14, width - 180, 20});

@@ -24,8 +24,9 @@ const char* unlockImageName(long long unlockType) {
   }
 }
 
-constexpr double kContentTop = 60;
-constexpr double kCardMargin = 10;  // inside the card, left and right
+constexpr double kContentTop = 60;   // of the message inside the card
+constexpr double kCardMargin = 10;   // around the card in the row (not below it), and inside the card
+constexpr double kContentFoot = 20;  // the card's room below its message
 
 }  // namespace
 
@@ -44,14 +45,8 @@ void MessageOrderAssistantCell::setModel(const std::shared_ptr<platform::data::M
   if (!message) return;
   const auto time = message->time();
   messageTime->setText(time ? DateHelper::formattedTime(*time) : std::string());
-  // The time keeps to the card's right edge at its text's width, and the order number has the
-  // room up to it: a day ("2026-12-11") is wider than a time of today.
-  const double timeWidth = messageTime->sizeThatFits({}).width;
-  const double right = backView->bounds().maxX() - kCardMargin;
-  messageTime->setFrame({right - timeWidth, 10, timeWidth, 30});
-  const double titleLeft = messageTitle->frame().minX();
-  messageTitle->setFrame({titleLeft, 10, std::max(0.0, right - timeWidth - titleLeft), 30});
   messageContent->setText(message->content().value_or(""));
+  layoutCard();
   messageContent->setTextColor(message->isRead() ? ui::Color::colorWithWhite(154 / 255.0)
                                                  : ui::Color::colorWithWhite(74 / 255.0));
   const auto parameters = parametersOf(*message);
@@ -62,11 +57,36 @@ void MessageOrderAssistantCell::setModel(const std::shared_ptr<platform::data::M
   messageIcon->setImage(icon ? ui::Image::imageNamed(icon) : nullptr);
 }
 
+void MessageOrderAssistantCell::layoutSubviews() {
+  MessageBaseCell::layoutSubviews();
+  layoutCard();
+}
+
+void MessageOrderAssistantCell::layoutCard() {
+  // The card fills the row below its top margin, as high as the row the message made it, and the
+  // message fills the card below the separator: nothing of it lies under the next row.
+  const ui::Rect row = contentView()->bounds();
+  backView->setFrame({kCardMargin, kCardMargin, std::max(0.0, row.width() - 2 * kCardMargin),
+                      std::max(0.0, row.height() - kCardMargin)});
+  const ui::Rect card = backView->bounds();
+  const double inner = std::max(0.0, card.width() - 2 * kCardMargin);
+  // The time keeps to the card's right edge at its text's width, and the order number has the
+  // room up to it: a day ("2026-12-11") is wider than a time of today.
+  const double timeWidth = messageTime->sizeThatFits({}).width;
+  const double right = card.maxX() - kCardMargin;
+  messageTime->setFrame({right - timeWidth, 10, timeWidth, 30});
+  const double titleLeft = messageTitle->frame().minX();
+  messageTitle->setFrame({titleLeft, 10, std::max(0.0, right - timeWidth - titleLeft), 30});
+  cutLine_->setFrame({kCardMargin, 50, inner, cutLineLayoutH});
+  messageContent->setFrame({kCardMargin, kContentTop, inner, std::max(0.0, card.height() - kContentTop - kContentFoot)});
+}
+
 ui::Size MessageOrderAssistantCell::sizeThatFits(ui::Size size) const {
-  // The card grows with its message.
-  const double width = size.width - 40;
+  // The card grows with its message: the card's top margin, the message's top in the card, the
+  // message wrapped at the card's inner width, and the card's room below it.
+  const double width = std::max(0.0, size.width - 4 * kCardMargin);
   const double textHeight = messageContent->sizeThatFits({width, 10000}).height;
-  return {size.width, kContentTop + textHeight + 30};
+  return {size.width, kCardMargin + kContentTop + textHeight + kContentFoot};
 }
 
 }  // namespace vorn

@@ -20,9 +20,11 @@ class MessageOrderAssistantCell : public MessageBaseCell {
   double cutLineLayoutH = 0.5;  // height of the separator under the title
 
   void setModel(const std::shared_ptr<platform::data::ManagedObject>& model) override;
+  void layoutSubviews() override;
   ui::Size sizeThatFits(ui::Size size) const override;
 
  private:
+  void layoutCard();
   std::shared_ptr<ui::View> cutLine_;
 };
 

@@ -23,6 +23,11 @@ class MessageTextCell : public MessageBaseCell {
   ui::Color bgViewBorderColor = ui::Color::rgb255(215, 217, 215);
 
   void setModel(const std::shared_ptr<platform::data::ManagedObject>& model) override;
+  void layoutSubviews() override;
+
+ private:
+  // Lays the card out at the row's width: the date at its right edge, the texts clear of the stamp.
+  void layoutCard();
 };
 
 }  // namespace vorn

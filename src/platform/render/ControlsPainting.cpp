@@ -135,7 +135,7 @@ void paintTextView(Painter& p, const TextView& view) {
   box.clip = false;
   p.save();
   p.clip(localBounds(view));
-  p.text(StyledText::plain(view.text(), view.font(), Color::blackColor()), box);
+  p.text(StyledText::plain(view.text(), view.font(), view.textColor()), box);
   p.restore();
 }
 

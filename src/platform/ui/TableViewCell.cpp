@@ -117,6 +117,9 @@ void TableViewCell::prepareForReuse() {
   selected_ = false;
   highlighted_ = false;
   hideDeleteConfirmation();
+  // The next row may fill the style's labels otherwise (a subtitle row with or without its detail):
+  // the cell is laid out again before it shows.
+  setNeedsLayout();
 }
 
 std::shared_ptr<TableView> TableViewCell::tableView() const {
@@ -171,13 +174,18 @@ void TableViewCell::layoutSubviews() {
   if (textLabel_ && style_ != TableViewCellStyle::Subtitle) {
     textLabel_->setFrame({x, 0, detailTextLabel_ ? width / 2 : width, c.height()});
   }
-  if (detailTextLabel_) {
-    if (style_ == TableViewCellStyle::Subtitle) {
+  if (style_ == TableViewCellStyle::Subtitle) {
+    // Without a detail text the text label stands alone, centred in the row, as on the phone.
+    const bool detailShown = detailTextLabel_ && !detailTextLabel_->text().empty();
+    if (detailShown) {
       if (textLabel_) textLabel_->setFrame({x, c.height() / 2 - 21, width, 21});
       detailTextLabel_->setFrame({x, c.height() / 2, width, 15});
     } else {
-      detailTextLabel_->setFrame({x + width / 2, 0, width / 2, c.height()});
+      if (textLabel_) textLabel_->setFrame({x, (c.height() - 21) / 2, width, 21});
+      if (detailTextLabel_) detailTextLabel_->setFrame({x, c.height() / 2, width, 0});
     }
+  } else if (detailTextLabel_) {
+    detailTextLabel_->setFrame({x + width / 2, 0, width / 2, c.height()});
   }
   if (deleteButton_) deleteButton_->setFrame({b.width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, b.height()});
 }

@@ -27,7 +27,8 @@ enum class TableViewCellEditingStyle { None = 0, Delete = 1, Insert = 2 };
 enum class TableViewCellSeparatorStyle { None = 0, SingleLine = 1, SingleLineEtched = 2 };
 
 // One row of a table. The app's views go into contentView; the style's own text label, detail
-// label and image view are made on first use. A table shows a cell for a row while the row is
+// label and image view are made on first use and laid out as the phone lays them (a subtitle
+// row without a detail text centres its text label in the row). A table shows a cell for a row while the row is
 // in view and then keeps it for reuse under its reuse identifier: the same object comes back
 // for another row with everything the code set on it (prepareForReuse clears only the table's
 // own state: selection, highlight, the delete button).

@@ -16,7 +16,25 @@ void postAbout(const char* name, TextView& view) {
 
 }  // namespace
 
-TextView::TextView(const Rect& frame) : ScrollView(frame) {}
+TextView::TextView(const Rect& frame) : ScrollView(frame) { fitContentToText(); }
+
+void TextView::setText(const std::string& text) {
+  text_ = text;
+  fitContentToText();
+}
+
+void TextView::setFont(const Font& font) {
+  font_ = font;
+  fitContentToText();
+}
+
+void TextView::fitContentToText() { setContentSize({bounds().width(), contentHeight()}); }
+
+void TextView::layoutSubviews() {
+  ScrollView::layoutSubviews();
+  // A new width wraps the text anew.
+  fitContentToText();
+}
 
 double TextView::contentHeight() const {
   const double width = bounds().width() - 2 * kLinePadding;
@@ -73,7 +91,10 @@ bool TextView::deleteAll(std::string* error) {
   return true;
 }
 
-void TextView::changedByUser() { postAbout(kTextViewTextDidChangeNotification, *this); }
+void TextView::changedByUser() {
+  fitContentToText();
+  postAbout(kTextViewTextDidChangeNotification, *this);
+}
 
 void TextView::touchesEnded(const std::vector<Touch>& touches) {
   becomeFirstResponder();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 
@@ -24,8 +25,9 @@ class TextViewDelegate {
 
 // A scrolling block of text that may be edited. A tap asks the delegate before it takes the
 // keyboard; taking it posts the begin-editing notification, every change by the user the
-// change notification. Its content is as high as its text needs at its width, plus the
-// text's inset of 8 points above and below. Main thread only.
+// change notification. Its content size follows its text, as the phone's does: as wide as the
+// view and as high as its text needs at that width, plus the text's inset of 8 points above and
+// below, so that a text longer than the view scrolls. Main thread only.
 class TextView : public ScrollView {
  public:
   static constexpr double kTextInset = 8;
@@ -36,11 +38,13 @@ class TextView : public ScrollView {
 
   const std::string& text() const { return text_; }
   // Sets the text in code: no notification, as on the platform.
-  void setText(const std::string& text) { text_ = text; }
+  void setText(const std::string& text);
   bool isEditable() const { return editable_; }
   void setEditable(bool editable) { editable_ = editable; }
   const Font& font() const { return font_; }
-  void setFont(const Font& font) { font_ = font; }
+  void setFont(const Font& font);
+  const Color& textColor() const { return textColor_; }
+  void setTextColor(const Color& color) { textColor_ = color; }
   void setDelegate(const std::shared_ptr<TextViewDelegate>& delegate) { delegate_ = delegate; }
   std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
 
@@ -57,14 +61,18 @@ class TextView : public ScrollView {
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
   void touchesEnded(const std::vector<Touch>& touches) override;
+  void layoutSubviews() override;
   void describe(ViewDescription& d) const override;
 
  private:
   void changedByUser();
+  // The content size the text asks for at the view's width.
+  void fitContentToText();
 
   std::string text_;
   bool editable_ = true;
   Font font_ = Font::systemFontOfSize(12);
+  Color textColor_ = Color::blackColor();
   std::weak_ptr<TextViewDelegate> delegate_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "search/records/DataSearchModel.h"
 #include "storefront/CollectionListCell.h"
@@ -165,14 +166,18 @@ void CommodityAccessoryView::configAccessoryViewWithSellerDescribe(const std::st
   if (!scroller) return;
   while (!scroller->subviews().empty()) scroller->subviews().back()->removeFromSuperview();
   const ui::Size screen = screenSize();
-  // A read-only text: neither editable nor selectable.
-  auto text = std::make_shared<ui::Label>(ui::Rect{15, 10, screen.width * 0.85 - 30, screen.height * (65.0 / 142.0)});
+  // A read-only text view: a description longer than the card scrolls inside it.
+  const ui::Rect frame{15, 10, screen.width * 0.85 - 30, screen.height * (65.0 / 142.0)};
+  auto text = std::make_shared<ui::TextView>(frame);
   text->setName("sellerDescribeText");
-  text->setNumberOfLines(0);
+  text->setEditable(false);
   text->setFont(ui::Font::systemFontOfSize(17));
   text->setTextColor(ui::Color::rgb255(37, 37, 37));
   text->setText(describe);
   scroller->addSubview(text);
+  // The card reaches the whole text view, whatever the guarantee card left it.
+  scroller->setContentSize(ui::Size{screen.width * 0.85, frame.maxY()});
+  scroller->setContentOffset({0, 0});
 }
 
 // ---- showing and closing

@@ -65,8 +65,9 @@ void IndexElementDataModel::configModelWithReceiveUrl(const std::string& url) {
       Action = 147;
     }
   } else if (host == "LoKitQR") {
-    // An order detail needs its order: without an id the link leads nowhere.
-    if (!OrderId.stringValue().empty()) Action = 143;
+    // An order to pay is named by its id and its trading mode, which the order's detail is asked
+    // with: without either the link leads nowhere.
+    if (!OrderId.stringValue().empty() && !ServiceType.stringValue().empty()) Action = 143;
   }
 }
 

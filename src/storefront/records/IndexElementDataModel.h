@@ -38,7 +38,8 @@ class IndexElementDataModel : public BaseDataModel {
   // Fills the element from an app link: the query's "id", "Type", "GameId", "OrderId" and
   // "ServiceType" (texts, still percent-encoded) into CommodityId, CardType, GameId, OrderId and
   // ServiceType; then the host (exact case) sets Action: "GoodDetail" 134, "CardOrder" 148 for
-  // Type 2 and 147 for Type 3, "LoKitQR" 143 when it names an order; any other host, or a text
+  // Type 2 and 147 for Type 3, "LoKitQR" 143 when it names an order and its trading mode
+  // ("OrderId" and "ServiceType" both given, not empty); any other host, or a text
   // that is no URL, none.
   // The scheme is the caller's business.
   void configModelWithReceiveUrl(const std::string& url);

@@ -144,6 +144,9 @@ TEST_F(OpenedUrlTest, EachOpenedUrlEndsWhereItsSchemeAndHostLeadOrIsRefused) {
       {"bVorn://LoKitQR?OrderId=456&ServiceType=1", "screen:OrderDetailViewController"},
       {"bVorn://LoKitQR?OrderId=&ServiceType=1", "refused"},
       {"bVorn://LoKitQR?ServiceType=3", "refused"},
+      // An order to pay is looked up by its trading mode too: without one, as without the order.
+      {"bVorn://LoKitQR?OrderId=456", "refused"},
+      {"bVorn://LoKitQR?OrderId=456&ServiceType=", "refused"},
       {"bVorn://CardOrder?id=77&Type=3&GameId=12", "screen:PointOrderFillController"},
       {"bVorn://CardOrder?id=77&Type=2", "screen:PointSecretController"},
       {"bvorn://GoodDetail?id=9", "screen:CommodityDetailViewController"},

@@ -18,6 +18,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
@@ -493,7 +494,12 @@ TEST_F(DetailScreenTest, SignsAndDescriptionRowsOpenTheirCards) {
   ASSERT_TRUE(table->tapRow({1, 0}));
   runPending();
   EXPECT_EQ(panel->accessoryViewTitle.lock()->text(), "商品描述");
-  EXPECT_EQ(scroller->find<ui::Label>("sellerDescribeText")->text(), *screen->commodityModel->Content);
+  auto describe = scroller->find<ui::TextView>("sellerDescribeText");
+  ASSERT_TRUE(describe) << "a text view, which scrolls a long description";
+  EXPECT_EQ(describe->text(), *screen->commodityModel->Content);
+  EXPECT_FALSE(describe->isEditable());
+  EXPECT_EQ(describe->textColor(), ui::Color::rgb255(37, 37, 37));
+  EXPECT_EQ(scroller->contentSize().height, describe->frame().maxY()) << "the card reaches the whole text view";
 
   panel->configAccessoryViewWithSignArray({});
   EXPECT_EQ(scroller->contentSize().height, 20);

@@ -77,6 +77,10 @@ TEST_F(ScannerTest, EachCodeLeadsWhereItShould) {
       {"the app's link to an order the buyer may pay", kPayLink, 143, "", 1},
       {"a marketplace page that leads to that link", "https://127.0.0.1:18080/h5/pay/qr", 143, "", 1},
       {"an order of another buyer", "bVorn://LoKitQR?OrderId=DD2601150008&ServiceType=1", 0, "抱歉，该订单您无法支付", 1},
+      // The order is looked up by its trading mode too: a link without one names no order to pay.
+      {"an order without its trading mode", "bVorn://LoKitQR?OrderId=DD2601150001", 0, "抱歉，暂不支持非Vorn支付二维码", 0},
+      {"an order with an empty trading mode", "bVorn://LoKitQR?OrderId=DD2601150001&ServiceType=", 0,
+       "抱歉，暂不支持非Vorn支付二维码", 0},
       {"an offer, handed on without a check", "bVorn://GoodDetail?id=YX26010004&ServiceType=2", 134, "", 0},
       {"a point-card link of an unknown type", "bVorn://CardOrder?id=DK26010001&Type=4&GameId=105", 0,
        "抱歉，暂不支持非Vorn支付二维码", 0},
