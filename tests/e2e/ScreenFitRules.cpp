@@ -1,25 +1,31 @@
 #include "ScreenFitRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/drive/ScreenFit.h"
 #include "platform/render/TextInk.h"
+#include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -47,6 +53,13 @@ std::string misfitName(const ui::View& view) {
   if (kind != view.className()) kind += " " + view.className();
   std::string text = kind;
   if (d.text && !d.text->empty()) text += " " + ui::quoted(*d.text);
+  if (d.transparent) {
+    // A row's own label: named by its row.
+    for (auto v = view.superview(); v; v = v->superview()) {
+      if (!dynamic_cast<const ui::TableViewCell*>(v.get())) continue;
+      if (auto id = ui::Driver::idOf(v)) return "a label of " + *id + " (" + text + ")";
+    }
+  }
   if (auto id = ui::Driver::idOf(sharedView(&view))) return *id + " (" + text + ")";
   return text;
 }
@@ -87,7 +100,8 @@ bool isAsDesigned(const std::vector<AsDesigned>& designs, char rule, const std::
 std::string describe(const Misfit& misfit) {
   static const char* const rules[] = {
       "a view that takes touches lies out of reach", "the last row of a list cannot be swiped into view",
-      "a text does not stand out from what lies beneath it", "a label is cut short"};
+      "a text does not stand out from what lies beneath it", "a label is cut short",
+      "a text shows fewer lines than it needs"};
   return std::string("(") + misfit.rule + ") " + rules[misfit.rule - 'a'] + ": " + misfit.view + " " + misfit.what;
 }
 
@@ -109,6 +123,7 @@ class ScreenJudge {
     whole_ = ui::Screen::mainScreen().bounds();
     for (const auto& view : screen_.screenViews) walk(*view, band_);
     for (const auto& view : screen_.overViews) walk(*view, whole_);
+    judgeBarTitle();
     return std::move(misfits_);
   }
 
@@ -117,7 +132,12 @@ class ScreenJudge {
     if (!shownToJudge(view) || onABar(view)) return;
     ui::ViewDescription d;
     view.describe(d);
-    if (!d.transparent && !judgeView(view, area)) return;
+    if (d.transparent) {
+      // A row's own labels print in the row's line, but show their texts as any label does.
+      if (view.superview() && ui::onScreenRect(view)) judgeText(view);
+    } else if (!judgeView(view, area)) {
+      return;
+    }
     if (!d.showSubviews) return;
     for (const auto& child : view.subviews()) walk(*child, area);
   }
@@ -138,6 +158,19 @@ class ScreenJudge {
     if (auto* table = dynamic_cast<const ui::TableView*>(&view)) judgeLastRow(const_cast<ui::TableView&>(*table), area);
     if (ui::onScreenRect(view)) judgeText(view);
     return true;
+  }
+
+  // (c) the screen's title, which its navigation bar draws.
+  void judgeBarTitle() {
+    if (!screen_.navigation) return;
+    auto bar = screen_.navigation->navigationBar();
+    const auto contrast = ui::barTitleContrast(*bar);
+    if (!contrast || *contrast >= kLeastContrast) return;
+    const auto item = bar->topItem();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *contrast);
+    misfits_.push_back({'c', "the navigation bar's title " + ui::quoted(item ? item->title() : std::string()),
+                        "is drawn with too little contrast against the bar: contrast " + std::string(text)});
   }
 
   // (a) the chosen row of each wheel.
@@ -172,11 +205,14 @@ class ScreenJudge {
     }
   }
 
-  // (c) a title or text that a user cannot read, (d) a label cut short.
+  // (c) a title or text that a user cannot read, (d) a label cut short, (e) a text that shows
+  // fewer lines than it needs.
   void judgeText(const ui::View& view) {
+    if (auto* textView = dynamic_cast<const ui::TextView*>(&view)) return judgeLines(*textView);
     auto* label = dynamic_cast<const ui::Label*>(&view);
     auto* button = dynamic_cast<const ui::Button*>(&view);
-    if (!label && !button) return;
+    auto* attributed = dynamic_cast<const ui::AttributedLabel*>(&view);
+    if (!label && !button && !attributed) return;
     const bool recedes = button && !button->isEnabled();
     std::optional<ui::TextInk> ink;
     if (!recedes && !isAsDesigned(asDesigned_, 'c', screenName_, view)) ink = ui::measureTextInk(*sharedView(&view));
@@ -189,11 +225,87 @@ class ScreenJudge {
       }
     }
     if (!label || label->text().empty()) return;
+    // A label of several lines shows lines, not a width: (e) judges it.
+    if (label->numberOfLines() != 1) return judgeLines(*label);
     const auto fit = ui::textFitOf(*label, whole_.width());
     if (fit.cutShort && fit.fitsScreenWidth && !isAsDesigned(asDesigned_, 'd', screenName_, *label)) {
       misfits_.push_back({'d', misfitName(view), fit.describe() + ", though the screen (" + pointsText(whole_.width()) +
                                                  " points) has room for it"});
+      return;  // (e) would name the same cut
     }
+    judgeLines(*label);
+  }
+
+  // (e) A label that shows fewer lines of its text than the text needs at its width (the lines
+  // the painter draws, less those a view drawn after it covers), where it is meant to show them
+  // all:
+  //  - its frame stops short of the lines its limit lets it draw (or a later sibling covers
+  //    them), and its frame follows its text (it is not of a fixed size and may take more than
+  //    one line): what holds it (a row sized from it, a card, a panel) or a neighbour below it
+  //    keeps it from growing;
+  //  - the same, in the content of a scroll view (not a list, a pager or a text view), which can
+  //    be as tall as the text;
+  //  - a later sibling (or what it holds) is drawn over lines it draws, whatever its size;
+  //  - its frame holds more lines than its line limit lets it draw, and it is not of a fixed size.
+  // Cut by design, and let be: a label of a fixed size (its screen or its row's style sizes it, or
+  // it shrinks its font; such a text is meant to end in "…") cut at its frame's foot or its line
+  // limit outside a scroll view's content, and a label that draws as many lines as its limit lets
+  // it where its frame holds no more. A one-line label that rule (d) names is not named again.
+  void judgeLines(const ui::Label& label) {
+    if (isAsDesigned(asDesigned_, 'e', screenName_, label)) return;
+    const auto lines = ui::textLinesOf(label);
+    if (!lines.cut()) return;
+    const std::size_t limit = lines.allowed == 0 ? lines.needed : std::min(lines.allowed, lines.needed);
+    const bool stopped = lines.shown < limit;
+    std::string why;
+    if (lines.coveredBy) {
+      why = "under " + misfitName(*lines.coveredBy) + ", drawn after it";
+    } else if (stopped && inScrollContent(label)) {
+      why = "in a scroll view, whose content could hold it all";
+    } else if (stopped && !label.hasFixedSize() && label.numberOfLines() != 1) {
+      why = "its frame follows its text, but " + whatStops(label) + " stops it short";
+    } else if (!label.hasFixedSize() && lines.allowed > 0 && lines.drawn == lines.allowed && lines.room > lines.allowed) {
+      why = "its frame holds " + std::to_string(lines.room) + " lines";
+    }
+    if (why.empty()) return;
+    misfits_.push_back({'e', misfitName(label), lines.describe() + ": " + why});
+  }
+
+  // (e) A text view scrolls through its whole text: its content holds it.
+  void judgeLines(const ui::TextView& textView) {
+    if (isAsDesigned(asDesigned_, 'e', screenName_, textView)) return;
+    const auto lines = ui::textLinesOf(textView);
+    if (!lines.cut()) return;
+    misfits_.push_back({'e', misfitName(textView), lines.describe() + ": a text view whose content (" +
+                                                       pointsText(textView.contentSize().height) +
+                                                       " points high) does not hold its text"});
+  }
+
+  // What keeps a label that follows its text from growing further down: a shown sibling whose
+  // top is its foot, or the foot of what holds it.
+  static std::string whatStops(const ui::Label& label) {
+    const auto super = label.superview();
+    if (!super) return "nothing";
+    const ui::Rect f = label.frame();
+    for (const auto& sibling : super->subviews()) {
+      if (sibling.get() == &label || !shownToJudge(*sibling)) continue;
+      const ui::Rect s = sibling->frame();
+      if (std::abs(s.minY() - f.maxY()) < 0.5 && s.minX() < f.maxX() && s.maxX() > f.minX())
+        return misfitName(*sibling) + " below it";
+    }
+    return "the foot of " + misfitName(*super);
+  }
+
+  // Whether the view lies in the content of a scroll view that could be as tall as it needs: not a
+  // list's row, a pager's page or a text view.
+  static bool inScrollContent(const ui::View& view) {
+    for (auto v = view.superview(); v; v = v->superview()) {
+      if (auto* scroller = dynamic_cast<const ui::ScrollView*>(v.get())) {
+        return !dynamic_cast<const ui::TableView*>(scroller) && !dynamic_cast<const ui::TextView*>(scroller) &&
+               !scroller->isPagingEnabled();
+      }
+    }
+    return false;
   }
 
   const std::vector<AsDesigned>& asDesigned_;

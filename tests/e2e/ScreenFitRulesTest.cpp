@@ -13,15 +13,19 @@
 
 #include "ScreenFitRules.h"
 #include "platform/render/PictureFont.h"
+#include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
@@ -47,9 +51,23 @@ class PlantedRows : public ui::TableViewDataSource, public ui::PickerViewDataSou
   long rows_;
 };
 
+// One row whose own label shows a text in white, on the row's white.
+class WhiteTitledRow : public ui::TableViewDataSource {
+ public:
+  long numberOfRowsInSection(ui::TableView&, long) override { return 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath) override {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+    cell->textLabel()->setText("planted 白色标题");
+    cell->textLabel()->setTextColor(ui::Color::whiteColor());
+    return cell;
+  }
+};
+
 class ScreenFitRulesTest : public AppTest {
  public:
   std::shared_ptr<PlantedRows> rows;  // what the planted list or wheel shows
+  std::shared_ptr<WhiteTitledRow> whiteRow;
+  std::shared_ptr<ui::ViewController> screen;  // the white screen the faults are planted on
 
  protected:
   void SetUp() override {
@@ -72,7 +90,6 @@ class ScreenFitRulesTest : public AppTest {
     return screen->view();
   }
 
-  std::shared_ptr<ui::ViewController> screen;
   std::shared_ptr<ui::Window> window;
 };
 
@@ -83,6 +100,26 @@ std::shared_ptr<ui::Label> label(const char* name, const ui::Rect& frame, const 
   made->setFixedSize(true);  // placed by its screen: it keeps its frame
   return made;
 }
+
+// A label whose frame follows its text, as a storyboard's label without a height of its own.
+std::shared_ptr<ui::Label> growing(const char* name, const ui::Rect& frame, const std::string& text, int lines = 0) {
+  auto made = std::make_shared<ui::Label>(frame);
+  made->setName(name);
+  made->setNumberOfLines(lines);
+  made->setText(text);
+  return made;
+}
+
+std::shared_ptr<ui::View> plainView(const ui::Rect& frame, const ui::Color& colour) {
+  auto made = std::make_shared<ui::View>(frame);
+  made->setBackgroundColor(colour);
+  return made;
+}
+
+// A message of five lines and more at 280 points in the system font.
+const std::string kLongMessage =
+    "您的订单有人购买，但您的游戏帐号因异地登录触发了安全模式，请在八分钟内按提示解除安全模式，"
+    "超时未解除的订单将自动取消，货款原路退回买家，如有疑问请联系客服";
 
 std::shared_ptr<ui::Button> button(const char* name, const ui::Rect& frame, bool outlet = true) {
   auto made = outlet ? ui::Button::outlet(frame) : std::make_shared<ui::Button>(frame);
@@ -154,6 +191,123 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
       {"a label too narrow for a score", [](auto&, ui::View& v) { v.addSubview(label("planted", {20, 100, 60, 30}, "集分：12860")); }, 'd'},
       {"a label cut on purpose, listed as designed",
        [](auto&, ui::View& v) { v.addSubview(label("designed", {20, 100, 60, 30}, "集分：12860")); }, 0},
+      {"a caption in the view's own black on a black bar",
+       [](auto&, ui::View& v) {
+         auto bar = plainView({0, 400, 320, 48}, ui::Color::blackColor());
+         auto caption = label("planted", {15, 14, 45, 20}, "总价：");
+         caption->setFont(ui::Font::systemFontOfSize(14));
+         bar->addSubview(caption);
+         v.addSubview(bar);
+       },
+       'c'},
+      {"a screen's title in white on a white navigation bar",
+       [](ScreenFitRulesTest& t, ui::View&) {
+         t.screen->navigationItem()->setTitle("planted 标题");
+         auto bar = t.screen->navigationController()->navigationBar();
+         bar->setBarTintColor(ui::Color::whiteColor());
+         bar->setTitleTextColor(ui::Color::whiteColor());
+       },
+       'c'},
+      {"a screen's title in black on the bar's light grey",
+       [](ScreenFitRulesTest& t, ui::View&) { t.screen->navigationItem()->setTitle("planted 标题"); }, 0},
+      {"a row's own label in white on the row's white",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         t.whiteRow = std::make_shared<WhiteTitledRow>();
+         auto list = std::make_shared<ui::TableView>(ui::Rect{0, 0, 320, 200});
+         list->setName("plantedList");
+         list->setDataSource(t.whiteRow);
+         v.addSubview(list);
+         list->reloadData();
+       },
+       'c'},
+      {"an attributed label in light grey on light grey",
+       [](auto&, ui::View& v) {
+         auto ground = plainView({0, 100, 320, 60}, ui::Color::rgb255(235, 235, 235));
+         auto text = std::make_shared<ui::AttributedLabel>(ui::Rect{15, 10, 290, 40});
+         text->setName("planted");
+         text->setTextColor(ui::Color::rgb255(225, 225, 225));
+         text->setText("卖家已发货，请注意查收");
+         ground->addSubview(text);
+         v.addSubview(ground);
+       },
+       'c'},
+      {"a message card that keeps its height while its row grows with the message",
+       [](auto&, ui::View& v) {
+         auto card = plainView({10, 10, 300, 120}, ui::Color::whiteColor());
+         card->addSubview(growing("planted", {10, 60, 280, 50}, kLongMessage));
+         v.addSubview(card);
+       },
+       'e'},
+      {"an instruction that grows only down to the button below it",
+       [](auto&, ui::View& v) {
+         std::string instruction = "请您使用 139****0002 的手机号\n\n发送内容 ";
+         for (int i = 0; i < 3; ++i) instruction += kLongMessage;
+         instruction += " 到号码 1069 0571 8888 6666";
+         v.addSubview(growing("planted", {15, 20, 290, 120}, instruction));
+         v.addSubview(button("plantedButton", {15, 160, 290, 44}));
+       },
+       'e'},
+      {"a message drawn on one line in a frame of three",
+       [](auto&, ui::View& v) { v.addSubview(growing("planted", {10, 100, 280, 60}, kLongMessage, 1)); }, 'e'},
+      {"a row's title of a fixed size, one line in the middle of a frame of two",
+       [](auto&, ui::View& v) { v.addSubview(label("planted", {15, 100, 290, 44}, kLongMessage)); }, 0},
+      {"a description in a scroll view whose content holds none of it",
+       [](auto&, ui::View& v) {
+         auto scroller = std::make_shared<ui::ScrollView>(ui::Rect{20, 20, 280, 300});
+         auto description = label("planted", {15, 10, 250, 260}, kLongMessage + kLongMessage + kLongMessage + kLongMessage);
+         description->setNumberOfLines(0);
+         scroller->addSubview(description);
+         v.addSubview(scroller);
+       },
+       'e'},
+      {"a text view that does not scroll to its text's end",
+       [](auto&, ui::View& v) {
+         auto text = std::make_shared<ui::TextView>(ui::Rect{20, 20, 280, 120});
+         text->setName("planted");
+         text->setEditable(false);
+         text->setScrollEnabled(false);
+         text->setText(kLongMessage + kLongMessage + kLongMessage + kLongMessage);
+         v.addSubview(text);
+       },
+       'e'},
+      {"a text whose last lines a button drawn after it covers",
+       [](auto&, ui::View& v) {
+         auto text = label("planted", {20, 100, 280, 110}, kLongMessage);
+         text->setNumberOfLines(0);
+         v.addSubview(text);
+         v.addSubview(button("plantedButton", {20, 160, 280, 44}));
+       },
+       'e'},
+      {"a text of a fixed size that ends in an ellipsis at its frame's foot, as designed",
+       [](auto&, ui::View& v) {
+         auto text = label("planted", {20, 100, 280, 41}, kLongMessage);
+         text->setNumberOfLines(0);
+         v.addSubview(text);
+       },
+       0},
+      {"a title that grows to its limit of two lines and ends there",
+       [](auto&, ui::View& v) { v.addSubview(growing("planted", {20, 100, 280, 20}, kLongMessage, 2)); }, 0},
+      {"a message that grows to its whole text",
+       [](auto&, ui::View& v) { v.addSubview(growing("planted", {20, 100, 280, 20}, kLongMessage)); }, 0},
+      {"a count whose leading spaces lie under the number drawn over it",
+       [](auto&, ui::View& v) {
+         auto count = label("planted", {5, 100, 70, 20}, "    of 3");
+         count->setTextAlignment(ui::TextAlignment::Center);
+         v.addSubview(count);
+         auto number = label("plantedNumber", {5, 100, 20, 20}, "1");
+         number->setBackgroundColor(ui::Color::rgb255(230, 230, 230));
+         v.addSubview(number);
+       },
+       0},
+      {"a text cut at its frame in a scroll view, listed as designed",
+       [](auto&, ui::View& v) {
+         auto scroller = std::make_shared<ui::ScrollView>(ui::Rect{20, 20, 280, 300});
+         auto description = label("designed", {15, 10, 250, 60}, kLongMessage);
+         description->setNumberOfLines(0);
+         scroller->addSubview(description);
+         v.addSubview(scroller);
+       },
+       0},
       {"a label whose text is wider than the screen",
        [](auto&, ui::View& v) {
          v.addSubview(label("planted", {20, 100, 280, 30}, "【官方直售】阿露娜远航 电信一区 星港码头 满级战士 全套顶级装备 附赠坐骑"));
@@ -165,7 +319,8 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
     auto view = screenInTabs();
     c.plant(*this, *view);
     const std::string screenClass = screen->className();
-    const std::vector<AsDesigned> designs = {{'d', screenClass.c_str(), "designed", "cut on purpose"}};
+    const std::vector<AsDesigned> designs = {{'d', screenClass.c_str(), "designed", "cut on purpose"},
+                                             {'e', screenClass.c_str(), "designed", "cut on purpose"}};
     std::string found;
     std::vector<char> rules;
     for (const auto& misfit : misfitsOnScreen(designs)) {

@@ -1,8 +1,42 @@
 #include "ScreenRoads.h"
 
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/MarketplaceState.h"
+
 namespace vorn::test {
 
 namespace {
+
+// Long texts the marketplace and the pushes send (no ';' in them: it ends a vorn command).
+constexpr const char* kLongOfferTitle =
+    "【官方直售】+12 寒霜战刃 附魔完成 全服仅此一把 附带稀有宝石三颗与传说级饰品两件 可议价 支持验号 急售";
+constexpr const char* kTitleTail = " 诚信交易 支持验号 可小刀 急售 全服最低价";
+constexpr const char* kLongDescription =
+    "本装备为本人长期亲自打造，从未借给他人使用。武器强化至+12，附魔完成，附带三颗稀有宝石与两件传说级饰品，"
+    "属性面板截图见商品图片。背包内另有大量强化材料与金币，可一并议价。交易时请先联系客服验号，确认无误后再付款；"
+    "付款后卖家将在三十分钟内上线配合交易，若遇游戏维护则顺延至维护结束后。请勿私下交易，一切以平台担保流程为准，"
+    "私下交易造成的损失平台概不负责。如有任何疑问请先咨询客服，谢谢理解与支持。附：卖家所在公会为服务器第一公会，"
+    "交易完成后可推荐加入，公会每周组织副本活动，新人也有装备补贴。最后提醒：本商品一经售出，非质量问题恕不退换，"
+    "请买家在下单前仔细核对区服与角色信息，确认无误后再下单，以免耽误您的宝贵时间。\n\n"
+    "装备详情：主手寒霜战刃（+12，附魔：冰霜之触，攻击力+320，暴击率+8%），副手寒铁护符（+10，生命值+1500），"
+    "头盔、护肩、胸甲、护腿、鞋子均为+11以上套装，套装效果全部激活。戒指两枚、项链一条为传说品质，带满额外属性。"
+    "另赠送强化保护符二十张、高级附魔石十块、坐骑饲料若干，交易时一并放入背包。";
+#define LONG_ORDER_TEXT                                                                                     \
+  "您的订单已付款，卖家将在三十分钟内发货，请留意游戏内的邮件与交易提示。如卖家超时未发货，"               \
+  "平台将自动为您退款，款项将原路退回您的支付帐户，如有疑问请联系客服"
+#define LONG_ASSISTANT_TEXT                                                                                 \
+  "您的订单有人购买，但您的游戏帐号因异地登录触发了安全模式，请在八分钟内按提示解除安全模式，"             \
+  "超时未解除的订单将自动取消，货款原路退回买家"
+#define LONG_SMS_TEXT                                                                                       \
+  "JCAQMS#acct10002#O20260115100022 卖家本人确认：请解除游戏帐号acct10002的安全模式，以便完成订单"            \
+  "O20260115100022的交易。本人已知晓解除后帐号将由平台客服临时登录验号，验号完成后密码将重置并以短信告知本人，" \
+  "如非本人操作请勿发送本短信。发送后请保持手机畅通，客服可能来电核实身份，核实通过后将在十分钟内解除安全模式并通知买家继续交易"
+#define LONG_CHAT_TEXT                                                                                      \
+  "您好，您的订单已进入人工审核，审核通过后卖家会在三十分钟内上线发货。审核期间请不要修改游戏密码，"       \
+  "也不要登录交易角色，以免影响交易进度，如有其他问题可随时在这里留言，客服会尽快回复您"
 
 // Roads' first steps, shared by several.
 #define CATEGORY_SERVER "tab 分类; select tableView 0 0; select tableView 0 1; select tableView 0 1"
@@ -35,15 +69,19 @@ namespace {
   "trace gesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5"
 #define GESTURE_UNLOCKED "trace GesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5"
 #define ORDER_MESSAGE                                                                                       \
-  "push {\"aps\":{\"alert\":{\"title\":\"订单消息\",\"body\":\"您的订单已付款\"}},\"msgCategory\":2,"      \
+  "push {\"aps\":{\"alert\":{\"title\":\"订单消息\",\"body\":\"" LONG_ORDER_TEXT "\"}},\"msgCategory\":2,"  \
   "\"msgId\":\"fit-order-1\",\"orderId\":\"DD2601150002\",\"serverType\":1,\"type\":2,"                     \
   "\"updateTime\":\"2026/12/13 17:50:00\"}"
 // An order-assistant message of the unlock kind `type`, as a push brings it.
 #define ASSISTANT_MESSAGE(type)                                                                             \
-  "push {\"aps\":{\"alert\":{\"title\":\"订单助手\",\"body\":\"您的订单有人购买\"}},\"msgCategory\":5,"    \
+  "push {\"aps\":{\"alert\":{\"title\":\"订单助手\",\"body\":\"" LONG_ASSISTANT_TEXT "\"}},\"msgCategory\":5,"  \
   "\"msgId\":\"fit-assistant-" type "\",\"userId\":\"10002\",\"unlockType\":" type ","                      \
-  "\"orderId\":\"O20260115100022\",\"gameName\":\"九霄云梦录\",\"gameAccount\":\"acct10002\"}"
+  "\"orderId\":\"O20260115100022\",\"gameName\":\"九霄云梦录\",\"gameAccount\":\"acct10002\","              \
+  "\"bizOfferTypeName\":\"游戏帐号\",\"phoneNumber\":\"139****0002\",\"operatorNumber\":\"1069 0571 8888 6666\"," \
+  "\"unlockWafeModeContent\":\"" LONG_SMS_TEXT "\"}"
 #define UNLOCK(type) "background; " ASSISTANT_MESSAGE(type) "; active; alert 确定"
+// The pictures of the offer a link opens, with its price bar.
+#define OFFER_PICTURES OFFER_LINK "; tap Row[0,0]/equipmentImage"
 
 }  // namespace
 
@@ -89,6 +127,8 @@ const std::vector<RoadGroup>& screenRoads() {
            {"CommodityDetailViewController", OFFER_LINK, Login::None, kNoTabBar},
            {"CommodityDetailViewController", "swipe cycleScrollView left; tap 商品详情", Login::None, kTabBar},
            {"CommodityDetailViewController", OFFER_LINK "; select tableView 1 0", Login::None, kNoTabBar},
+           {"CommodityDetailViewController", OFFER_LINK "; select tableView 2 0", Login::None, kNoTabBar},
+           {"CommodityDetailViewController", OFFER_PICTURES, Login::None, kNoTabBar},
            {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 2 0", Login::None, kTabBar},
            {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 1 0", Login::None, kTabBar},
            {"CommodityDetailViewController", SIX_OFFERS_SEEN "; " CATEGORY_SERVER "; select tableView 0 0; tap footmarkItem",
@@ -128,6 +168,8 @@ const std::vector<RoadGroup>& screenRoads() {
             kNoTabBar},
            {"OrderExtractAccountInfoController",
             PAID_ORDERS "; select tableView 2 0; tap orderStatusButton; type textField 135790", Login::Buyer, kNoTabBar},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0; tap Row[0,0]/showAccountImage", Login::Buyer,
+            kNoTabBar},
            {"ChatDetailViewController", PAID_ORDERS "; tap Row[2,0]/客服", Login::Buyer, kNoTabBar},
            {"showImageController", PAID_ORDERS "; tap Row[2,0]/客服; agent image chat-photo.png; tap Row[0,22]/imageBtn",
             Login::Buyer, kNoTabBar},
@@ -232,6 +274,7 @@ const std::vector<RoadGroup>& screenRoads() {
            {"MessageListViewController", "tab 消息; select tableView 0 0; back; select tableView 0 0", Login::Buyer, kTabBar},
            {"MessagePushTableViewController", "tab 消息; tap pushSettingItem", Login::Buyer, kNoTabBar},
            {"ChatDetailViewController", "tab 消息; tap 客服", Login::Buyer, kNoTabBar},
+           {"ChatDetailViewController", "tab 消息; tap 客服; agent say " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("1"), Login::Seller, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("2"), Login::Seller, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("3"), Login::Seller, kNoTabBar},
@@ -240,6 +283,51 @@ const std::vector<RoadGroup>& screenRoads() {
        }},
   };
   return groups;
+}
+
+void plantLongTexts(sim::MarketplaceState& state) {
+  for (auto& offer : state.collection("offers")) {
+    if (offer.value("OfferNo", "") == "YX26010016") {
+      offer["Title"] = kLongOfferTitle;
+    } else {
+      offer["Title"] = offer.value("Title", "") + kTitleTail;
+    }
+  }
+  state.collection("offerdetails").push_back({{"OfferNo", "YX26010016"},
+                                              {"Content", kLongDescription},
+                                              {"Signs", {3, 8, 9}},
+                                              {"Pictures", {"offer-1", "offer-2", "offer-3"}},
+                                              {"SaleNum", "15.00"}});
+  // The first game's areas and servers, and the last game, by names longer than any screen is
+  // wide (their first characters, and so their places in the lists, kept).
+  auto& games = state.collection("games");
+  if (!games.empty()) {
+    for (auto& area : games[0]["Areas"]) {
+      area["Name"] = area.value("Name", "") + "（华东华南西南三区合一 · 原星港大区与灯塔大区合并而成）";
+      for (auto& server : area["Servers"]) server["Name"] = server.value("Name", "") + "（原落日港口、星辰海岸与珊瑚礁三服于去年合并而成的新服）";
+    }
+  }
+  constexpr const char* kLongGameName = "3号星港：银河边境的最后守望者 · 十周年怀旧纪念服（限时开放）";
+  for (auto& game : games)
+    if (game.value("GameName", "") == "3号星港") game["GameName"] = kLongGameName;
+  for (auto& game : state.collection("pointcards")["Games"])
+    if (game.value("Name", "") == "3号星港") game["Name"] = kLongGameName;
+  for (auto& order : state.collection("orders")) {
+    if (order.value("BuyerId", "") != "10001") continue;
+    order["Name"] = order.value("Name", "") + "（急速发货 · 请在游戏内邮件查收后确认收货 · 如有疑问请联系客服）";
+    order["DeliverPlaceName"] = "白帆湾码头东侧第三座灯塔下的旧货仓，进门左转第二个交易窗口（雨天改在灯塔内的大厅）";
+  }
+  for (auto& broadcast : state.collection("broadcasts")) {
+    broadcast["Content"] = broadcast.value("Content", "") +
+                           "，详情请见活动页面。期间暂停部分交易、充值与提现功能，已付款订单不受影响，结束后将自动恢复，"
+                           "给您带来的不便敬请谅解";
+  }
+  for (auto& push : state.collection("newspushes")) {
+    for (auto& entry : push["list"]) {
+      entry["title"] = entry.value("title", "") + "：新职业“星辰祭司”上线，跨服战场全面开放，限时活动同步开启";
+      entry["direction"] = entry.value("direction", "") + "，更有多重好礼等你来领，活动期间每日登录即可领取限定坐骑与时装";
+    }
+  }
 }
 
 const std::vector<AsDesigned>& viewsAsDesigned() {

@@ -5,6 +5,10 @@
 
 #include "ScreenFitRules.h"
 
+namespace vorn::sim {
+class MarketplaceState;
+}
+
 namespace vorn::test {
 
 // Who is logged in when a road starts.
@@ -33,6 +37,13 @@ struct RoadGroup {
 // Every screen the app's scenes show, with and without the tab bar where a screen can be both,
 // and the panels, sheets and wheels they open, grouped into parts that each take a while.
 const std::vector<RoadGroup>& screenRoads();
+
+// Texts longer than the frames that show them, where the marketplace sends them: an offer's
+// description and titles (the offer a link opens, YX26010016, also gets pictures, so that its
+// picture browser opens), the names of a game and of the first game's areas and servers, the
+// buyer's order names, the broadcasts and the news. The roads' pushes
+// and chats bring long messages of their own.
+void plantLongTexts(sim::MarketplaceState& state);
 
 // The views that break a rule by design (see AsDesigned).
 const std::vector<AsDesigned>& viewsAsDesigned();

@@ -78,6 +78,7 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
       for (auto& record : state.collection("scores"))
         if (record.value("UserID", "") == "10001") record["Score"] = 12860;
       if (auto* buyer = state.userById("10001")) (*buyer)["Score"] = 12860;
+      plantLongTexts(state);
     });
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/render/Painter.h"
@@ -13,7 +14,10 @@
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
+#include "platform/ui/TextView.h"
 
 namespace ui {
 
@@ -161,6 +165,39 @@ std::optional<TextInk> measureTextInk(View& view, double scale) {
   return ink;
 }
 
+std::optional<double> barTitleContrast(NavigationBar& bar, double scale) {
+  const auto item = bar.topItem();
+  if (!item || item->titleView() || item->title().empty() || !bar.isVisibleOnScreen()) return std::nullopt;
+  const Font font = bar.titleFont().value_or(Font::boldSystemFontOfSize(17));
+  const Rect onWindow = bar.convertRect(bar.bounds(), nullptr);
+  const double width = std::min(onWindow.width(), painting::Painter::textWidth(item->title(), font));
+  const Rect region = onWholePixels({onWindow.midX() - width / 2, onWindow.minY(), width, onWindow.height()}, scale);
+  if (region.width() <= 0 || region.height() <= 0) return std::nullopt;
+  // The title's characters cover a small part of the band across the bar they lie in: the most
+  // common colour there is the bar's.
+  const Picture band = painting::paintRegion(region, scale, nullptr, std::nullopt);
+  const std::size_t count = static_cast<std::size_t>(band.width()) * static_cast<std::size_t>(band.height());
+  if (count == 0) return std::nullopt;
+  auto binOf = [](const Rgb& c) {
+    return static_cast<std::size_t>((c.c[0] >> 4) << 8 | (c.c[1] >> 4) << 4 | (c.c[2] >> 4));
+  };
+  std::vector<std::size_t> bins(4096, 0);
+  for (std::size_t i = 0; i < count; ++i) ++bins[binOf(rgbOf(band.data()[i]))];
+  const std::size_t common = static_cast<std::size_t>(std::max_element(bins.begin(), bins.end()) - bins.begin());
+  long long sums[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < count; ++i) {
+    const Rgb c = rgbOf(band.data()[i]);
+    if (binOf(c) != common) continue;
+    for (int k = 0; k < 3; ++k) sums[k] += c.c[k];
+  }
+  Rgb ground;
+  for (int k = 0; k < 3; ++k) ground.c[k] = static_cast<int>(sums[k] / static_cast<long long>(bins[common]));
+  const Color colour = bar.titleTextColor().value_or(Color::blackColor());
+  const Rgb title{{static_cast<int>(std::lround(colour.red * 255)), static_cast<int>(std::lround(colour.green * 255)),
+                   static_cast<int>(std::lround(colour.blue * 255))}};
+  return contrastRatio(title, ground);
+}
+
 std::string TextFit::describe() const {
   char text[160];
   std::snprintf(text, sizeof text, "needs %zu line%s of %g points, shows %zu in %g points", linesNeeded,
@@ -198,6 +235,140 @@ TextFit textFitOf(const Label& label, double screenWidth) {
   fit.fitsScreenWidth = !wide.truncated() && (wide.lines.empty() || wide.lines.front().width <= screenWidth + 1e-6 ||
                                               box.numberOfLines != 1);
   return fit;
+}
+
+namespace {
+
+// Whether the view draws over what lies beneath it where it lies: a background of some weight,
+// or what its kind shows (a text, a picture, a control). A frame's border alone leaves what lies
+// inside it readable.
+bool drawsOverLines(View& view) {
+  if (view.isHidden() || view.alpha() < 0.01) return false;
+  if (view.backgroundColor() && view.backgroundColor()->alpha * view.alpha() >= 0.5) return true;
+  if (!painting::showsSomething(view)) return false;
+  const bool onlyFramed = view.borderWidth() > 0 && !(view.backgroundColor() && view.backgroundColor()->alpha > 0) &&
+                          view.drawing().ops().empty() && typeid(view) == typeid(View);
+  return !onlyFramed;
+}
+
+// The first view (of `view` and what it holds, drawn in that order) that draws over the part of
+// the window `line` stands for: across half the line's height and more than a sliver of its width.
+std::shared_ptr<View> viewDrawnOverLine(View& view, const Rect& line, double sliver) {
+  if (view.isHidden() || view.alpha() < 0.01) return nullptr;
+  if (drawsOverLines(view)) {
+    const auto over = view.convertRect(view.bounds(), nullptr).intersection(line);
+    if (over && over->height() >= line.height() / 2 && over->width() > sliver) return view.shared_from_this();
+  }
+  for (const auto& child : view.subviews()) {
+    if (auto found = viewDrawnOverLine(*child, line, sliver)) return found;
+  }
+  return nullptr;
+}
+
+std::string coveringViewName(const View& view) { return view.name().empty() ? view.className() : view.name(); }
+
+}  // namespace
+
+std::string TextLines::describe() const {
+  char text[200];
+  std::snprintf(text, sizeof text, "needs %zu line%s at %g points, shows %zu (its frame holds %zu, its limit ", needed,
+                needed == 1 ? "" : "s", std::round(boxWidth * 10) / 10, shown, room);
+  std::string out = text;
+  out += allowed == 0 ? std::string("any number") : std::to_string(allowed);
+  out += ")";
+  if (coveredBy) out += ", " + std::to_string(drawn - shown) + " of the lines drawn under " + coveringViewName(*coveredBy);
+  return out;
+}
+
+TextLines textLinesOf(const Label& label) {
+  TextLines lines;
+  const auto text = painting::StyledText::attributed(label.attributedText(), label.font(), label.textColor());
+  if (text.empty()) return lines;
+  const Rect r = label.bounds();
+  lines.boxWidth = r.width();
+  lines.allowed = static_cast<std::size_t>(std::max(0, label.numberOfLines()));
+  const auto wrap = label.lineBreakMode() == LineBreakMode::CharWrapping ? LineBreakMode::CharWrapping
+                                                                           : LineBreakMode::WordWrapping;
+  // A shrinking one-line label gives way down to a fifth of its font's size.
+  const bool shrinks = label.adjustsFontSizeToFitWidth() && label.numberOfLines() == 1;
+  const double width = shrinks ? r.width() * 5 : r.width();
+  const TextLayout whole =
+      TextMetrics::layoutItems(text.items, std::max(width, 1e-3), 0, wrap, 0, TextMetrics::lineHeight(label.font()));
+  lines.needed = whole.lineCount;
+  // The lines of the whole text that the frame's height holds.
+  painting::TextBox tall;
+  tall.rect = {0, 0, width, r.height()};
+  tall.numberOfLines = 0;
+  lines.room = painting::Painter::shownLines(whole, tall);
+  if (r.width() <= 0) return lines;  // the painter draws none of it
+  painting::TextBox box;
+  box.rect = {0, 0, r.width(), r.height()};
+  box.mode = label.lineBreakMode();
+  box.numberOfLines = label.numberOfLines();
+  const TextLayout drawn = painting::Painter::boxLayout(text, box);
+  lines.drawn = painting::Painter::shownLines(drawn, box);
+  // A one-line label draws its one line of the text whole only when it fits.
+  if (label.numberOfLines() == 1 && lines.needed > 1) lines.drawn = 1;
+  if (label.numberOfLines() != 1) lines.drawn = std::min(lines.drawn, lines.needed);
+  lines.shown = lines.drawn;
+
+  // The lines as drawn, in the middle of the box, and what the later siblings draw over them.
+  auto super = label.superview();
+  if (!super) return lines;
+  double height = 0;
+  for (std::size_t i = 0; i < lines.drawn && i < drawn.lines.size(); ++i) height += drawn.lines[i].height;
+  double top = (r.height() - height) / 2;
+  const auto align = label.textAlignment();
+  std::size_t hidden = 0;
+  for (std::size_t i = 0; i < lines.drawn && i < drawn.lines.size(); ++i) {
+    const TextLine& line = drawn.lines[i];
+    const double w = std::min(line.width, r.width());
+    const double x = align == TextAlignment::Right ? r.width() - w : align == TextAlignment::Center ? (r.width() - w) / 2 : 0;
+    // The line's characters: the spaces it begins with (room a view over them may take) left out.
+    double lead = 0;
+    for (std::size_t k = line.firstItem; k < line.endItem && text.items[k].space; ++k) lead += text.items[k].width;
+    top += line.height;
+    if (lead >= w) continue;
+    const Rect onWindow = label.convertRect(Rect{x + lead, top - line.height, w - lead, line.height}, nullptr);
+    bool after = false;
+    for (const auto& sibling : super->subviews()) {
+      if (sibling.get() == &label) {
+        after = true;
+        continue;
+      }
+      if (!after) continue;
+      if (auto over = viewDrawnOverLine(*sibling, onWindow, label.font().pointSize / 2)) {
+        if (!lines.coveredBy) lines.coveredBy = over;
+        ++hidden;
+        break;
+      }
+    }
+  }
+  lines.shown = lines.drawn - hidden;
+  return lines;
+}
+
+TextLines textLinesOf(const TextView& view) {
+  TextLines lines;
+  if (view.text().empty()) return lines;
+  const Rect b = view.bounds();
+  const double width = b.width() - 2 * TextView::kLinePadding;
+  lines.boxWidth = width;
+  const TextLayout whole = TextMetrics::layout(view.text(), view.font(), std::max(width, 1e-3), 0);
+  lines.needed = whole.lineCount;
+  // The content's foot as far down as scrolling brings it: the content size with its insets, or
+  // the view's own height.
+  const double foot = view.isScrollEnabled() ? view.maximumContentOffset().y + b.height() : b.maxY();
+  const double lineHeight = TextMetrics::lineHeight(view.font());
+  lines.room = std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(b.height() / lineHeight + 1e-6)));
+  double bottom = TextView::kTextInset;
+  for (const auto& line : whole.lines) {
+    bottom += line.height;
+    if (lines.drawn > 0 && bottom > foot + 1e-6) break;
+    ++lines.drawn;
+  }
+  lines.shown = lines.drawn;
+  return lines;
 }
 
 }  // namespace ui

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace ui {
 
 class Label;
+class NavigationBar;
+class TextView;
 class View;
 
 // How the text of a label or the title of a button shows on the screen, as the painter draws it:
@@ -32,6 +35,11 @@ struct TextInk {
 // another view, a view with no text, or one none of whose characters show.
 std::optional<TextInk> measureTextInk(View& view, double scale = 2);
 
+// How far the title a navigation bar draws in its middle stands out from the bar beneath it: the
+// contrast ratio between the title's colour and the colour most of the title's part of the bar
+// shows. None when the bar draws no title of its own (no title, or a title view).
+std::optional<double> barTitleContrast(NavigationBar& bar, double scale = 2);
+
 // How a label's text fits the box it is drawn in, as the painter lays it out.
 struct TextFit {
   bool cutShort = false;  // lines left out, or the last line cut (ending in an ellipsis, or at the edge)
@@ -47,5 +55,32 @@ struct TextFit {
 };
 
 TextFit textFitOf(const Label& label, double screenWidth);
+
+// How many lines of a text a user can read, as the painter draws it: the lines the whole text
+// needs at the width it is drawn in, and those of them that show.
+struct TextLines {
+  std::size_t needed = 0;   // the lines of the whole text wrapped at the box's width, with no limit
+  std::size_t allowed = 0;  // the line limit (0: any number)
+  std::size_t room = 0;     // the whole lines the box's height holds (at least one)
+  std::size_t drawn = 0;    // the lines the painter draws
+  // The drawn lines that show: those a view drawn over them (a later sibling, or what it holds)
+  // leaves readable; for a text view, the lines its scrolling can bring into it.
+  std::size_t shown = 0;
+  std::shared_ptr<View> coveredBy;  // the view drawn over the first line hidden, when one is
+  double boxWidth = 0;
+
+  bool cut() const { return shown < needed; }
+  // "needs 5 lines at 280 points, shows 3 (its frame holds 5, its limit any number), 2 of the
+  // lines drawn under sendSmsButton"
+  std::string describe() const;
+};
+
+// A label's lines: wrapped as the painter wraps them (a one-line label's text needs the lines
+// it would wrap to at its width), hidden by what its later siblings and their subviews draw
+// over them (a background, a text, a picture, a control).
+TextLines textLinesOf(const Label& label);
+// A text view's lines: those that lie within its content (its content size and insets, or its
+// bounds, whichever is taller) can be scrolled into view.
+TextLines textLinesOf(const TextView& view);
 
 }  // namespace ui

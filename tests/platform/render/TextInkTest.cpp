@@ -1,6 +1,6 @@
 // How a text shows on the screen, as the screens' layout check measures it: the contrast of its
-// characters against what lies beneath them, whether another drawing lies under them, and whether
-// a label's box cuts its text short.
+// characters against what lies beneath them, whether another drawing lies under them, whether a
+// label's box cuts its text short, and how many of the lines its text needs a user can read.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +14,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
@@ -198,6 +202,137 @@ TEST_F(TextInkTest, ALabelIsCutShortWhereItsBoxLeavesOutWhatItsTextNeeds) {
     EXPECT_EQ(fit.cutShort, c.cutShort) << fit.describe();
     EXPECT_EQ(fit.fitsScreenWidth, c.fitsScreen) << fit.describe();
   }
+}
+
+// Five lines at 280 points in the 17-point system font (sixteen characters a line), ten at 270
+// points when twice.
+constexpr const char* kFiveLines =
+    "您的订单有人购买，但您的游戏帐号因异地登录触发了安全模式，请在八分钟内按提示解除安全模式，超时未解除的订单将自动取消，"
+    "货款原路退回买家帐户";
+
+TEST_F(TextInkTest, ALabelShowsTheLinesItsBoxAndLimitLetItDrawLessThoseAViewDrawnAfterItCovers) {
+  struct Case {
+    const char* what;
+    ui::Rect frame;  // 17-point lines are 20.4 points high
+    int lines;
+    std::function<void(ui::View&)> after;  // what is added after the label
+    std::size_t room;  // of the five lines
+    std::size_t drawn;
+    std::size_t shown;
+    bool covered;
+  };
+  auto button = [](const ui::Rect& frame) {
+    return [frame](ui::View& v) {
+      auto b = ui::Button::outlet(frame);
+      b->setName("sendSmsButton");
+      b->setTitle("发送短信");
+      v.addSubview(b);
+    };
+  };
+  auto nothing = [](ui::View&) {};
+  const Case cases[] = {
+      {"one line in a frame of two", {10, 100, 280, 60}, 1, nothing, 2, 1, 1, false},
+      {"any number of lines in a frame of two", {10, 100, 280, 60}, 0, nothing, 2, 2, 2, false},
+      {"a limit of three in a frame of six", {10, 100, 280, 130}, 3, nothing, 5, 3, 3, false},
+      {"the frame of all five", {10, 100, 280, 110}, 0, nothing, 5, 5, 5, false},
+      {"a button over the last two", {10, 100, 280, 110}, 0, button({10, 170, 280, 44}), 5, 5, 3, true},
+      {"a button beside the lines", {10, 100, 280, 110}, 0, button({295, 100, 20, 110}), 5, 5, 5, false},
+      {"a frame of a border only, over every line",
+       {10, 100, 280, 110},
+       0,
+       [](ui::View& v) {
+         auto frame = std::make_shared<ui::View>(ui::Rect{5, 95, 290, 120});
+         frame->setBorderWidth(1);
+         frame->setBorderColor(ui::Color::blackColor());
+         v.addSubview(frame);
+       },
+       5,
+       5,
+       5,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto view = screen();
+    auto l = label(c.frame, kFiveLines, ui::Color::blackColor());
+    l->setFixedSize(true);
+    l->setNumberOfLines(c.lines);
+    view->addSubview(l);
+    c.after(*view);
+    const auto lines = ui::textLinesOf(*l);
+    EXPECT_EQ(lines.needed, 5u) << lines.describe();
+    EXPECT_EQ(lines.room, c.room) << lines.describe();
+    EXPECT_EQ(lines.drawn, c.drawn) << lines.describe();
+    EXPECT_EQ(lines.shown, c.shown) << lines.describe();
+    EXPECT_EQ(static_cast<bool>(lines.coveredBy), c.covered) << lines.describe();
+  }
+}
+
+TEST_F(TextInkTest, ACountsLeadingSpacesMayLieUnderWhatIsDrawnOverItsLeftEnd) {
+  auto view = screen();
+  auto count = label({5, 100, 70, 20}, "    of 3", ui::Color::whiteColor());
+  count->setFixedSize(true);
+  count->setFont(ui::Font::systemFontOfSize(14));
+  count->setTextAlignment(ui::TextAlignment::Center);
+  count->setBackgroundColor(ui::Color::blackColor());
+  view->addSubview(count);
+  auto number = label({5, 100, 20, 20}, "1", ui::Color::blackColor());
+  number->setBackgroundColor(ui::Color::whiteColor());
+  view->addSubview(number);
+  EXPECT_EQ(ui::textLinesOf(*count).shown, 1u) << "the spaces lie under the number, the characters beside it";
+  number->setFrame({5, 100, 45, 20});
+  EXPECT_EQ(ui::textLinesOf(*count).shown, 0u) << "a wider number covers the characters";
+}
+
+TEST_F(TextInkTest, ATextViewShowsTheLinesItsContentReaches) {
+  auto view = screen();
+  auto text = std::make_shared<ui::TextView>(ui::Rect{20, 100, 280, 100});
+  text->setFont(ui::Font::systemFontOfSize(17));
+  text->setText(std::string(kFiveLines) + kFiveLines);  // ten lines at 270 points, 204 points high
+  view->addSubview(text);
+  struct Case {
+    const char* what;
+    double contentHeight;
+    bool scrolls;
+    std::size_t shown;
+  };
+  const Case cases[] = {
+      {"a content of the text's height and its insets", 220, true, 10},
+      {"a content of no height: only the view's own", 0, true, 4},
+      {"a content three lines short", 159, true, 7},
+      {"a content of the whole text that does not scroll", 220, false, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    text->setContentSize({280, c.contentHeight});
+    text->setScrollEnabled(c.scrolls);
+    const auto lines = ui::textLinesOf(*text);
+    EXPECT_EQ(lines.needed, 10u) << lines.describe();
+    EXPECT_EQ(lines.shown, c.shown) << lines.describe();
+  }
+}
+
+TEST_F(TextInkTest, ABarsTitleIsMeasuredAgainstTheBarAndATitleViewIsNot) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto navigation = ui::NavigationController::withRoot(screen);
+  window = ui::Window::makeKeyWindowWithRoot(navigation);
+  runPending();
+  auto bar = navigation->navigationBar();
+  screen->navigationItem()->setTitle("商品详情");
+  const auto plain = ui::barTitleContrast(*bar);
+  ASSERT_TRUE(plain);
+  EXPECT_GT(*plain, 15) << "black on the bar's light grey";
+  bar->setBarTintColor(ui::Color::rgb255(255, 121, 32));
+  bar->setTitleTextColor(ui::Color::whiteColor());
+  const auto orange = ui::barTitleContrast(*bar);
+  ASSERT_TRUE(orange);
+  EXPECT_NEAR(*orange, 2.6, 0.2) << "white on the app's orange";
+  bar->setBarTintColor(ui::Color::whiteColor());
+  const auto white = ui::barTitleContrast(*bar);
+  ASSERT_TRUE(white);
+  EXPECT_LT(*white, 1.1) << "white on white";
+  screen->navigationItem()->setTitleView(std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 30}));
+  EXPECT_FALSE(ui::barTitleContrast(*bar)) << "a title view draws the title";
 }
 
 }  // namespace
