@@ -169,7 +169,7 @@ class ScreensFitRoads : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     registerAllScenes();
-    GlobalCoordinator::sharedInstance();  // registers the routed scenes and the coordinator's, as at start-up
+    GlobalCoordinator::sharedInstance();  // made at start-up, as the scenes are
   }
 };
 

@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kTextCardMargin = 10;  // around the card in the row (not below it), and inside the card
 constexpr double kStampSide = 60;
+constexpr int kMessageLines = 4;
 
 }  // namespace
 
@@ -24,12 +25,15 @@ MessageTextCell::MessageTextCell() : MessageBaseCell(kIdentifier) {
   // Kept to the card's right margin: a longer date grows to the left.
   date->setTextAlignment(ui::TextAlignment::Right);
   itemDetail1 = part<ui::Label>(*backView, "itemDetail1", {10, 40, 280, 20});
-  // The message wraps in its three lines.
+  // The message wraps, down to the card's foot: the row's height is fixed, so four lines show and
+  // a longer message ends in "…".
   itemDescription = part<ui::Label>(*backView, "itemDescription", {10, 70, 280, 60});
-  itemDescription->setNumberOfLines(0);
+  itemDescription->setNumberOfLines(kMessageLines);
   itemDescription->setFont(ui::Font::systemFontOfSize(14));
   orderStateImage = part<ui::ImageView>(*backView, "orderStateImage", {230, 40, kStampSide, kStampSide});
+  // Never filled: hidden, so that it takes no room from the message above it.
   itemDetail2 = part<ui::ImageView>(*backView, "itemDetail2", {10, 130, 20, 20});
+  itemDetail2->setHidden(true);
   MessageCardFrame{cornerRadius, bgViewBorderColor}.apply(*backView);
 }
 
