@@ -99,7 +99,10 @@ struct PropertyFlight {
 // (platform/core/Delays.h). Equal ends complete in the order the animations started. An animation
 // without duration, or asked for while animations are disabled, shows its end at once (its delay
 // ignored) and completes on the next turn of the main run loop; one with the Repeat option never
-// ends by itself, so its completion never runs. Layer animations likewise (see LayerAnimation).
+// ends by itself, so its completion never runs. A view that leaves its window keeps its
+// animations: they end at their time. Layer animations likewise (see LayerAnimation). The
+// platform's own facilities that tell of an animation's end (an animated scroll, a toast, the
+// progress overlay, a refresh control) still do so on the next turn.
 //
 // Only an interactive transition holds completions (see PercentDrivenInteractiveTransition): the
 // animations started while it drives show their end at once (the transition's percent moves them,
