@@ -34,9 +34,25 @@ struct AnimationState {
   double keyframeDuration = 0;
   double keyframeStart = 0;
   std::vector<Capture> captures;
-  // The timers of the ends to come, for nextEnd().
+  // The timers of the ends to come, for nextEnd(); `kept` of them after the last sweep.
   std::vector<std::weak_ptr<platform::Timer>> ends;
+  std::size_t kept = 0;
   std::uint64_t lastId = 0;
+
+  // Drops the ends that came or were called off.
+  void sweep() {
+    std::erase_if(ends, [](const std::weak_ptr<platform::Timer>& weak) {
+      auto timer = weak.lock();
+      return !timer || !timer->isValid();
+    });
+    kept = ends.size();
+  }
+  // Notes an end to come; swept as the list grows, so that an app that never asks keeps no more
+  // than twice what is under way.
+  void noteEnd(const platform::TimerHandle& timer) {
+    if (ends.size() >= 2 * kept + 64) sweep();
+    ends.push_back(timer);
+  }
 };
 
 std::shared_ptr<AnimationState> state() { return platform::sharedInstance<AnimationState>(); }
@@ -156,8 +172,8 @@ void Animations::complete(std::function<void(bool)> completion, double seconds) 
     return;
   }
   if (seconds > 0) {
-    s->ends.push_back(platform::RunLoop::main().post_delayed(
-        seconds, [completion = std::move(completion)] { completion(true); }));
+    s->noteEnd(
+        platform::RunLoop::main().post_delayed(seconds, [completion = std::move(completion)] { completion(true); }));
     return;
   }
   platform::RunLoop::main().post([completion = std::move(completion)] { completion(true); });
@@ -170,10 +186,7 @@ void Animations::complete(std::function<void()> completion, double seconds) {
 
 double Animations::nextEnd() {
   auto s = state();
-  std::erase_if(s->ends, [](const std::weak_ptr<platform::Timer>& weak) {
-    auto timer = weak.lock();
-    return !timer || !timer->isValid();
-  });
+  s->sweep();
   double next = std::numeric_limits<double>::infinity();
   for (const auto& weak : s->ends)
     if (auto timer = weak.lock()) next = std::min(next, timer->fireDate().seconds);
@@ -336,7 +349,7 @@ void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const
       }
       if (animation->didStop) animation->didStop(*animation, true);
     });
-    s->ends.push_back(running.ends);
+    s->noteEnd(running.ends);
   }
   animations_.push_back(std::move(running));
 }
@@ -506,7 +519,7 @@ void View::play(double duration, double delay, AnimationOptions options, Animati
   // Repeated, it never ends by itself.
   if (capture.repeats) return;
   const double length = std::max(0.0, delay) + duration * (capture.autoreverses ? 2 : 1);
-  s->ends.push_back(platform::RunLoop::main().post_delayed(
+  s->noteEnd(platform::RunLoop::main().post_delayed(
       length, [touched = std::move(touched), id, completion = std::move(completion)] {
         for (const auto& weak : touched) {
           if (auto view = weak.lock())
