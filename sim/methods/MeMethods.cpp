@@ -48,8 +48,9 @@ std::string scoreTime(double secondsSince1970) {
 
 namespace {
 
-// The service's code for a sign-in it refuses outright (an account closed to sign-ins).
-constexpr int kSignInClosed = -5;
+// The service's code for a sign-in it refuses outright (an account closed to sign-ins): the
+// collect failed.
+constexpr int kSignInClosed = -3;
 // The longest opinion taken, in bytes.
 constexpr std::size_t kMaxFeedbackInfo = 4000;
 
@@ -130,7 +131,7 @@ Reply signInToday(Call& call) {
   }
   const long long today = dayOf(call.now);
   if (lastSignDay(record) == today) {
-    return Reply::ok({{"code", 0},
+    return Reply::ok({{"code", params::integer(record, "SignedCode").value_or(0)},
                       {"message", "今天已签到"},
                       {"Response", {{"issuccess", 0}, {"signdays", currentSignDays(record, call.now)}, {"score", scoreOf(record)}}}});
   }

@@ -14,7 +14,9 @@ class MarketplaceState;
 // Days are the calendar days of the marketplace's zone (TimeTexts.h). The sign-in cycle is three
 // days: a sign-in the day after the last one counts on (after a completed cycle it starts at
 // 1 again), a later one starts at 1; days 1 and 2 earn 5, day 3 earns 10. A record with
-// "SignInClosed" set is refused every sign-in (code -5, nothing collected). Each method needs
+// "SignInClosed" set is refused every sign-in (code -3, the collect failed, nothing collected).
+// A second sign-in the same day is answered `issuccess` 0 with the record's "SignedCode" (0 when
+// it has none): the service may say so with any code but -3. Each method needs
 // the user's token and its own user id in "UID". Beside them, an opinion sent without a login
 // (Zamet.cbo.feedback.post), kept in "feedbackposts".
 void registerMeMethods(Marketplace& marketplace);

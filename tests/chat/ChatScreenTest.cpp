@@ -215,13 +215,18 @@ TEST_F(ChatScreenTest, AnOrdersPanelSendsItsCardWhichOpensTheOrder) {
   EXPECT_LT(chat->orderDetailView->frame().y(), 0) << "slid out of view once the screen has appeared";
   chat->showOrderDetaiView();
   runPending();
+  EXPECT_LT(chat->orderDetailView->frame().y(), 0) << "not while it slides";
+  finishAnimations();
+  chat->showOrderDetaiView();
+  finishAnimations();
   EXPECT_EQ(chat->orderDetailView->frame().y(), 0);
   type("a");
   runPending();
   EXPECT_LT(chat->orderDetailView->frame().y(), 0) << "typing slides it out";
   ASSERT_TRUE(ui::Driver::clear("inputTextView"));
+  finishAnimations();
   chat->showOrderDetaiView();
-  runPending();
+  finishAnimations();
 
   tap("orderClick");
   EXPECT_LT(chat->orderDetailView->frame().y(), 0) << "sending slides it out";

@@ -26,7 +26,8 @@ TEST_F(MeScriptsTest, TheSignInScriptCollectsTwoDaysAndTheClosedAccountIsRefused
   ASSERT_EQ(shown.size(), 6u) << out.str();
   for (const auto& screen : shown) EXPECT_TRUE(has(screen, "screen: SignViewController")) << screen;
   // Day 1: open, collected.
-  EXPECT_TRUE(has(shown[0], "Label scoreLabel \"320\"\n        Button creditGetButton \"领集分\"\n")) << shown[0];
+  EXPECT_TRUE(has(shown[0], "Label scoreLabel \"320\"\n        CustomCircleView circleView\n        Button creditGetButton \"领集分\"\n"))
+      << "the ring pulses behind the button: " << shown[0];
   EXPECT_FALSE(has(shown[0], "successIcon")) << shown[0];
   EXPECT_TRUE(has(shown[1], "Label scoreLabel \"325\"\n        Button creditGetButton \"已领取\" disabled")) << shown[1];
   EXPECT_TRUE(has(shown[1], "creditFirstDay tag=11\n          View cornerView\n          Label \"第1天 +5\"\n          ImageView successIcon"))

@@ -157,14 +157,44 @@ TEST_F(VornScreenTest, ACommandRunAtOnceLetsWaitShowTheScreenAtAMoment) {
   EXPECT_TRUE(has(settled.out, "\n(gone) " + text)) << settled.out;
 
   // The whole run at once, the launch included: a second start's advertisement of 3 seconds is
-  // there at the first command, and still at 2.9 seconds.
-  const auto again = commands("show; wait 2.9; show; wait 0.1; show", "settled", "--at-once");
+  // there at the first command, still at 2.9 seconds, fading at 3.2 and gone at 3.6.
+  const auto again = commands("show; wait 2.9; show; wait 0.3; show; wait 0.4; show", "settled", "--at-once");
   ASSERT_EQ(again.exitStatus, 0) << again.err;
   const auto moments = screens(again.out);
-  ASSERT_EQ(moments.size(), 3u) << again.out;
+  ASSERT_EQ(moments.size(), 4u) << again.out;
   EXPECT_TRUE(has(moments[0], "ImageView launchView")) << moments[0];
   EXPECT_TRUE(has(moments[1], "ImageView launchView")) << moments[1];
-  EXPECT_FALSE(has(moments[2], "ImageView launchView")) << moments[2];
+  EXPECT_TRUE(has(moments[2], "ImageView launchView")) << "fading out over 0.6 s: " << moments[2];
+  EXPECT_FALSE(has(moments[3], "ImageView launchView")) << moments[3];
+}
+
+TEST_F(VornScreenTest, AnAnimationUnderWayShowsMidwayToACommandRunAtOnceAndIsWaitedOutOtherwise) {
+  // After a collect the sign-in card's ring ends its pulse (1.3 s), then the "+5" swells and fades
+  // over 1.3 s while the button says "领取中..."; then the day is marked and the button says "已领取".
+  const std::string toSign = std::string(kGuide) + kBuyer + "tap 签到; ";
+  const std::string plus = "Label addCreditLabel \"+5\"\n";
+  const std::string collecting = "Button creditGetButton \"领取中...\" disabled\n";
+  const std::string collected = "Button creditGetButton \"已领取\" disabled\n";
+  const auto run = commands(toSign + "at-once tap creditGetButton; show; wait 1.5; show; wait 0.6; show; wait 1; show",
+                            "moment");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 4u) << run.out;
+  EXPECT_TRUE(has(shown[0], collecting)) << shown[0];
+  EXPECT_FALSE(has(shown[0], plus)) << "not before the pulse has ended: " << shown[0];
+  for (const auto& midway : {shown[1], shown[2]}) {
+    EXPECT_TRUE(has(midway, plus)) << midway;
+    EXPECT_TRUE(has(midway, collecting)) << midway;
+  }
+  EXPECT_FALSE(has(shown[3], plus)) << shown[3];
+  EXPECT_TRUE(has(shown[3], collected)) << shown[3];
+  EXPECT_TRUE(has(shown[3], "ImageView successIcon")) << shown[3];
+
+  // Settled, the tap returns once it has all played: the "+5" has come and gone.
+  const auto settled = commands(toSign + "tap creditGetButton; show", "settled");
+  ASSERT_EQ(settled.exitStatus, 0) << settled.err;
+  EXPECT_FALSE(has(settled.out, plus)) << settled.out;
+  EXPECT_TRUE(has(settled.out, collected)) << settled.out;
 }
 
 TEST_F(VornScreenTest, EachCommandReturnsOnceTheAppHasSettled) {

@@ -95,6 +95,9 @@ TEST_F(FeedbackTest, FailureTextsInTheWarningBarForTwoSeconds) {
       EXPECT_EQ(warnings().size(), 1u);
       clock().advance(0.2);
       runPending();
+      EXPECT_EQ(warnings().size(), 1u) << "sliding out, over 0.4 s";
+      clock().advance(0.3);
+      runPending();
       EXPECT_TRUE(warnings().empty());
     }
     EXPECT_EQ(barsOnWindow(), 0u);
@@ -241,7 +244,7 @@ TEST_F(FeedbackTest, PasswordAndPaymentMethodsAreNeverSentOverPlainHttp) {
         EXPECT_EQ(outcome->failures, 1);
         EXPECT_EQ(outcome->successes, 0);
         EXPECT_EQ(warnings(), quiet ? std::vector<std::string>{} : std::vector<std::string>{"warning: \"无网络连接\""});
-        clock().advance(2.1);
+        clock().advance(2.4);  // its stay of 2 s and its slide out
         runPending();
       }
     }

@@ -6,6 +6,7 @@
 #include "platform/core/RunLoop.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/FeedbackService.h"
+#include "sim/methods/MeMethods.h"
 #include "sim/methods/QuestionnaireMethods.h"
 #include "support/LocalDay.h"
 
@@ -78,10 +79,21 @@ TEST_F(UserCentreMethodsTest, TheSignInCycleRunsOverThreeDaysAndAMissedDayStarts
   }
 }
 
-TEST_F(UserCentreMethodsTest, AnAccountClosedToSignInsIsRefusedWithItsOwnCodeAndEarnsNothing) {
+TEST_F(UserCentreMethodsTest, ADayTakenAlreadyIsSaidUnderTheCodeTheRecordGives) {
+  marketplace->advanceClock(secondsToNextNoon(marketplace->now()));
+  access = exchange();
+  ASSERT_EQ(signIn("10001", buyer)["BizResult"]["Response"]["issuccess"], 1);
+  marketplace->withState([](sim::MarketplaceState& state) { sim::me::scoreRecord(state, "10001")["SignedCode"] = 5; });
+  auto reply = signIn("10001", buyer);
+  ASSERT_EQ(reply["Status"], 0);
+  EXPECT_EQ(reply["BizResult"]["code"], 5);
+  EXPECT_EQ(reply["BizResult"]["Response"], (json{{"issuccess", 0}, {"signdays", 1}, {"score", 325}}));
+}
+
+TEST_F(UserCentreMethodsTest, AnAccountClosedToSignInsIsRefusedAsAFailedCollectAndEarnsNothing) {
   auto reply = signIn("10002", seller);
   ASSERT_EQ(reply["Status"], 0);
-  EXPECT_EQ(reply["BizResult"]["code"], -5);
+  EXPECT_EQ(reply["BizResult"]["code"], -3);
   EXPECT_EQ(reply["BizResult"]["Response"], (json{{"issuccess", 0}, {"signdays", 0}, {"score", 0}}));
   EXPECT_EQ(call(kCheck, {{"UID", "10002"}}, seller)["BizResult"]["Response"]["hassigned"], 0);
   EXPECT_EQ(signIn("10001", seller)["Status"], 60) << "another user's id";

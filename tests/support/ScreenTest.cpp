@@ -9,6 +9,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "support/Animations.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toast.h"
@@ -37,6 +38,8 @@ void ScreenTest::TearDown() {
 void ScreenTest::settle() { EXPECT_TRUE(settleRunLoop()); }
 
 void ScreenTest::settle(const sim::Hold& hold) { EXPECT_TRUE(settleRunLoop(hold.waiting())); }
+
+double ScreenTest::finishAnimations() { return test::finishAnimations(clock()); }
 
 std::string shownWarning() {
   auto key = ui::Window::keyWindow();

@@ -40,6 +40,10 @@ class ScreenTest : public MarketTest {
   void settle();
   // The same while the replies a hold keeps back (those that arrived) stay on their way.
   void settle(const sim::Hold& hold);
+  // Moves the clock on to the ends of the animations under way (and of those their completions
+  // start), up to 5 seconds, as vorn does after a command: for reading the screen once an
+  // animated step has played. Returns the seconds that passed (see support/Animations.h).
+  double finishAnimations();
 
   // What the user reads on the key window: the top warning bar's message (the newest), the shared progress
   // overlay's text, the toast's text, the top alert as "title|message" ("" for none of each).

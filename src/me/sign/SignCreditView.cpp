@@ -7,6 +7,7 @@
 #include "me/sign/SignCreditDayView.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
+#include "platform/core/RunLoop.h"
 #include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Animation.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr long long kFirstDayTag = 11;
 constexpr long long kCycleDays = 3;
 constexpr const char* kAddCreditKey = "addCreditY";
+// The service's code of a collect that failed.
+constexpr long long kCollectFailed = -3;
 const ui::Color kCreditLineGrey = ui::Color::rgb255(215, 217, 215);
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
@@ -82,9 +85,7 @@ SignCreditView::SignCreditView() : ui::View(ui::Rect{0, 0, ui::screenWidth(), kH
   bottomLine = line;
 }
 
-SignCreditView::~SignCreditView() {
-  if (pulseEnd_) pulseEnd_->invalidate();
-}
+SignCreditView::~SignCreditView() = default;
 
 void SignCreditView::awakeFromNib() {
   ui::View::awakeFromNib();
@@ -137,19 +138,21 @@ void SignCreditView::circleViewOpenAnimation() {
   auto ring = circleView.lock();
   ring->setTransform(ui::AffineTransform::makeScale(1, 1));
   ring->setAlpha(1);
-  ui::View::animateWithDuration(kPulseDuration, [ring] {
-    ring->setTransform(ui::AffineTransform::makeScale(1.3, 1.3));
-    ring->setAlpha(0);
-  });
-  // The pulse ends when its time is up on the app's clock (the platform's animations end at once).
+  pulsing_ = true;
   std::weak_ptr<SignCreditView> weak = std::static_pointer_cast<SignCreditView>(shared_from_this());
-  pulseEnd_ = platform::RunLoop::main().post_delayed(kPulseDuration, [weak] {
-    if (auto self = weak.lock()) self->pulseEnded();
-  });
+  ui::View::animateWithDuration(
+      kPulseDuration,
+      [ring] {
+        ring->setTransform(ui::AffineTransform::makeScale(1.3, 1.3));
+        ring->setAlpha(0);
+      },
+      [weak](bool) {
+        if (auto self = weak.lock()) self->pulseEnded();
+      });
 }
 
 void SignCreditView::pulseEnded() {
-  pulseEnd_.reset();
+  pulsing_ = false;
   if (isOpenCircleAnimation) {
     circleViewOpenAnimation();
   } else if (isGetScoreSuccess) {
@@ -174,7 +177,7 @@ void SignCreditView::showAddCreditAnimation() {
   std::weak_ptr<SignCreditView> weak = std::static_pointer_cast<SignCreditView>(shared_from_this());
   platform::RunLoop::main().post([weak, label] {
     ui::View::animateWithDuration(
-        1.3,
+        kAddCreditDuration,
         [label] {
           label->setTransform(ui::AffineTransform::makeScale(3, 3));
           label->setAlpha(0);
@@ -243,9 +246,9 @@ void SignCreditView::creditGetButtonClick(ui::Control&) {
           if (!self.isPulsing()) self.pulseEnded();
           return;
         }
-        // Only an answer that the day was collected already (the service's usual codes) marks
-        // today as signed; any other refusal leaves the record alone and the button usable.
-        if (code != 0 && code != -4) {
+        // -3: the collect failed, the button comes back; any other code says that today's bonus
+        // was taken already.
+        if (code == kCollectFailed) {
           self.giveButtonBack("领取失败");
           return;
         }

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "foundation/widgets/Forward.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
@@ -22,6 +21,8 @@ class SignCreditView : public ui::View {
  public:
   static constexpr const char* kNibName = "SignCreditView";
   static constexpr double kPulseDuration = 1.3;
+  // The "+N" swells and fades over this long after the pulse; the day is marked at its end.
+  static constexpr double kAddCreditDuration = 1.3;
   static constexpr double kHeight = 421;
 
   SignCreditView();
@@ -59,7 +60,7 @@ class SignCreditView : public ui::View {
   // The marker of day n of the cycle (1 to 3), none otherwise.
   std::shared_ptr<SignCreditDayView> dayView(long long n);
   // A pulse of the ring is under way.
-  bool isPulsing() const { return pulseEnd_ && pulseEnd_->isValid(); }
+  bool isPulsing() const { return pulsing_; }
 
   // Registers the nib "SignCreditView".
   static void registerNib();
@@ -72,7 +73,7 @@ class SignCreditView : public ui::View {
   void giveButtonBack(const std::string& warning);
 
   std::function<void()> action_;
-  platform::TimerHandle pulseEnd_;
+  bool pulsing_ = false;
 };
 
 }  // namespace vorn

@@ -21,6 +21,9 @@ void registerReset(std::function<void()> reset) {
 }
 
 void resetAll() {
+  // What waits on the run loop first (an animation's end holds the screens it moves, whose
+  // going may still reach the singletons), while everything it may reach is there.
+  RunLoop::main().reset();
   // Dropping one singleton may create or drop another: keep going until none is left.
   for (int round = 0; round < 8; ++round) {
     std::vector<std::function<void()>> list;

@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// Every singleton of the platform and the app registers how to drop itself; resetAll() drops
-// them all (newest first), empties the run loop and the notification centre. Tests call it
-// between cases so that each starts from nothing.
+// Every singleton of the platform and the app registers how to drop itself; resetAll() empties
+// the run loop, drops them all (newest first), then empties the run loop again and the
+// notification centre. Tests call it between cases so that each starts from nothing.
 void registerReset(std::function<void()> reset);
 void resetAll();
 

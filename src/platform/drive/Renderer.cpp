@@ -16,7 +16,8 @@ namespace ui {
 
 namespace {
 
-bool shown(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+// What shows: its alpha on its way in an animation under way, as the screen has it now.
+bool shown(const View& v) { return !v.isHidden() && v.presentation().alpha >= 0.01; }
 
 std::string& base() {
   static std::string origin;

@@ -25,7 +25,8 @@ namespace {
 
 using nlohmann::json;
 
-bool shownInJson(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+// What shows, as the text renderer lists it: with the alpha animations give it now.
+bool shownInJson(const View& v) { return !v.isHidden() && v.presentation().alpha >= 0.01; }
 
 // A row the table has not made, read out of view: its cell stands in no window, so its frames
 // count from the row's place on the screen.
@@ -34,8 +35,22 @@ struct RowOutOfView {
   Point origin;  // the row's top left corner, in window points
 };
 
+// Where a view shows in window points, as convertRect counts it but on the frames and bounds that
+// show now (an animation under way moves them).
+Rect shownInWindow(const View& view) {
+  const Rect bounds = view.presentation().bounds;
+  Point p = bounds.origin;
+  for (const View* v = &view; v; v = v->superview().get()) {
+    const auto shown = v->presentation();
+    const Rect f = shown.frame();
+    p = {p.x - shown.bounds.origin.x + f.origin.x, p.y - shown.bounds.origin.y + f.origin.y};
+    if (dynamic_cast<const Window*>(v)) break;
+  }
+  return {p, bounds.size};
+}
+
 json frameOf(const View& view, const std::optional<RowOutOfView>& row) {
-  Rect r = view.convertRect(view.bounds(), nullptr);
+  Rect r = shownInWindow(view);
   if (row) r.origin = {r.origin.x + row->origin.x, r.origin.y + row->origin.y};
   return {{"x", r.origin.x}, {"y", r.origin.y}, {"width", r.size.width}, {"height", r.size.height}};
 }

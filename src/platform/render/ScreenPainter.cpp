@@ -90,7 +90,9 @@ void replay(Painter& p, const GraphicsContext& context) {
 }
 
 void paintPlaced(Paint& paint, View& view, const Rect& frame) {
-  if (view.isHidden() || view.alpha() < 0.01) return;
+  // As it shows now: animations under way move its alpha, transform, bounds and colour.
+  const View::Presentation shown = view.presentation();
+  if (view.isHidden() || shown.alpha < 0.01) return;
   const bool isTabBar = dynamic_cast<TabBar*>(&view) != nullptr;
   if (isTabBar && paint.shownTabBar && &view != *paint.shownTabBar) return;
   const View* outerBar = paint.bar;
@@ -100,14 +102,14 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   p.save();
   p.translate(frame.minX(), frame.minY());
   const Rect local{0, 0, frame.width(), frame.height()};
-  if (!view.transform().isIdentity()) {
+  if (!shown.transform.isIdentity()) {
     const Point anchor = view.layer().anchorPoint();
-    p.transform(view.transform(), {local.width() * anchor.x, local.height() * anchor.y});
+    p.transform(shown.transform, {local.width() * anchor.x, local.height() * anchor.y});
   }
-  const bool group = view.alpha() < 0.999;
+  const bool group = shown.alpha < 0.999;
   if (group) p.beginGroup();
   const double radius = view.cornerRadius();
-  if (view.backgroundColor()) p.fillRect(local, *view.backgroundColor(), radius);
+  if (shown.backgroundColor) p.fillRect(local, *shown.backgroundColor, radius);
   if (view.clipsToBounds()) p.clip(local, radius);
   const bool shows = p.touchesClip(local);
   const Rect onDevice = shows ? p.shownOnDevice(local) : Rect{};
@@ -127,7 +129,7 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (!onDevice.isEmpty() && showsSomething(view)) paint.shown.push_back({order, onDevice});
   if (!view.subviews().empty()) {
     p.save();
-    p.translate(-b.minX(), -b.minY());
+    p.translate(-shown.bounds.minX(), -shown.bounds.minY());
     for (const auto& child : view.subviews()) {
       if (!drawnByParent(view, *child)) paintTree(paint, *child);
     }
@@ -138,7 +140,7 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (paint.collectNames && !view.name().empty()) {
     if (auto owned = view.weak_from_this().lock()) paint.names.push_back({p.toDevice(local), owned, {}, paint.bar});
   }
-  if (group) p.endGroup(view.alpha());
+  if (group) p.endGroup(shown.alpha);
   p.restore();
   paint.bar = outerBar;
 }
@@ -199,7 +201,7 @@ void paintNames(Paint& paint, double scale, const Listing& listing) {
 
 }  // namespace
 
-void paintTree(Paint& paint, View& view) { paintPlaced(paint, view, view.frame()); }
+void paintTree(Paint& paint, View& view) { paintPlaced(paint, view, view.presentation().frame()); }
 
 void paintTreeAt(Paint& paint, View& view, const Rect& at) { paintPlaced(paint, view, at); }
 

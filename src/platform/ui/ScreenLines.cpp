@@ -17,7 +17,8 @@ std::vector<std::pair<std::string, ScreenLines::OverlaySource>>& sources() {
   return list;
 }
 
-bool shown(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+// What shows: its alpha on its way in an animation under way, as the screen has it now.
+bool shown(const View& v) { return !v.isHidden() && v.presentation().alpha >= 0.01; }
 
 // Whether the render under way shows the views off the screen too.
 bool gAll = false;

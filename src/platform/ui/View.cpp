@@ -108,6 +108,14 @@ void View::setFrame(const Rect& frame) {
   Rect f{frame.minX(), frame.minY(), frame.maxX() - frame.minX(), frame.maxY() - frame.minY()};
   const Size old = bounds_.size;
   const bool resized = f.size != old;
+  if (Animations::capturing()) {
+    const Point centre = f.center();
+    if (centre != center_)
+      Animations::noteChange(*this, PropertyFlight::Property::Center, {center_.x - centre.x, center_.y - centre.y});
+    if (resized)
+      Animations::noteChange(*this, PropertyFlight::Property::Bounds,
+                             {0, 0, old.width - f.size.width, old.height - f.size.height});
+  }
   bounds_.size = f.size;
   center_ = f.center();
   if (resized) {
@@ -120,6 +128,10 @@ void View::setFrame(const Rect& frame) {
 void View::setBounds(const Rect& bounds) {
   const Size old = bounds_.size;
   const bool resized = bounds.size != old;
+  if (Animations::capturing() && bounds != bounds_)
+    Animations::noteChange(*this, PropertyFlight::Property::Bounds,
+                           {bounds_.origin.x - bounds.origin.x, bounds_.origin.y - bounds.origin.y,
+                            old.width - bounds.size.width, old.height - bounds.size.height});
   bounds_ = bounds;
   if (resized) {
     resizeSubviews(old);
@@ -168,7 +180,37 @@ void View::resizeSubviews(Size oldSize) {
   }
 }
 
-void View::setCenter(Point center) { center_ = center; }
+void View::setCenter(Point center) {
+  if (Animations::capturing() && center != center_)
+    Animations::noteChange(*this, PropertyFlight::Property::Center, {center_.x - center.x, center_.y - center.y});
+  center_ = center;
+}
+
+void View::setAlpha(double alpha) {
+  if (Animations::capturing() && alpha != alpha_)
+    Animations::noteChange(*this, PropertyFlight::Property::Alpha, {alpha_ - alpha});
+  alpha_ = alpha;
+}
+
+void View::setTransform(const AffineTransform& transform) {
+  if (Animations::capturing() && transform != transform_) {
+    const AffineTransform& t = transform_;
+    Animations::noteChange(*this, PropertyFlight::Property::Transform,
+                           {t.a - transform.a, t.b - transform.b, t.c - transform.c, t.d - transform.d,
+                            t.tx - transform.tx, t.ty - transform.ty});
+  }
+  transform_ = transform;
+}
+
+void View::setBackgroundColor(std::optional<Color> color) {
+  // Only from one colour to another: none is no colour to start or end at.
+  if (Animations::capturing() && color && backgroundColor_ && *color != *backgroundColor_) {
+    const Color& c = *backgroundColor_;
+    Animations::noteChange(*this, PropertyFlight::Property::BackgroundColor,
+                           {c.red - color->red, c.green - color->green, c.blue - color->blue, c.alpha - color->alpha});
+  }
+  backgroundColor_ = color;
+}
 
 Point View::convertPoint(Point point, const View* toView) const {
   // Up to window (root) coordinates.
@@ -207,9 +249,12 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   auto keep = view;  // removing it from its old superview may drop the last other owner
   Window* oldWindow = view->windowRaw();
   auto oldSuper = view->superview_.lock();
-  if (oldSuper.get() == this) {
+  auto it = std::find(subviews_.begin(), subviews_.end(), view);
+  // One of its own, added while this view was being made (so without a link back yet), counts
+  // too: it must not be put in a second time.
+  if (oldSuper.get() == this || (!oldSuper && it != subviews_.end())) {
     // Moving within this view: only the order changes.
-    auto it = std::find(subviews_.begin(), subviews_.end(), view);
+    if (!oldSuper) view->superview_ = weak_from_this();
     std::size_t from = static_cast<std::size_t>(it - subviews_.begin());
     subviews_.erase(it);
     if (index > from) --index;

@@ -120,9 +120,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden);
   double alpha() const { return alpha_; }
-  void setAlpha(double alpha) { alpha_ = alpha; }
+  void setAlpha(double alpha);
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+  void setBackgroundColor(std::optional<Color> color);
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
   void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
   double cornerRadius() const { return cornerRadius_; }
@@ -137,7 +137,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setContentMode(ContentMode mode) { contentMode_ = mode; }
   // Kept as state: the frame and hit-testing ignore it.
   const AffineTransform& transform() const { return transform_; }
-  void setTransform(const AffineTransform& transform) { transform_ = transform; }
+  void setTransform(const AffineTransform& transform);
   // The layer behind the view (made on first use).
   Layer& layer();
   // Autoresizing, as the platform's: when a view's size changes (and it autoresizes its
@@ -244,8 +244,25 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // "<ClassName: 0x…>", unique among live objects.
   std::string description() const;
 
-  // Platform animations run at once: `animations` now, `completion(true)` on the next turn
-  // (see Animations). Each call is recorded in Animations::log().
+  // What shows of the view while animations run (the presentation layer): the model values above,
+  // moved by the animations under way at this moment of the clock (see Animations). The
+  // renderers read it; code, hit tests and the driver read the model values, as on the phone.
+  // Costs a check when nothing animates.
+  struct Presentation {
+    double alpha = 1;
+    AffineTransform transform;
+    Point center;
+    Rect bounds;
+    std::optional<Color> backgroundColor;
+    Rect frame() const;
+  };
+  Presentation presentation() const;
+  // Whether an animation is under way on it (what shows may differ from the model).
+  bool isAnimating() const;
+
+  // Platform animations on the app's clock: `animations` changes the model at once, what shows
+  // follows over the duration after the delay, and `completion(true)` runs at the end (see
+  // Animations). Each call is recorded in Animations::log().
   static void animate(double duration, const std::function<void()>& animations,
                       std::function<void(bool)> completion = nullptr);
   static void animate(double duration, double delay, const std::function<void()>& animations,
@@ -258,13 +275,15 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   static void animateWithDuration(double duration, double delay, double dampingRatio, double initialVelocity,
                                   AnimationOptions options, const std::function<void()>& animations,
                                   std::function<void(bool)> completion = nullptr);
-  // Keyframes: `animations` adds them with addKeyframeWithRelativeStartTime, each applied at once.
+  // Keyframes: `animations` adds them with addKeyframeWithRelativeStartTime, each on its way over
+  // its part of the whole (linear); the completion runs at the end of the whole.
   static void animateKeyframesWithDuration(double duration, double delay, AnimationOptions options,
                                            const std::function<void()>& animations,
                                            std::function<void(bool)> completion = nullptr);
   static void addKeyframeWithRelativeStartTime(double relativeStart, double relativeDuration,
                                                const std::function<void()>& animations);
-  // A transition of the view's content: `animations` runs at once.
+  // A transition of the view's content: `animations` changes it at once (nothing of it shows on
+  // its way); the completion runs after the duration.
   static void transitionWithView(const std::shared_ptr<View>& view, double duration, AnimationOptions options,
                                  const std::function<void()>& animations, std::function<void(bool)> completion = nullptr);
   // Puts `to` in the place of `from` in from's superview (or, with ShowHideTransitionViews,
@@ -278,6 +297,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual void hiddenDidChange() {}
 
  private:
+  friend class Animations;
+  friend class Layer;
   friend class ViewController;
   friend class Window;
   void attach(const std::shared_ptr<View>& view, std::size_t index);
@@ -286,6 +307,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void layoutTree();
   void displayTree();
   void resizeSubviews(Size oldSize);
+  // Plays an animation block: see Animations.
+  static void play(double duration, double delay, AnimationOptions options, AnimationCurve curve,
+                   const std::function<void()>& animations, std::function<void(bool)> completion);
+  static void endTransition(double duration, std::function<void(bool)> completion);
   Window* windowRaw() const;
 
   Rect bounds_;
@@ -306,6 +331,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   ContentMode contentMode_ = ContentMode::ScaleToFill;
   AffineTransform transform_;
   std::unique_ptr<Layer> layer_;
+  // The properties on their way in animations under way (see presentation()).
+  std::vector<PropertyFlight> flights_;
   unsigned autoresizingMask_ = 0;
   bool autoresizesSubviews_ = true;
   bool multipleTouch_ = false;

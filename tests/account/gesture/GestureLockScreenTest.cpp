@@ -72,6 +72,8 @@ TEST_F(GestureLockScreenTest, TheRightPatternAfterMissesUnlocksAndClearsTheCount
   std::weak_ptr<ui::ViewController> weak = lock;
   lock.reset();
   runPending();
+  EXPECT_TRUE(coordinator->meGustureVC) << "until the line's pulse has ended";
+  clock().advance(0.61);  // up over 0.2 s, back over 0.2 s after 0.2 s
   EXPECT_FALSE(coordinator->meGustureVC);
   EXPECT_TRUE(weak.expired());
   EXPECT_TRUE(NetCenter::defaultCenter()->loginUser());

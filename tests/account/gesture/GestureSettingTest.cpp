@@ -91,13 +91,16 @@ TEST_F(GestureSettingTest, ChangingAsksForTheCurrentPatternThenANewOneTwice) {
   EXPECT_EQ(counter("gestureSetInputErrorCount"), 1);
   draw(*setting->gesturePassWord, kPattern);
   EXPECT_EQ(line(*setting), "验证成功!");
-  runPending();
+  clock().advance(0.59);
+  EXPECT_EQ(line(*setting), "验证成功!") << "until the line's pulse has ended, 0.6 s on";
+  clock().advance(0.02);
   EXPECT_EQ(line(*setting), "请输入新的手势密码");
   EXPECT_EQ(counter("gestureSetInputErrorCount"), 0);
 
   drawAndWait(*setting, "3456");
   EXPECT_EQ(line(*setting), "请再次输入确认手势密码");
   drawAndWait(*setting, "3456");
+  clock().advance(0.11);  // the line's pulse of 0.6 s
   EXPECT_FALSE(flow());
   EXPECT_TRUE(SettingProfileManager::isGesturePassWord("3456", kUid));
   EXPECT_EQ(events().back(), "GesturePassWordResetSuccess");

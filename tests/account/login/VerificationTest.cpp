@@ -271,7 +271,8 @@ TEST_F(Verification, TheQuestionAnswerLengthIsCheckedOnTheDevice) {
   // Cancelling the chooser keeps the earlier choice.
   tap("questionRow");
   tap("QaCancleButton");
-  runPending();
+  EXPECT_FALSE(screen->QaPickView.lock()->isHidden()) << "it fades out first";
+  clock().advance(1.0);
   EXPECT_EQ(screen->question, "您父亲的名字是？");
   EXPECT_TRUE(screen->QaPickView.lock()->isHidden());
 }

@@ -52,9 +52,10 @@ class Registration : public AccountFlowTest {
   void chooseQuestion(long row) {
     auto screen = top<SignSetUserInfoController>();
     screen->didSelectRowAtIndexPath(*screen->tableView(), ui::IndexPath::indexPathForRow(0, 1));
-    runPending();
+    clock().advance(0.5);  // the chooser shows once its fade-in has ended
     ASSERT_TRUE(screen->questionPickView.lock()->spinToRow(row, 0));
     tap("QaSelectButton");
+    clock().advance(0.5);  // and fades out
   }
   void fillDetails(const std::string& password, const std::string& again, const std::string& name,
                    const std::string& answer) {
@@ -388,10 +389,14 @@ TEST_F(Registration, TheDetailsAreCheckedInOrderOnTheDevice) {
   chooseQuestion(2);
   details->didSelectRowAtIndexPath(*details->tableView(), ui::IndexPath::indexPathForRow(0, 1));
   runPending();
+  EXPECT_TRUE(details->questionPickView.lock()->isHidden()) << "until its fade-in has ended";
+  clock().advance(0.5);
   EXPECT_FALSE(details->questionPickView.lock()->isHidden());
   details->questionPickView.lock()->spinToRow(0, 0);
   tap("QaCancleButton");
   runPending();
+  EXPECT_FALSE(details->questionPickView.lock()->isHidden()) << "until its fade-out has ended";
+  clock().advance(0.5);
   EXPECT_TRUE(details->questionPickView.lock()->isHidden());
   EXPECT_EQ(details->questionLabel.lock()->text(), "您的职业是？");
   details->answerTextField.lock()->becomeFirstResponder();

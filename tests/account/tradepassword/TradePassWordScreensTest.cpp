@@ -81,6 +81,8 @@ TEST_F(TradePassWordScreensTest, ChangingTakesTheOldPasswordThenTheNewOneTwice) 
   EXPECT_EQ(message(*entry), "设置成功！");
   EXPECT_EQ(entry->messageLabel->textColor(), ui::Color::greenColor());
   runPending();
+  EXPECT_TRUE(flow()) << "the message pulses first";
+  finishAnimations();
   EXPECT_FALSE(flow()) << "success closes the whole flow";
   EXPECT_EQ(events().back(), "TradePassWordResetSuccess");
   EXPECT_TRUE(serverTakes("246810"));
@@ -250,7 +252,7 @@ TEST_F(TradePassWordScreensTest, TheSmsCheckLeadsToAFirstPasswordWithTheServersT
   EXPECT_FALSE(entry->valToken.empty());
   enter(*entry, "975310");
   enter(*entry, "975310");
-  runPending();
+  finishAnimations();
   EXPECT_FALSE(flow());
   EXPECT_TRUE(serverTakes("975310"));
 }

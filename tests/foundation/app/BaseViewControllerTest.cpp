@@ -162,6 +162,8 @@ TEST_F(BaseViewControllerTest, LeavingHidesTheWarningBarAndTheSharedOverlay) {
 
   homeNav->pushViewController(std::make_shared<ListeningScreen>(), false);
   runPending();
+  EXPECT_EQ(bars(), 1) << "sliding out";
+  clock().advance(0.4);
   EXPECT_EQ(bars(), 0);
   EXPECT_FALSE(ui::ProgressOverlay::isVisible());
 }

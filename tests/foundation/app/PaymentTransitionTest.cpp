@@ -49,7 +49,7 @@ TEST_F(PaymentTransitionTest, TheSheetSlidesUpOverTheDetailAndDownAgainAfterwhic
   EXPECT_EQ(ui::Animations::log().front().duration, 0.25);
   EXPECT_EQ(animation->type, BaseAnimationController::kPresent);
   EXPECT_EQ(sheet->view()->frame(), (ui::Rect{0, 0, 320, 568})) << "risen into place";
-  runPending();
+  clock().advance(0.25);
   EXPECT_EQ(detail->presentedViewController(), sheet);
   EXPECT_FALSE(detail->view()->isHidden()) << "the detail stays behind the sheet";
   EXPECT_EQ(detail->view()->frame(), (ui::Rect{0, 0, 320, 568}));
@@ -63,7 +63,7 @@ TEST_F(PaymentTransitionTest, TheSheetSlidesUpOverTheDetailAndDownAgainAfterwhic
   EXPECT_EQ(ui::Animations::log().front().duration, 0.25);
   EXPECT_EQ(sheet->view()->frame().y(), 568) << "sunk by the container's height";
   sheet.reset();
-  runPending();
+  clock().advance(0.25);
   EXPECT_EQ(detail->presentedViewController(), nullptr);
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(GlobalCoordinator::sharedInstance()->currentController.lock(), detail);

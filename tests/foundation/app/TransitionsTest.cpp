@@ -37,7 +37,7 @@ TEST_F(TransitionsTest, APushLikePresentationSlidesInAndItsSwipeBackCanBeCancell
   ASSERT_FALSE(ui::Animations::log().empty());
   EXPECT_EQ(ui::Animations::log().front().duration, 0.25);
   EXPECT_EQ(nav->view()->frame(), (ui::Rect{0, 0, 320, 568})) << "slid in from the right";
-  runPending();
+  clock().advance(0.25);
   EXPECT_EQ(tabs->presentedViewController(), nav);
   EXPECT_EQ(current(), screen);
   auto arrow = screen->navigationItem()->leftBarButtonItem();
@@ -84,7 +84,7 @@ TEST_F(TransitionsTest, ThePushLikeScreensArrowDismissesByTheSameAnimation) {
   GlobalCoordinator::sharedInstance()->animationController(nav, std::make_shared<ModalPushPopTransitionAnimation>(),
                                                            std::make_shared<NavigationPopInteractive>());
   ASSERT_TRUE(tabs->presentViewController(nav, true));
-  runPending();
+  clock().advance(0.25);
   std::weak_ptr<ListeningScreen> weak = screen;
   auto arrow = screen->navigationItem()->leftBarButtonItem();
   screen.reset();
@@ -96,6 +96,8 @@ TEST_F(TransitionsTest, ThePushLikeScreensArrowDismissesByTheSameAnimation) {
   EXPECT_FALSE(delegate->interactionControllerForDismissal(delegate->baseAnimationController))
       << "no gesture drives it";
   runPending();
+  EXPECT_FALSE(weak.expired()) << "until the slide out has ended";
+  clock().advance(0.25);
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(current(), tabs);
 }
@@ -169,7 +171,7 @@ TEST_F(TransitionsTest, ACardOverADimmedScreenClosesOnATapAroundIt) {
   EXPECT_EQ(spring.duration, 0.5);
   EXPECT_EQ(spring.damping, 1.0);
   EXPECT_EQ(spring.velocity, 0.3);
-  runPending();
+  clock().advance(0.5);
   EXPECT_EQ(tabs->presentedViewController(), card);
 
   // Under the card: nothing.
@@ -181,7 +183,7 @@ TEST_F(TransitionsTest, ACardOverADimmedScreenClosesOnATapAroundIt) {
   std::weak_ptr<ListeningScreen> weak = card;
   card.reset();
   ASSERT_TRUE(cover->tapAt({20, 20}));
-  runPending();
+  clock().advance(0.5);
   EXPECT_FALSE(tabs->presentedViewController());
   EXPECT_FALSE(cover->superview());
   EXPECT_TRUE(weak.expired()) << "the animation does not hold the last transition's screens";
@@ -190,7 +192,7 @@ TEST_F(TransitionsTest, ACardOverADimmedScreenClosesOnATapAroundIt) {
   auto next = std::make_shared<ListeningScreen>();
   GlobalCoordinator::sharedInstance()->animationController(next, animation, nullptr);
   ASSERT_TRUE(tabs->presentViewController(next, true));
-  runPending();
+  clock().advance(0.5);
   EXPECT_EQ(animation->coverView, cover);
   EXPECT_EQ(cover->superview(), next->view()->superview());
 }
@@ -209,7 +211,14 @@ TEST_F(TransitionsTest, TheShakeMovesSideToSideAndEndsWhereItStarted) {
   home->view()->addSubview(field);
   field->layer().addAnimation(shake, "shake");
   runPending();
+  EXPECT_TRUE(field->layer().animationForKey("shake"));
+  clock().advance(0.45);  // 0.3 of the way, eased: a little short of 15 points right
+  EXPECT_GT(field->presentation().center.x, 160 + 5);
+  EXPECT_LT(field->presentation().center.x, 160 + 15);
+  EXPECT_EQ(field->frame(), (ui::Rect{20, 100, 280, 40})) << "only what shows moves";
+  clock().advance(1.05);
   EXPECT_FALSE(field->layer().animationForKey("shake"));
+  EXPECT_EQ(field->presentation().center.x, 160);
   EXPECT_EQ(field->frame(), (ui::Rect{20, 100, 280, 40}));
 }
 

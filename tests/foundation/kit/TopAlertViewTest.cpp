@@ -66,7 +66,12 @@ TEST_F(TopAlertViewTest, WarningSlidesInStaysTwoSecondsAndLeaves) {
 
   advance(1.99);
   EXPECT_EQ(bars().size(), 1u);
-  advance(0.02);  // hidden at 2.0: slides up and leaves the window on the next turn
+  advance(0.02);  // hidden at 2.0: slides up over 0.4 s, then leaves the window
+  EXPECT_EQ(bars().size(), 1u);
+  EXPECT_EQ(warnings(), std::vector<std::string>{"warning: \"网络无响应\""}) << "on its way out";
+  advance(0.37);
+  EXPECT_EQ(bars().size(), 1u);
+  advance(0.03);
   EXPECT_TRUE(bars().empty());
   EXPECT_TRUE(warnings().empty());
   EXPECT_EQ(bar->alpha(), 0.0);
@@ -76,26 +81,34 @@ TEST_F(TopAlertViewTest, WarningSlidesInStaysTwoSecondsAndLeaves) {
 }
 
 TEST_F(TopAlertViewTest, SecondWarningReplacesTheFirstAndCountsFromItsOwnSlideIn) {
+  const double start = clock().now();
+  // To `seconds` after the first warning.
+  auto at = [&](double seconds) { advance(start + seconds - clock().now()); };
   UIKitHelper::showWarningTopAlertNavViewOfMessage("第一条", 2.0);
-  advance(0.5);
+  at(0.5);
   UIKitHelper::showWarningTopAlertNavViewOfMessage("第二条", 2.0);
   // The second waits above the edge while the first slides out.
   auto now = bars();
   ASSERT_EQ(now.size(), 2u);
   EXPECT_EQ(now[1]->frame().origin.y, -64);
-  EXPECT_EQ(warnings(), std::vector<std::string>{});  // the first slid out, the second not in yet
-  runPending();
+  EXPECT_EQ(warnings(), std::vector<std::string>{"warning: \"第一条\""}) << "the first slides out";
+  at(0.89);
+  EXPECT_EQ(bars().size(), 2u);
+  at(0.91);  // the first has slid out at 0.9 s: the second slides in
   now = bars();
   ASSERT_EQ(now.size(), 1u);
   EXPECT_EQ(now[0]->message(), "第二条");
   EXPECT_EQ(now[0]->frame().origin.y, 0);
+  at(1.31);
   EXPECT_EQ(warnings(), std::vector<std::string>{"warning: \"第二条\""});
 
-  advance(1.6);  // 2.1 s after the first: its own timer is gone with it
+  at(2.1);  // the first's own timer went with it
   EXPECT_EQ(warnings(), std::vector<std::string>{"warning: \"第二条\""});
-  advance(0.39);  // 1.99 s after the second slid in
+  at(2.89);  // 1.99 s after the second slid in
   EXPECT_EQ(bars().size(), 1u);
-  advance(0.02);
+  at(2.91);
+  EXPECT_EQ(bars().size(), 1u) << "sliding out";
+  at(3.31);
   EXPECT_TRUE(bars().empty());
 }
 
@@ -106,7 +119,7 @@ TEST_F(TopAlertViewTest, HidingTwiceRunsTheWaitingSlideInOnce) {
   first->nextTopAlertBlock = [&] { ++slideIns; };
   first->hide();
   first->hide();
-  runPending();
+  advance(0.4);
   EXPECT_EQ(slideIns, 1);
   EXPECT_FALSE(first->nextTopAlertBlock);
   EXPECT_TRUE(parent->subviews().empty());
@@ -130,8 +143,7 @@ TEST_F(TopAlertViewTest, HiddenWindowWarningViewHidesEveryBar) {
   UIKitHelper::showWarningTopAlertNavViewOfMessage("one", 2.0);
   UIKitHelper::showWarningTopAlertNavViewOfMessage("two", 2.0);
   UIKitHelper::hiddenWindowWarningView();
-  runPending();
-  runPending();
+  advance(0.4);
   EXPECT_TRUE(bars().empty());
   EXPECT_TRUE(warnings().empty());
   advance(5);

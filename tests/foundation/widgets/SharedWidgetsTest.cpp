@@ -230,7 +230,10 @@ TEST_F(SharedWidgetsTest, StoppingWithATextFadesTheIndicatorOutOrLeavesItWithThe
   EXPECT_EQ(indicator->alpha(), 0);
   EXPECT_EQ(ui::Animations::log().back().duration, 1.0);
   EXPECT_EQ(indicator->superview(), holder) << "leaves when the fade ends";
-  runPending();
+  clock().advance(0.5);
+  EXPECT_EQ(indicator->superview(), holder);
+  EXPECT_NE(shown().find("Label \"加载完成\""), std::string::npos) << "half faded";
+  clock().advance(0.5);
   EXPECT_EQ(indicator->superview(), nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "shell/ShellScenes.h"
 #include "sim/methods/SecurityMethods.h"
+#include "support/Animations.h"
 #include "support/StandInScreens.h"
 
 namespace vorn::test {
@@ -246,6 +247,7 @@ TEST_F(MeInfoCenterTest, TheTradePasswordRowSetsAFirstPasswordThenOffersItsMenu)
   settle();
   EXPECT_EQ(entry->messageLabel->text(), "设置成功！");
   settle();
+  finishAnimations(clock());  // the message pulses, then the flow slides away
   EXPECT_FALSE(screen->presentedViewController());
   EXPECT_EQ(tradePasswordOf("10002"), "246810");
 
@@ -267,6 +269,7 @@ TEST_F(MeInfoCenterTest, TheTradePasswordRowSetsAFirstPasswordThenOffersItsMenu)
     settle();
   }
   settle();
+  finishAnimations(clock());
   EXPECT_FALSE(screen->presentedViewController());
   EXPECT_EQ(tradePasswordOf("10002"), "135791");
 }
@@ -304,6 +307,7 @@ TEST_F(MeInfoCenterTest, TheLoginPasswordRowChangesThePasswordAndTheMenuFollowsT
   tapOn(*screen, "changeBtn");
   change.reset();
   settle();
+  finishAnimations(clock());  // the screen slides away
   EXPECT_FALSE(screen->presentedViewController());
   EXPECT_EQ(titles(*screen), (std::vector<std::string>{"帮助中心", "意见反馈", "设置"}));
   marketplace->withState([](sim::MarketplaceState& state) {

@@ -12,6 +12,7 @@
 #include "me/sign/SignCreditView.h"
 #include "me/sign/SignViewController.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/drive/Renderer.h"
 #include "session/NetCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "support/LocalDay.h"
+#include "sim/MarketplaceState.h"
+#include "sim/methods/MeMethods.h"
 #include "support/ScreenTest.h"
 #include "support/StandInScreens.h"
 
@@ -62,11 +65,24 @@ class SignInTest : public ScreenTest {
     clock().advance(86400);
     settle();
   }
-  // The pulse under way ends and the "+N" plays out.
+  // The pulse under way ends (the "+N" then starts, after a collect).
   void endPulse() {
     clock().advance(SignCreditView::kPulseDuration);
     runPending();
   }
+  // The pulse, the "+N" after it and the day marker's spring play out.
+  void playOut() {
+    endPulse();
+    clock().advance(SignCreditView::kAddCreditDuration + 0.5);
+    runPending();
+  }
+  // Whether the screen shows a line with the text, as `vorn show` prints it now.
+  static bool shows(const std::string& text) {
+    for (const auto& line : ui::Renderer::renderLines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  static std::string title(SignViewController& screen) { return collectButton(screen)->currentTitle(); }
   static void forgetRecord() {
     for (const char* key : {CreditViewModel::kSignDateKey, CreditViewModel::kSignDayKey, CreditViewModel::kScoreKey})
       platform::UserDefaults::standard()->removeObjectForKey(key);
@@ -118,7 +134,7 @@ TEST_F(SignInTest, ACollectEarnsTheDaysBonusAndTheCardMarksTheDayWhenThePulseEnd
   EXPECT_EQ(markers(*screen), "...") << "the day is marked when the pulse under way ends";
   EXPECT_EQ(button->titleForState(ui::ControlStates::Normal), "领取中...");
 
-  endPulse();
+  playOut();
   EXPECT_EQ(screen->creditView->addCreditLabel.lock()->text(), "+5");
   EXPECT_EQ(markers(*screen), "x..");
   EXPECT_EQ(button->titleForState(ui::ControlStates::Disabled), "已领取");
@@ -129,12 +145,73 @@ TEST_F(SignInTest, ACollectEarnsTheDaysBonusAndTheCardMarksTheDayWhenThePulseEnd
   EXPECT_EQ(rises[0]->duration, 1.5);
 }
 
+TEST_F(SignInTest, EachStepOfACollectComesAtTheEndOfTheAnimationBeforeIt) {
+  logIn("10001");
+  auto screen = open();  // the ring's pulse starts now
+  const double opened = clock().now();
+  // To `seconds` after the screen opened.
+  auto moveTo = [&](double seconds) {
+    clock().advance(opened + seconds - clock().now());
+    runPending();
+  };
+  auto card = screen->creditView;
+  auto label = card->addCreditLabel.lock();
+  auto first = card->dayView(1);
+  tap("creditGetButton");
+  settle();  // the answer is in, no time has passed
+  EXPECT_EQ(title(*screen), "领取中...");
+  EXPECT_FALSE(shows("Label addCreditLabel")) << "the \"+N\" waits for the pulse";
+
+  // The pulse plays to its end 1.3 s after it began; the "+5" then shows whole and starts to
+  // rise, swell and fade.
+  moveTo(1.29);
+  EXPECT_FALSE(shows("Label addCreditLabel"));
+  EXPECT_TRUE(card->isPulsing());
+  moveTo(1.3001);
+  EXPECT_FALSE(card->isPulsing());
+  EXPECT_TRUE(shows("Label addCreditLabel \"+5\""));
+  EXPECT_EQ(title(*screen), "领取中...") << "until the \"+5\" has played";
+  EXPECT_EQ(markers(*screen), "...");
+
+  // Midway: on the screen, partly faded, grown and risen (40 points over 1.5 s).
+  moveTo(1.95);
+  EXPECT_TRUE(shows("Label addCreditLabel \"+5\""));
+  const auto midway = label->presentation();
+  EXPECT_NEAR(midway.alpha, 0.5, 0.01);
+  EXPECT_NEAR(midway.transform.a, 2, 0.02);
+  EXPECT_NEAR(midway.center.y, label->center().y - 40 * 0.65 / 1.5, 0.01);
+  EXPECT_EQ(label->alpha(), 0) << "the model is at its end from the start";
+  EXPECT_EQ(title(*screen), "领取中...");
+  moveTo(2.59);
+  EXPECT_EQ(title(*screen), "领取中...");
+  EXPECT_EQ(markers(*screen), "...");
+
+  // The "+5" has faded, 1.3 s after the pulse: the day is marked and the button says so.
+  moveTo(2.6001);
+  EXPECT_FALSE(shows("Label addCreditLabel"));
+  EXPECT_EQ(title(*screen), "已领取");
+  EXPECT_FALSE(collectButton(*screen)->isEnabled());
+  EXPECT_EQ(markers(*screen), "x..");
+  // The tick pops from a tenth of its size, after 0.1 s and over 0.4 s.
+  EXPECT_NEAR(first->successIcon->presentation().transform.a, 0.1, 1e-3);
+  moveTo(2.69);
+  EXPECT_NEAR(first->successIcon->presentation().transform.a, 0.1, 1e-3);
+  moveTo(2.9);
+  const double popping = first->successIcon->presentation().transform.a;
+  EXPECT_GT(popping, 0.2);
+  EXPECT_LT(popping, 1);
+  moveTo(3.1001);
+  EXPECT_EQ(first->successIcon->presentation().transform.a, 1);
+  EXPECT_FALSE(first->successIcon->isAnimating());
+  EXPECT_FALSE(card->isPulsing());
+}
+
 TEST_F(SignInTest, TheSameDayTheSignedCardShowsAtOnceAndTheNextDaysContinueTheCycle) {
   logIn("10001");
   auto screen = open();
   tap("creditGetButton");
   settle();
-  endPulse();
+  playOut();
   close();
 
   // A second visit the same day: the device's record answers, only the total is asked for.
@@ -163,7 +240,7 @@ TEST_F(SignInTest, TheSameDayTheSignedCardShowsAtOnceAndTheNextDaysContinueTheCy
     EXPECT_EQ(markers(*screen), day.before);
     tap("creditGetButton");
     settle();
-    endPulse();
+    playOut();
     EXPECT_EQ(screen->creditView->addCreditLabel.lock()->text(), day.bonus);
     EXPECT_EQ(markers(*screen), day.after);
     EXPECT_EQ(score(*screen), day.total);
@@ -193,22 +270,33 @@ TEST_F(SignInTest, ARefusedSignInGivesTheButtonBackAndLeavesTheRecordAlone) {
   EXPECT_EQ(received(kCheck).size(), 1u);
 }
 
-TEST_F(SignInTest, TheCardAnswersEachKindOfReply) {
+TEST_F(SignInTest, TheCardAnswersEachKindOfReplyAndEachFurtherTap) {
+  enum class Outcome { Collected, ButtonBack, Taken };
   struct Case {
     const char* name;
     Json bizResult;  // null: the request fails
+    Outcome outcome;
     const char* warning;
-    bool buttonBack;
-    bool recordedToday;
-    const char* markers;
+    const char* markers;  // once everything has played out
+    const char* score;
   };
   const Case cases[] = {
-      {"no code", Json::object(), "签到失败", true, false, "..."},
-      {"-3", {{"code", -3}, {"Response", {{"issuccess", 0}, {"signdays", 1}}}}, "领取失败", true, false, "..."},
-      {"another refusal", {{"code", 7}, {"Response", {{"issuccess", 0}, {"signdays", 2}}}}, "领取失败", true, false, "..."},
-      {"collected already", {{"code", 0}, {"Response", {{"issuccess", 0}, {"signdays", 2}, {"score", 9}}}}, "今天你已领过",
-       false, true, "xx."},
-      {"failure", nullptr, "网络超时!", true, false, "..."},
+      {"collected", {{"code", 0}, {"Response", {{"issuccess", 1}, {"signdays", 2}, {"score", 400}}}}, Outcome::Collected,
+       "", "xx.", "400"},
+      {"collected under another code", {{"code", 7}, {"Response", {{"issuccess", 1}, {"signdays", 3}, {"score", 410}}}},
+       Outcome::Collected, "", "xxx", "410"},
+      {"collected, the total to fetch", {{"code", -4}, {"Response", {{"issuccess", 1}, {"signdays", 1}}}},
+       Outcome::Collected, "", "x..", "320"},
+      {"failed", {{"code", -3}, {"Response", {{"issuccess", 0}, {"signdays", 1}}}}, Outcome::ButtonBack, "领取失败", "...",
+       "320"},
+      {"taken already", {{"code", 0}, {"Response", {{"issuccess", 0}, {"signdays", 2}, {"score", 9}}}}, Outcome::Taken,
+       "今天你已领过", "xx.", "320"},
+      {"taken already, another code", {{"code", 7}, {"Response", {{"issuccess", 0}, {"signdays", 2}}}}, Outcome::Taken,
+       "今天你已领过", "xx.", "320"},
+      {"taken already, code -4", {{"code", -4}, {"Response", {{"issuccess", 0}, {"signdays", 3}}}}, Outcome::Taken,
+       "今天你已领过", "xxx", "320"},
+      {"no code", Json::object(), Outcome::ButtonBack, "签到失败", "...", "320"},
+      {"failure", nullptr, Outcome::ButtonBack, "网络超时!", "...", "320"},
   };
   logIn("10001");
   for (const auto& c : cases) {
@@ -220,18 +308,69 @@ TEST_F(SignInTest, TheCardAnswersEachKindOfReply) {
     } else {
       answer(kSign, c.bizResult);
     }
+    marketplace->clearRequestLog();
     tap("creditGetButton");
     settle();
     EXPECT_EQ(warning(), c.warning);
     auto button = collectButton(*screen);
-    EXPECT_EQ(button->isEnabled(), c.buttonBack);
-    EXPECT_EQ(button->titleForState(ui::ControlStates::Normal), c.buttonBack ? "领集分" : "已领取");
-    EXPECT_EQ(CreditViewModel::isCanSign(), !c.recordedToday);
+    const bool back = c.outcome == Outcome::ButtonBack;
+    EXPECT_EQ(button->isEnabled(), back);
+    const char* titleNow = back ? "领集分" : c.outcome == Outcome::Taken ? "已领取" : "领取中...";
+    EXPECT_EQ(title(*screen), titleNow);
+    EXPECT_EQ(CreditViewModel::isCanSign(), back) << "a day taken or collected is recorded";
+    EXPECT_EQ(eventSent("kUMUserSignScoreClick"), c.outcome == Outcome::Collected);
+    if (c.outcome == Outcome::Taken) {
+      EXPECT_EQ(markers(*screen), c.markers) << "marked at once";
+    }
+    playOut();
+    EXPECT_EQ(title(*screen), back ? "领集分" : "已领取");
     EXPECT_EQ(markers(*screen), c.markers);
-    EXPECT_EQ(score(*screen), "320");
-    endPulse();
-    EXPECT_EQ(screen->creditView->isPulsing(), c.buttonBack);
+    EXPECT_EQ(score(*screen), c.score);
+    EXPECT_EQ(screen->creditView->isPulsing(), back) << "the ring pulses on only for a button given back";
+    EXPECT_EQ(screen->creditView->addCreditLabel.lock()->layer().addedAnimations().size(), 0u + (c.outcome == Outcome::Collected));
+    if (back) {
+      // Each further tap asks again and ends the same.
+      dismissWarning();
+      tap("creditGetButton");
+      settle();
+      EXPECT_EQ(warning(), c.warning);
+      EXPECT_EQ(title(*screen), "领集分");
+      EXPECT_TRUE(button->isEnabled());
+      EXPECT_EQ(received(kSign).size(), 2u);
+    }
     marketplace->clearFaults();
+    platform::outside::LocalAnalytics::shared()->clear();
+    dismissWarning();
+    close();
+  }
+}
+
+TEST_F(SignInTest, TheMarketplaceSaysADayTakenOnAnotherDeviceUnderTheCodeItIsGiven) {
+  logIn("10001");
+  struct Case {
+    const char* name;
+    long long signedCode;  // 0: the record has none
+  };
+  const Case cases[] = {{"code 0", 0}, {"code 5", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    forgetRecord();
+    marketplace->withState([](sim::MarketplaceState& state) { sim::me::scoreRecord(state, "10001")["LastSignAt"] = nullptr; });
+    auto screen = open();
+    // Collected meanwhile on another device.
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      auto& record = sim::me::scoreRecord(state, "10001");
+      record["LastSignAt"] = marketplace->now();
+      record["SignDays"] = 2;
+      if (c.signedCode != 0) record["SignedCode"] = c.signedCode;
+    });
+    tap("creditGetButton");
+    settle();
+    EXPECT_EQ(warning(), "今天你已领过");
+    EXPECT_EQ(title(*screen), "已领取");
+    EXPECT_FALSE(collectButton(*screen)->isEnabled());
+    EXPECT_EQ(markers(*screen), "xx.");
+    EXPECT_FALSE(CreditViewModel::isCanSign());
     dismissWarning();
     close();
   }
@@ -246,7 +385,7 @@ TEST_F(SignInTest, ACollectWithoutAUsableTotalReloadsItThroughTheScreen) {
   settle();
   EXPECT_EQ(received(kTotal).size(), 1u);
   EXPECT_EQ(score(*screen), "320") << "the marketplace's own total, not the reply's";
-  endPulse();
+  playOut();
   EXPECT_EQ(screen->creditView->addCreditLabel.lock()->text(), "+5");
   EXPECT_EQ(markers(*screen), "x..");
 }

@@ -76,9 +76,16 @@ TEST_F(NewsDetailTest, SharingWaitsForThePageAndSendsTheArticleAsOpened) {
   EXPECT_EQ(sent.description, "文章二");
   EXPECT_EQ(sent.scene, 1);
   EXPECT_EQ(sheet->alpha(), 1);
+  // A moment later its panel slides down, then it fades, each over 0.25 s.
+  clock().advance(0.25);
+  runPending();
+  EXPECT_EQ(sheet->alpha(), 1);
   clock().advance(0.25);
   runPending();
   EXPECT_EQ(sheet->alpha(), 0);
+  EXPECT_EQ(sheet->presentation().alpha, 1);
+  clock().advance(0.25);
+  EXPECT_EQ(sheet->presentation().alpha, 0);
 }
 
 TEST_F(NewsDetailTest, OnlyASuccessfulShareShowsItsBanner) {

@@ -262,22 +262,23 @@ TEST_F(SheetPanelsTest, TheOptionPanelSpringsUpAndSpringsAgainWithoutFading) {
 
 TEST_F(SheetPanelsTest, OnlyValidateTypesOneAndFiveOpenAPanel) {
   sheet->showOptionView();
-  runPending();
+  finishAnimations();
   sheet->accountBalancePayStatus(0);
-  runPending();
+  finishAnimations();
   EXPECT_EQ(top(), sheet->optionView);
   sheet->accountBalancePayStatus(5);
   runPending();
-  runPending();
   EXPECT_EQ(top(), sheet->secretView);
+  EXPECT_EQ(sheet->subviews().size(), 2u) << "the option panel fades out over 0.25 s";
+  EXPECT_FALSE(sheet->secretView->textField.lock()->isFirstResponder()) << "until it has sprung up";
+  finishAnimations();
   EXPECT_EQ(sheet->subviews().size(), 1u) << "the option panel faded out and left";
   EXPECT_TRUE(sheet->secretView->textField.lock()->isFirstResponder());
 
   sheet->showOptionView();
-  runPending();
+  finishAnimations();
   sheet->accountBalancePayStatus(1);
-  runPending();
-  runPending();
+  finishAnimations();
   EXPECT_EQ(top(), sheet->smsView);
   EXPECT_EQ(sheet->smsView->center(), (ui::Point{160, 284})) << "centred";
   EXPECT_EQ(sheet->subviews().size(), 1u);

@@ -33,7 +33,8 @@ class PaymentFlowsTest : public PaymentSheetTest {
     ASSERT_TRUE(account);
     ASSERT_TRUE(account->tap());
     settle();
-    runPending();
+    // The option panel fades as the password panel springs up and takes the focus.
+    finishAnimations();
   }
   void typePassword(const std::string& digits) {
     auto secret = std::dynamic_pointer_cast<PaymentSecretView>(topPanel());
@@ -43,6 +44,9 @@ class PaymentFlowsTest : public PaymentSheetTest {
     ASSERT_TRUE(field->typeText(digits));
     clock().advance(0.1);
     runPending();
+    settle();
+    // The panel slides out before the payment goes.
+    finishAnimations();
     settle();
   }
   std::string alipayScheme() { return platform::DeploySettings::shared()->string("outside.alipayScheme"); }
@@ -125,13 +129,15 @@ TEST_F(PaymentFlowsTest, AnSmsConfirmedPaymentSendsTheCodeCountsDownAndPays) {
   ASSERT_TRUE(sms->find<ui::Button>("verifyButton")->tap());
   runPending();
   settle();
+  finishAnimations();  // the panel goes before the payment
+  settle();
   EXPECT_EQ(alert(), "支付成功|" + kLongWait + "|2");
   EXPECT_EQ(order("2026121300900")["PayStatus"], 2);
 }
 
 TEST_F(PaymentFlowsTest, UnpayableInformationShowsTheReasonAndClosesTwoSecondsLater) {
   logIn();
-  open(kCardOrder, 4);
+  open(kCardOrder, 4, false);
   EXPECT_EQ(topPanel(), nullptr) << "no panel";
   EXPECT_EQ(warning(), "该订单已支付或已关闭");
   clock().advance(1.9);
@@ -139,7 +145,7 @@ TEST_F(PaymentFlowsTest, UnpayableInformationShowsTheReasonAndClosesTwoSecondsLa
   EXPECT_TRUE(isOpen());
   clock().advance(0.2);
   runPending();
-  runPending();
+  finishAnimations();  // the backdrop clears, the screen slides down
   EXPECT_FALSE(isOpen());
   EXPECT_TRUE(opener->told.empty());
 }
@@ -274,7 +280,7 @@ TEST_F(PaymentFlowsTest, ALogoutClosesTheScreenAndTellsTheOpener) {
   std::weak_ptr<PaymentViewController> weak = screen;
   NetCenter::defaultCenter()->LoginOut();
   runPending();
-  runPending();
+  finishAnimations();
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(opener->told, std::vector<std::string>{"paymentLoginOut"});
   EXPECT_TRUE(weak.expired()) << "a closed payment screen is released";
@@ -285,8 +291,8 @@ TEST_F(PaymentFlowsTest, ClosingFromThePanelClearsTheBackdropThenCloses) {
   open(kGoldOrder, 1);
   ASSERT_TRUE(button("closeButton")->tap());
   runPending();
-  runPending();
-  runPending();
+  EXPECT_TRUE(isOpen()) << "the backdrop clears first";
+  finishAnimations();
   EXPECT_FALSE(isOpen());
   EXPECT_TRUE(opener->told.empty());
 }

@@ -27,7 +27,8 @@ void PaymentSheetTest::TearDown() {
   PaymentScreenTest::TearDown();
 }
 
-std::shared_ptr<PaymentViewController> PaymentSheetTest::open(const std::string& orderId, int serviceType) {
+std::shared_ptr<PaymentViewController> PaymentSheetTest::open(const std::string& orderId, int serviceType,
+                                                              bool playOut) {
   auto made = ui::Storyboard::storyboardWithName("Payment")->instantiate<PaymentViewController>("PaymentViewController");
   EXPECT_TRUE(made) << ui::Storyboard::lastError();
   if (!made) return nullptr;
@@ -45,6 +46,10 @@ std::shared_ptr<PaymentViewController> PaymentSheetTest::open(const std::string&
   clock().advance(0.25);
   runPending();
   settle();
+  if (!playOut) return made;
+  // The backdrop dims, then the option panel springs up.
+  finishAnimations();
+  settle();
   return made;
 }
 
@@ -59,7 +64,8 @@ bool PaymentSheetTest::answerAlert() {
   const bool answered = ui::AlertStack::answer("确定", &error);
   EXPECT_TRUE(answered) << error;
   runPending();
-  runPending();
+  // The panel slides out, the backdrop clears, the screen slides down.
+  finishAnimations();
   return answered;
 }
 

@@ -41,8 +41,9 @@ class PaymentSheetTest : public PaymentScreenTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Presents the payment screen for an order and lets its payment information arrive.
-  std::shared_ptr<PaymentViewController> open(const std::string& orderId, int serviceType);
+  // Presents the payment screen for an order and lets its payment information arrive, and then
+  // (unless told not to) the sheet's animations play out.
+  std::shared_ptr<PaymentViewController> open(const std::string& orderId, int serviceType, bool playOut = true);
   // The alert on top ("" when none): "TITLE|MESSAGE|TAG".
   std::string alert() const;
   bool answerAlert();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Delays.h"
+#include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "support/AppTest.h"
 
@@ -104,6 +105,33 @@ TEST_F(RunLoopTest, PostsRunInOrderAndIncludeWhatTheyPost) {
   RunLoop::main().post([&] { order.push_back(2); });
   runPending();
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// What a timer still waiting holds (an animation's end holds the screens it moves) goes before
+// the singletons, so that its going may still reach them.
+TEST_F(RunLoopTest, AResetDropsWhatTheLoopHoldsWhileTheSingletonsAreStillThere) {
+  struct Shared {
+    bool alive = true;
+  };
+  struct Holder {
+    std::weak_ptr<Shared> shared;
+    bool* reached = nullptr;
+    ~Holder() {
+      auto s = shared.lock();
+      if (reached) *reached = s && s->alive;
+    }
+  };
+  bool reached = false;
+  auto shared = platform::sharedInstance<Shared>();
+  auto holder = std::make_shared<Holder>();
+  holder->shared = shared;
+  holder->reached = &reached;
+  shared.reset();
+  RunLoop::main().post_delayed(1, [holder] {});
+  RunLoop::main().post([holder] {});
+  holder.reset();
+  platform::resetAll();
+  EXPECT_TRUE(reached);
 }
 
 }  // namespace

@@ -134,6 +134,31 @@ TEST_F(PaintingTest, CornerRadiiBordersTransformsAndScrollOffsetsPlaceWhatIsDraw
   EXPECT_TRUE(colourAt(p, 180, 65, 255, 255, 255));
 }
 
+TEST_F(PaintingTest, AnAnimationUnderWayIsPaintedAsItShowsAtThatMoment) {
+  // On a window, where what shows can move: a red box fading out as it slides right.
+  auto root = std::make_shared<ui::Window>();
+  root->setFrame({0, 0, 100, 100});
+  root->setHidden(false);
+  root->setBackgroundColor(ui::Color::whiteColor());
+  auto moving = box({0, 0, 20, 20}, ui::Color::redColor());
+  root->addSubview(moving);
+  ui::View::animateWithDuration(1.0, 0, ui::AnimationOption::CurveLinear, [&] {
+    moving->setAlpha(0);
+    moving->setFrame({80, 0, 20, 20});
+    moving->setBackgroundColor(ui::Color::blueColor());
+  });
+  auto p = ui::ScreenPainter::paintView(*root);
+  EXPECT_TRUE(colourAt(p, 10, 10, 255, 0, 0)) << "where it was, whole, at its start";
+  EXPECT_TRUE(colourAt(p, 90, 10, 255, 255, 255));
+  clock().advance(0.5);
+  p = ui::ScreenPainter::paintView(*root);
+  EXPECT_TRUE(colourAt(p, 50, 10, 191, 128, 191)) << "half way, half faded, half way to blue";
+  EXPECT_TRUE(colourAt(p, 10, 10, 255, 255, 255));
+  clock().advance(0.5);
+  p = ui::ScreenPainter::paintView(*root);
+  EXPECT_TRUE(colourAt(p, 90, 10, 255, 255, 255)) << "faded out";
+}
+
 TEST_F(PaintingTest, LabelsShowTheLinesTheFontModelComputes) {
   // Six ideographs of 20 points take 120 points: three to a line of 60, on two lines of 24.
   auto root = whiteRoot(200, 100);

@@ -147,7 +147,7 @@ class TransitionTest : public vorn::test::AppTest {
     b->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
     b->setTransitioningDelegate(transitions);
     EXPECT_TRUE(root->presentViewController(b, true, [this] { log->add("presented"); }));
-    runPending();
+    clock().advance(0.25);
     log->take();
     return b;
   }
@@ -167,7 +167,12 @@ TEST_F(TransitionTest, ACustomPresentationAppearsWhenItsAnimatorCompletes) {
   auto container = b->view()->superview();
   ASSERT_TRUE(std::dynamic_pointer_cast<ui::TransitionContainerView>(container));
   EXPECT_EQ(b->view()->frame().x(), 0) << "the animation's changes apply at once";
+  EXPECT_EQ(b->view()->presentation().frame().x(), 320) << "what shows starts off the right edge";
   runPending();
+  EXPECT_TRUE(log->take().empty()) << "the animator completes when its animation ends";
+  clock().advance(0.125);
+  EXPECT_EQ(b->view()->presentation().frame().x(), 160);
+  clock().advance(0.125);
   EXPECT_EQ(log->take(), (std::vector<std::string>{"ended", "B.viewDidAppear", "presented"}));
   EXPECT_EQ(root->presentedViewController(), b);
   EXPECT_EQ(ui::Renderer::renderLines().front(), "screen: RecordingScreen");

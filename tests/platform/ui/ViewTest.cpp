@@ -90,6 +90,32 @@ TEST_F(ViewTest, SubviewsAreOwnedInOrderAndFoundByTagAndName) {
   EXPECT_EQ(b->superview(), nullptr) << "the superview link is weak";
 }
 
+// A view that makes its subviews while it is made, as an interface file's view does, and puts
+// them in order once it is whole.
+class MadeWithSubviews : public ui::View {
+ public:
+  MadeWithSubviews() {
+    ring = std::make_shared<ui::View>();
+    button = std::make_shared<ui::View>();
+    addSubview(button);
+    addSubview(ring);
+  }
+  void awakeFromNib() override { insertSubviewBelow(ring, button.get()); }
+  std::shared_ptr<ui::View> ring, button;
+};
+
+TEST_F(ViewTest, ASubviewAddedWhileItsSuperviewWasMadeMovesWithinItAndIsNotAddedTwice) {
+  auto made = std::make_shared<MadeWithSubviews>();
+  made->awakeFromNib();
+  ASSERT_EQ(made->subviews().size(), 2u);
+  EXPECT_EQ(made->subviews()[0], made->ring);
+  EXPECT_EQ(made->subviews()[1], made->button);
+  EXPECT_EQ(made->ring->superview(), made);
+  made->addSubview(made->ring);
+  EXPECT_EQ(made->subviews().size(), 2u);
+  EXPECT_EQ(made->subviews().back(), made->ring);
+}
+
 class CountingView : public ui::View {
  public:
   int layouts = 0;
@@ -218,15 +244,18 @@ TEST_F(ViewTest, TheMainScreenComesInThePhonesWidths) {
   EXPECT_EQ(ui::screenWidth(), 414);
 }
 
-TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteOnTheNextTurnInOrder) {
+TEST_F(ViewTest, AnimationsChangeTheModelAtOnceAndCompleteAtTheirEnds) {
   auto view = std::make_shared<ui::View>();
   std::vector<int> order;
   ui::View::animate(0.4, [&] { view->setAlpha(0); }, [&](bool finished) { order.push_back(finished ? 1 : -1); });
   ui::View::animate(0.25, [&] {}, [&](bool) { order.push_back(2); });
   EXPECT_EQ(view->alpha(), 0);
-  EXPECT_TRUE(order.empty());
   runPending();
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(order.empty());
+  clock().advance(0.25);
+  EXPECT_EQ(order, std::vector<int>{2});
+  clock().advance(0.15);
+  EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
 
 }  // namespace

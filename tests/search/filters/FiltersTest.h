@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Animations.h"
 #include "support/MarketTest.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "platform/core/Json.h"

@@ -30,11 +30,13 @@ class GoodsPanelTest : public FiltersTest {
     std::string error;
     ASSERT_TRUE(button->tap(&error)) << error;
     runPending();
+    finishAnimations(clock());  // the page flips in (or out)
   }
   void confirm() {
     std::string error;
     ASSERT_TRUE(siftPage().confirmBtn.lock()->tap(&error)) << error;
     runPending();
+    finishAnimations(clock());
   }
 };
 
@@ -113,6 +115,8 @@ TEST_F(GoodsPanelTest, PagesOpenFlippingFromTheTopAndCloseFlippingFromTheBottom)
   EXPECT_DOUBLE_EQ(ui::Animations::log().back().duration, 0.25);
   EXPECT_EQ(panel().leftView->frame(), ui::Rect(0, 0, 320, 48 * panel().leftView->dataArr.count()));
   runPending();
+  EXPECT_TRUE(panel().isAnimating) << "for the flip's 0.25 s";
+  clock().advance(0.25);
   EXPECT_FALSE(panel().isAnimating);
 
   tapButton(CommoditySiftView::kSiftTag);
@@ -122,7 +126,7 @@ TEST_F(GoodsPanelTest, PagesOpenFlippingFromTheTopAndCloseFlippingFromTheBottom)
   ASSERT_TRUE(host->buttons[1]->tap());
   EXPECT_EQ(ui::Animations::log().back().options, 0x700000u);
   EXPECT_DOUBLE_EQ(panel().alpha(), 0);
-  runPending();
+  clock().advance(0.25);
   EXPECT_FALSE(panel().isAnimating);
   EXPECT_FALSE(panel().isHidden());
 

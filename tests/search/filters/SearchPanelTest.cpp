@@ -22,7 +22,7 @@ class SearchPanelTest : public FiltersTest {
   void tapTab(long index) {
     std::string error;
     ASSERT_TRUE(host->tabs[static_cast<std::size_t>(index)]->tap(&error)) << error;
-    runPending();
+    finishAnimations(clock());
   }
   // Opens the sift page and waits for the panel's requests to be answered.
   void openSiftPage() {
@@ -39,7 +39,7 @@ class SearchPanelTest : public FiltersTest {
     ASSERT_NE(button, nullptr);
     std::string error;
     ASSERT_TRUE(button->tap(&error)) << error;
-    runPending();
+    finishAnimations(clock());  // the page closes
   }
   std::vector<Json> categoryRequests() { return received(kCategoriesMethod); }
   std::vector<Json> subCategoryRequests() { return received(kSubCategoriesMethod); }
@@ -59,7 +59,7 @@ TEST_F(SearchPanelTest, PagesOpenAndCloseWithQuarterSecondAnimations) {
   ASSERT_TRUE(host->tabs[1]->tap());
   EXPECT_TRUE(panel().isAnimating);
   EXPECT_FALSE(panel().isHidden());
-  // The page has its open size at once; the animation's end comes on the next loop turn.
+  // The page has its open size at once; the animation ends 0.25 s on.
   EXPECT_EQ(panel().view1->frame(), ui::Rect(0, 0, 320, 48 * 4));
   EXPECT_DOUBLE_EQ(panel().view1->alpha(), 1);
   EXPECT_DOUBLE_EQ(panel().alpha(), 1);
@@ -72,6 +72,8 @@ TEST_F(SearchPanelTest, PagesOpenAndCloseWithQuarterSecondAnimations) {
   ASSERT_TRUE(host->tabs[2]->tap());
   EXPECT_DOUBLE_EQ(panel().view3->frame().height(), 0);
   runPending();
+  EXPECT_TRUE(panel().isAnimating);
+  clock().advance(0.25);
   EXPECT_FALSE(panel().isAnimating);
 
   // The sift page takes the place of the sort page, which collapses at once.
@@ -79,7 +81,7 @@ TEST_F(SearchPanelTest, PagesOpenAndCloseWithQuarterSecondAnimations) {
   EXPECT_EQ(panel().view1->frame(), ui::Rect(0, 0, 320, 0));
   EXPECT_DOUBLE_EQ(panel().view1->alpha(), 0);
   EXPECT_EQ(panel().view3->frame(), ui::Rect(0, 0, 320, 568 - 104));
-  runPending();
+  clock().advance(0.25);
 
   // The tab again closes it: pages collapse at once, the panel fades to 0 and stays unhidden.
   ASSERT_TRUE(host->tabs[2]->tap());
@@ -87,7 +89,7 @@ TEST_F(SearchPanelTest, PagesOpenAndCloseWithQuarterSecondAnimations) {
   EXPECT_DOUBLE_EQ(panel().view3->frame().height(), 0);
   EXPECT_DOUBLE_EQ(panel().alpha(), 0);
   EXPECT_DOUBLE_EQ(ui::Animations::log().back().duration, 0.25);
-  runPending();
+  clock().advance(0.25);
   EXPECT_FALSE(panel().isAnimating);
   EXPECT_FALSE(panel().isHidden());
   EXPECT_FALSE(panel().coverView()->tap()) << "a closed panel takes no touches";
@@ -455,7 +457,7 @@ TEST_F(SearchPanelTest, ThePanelGoesWithItsScreen) {
   host.reset();
   window->setRootViewController(nullptr);
   window.reset();
-  runPending();
+  finishAnimations(clock());  // what an animation under way holds, it lets go at its end
   EXPECT_TRUE(weakPanel.expired());
   EXPECT_TRUE(weakPage.expired());
 }

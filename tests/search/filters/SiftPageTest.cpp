@@ -15,7 +15,7 @@ class SiftPageTest : public FiltersTest {
   std::shared_ptr<SearchHost> openSiftPage() {
     auto host = show<SearchHost>();
     EXPECT_TRUE(host->tabs[2]->tap());
-    runPending();
+    finishAnimations(clock());  // the page opens or closes over 0.25 s
     return host;
   }
   static Json chips(int count) {
@@ -190,7 +190,7 @@ TEST_F(SiftPageTest, MissingBundleListsLeaveThePagesEmpty) {
   EXPECT_EQ(host->panel->view1->dataArr.count(), 0u);
   EXPECT_EQ(host->criteria->sort.intValue(), 2) << "no option: nothing written";
   EXPECT_TRUE(host->tabs[1]->tap());
-  runPending();
+  finishAnimations(clock());  // the page opens or closes over 0.25 s
   EXPECT_FALSE(host->panel->isAnimating);
 }
 

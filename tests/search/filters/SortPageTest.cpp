@@ -99,7 +99,7 @@ TEST_F(SortPageTest, AllKindsWithoutASortTakeTheFirstOption) {
   // Closed, the page marks nothing yet; open, the first row carries the mark.
   EXPECT_FALSE(page.markedRow());
   ASSERT_TRUE(host->tabs[1]->tap());
-  runPending();
+  finishAnimations(clock());  // the page opens or closes over 0.25 s
   EXPECT_EQ(checked(page), (std::vector<long>{0}));
 }
 
@@ -110,7 +110,7 @@ TEST_F(SortPageTest, TheOptionInForceIsMarkedWhenThePageOpens) {
   host->criteria->sort = 2;  // "UnitPrice_desc", third in the list of kind 0
   ASSERT_EQ(sorts(page)[2], "UnitPrice_desc");
   ASSERT_TRUE(host->tabs[1]->tap());
-  runPending();
+  finishAnimations(clock());  // the page opens or closes over 0.25 s
   EXPECT_EQ(checked(page), (std::vector<long>{2}));
   EXPECT_EQ(host->criteria->sort.intValue(), 2);
   EXPECT_EQ(host->sortLabel->text(), titles(page)[2]);
@@ -118,10 +118,10 @@ TEST_F(SortPageTest, TheOptionInForceIsMarkedWhenThePageOpens) {
 
   // A code the list lacks gives way to the first option.
   ASSERT_TRUE(host->tabs[1]->tap());
-  runPending();
+  finishAnimations(clock());  // the page opens or closes over 0.25 s
   host->criteria->sort = 4;  // "oneunitprice_desc" is offered for game gold only
   ASSERT_TRUE(host->tabs[1]->tap());
-  runPending();
+  finishAnimations(clock());  // the page opens or closes over 0.25 s
   EXPECT_EQ(checked(page), (std::vector<long>{0}));
   EXPECT_EQ(host->criteria->sort, page.searchSeletedSortWithDict(page.dataArr[0]));
   EXPECT_EQ(host->sortLabel->text(), titles(page)[0]);
@@ -132,7 +132,7 @@ TEST_F(SortPageTest, TappingAnOptionSortsTheSearchAndClosesThePanel) {
   auto& page = *host->panel->view1;
   host->criteria->setKeyword("极品");
   ASSERT_TRUE(host->tabs[1]->tap());
-  runPending();
+  finishAnimations(clock());  // the page opens or closes over 0.25 s
   const auto options = titles(page);
   ASSERT_EQ(sorts(page)[1], "UnitPrice_asc");
 
@@ -149,9 +149,9 @@ TEST_F(SortPageTest, TappingAnOptionSortsTheSearchAndClosesThePanel) {
   EXPECT_EQ(sent["sortTermList"], Json::parse(R"([{"id": 0, "name": "unitprice", "value": "asc"}])"));
 
   // The default option has no code: the search sends no sort term.
-  runPending();
+  finishAnimations(clock());  // the panel closes first
   ASSERT_TRUE(host->tabs[1]->tap());
-  runPending();
+  finishAnimations(clock());  // the page opens or closes over 0.25 s
   ASSERT_EQ(sorts(page)[0], "");
   ASSERT_TRUE(ui::Driver::selectRow("", 0, 0));
   EXPECT_TRUE(host->criteria->sort.isNil());

@@ -322,9 +322,13 @@ TEST_F(IndexLetterTest, TheLetterShowsWhileTheGamesScrollAndHidesLater) {
   EXPECT_EQ(letter->text(), SearchOrderDetail2View::titleForGroup(chooser.gameArr[static_cast<std::size_t>(first.section)].front()->section));
   runPending();
   EXPECT_TRUE(letter->transform().isIdentity());
+  // It grows over 0.25 s, stays 1.5 s more and shrinks over 0.25 s (counted from the drag's end).
   clock().advance(1.4);
   runPending();
   EXPECT_FALSE(letter->isHidden());
+  clock().advance(0.5);
+  runPending();
+  EXPECT_FALSE(letter->isHidden()) << "shrinking";
   clock().advance(0.2);
   runPending();
   EXPECT_TRUE(letter->isHidden());
@@ -337,6 +341,9 @@ TEST_F(IndexLetterTest, TheLetterShowsWhileTheGamesScrollAndHidesLater) {
   EXPECT_EQ(table->indexPathsForVisibleRows().front().section,
             static_cast<long>(std::find(titles.begin(), titles.end(), "W") - titles.begin()));
   clock().advance(1.6);
+  runPending();
+  EXPECT_FALSE(letter->isHidden()) << "shrinking";
+  clock().advance(0.5);
   runPending();
   EXPECT_TRUE(letter->isHidden());
 }

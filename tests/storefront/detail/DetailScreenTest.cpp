@@ -330,7 +330,7 @@ TEST_F(DetailScreenTest, PictureBrowserReopensWhereItWasClosedAndBuysAfterClosin
   EXPECT_EQ(platform::Application::shared()->statusBarStyle(), 1);
   ui::TapGestureRecognizer tap;
   opened->find<SingleRollView>("page3")->handleSingleTap(tap);
-  runPending();
+  finishAnimations();
   EXPECT_FALSE(browser());
   EXPECT_EQ(screen->imageIndex, 3);
 
@@ -342,7 +342,7 @@ TEST_F(DetailScreenTest, PictureBrowserReopensWhereItWasClosedAndBuysAfterClosin
   // The bottom bar's buy button with the browser still up closes it first.
   ASSERT_TRUE(screen->paymentButton.lock()->tap());
   EXPECT_TRUE(browser());
-  runPending();
+  finishAnimations();
   EXPECT_FALSE(browser());
   EXPECT_EQ(top()->storyboardIdentifier(), "OrderFillViewController");
 }
@@ -368,7 +368,7 @@ TEST_F(DetailScreenTest, OwnOfferCannotBeBoughtUntilABuyableOneIsChosenFromTheHi
   ASSERT_TRUE(browser());
   EXPECT_FALSE(browser()->totalPriceView()->paymentButton.lock()->isEnabled());
   browser()->dismissEquipmentViewCompletion(nullptr);
-  runPending();
+  finishAnimations();
 
   // The history lists the offers, newest first; choosing one closes the sheet, then loads it.
   ASSERT_TRUE(screen->footmarkItem()->tap());
@@ -382,6 +382,8 @@ TEST_F(DetailScreenTest, OwnOfferCannotBeBoughtUntilABuyableOneIsChosenFromTheHi
   ASSERT_TRUE(panel->tableView.lock()->tapRow({0, 1}));
   EXPECT_TRUE(received(kGuaranteeMethod).size() == 2u);  // nothing sent before the panel closed
   runPending();
+  EXPECT_EQ(received(kGuaranteeMethod).size(), 2u) << "it slides away first";
+  finishAnimations();
   settle();
   EXPECT_TRUE(panel->isHidden());
   EXPECT_TRUE(screen->commodityAccessoryBottomView->isHidden());
@@ -406,7 +408,7 @@ TEST_F(DetailScreenTest, HistoryLeavesGameLevelFootprintsOut) {
 
   // A tap on the backdrop slides the sheet away and gives the footprint item back.
   screen->cmmodityAccessoryBottomViewClick();
-  runPending();
+  finishAnimations();
   EXPECT_TRUE(screen->commodityAccessoryView->isHidden());
   EXPECT_NEAR(screen->commodityAccessoryView->frame().y(), height, 1e-9);
   EXPECT_TRUE(screen->commodityAccessoryBottomView->isHidden());
@@ -485,7 +487,7 @@ TEST_F(DetailScreenTest, SignsAndDescriptionRowsOpenTheirCards) {
   EXPECT_EQ(panel->transform(), ui::AffineTransform::identity());
 
   screen->cmmodityAccessoryBottomViewClick();
-  runPending();
+  finishAnimations();
   EXPECT_TRUE(panel->isHidden());
   EXPECT_EQ(panel->alpha(), 1);
   EXPECT_EQ(panel->transform(), ui::AffineTransform::identity());

@@ -84,6 +84,8 @@ TEST_F(PictureBrowserTest, TappingAPictureReportsItsNumberAndCloses) {
   third->handleSingleTap(tap);
   EXPECT_EQ(reported, 3);
   runPending();
+  EXPECT_NE(browser->superview(), nullptr) << "it fades out first";
+  finishAnimations();
   EXPECT_EQ(browser->superview(), nullptr);
   EXPECT_EQ(platform::Application::shared()->statusBarStyle(), 0);
 }
@@ -179,6 +181,8 @@ TEST_F(PictureBrowserTest, PriceBarButtonClosesTheBrowserBeforeConfirming) {
   ASSERT_TRUE(button->tap());
   EXPECT_FALSE(confirmed);
   runPending();
+  EXPECT_FALSE(confirmed) << "the browser fades out first";
+  finishAnimations();
   EXPECT_TRUE(confirmed);
   EXPECT_TRUE(goneWhenConfirmed);
   EXPECT_TRUE(weak.expired());

@@ -38,7 +38,10 @@ class BuyerCheckTest : public OrderFollowTest {
     check->delegate = told;
     home->presentViewController(check, false);
     runPending();
-    clock().advance(0.25);
+    clock().advance(0.25);  // the first question goes a moment after loading
+    settle();
+    // The screen dims, then the panel springs up and its field takes the keyboard.
+    finishAnimations();
     settle();
     return check;
   }
@@ -85,6 +88,7 @@ TEST_F(BuyerCheckTest, ThePanelFollowsTheTradePasswordSettings) {
     // Closing it tells nobody.
     check->gestureClick();
     settle();
+    finishAnimations();  // the panel slides down, the dimming goes
     EXPECT_FALSE(home->presentedViewController());
   }
   EXPECT_EQ(told->times, 0);
@@ -106,10 +110,15 @@ TEST_F(BuyerCheckTest, ARejectedCodeStartsOverAndARightOneTellsTheDelegateAfterC
   EXPECT_EQ(field->text(), "123456");
   clock().advance(0.1);
   settle();
+  EXPECT_TRUE(received(kVerify).empty()) << "asked once the panel has slid out and the dimming gone";
+  finishAnimations();
+  settle();
   ASSERT_EQ(received(kVerify).size(), 1u);
   EXPECT_EQ(received(kVerify)[0]["ValidateMethod"], 1);
   EXPECT_EQ(warning(), "支付密码验证失败");
   EXPECT_EQ(received(kSetting).size(), 2u);  // the check started over
+  finishAnimations();
+  settle();
   auto fresh = std::dynamic_pointer_cast<OrderCheckBuyerSecretView>(shownPanel(*check));
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->textField.lock()->text(), "");
@@ -118,6 +127,10 @@ TEST_F(BuyerCheckTest, ARejectedCodeStartsOverAndARightOneTellsTheDelegateAfterC
   fresh->textField.lock()->typeText("654321");
   clock().advance(0.1);
   settle();
+  EXPECT_EQ(told->times, 0) << "the code is checked once the panel has slid out";
+  finishAnimations();
+  settle();
+  finishAnimations();
   EXPECT_EQ(told->times, 1);
   EXPECT_TRUE(told->dismissedFirst);
 }

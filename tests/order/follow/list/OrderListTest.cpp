@@ -258,6 +258,9 @@ TEST_F(OrderScreenTest, OpensOnTheGivenGroupAndRefreshesEachGroupThatBecomesCurr
   EXPECT_EQ(asked(), std::vector<std::string>{"4"});
   screen->scrollTitleViewDidSeletedIndex(1);
   settle();
+  EXPECT_EQ(asked(), std::vector<std::string>{"4"}) << "asked once the pages have slid, 0.2 s on";
+  clock().advance(0.2);
+  settle();
   EXPECT_EQ(screen->title(), "已付款");
   EXPECT_EQ(asked(), (std::vector<std::string>{"4", "2|3"}));
   // Paging back: the group changes only when the pages rest on it.
