@@ -51,9 +51,8 @@ TEST_F(LeftoverWritesTest, TheTemporariesOfAKilledRunAreRemovedAtTheNextStart) {
 }
 
 // Process ids are reused: a killed run of a process with this run's id left temporaries that
-// nothing of this run is writing (it writes nothing before the cleanup). They go, and the first
-// start's keychain write goes through. What the user keeps under the home, named like a
-// temporary but not one of the app's writes, stays.
+// nothing of this run is writing (it writes nothing before the cleanup): they go. What the user
+// keeps under the home, named like a temporary but not one of the app's writes, stays.
 TEST_F(LeftoverWritesTest, LeftoversOfThisProcessIdGoAndTheUsersFilesStay) {
   const std::string self = std::to_string(::getpid());
   std::vector<fs::path> leftovers;
@@ -76,7 +75,7 @@ TEST_F(LeftoverWritesTest, LeftoversOfThisProcessIdGoAndTheUsersFilesStay) {
   for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
   for (const auto& file : users) EXPECT_TRUE(fs::exists(file)) << file;
   relaunchPlatform();
-  EXPECT_FALSE(platform::Keychain::get("Device_UUID").empty()) << "the first start's identifier was kept";
+  EXPECT_FALSE(platform::Keychain::get("Device_UUID").empty()) << "the keychain still opens";
 }
 
 }  // namespace
