@@ -142,7 +142,6 @@ int main(int argc, char** argv) {
   // The home keeps what its last run left at that run's time (a login, orders dated around it):
   // far from it, the app meets it as a phone would after a long time, or before it was made.
   if (auto gap = HomeClock::gapLine(HomeClock::lastRun(home), start)) std::cout << *gap << "\n" << std::flush;
-  HomeClock::mark(home, start);
   if (options.clock == ClockMode::Jump) {
     platform::setClock(std::make_shared<platform::ManualClock>(start));
   } else if (options.now) {
@@ -194,6 +193,8 @@ int main(int argc, char** argv) {
   };
   if (options.startMark && !writeStartMark(*options.startMark, error)) return endStarted(error);
   if (check && !check->answered(error)) return endStarted(error);
+  // Only a run that runs is the home's last: one that could not start left nothing dated by its clock.
+  HomeClock::mark(home, start);
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
   interpreter.setKeepGoing(options.keepGoing);
   interpreter.setAtOnce(options.atOnce);
