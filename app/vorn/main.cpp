@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -137,6 +138,13 @@ int main(int argc, char** argv) {
   }
   if (!HomeFolder::makeWritable(home, error)) return failWith(kExitAppFailed, error);
   platform::Home::setRoot(home);
+  // A run killed while it wrote one of vorn's own files left its temporary beside it; the home is
+  // locked now, so no run of vorn writes there but this one, which has written nothing yet.
+  const platform::WrittenFolder vornFiles{home, [](std::string_view name) {
+                                            return name == HomeClock::file({}).filename().string() ||
+                                                   name == EarlierOrigins::file({}).filename().string();
+                                          }};
+  platform::removeLeftoverTemporaries({&vornFiles, 1});
 
   const double start = options.now.value_or(platform::RealClock().now());
   // The home keeps what its last run left at that run's time (a login, orders dated around it):

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -289,6 +290,20 @@ TEST_F(VornRunsTest, ARunThatCouldNotStartLeavesTheHomesLastRunAsItWas) {
   const auto next = vorn("--now '2026-01-15 10:10:00' -c show");
   ASSERT_EQ(next.exitStatus, 0) << next.err;
   EXPECT_FALSE(has(next.out, "vorn: this run's clock")) << next.out;
+}
+
+TEST_F(VornRunsTest, ARunRemovesWhatAKilledRunLeftOfItsOwnWritesAndNothingElse) {
+  ASSERT_EQ(vorn("-c show").exitStatus, 0);
+  const auto folder = home() / "app";
+  // What a run killed amid its writes leaves (any process id: ids are reused), and files of the
+  // user's that only look alike.
+  const std::vector<std::string> stale = {"last-run-clock.tmp4242-0", "marketplace-origins.tmp" + std::to_string(getpid()) + "-3"};
+  const std::vector<std::string> kept = {"report.tmp2024-05", "last-run-clock.tmp", "notes.tmp12-1"};
+  for (const auto& name : stale) std::ofstream(folder / name) << "half";
+  for (const auto& name : kept) std::ofstream(folder / name) << "mine";
+  ASSERT_EQ(vorn("-c show").exitStatus, 0);
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
 }
 
 }  // namespace
