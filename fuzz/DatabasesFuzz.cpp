@@ -80,6 +80,7 @@ void readMessage(const vorn::MessageDataModel& message) {
 
 void readMessageStore() {
   auto manager = vorn::CoreDataManager::shareManager();
+  (void)manager->takeLostMessages();
   manager->getAllCategoryMessageItemsWithUid(std::string(kUser), [](auto, auto) {});
   for (long long category = 1; category <= 5; ++category) {
     manager->getMessagesWithCategory(category, std::nullopt, [](auto, const auto& messages) {

@@ -52,8 +52,9 @@ struct RequestRecord {
 //
 // Endpoints, under the path of the deployment's base address (resources/deploy.json):
 // "request.do" and "access.do" hand out a request token, then an access token with its
-// secret, valid for kAccessTokenLifetime seconds of the marketplace's clock; "rest.do" checks
-// the signature and dispatches by exact method name and version to a registered handler.
+// secret, valid for kAccessTokenLifetime seconds of the marketplace's clock and kept with the
+// state (a later run on the same state file honours them); "rest.do" checks the signature and
+// dispatches by exact method name and version to a registered handler.
 // Replies are {"Status": ..., "BizResult": ...} with content type "text/json". Beside them,
 // GET /images/NAME serves the pictures of the data folder's images/ (advertisement pictures);
 // an https marketplace serves them over plain http too, on a port of their own, for the home

@@ -3,6 +3,7 @@
 #include "sim/Marketplace.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@ constexpr const char* kSignMethod = "md5";
 using marketplace_detail::Fields;
 using marketplace_detail::hostOf;
 using marketplace_detail::Outcome;
+using TokenKind = MarketplaceState::TokenKind;
 
 bool hasAll(const Fields& fields, std::initializer_list<const char*> names) {
   for (const char* name : names)
@@ -62,9 +64,9 @@ bool Marketplace::hasMethod(const std::string& name, const std::string& version)
 }
 
 void Marketplace::expireAccessTokens() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->requestTokens.clear();
-  impl_->accessTokens.clear();
+  std::lock_guard lock(impl_->stateMutex);
+  impl_->state.takeBackAll();
+  impl_->keepState();
 }
 
 Outcome Marketplace::Impl::verifyRequestDo(const Fields& fields) {
@@ -80,10 +82,10 @@ Outcome Marketplace::Impl::verifyAccessDo(const Fields& fields) {
     return refused(status::kBadField);
   std::string secret;
   {
-    std::lock_guard lock(mutex);
-    auto it = requestTokens.find(fields.at("requesttoken"));
-    if (it == requestTokens.end() || it->second.expires <= now()) return refused(status::kRequestTokenInvalid);
-    secret = it->second.secret;
+    std::lock_guard lock(stateMutex);
+    auto grant = state.granted(TokenKind::Request, fields.at("requesttoken"), now());
+    if (!grant) return refused(status::kRequestTokenInvalid);
+    secret = grant->secret;
   }
   if (!signature::matches(fields.at("sign"), signature::accessDo(fields, secret, settings.signingKey)))
     return refused(status::kBadSignature);
@@ -97,11 +99,11 @@ Outcome Marketplace::Impl::verifyRestDo(const Fields& fields, const httplib::Req
     return refused(status::kBadField);
   std::string secret;
   {
-    std::lock_guard lock(mutex);
     auto token = fields.find("accessToken");
-    auto it = token == fields.end() ? accessTokens.end() : accessTokens.find(token->second);
-    if (it == accessTokens.end() || it->second.expires <= now()) return refused(status::kAccessTokenInvalid);
-    secret = it->second.secret;
+    std::lock_guard lock(stateMutex);
+    auto grant = token == fields.end() ? std::nullopt : state.granted(TokenKind::Access, token->second, now());
+    if (!grant) return refused(status::kAccessTokenInvalid);
+    secret = grant->secret;
   }
   // The client signs the address it posted to.
   std::string requestLine = "POST:" + settings.scheme + "://" + hostOf(req, port) + req.target;
@@ -119,8 +121,10 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
   if (endpoint == "request.do") {
     std::string token = MarketplaceState::newToken(), secret = MarketplaceState::newToken();
     {
-      std::lock_guard lock(mutex);
-      requestTokens[token] = Grant{secret, now() + kRequestTokenLifetime};
+      std::lock_guard lock(stateMutex);
+      const double at = now();
+      state.grant(TokenKind::Request, token, {secret, at + kRequestTokenLifetime}, at);
+      keepState();
     }
     outcome.bizResult = {{"RequestToken", token}, {"RequestSecret", secret}};
     return outcome;
@@ -128,10 +132,13 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
   if (endpoint == "access.do") {
     std::string token = MarketplaceState::newToken(), secret = MarketplaceState::newToken();
     {
-      std::lock_guard lock(mutex);
+      std::lock_guard lock(stateMutex);
       // A request token buys one access token.
-      if (requestTokens.erase(fields.at("requesttoken")) == 0) return refused(status::kRequestTokenInvalid, true);
-      accessTokens[token] = Grant{secret, now() + kAccessTokenLifetime};
+      if (!state.takeBack(TokenKind::Request, fields.at("requesttoken")))
+        return refused(status::kRequestTokenInvalid, true);
+      const double at = now();
+      state.grant(TokenKind::Access, token, {secret, at + kAccessTokenLifetime}, at);
+      keepState();
     }
     outcome.bizResult = {{"AccessToken", token}, {"AccessSecret", secret}};
     return outcome;

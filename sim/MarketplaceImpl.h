@@ -54,12 +54,6 @@ struct Settings {
   std::string signingKey;
 };
 
-// A request or access token's secret and the moment it expires.
-struct Grant {
-  std::string secret;
-  double expires = 0;
-};
-
 // What the checks and the handler made of one endpoint request.
 struct Outcome {
   int status = status::kOk;
@@ -80,7 +74,6 @@ void shutDownConnection(const httplib::Request& req);
 
 struct Marketplace::Impl {
   using Fields = marketplace_detail::Fields;
-  using Grant = marketplace_detail::Grant;
   using Outcome = marketplace_detail::Outcome;
 
   Options options;
@@ -106,13 +99,12 @@ struct Marketplace::Impl {
   std::vector<std::shared_ptr<HoldGate>> holds;  // in the order they were made
   std::vector<RequestRecord> log;
   std::size_t logBase = 0;  // records cleared so far: a record's number less this is its index
-  std::map<std::string, Grant> requestTokens;
-  std::map<std::string, Grant> accessTokens;
   std::atomic<double> clockOffset{0};
   std::atomic<double> manualBase{0};  // the manual clock's reading, before the offset
   bool stopping = false;  // holds made now let their replies go at once
 
   std::mutex stateMutex;  // handlers run one at a time
+  // With the tokens the exchange handed out: a token granted in one run holds in the next.
   MarketplaceState state;
   StateFile stateFile;      // under stateMutex
   bool persistent = false;  // the state is kept in stateFile

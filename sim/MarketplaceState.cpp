@@ -94,6 +94,42 @@ bool MarketplaceState::takeLoginsChanged() { return std::exchange(loginsChanged_
 
 void MarketplaceState::setLoginTokens(std::map<std::string, std::string> tokens) { loginTokens_ = std::move(tokens); }
 
+bool MarketplaceState::takeGrantsChanged() { return std::exchange(grantsChanged_, false); }
+
+void MarketplaceState::grant(TokenKind kind, const std::string& token, Grant grant, double now) {
+  auto& grants = grantsOf(kind);
+  std::erase_if(grants, [now](const auto& held) { return held.second.expires <= now; });
+  grants[token] = std::move(grant);
+  grantsChanged_ = true;
+}
+
+std::optional<MarketplaceState::Grant> MarketplaceState::granted(TokenKind kind, const std::string& token,
+                                                                 double now) const {
+  const auto& grants = kind == TokenKind::Request ? requestGrants_ : accessGrants_;
+  auto it = grants.find(token);
+  if (it == grants.end() || it->second.expires <= now) return std::nullopt;
+  return it->second;
+}
+
+bool MarketplaceState::takeBack(TokenKind kind, const std::string& token) {
+  if (grantsOf(kind).erase(token) == 0) return false;
+  grantsChanged_ = true;
+  return true;
+}
+
+void MarketplaceState::takeBackAll() {
+  if (requestGrants_.empty() && accessGrants_.empty()) return;
+  requestGrants_.clear();
+  accessGrants_.clear();
+  grantsChanged_ = true;
+}
+
+const std::map<std::string, MarketplaceState::Grant>& MarketplaceState::grants(TokenKind kind) const {
+  return kind == TokenKind::Request ? requestGrants_ : accessGrants_;
+}
+
+void MarketplaceState::setGrants(TokenKind kind, std::map<std::string, Grant> grants) { grantsOf(kind) = std::move(grants); }
+
 nlohmann::json* MarketplaceState::findUser(const char* key, const std::string& value) {
   auto& users = collection("users");
   if (!users.is_array()) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,11 +12,20 @@
 namespace vorn::sim {
 
 // The marketplace's data: the seeded collections (one per JSON file of the data folder:
-// "users", "games", "offers", "orders", "messages", "news", ...), those the methods add, and
-// the login tokens handed out. Changes live until the server stops, or, with a state file
-// (StateFile.h), in that file; the seed files are never written.
+// "users", "games", "offers", "orders", "messages", "news", ...), those the methods add, the
+// login tokens handed out and the request and access tokens of the token exchange. Changes live
+// until the server stops, or, with a state file (StateFile.h), in that file; the seed files are
+// never written.
 class MarketplaceState {
  public:
+  // The two kinds of token the exchange hands out: a request token buys one access token.
+  enum class TokenKind { Request, Access };
+  // A token's secret and the moment (on the marketplace's clock) it lapses.
+  struct Grant {
+    std::string secret;
+    double expires = 0;
+  };
+
   // Reads every "*.json" file of `folder` as the collection named after the file.
   // False, with the reason in `error`, when the folder or a file cannot be read or parsed.
   bool load(const std::filesystem::path& folder, std::string& error);
@@ -29,10 +39,11 @@ class MarketplaceState {
   std::vector<std::string> collectionNames() const;
   // Puts a collection in place as it is (a stored one over the seeded one).
   void setCollection(const std::string& name, nlohmann::json value);
-  // The names of the collections reached since the last call, and whether the login tokens
-  // changed; both start afresh.
+  // The names of the collections reached since the last call, and whether the login tokens or
+  // the exchange's tokens changed; each starts afresh.
   std::set<std::string> takeTouched();
   bool takeLoginsChanged();
+  bool takeGrantsChanged();
 
   // Users are objects of the "users" collection with at least "UserID", "UserName",
   // "Password" and "Phone" (texts).
@@ -52,17 +63,36 @@ class MarketplaceState {
   const std::map<std::string, std::string>& loginTokens() const { return loginTokens_; }
   void setLoginTokens(std::map<std::string, std::string> tokens);
 
+  // Hands out a token of the exchange; those of its kind lapsed by `now` go.
+  void grant(TokenKind kind, const std::string& token, Grant grant, double now);
+  // The grant of a token still within its life at `now`; none when it is unknown or lapsed.
+  std::optional<Grant> granted(TokenKind kind, const std::string& token, double now) const;
+  // Takes a token back: whether it was held (lapsed or not).
+  bool takeBack(TokenKind kind, const std::string& token);
+  // Every token of the exchange becomes unknown.
+  void takeBackAll();
+  // The tokens of a kind held now, lapsed ones included until the next grant; putting them back
+  // replaces those held.
+  const std::map<std::string, Grant>& grants(TokenKind kind) const;
+  void setGrants(TokenKind kind, std::map<std::string, Grant> grants);
+
   // A fresh random token of 32 hex digits.
   static std::string newToken();
 
  private:
   nlohmann::json* findUser(const char* key, const std::string& value);
+  std::map<std::string, Grant>& grantsOf(TokenKind kind) {
+    return kind == TokenKind::Request ? requestGrants_ : accessGrants_;
+  }
 
   std::filesystem::path folder_;
   std::map<std::string, nlohmann::json> collections_;
   std::map<std::string, std::string> loginTokens_;  // token -> user id
+  std::map<std::string, Grant> requestGrants_;  // token -> its secret and end
+  std::map<std::string, Grant> accessGrants_;
   std::set<std::string> touched_;
   bool loginsChanged_ = false;
+  bool grantsChanged_ = false;
 };
 
 }  // namespace vorn::sim

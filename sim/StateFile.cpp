@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,15 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS collections (name TEXT PRIMARY KEY, json TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS logins (token TEXT PRIMARY KEY, user_id TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS facts (name TEXT PRIMARY KEY, value TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS facts (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS grants (token TEXT PRIMARY KEY, kind TEXT NOT NULL, secret TEXT NOT NULL,"
+    " expires REAL NOT NULL);";
+
+using TokenKind = MarketplaceState::TokenKind;
+
+// The token exchange's kinds of token, as the grants table names them.
+constexpr std::pair<TokenKind, const char*> kTokenKinds[] = {{TokenKind::Request, "request"},
+                                                             {TokenKind::Access, "access"}};
 
 // One prepared statement, finalised at the end of its scope.
 class Statement {
@@ -30,6 +39,7 @@ class Statement {
   void bind(int index, const std::string& text) {
     sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
+  void bind(int index, double number) { sqlite3_bind_double(statement_, index, number); }
   int step() { return sqlite3_step(statement_); }
   void reset() {
     sqlite3_reset(statement_);
@@ -39,6 +49,7 @@ class Statement {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
   }
+  double number(int column) const { return sqlite3_column_double(statement_, column); }
 
  private:
   sqlite3_stmt* statement_ = nullptr;
@@ -154,8 +165,16 @@ bool StateFile::restore(MarketplaceState& state, std::string& error) {
   std::map<std::string, std::string> tokens;
   while (logins.ok() && logins.step() == SQLITE_ROW) tokens[logins.text(0)] = logins.text(1);
   state.setLoginTokens(std::move(tokens));
+  for (const auto& [kind, name] : kTokenKinds) {
+    Statement read(db_, "SELECT token, secret, expires FROM grants WHERE kind = ?");
+    read.bind(1, std::string(name));
+    std::map<std::string, MarketplaceState::Grant> grants;
+    while (read.ok() && read.step() == SQLITE_ROW) grants[read.text(0)] = {read.text(1), read.number(2)};
+    state.setGrants(kind, std::move(grants));
+  }
   state.takeTouched();
   state.takeLoginsChanged();
+  state.takeGrantsChanged();
   return true;
 }
 
@@ -186,7 +205,8 @@ bool StateFile::write(MarketplaceState& state, bool everything, std::string& err
   }
   state.takeTouched();  // reading the collections above touched them again
   const bool logins = state.takeLoginsChanged() || everything;
-  if (changed.empty() && !logins) return true;
+  const bool grants = state.takeGrantsChanged() || everything;
+  if (changed.empty() && !logins && !grants) return true;
 
   auto fail = [&] {
     error = "cannot write the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
@@ -211,6 +231,21 @@ bool StateFile::write(MarketplaceState& state, bool everything, std::string& err
       login.bind(2, user);
       if (login.step() != SQLITE_DONE) return fail();
       login.reset();
+    }
+  }
+  if (grants) {
+    if (sqlite3_exec(db_, "DELETE FROM grants", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    Statement grant(db_, "INSERT INTO grants (token, kind, secret, expires) VALUES (?, ?, ?, ?)");
+    if (!grant.ok()) return fail();
+    for (const auto& [kind, name] : kTokenKinds) {
+      for (const auto& [token, held] : state.grants(kind)) {
+        grant.bind(1, token);
+        grant.bind(2, std::string(name));
+        grant.bind(3, held.secret);
+        grant.bind(4, held.expires);
+        if (grant.step() != SQLITE_DONE) return fail();
+        grant.reset();
+      }
     }
   }
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();

@@ -14,7 +14,8 @@ namespace vorn::sim {
 class MarketplaceState;
 
 // The marketplace's state kept between runs in a SQLite file: each collection as its JSON text,
-// the login tokens, and the facts of the store (how far the seeded times were moved). Saving
+// the login tokens, the token exchange's tokens with their secrets and ends, and the facts of the
+// store (how far the seeded times were moved). Saving
 // writes only the collections whose text changed, in one transaction. Used under the
 // marketplace's state lock, one thread at a time.
 class StateFile {
@@ -38,12 +39,12 @@ class StateFile {
   std::optional<seed::Shift> seedShift() const;
 
   // Puts the stored collections over those of `state` (seeded ones the file does not hold yet
-  // stay as they are) and the stored login tokens in place of its own.
+  // stay as they are) and the stored login and exchange tokens in place of its own.
   bool restore(MarketplaceState& state, std::string& error);
   // Writes the whole state and the seed shift (a first run).
   bool saveAll(MarketplaceState& state, seed::Shift seedShift, std::string& error);
-  // Writes the collections touched since the last save whose text changed, and the tokens when
-  // they changed.
+  // Writes the collections touched since the last save whose text changed, and the login or
+  // exchange tokens when they changed.
   bool saveChanges(MarketplaceState& state, std::string& error);
 
  private:

@@ -16,7 +16,8 @@ class HomeClock {
   static std::filesystem::path file(const std::filesystem::path& home);
   // Where the last run left the clock; none on a new home (or one whose file cannot be read).
   static std::optional<double> lastRun(const std::filesystem::path& home);
-  // Notes the clock of this run (at its start, and again at its end).
+  // Notes the clock of this run: once it runs (the app started and its server answered), and
+  // again at its end.
   static void mark(const std::filesystem::path& home, double secondsSince1970);
   // The line vorn prints when this run's clock starts more than a login's life after or before
   // the last run's; none otherwise.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -137,12 +138,18 @@ int main(int argc, char** argv) {
   }
   if (!HomeFolder::makeWritable(home, error)) return failWith(kExitAppFailed, error);
   platform::Home::setRoot(home);
+  // A run killed while it wrote one of vorn's own files left its temporary beside it; the home is
+  // locked now, so no run of vorn writes there but this one, which has written nothing yet.
+  const platform::WrittenFolder vornFiles{home, [](std::string_view name) {
+                                            return name == HomeClock::file({}).filename().string() ||
+                                                   name == EarlierOrigins::file({}).filename().string();
+                                          }};
+  platform::removeLeftoverTemporaries({&vornFiles, 1});
 
   const double start = options.now.value_or(platform::RealClock().now());
   // The home keeps what its last run left at that run's time (a login, orders dated around it):
   // far from it, the app meets it as a phone would after a long time, or before it was made.
   if (auto gap = HomeClock::gapLine(HomeClock::lastRun(home), start)) std::cout << *gap << "\n" << std::flush;
-  HomeClock::mark(home, start);
   if (options.clock == ClockMode::Jump) {
     platform::setClock(std::make_shared<platform::ManualClock>(start));
   } else if (options.now) {
@@ -194,6 +201,8 @@ int main(int argc, char** argv) {
   };
   if (options.startMark && !writeStartMark(*options.startMark, error)) return endStarted(error);
   if (check && !check->answered(error)) return endStarted(error);
+  // Only a run that runs is the home's last: one that could not start left nothing dated by its clock.
+  HomeClock::mark(home, start);
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
   interpreter.setKeepGoing(options.keepGoing);
   interpreter.setAtOnce(options.atOnce);

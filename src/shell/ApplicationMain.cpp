@@ -1,13 +1,21 @@
 #include "shell/ApplicationMain.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
 #include "foundation/kit/UIKitHelper.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellScenes.h"
+#include "store/CoreDataManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Home.h"
+#include "platform/core/Keychain.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/http/HttpClient.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/RemoteImage.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -38,6 +46,58 @@ void installPictureDownloads() {
   });
 }
 
+// What a damaged messages store lost is told once, at the start that finds it.
+constexpr const char* kMessagesLost = "部分本地消息记录已损坏，无法恢复";
+
+bool lowerHex(std::string_view text, std::size_t length) {
+  return text.size() == length &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The folders the app writes whole files in (platform::writeFileAtomically), each with the names
+// those writes give there: a start removes the temporaries killed runs left of these files and
+// nothing else of the home (what the user keeps there, in any folder, stays).
+std::vector<platform::WrittenFolder> writtenFolders() {
+  namespace fs = std::filesystem;
+  const fs::path library = platform::Home::rootPath() / "Library";
+  const auto named = [](fs::path file) {
+    return [name = file.filename().string()](std::string_view written) { return written == name; };
+  };
+  return {
+      // The keychain's items.
+      {platform::Keychain::storePath().parent_path(), named(platform::Keychain::storePath())},
+      // The user defaults.
+      {platform::UserDefaults::standard()->file().parent_path(), named(platform::UserDefaults::standard()->file())},
+      // Cached pictures: "<16 hexadecimal digits>.img".
+      {ui::RemoteImages::cacheFolder(),
+       [](std::string_view name) {
+         return name.size() == 20 && name.substr(16) == ".img" && lowerHex(name.substr(0, 16), 16);
+       }},
+      // The chat's pictures: letters, digits, '-' and '_'.
+      {library / "Caches" / "IMFiles",
+       [](std::string_view name) {
+         return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+         });
+       }},
+      // Cached replies: the MD5 of the request.
+      {library / "Caches" / "MyCache", [](std::string_view name) { return lowerHex(name, 32); }},
+      // The settings lists, the news channels, the categories' history, and the marks of damage
+      // beside the databases.
+      {platform::Home::documents(),
+       [](std::string_view name) {
+         constexpr std::string_view kProfile = "SettingProfile", kPlist = ".plist";
+         if (name.size() == kProfile.size() + 32 + kPlist.size() && name.starts_with(kProfile) &&
+             name.ends_with(kPlist) && lowerHex(name.substr(kProfile.size(), 32), 32))
+           return true;
+         for (std::string_view file : {"NewsItemsAllData.plist", "NewsItemSelectedData.plist", "CategoryHistory",
+                                       "VornDB.db-damaged", "messagedb.sqlite-damaged", "userdb.sqlite-damaged"})
+           if (name == file) return true;
+         return false;
+       }},
+  };
+}
+
 void didBecomeActive(AppDelegate& delegate) {
   auto application = platform::Application::shared();
   application->setApplicationState(platform::Application::State::Active);
@@ -49,8 +109,9 @@ void didBecomeActive(AppDelegate& delegate) {
 
 std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& launchOptions) {
   // A run killed in the middle of writing a file (the keychain, the settings, a picture) left
-  // its temporary beside it, which nothing else would ever remove.
-  platform::removeLeftoverTemporaries(platform::Home::root());
+  // its temporary beside it, which nothing else would ever remove. Nothing of this run writes
+  // yet: every one found is stale, whatever process id it names.
+  platform::removeLeftoverTemporaries(writtenFolders());
   registerAllScenes();
   installPictureDownloads();
   auto application = platform::Application::shared();
@@ -71,6 +132,7 @@ std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& laun
 
   application->setApplicationState(platform::Application::State::Inactive);
   delegate->didFinishLaunchingWithOptions(*application, launchOptions);
+  if (CoreDataManager::shareManager()->takeLostMessages()) ui::AlertView::make(kMessagesLost, "", nullptr, "确定")->show();
   didBecomeActive(*delegate);
   return delegate;
 }

@@ -13,6 +13,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/Reset.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/sql/Database.h"
 #include "store/LoginUserSource.h"
 #include "store/NewRemoteEntityModel.h"
 #include "store/PersistentStoreStack.h"
@@ -102,9 +103,21 @@ std::shared_ptr<CoreDataManager> CoreDataManager::shareManager() { return platfo
 std::shared_ptr<PersistentStoreStack> CoreDataManager::messageStoreStack() {
   if (!messageStoreStack_) {
     messageStoreStack_ = makeStack("MessageDataModel", kMessageStoreFile);
-    if (messageStoreStack_->setAsidePath) platform::UserDefaults::standard()->removeObjectForKey(kBroadcastTimeKey);
+    // Where the next broadcast poll begins holds only for a store that holds what it polled.
+    if (!messageStoreStack_->keptEverything())
+      platform::UserDefaults::standard()->removeObjectForKey(kBroadcastTimeKey);
+    if (messageStoreStack_->lostStoredRows()) lostMessages_ = true;
   }
   return messageStoreStack_;
+}
+
+bool CoreDataManager::takeLostMessages() {
+  if (!messageStoreStack_) {
+    // Opened now only when there is something to settle: a mark of damage, or a file set aside.
+    const auto file = platform::Home::documents() / kMessageStoreFile;
+    if (platform::sql::Database::damageMarkOf(file.string()) || platform::newestSetAside(file)) messageStoreStack();
+  }
+  return std::exchange(lostMessages_, false);
 }
 
 std::shared_ptr<PersistentStoreStack> CoreDataManager::userStoreStack() {

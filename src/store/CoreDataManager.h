@@ -45,6 +45,12 @@ class CoreDataManager : public std::enable_shared_from_this<CoreDataManager> {
 
   static std::shared_ptr<CoreDataManager> shareManager();
 
+  // True once when the messages store, damaged, was set aside and messages of it could not be
+  // read back into the new one (messages that still read are carried over). For the start: the
+  // store is opened here when a mark of damage or a file set aside lies beside it, so that what
+  // it lost is known at once; otherwise it opens on first use, as ever.
+  bool takeLostMessages();
+
   std::shared_ptr<PersistentStoreStack> messageStoreStack();
   std::shared_ptr<PersistentStoreStack> userStoreStack();
   std::shared_ptr<platform::data::Context> messagesContext();
@@ -98,6 +104,7 @@ class CoreDataManager : public std::enable_shared_from_this<CoreDataManager> {
  private:
   std::shared_ptr<PersistentStoreStack> messageStoreStack_;
   std::shared_ptr<PersistentStoreStack> userStoreStack_;
+  bool lostMessages_ = false;
 };
 
 }  // namespace vorn

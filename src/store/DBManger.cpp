@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/sql/DatabaseQueue.h"
+#include "platform/sql/Salvage.h"
 #include "store/DBMangerFrame.h"
 #include "store/SettingProfileManager.h"
 
@@ -158,8 +160,22 @@ std::optional<std::string> faultOf(const std::string& path) {
     Database::removeDamageMark(path);  // of a file that is gone: the new one starts unmarked
     return std::nullopt;
   }
-  // Damage an earlier run met in a read or a write, deeper than the check below looks.
-  if (auto mark = Database::damageMarkOf(path)) return "is damaged (" + *mark + ")";
+  // Damage an earlier run met in a read or a write, deeper than the check below looks: the whole
+  // file is looked at now. An index rebuilt from its table keeps every row in place; a mark
+  // beside a sound file goes without a word.
+  if (auto mark = Database::damageMarkOf(path)) {
+    switch (Database::mendMarkedFile(path)) {
+      case Database::Mending::damaged:
+        return "is damaged (" + *mark + ")";
+      case Database::Mending::mended:
+        platform::logError("the local database VornDB.db was damaged in its indexes (" + *mark +
+                           "): they were rebuilt from the tables, every row kept");
+        break;
+      case Database::Mending::sound:
+      case Database::Mending::unmarked:
+        break;
+    }
+  }
   std::optional<std::string> fault;
   const bool opened = dbframe::direct(path, [&](Database& db) {
     // Read in a few pages, not the whole file: this runs at every launch.
@@ -191,27 +207,6 @@ std::string newLocalKey() {
   std::string bytes;
   for (int i = 0; i < 12; ++i) bytes.push_back(static_cast<char>(source() & 0xFF));
   return HandleHelp::encodeBase64(bytes);
-}
-
-// What a file that failed the launch check still holds of the login, read without writing
-// anything to it: whether app_userinfo reads whole, and its first row when it has one.
-struct LoginRowRead {
-  bool readable = false;
-  std::optional<platform::Json> row;
-};
-
-LoginRowRead loginRowOf(const std::string& path) {
-  LoginRowRead read;
-  Database db(path);
-  if (!db.openReadOnly()) return read;
-  // A file cut short is refused as a whole unless the schema may be off; the pages that are
-  // there still read (the connection writes nothing either way).
-  db.executeUpdate("PRAGMA writable_schema = ON");
-  auto rows = dbframe::queryRows(db, "select * from app_userinfo");
-  if (!rows) return read;
-  read.readable = true;
-  if (!rows->empty()) read.row = std::move(rows->front());
-  return read;
 }
 
 // The login a stored row holds: none when a column cannot be decrypted, or when it is older
@@ -247,6 +242,23 @@ StoredLogin storedLoginOf(const platform::Json& row) {
   return stored;
 }
 
+// The tables whose rows a file made afresh takes over from the one set aside in its place.
+const std::vector<std::string> kCarriedTables = {"app_ZuJiCacheList", "app_userinfo", "app_OrderList",
+                                                 "app_gameList", "app_basicType_gameList", "app_searchHistory",
+                                                 "receiveInfo"};
+
+// A salvaged row as the rows of a query read: column name to value, NULL columns left out.
+platform::Json rowOf(const platform::sql::SalvagedTable& table, const std::vector<platform::sql::Param>& row) {
+  platform::Json json = platform::Json::object();
+  for (std::size_t i = 0; i < table.columns.size() && i < row.size(); ++i) {
+    const auto& value = row[i].value();
+    if (const auto* text = std::get_if<std::string>(&value)) json[table.columns[i]] = *text;
+    else if (const auto* integer = std::get_if<std::int64_t>(&value)) json[table.columns[i]] = *integer;
+    else if (const auto* real = std::get_if<double>(&value)) json[table.columns[i]] = *real;
+  }
+  return json;
+}
+
 constexpr const char* kInsertLogin =
     "insert into app_userinfo (user_uid,user_token,user_name,user_logindate) values (?,?,?,?)";
 
@@ -258,12 +270,6 @@ std::string secondsText(platform::Date date) {
 
 }  // namespace
 
-struct DBManger::DamagedFile {
-  std::string fault;
-  std::optional<std::filesystem::path> aside;
-  LoginRowRead login;
-};
-
 std::shared_ptr<DBManger> DBManger::shareDBManager() {
   return platform::sharedInstance<DBManger>([] {
     auto manager = std::make_shared<DBManger>();
@@ -274,20 +280,30 @@ std::shared_ptr<DBManger> DBManger::shareDBManager() {
       auto strong = weak.lock();
       return strong ? strong->returnPublicKey() : std::string();
     });
-    manager->settleDamagedFile();
+    // The local key first: what a damaged file held of the login is read with it.
+    manager->openFile();
     return manager;
   });
 }
 
-DBManger::DBManger() : db_Path(getDBPath()), gameListCache_(makeGameListCache()) {
+DBManger::DBManger() : db_Path(getDBPath()), gameListCache_(makeGameListCache()) {}
+
+DBManger::~DBManger() = default;
+
+void DBManger::openFile() {
   // A damaged or foreign file would lose every later login and search without a word: it goes
-  // aside (kept, not deleted) and a fresh file starts. Its login row is read first, as it is.
+  // aside (kept, not deleted) and a fresh file starts, which takes over what still reads there.
+  std::string said;
   if (auto fault = faultOf(db_Path)) {
     dbframe::closeFile(db_Path);
-    damagedFile_ = std::make_unique<DamagedFile>();
-    damagedFile_->fault = std::move(*fault);
-    damagedFile_->login = loginRowOf(db_Path);
-    damagedFile_->aside = platform::setAsideUnreadable(db_Path);
+    said = "the local database VornDB.db " + *fault + ": ";
+    if (auto aside = platform::setAsideUnreadable(db_Path)) {
+      said += "set aside as " + aside->filename().string() + ", a new one started";
+    } else {
+      // Still in use as it is: its rows stay where they were.
+      platform::logError(said + "it could not be set aside");
+      said.clear();
+    }
   }
   db_queue = std::make_shared<platform::sql::DatabaseQueue>(db_Path);
   db_queue->inDatabase([this](Database& db) {
@@ -296,38 +312,56 @@ DBManger::DBManger() : db_Path(getDBPath()), gameListCache_(makeGameListCache())
       createDB();
     }
   });
+  takeOverSetAsideFile(std::move(said));
 }
 
-DBManger::~DBManger() = default;
-
-void DBManger::settleDamagedFile() {
-  const auto damaged = std::move(damagedFile_);
-  if (!damaged) return;
-  std::string said = "the local database VornDB.db " + damaged->fault + ": ";
-  if (!damaged->aside) {
-    // Still in use as it is: its login stays where it was.
-    platform::logError(said + "it could not be set aside");
+void DBManger::takeOverSetAsideFile(std::string said) {
+  // Only a file that nothing was written to yet takes over: the one this start made, or the one
+  // an earlier start made before it ended (killed between setting the old one aside and taking
+  // over from it). A file in use never does, whatever lies beside it.
+  std::optional<bool> unused;
+  dbframe::direct(db_Path, [&](Database& db) { unused = platform::sql::isUnused(db, kCarriedTables); });
+  const auto aside = unused && *unused ? platform::newestSetAside(db_Path) : std::nullopt;
+  if (!aside) {
+    if (!said.empty()) platform::logError(said);
     return;
   }
-  said += "set aside as " + damaged->aside->filename().string() + ", a new one started";
-  // The new file holds no game list: the version of the one set aside would keep the version
-  // checks from ever downloading it again.
-  platform::UserDefaults::standard()->removeObjectForKey(kGameListLocalVersionKey);
-  // A row that still reads is kept as it was stored; one that cannot be read would log the user
-  // out without a word. A table that cannot be read may have held no login: it cannot be told.
-  const auto& login = damaged->login;
-  const StoredLogin stored = login.row ? storedLoginOf(*login.row) : StoredLogin{};
+  if (said.empty())
+    said = "the local database VornDB.db took over from " + aside->filename().string() +
+           ", set aside by a start that ended before it could";
+  const auto salvage = platform::sql::salvageRows(aside->string(), kCarriedTables);
+  platform::sql::Carried carried;
+  carried.whole = false;
+  // All of it or nothing: a start killed here takes over at the next one.
+  const bool committed = dbframe::inTransaction(db_Path, [&](Database& db) {
+    carried = platform::sql::carryOver(db, salvage);
+    return true;
+  });
+  if (!committed) carried = platform::sql::Carried{0, false};
+  said += "; " + std::to_string(carried.rows) + " rows of it carried over" +
+          (salvage.whole() && carried.whole ? "" : ", some could not be read or kept");
+
+  // The game list's version says what the file holds: kept only with the whole list.
+  const auto holdsWhole = [&](const char* name) {
+    const auto* table = salvage.table(name);
+    return table && table->whole;
+  };
+  if (!committed || !carried.whole || !holdsWhole("app_gameList") || !holdsWhole("app_basicType_gameList"))
+    platform::UserDefaults::standard()->removeObjectForKey(kGameListLocalVersionKey);
+
+  // A login row that still reads is kept as it was stored; one that cannot be read would log the
+  // user out without a word. A table that cannot be read may have held no login: it cannot be
+  // told.
+  const auto* logins = salvage.table("app_userinfo");
+  const bool readable = logins && logins->whole;
+  const std::optional<platform::Json> row =
+      logins && !logins->rows.empty() ? std::optional(rowOf(*logins, logins->rows.front())) : std::nullopt;
+  const StoredLogin stored = row ? storedLoginOf(*row) : StoredLogin{};
   if (stored.user) {
-    const auto& row = *login.row;
-    const bool kept = dbframe::inTransaction(db_Path, [&](Database& db) {
-      // The columns as they were stored (each a text, or the row would not have loaded).
-      const auto column = [&](const char* name) { return row.at(name).get<std::string>(); };
-      return db.executeUpdate(kInsertLogin,
-                              {column("user_uid"), column("user_token"), column("user_name"), column("user_logindate")});
-    });
+    const bool kept = committed && loadLoginUser() != nullptr;
     lostLogin_ = !kept;
     said += kept ? "; the login it held was kept" : "; the login it held could not be kept";
-  } else if (!login.readable || (login.row && !stored.expired)) {
+  } else if (!readable || (row && !stored.expired)) {
     lostLogin_ = true;
     said += "; the login it held could not be read";
   }

@@ -73,10 +73,15 @@ class DBManger {
   std::shared_ptr<LoginUser> loadLoginUser();
   // A file is set aside at launch when the launch's check finds it damaged or foreign, or when a
   // read or a write of an earlier run found it damaged (an index, say, which the check does not
-  // read), with the user default of the game list's version (kGameListLocalVersionKey).
+  // read) and a look at the whole file finds it so still: damage in indexes alone is mended in
+  // place, by rebuilding them. The fresh file takes over every row of the old one that still
+  // reads, the login among them, as it was stored; the user default of the game list's version
+  // (kGameListLocalVersionKey) stays only when the whole list came along. A start that finds a
+  // file nothing was written to yet beside one set aside (the start that set it aside ended
+  // first) takes over from it the same way.
   // True once when this launch set a damaged file aside and the login it held is gone: its row
   // could not be read (nor could it be told that there was none), or not be kept in the fresh
-  // file. A login row that still reads is kept in the fresh file, as it was stored.
+  // file.
   bool takeLostLogin();
   // Empties the caches: the order list cache, the footprints and the search history (the
   // receiving roles and the login stay); false, and nothing emptied, when that failed.
@@ -156,13 +161,14 @@ class DBManger {
   void clearAllZuji();
 
  private:
-  // A file the launch found damaged and set aside, until the local key can read its login.
-  struct DamagedFile;
-  std::unique_ptr<DamagedFile> damagedFile_;
   bool lostLogin_ = false;
-  // Keeps the login row of the damaged file in the fresh one when it still reads, and names in
-  // the log what was set aside and what became of the login.
-  void settleDamagedFile();
+  // Opens the file at launch, once the local key is known: sets a damaged or foreign one aside,
+  // brings the tables to their version, and takes over what a file set aside holds.
+  void openFile();
+  // Carries the rows of the newest file set aside into the file when nothing was written to it
+  // yet, and names in the log what was set aside (`said`, when this start set it aside) and what
+  // became of its rows and its login.
+  void takeOverSetAsideFile(std::string said);
 
   // The game list's rows as last read, so that the choosers and the search results do not read
   // the whole list from the file each time; dropped when the list is written, and read again

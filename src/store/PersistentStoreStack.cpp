@@ -24,6 +24,16 @@ PersistentStoreStack::PersistentStoreStack(const std::filesystem::path& modelURL
                      storeError->code == platform::data::ErrorCode::storeOpenFailed)) {
     if ((setAsidePath = platform::setAsideUnreadable(DBURL))) storeError = coordinator->addStore(DBURL);
   }
+  // The new store takes over what still reads in the one set aside: now, or at the next start
+  // when this one ends first.
+  if (!storeError) takenOver = coordinator->takeOverSetAside();
+}
+
+bool PersistentStoreStack::lostStoredRows() const { return takenOver && takenOver->sameModel && !takenOver->whole; }
+
+bool PersistentStoreStack::keptEverything() const {
+  if (takenOver) return takenOver->sameModel && takenOver->whole;
+  return !setAsidePath;
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 
 #include "platform/data/Context.h"
 #include "platform/data/Error.h"
+#include "platform/data/StoreCoordinator.h"
 
 namespace vorn {
 
@@ -21,8 +22,17 @@ class PersistentStoreStack {
   std::shared_ptr<platform::data::Context> context;
   std::optional<platform::data::Error> storeError;
   // Where a store file that could not serve (another model's, no store, or found damaged by a
-  // save or a fetch of an earlier run) was moved so that a new store could start.
+  // save or a fetch of an earlier run, and damaged still when looked at whole) was moved so that
+  // a new store could start.
   std::optional<std::filesystem::path> setAsidePath;
+  // What the new store took over from the file set aside (at this start, or at an earlier one
+  // that ended before it could): the rows of this model that still read.
+  std::optional<platform::data::TakenOver> takenOver;
+
+  // Rows of a file of this store set aside could not be carried over: stored objects are lost.
+  bool lostStoredRows() const;
+  // Nothing stored was left behind: no file was set aside, or all of it came along.
+  bool keptEverything() const;
 };
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,6 +272,38 @@ TEST_F(VornRunsTest, ARunFarFromTheHomesLastRunSaysSo) {
                                  home());
   ASSERT_EQ(fresh.exitStatus, 0) << fresh.err;
   EXPECT_FALSE(has(fresh.out, "vorn: this run's clock")) << fresh.out;
+}
+
+// Only a run that ran is the home's last: one that could not reach its server (exit 3) dated
+// nothing, and leaves the home's clock where the run before left it.
+TEST_F(VornRunsTest, ARunThatCouldNotStartLeavesTheHomesLastRunAsItWas) {
+  ASSERT_EQ(vorn("-c show").exitStatus, 0);
+  const auto clockFile = home() / "app" / "last-run-clock";
+  const std::string last = slurp(clockFile);
+  ASSERT_FALSE(last.empty());
+  // Months on, against a port nothing listens on.
+  const auto unreachable = vorn("--now '2026-06-01 10:00:00' --server https://127.0.0.1:1/openapi/ -c show");
+  EXPECT_EQ(unreachable.exitStatus, 3);
+  EXPECT_TRUE(has(unreachable.err, "cannot be reached")) << unreachable.err;
+  EXPECT_EQ(slurp(clockFile), last);
+  // Back on the home's own clock: nothing to say.
+  const auto next = vorn("--now '2026-01-15 10:10:00' -c show");
+  ASSERT_EQ(next.exitStatus, 0) << next.err;
+  EXPECT_FALSE(has(next.out, "vorn: this run's clock")) << next.out;
+}
+
+TEST_F(VornRunsTest, ARunRemovesWhatAKilledRunLeftOfItsOwnWritesAndNothingElse) {
+  ASSERT_EQ(vorn("-c show").exitStatus, 0);
+  const auto folder = home() / "app";
+  // What a run killed amid its writes leaves (any process id: ids are reused), and files of the
+  // user's that only look alike.
+  const std::vector<std::string> stale = {"last-run-clock.tmp4242-0", "marketplace-origins.tmp" + std::to_string(getpid()) + "-3"};
+  const std::vector<std::string> kept = {"report.tmp2024-05", "last-run-clock.tmp", "notes.tmp12-1"};
+  for (const auto& name : stale) std::ofstream(folder / name) << "half";
+  for (const auto& name : kept) std::ofstream(folder / name) << "mine";
+  ASSERT_EQ(vorn("-c show").exitStatus, 0);
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
 }
 
 }  // namespace

@@ -315,6 +315,20 @@ TEST_F(VornToolTest, AnAlertThatComesUpIsSaidByWhatLetItIn) {
                        "[取消]\n");
 }
 
+// The marketplace vorn starts is a new program on each run, but it keeps the tokens it granted
+// with the rest of its state: a run soon after another, whose app reuses the access pair the last
+// one got, has its start-up requests answered, and the order assistant's alert (dated five
+// minutes after the home's first start) comes at its start.
+TEST_F(VornToolTest, ARunSoonAfterAnotherHasItsStartUpAnswered) {
+  ASSERT_EQ(commands(std::string(kGuide) + kLogin + "show").exitStatus, 0);
+  const auto before = vorn("--now '2026-01-15 10:04:50' -c show");
+  ASSERT_EQ(before.exitStatus, 0) << before.err;
+  EXPECT_FALSE(has(before.out, "vorn: an alert came up")) << "not yet\n" << before.out;
+  const auto after = vorn("--now '2026-01-15 10:05:10' -c show");
+  ASSERT_EQ(after.exitStatus, 0) << after.err;
+  EXPECT_EQ(after.out.rfind(kAssistantCameUp, 0), 0u) << after.out;
+}
+
 TEST_F(VornToolTest, ANameSeveralViewsShareIsAnErrorListingPathsAndAPathReachesEachOne) {
   const std::string orders = std::string(kGuide) + kLogin + "tap orderButton201; tap 已付款; ";
   const auto ambiguous = commands(orders + "tap 客服");

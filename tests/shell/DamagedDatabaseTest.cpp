@@ -2,7 +2,8 @@
 // reads, and when it does not, the user is told once, with the relogin alert, rather than finding
 // themselves logged out without a word. What a file set aside held (the game list, the day's
 // broadcasts) comes back; damage that only a read or a write meets sets the file aside at the
-// next start the same way.
+// next start the same way. Messages of a damaged message store that still read are kept; those
+// that do not are told lost, once.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
+#include "messages/records/MessageDataModel.h"
 #include "net/records/LoginUser.h"
 #include "platform/core/Home.h"
 #include "platform/core/Log.h"
+#include "platform/sql/Database.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "search/records/SearchDataModel.h"
@@ -210,6 +213,108 @@ TEST_F(DamagedDatabaseTest, DamageOnlyAReadOrAWriteMeetsSetsTheFileAsideAtTheNex
     EXPECT_TRUE(platform::takeLoggedErrors().empty()) << "set aside once";
     EXPECT_TRUE(c.call());
   }
+}
+
+// A start that set the damaged file aside was killed before the fresh file took over: the next
+// start takes over then, and the user finds themselves logged in as before, without a word.
+TEST_F(DamagedDatabaseTest, AStartKilledBeforeTheFreshFileTookOverLeavesTheUserLoggedIn) {
+  const std::string token = loggedInThenDamaged("app_searchHistory");
+  const auto file = documents("VornDB.db");
+  std::vector<std::string> schema;
+  {
+    platform::sql::Database db(file.string());
+    ASSERT_TRUE(db.openReadOnly());
+    auto rows = db.executeQuery("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'");
+    while (rows && rows->next()) schema.push_back(*rows->text(0));
+  }
+  // What the killed start left: the file set aside, and a fresh one with the tables and no row.
+  ASSERT_TRUE(platform::setAsideUnreadable(file));
+  {
+    platform::sql::Database fresh(file.string());
+    ASSERT_TRUE(fresh.open());
+    for (const auto& statement : schema) ASSERT_TRUE(fresh.executeUpdate(statement)) << statement;
+    ASSERT_TRUE(fresh.executeUpdate("PRAGMA user_version = 1"));
+  }
+
+  launch();
+  const auto logged = platform::takeLoggedErrors();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("took over from VornDB.db.unreadable-"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("the login it held was kept"), std::string::npos) << logged[0];
+  ASSERT_TRUE(user());
+  EXPECT_EQ(user()->Token, token);
+  EXPECT_TRUE(alertTitles().empty());
+
+  relaunchPlatform();
+  launch();
+  ASSERT_TRUE(user()) << "kept in the fresh file";
+  EXPECT_TRUE(platform::takeLoggedErrors().empty()) << "taken over once";
+}
+
+// Messages of the message store: many of them, so that they lie on several pages of the file.
+class DamagedMessageStoreTest : public DamagedDatabaseTest {
+ protected:
+  static constexpr int kMessages = 120;
+  static std::vector<std::string> storedIds() {
+    std::vector<std::string> ids;
+    CoreDataManager::shareManager()->getMessagesWithCategory(3, std::nullopt, [&](auto, auto messages) {
+      for (const auto& message : messages) {
+        const std::string id = message->iD().value_or("");
+        if (id.rfind("kept-", 0) == 0) ids.push_back(id);
+      }
+    });
+    return ids;
+  }
+  // A run that stored the messages, then the file damaged as `spoil` does and marked by a read
+  // that met the damage.
+  void storedThenDamaged(const std::function<void(const std::filesystem::path&)>& spoil) {
+    launch();
+    platform::Json records = platform::Json::array();
+    for (int i = 0; i < kMessages; ++i)
+      records.push_back({{"iD", "kept-" + std::to_string(1000 + i)},
+                         {"msgCategory", 3},
+                         {"title", "公告"},
+                         {"content", std::string(300, 'a' + i % 26)},
+                         {"time", 1768000000 + i}});
+    CoreDataManager::shareManager()->insertMessagesWithDictArray(platform::Value(records));
+    settle();
+    ASSERT_EQ(storedIds().size(), static_cast<std::size_t>(kMessages));
+    relaunchPlatform();
+    spoil(documents("messagedb.sqlite"));
+    markDamaged(documents("messagedb.sqlite"));
+  }
+};
+
+TEST_F(DamagedMessageStoreTest, MessagesADamagedStoreLostAreToldOnceAtTheStart) {
+  storedThenDamaged([](const std::filesystem::path& file) {
+    const auto pages = childPagesOf(file, "ent_MessageDataModel");
+    ASSERT_GE(pages.size(), 4u);
+    overwritePage(file, pages[pages.size() / 2], 0, std::string(64, '\xff'));
+  });
+  launch();
+  EXPECT_EQ(alertTitles(), std::vector<std::string>{"部分本地消息记录已损坏，无法恢复"});
+  auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), "");
+  ASSERT_TRUE(ui::AlertStack::answer("确定"));
+  runPending();
+  EXPECT_TRUE(alertTitles().empty());
+  const auto kept = storedIds();
+  EXPECT_GT(kept.size(), static_cast<std::size_t>(kMessages) / 2) << "the messages that still read are kept";
+  EXPECT_LT(kept.size(), static_cast<std::size_t>(kMessages));
+
+  relaunchPlatform();
+  launch();
+  EXPECT_TRUE(alertTitles().empty()) << "told once, not at every start";
+  EXPECT_EQ(storedIds(), kept);
+}
+
+TEST_F(DamagedMessageStoreTest, DamageInTheMessageStoresIndexesLosesNoMessageAndTellsNothing) {
+  storedThenDamaged([](const std::filesystem::path& file) { overwriteFirstPageOf(file, "idx_MessageDataModel_iD"); });
+  launch();
+  EXPECT_TRUE(alertTitles().empty());
+  EXPECT_EQ(storedIds().size(), static_cast<std::size_t>(kMessages));
+  EXPECT_TRUE(platform::takeLoggedErrors().empty());
 }
 
 }  // namespace

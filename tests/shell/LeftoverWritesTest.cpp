@@ -1,9 +1,10 @@
 // A run killed in the middle of writing a file leaves the write's temporary beside the file; the
-// next start removes it and keeps the file.
+// next start removes it and keeps the file, and leaves alone what is not such a temporary.
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,34 @@ TEST_F(LeftoverWritesTest, TheTemporariesOfAKilledRunAreRemovedAtTheNextStart) {
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_TRUE(fs::exists(file)) << "the file itself stays";
   }
+  EXPECT_FALSE(platform::Keychain::get("Device_UUID").empty()) << "the keychain still opens";
+}
+
+// Process ids are reused: a killed run of a process with this run's id left temporaries that
+// nothing of this run is writing (it writes nothing before the cleanup): they go. What the user
+// keeps under the home, named like a temporary but not one of the app's writes, stays.
+TEST_F(LeftoverWritesTest, LeftoversOfThisProcessIdGoAndTheUsersFilesStay) {
+  const std::string self = std::to_string(::getpid());
+  std::vector<fs::path> leftovers;
+  for (int n = 0; n < 64; ++n) {
+    fs::path temporary = platform::Keychain::storePath();
+    temporary += ".tmp" + self + "-" + std::to_string(n);
+    leftovers.push_back(temporary);
+  }
+  fs::path settings = platform::Home::documents() / "NewsItemsAllData.plist";
+  settings += ".tmp" + self + "-1";
+  leftovers.push_back(settings);
+  const fs::path users[] = {platform::Home::documents() / "report.tmp2024-05",
+                            platform::Home::documents() / "Reports" / "NewsItemsAllData.plist.tmp4242-1",
+                            platform::Home::rootPath() / "Downloads" / "report.tmp2024-05",
+                            platform::Home::library() / "Keychain" / "notes.txt.tmp4242-1"};
+  for (const auto& file : leftovers) ASSERT_TRUE(platform::writeFileAtomically(file, "half a write"));
+  for (const auto& file : users) ASSERT_TRUE(platform::writeFileAtomically(file, "the user's"));
+
+  launch();
+  for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const auto& file : users) EXPECT_TRUE(fs::exists(file)) << file;
+  relaunchPlatform();
   EXPECT_FALSE(platform::Keychain::get("Device_UUID").empty()) << "the keychain still opens";
 }
 

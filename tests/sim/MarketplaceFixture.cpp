@@ -16,7 +16,12 @@ std::string MarketplaceTest::key() {
 
 void MarketplaceTest::SetUp() {
   AppTest::SetUp();
-  marketplace = std::make_unique<sim::Marketplace>();
+  restartMarketplace({});
+}
+
+void MarketplaceTest::restartMarketplace(sim::Marketplace::Options options) {
+  marketplace.reset();
+  marketplace = std::make_unique<sim::Marketplace>(std::move(options));
   ASSERT_TRUE(marketplace->start(0)) << marketplace->lastError();
   useMarketplace(*marketplace);
   // An echo of what a handler is given, for the tests of dispatch and signing.

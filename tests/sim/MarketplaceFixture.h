@@ -23,6 +23,9 @@ class MarketplaceTest : public AppTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Stops the marketplace and starts a new one (a new run of the program, with a state file), with the
+  // echo method; the app is pointed at it.
+  void restartMarketplace(sim::Marketplace::Options options);
 
   // Posts the form and turns the run loop until the reply (or failure) is in.
   platform::http::HttpResponse post(const std::string& url, const Form& form, double timeout = 5);

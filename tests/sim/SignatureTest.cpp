@@ -189,6 +189,47 @@ TEST_F(MarketplaceTest, ExpiredAccessTokenGetsTheStatusThatRenewsIt) {
   EXPECT_EQ(envelope(callRest(restInput(exchange())))["Status"], 0);
 }
 
+// The exchange's tokens are kept with the state, as a server keeps them: a later run on the same
+// state file honours what an earlier one granted, for the rest of its life and no longer.
+TEST_F(MarketplaceTest, TokensKeptWithTheStateHoldAfterARestartForTheirLifeOnly) {
+  constexpr double kStart = 1768471200;  // 2026-01-15 10:00:00 UTC
+  sim::Marketplace::Options options;
+  options.stateFile = home() / "state" / "marketplace.sqlite";
+  options.manualClock = true;
+  const auto runAt = [&](double at) {
+    options.clockStart = at;
+    restartMarketplace(options);
+  };
+  const auto rest = [&](const Pair& access) { return envelope(callRest(restInput(access)))["Status"]; };
+  const auto spend = [&](const Pair& request) {
+    return envelope(post(marketplace->accessAddress(), accessDoForm(key(), "1768471200", request)))["Status"];
+  };
+  runAt(kStart);
+  const Pair access = exchange();
+  auto requested = envelope(post(marketplace->requestAddress(), requestDoForm(key(), "1768471200")));
+  const Pair request{requested["BizResult"].value("RequestToken", ""), requested["BizResult"].value("RequestSecret", "")};
+
+  runAt(kStart + 20);
+  EXPECT_EQ(rest(access), 0);
+  EXPECT_EQ(spend(request), 0) << "a request token granted before";
+  EXPECT_EQ(spend(request), kRequestTokenInvalid);
+  runAt(kStart + 30);
+  EXPECT_EQ(spend(request), kRequestTokenInvalid) << "spent in the run before";
+
+  runAt(kStart + sim::Marketplace::kAccessTokenLifetime - 1);
+  EXPECT_EQ(rest(access), 0);
+  marketplace->advanceClock(1);
+  EXPECT_EQ(rest(access), kAccessTokenInvalid);
+  runAt(kStart + sim::Marketplace::kAccessTokenLifetime + 60);
+  EXPECT_EQ(rest(access), kAccessTokenInvalid);
+
+  // What the test hook takes back stays taken back.
+  const Pair fresh = exchange();
+  marketplace->expireAccessTokens();
+  runAt(kStart + sim::Marketplace::kAccessTokenLifetime + 70);
+  EXPECT_EQ(rest(fresh), kAccessTokenInvalid);
+}
+
 TEST_F(MarketplaceTest, TestHookExpiresEveryAccessTokenAtOnce) {
   Pair a = exchange(), b = exchange();
   marketplace->expireAccessTokens();

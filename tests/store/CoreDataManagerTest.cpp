@@ -1,11 +1,18 @@
 #include "StoreTest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 #include "messages/records/MessageDataModel.h"
 #include "messages/records/MessageItem.h"
+#include "platform/core/Bundle.h"
 #include "platform/core/Home.h"
 #include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/data/StoreCoordinator.h"
+#include "platform/sql/Database.h"
 #include "store/CoreDataManager.h"
 #include "store/NewRemoteEntityModel.h"
 #include "store/PersistentStoreStack.h"
@@ -329,8 +336,10 @@ TEST_F(CoreDataManagerTest, AStoreOfAnotherModelShapeIsSetAsideAndANewOneStarts)
   EXPECT_EQ(insert(Json::array({message("m1", 3)})).size(), 1u);
 }
 
-// Damage in an index of the store passes its opening; the save that meets it fails. The store is
-// set aside at the next start, with where the next broadcast poll begins, and a new one serves.
+// Damage in an index of the store passes its opening; the save that meets it fails and marks the
+// file. The index cannot be rebuilt (the head of its page is gone): the store is set aside at the
+// next start, and a new one serves with every message that was stored, so where the next
+// broadcast poll begins holds.
 TEST_F(CoreDataManagerTest, DamageASaveMeetsSetsTheStoreAsideAtTheNextStart) {
   const auto file = platform::Home::documents() / "messagedb.sqlite";
   EXPECT_EQ(insert(Json::array({message("m1", 3)})).size(), 1u);
@@ -353,15 +362,174 @@ TEST_F(CoreDataManagerTest, DamageASaveMeetsSetsTheStoreAsideAtTheNextStart) {
   manager = CoreDataManager::shareManager();
   EXPECT_FALSE(manager->messageStoreStack()->storeError);
   ASSERT_TRUE(manager->messageStoreStack()->setAsidePath);
-  EXPECT_EQ(platform::UserDefaults::standard()->dateForKey(CoreDataManager::kBroadcastTimeKey), std::nullopt);
+  EXPECT_TRUE(platform::UserDefaults::standard()->dateForKey(CoreDataManager::kBroadcastTimeKey));
   EXPECT_EQ(insert(Json::array({message("m3", 3)})).size(), 1u);
-  EXPECT_EQ(ids(3), Ids{"m3"});
+  EXPECT_EQ(ids(3), (Ids{"m1", "m3"}));
 
   manager.reset();  // the store closes as the process ends
   relaunch();
   manager = CoreDataManager::shareManager();
   EXPECT_FALSE(manager->messageStoreStack()->setAsidePath) << "set aside once";
-  EXPECT_EQ(ids(3), Ids{"m3"});
+  EXPECT_EQ(ids(3), (Ids{"m1", "m3"}));
+}
+
+// A store of many messages, and a news push with its articles, closed as the process ends; where
+// the next broadcast poll begins is kept beside it.
+class DamagedStoreTest : public CoreDataManagerTest {
+ protected:
+  static constexpr int kMessages = 120;
+  std::filesystem::path file() const { return platform::Home::documents() / "messagedb.sqlite"; }
+
+  void storeAndClose() {
+    Json records = Json::array();
+    for (int i = 0; i < kMessages; ++i) {
+      Json record = message("m" + std::to_string(1000 + i), 3, std::nullopt, kMessages - i);
+      record["content"] = std::string(300, 'a' + i % 26);
+      records.push_back(record);
+    }
+    records.push_back(news("n1", "700", 3));
+    ASSERT_EQ(insert(records).size(), static_cast<std::size_t>(kMessages) + 1);
+    platform::UserDefaults::standard()->setDate(platform::Date::now(), CoreDataManager::kBroadcastTimeKey);
+    ASSERT_TRUE(platform::UserDefaults::standard()->synchronize());
+    manager.reset();  // the store closes as the process ends
+    relaunch();
+  }
+  void start() { manager = CoreDataManager::shareManager(); }
+  // Every file of the store, and every one set aside, gone.
+  void removeStoreFiles() {
+    manager.reset();
+    relaunch();
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+      if (entry.path().filename().string().rfind("messagedb.sqlite", 0) == 0) std::filesystem::remove(entry.path());
+    start();
+  }
+  Ids allIds() const {
+    Ids all;
+    for (int i = 0; i < kMessages; ++i) all.push_back("m" + std::to_string(1000 + i));
+    return all;
+  }
+  std::size_t articlesOfTheNews() {
+    std::size_t count = 0;
+    manager->getMessagesWithCategory(1, std::nullopt, [&](auto, auto messages) {
+      for (const auto& m : messages)
+        if (auto entity = m->template newRemoteEntityModel<vorn::NewRemoteEntityModel>()) count += entity->list().size();
+    });
+    return count;
+  }
+  bool broadcastWindowKept() const {
+    return platform::UserDefaults::standard()->dateForKey(CoreDataManager::kBroadcastTimeKey).has_value();
+  }
+};
+
+// The start after a run that met damage looks at the marked store whole. A stray mark goes; an
+// index whose entries are damaged is rebuilt in place; one that cannot be rebuilt sends the file
+// aside, and the new store takes over every message, which all still read. Nothing is lost, so
+// nothing is told, and where the broadcast poll begins holds.
+TEST_F(DamagedStoreTest, DamageInTheIndexesAloneKeepsEveryMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> spoil;
+    bool setAside;
+  };
+  const Case cases[] = {
+      {"a mark beside a sound store", [](const std::filesystem::path&) {}, false},
+      {"the entries of the ids' index overwritten",
+       [](const std::filesystem::path& f) { vorn::test::overwriteEntriesOf(f, "idx_MessageDataModel_iD"); }, false},
+      {"the head of the ids' index overwritten",
+       [](const std::filesystem::path& f) { vorn::test::overwriteFirstPageOf(f, "idx_MessageDataModel_iD"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeStoreFiles();
+    storeAndClose();
+    c.spoil(file());
+    vorn::test::markDamaged(file());
+
+    start();
+    EXPECT_FALSE(manager->takeLostMessages());
+    auto stack = manager->messageStoreStack();
+    EXPECT_FALSE(stack->storeError);
+    EXPECT_EQ(stack->setAsidePath.has_value(), c.setAside);
+    EXPECT_EQ(stack->takenOver.has_value(), c.setAside);
+    EXPECT_FALSE(platform::sql::Database::damageMarkOf(file().string()));
+    EXPECT_EQ(ids(3), allIds());
+    EXPECT_EQ(articlesOfTheNews(), 3u);
+    EXPECT_TRUE(broadcastWindowKept());
+    // A message already stored is found through the index: not stored twice.
+    EXPECT_TRUE(insert(Json::array({message("m1005", 3)})).empty());
+    EXPECT_EQ(insert(Json::array({message("m9", 3)})).size(), 1u);
+
+    manager.reset();
+    relaunch();
+    start();
+    EXPECT_FALSE(manager->takeLostMessages());
+    EXPECT_FALSE(manager->messageStoreStack()->takenOver) << "taken over once";
+    EXPECT_EQ(ids(3).size(), static_cast<std::size_t>(kMessages) + 1);
+  }
+}
+
+// A page of messages that cannot be read: the store goes aside, the new one takes over every
+// message that still reads, and the loss is told once. The day's broadcasts are fetched again.
+TEST_F(DamagedStoreTest, MessagesOnADamagedPageAreToldLostOnceAndTheRestCarriedOver) {
+  storeAndClose();
+  const auto pages = vorn::test::childPagesOf(file(), "ent_MessageDataModel");
+  ASSERT_GE(pages.size(), 4u);
+  vorn::test::overwritePage(file(), pages[pages.size() / 2], 0, std::string(64, '\xff'));
+  vorn::test::markDamaged(file());
+
+  start();
+  EXPECT_TRUE(manager->takeLostMessages());
+  EXPECT_FALSE(manager->takeLostMessages()) << "told once";
+  ASSERT_TRUE(manager->messageStoreStack()->setAsidePath);
+  const Ids kept = ids(3);
+  EXPECT_LT(kept.size(), static_cast<std::size_t>(kMessages));
+  EXPECT_GT(kept.size(), static_cast<std::size_t>(kMessages) / 2);
+  const Ids all = allIds();
+  for (const auto& id : kept) EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << id;
+  EXPECT_EQ(kept.front(), "m1000");
+  EXPECT_EQ(kept.back(), "m1119");
+  EXPECT_FALSE(broadcastWindowKept());
+
+  manager.reset();
+  relaunch();
+  start();
+  EXPECT_FALSE(manager->takeLostMessages()) << "not at the next start";
+  EXPECT_EQ(ids(3), kept) << "nothing taken over twice";
+}
+
+// The start that set the store aside ended before the new store took over: the next start finds
+// an unused store beside the one set aside and takes over then.
+TEST_F(DamagedStoreTest, AStartKilledBeforeTheNewStoreTookOverFinishesAtTheNextStart) {
+  storeAndClose();
+  // What the killed start left: the store set aside and a new, empty one in its place.
+  ASSERT_TRUE(platform::setAsideUnreadable(file()));
+  {
+    const auto elsewhere = platform::Home::documents() / "new" / "messagedb.sqlite";
+    vorn::PersistentStoreStack fresh(*platform::Bundle::main()->pathForResource("MessageDataModel", "momd"), elsewhere);
+    ASSERT_FALSE(fresh.storeError);
+    ASSERT_FALSE(fresh.takenOver);
+  }
+  std::filesystem::rename(platform::Home::documents() / "new" / "messagedb.sqlite", file());
+
+  start();
+  EXPECT_FALSE(manager->takeLostMessages());
+  ASSERT_TRUE(manager->messageStoreStack()->takenOver) << "opened by the start's question";
+  EXPECT_FALSE(manager->messageStoreStack()->setAsidePath);
+  EXPECT_EQ(ids(3), allIds());
+  EXPECT_EQ(articlesOfTheNews(), 3u);
+  EXPECT_TRUE(broadcastWindowKept());
+
+  manager.reset();
+  relaunch();
+  start();
+  EXPECT_FALSE(manager->takeLostMessages());
+  EXPECT_EQ(ids(3), allIds()) << "nothing taken over twice";
+}
+
+TEST_F(DamagedStoreTest, AStartWithNothingToSettleLeavesTheStoreToItsFirstUse) {
+  start();
+  EXPECT_FALSE(manager->takeLostMessages());
+  EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
 TEST_F(CoreDataManagerTest, TheUserStoreKeepsTheLoggedInUser) {

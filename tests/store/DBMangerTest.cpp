@@ -10,6 +10,7 @@
 #include "platform/core/Home.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/Log.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/sql/Database.h"
 #include "platform/crypto/Crypto.h"
 #include "support/DamagedDatabase.h"
@@ -251,10 +252,11 @@ TEST_F(DBMangerTest, ALoginThatCannotBeSavedKeepsTheOneBefore) {
 // the whole file: a broken header, a file shorter than its pages or a damaged first page of a
 // table shows in them.
 //
-// The login is one row of the old file. Where that row still reads whole, it is kept in the
-// fresh file, as it was; where it cannot be read (the file is no database, the row's page is
-// damaged or cut off), the user would be logged out without a word: the manager says, once,
-// that a login was lost (a table that cannot be read cannot tell that it held none). A file
+// The fresh file takes over every row of the old one that still reads (a table whose first page
+// is damaged gives none). The login is one row of the old file. Where that row still reads
+// whole, it is kept in the fresh file, as it was; where it cannot be read (the file is no
+// database, the row's page is damaged or cut off), the user would be logged out without a word:
+// the manager says, once, that a login was lost (a table that cannot be read cannot tell that it held none). A file
 // whose table reads without a login, or with one too old to load, loses nothing.
 TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideKeepingTheLoginThatStillReads) {
   enum class Login { kept, lost, none };
@@ -263,6 +265,9 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideKeepingTheLoginThatStillRead
     std::function<void(const std::filesystem::path&)> spoil;
     const char* logged;
     Login login;
+    // The searches of the history that the fresh file took over (none: not counted, the file cut
+    // where it may be).
+    std::optional<long long> searches;
     std::optional<double> loginAge = 0;  // none: nobody was logged in
   };
   const auto pageSize = [this](const std::filesystem::path& file) {
@@ -283,33 +288,33 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideKeepingTheLoginThatStillRead
          std::string bytes = "SQLite format 2" + std::string(4096, 'x');
          std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
        },
-       "is damaged", Login::lost},
+       "is damaged", Login::lost, 0},
       {"the header's first bytes overwritten",
        [](const std::filesystem::path& file) {
          std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
          out << "SQLite format 2";
        },
-       "is damaged", Login::lost},
+       "is damaged", Login::lost, 0},
       {"cut off before the login's page",
        [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096 + 512); }, "is damaged",
-       Login::lost},
+       Login::lost, 0},
       {"its last page cut off",
        [&](const std::filesystem::path& file) {
          const auto size = std::filesystem::file_size(file);
          ASSERT_GT(size / pageSize(file), rootPage("app_userinfo"));
          std::filesystem::resize_file(file, size - pageSize(file));
        },
-       "is damaged", Login::kept},
-      {"the login's page overwritten", overwrite("app_userinfo"), "is damaged", Login::lost},
-      {"another table's page overwritten", overwrite("app_searchHistory"), "is damaged", Login::kept},
+       "is damaged", Login::kept, std::nullopt},
+      {"the login's page overwritten", overwrite("app_userinfo"), "is damaged", Login::lost, 10},
+      {"another table's page overwritten", overwrite("app_searchHistory"), "is damaged", Login::kept, 0},
       {"another table's page overwritten, nobody logged in", overwrite("app_searchHistory"),
-       "is damaged", Login::none, std::nullopt},
-      {"a login too old to load", overwrite("app_searchHistory"), "is damaged", Login::none, 8 * 86400.0},
+       "is damaged", Login::none, 0, std::nullopt},
+      {"a login too old to load", overwrite("app_searchHistory"), "is damaged", Login::none, 0, 8 * 86400.0},
       {"the login's page overwritten, nobody logged in", overwrite("app_userinfo"), "is damaged",
-       Login::lost, std::nullopt},
+       Login::lost, 10, std::nullopt},
       {"foreign tables",
        [this](const std::filesystem::path&) { rawExecute("CREATE TABLE contacts (name TEXT, phone TEXT)"); },
-       "holds a table of something else (contacts)", Login::kept},
+       "holds a table of something else (contacts)", Login::kept, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -357,20 +362,153 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideKeepingTheLoginThatStillRead
       EXPECT_EQ(DBManger::shareDBManager()->loadLoginUser()->Token, "token");
       manager = DBManger::shareDBManager();
     }
-    EXPECT_EQ(rawCount("app_searchHistory"), 0) << "nothing else is carried over";
+    // The rest of what still reads comes along too: the history whose pages read, whole.
+    const long long searches = rawCount("app_searchHistory");
+    if (c.searches) {
+      EXPECT_EQ(searches, *c.searches);
+    }
+    EXPECT_LE(searches, 10);
 
     manager->saveLoginInfoWithLoginUser(user("u2", "again", "token-2"));
     manager->saveSearchHistoryWith(keywordSearch("金币"));
     auto loaded = manager->loadLoginUser();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->UserID, "u2");
-    EXPECT_EQ(rawCount("app_searchHistory"), 1);
+    EXPECT_EQ(rawCount("app_searchHistory"), std::min(searches + 1, 10LL));
     relaunch();
     EXPECT_FALSE(DBManger::shareDBManager()->takeLostLogin()) << "not at the next start";
     EXPECT_TRUE(platform::takeLoggedErrors().empty());  // the fresh file passes the check
     relaunch();
     for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath().string() + companion);
   }
+}
+
+// A run whose reads or writes met damage marked the file. The start after it looks at the whole
+// file: a mark beside a sound file goes without a word; damage in an index's entries is mended
+// in place by rebuilding the indexes; an index that cannot be rebuilt (the head of its page
+// overwritten) sends the file aside, and the fresh file takes over every row, which all still
+// read. The user loses nothing and is told nothing, and the next start finds nothing to do.
+TEST_F(DBMangerTest, DamageInIndexesAloneKeepsEveryRowWhetherMendedInPlaceOrCarriedOver) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* logged;  // the start's line in the log, if it has one
+    bool setAside;
+  };
+  const Case cases[] = {
+      {"a mark beside a sound file", [](const std::filesystem::path&) {}, nullptr, false},
+      {"the entries of the history's index overwritten",
+       [](const std::filesystem::path& file) { vorn::test::overwriteEntriesOf(file, "idx_searchHistory_keyword"); },
+       "VornDB.db was damaged in its indexes", false},
+      {"the head of the history's index overwritten",
+       [](const std::filesystem::path& file) { vorn::test::overwriteFirstPageOf(file, "idx_searchHistory_keyword"); },
+       "VornDB.db is damaged (database disk image is malformed): set aside as VornDB.db.unreadable-", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+      std::filesystem::remove(entry.path());
+    platform::UserDefaults::standard()->setString("7", "Game_ListNewVersions");
+    {
+      auto manager = DBManger::shareDBManager();
+      manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+      for (int i = 0; i < 12; ++i) manager->saveSearchHistoryWith(keywordSearch("搜索" + std::to_string(i)));
+      manager->cacheGameList(Json::array({{{"GameId", 1}, {"GameName", "游戏"}, {"basicType", "1,2"}},
+                                          {{"GameId", 2}, {"GameName", "另一个"}, {"basicType", "3"}}}));
+      manager->cacheZujiWith(Json{{"offer", 1}}, 1);
+      ASSERT_TRUE(platform::UserDefaults::standard()->synchronize());
+    }
+    relaunch();
+    c.spoil(dbPath());
+    vorn::test::markDamaged(dbPath());
+
+    auto manager = DBManger::shareDBManager();
+    const auto logged = platform::takeLoggedErrors();
+    ASSERT_EQ(logged.size(), c.logged ? 1u : 0u);
+    if (c.logged) {
+      EXPECT_NE(logged[0].find(c.logged), std::string::npos) << logged[0];
+      EXPECT_EQ(logged[0].find("could not"), std::string::npos) << logged[0];
+    }
+    EXPECT_FALSE(platform::sql::Database::damageMarkOf(dbPath().string()));
+    bool setAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+      setAside = setAside || entry.path().filename().string().rfind("VornDB.db.unreadable-", 0) == 0;
+    EXPECT_EQ(setAside, c.setAside);
+    EXPECT_FALSE(manager->takeLostLogin());
+    auto login = manager->loadLoginUser();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->Token, "token");
+    std::vector<std::string> keywords;
+    manager->getSearchHistorySuccess([&](auto list) {
+      for (const auto& entry : list) keywords.push_back(entry->keyword.stringValue());
+    });
+    ASSERT_EQ(keywords.size(), 10u);
+    EXPECT_EQ(keywords.front(), "搜索11");
+    EXPECT_EQ(keywords.back(), "搜索2");
+    EXPECT_EQ(manager->gameListCount(), 2);
+    EXPECT_EQ(manager->getBasicTypeSumWithGameId(platform::Value(2)), "3");
+    EXPECT_EQ(platform::UserDefaults::standard()->stringForKey(DBManger::kGameListLocalVersionKey), "7")
+        << "the whole list is there: its version holds";
+    platform::Value footprints;
+    manager->getZujiListWithSuccessCallBack([&](auto list) { footprints = list; }, nullptr);
+    EXPECT_EQ(footprints.count(), 1u);
+    // Searches go through the index again, and are kept.
+    manager->saveSearchHistoryWith(keywordSearch("搜索5"));
+    manager->getSearchHistorySuccess([&](auto list) {
+      ASSERT_EQ(list.size(), 10u);
+      EXPECT_EQ(list.front()->keyword.stringValue(), "搜索5");
+    });
+
+    relaunch();
+    EXPECT_EQ(DBManger::shareDBManager()->gameListCount(), 2);
+    EXPECT_EQ(rawCount("app_searchHistory"), 10) << "taken over once";
+    EXPECT_TRUE(platform::takeLoggedErrors().empty());
+    relaunch();
+  }
+}
+
+// A start that set the damaged file aside was killed before the fresh file took over from it:
+// the next start finds a file nothing was written to beside the one set aside, and takes over
+// then, login and rows, as the killed start would have. Once: a user who logs out afterwards
+// stays logged out, whatever lies beside the file.
+TEST_F(DBMangerTest, AStartKilledBeforeTheFreshFileTookOverFinishesAtTheNextStart) {
+  std::vector<std::string> schema;
+  {
+    auto manager = DBManger::shareDBManager();
+    manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+    for (int i = 0; i < 3; ++i) manager->saveSearchHistoryWith(keywordSearch("搜索" + std::to_string(i)));
+    for (const auto& row : rawRows("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'"))
+      schema.push_back(row["sql"].get<std::string>());
+  }
+  relaunch();
+  // What the killed start left: the old file set aside, and a fresh one with the tables and
+  // nothing in them.
+  ASSERT_TRUE(platform::setAsideUnreadable(dbPath()));
+  for (const auto& statement : schema) rawExecute(statement);
+  rawExecute("PRAGMA user_version = 1");
+  ASSERT_EQ(rawCount("app_userinfo"), 0);
+
+  auto manager = DBManger::shareDBManager();
+  const auto logged = platform::takeLoggedErrors();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("took over from VornDB.db.unreadable-"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("the login it held was kept"), std::string::npos) << logged[0];
+  EXPECT_FALSE(manager->takeLostLogin());
+  auto login = manager->loadLoginUser();
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->UserID, "u1");
+  EXPECT_EQ(login->Token, "token");
+  EXPECT_EQ(rawCount("app_searchHistory"), 3);
+
+  relaunch();
+  EXPECT_TRUE(DBManger::shareDBManager()->loadLoginUser());
+  EXPECT_EQ(rawCount("app_searchHistory"), 3) << "nothing taken over twice";
+  DBManger::shareDBManager()->clearLoginInfoWithUid("u1");
+  DBManger::shareDBManager()->clearData();
+  relaunch();
+  EXPECT_FALSE(DBManger::shareDBManager()->loadLoginUser()) << "logged out stays logged out";
+  EXPECT_EQ(rawCount("app_searchHistory"), 0);
+  EXPECT_TRUE(platform::takeLoggedErrors().empty());
 }
 
 TEST_F(DBMangerTest, SavingALoginCreatesTheUsersSettingsList) {

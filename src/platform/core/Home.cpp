@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,7 +99,7 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp";
 
-// The temporary a write of process `pid` makes for `path` (see temporaryWriter).
+// The temporary a write of process `pid` makes for `path` (see temporaryOf).
 std::filesystem::path temporaryOf(const std::filesystem::path& path, long pid, unsigned number) {
   auto temp = path;
   temp += std::string(kTemporaryMark) + std::to_string(pid) + "-" + std::to_string(number);
@@ -110,17 +111,21 @@ bool allDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The process whose write a file name is the temporary of ("<name>.tmp<pid>-<n>"), or none
-// when it is no such name.
-std::optional<long long> temporaryWriter(std::string_view name) {
+// The name of the file whose write a file name is the temporary of ("<name>.tmp<pid>-<n>"), or
+// none when it is no such name.
+std::optional<std::string_view> temporaryTarget(std::string_view name) {
   const auto mark = name.rfind(kTemporaryMark);
   if (mark == std::string_view::npos || mark == 0) return std::nullopt;
   const std::string_view rest = name.substr(mark + kTemporaryMark.size());
   const auto dash = rest.find('-');
   if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)))
     return std::nullopt;
-  return std::stoll(std::string(rest.substr(0, dash)));
+  return name.substr(0, mark);
 }
+
+// A name is passed over when a file has it, never more often than this: a folder that refuses
+// every new file fails the write.
+constexpr int kMostTemporaryNames = 4096;
 
 }  // namespace
 
@@ -128,9 +133,14 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
   static std::atomic<unsigned> counter{0};
   std::error_code ec;
   if (path.has_parent_path()) createPrivateFolders(path.parent_path());
-  const auto temp = temporaryOf(path, static_cast<long>(::getpid()), counter++);
   const mode_t perms = static_cast<mode_t>(mode) & 07777;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, perms & kPrivateFile);
+  std::filesystem::path temp;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < kMostTemporaryNames; ++tries) {
+    temp = temporaryOf(path, static_cast<long>(::getpid()), counter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, perms & kPrivateFile);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
   // The umask may only take bits away; the mode must hold exactly.
   bool ok = ::fchmod(fd, perms) == 0;
@@ -151,18 +161,20 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
   return ok;
 }
 
-std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder) {
-  const long long self = static_cast<long long>(::getpid());
+std::size_t removeLeftoverTemporaries(std::span<const WrittenFolder> folders) {
   std::size_t removed = 0;
-  std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
-                                                   ec);
-  for (const std::filesystem::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
-    const auto writer = temporaryWriter(it->path().filename().string());
-    if (!writer || *writer == self) continue;
-    std::error_code fileError;
-    if (!it->is_regular_file(fileError) || it->is_symlink(fileError)) continue;
-    if (std::filesystem::remove(it->path(), fileError)) ++removed;
+  for (const auto& written : folders) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(written.folder, std::filesystem::directory_options::skip_permission_denied,
+                                           ec);
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      const auto target = temporaryTarget(name);
+      if (!target || !written.writes || !written.writes(*target)) continue;
+      std::error_code fileError;
+      if (it->is_symlink(fileError) || !it->is_regular_file(fileError)) continue;
+      if (std::filesystem::remove(it->path(), fileError)) ++removed;
+    }
   }
   return removed;
 }
@@ -187,6 +199,32 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
     if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
   }
   return aside;
+}
+
+std::optional<std::filesystem::path> newestSetAside(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + ".unreadable-";
+  std::optional<std::filesystem::path> newest;
+  std::pair<long long, long long> newestStamp{-1, -1};
+  std::error_code ec;
+  std::filesystem::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(), ec);
+  for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    // "<seconds>" or "<seconds>-<n>"; a journal, a log or a mark beside one ends otherwise.
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const auto dash = rest.find('-');
+    const std::string_view seconds = rest.substr(0, dash);
+    const std::string_view number = dash == std::string_view::npos ? std::string_view("0") : rest.substr(dash + 1);
+    if (!allDigits(seconds) || !allDigits(number)) continue;
+    std::error_code fileError;
+    if (!it->is_regular_file(fileError)) continue;
+    const std::pair<long long, long long> stamp{std::stoll(std::string(seconds)), std::stoll(std::string(number))};
+    if (!newest || stamp > newestStamp) {
+      newest = it->path();
+      newestStamp = stamp;
+    }
+  }
+  return newest;
 }
 
 bool readFile(const std::filesystem::path& path, std::string& bytes) {

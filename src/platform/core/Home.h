@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -35,22 +39,33 @@ bool createPrivateFolders(const std::filesystem::path& folder);
 bool makePrivateFile(const std::filesystem::path& path);
 // Writes bytes to a file atomically (a temporary file beside it, "<name>.tmp<process id>-<n>",
 // flushed, then renamed over the file), so a reader sees the old or the new content, never a
-// part: a write that fails (a full disk) leaves the file as it was. `mode` gives the file's permission bits exactly, whatever the umask: the
-// owner's alone unless asked otherwise. Its folder is made when missing (see
-// createPrivateFolders). False on failure.
+// part: a write that fails (a full disk) leaves the file as it was. A temporary name that is taken
+// (a killed run of a process with the same id left it) is passed over for the next one. `mode`
+// gives the file's permission bits exactly, whatever the umask: the owner's alone unless asked
+// otherwise. Its folder is made when missing (see createPrivateFolders). False on failure.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, int mode = 0600);
-// Removes the temporaries of writeFileAtomically that the writes of ended processes left in
-// `folder` and the folders below it (a process killed between its write and the rename leaves
-// its temporary for good): only files named as that temporary is named, and none of this
-// process, whose writes may be under way. Links are neither followed nor removed. How many
-// were removed.
-std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder);
+// A folder the app writes whole files in (writeFileAtomically), and which names those writes
+// give their files there.
+struct WrittenFolder {
+  std::filesystem::path folder;
+  std::function<bool(std::string_view name)> writes;
+};
+// Removes the temporaries of writeFileAtomically that writes of killed runs left in the folders
+// (a process killed between its write and the rename leaves its temporary for good): in each
+// folder alone (not the folders below it), only the files named as the temporary of a file that
+// folder's writes make. For the start, before anything of the run writes: every temporary found
+// then is stale, whatever process id it carries (ids are reused). Links and folders are neither
+// followed nor removed. How many were removed.
+std::size_t removeLeftoverTemporaries(std::span<const WrittenFolder> folders);
 // Moves a file the app cannot use (damaged, or made by something else) out of the way, with the
 // journal and logs a database keeps beside it and the mark of its damage (sql::Database), as "<name>.unreadable-<seconds of the app's
 // clock>" (then "-1", "-2"… when that name is taken), so that a fresh one can start in its place
 // and nothing of the old one is deleted.
 // Anything but a plain file is left alone. Where it went, or none when it was not moved.
 std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file);
+// The newest of the files that setAsideUnreadable made of `file` (not their journals, logs or
+// marks), or none.
+std::optional<std::filesystem::path> newestSetAside(const std::filesystem::path& file);
 // The file's bytes, or nothing when it cannot be read.
 bool readFile(const std::filesystem::path& path, std::string& bytes);
 

@@ -7,9 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Home.h"
 #include "platform/core/Json.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/sql/Database.h"
+#include "platform/sql/Salvage.h"
 
 namespace platform::data {
 
@@ -98,7 +100,9 @@ std::optional<Error> SqlStore::openFile() {
   if (!std::filesystem::exists(path_, ec)) {
     sql::Database::removeDamageMark(path_.string());
   } else if (auto mark = sql::Database::damageMarkOf(path_.string())) {
-    return failed("it was found damaged (" + *mark + ")");
+    // Looked at whole now: damage in indexes alone is mended in place, a stray mark goes.
+    if (sql::Database::mendMarkedFile(path_.string()) == sql::Database::Mending::damaged)
+      return failed("it was found damaged (" + *mark + ")");
   }
   if (!db_->open()) return failed(db_->lastErrorMessage());
   db_->markWhenDamaged();
@@ -277,6 +281,52 @@ std::string orderAndLimit(const std::vector<SortDescriptor>& order, std::size_t 
 }
 
 }  // namespace
+
+std::vector<std::string> SqlStore::tableNames() const {
+  std::vector<std::string> names;
+  for (const Entity* e : model_->entities()) {
+    names.push_back("ent_" + e->name());
+    for (const auto& r : e->relationships())
+      if (r.toMany) names.push_back("rel_" + e->name() + "." + r.name);
+  }
+  return names;
+}
+
+std::optional<TakenOver> SqlStore::takeOverSetAside() {
+  const auto tables = tableNames();
+  const auto unused = sql::isUnused(*db_, tables);
+  if (!unused || !*unused) return std::nullopt;
+  const auto aside = newestSetAside(path_);
+  if (!aside) return std::nullopt;
+  TakenOver taken;
+  taken.from = *aside;
+  // Another model's store keeps its rows to itself: there is no migration between shapes.
+  sql::Salvage salvage;
+  {
+    sql::Database old(aside->string());
+    if (old.openReadOnly()) {
+      auto rs = old.executeQuery(std::string("SELECT value FROM ") + kFactsTable + " WHERE key = 'model'");
+      if (rs && rs->next()) taken.sameModel = rs->text(0).value_or("") == model_->fingerprint();
+    }
+  }
+  if (taken.sameModel) {
+    salvage = sql::salvageRows(aside->string(), tables);
+  } else {
+    for (const auto& name : tables) salvage.tables.push_back(sql::SalvagedTable{name, {}, {}, true});
+  }
+  // All of it or nothing: a start that ends here takes over at the next one.
+  sql::Carried carried{0, false};
+  if (db_->beginExclusiveTransaction()) {
+    carried = sql::carryOver(*db_, salvage);
+    if (!db_->commit()) {
+      db_->rollback();
+      carried = sql::Carried{0, false};
+    }
+  }
+  taken.rows = carried.rows;
+  taken.whole = salvage.whole() && carried.whole;
+  return taken;
+}
 
 Result<std::vector<StoredRow>> SqlStore::fetch(const Entity& entity, const Predicate* predicate,
                                                const std::vector<SortDescriptor>& order, std::size_t limit) {

@@ -15,6 +15,7 @@
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Model.h"
 #include "platform/data/ObjectID.h"
+#include "platform/data/StoreCoordinator.h"
 
 namespace platform::sql {
 class Database;
@@ -72,6 +73,9 @@ class SqlStore {
   // The row numbers of a to-many relationship's members, in the order they were written.
   Result<std::vector<std::int64_t>> members(const Entity& entity, const Relationship& relationship,
                                             std::int64_t primaryKey);
+  // Carries into a store that nothing was written to yet the rows that still read in the newest
+  // file of it set aside beside it (see StoreCoordinator::takeOverSetAside).
+  std::optional<TakenOver> takeOverSetAside();
   // Writes a save in one transaction: all of it, or nothing. The row numbers given to the
   // inserted objects, by their temporary ids.
   Result<std::map<ObjectID, std::int64_t>> write(const std::vector<WriteItem>& items);
@@ -81,6 +85,8 @@ class SqlStore {
   std::optional<Error> openFile();
   std::optional<Error> createSchema();
   std::optional<Error> createIndexes();
+  // The store's tables of objects and of to-many relationships (not its facts).
+  std::vector<std::string> tableNames() const;
   StoredRow readRow(const sql::ResultSet& rs, const Entity& entity) const;
   std::optional<Error> writeItems(const std::vector<WriteItem>& items, std::map<ObjectID, std::int64_t>& assigned);
 

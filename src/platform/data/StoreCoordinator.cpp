@@ -18,6 +18,11 @@ std::optional<Error> StoreCoordinator::addStore(const std::filesystem::path& fil
   return std::nullopt;
 }
 
+std::optional<TakenOver> StoreCoordinator::takeOverSetAside() {
+  if (!store_) return std::nullopt;
+  return store_->takeOverSetAside();
+}
+
 std::optional<std::filesystem::path> StoreCoordinator::storePath() const {
   if (!store_) return std::nullopt;
   return store_->path();

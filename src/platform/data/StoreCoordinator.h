@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,14 @@
 namespace platform::data {
 
 class SqlStore;
+
+// What a store made afresh took over from the file of it set aside in its place.
+struct TakenOver {
+  std::filesystem::path from;
+  std::size_t rows = 0;   // rows carried over
+  bool whole = true;      // every row of that file read, and was carried over
+  bool sameModel = true;  // false: the file was a store of another model, whose rows stay there
+};
 
 // Joins a model to its store: one SQLite file. Contexts made on the same coordinator share the
 // store (each sees what the others saved); a coordinator whose store could not be added has
@@ -29,6 +38,12 @@ class StoreCoordinator {
   // made for a model of another shape (there is no migration), or was found damaged by a read
   // or a write of an earlier run (storeOpenFailed). The folder must exist.
   std::optional<Error> addStore(const std::filesystem::path& file);
+  // Carries into the store, when nothing was written to it yet, the rows that still read in the
+  // newest file of it set aside beside it (platform::setAsideUnreadable): at the start that set
+  // that file aside, or at the next one when that start ended first. Row numbers stay, so the
+  // relationships between what was carried hold. Once: a store that took over (even nothing) is
+  // no longer unused. None when it has been used, or there is no such file or no store.
+  std::optional<TakenOver> takeOverSetAside();
   bool hasStore() const { return store_ != nullptr; }
   std::optional<std::filesystem::path> storePath() const;
 

@@ -86,6 +86,9 @@
   X(pango_context_set_language) \
   X(pango_context_set_round_glyph_positions) \
   X(pango_fc_font_map_set_config) \
+  X(pango_font_describe) \
+  X(pango_font_description_free) \
+  X(pango_font_description_get_family) \
   X(pango_font_description_new) \
   X(pango_font_description_set_absolute_size) \
   X(pango_font_description_set_family_static) \
@@ -197,6 +200,9 @@ inline const DrawingFunctions& drawing() {
 #define pango_context_set_language (::ui::painting::drawing().pango_context_set_language)
 #define pango_context_set_round_glyph_positions (::ui::painting::drawing().pango_context_set_round_glyph_positions)
 #define pango_fc_font_map_set_config (::ui::painting::drawing().pango_fc_font_map_set_config)
+#define pango_font_describe (::ui::painting::drawing().pango_font_describe)
+#define pango_font_description_free (::ui::painting::drawing().pango_font_description_free)
+#define pango_font_description_get_family (::ui::painting::drawing().pango_font_description_get_family)
 #define pango_font_description_new (::ui::painting::drawing().pango_font_description_new)
 #define pango_font_description_set_absolute_size (::ui::painting::drawing().pango_font_description_set_absolute_size)
 #define pango_font_description_set_family_static (::ui::painting::drawing().pango_font_description_set_family_static)

@@ -1,8 +1,12 @@
-// The characters of a text, drawn with pango in the one font of every picture, each where the
-// font model puts it.
+// The characters of a text, drawn with pango in the font of every picture (emoji in the colour
+// emoji font it falls back on), each where the font model puts it.
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/render/DrawingLibraries.h"
 #include "platform/render/Painter.h"
@@ -23,8 +27,9 @@ constexpr const char* kConfig =
     "<test target=\"pattern\" name=\"weight\" compare=\"more_eq\"><const>bold</const></test>"
     "<edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit></match></fontconfig>";
 
-// The fonts of the process: fontconfig told of the one font file and nothing else, so that no
-// font of the machine takes part; fixed hinting and antialiasing. Made on first use, kept.
+// The fonts of the process: fontconfig told of the picture font and, for what it lacks, the colour
+// emoji font, and nothing else, so that no other font of the machine takes part; fixed hinting
+// and antialiasing. Made on first use, kept.
 struct FontLibrary {
   struct Entry {
     PangoFontDescription* description = nullptr;
@@ -35,7 +40,9 @@ struct FontLibrary {
   FontLibrary() {
     FcConfig* config = FcConfigCreate();
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfig), FcFalse);
-    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(pictureFontPath()));
+    // The picture font is asked for by name: pango falls back on the other for a character it lacks.
+    for (const char* file : {pictureFontPath(), pictureEmojiFontPath()})
+      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file));
     map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     // A font map made for FreeType fonts is fontconfig's (the checked cast would call into
     // GObject behind the loaded functions' back).
@@ -89,6 +96,16 @@ FontLibrary& library() {
   return *fonts;
 }
 
+// Whether pango drew an item in the picture font, rather than in one it fell back on.
+bool isPictureFont(PangoFont* font) {
+  if (!font) return false;
+  PangoFontDescription* description = pango_font_describe(font);
+  const char* family = pango_font_description_get_family(description);
+  const bool picture = family && std::string_view(family) == kFamily;
+  pango_font_description_free(description);
+  return picture;
+}
+
 }  // namespace
 
 double Painter::ascent(const Font& font) { return library().get(font).ascent; }
@@ -100,17 +117,33 @@ void Painter::drawRun(std::string_view text, const std::vector<std::pair<std::si
   auto& fonts = library();
   const auto& entry = fonts.get(look.font);
   pango_context_set_font_description(fonts.context, entry.description);
+  // A character the picture font lacks comes in an item of the font it falls back on (an emoji in
+  // the colour emoji font); one that no font has is the box that names it.
   GList* items = pango_itemize(fonts.context, text.data(), 0, static_cast<int>(text.size()), fonts.attributes, nullptr);
   PangoGlyphString* glyphs = fonts.glyphs;
   setColor(look.color);
   // advances: the start of each character (bytes, points), then the end of the run.
   const std::size_t characters = advances.size() - 1;
+  // Clusters narrowed to their cells, drawn after the rest of their item.
+  struct Narrowed {
+    int first = 0;
+    int end = 0;
+    double left = 0;   // the cell's left, from x (points)
+    double scale = 1;  // of the glyphs' own size
+    std::vector<PangoGlyph> ids;  // its glyphs, left out of the item's drawing
+  };
+  std::vector<Narrowed> narrowed;
   for (GList* l = items; l; l = l->next) {
     auto* item = static_cast<PangoItem*>(l->data);
     pango_shape_with_flags(text.data() + item->offset, item->length, text.data(), static_cast<int>(text.size()),
                            &item->analysis, glyphs, PANGO_SHAPE_NONE);
-    // Each cluster of glyphs goes to the middle of its character's cell: the glyphs keep their
-    // own advances inside it, and the pen does not move between them.
+    narrowed.clear();
+    const bool fallback = !isPictureFont(item->analysis.font);
+    // Each cluster of glyphs goes to the middle of its character's cell. The glyphs keep their
+    // own advances, as pango draws the box of a missing glyph in the middle of its advance (with
+    // none, the box stood half its width to the left, over the character before): each glyph is
+    // put in place by its offset from where pango's pen stands when it comes to it.
+    int pango = 0;  // pango's pen, from x (pango units)
     for (int g = 0; g < glyphs->num_glyphs;) {
       const std::size_t byte = static_cast<std::size_t>(item->offset + glyphs->log_clusters[g]);
       // The character the cluster starts with.
@@ -130,18 +163,47 @@ void Painter::drawRun(std::string_view text, const std::vector<std::pair<std::si
                                          : static_cast<std::size_t>(item->offset + item->length);
       while (last + 1 < characters && advances[last + 1].first < clusterEnd) ++last;
       const double cell = advances[last + 1].second - advances[c].second;
-      double pen = (advances[c].second + (cell - natural / static_cast<double>(PANGO_SCALE)) / 2) * PANGO_SCALE;
+      const double wide = natural / static_cast<double>(PANGO_SCALE);
+      // The picture font's glyphs keep their size (its Latin letters, a little wider than the
+      // model's half em, stand a little over their cells' edges). A fallback font's (an emoji's,
+      // larger than its em) and the box that names a character no font has are narrowed to
+      // their cells: drawn apart after the rest of the item, and left out of it.
+      const bool missing = (glyphs->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0;
+      if ((fallback || missing) && wide > cell + 1e-3 && cell > 0) {
+        Narrowed apart{g, end, advances[c].second, cell / wide, {}};
+        for (int k = g; k < end; ++k) {
+          pango += glyphs->glyphs[k].geometry.width;
+          apart.ids.push_back(std::exchange(glyphs->glyphs[k].glyph, PANGO_GLYPH_EMPTY));
+        }
+        narrowed.push_back(std::move(apart));
+        g = end;
+        continue;
+      }
+      double pen = (advances[c].second + (cell - wide) / 2) * PANGO_SCALE;
       for (int k = g; k < end; ++k) {
         auto& geometry = glyphs->glyphs[k].geometry;
-        const int width = geometry.width;
-        geometry.x_offset += static_cast<int>(pen);
-        geometry.width = 0;
-        pen += width;
+        geometry.x_offset += static_cast<int>(pen) - pango;
+        pen += geometry.width;
+        pango += geometry.width;
       }
       g = end;
     }
     cairo_move_to(cr_, x, baseline);
     pango_cairo_show_glyph_string(cr_, item->analysis.font, glyphs);
+    for (const auto& cluster : narrowed) {
+      for (int k = cluster.first; k < cluster.end; ++k)
+        glyphs->glyphs[k].glyph = cluster.ids[static_cast<std::size_t>(k - cluster.first)];
+      PangoGlyphString part{};
+      part.num_glyphs = cluster.end - cluster.first;
+      part.glyphs = glyphs->glyphs + cluster.first;
+      part.log_clusters = glyphs->log_clusters + cluster.first;
+      cairo_save(cr_);
+      cairo_translate(cr_, x + cluster.left, baseline);
+      cairo_scale(cr_, cluster.scale, cluster.scale);
+      cairo_move_to(cr_, 0, 0);
+      pango_cairo_show_glyph_string(cr_, item->analysis.font, &part);
+      cairo_restore(cr_);
+    }
     pango_item_free(item);
   }
   g_list_free(items);
@@ -153,11 +215,18 @@ namespace ui {
 
 const char* pictureFontPath() { return VORN_PICTURE_FONT; }
 
+const char* pictureEmojiFontPath() { return VORN_EMOJI_FONT; }
+
 std::string pictureFontProblem() {
   if (auto problem = painting::drawingLibrariesProblem(); !problem.empty()) return problem;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(pictureFontPath(), ec)) return {};
-  return std::string("the font ") + pictureFontPath() + " is missing (scripts/deps installs fonts-wqy-microhei)";
+  const std::pair<const char*, const char*> fonts[] = {{pictureFontPath(), "fonts-wqy-microhei"},
+                                                       {pictureEmojiFontPath(), "fonts-noto-color-emoji"}};
+  for (const auto& [file, package] : fonts) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+      return std::string("the font ") + file + " is missing (scripts/deps installs " + package + ")";
+  }
+  return {};
 }
 
 }  // namespace ui

@@ -250,6 +250,14 @@ bool Database::passesQuickCheck() {
   return whole && !rs->failed();
 }
 
+bool Database::passesIntegrityCheck() {
+  auto rs = executeQuery("PRAGMA integrity_check(1)");
+  if (!rs || !rs->next()) return false;
+  const bool whole = rs->text(0).value_or("") == "ok";
+  rs->close();
+  return whole && !rs->failed();
+}
+
 namespace {
 
 std::uint32_t bigEndian(const unsigned char* bytes, int count) {
@@ -326,6 +334,26 @@ std::optional<std::string> Database::damageMarkOf(const std::string& path) {
 void Database::removeDamageMark(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(damageMarkPath(path), ec);
+}
+
+Database::Mending Database::mendMarkedFile(const std::string& path) {
+  if (!damageMarkOf(path)) return Mending::unmarked;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    removeDamageMark(path);
+    return Mending::unmarked;
+  }
+  Database db(path);
+  if (!db.open()) return Mending::damaged;
+  Mending found = Mending::damaged;
+  if (db.passesIntegrityCheck()) {
+    found = Mending::sound;
+  } else if (db.executeUpdate("REINDEX") && db.passesIntegrityCheck()) {
+    found = Mending::mended;
+  }
+  db.close();
+  if (found != Mending::damaged) removeDamageMark(path);
+  return found;
 }
 
 void Database::setBusyTimeout(double seconds) {
@@ -489,6 +517,23 @@ std::optional<std::string> ResultSet::blob(int index) const {
 }
 
 std::optional<std::string> ResultSet::blob(std::string_view name) const { return blob(columnIndex(name)); }
+
+Param ResultSet::value(int index) const {
+  sqlite3_stmt* statement = rowStatement(cursor_, index);
+  if (!statement) return Param();
+  switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+      return Param(static_cast<std::int64_t>(sqlite3_column_int64(statement, index)));
+    case SQLITE_FLOAT:
+      return Param(sqlite3_column_double(statement, index));
+    case SQLITE_TEXT:
+      return Param(*text(index));
+    case SQLITE_BLOB:
+      return Param(Blob{*blob(index)});
+    default:
+      return Param();
+  }
+}
 
 nlohmann::json ResultSet::row() const {
   nlohmann::json row = nlohmann::json::object();

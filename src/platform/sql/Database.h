@@ -96,6 +96,9 @@ class Database {
   // Whether SQLite's quick check finds the file whole; false also when the check cannot run.
   // It reads the whole file.
   bool passesQuickCheck();
+  // Whether SQLite's integrity check finds the file whole: every page, and every index against
+  // its table. It reads the whole file.
+  bool passesIntegrityCheck();
   // Whether the file looks whole, read in a few pages whatever its size: SQLite's header (its
   // format and page size), a file as long as the header says (unless a write-ahead log still
   // holds pages for it), the schema, and the first page of each of `tables` that the schema
@@ -116,6 +119,18 @@ class Database {
   static std::optional<std::string> damageMarkOf(const std::string& path);
   // Removes the file's mark (a fresh file starts, or there is no file to mark any more).
   static void removeDamageMark(const std::string& path);
+  // What a look at a marked file found.
+  enum class Mending {
+    unmarked,  // there was no mark (a mark without its file goes)
+    sound,     // the file is whole after all: the mark went
+    mended,    // the damage lay in indexes alone, rebuilt from their tables: every row kept, the mark went
+    damaged,   // damage the indexes' rebuilding does not mend (a table's, or a page the rebuilding
+               // cannot free): the file and its mark stay as they were
+  };
+  // For the start of the owner of a marked file, before anything opens it: SQLite's integrity
+  // check reads the whole file (so only a marked one is looked at), and where it finds damage,
+  // the indexes are rebuilt (REINDEX, all or nothing) and the file checked again.
+  static Mending mendMarkedFile(const std::string& path);
 
   // How long a statement waits for a lock held by another connection before it fails.
   void setBusyTimeout(double seconds);
@@ -182,6 +197,9 @@ class ResultSet {
   // The column's raw bytes; nothing for NULL.
   std::optional<std::string> blob(int index) const;
   std::optional<std::string> blob(std::string_view name) const;
+
+  // The column as it is stored (NULL, integer, real, text or blob), to be bound again as it is.
+  Param value(int index) const;
 
   // The current row as a dictionary from column name to value: integers and reals as numbers,
   // texts as strings, blobs as binary values. NULL columns are left out.

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -117,7 +119,10 @@ TEST_F(HomeTest, TheLayoutsFoldersAnEarlierBuildLeftOpenAreMadePrivate) {
 // A process killed between its write and the rename leaves the temporary for good. Only what is
 // certainly such a temporary goes: a name of another shape, a write of this process still under
 // way, a folder or a link stays.
-TEST_F(HomeTest, TheTemporariesOfWritesOfEndedProcessesAreRemovedAndNothingElse) {
+// At the start nothing of the run writes yet: every temporary of a write found then is stale,
+// this process's id too (an id is reused by a later process). Only the folders the app writes
+// in are looked at, each alone, and in them only temporaries of the files their writes make.
+TEST_F(HomeTest, TheTemporariesOfKilledWritesAreRemovedFromTheAppsFoldersAndNothingElse) {
   const std::string self = std::to_string(::getpid());
   const std::string other = std::to_string(::getpid() == 4242 ? 4243 : 4242);
   enum class Kind { file, folder, link };
@@ -128,18 +133,21 @@ TEST_F(HomeTest, TheTemporariesOfWritesOfEndedProcessesAreRemovedAndNothingElse)
   };
   const Case cases[] = {
       {"Library/Keychain/keychain.sealed.tmp" + other + "-0", Kind::file, true},
-      {"Library/Preferences/com.vorn.buyer.plist.tmp" + other + "-17", Kind::file, true},
-      {"Library/Caches/com.vorn.images/5d41402abc4b2a76.img.tmp" + other + "-3", Kind::file, true},
-      {"Documents/VornDB.db-damaged.tmp" + other + "-1", Kind::file, true},
+      {"Library/Keychain/keychain.sealed.tmp" + self + "-0", Kind::file, true},  // an earlier process of this id
+      {"Library/Caches/pictures/5d41402abc4b2a76.img.tmp" + other + "-3", Kind::file, true},
+      {"Documents/settings.plist.tmp" + self + "-17", Kind::file, true},
       {"Library/Keychain/keychain.sealed", Kind::file, false},
+      {"Library/Caches/pictures/album.tmp" + other + "-1", Kind::file, false},  // no picture is named so
+      {"Documents/report.tmp2024-05", Kind::file, false},                        // the user's
       {"Documents/report.tmp", Kind::file, false},
-      {"Documents/report.tmp" + other, Kind::file, false},
-      {"Documents/report.tmp" + other + "-", Kind::file, false},
-      {"Documents/report.tmp" + other + "-2a", Kind::file, false},
+      {"Documents/settings.plist.tmp" + other, Kind::file, false},
+      {"Documents/settings.plist.tmp" + other + "-", Kind::file, false},
+      {"Documents/settings.plist.tmp" + other + "-2a", Kind::file, false},
       {"Documents/.tmp" + other + "-2", Kind::file, false},
-      {"Documents/report.tmp" + self + "-4", Kind::file, false},  // this process's write, under way
-      {"Documents/album.tmp" + other + "-5", Kind::folder, false},
-      {"Documents/shortcut.tmp" + other + "-6", Kind::link, false},
+      {"Documents/Reports/settings.plist.tmp" + other + "-4", Kind::file, false},  // a folder below: not the app's
+      {"Downloads/settings.plist.tmp" + other + "-4", Kind::file, false},          // a folder the app does not write in
+      {"Documents/settings.plist.tmp" + other + "-5", Kind::folder, false},
+      {"Documents/settings.plist.tmp" + other + "-6", Kind::link, false},
   };
   for (const auto& c : cases) {
     const fs::path path = home() / c.path;
@@ -149,16 +157,63 @@ TEST_F(HomeTest, TheTemporariesOfWritesOfEndedProcessesAreRemovedAndNothingElse)
     } else if (c.kind == Kind::link) {
       fs::create_symlink(home() / "Library/Keychain/keychain.sealed", path);
     } else {
-      ASSERT_TRUE(platform::writeFileAtomically(path, "bytes"));
+      std::ofstream(path) << "bytes";
     }
   }
+  const platform::WrittenFolder folders[] = {
+      {home() / "Library/Keychain", [](std::string_view name) { return name == "keychain.sealed"; }},
+      {home() / "Library/Caches/pictures", [](std::string_view name) { return name.ends_with(".img"); }},
+      {home() / "Documents", [](std::string_view name) { return name == "settings.plist"; }},
+      {home() / "Library/Nothing here", [](std::string_view) { return true; }},
+  };
 
-  EXPECT_EQ(platform::removeLeftoverTemporaries(home()), 4u);
+  EXPECT_EQ(platform::removeLeftoverTemporaries(folders), 4u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(fs::exists(fs::symlink_status(home() / c.path)), !c.removed);
   }
-  EXPECT_EQ(platform::removeLeftoverTemporaries(home()), 0u);
+  EXPECT_EQ(platform::removeLeftoverTemporaries(folders), 0u);
+}
+
+// A temporary name that a killed process of the same id left is passed over: the write takes the
+// next one and leaves the leftovers as they are.
+TEST_F(HomeTest, AWriteWhoseTemporaryNameIsTakenTakesAnother) {
+  const fs::path file = home() / "Documents" / "settings.plist";
+  const std::string self = std::to_string(::getpid());
+  // Every name this process's writes have taken so far, and the next ones.
+  for (int n = 0; n < 100; ++n) {
+    fs::path temporary = file;
+    temporary += ".tmp" + self + "-" + std::to_string(n);
+    fs::create_directories(temporary.parent_path());
+    std::ofstream(temporary) << "left";
+  }
+  ASSERT_TRUE(platform::writeFileAtomically(file, "new"));
+  std::string bytes;
+  ASSERT_TRUE(platform::readFile(file, bytes));
+  EXPECT_EQ(bytes, "new");
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    ++files;
+    if (entry.path() == file) continue;
+    ASSERT_TRUE(platform::readFile(entry.path(), bytes));
+    EXPECT_EQ(bytes, "left") << entry.path();
+  }
+  EXPECT_EQ(files, 101u) << "no temporary of the write stays";
+}
+
+TEST_F(HomeTest, TheNewestFileSetAsideIsFoundByItsStampAndItsNumber) {
+  const fs::path file = home() / "Documents" / "VornDB.db";
+  EXPECT_FALSE(platform::newestSetAside(file));
+  fs::create_directories(file.parent_path());
+  for (const char* name : {"VornDB.db", "VornDB.db.unreadable-1767000000", "VornDB.db.unreadable-1767000100",
+                           "VornDB.db.unreadable-1767000100-2", "VornDB.db.unreadable-1767000100-2-wal",
+                           "VornDB.db.unreadable-1767000100-10-damaged", "VornDB.db.unreadable-1767000200-shm",
+                           "VornDB.db.unreadable-x", "other.db.unreadable-1767000900"})
+    std::ofstream(file.parent_path() / name) << "bytes";
+  EXPECT_EQ(platform::newestSetAside(file), file.parent_path() / "VornDB.db.unreadable-1767000100-2");
+  const auto aside = platform::setAsideUnreadable(file);
+  ASSERT_TRUE(aside);
+  EXPECT_EQ(platform::newestSetAside(file), *aside);
 }
 
 }  // namespace

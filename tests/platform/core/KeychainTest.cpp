@@ -1,9 +1,11 @@
 #include "platform/core/Keychain.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,6 +201,21 @@ TEST_F(KeychainTest, AKeyFileThatHoldsNoKeyIsSetAsideAndANewKeyMade) {
     }
     EXPECT_EQ(others, std::vector<std::string>{"keychain.key.unreadable"});
   }
+}
+
+// A killed run of a process with this process's id left temporaries of the items file: a save
+// passes over their names rather than fail.
+TEST_F(KeychainTest, ASaveGoesThroughWhenTemporariesOfThisProcessIdLieBesideTheItems) {
+  ASSERT_TRUE(Keychain::save("Device_UUID", "6F9619FF"));
+  const std::string self = std::to_string(::getpid());
+  for (int n = 0; n < 100; ++n) {
+    auto temporary = Keychain::storePath();
+    temporary += ".tmp" + self + "-" + std::to_string(n);
+    std::ofstream(temporary) << "half a write";
+  }
+  EXPECT_TRUE(Keychain::save("Device_UUID", "0E984725"));
+  platform::resetAll();
+  EXPECT_EQ(Keychain::get("Device_UUID"), "0E984725");
 }
 
 TEST_F(KeychainTest, AStoreThatCannotBeWrittenSavesNothing) {

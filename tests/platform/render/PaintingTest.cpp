@@ -1,6 +1,7 @@
 // The painter draws what the views hold: checked pixel by pixel on small view trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <numbers>
@@ -9,6 +10,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/render/Picture.h"
+#include "platform/render/PictureFont.h"
 #include "platform/render/ScreenPainter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -200,6 +202,59 @@ TEST_F(PaintingTest, LabelsShowTheLinesTheFontModelComputes) {
     }
   }
   EXPECT_GT(reddish, 20);
+}
+
+// The part of a picture between two columns, as a picture of its own.
+ui::Picture columns(const ui::Picture& p, int x0, int x1) {
+  ui::Picture part(x1 - x0, p.height());
+  for (int y = 0; y < p.height(); ++y) {
+    for (int x = x0; x < x1; ++x) part.data()[y * part.width() + (x - x0)] = p.pixel(x, y);
+  }
+  return part;
+}
+
+// Pixels of a clear colour in the rectangle (no grey: its channels lie well apart).
+int colourful(const ui::Picture& p, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Rgba c = pixelAt(p, x, y);
+      count += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60;
+    }
+  }
+  return count;
+}
+
+TEST_F(PaintingTest, AnEmojiOrACharacterNoFontHasDrawsInItsOwnCell) {
+  ASSERT_EQ(ui::pictureFontProblem(), "");
+  // 20 points a wide character, 10 a space, at two pixels a point: 你 and 好 take pixels 0-80, the
+  // character 80-120, the space 120-140, 在吗 140-220 (in the text without it, 100-180).
+  const auto paint = [](const std::string& text) {
+    auto root = whiteRoot(120, 24);
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 120, 24});
+    label->setFont(ui::Font::systemFontOfSize(20));
+    label->setText(text);
+    root->addSubview(label);
+    return ui::ScreenPainter::paintView(*root, 2);
+  };
+  const auto without = paint("你好 在吗");
+  struct Case {
+    const char* character;
+    bool coloured;  // drawn from the colour emoji font, else as the box of a character no font has
+  };
+  const Case cases[] = {{"😊", true}, {"\U0001F8B0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.character);
+    const auto with = paint(std::string("你好") + c.character + " 在吗");
+    const auto before = ui::comparePictures(columns(without, 0, 80), columns(with, 0, 80), 0);
+    EXPECT_EQ(before.differing, 0u) << "你好 as they are without it: " << before.describe(0);
+    const auto after = ui::comparePictures(columns(without, 100, 180), columns(with, 140, 220), 0);
+    EXPECT_EQ(after.differing, 0u) << "在吗 one cell on: " << after.describe(0);
+    // Its cell holds it, and the space after it stays blank.
+    const int inside = c.coloured ? colourful(with, 80, 0, 120, 48) : ink(with, 80, 0, 120, 48);
+    EXPECT_GT(inside, 200) << "in its cell";
+    EXPECT_EQ(ink(with, 120, 0, 140, 48) + colourful(with, 120, 0, 140, 48), 0) << "on the space after it";
+  }
 }
 
 TEST_F(PaintingTest, ImagesAreDecodedFromTheirBytesOrTheBundleAndOthersShowAPlaceholder) {

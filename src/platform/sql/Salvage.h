@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sql/Database.h"
+
+// What a damaged database file still holds, carried into the fresh file that takes its place.
+namespace platform::sql {
+
+// The rows of one table that still read, in the order of their row numbers.
+struct SalvagedTable {
+  std::string name;
+  std::vector<std::string> columns;
+  std::vector<std::vector<Param>> rows;
+  // Every row of the table read (a table the file does not have holds none and is whole).
+  bool whole = true;
+};
+
+struct Salvage {
+  std::vector<SalvagedTable> tables;
+  // sqlite_sequence as it read: the last row number each AUTOINCREMENT table gave.
+  std::map<std::string, std::int64_t, std::less<>> sequence;
+
+  // Every row of every table read.
+  bool whole() const;
+  std::size_t rowCount() const;
+  const SalvagedTable* table(std::string_view name) const;
+};
+
+// Reads `tables` of the file at `path` without writing anything to it (a file set aside, say):
+// each row with the table's own order of row numbers, skipping a row or a part of the table that
+// fails to read and going on after it. A file that cannot be opened, or whose schema cannot be
+// read, gives every table empty and not whole.
+Salvage salvageRows(const std::string& path, std::span<const std::string> tables);
+
+struct Carried {
+  std::size_t rows = 0;
+  bool whole = true;  // every salvaged row was written
+};
+
+// Writes the salvaged rows into the same tables of `db`, in the columns both have, inside the
+// caller's transaction; a row that cannot be written is left out. The AUTOINCREMENT tables among
+// them number on from where the salvaged file's numbering ended, and each has its entry in
+// sqlite_sequence afterwards, so that the file no longer reads as unused (see isUnused) even when
+// nothing was carried.
+Carried carryOver(Database& db, const Salvage& salvage);
+
+// Whether the file has never held a row in `tables` and never numbered one (sqlite_sequence is
+// empty): a file made afresh that nothing was written to yet. None when that cannot be read.
+std::optional<bool> isUnused(Database& db, std::span<const std::string> tables);
+
+}  // namespace platform::sql
