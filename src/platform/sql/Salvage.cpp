@@ -48,7 +48,10 @@ class TableReader {
     scan_ = "SELECT rowid" + columns + " FROM " + name + " WHERE rowid >= ? ORDER BY rowid";
     probe_ = "SELECT rowid FROM " + name + " WHERE rowid >= ? ORDER BY rowid LIMIT 1";
     std::int64_t from = kFirstRow;
-    std::optional<std::int64_t> failedAt;  // a row the reading failed at once already
+    // A row the reading failed at once already (a flag and a number: GCC's optimiser misreads an
+    // optional here as used uninitialised).
+    bool triedOnce = false;
+    std::int64_t failedAt = 0;
     while (true) {
       auto rs = db_.executeQuery(scan_, {from});
       if (!rs) {
@@ -74,15 +77,16 @@ class TableReader {
         from = *past;
       } else if (!next.row) {
         return;
-      } else if (*next.row != from || readAny || failedAt != next.row) {
+      } else if (*next.row != from || readAny || !triedOnce || failedAt != *next.row) {
         // The tree finds the next row: reading it may have failed, or the way to it. Tried once more.
         from = *next.row;
-        failedAt = next.row;
+        triedOnce = true;
+        failedAt = *next.row;
       } else {
         // That row itself cannot be read: it is left out.
         if (*next.row == kLastRow) return;
         from = *next.row + 1;
-        failedAt.reset();
+        triedOnce = false;
       }
     }
   }
