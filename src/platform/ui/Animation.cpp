@@ -317,14 +317,7 @@ std::optional<double> layerProgress(const LayerAnimation& a, double t) {
 void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const std::string& key) {
   if (!animation) return;
   const std::string k = key.empty() ? "#" + std::to_string(++unnamed_) : key;
-  for (auto it = animations_.begin(); it != animations_.end();) {
-    if (it->key == k) {
-      stop(*it);
-      it = animations_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  removeAnimationForKey(k);  // one under the same key is replaced
   auto s = state();
   const double at = now();
   Running running;

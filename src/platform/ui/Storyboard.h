@@ -29,7 +29,7 @@ class Storyboard {
   static void registerScene(const std::string& storyboard, const std::string& identifier) {
     registerScene(storyboard, identifier, [] { return std::make_shared<T>(); });
   }
-  // A stand-in for a screen whose own code is not written yet: a PlaceholderViewController
+  // A stand-in screen, for tests that open a scene without its own screen: a PlaceholderViewController
   // that reports `className` and keeps whatever properties its opener sets.
   static void registerPlaceholderScene(const std::string& storyboard, const std::string& identifier,
                                        const std::string& className);
