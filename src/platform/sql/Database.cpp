@@ -242,21 +242,22 @@ bool Database::useWriteAheadLogging() {
   return wal && executeUpdate("PRAGMA synchronous=NORMAL");
 }
 
-bool Database::passesQuickCheck() {
-  auto rs = executeQuery("PRAGMA quick_check(1)");
+namespace {
+
+// Whether one of SQLite's checks (its first finding only) says "ok".
+bool checkSaysOk(Database& db, const char* check) {
+  auto rs = db.executeQuery(std::string("PRAGMA ") + check + "(1)");
   if (!rs || !rs->next()) return false;
   const bool whole = rs->text(0).value_or("") == "ok";
   rs->close();
   return whole && !rs->failed();
 }
 
-bool Database::passesIntegrityCheck() {
-  auto rs = executeQuery("PRAGMA integrity_check(1)");
-  if (!rs || !rs->next()) return false;
-  const bool whole = rs->text(0).value_or("") == "ok";
-  rs->close();
-  return whole && !rs->failed();
-}
+}  // namespace
+
+bool Database::passesQuickCheck() { return checkSaysOk(*this, "quick_check"); }
+
+bool Database::passesIntegrityCheck() { return checkSaysOk(*this, "integrity_check"); }
 
 namespace {
 
