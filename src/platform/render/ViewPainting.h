@@ -42,6 +42,7 @@ struct Paint {
   struct Shown {
     std::size_t order = 0;
     Rect device;
+    const View* view = nullptr;
   };
   std::size_t drawn = 0;
   std::vector<Shown> shown{};
@@ -68,6 +69,9 @@ void paintTreeAt(Paint& paint, View& view, const Rect& at);
 // The part `region` (window points) of the screen as ScreenPainter::paintScreen draws it, at the
 // scale, with the text of `textOf` drawn in `textColour` (left out when none).
 Picture paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour);
+// The whole screen as ScreenPainter::paintScreen draws it, and the views that show something on
+// it, in the order drawn, with where each shows (device pixels).
+Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown);
 
 // What a view of its kind draws over its background and under its subviews, in its own
 // coordinates (0, 0 at its top left).
