@@ -15,6 +15,7 @@
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -29,7 +30,9 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
+#include "PlatformTexts.h"
 
 namespace vorn::test {
 
@@ -88,9 +91,37 @@ std::string pointsText(double value) {
   return text;
 }
 
+// The first characters of a long text, as a person recognises it.
+std::string shortened(const std::string& text) {
+  constexpr std::size_t kShown = 24;
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < text.size() && count < kShown; ++count) {
+    at += 1;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at < text.size() ? text.substr(0, at) + "…" : text;
+}
+
+// Whether the design names the view: by its name, by the start of its name ("feeTitle*"), or as a
+// row's own text label (its style's) in the list of that name ("tableViewHistory/textLabel").
+bool designNames(const AsDesigned& design, const ui::View& view) {
+  const std::string name = design.name;
+  if (name.size() > 1 && name.back() == '*') return view.name().rfind(name.substr(0, name.size() - 1), 0) == 0;
+  const auto slash = name.find('/');
+  if (slash == std::string::npos) return view.name() == name;
+  // A row's own labels (its style's) print in the row's line rather than their own.
+  ui::ViewDescription d;
+  view.describe(d);
+  if (name.substr(slash + 1) != "textLabel" || !view.name().empty() || !d.transparent) return false;
+  for (auto v = view.superview(); v; v = v->superview()) {
+    if (auto* table = dynamic_cast<const ui::TableView*>(v.get())) return table->name() == name.substr(0, slash);
+  }
+  return false;
+}
+
 bool isAsDesigned(const std::vector<AsDesigned>& designs, char rule, const std::string& screen, const ui::View& view) {
   for (const auto& d : designs) {
-    if (d.rule == rule && screen == d.screen && view.name() == d.name) return true;
+    if (d.rule == rule && screen == d.screen && designNames(d, view)) return true;
   }
   return false;
 }
@@ -101,7 +132,8 @@ std::string describe(const Misfit& misfit) {
   static const char* const rules[] = {
       "a view that takes touches lies out of reach", "the last row of a list cannot be swiped into view",
       "a text does not stand out from what lies beneath it", "a label is cut short",
-      "a text shows fewer lines than it needs"};
+      "a text shows fewer lines than it needs", "a text the platform draws does not show whole on the screen",
+      "a text or picture shows no ink of its own"};
   return std::string("(") + misfit.rule + ") " + rules[misfit.rule - 'a'] + ": " + misfit.view + " " + misfit.what;
 }
 
@@ -124,6 +156,8 @@ class ScreenJudge {
     for (const auto& view : screen_.screenViews) walk(*view, band_);
     for (const auto& view : screen_.overViews) walk(*view, whole_);
     judgeBarTitle();
+    judgePlatformTexts();
+    judgeInk();
     return std::move(misfits_);
   }
 
@@ -173,6 +207,45 @@ class ScreenJudge {
                         "is drawn with too little contrast against the bar: contrast " + std::string(text)});
   }
 
+  // (f) What the platform draws of its own (the tab bar's titles, a toast, alerts and action
+  // sheets) shows whole: each text on the lines its box gives it, and the box on the screen, or in
+  // content that a swipe brings through an area on the screen.
+  void judgePlatformTexts() {
+    for (const auto& t : platformTexts(screen_)) {
+      if (t.text.empty()) continue;
+      const std::string what = t.what + " " + ui::quoted(shortened(t.text));
+      const auto layout = ui::TextMetrics::layout(t.text, t.font, t.oneLine ? 0 : t.box.width());
+      if (t.oneLine && (layout.lineCount > 1 || layout.size.width > t.box.width() + 0.5)) {
+        misfits_.push_back({'f', what, "needs " + pointsText(layout.size.width) + " points on " +
+                                            std::to_string(layout.lineCount) + " line(s), its box is one line of " +
+                                            pointsText(t.box.width()) + " points"});
+      } else if (!t.oneLine && layout.size.height > t.box.height() + 0.5) {
+        misfits_.push_back({'f', what, "needs " + std::to_string(layout.lineCount) + " lines (" +
+                                            pointsText(layout.size.height) + " points), its box holds " +
+                                            pointsText(t.box.height()) + " points"});
+      }
+      if (t.scrollArea && t.scrollContent) {
+        if (!within(*t.scrollArea, whole_)) {
+          misfits_.push_back({'f', what, "scrolls in an area at " + placeText(*t.scrollArea) +
+                                             ", outside the screen at " + placeText(whole_)});
+        } else if (!within(t.box, *t.scrollContent)) {
+          misfits_.push_back({'f', what, "lies at " + placeText(t.box) + ", outside the content its area scrolls through, at " +
+                                             placeText(*t.scrollContent)});
+        }
+      } else if (!within(t.box, whole_)) {
+        misfits_.push_back({'f', what, "lies at " + placeText(t.box) + ", outside the screen at " + placeText(whole_)});
+      }
+    }
+  }
+
+  static bool within(const ui::Rect& inner, const ui::Rect& outer) {
+    return inner.minX() >= outer.minX() - 0.5 && inner.maxX() <= outer.maxX() + 0.5 && inner.minY() >= outer.minY() - 0.5 &&
+           inner.maxY() <= outer.maxY() + 0.5;
+  }
+  static std::string placeText(const ui::Rect& r) {
+    return "y " + pointsText(r.minY()) + "–" + pointsText(r.maxY()) + " (x " + pointsText(r.minX()) + "–" + pointsText(r.maxX()) + ")";
+  }
+
   // (a) the chosen row of each wheel.
   void judgeWheels(ui::PickerView& wheel, const ui::Rect& area) {
     const long components = static_cast<long>(wheel.shownWheels().size());
@@ -188,6 +261,18 @@ class ScreenJudge {
       if (!reach.whole) {
         const auto title = wheel.titleForRow(row, c).value_or("");
         misfits_.push_back({'a', misfitName(wheel), "its chosen row " + ui::quoted(title) + " at " + reach.describe()});
+      }
+      // (f) The wheel draws the chosen row's title itself, on one line across its row, in the
+      // system font of 21 points, four points in from each side.
+      const auto wheels = wheel.shownWheels();
+      if (static_cast<std::size_t>(c) >= wheels.size()) continue;
+      const auto title = wheels[static_cast<std::size_t>(c)].titles.find(row);
+      if (title == wheels[static_cast<std::size_t>(c)].titles.end() || title->second.empty()) continue;
+      const auto line = ui::TextMetrics::layout(title->second, ui::Font::systemFontOfSize(21), 0);
+      if (line.lineCount > 1 || line.size.width > width - 8 + 0.5) {
+        misfits_.push_back({'f', misfitName(wheel) + "'s chosen row " + ui::quoted(shortened(title->second)),
+                            "needs " + pointsText(line.size.width) + " points on " + std::to_string(line.lineCount) +
+                                " line(s), its row is one line of " + pointsText(width - 8) + " points"});
       }
     }
   }
@@ -205,9 +290,19 @@ class ScreenJudge {
     }
   }
 
+  // (g) Every text and picture judged shows ink of its own where it lies, as one painting of the
+  // screen shows it.
+  void judgeInk() {
+    for (const auto& ink : ui::measureShownInk(inked_)) {
+      if (ink.inkless() || !ink.boxed.empty())
+        misfits_.push_back({'g', misfitName(*ink.view), ink.describe()});
+    }
+  }
+
   // (c) a title or text that a user cannot read, (d) a label cut short, (e) a text that shows
-  // fewer lines than it needs.
+  // fewer lines than it needs; and what (g) looks for in the screen's pixels.
   void judgeText(const ui::View& view) {
+    if (dynamic_cast<const ui::ImageView*>(&view)) inked_.push_back(sharedView(&view));
     if (auto* textView = dynamic_cast<const ui::TextView*>(&view)) return judgeLines(*textView);
     auto* label = dynamic_cast<const ui::Label*>(&view);
     auto* button = dynamic_cast<const ui::Button*>(&view);
@@ -216,6 +311,7 @@ class ScreenJudge {
     const bool recedes = button && !button->isEnabled();
     std::optional<ui::TextInk> ink;
     if (!recedes && !isAsDesigned(asDesigned_, 'c', screenName_, view)) ink = ui::measureTextInk(*sharedView(&view));
+    if (!isAsDesigned(asDesigned_, 'c', screenName_, view)) inked_.push_back(sharedView(&view));
     if (ink) {
       if (ink->contrast < kLeastContrast) {
         misfits_.push_back({'c', misfitName(view), "draws its " + std::string(button ? "title" : "text") +
@@ -224,56 +320,66 @@ class ScreenJudge {
         misfits_.push_back({'c', misfitName(view), "is written across another drawing: " + ink->describe()});
       }
     }
-    if (!label || label->text().empty()) return;
-    // A label of several lines shows lines, not a width: (e) judges it.
-    if (label->numberOfLines() != 1) return judgeLines(*label);
-    const auto fit = ui::textFitOf(*label, whole_.width());
-    if (fit.cutShort && fit.fitsScreenWidth && !isAsDesigned(asDesigned_, 'd', screenName_, *label)) {
-      misfits_.push_back({'d', misfitName(view), fit.describe() + ", though the screen (" + pointsText(whole_.width()) +
-                                                 " points) has room for it"});
-      return;  // (e) would name the same cut
-    }
-    judgeLines(*label);
+    if (label && !label->text().empty()) judgeCut(*label, label->numberOfLines());
+    if (attributed && !attributed->text().empty()) judgeCut(*attributed, attributed->numberOfLines());
   }
 
-  // (e) A label that shows fewer lines of its text than the text needs at its width (the lines
-  // the painter draws, less those a view drawn after it covers), where it is meant to show them
-  // all:
-  //  - its frame stops short of the lines its limit lets it draw (or a later sibling covers
-  //    them), and its frame follows its text (it is not of a fixed size and may take more than
-  //    one line): what holds it (a row sized from it, a card, a panel) or a neighbour below it
-  //    keeps it from growing;
-  //  - the same, in the content of a scroll view (not a list, a pager or a text view), which can
-  //    be as tall as the text;
-  //  - a later sibling (or what it holds) is drawn over lines it draws, whatever its size;
-  //  - its frame holds more lines than its line limit lets it draw, and it is not of a fixed size.
-  // Cut by design, and let be: a label of a fixed size (its screen or its row's style sizes it, or
-  // it shrinks its font; such a text is meant to end in "…") cut at its frame's foot or its line
-  // limit outside a scroll view's content, and a label that draws as many lines as its limit lets
-  // it where its frame holds no more. A one-line label that rule (d) names is not named again.
-  void judgeLines(const ui::Label& label) {
-    if (isAsDesigned(asDesigned_, 'e', screenName_, label)) return;
+  // (d) a one-line label (plain or attributed) cut short, or (e) one of more lines that shows
+  // fewer than its text needs. Only a label named as cut by design may end short, and only in an
+  // ellipsis (or a font that shrinks), which tells the user that more is there.
+  template <class AnyLabel>
+  void judgeCut(const AnyLabel& label, int numberOfLines) {
+    // A label of several lines shows lines, not a width: (e) judges it.
+    if (numberOfLines != 1) return judgeLines(label);
+    const auto fit = ui::textFitOf(label, whole_.width());
+    if (!fit.cutShort) return judgeLines(label);  // a line that fits may still lie under a later view
+    const bool designed = isAsDesigned(asDesigned_, 'd', screenName_, label);
+    if (designed && fit.marked) return;
+    std::string why = fit.fitsScreenWidth ? "though the screen (" + pointsText(whole_.width()) + " points) has room for it"
+                                          : "and is wider than the screen (" + pointsText(whole_.width()) +
+                                                " points): it must wrap onto more lines";
+    if (designed) why = "cut by design, but its line does not end in \"…\"";
+    misfits_.push_back({'d', misfitName(label), fit.describe() + ", " + why});
+  }
+
+  // (e) A label (plain or attributed) that shows fewer lines of its text than the text needs at
+  // its width: the lines the painter draws, less those a view drawn after it covers. Whatever
+  // sizes it (its text, its row, its screen) must give it room for them all, or a scroll view
+  // that holds them; only a label named as cut by design may end short at its frame's foot or its
+  // line limit, in an ellipsis, and nothing may be drawn over its lines.
+  template <class AnyLabel>
+  void judgeLines(const AnyLabel& label) {
     const auto lines = ui::textLinesOf(label);
     if (!lines.cut()) return;
+    const bool designed = isAsDesigned(asDesigned_, 'e', screenName_, label);
+    if (designed && lines.marked && !lines.coveredBy) return;
     const std::size_t limit = lines.allowed == 0 ? lines.needed : std::min(lines.allowed, lines.needed);
     const bool stopped = lines.shown < limit;
     std::string why;
     if (lines.coveredBy) {
       why = "under " + misfitName(*lines.coveredBy) + ", drawn after it";
+    } else if (designed) {
+      why = "cut by design, but its last line does not end in \"…\"";
     } else if (stopped && inScrollContent(label)) {
       why = "in a scroll view, whose content could hold it all";
-    } else if (stopped && !label.hasFixedSize() && label.numberOfLines() != 1) {
+    } else if (stopped && followsItsText(label)) {
       why = "its frame follows its text, but " + whatStops(label) + " stops it short";
-    } else if (!label.hasFixedSize() && lines.allowed > 0 && lines.drawn == lines.allowed && lines.room > lines.allowed) {
-      why = "its frame holds " + std::to_string(lines.room) + " lines";
+    } else if (stopped) {
+      why = "its frame is " + pointsText(label.bounds().height()) + " points high, whatever its text";
+    } else {
+      why = "its line limit of " + std::to_string(lines.allowed) + " cuts it" +
+            (lines.room > lines.allowed ? ", though its frame holds " + std::to_string(lines.room) + " lines" : "");
     }
-    if (why.empty()) return;
     misfits_.push_back({'e', misfitName(label), lines.describe() + ": " + why});
   }
 
+  // Whether the layout pass grows the label's frame with its text (as constraints that give it no
+  // height of its own would), rather than keeping the frame it is given.
+  static bool followsItsText(const ui::Label& label) { return !label.hasFixedSize() && label.numberOfLines() != 1; }
+  static bool followsItsText(const ui::AttributedLabel&) { return false; }
+
   // (e) A text view scrolls through its whole text: its content holds it.
   void judgeLines(const ui::TextView& textView) {
-    if (isAsDesigned(asDesigned_, 'e', screenName_, textView)) return;
     const auto lines = ui::textLinesOf(textView);
     if (!lines.cut()) return;
     misfits_.push_back({'e', misfitName(textView), lines.describe() + ": a text view whose content (" +
@@ -283,7 +389,7 @@ class ScreenJudge {
 
   // What keeps a label that follows its text from growing further down: a shown sibling whose
   // top is its foot, or the foot of what holds it.
-  static std::string whatStops(const ui::Label& label) {
+  static std::string whatStops(const ui::View& label) {
     const auto super = label.superview();
     if (!super) return "nothing";
     const ui::Rect f = label.frame();
@@ -314,6 +420,7 @@ class ScreenJudge {
   ui::Rect band_;
   ui::Rect whole_;
   std::vector<Misfit> misfits_;
+  std::vector<std::shared_ptr<ui::View>> inked_;  // the texts and pictures (g) measures
 };
 
 }  // namespace

@@ -9,12 +9,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScreenFitRules.h"
 #include "platform/render/PictureFont.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -26,6 +31,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
@@ -36,7 +42,7 @@ namespace {
 // Rows of a list and of a wheel, numbered.
 class PlantedRows : public ui::TableViewDataSource, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
  public:
-  explicit PlantedRows(long rows) : rows_(rows) {}
+  explicit PlantedRows(long rows, std::string title = "件") : rows_(rows), title_(std::move(title)) {}
   long numberOfRowsInSection(ui::TableView&, long) override { return rows_; }
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override {
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
@@ -45,10 +51,11 @@ class PlantedRows : public ui::TableViewDataSource, public ui::PickerViewDataSou
   }
   long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
   long numberOfRowsInComponent(ui::PickerView&, long) override { return rows_; }
-  std::optional<std::string> titleForRow(ui::PickerView&, long row, long) override { return std::to_string(row + 1) + "件"; }
+  std::optional<std::string> titleForRow(ui::PickerView&, long row, long) override { return std::to_string(row + 1) + title_; }
 
  private:
   long rows_;
+  std::string title_;
 };
 
 // One row whose own label shows a text in white, on the row's white.
@@ -77,7 +84,9 @@ class ScreenFitRulesTest : public AppTest {
   // A white screen on a navigation stack in the first of two tabs, both bars opaque: its view
   // lies between them, from 64 to 519 on a 568-point screen.
   std::shared_ptr<ui::View> screenInTabs() {
-    if (window) window->setHidden(true);  // the last case's screen goes
+    if (window) window->setHidden(true);  // the last case's screen goes, with its alerts and toast
+    for (const auto& alert : ui::AlertStack::shown()) alert->dismissWithClickedButtonIndex(0, false);
+    ui::Toast::dismissNotification(false);
     screen = std::make_shared<ui::ViewController>();
     auto nav = ui::NavigationController::withRoot(screen);
     nav->navigationBar()->setTranslucent(false);
@@ -248,9 +257,18 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
        },
        'e'},
       {"a message drawn on one line in a frame of three",
-       [](auto&, ui::View& v) { v.addSubview(growing("planted", {10, 100, 280, 60}, kLongMessage, 1)); }, 'e'},
+       [](auto&, ui::View& v) { v.addSubview(growing("planted", {10, 100, 280, 60}, kLongMessage, 1)); }, 'd'},
       {"a row's title of a fixed size, one line in the middle of a frame of two",
-       [](auto&, ui::View& v) { v.addSubview(label("planted", {15, 100, 290, 44}, kLongMessage)); }, 0},
+       [](auto&, ui::View& v) { v.addSubview(label("planted", {15, 100, 290, 44}, kLongMessage)); }, 'd'},
+      {"a row's title of a fixed size, one line ending in an ellipsis, listed as designed",
+       [](auto&, ui::View& v) { v.addSubview(label("designed", {15, 100, 290, 44}, kLongMessage)); }, 0},
+      {"a title cut at its edge without an ellipsis, though listed as designed",
+       [](auto&, ui::View& v) {
+         auto clipped = label("plantedDesigned", {15, 100, 290, 44}, kLongMessage);
+         clipped->setLineBreakMode(ui::LineBreakMode::Clipping);
+         v.addSubview(clipped);
+       },
+       'd'},
       {"a description in a scroll view whose content holds none of it",
        [](auto&, ui::View& v) {
          auto scroller = std::make_shared<ui::ScrollView>(ui::Rect{20, 20, 280, 300});
@@ -278,15 +296,39 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
          v.addSubview(button("plantedButton", {20, 160, 280, 44}));
        },
        'e'},
-      {"a text of a fixed size that ends in an ellipsis at its frame's foot, as designed",
+      {"a text of a fixed size that ends in an ellipsis at its frame's foot",
        [](auto&, ui::View& v) {
          auto text = label("planted", {20, 100, 280, 41}, kLongMessage);
          text->setNumberOfLines(0);
          v.addSubview(text);
        },
+       'e'},
+      {"a text of a fixed size that ends in an ellipsis at its frame's foot, listed as designed",
+       [](auto&, ui::View& v) {
+         auto text = label("designed", {20, 100, 280, 41}, kLongMessage);
+         text->setNumberOfLines(0);
+         v.addSubview(text);
+       },
        0},
       {"a title that grows to its limit of two lines and ends there",
-       [](auto&, ui::View& v) { v.addSubview(growing("planted", {20, 100, 280, 20}, kLongMessage, 2)); }, 0},
+       [](auto&, ui::View& v) { v.addSubview(growing("planted", {20, 100, 280, 20}, kLongMessage, 2)); }, 'e'},
+      {"an attributed title of two lines in a frame of one, with no ellipsis, though listed as designed",
+       [](auto&, ui::View& v) {
+         auto title = std::make_shared<ui::AttributedLabel>(ui::Rect{20, 100, 187, 22});
+         title->setName("plantedDesigned");
+         title->setText("极品破军刀 暴击加成 全属性满强化 +15");
+         v.addSubview(title);
+       },
+       'e'},
+      {"an attributed title of one line cut at its end",
+       [](auto&, ui::View& v) {
+         auto title = std::make_shared<ui::AttributedLabel>(ui::Rect{20, 100, 150, 22});
+         title->setName("planted");
+         title->setNumberOfLines(1);
+         title->setText("极品破军刀 暴击加成 全属性满强化 +15");
+         v.addSubview(title);
+       },
+       'd'},
       {"a message that grows to its whole text",
        [](auto&, ui::View& v) { v.addSubview(growing("planted", {20, 100, 280, 20}, kLongMessage)); }, 0},
       {"a count whose leading spaces lie under the number drawn over it",
@@ -308,11 +350,66 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
          v.addSubview(scroller);
        },
        0},
-      {"a label whose text is wider than the screen",
+      {"a one-line value whose text is wider than the screen: a bought account's mailbox",
        [](auto&, ui::View& v) {
-         v.addSubview(label("planted", {20, 100, 280, 30}, "【官方直售】阿露娜远航 电信一区 星港码头 满级战士 全套顶级装备 附赠坐骑"));
+         v.addSubview(label("planted", {100, 100, 205, 44}, "aluna.ranger.ninety.sail.backup.mailbox.2026@seafarers-guild-mail.example.com"));
+       },
+       'd'},
+      {"black text on the black of a message composer",
+       [](auto&, ui::View& v) {
+         auto composer = plainView({0, 0, 320, 400}, ui::Color::blackColor());
+         composer->addSubview(growing("planted", {10, 70, 300, 24}, "1069 0571 8888 6666"));
+         composer->addSubview(growing("plantedBody", {10, 100, 300, 80}, kLongMessage));
+         v.addSubview(composer);
+       },
+       'g'},
+      {"a character drawn as the box that names one no font has",
+       [](auto&, ui::View& v) { v.addSubview(growing("planted", {20, 100, 280, 30}, "更多内容敬请期待\u0378")); }, 'g'},
+      {"a saved picture that draws nothing",
+       [](auto&, ui::View& v) {
+         auto picture = std::make_shared<ui::ImageView>(ui::Image::imageWithColor(ui::Color::clearColor(), {320, 300}, 2));
+         picture->setName("planted");
+         picture->setFrame({0, 0, 320, 300});
+         v.addSubview(picture);
+       },
+       'g'},
+      {"a picture of one colour", [](auto&, ui::View& v) {
+         auto picture = std::make_shared<ui::ImageView>(ui::Image::imageWithColor(ui::Color::rgb255(255, 102, 0), {320, 1}));
+         picture->setName("planted");
+         picture->setFrame({0, 100, 320, 1});
+         v.addSubview(picture);
        },
        0},
+      {"an alert whose message runs past the screen",
+       [](auto&, ui::View&) {
+         std::string notes;
+         for (int line = 1; line <= 30; ++line) notes += std::to_string(line) + ".优化了交易流程，修复部分机型上偶发的显示问题\n";
+         ui::AlertView::make("planted 发现最新版本", notes, nullptr, "取消", {"升级"})->show();
+       },
+       'f'},
+      {"an alert of a few lines", [](auto&, ui::View&) { ui::AlertView::make("planted 提示", kLongMessage, nullptr, "确定")->show(); }, 0},
+      {"a toast whose subtitle is wider than the screen",
+       [](auto&, ui::View&) {
+         ui::ToastOptions toast;
+         toast.kind = ui::ToastKind::NavigationBar;
+         toast.text = "保存失败";
+         toast.subtitleText = "planted 请在设置->隐私->照片 中开启对照片的访问权限，并在相册中允许保存图片，然后重试";
+         ui::Toast::showNotification(toast);
+       },
+       'f'},
+      {"a tab whose title is wider than its tab",
+       [](ScreenFitRulesTest& t, ui::View&) { t.screen->navigationController()->setTitle("planted 我的订单与收藏与浏览足迹记录"); }, 'f'},
+      {"a wheel whose chosen title is wider than its row",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         t.rows = std::make_shared<PlantedRows>(3, "planted 阿露娜远航 电信一区 星港码头 满级战士");
+         auto wheel = std::make_shared<ui::PickerView>(ui::Rect{0, 200, 320, 216});
+         wheel->setName("planted");
+         wheel->setDataSource(t.rows);
+         wheel->setDelegate(t.rows);
+         v.addSubview(wheel);
+         wheel->reloadAllComponents();
+       },
+       'f'},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,7 +417,9 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
     c.plant(*this, *view);
     const std::string screenClass = screen->className();
     const std::vector<AsDesigned> designs = {{'d', screenClass.c_str(), "designed", "cut on purpose"},
-                                             {'e', screenClass.c_str(), "designed", "cut on purpose"}};
+                                             {'e', screenClass.c_str(), "designed", "cut on purpose"},
+                                             {'d', screenClass.c_str(), "plantedDesigned", "cut on purpose"},
+                                             {'e', screenClass.c_str(), "plantedDesigned", "cut on purpose"}};
     std::string found;
     std::vector<char> rules;
     for (const auto& misfit : misfitsOnScreen(designs)) {

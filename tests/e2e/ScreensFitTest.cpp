@@ -86,6 +86,13 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
   // ends on.
   void walk(const RoadGroup& group, int width) {
     bool firstRun = true;
+    if (group.market) {
+      // The first run's guide before what the marketplace answers changes.
+      launch(width);
+      run("include " + std::string(VORN_SCRIPTS) + "/scripts/include/first-run.vorn");
+      marketplace->withState(group.market);
+      firstRun = false;
+    }
     for (const auto& road : group.roads) {
       SCOPED_TRACE(std::string(road.screen) + " by «" + road.commands + "» at " + std::to_string(width));
       start(width, firstRun, road);
