@@ -320,19 +320,27 @@ void plantLongTexts(sim::MarketplaceState& state) {
     }
   }
   // Equipment offers with pictures whose titles fit one line at 320, 375 and 414 points by
-  // themselves, and not with the picture's sign before them.
+  // themselves, and not with the picture's sign before them: the newest, first in their lists.
   const std::pair<const char*, const char*> fitting[] = {{"YX26019001", "破军刀暴击加成满强化 +15"},
-                                                         {"YX26019002", "极品破军刀 暴击加成 满强化 +15"},
-                                                         {"YX26019003", "极品破军刀 暴击加成 全属性满强化 +15"}};
+                                                         {"YX26019002", "稀有极品破军刀 暴击加成 强化 +15"},
+                                                         {"YX26019003", "稀有极品破军刀 暴击加成全属性强化 +15"}};
   auto& offers = state.collection("offers");
+  // An equipment offer, on the server the category tab's road ends on.
   nlohmann::json model;
-  for (const auto& offer : offers)
+  nlohmann::json place;
+  for (const auto& offer : offers) {
     if (offer.value("OfferNo", "") == "YX26010005") model = offer;
+    if (offer.value("OfferNo", "") == "YX26010002") place = offer;
+  }
+  for (const char* key : {"GameAreaName", "GameAreaRealId", "GameServerName", "GameServerRealId", "GameTypeRealId",
+                          "GameSubTypeRealId", "GameRaceRealId", "CateName"})
+    if (place.contains(key)) model[key] = place[key];
   for (const auto& [number, title] : fitting) {
     auto planted = model;
     planted["OfferNo"] = number;
     planted["Title"] = title;
     planted["HasImageIcon"] = 1;
+    planted["PublishTime"] = std::string("2026/01/15 23:59:0") + number[9];
     offers.push_back(std::move(planted));
   }
   state.collection("offerdetails").push_back({{"OfferNo", "YX26010016"},
