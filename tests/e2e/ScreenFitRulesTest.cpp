@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ScreenFitRules.h"
+#include "foundation/kit/UIKitHelper.h"
 #include "platform/render/PictureFont.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
@@ -72,6 +73,8 @@ class WhiteTitledRow : public ui::TableViewDataSource {
 
 class ScreenFitRulesTest : public AppTest {
  public:
+  // A bar's slide in, done.
+  void slideIn() { clock().advance(0.5); }
   std::shared_ptr<PlantedRows> rows;  // what the planted list or wheel shows
   std::shared_ptr<WhiteTitledRow> whiteRow;
   std::shared_ptr<ui::ViewController> screen;  // the white screen the faults are planted on
@@ -84,7 +87,8 @@ class ScreenFitRulesTest : public AppTest {
   // A white screen on a navigation stack in the first of two tabs, both bars opaque: its view
   // lies between them, from 64 to 519 on a 568-point screen.
   std::shared_ptr<ui::View> screenInTabs() {
-    if (window) window->setHidden(true);  // the last case's screen goes, with its alerts and toast
+    if (window) window->setHidden(true);  // the last case's screen goes, with its alerts, toast and warning
+    UIKitHelper::hiddenWindowWarningView();
     for (const auto& alert : ui::AlertStack::shown()) alert->dismissWithClickedButtonIndex(0, false);
     ui::Toast::dismissNotification(false);
     screen = std::make_shared<ui::ViewController>();
@@ -397,6 +401,18 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
          ui::Toast::showNotification(toast);
        },
        'f'},
+      {"a warning whose message runs past the bar's two lines",
+       [](ScreenFitRulesTest& t, ui::View&) {
+         UIKitHelper::showWarningTopAlertNavViewOfMessage("planted " + kLongMessage + kLongMessage, 2.0);
+         t.slideIn();
+       },
+       'e'},
+      {"a warning of one line",
+       [](ScreenFitRulesTest& t, ui::View&) {
+         UIKitHelper::showWarningTopAlertNavViewOfMessage("planted 请复制卡密信息后确认收货", 2.0);
+         t.slideIn();
+       },
+       0},
       {"a tab whose title is wider than its tab",
        [](ScreenFitRulesTest& t, ui::View&) { t.screen->navigationController()->setTitle("planted 我的订单与收藏与浏览足迹记录"); }, 'f'},
       {"a wheel whose chosen title is wider than its row",
