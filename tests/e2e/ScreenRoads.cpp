@@ -45,7 +45,8 @@ constexpr const char* kLongDescription =
 #define KEYWORD_SEARCH "tap searchBar; type searchTextField 九; type searchTextField 霄; select notesTableView 0 0"
 #define BANNER_LIST "swipe cycleScrollView left; swipe cycleScrollView left; tap 商品列表"
 #define OFFER_LINK "open \"bVorn://GoodDetail?id=YX26010016&ServiceType=1\""
-#define ACCOUNT_OFFER CATEGORY_SERVER "; select tableView 0 0"
+// The account offer of the category tab's list, below the three equipment offers planted first.
+#define ACCOUNT_OFFER CATEGORY_SERVER "; select tableView 0 3"
 // Six offers seen, so that the footprints and an offer's history hold more rows than a screen.
 #define SIX_OFFERS_SEEN                                                                                     \
   "open \"bVorn://GoodDetail?id=YX26010016&ServiceType=1\"; back; "                                        \
@@ -142,6 +143,7 @@ const std::vector<RoadGroup>& screenRoads() {
       {"Offers",
        {
            {"CommodityDetailViewController", CATEGORY_SERVER "; select tableView 0 0", Login::None, kTabBar},
+           {"CommodityDetailViewController", ACCOUNT_OFFER, Login::None, kTabBar},
            {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0", Login::None, kTabBar},
            {"CommodityDetailViewController", OFFER_LINK, Login::None, kNoTabBar},
            {"CommodityDetailViewController", "swipe cycleScrollView left; tap 商品详情", Login::None, kTabBar},
@@ -161,6 +163,7 @@ const std::vector<RoadGroup>& screenRoads() {
       {"OrderForms",
        {
            {"OrderFillViewController", ACCOUNT_OFFER "; tap paymentButton", Login::Buyer, kTabBar},
+           {"OrderFillViewController", CATEGORY_SERVER "; select tableView 0 0; tap paymentButton", Login::Buyer, kTabBar},
            {"OrderFillIncrementViewController", ACCOUNT_OFFER "; tap paymentButton; tap Row[1,1]/indemnitySwitch",
             Login::Buyer, kTabBar},
            {"OrderFillViewController", OFFER_LINK "; tap paymentButton", Login::Buyer, kNoTabBar},
