@@ -65,7 +65,7 @@ struct ShownInk {
 // The ink each view shows, measured from one painting of the whole screen and a small painting of
 // each view's own drawing alone. Views that are not texts or pictures, have none, or do not lie
 // on the screen are left out. Main run loop only.
-std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& views, double scale = 2);
+std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& views, double scale = 1);
 
 // How a label's text fits the box it is drawn in, as the painter lays it out.
 struct TextFit {
