@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "PlatformTexts.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/drive/ScreenFit.h"
@@ -27,12 +28,11 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
-#include "PlatformTexts.h"
 
 namespace vorn::test {
 
