@@ -45,8 +45,8 @@ std::optional<double> barTitleContrast(NavigationBar& bar, double scale = 2);
 // What one painting of the screen shows of a text or a picture: the pixels of the view's own
 // drawing (a label's or attributed label's characters, a button's title, an image view's
 // picture), and those of them where the screen shows ink of its own there: a colour apart from
-// the ground around the characters (none under black on black, or under a view drawn over them),
-// or, for a picture, anything drawn at all. Also the characters of a text that the painter draws
+// the ground around the characters (none for black on black), or, for a picture, anything drawn
+// at all. What is drawn after the view (a bar, a panel) is left out of both. Also the characters of a text that the painter draws
 // as the box that names a character no font has.
 struct ShownInk {
   std::shared_ptr<View> view;
@@ -63,8 +63,8 @@ struct ShownInk {
 };
 
 // The ink each view shows, measured from one painting of the whole screen and a small painting of
-// each view's own drawing alone. Views that are not texts or pictures, have none, or do not lie
-// on the screen are left out. Main run loop only.
+// each view's own drawing alone. Views that are not texts or pictures, have none, do not lie on
+// the screen or lie wholly under what is drawn after them are left out. Main run loop only.
 std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& views, double scale = 1);
 
 // How a label's text fits the box it is drawn in, as the painter lays it out.
