@@ -1,9 +1,10 @@
 // What the buyer paid for shows whole at every phone width, reached as a user reaches it against
 // the local marketplace: the bought account's values and titles wrap in rows that grow with them,
-// a long goods name wraps in the order detail above the lines that follow it, and a card password
-// of any length shows beside its 复制.
+// a long goods name, receiving role or delivery place wraps in the order detail above the lines
+// that follow it, and a card password of any length shows beside its 复制.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@ using nlohmann::json;
 
 constexpr const char* kBoughtAccountOrder = "ZH2601150004";  // the third paid order of buyer01
 constexpr const char* kBoughtCardOrder = "DK2601150003";     // the second, cards with secrets
+constexpr const char* kBoughtGoodsOrder = "DD2601150002";    // the first, equipment to a role
 const std::string kBoughtPaidOrders = "tab 我的; tap orderButton201";
 
 // A text of `length` digits.
@@ -104,37 +106,60 @@ TEST_F(BoughtTextsTest, TheBoughtAccountsValuesShowWholeInRowsThatGrowWithThem) 
   }
 }
 
-// A goods name of 60 characters wraps in the goods row, and the game line starts below it.
-TEST_F(BoughtTextsTest, ALongGoodsNameShowsWholeInTheOrderDetail) {
+// Long texts of an order wrap in the order detail, each line starting below the one above it: a
+// goods name of 60 characters above the game line in the goods row, and a receiving role above
+// the delivery place beside the place's picture.
+TEST_F(BoughtTextsTest, AnOrdersLongTextsShowWholeInTheOrderDetail) {
   const std::string kName =
       "【急售】阿露娜远航 电信一区 白帆湾 极品90级游侠 稀有坐骑 全套时装 满级技能 绑定手机可换 包赔找回 诚心出售中！";
   ASSERT_EQ(platform::text::length(kName), 60u);
+  const std::string kRole = "风之子·白帆湾守夜人·第三十七代传人（主号，小号请勿交易）";
+  const std::string kPlace = "白帆湾码头东侧第三座灯塔下的旧货仓门口，请在游戏时间晚八点后交易";
+  struct Case {
+    const char* order;
+    const char* row;  // of the paid orders
+    json planted;
+    std::vector<std::pair<const char*, std::string>> lines;  // the labels, top to bottom, and their texts
+  };
+  const Case cases[] = {
+      {kBoughtAccountOrder, "2 0", {{"Name", kName}},
+       {{"goodTitleInfoLabel", kName}, {"goodDescribeInfoLabel", "阿露娜远航>电信一区>白帆湾"}}},
+      {kBoughtGoodsOrder, "0 0", {{"BuyerGameRole", kRole}, {"DeliverPlaceName", kPlace}},
+       {{"buyerInfoContent", "收货角色：" + kRole}, {"deliverPlaceName", kPlace}}},
+  };
   marketplace->withState([&](sim::MarketplaceState& state) {
-    json* order = state.orderById(kBoughtAccountOrder);
-    ASSERT_TRUE(order);
-    (*order)["Name"] = kName;
+    for (const auto& c : cases) {
+      json* order = state.orderById(c.order);
+      ASSERT_TRUE(order) << c.order;
+      order->update(c.planted);
+    }
   });
   for (const int width : kPhoneWidths) {
-    SCOPED_TRACE(width);
-    startAs(width);
-    run(kBoughtPaidOrders + "; select tableView 2 0");
-    ASSERT_EQ(shownJson()["screen"], "OrderDetailViewController");
-    auto table = ui::Driver::findOnScreen<ui::TableView>("tableView");
-    ASSERT_TRUE(table);
-    int shown = 0;
-    forEachRowShown(*table, [&](ui::IndexPath path, ui::TableViewCell& cell) {
-      auto name = cell.contentView()->find<ui::Label>("goodTitleInfoLabel");
-      if (!name) return;
-      ++shown;
-      EXPECT_EQ(name->text(), kName);
-      expectWholeInRow(*name, cell, path, "the goods name");
-      auto game = cell.contentView()->find<ui::Label>("goodDescribeLabel");
-      auto gameInfo = cell.contentView()->find<ui::Label>("goodDescribeInfoLabel");
-      ASSERT_TRUE(game && gameInfo);
-      EXPECT_GE(inWindow(*game).minY(), inWindow(*name).maxY()) << "the game line starts below the name";
-      expectWholeInRow(*gameInfo, cell, path, "the game line");
-    });
-    EXPECT_EQ(shown, 1);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(width) + " " + c.order);
+      startAs(width);
+      run(kBoughtPaidOrders + "; select tableView " + c.row);
+      ASSERT_EQ(shownJson()["screen"], "OrderDetailViewController");
+      auto table = ui::Driver::findOnScreen<ui::TableView>("tableView");
+      ASSERT_TRUE(table);
+      int shown = 0;
+      forEachRowShown(*table, [&](ui::IndexPath path, ui::TableViewCell& cell) {
+        if (!cell.contentView()->find<ui::Label>(c.lines.front().first)) return;
+        ++shown;
+        std::shared_ptr<ui::Label> above;
+        for (const auto& [name, text] : c.lines) {
+          auto label = cell.contentView()->find<ui::Label>(name);
+          ASSERT_TRUE(label) << name;
+          EXPECT_EQ(label->text(), text);
+          expectWholeInRow(*label, cell, path, name);
+          if (above) {
+            EXPECT_GE(inWindow(*label).minY(), inWindow(*above).maxY()) << name << " starts below the line above";
+          }
+          above = label;
+        }
+      });
+      EXPECT_EQ(shown, 1);
+    }
   }
 }
 
