@@ -10,6 +10,7 @@
 
 #include "sim/MarketplaceImpl.h"
 #include "sim/Signature.h"
+#include "sim/methods/OrderFollowMethods.h"
 
 namespace vorn::sim {
 
@@ -152,6 +153,9 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
   Call call{fields.at("method"), fields.at("vers"), nlohmann::json::parse(fields.at("paraInfo"), nullptr, false),
             fields.at("token"), fields.at("fields"), state, now(), origin, pictureOrigin(origin)};
   try {
+    // A deadline that passed while nobody asked has passed all the same: no method sees an unpaid
+    // order whose time is up (nor the stock it held).
+    orders::expireUnpaid(state, call.now);
     Reply reply = handler(call);
     outcome.status = reply.status;
     outcome.bizResult = std::move(reply.bizResult);
