@@ -25,13 +25,14 @@ std::vector<std::string> releaseNotes(int count) {
   return lines;
 }
 
-// White or grey dimmed by the 0.4 black under an alert: nothing of the alert's box.
-bool dimmedAt(const ui::Picture& picture, int x, int y) {
-  const std::uint32_t v = picture.pixel(x, y);
-  const int r = static_cast<int>((v >> 16) & 0xFF);
-  const int g = static_cast<int>((v >> 8) & 0xFF);
-  const int b = static_cast<int>(v & 0xFF);
-  return r < 160 && g < 160 && b < 160;
+// Whether the row of pixels across the middle 200 points of the screen is all dimmed by the 0.4
+// black under an alert (nothing brighter than 60 % white): none of the alert's light box lies there.
+bool dimmedAcross(const ui::Picture& picture, int y) {
+  for (int x = picture.width() / 2 - 100; x < picture.width() / 2 + 100; ++x) {
+    const std::uint32_t v = picture.pixel(x, y);
+    if (((v >> 16) & 0xFF) > 160 || ((v >> 8) & 0xFF) > 160 || (v & 0xFF) > 160) return false;
+  }
+  return true;
 }
 
 class LongAlertsTest : public RunningAppTest {
@@ -65,8 +66,8 @@ TEST_F(LongAlertsTest, LongReleaseNotesScrollBetweenTheTitleAndTheButtonsAndUpgr
     // Drawn: the dimmed screen shows above the box and below it; the title and both buttons lie on
     // the screen, where a finger reaches them.
     const auto picture = ui::ScreenPainter::paintScreen({1, false});
-    EXPECT_TRUE(dimmedAt(picture, c.width / 2, 12));
-    EXPECT_TRUE(dimmedAt(picture, c.width / 2, picture.height() - 4));
+    EXPECT_TRUE(dimmedAcross(picture, 12));
+    EXPECT_TRUE(dimmedAcross(picture, picture.height() - 4));
     const auto layout = ui::AlertLayout::of(*alert);
     EXPECT_GE(layout.title.rect.minY(), 20);
     EXPECT_TRUE(layout.showsWhole(layout.title.rect, true));
@@ -78,7 +79,10 @@ TEST_F(LongAlertsTest, LongReleaseNotesScrollBetweenTheTitleAndTheButtonsAndUpgr
     }
 
     // show says that the notes scroll and where they stand; swiping brings their last line.
-    EXPECT_NE(run("show").find("[取消] [升级] (scrolls: message lines 1-"), std::string::npos);
+    const auto first = run("show");
+    EXPECT_NE(first.find("[取消] [升级] (scrolls: message lines 1-"), std::string::npos) << first;
+    EXPECT_NE(first.find("vorn: an alert came up (alert BUTTON answers it, swipe alert up scrolls it): "), std::string::npos)
+        << first;
     auto shown = alertShown();
     ASSERT_TRUE(shown.contains("scroll")) << shown.dump();
     EXPECT_EQ(shown["scroll"]["first"], 1);
@@ -107,7 +111,9 @@ TEST_F(LongAlertsTest, LongReleaseNotesScrollBetweenTheTitleAndTheButtonsAndUpgr
 TEST_F(LongAlertsTest, ShortNotesShowAsBeforeAndNotesLeftOutGiveAnEmptyMessage) {
   marketplace->withState([](sim::MarketplaceState& state) { sim::app::setLatestVersion(state, 330); });
   launch();
-  EXPECT_NE(run("show").find("alert: \"发现最新版本:3.3.0\" \"1.修复已知问题\\n2.优化启动速度\" [取消] [升级]\n"), std::string::npos);
+  const auto first = run("show");
+  EXPECT_NE(first.find("alert: \"发现最新版本:3.3.0\" \"1.修复已知问题\\n2.优化启动速度\" [取消] [升级]\n"), std::string::npos);
+  EXPECT_NE(first.find("vorn: an alert came up (alert BUTTON answers it): "), std::string::npos) << first;
   EXPECT_FALSE(alertShown().contains("scroll"));
   EXPECT_FALSE(interpreter->runLine("swipe alert up"));
   EXPECT_NE(err.str().find("shows all it holds"), std::string::npos) << err.str();
