@@ -179,11 +179,13 @@ std::map<std::string, Command>& commands() {
           const double distance = c.words.size() == 3 ? points(c.words[2]).value_or(0) : 0;
           return fromDriver(in, ui::Driver::swipe(c.words[0], c.words[1], distance), error);
         },
-        {"swipe NAME left|right|up|down [POINTS] | swipe NAME SECTION ROW left|right",
+        {"swipe NAME left|right|up|down [POINTS] | swipe NAME SECTION ROW left|right | swipe alert up|down [POINTS]",
          "Drags the view NAME as a finger swipes (scrolling, paging, pulling a table to refresh), by\n"
          "POINTS (default two thirds of the view); the second form reveals (left) or hides (right) a\n"
          "table row's delete button. A view or row that a list holds below (or above) the fold is\n"
-         "swiped into view first, as for tap."},
+         "swiped into view first, as for tap. While an alert or action sheet shows, swipe alert up\n"
+         "(or down) scrolls its text (a sheet's choices) when it is too long for the screen; show then\n"
+         "ends its line with where it stands, such as (scrolls: message lines 1-14 of 30)."},
         false,
         [](const Interpreter::Call& c, std::string& error) {
           const auto& w = c.words;
@@ -230,7 +232,9 @@ std::map<std::string, Command>& commands() {
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::answerAlert(Interpreter::textArgument(c.rest)), error);
         },
-        {"alert BUTTON", "Answers the alert or action sheet on top with the button of that title."},
+        {"alert BUTTON",
+         "Answers the alert or action sheet on top with the button of that title, tapped where it shows;\n"
+         "a sheet's choice below the fold is swiped into view first."},
         false, Interpreter::atLeast(1, "alert BUTTON")}},
       {"back",
        {[](Interpreter& in, const Interpreter::Call&, std::string& error) { return fromDriver(in, ui::Driver::back(), error); },

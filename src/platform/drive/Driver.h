@@ -57,7 +57,9 @@ class Driver {
   static Result clear(const std::string& name);
   // The return key of the text field being edited (or of the named one).
   static Result pressReturn(const std::string& name = {});
-  // Answers the top alert or action sheet with the button of that title.
+  // Answers the top alert or action sheet with the button of that title, tapped where it shows
+  // (AlertLayout); one in the part that scrolls (many buttons, a sheet's choices) is swiped into
+  // view first, as a finger would (the note says so).
   static Result answerAlert(const std::string& buttonTitle);
   // The back item of the current screen, else its left (close) item.
   static Result back();
@@ -72,7 +74,9 @@ class Driver {
   // Drags the named view (or one that shows that title) the way a finger swipes: "left",
   // "right", "up" or "down", by `distance` points (0: two thirds of the view). A scroll view or
   // table scrolls (content follows the finger), a pan or swipe recogniser takes it, a pager
-  // turns its page; a swipe down on a table with a refresh header pulls it.
+  // turns its page; a swipe down on a table with a refresh header pulls it. While an alert or
+  // action sheet shows, "alert" names it: a swipe up or down scrolls its text (a sheet's choices)
+  // when it is too long for the screen.
   static Result swipe(const std::string& nameOrTitle, const std::string& direction, double distance = 0);
   // A finger drawn over the named view through the centres of its named subviews, in order
   // (the points of a gesture grid, say), and lifted at the last. A view that takes no touches (a

@@ -316,11 +316,7 @@ Result Driver::pressReturn(const std::string& name) {
   return withNote(pressReturnOnScreen(name), note);
 }
 
-Result Driver::answerAlert(const std::string& buttonTitle) {
-  std::string error;
-  if (!AlertStack::answer(buttonTitle, &error)) return Result::failure(error);
-  return Result::success();
-}
+Result Driver::answerAlert(const std::string& buttonTitle) { return tapAlertButton(buttonTitle); }
 
 Result Driver::back() {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
@@ -365,6 +361,7 @@ Result Driver::selectRow(const std::string& name, long section, long row) {
 }
 
 Result Driver::swipe(const std::string& nameOrTitle, const std::string& direction, double distance) {
+  if (nameOrTitle == "alert" && AlertStack::top()) return swipeAlert(direction, distance);
   if (auto blocked = alertBlocks(); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;

@@ -46,12 +46,6 @@ bool scrollsUpAndDown(const ScrollView& scroller) {
          scroller.maximumContentOffset().y > scroller.minimumContentOffset().y;
 }
 
-// "1 point", "32 points".
-std::string pointsText(double points) {
-  const long whole = std::lround(points);
-  return std::to_string(whole) + (whole == 1 ? " point" : " points");
-}
-
 std::string nameForNote(const View& view) {
   return view.name().empty() ? view.className() : view.name();
 }
@@ -184,6 +178,11 @@ void forEachRowOutOfView(const CurrentScreen& cs,
 }
 
 }  // namespace
+
+std::string pointsText(double points) {
+  const long whole = std::lround(points);
+  return std::to_string(whole) + (whole == 1 ? " point" : " points");
+}
 
 std::function<std::optional<Rect>()> rowPlace(const std::shared_ptr<TableView>& table, IndexPath row) {
   std::weak_ptr<TableView> weak = table;
