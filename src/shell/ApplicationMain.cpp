@@ -64,8 +64,9 @@ std::vector<platform::WrittenFolder> writtenFolders() {
     return [name = file.filename().string()](std::string_view written) { return written == name; };
   };
   return {
-      // The keychain's items.
-      {platform::Keychain::storePath().parent_path(), named(platform::Keychain::storePath())},
+      // The keychain's items, and the device key of a maker killed before it linked it in place.
+      {platform::Keychain::storePath().parent_path(), named(platform::Keychain::storePath()),
+       platform::Keychain::isKeyMakersLeftover},
       // The user defaults.
       {platform::UserDefaults::standard()->file().parent_path(), named(platform::UserDefaults::standard()->file())},
       // Cached pictures: "<16 hexadecimal digits>.img".

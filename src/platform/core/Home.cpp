@@ -10,7 +10,9 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,20 +163,68 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
   return ok;
 }
 
+namespace {
+
+// A folder opened for reading its entries, reached without following a link: from the home's root
+// when it lies in the home, else from the folder above it. -1 when a step of the way is a link, is
+// no folder, or climbs out.
+int openFolderWithoutLinks(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto wanted = std::filesystem::absolute(folder, ec).lexically_normal();
+  if (ec) return -1;
+  const auto root = Home::rootPath().lexically_normal();
+  std::filesystem::path from = wanted.parent_path();
+  std::filesystem::path way = wanted.filename();
+  if (way.empty()) {  // "a/b/": the folder "a/b"
+    way = from.filename();
+    from = from.parent_path();
+  }
+  const auto inHome = wanted.lexically_relative(root);
+  if (!inHome.empty() && *inHome.begin() != "..") {
+    from = root;
+    way = inHome;
+  }
+  int fd = ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const auto& step : way) {
+    if (fd < 0) break;
+    const std::string name = step.string();
+    if (name.empty() || name == ".") continue;
+    const int next =
+        name == ".." ? -1 : ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
+}  // namespace
+
 std::size_t removeLeftoverTemporaries(std::span<const WrittenFolder> folders) {
   std::size_t removed = 0;
   for (const auto& written : folders) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(written.folder, std::filesystem::directory_options::skip_permission_denied,
-                                           ec);
-    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      const auto target = temporaryTarget(name);
-      if (!target || !written.writes || !written.writes(*target)) continue;
-      std::error_code fileError;
-      if (it->is_symlink(fileError) || !it->is_regular_file(fileError)) continue;
-      if (std::filesystem::remove(it->path(), fileError)) ++removed;
+    const int fd = openFolderWithoutLinks(written.folder);
+    if (fd < 0) continue;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+      ::close(fd);
+      continue;
     }
+    // The names first, then the removals: a folder changed while it is read may skip entries.
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      const auto target = temporaryTarget(name);
+      const bool ours = (target && written.writes && written.writes(*target)) ||
+                        (written.leftovers && written.leftovers(name));
+      if (ours) names.emplace_back(name);
+    }
+    for (const auto& name : names) {
+      struct stat st {};
+      // Relative to the folder opened: neither a link in its place nor one on the way is followed.
+      if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) ++removed;
+    }
+    ::closedir(dir);
   }
   return removed;
 }

@@ -49,13 +49,18 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
 struct WrittenFolder {
   std::filesystem::path folder;
   std::function<bool(std::string_view name)> writes;
+  // Other files a killed run of the app leaves in the folder (their names in full), if any.
+  std::function<bool(std::string_view name)> leftovers = nullptr;
 };
 // Removes the temporaries of writeFileAtomically that writes of killed runs left in the folders
 // (a process killed between its write and the rename leaves its temporary for good): in each
 // folder alone (not the folders below it), only the files named as the temporary of a file that
-// folder's writes make. For the start, before anything of the run writes: every temporary found
-// then is stale, whatever process id it carries (ids are reused). Links and folders are neither
-// followed nor removed. How many were removed.
+// folder's writes make, or as one of its leftovers. For the start, before anything of the run
+// writes: every temporary found then is stale, whatever process id it carries (ids are reused).
+// No link is followed, on the way to a folder either: a folder of the home is reached from the
+// home's root (which may be a link the user named) and one elsewhere from the folder above it, and
+// a folder reached through a link is passed over, so that nothing outside the app's own folders
+// goes. Links and folders are not removed. How many files were removed.
 std::size_t removeLeftoverTemporaries(std::span<const WrittenFolder> folders);
 // Moves a file the app cannot use (damaged, or made by something else) out of the way, with the
 // journal and logs a database keeps beside it and the mark of its damage (sql::Database), as "<name>.unreadable-<seconds of the app's

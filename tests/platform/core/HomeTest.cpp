@@ -201,6 +201,55 @@ TEST_F(HomeTest, AWriteWhoseTemporaryNameIsTakenTakesAnother) {
   EXPECT_EQ(files, 101u) << "no temporary of the write stays";
 }
 
+// The removal walks no link: not one in place of a folder the app writes in, nor one on the way
+// to it, which would lead to files elsewhere that look like the app's. Only the folder's own
+// leftovers go, those named in full among them.
+TEST_F(HomeTest, TheRemovalOfLeftoversFollowsNoLinkOutOfTheHome) {
+  const fs::path elsewhere = home().string() + "-elsewhere";
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    }
+  } cleanup{elsewhere};
+  const std::string other = std::to_string(::getpid() == 4242 ? 4243 : 4242);
+  const fs::path outside[] = {elsewhere / "pictures" / ("photo.tmp" + other + "-1"),
+                              elsewhere / "caches" / "MyCache" / ("photo.tmp" + other + "-2"),
+                              elsewhere / "keychain" / ("keychain.key.new-" + other)};
+  for (const auto& file : outside) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "not the app's";
+  }
+  fs::create_directories(home() / "Library" / "Caches");
+  fs::create_directories(home() / "Library" / "Keychain");
+  // A folder of the app's that is a link, and one whose way leads through a link.
+  fs::create_directory_symlink(elsewhere / "pictures", home() / "Library" / "Caches" / "IMFiles");
+  fs::create_directory_symlink(elsewhere / "caches", home() / "Library" / "Kept");
+  const fs::path own[] = {home() / "Library" / "Keychain" / ("keychain.key.new-" + other),
+                          home() / "Library" / "Keychain" / ("keychain.sealed.tmp" + other + "-0")};
+  for (const auto& file : own) std::ofstream(file) << "left";
+  const fs::path kept[] = {home() / "Library" / "Keychain" / "keychain.key.new-",
+                           home() / "Library" / "Keychain" / ("keychain.key.new-" + other + "x"),
+                           home() / "Library" / "Keychain" / ("keychain.key.old-" + other)};
+  for (const auto& file : kept) std::ofstream(file) << "the user's";
+  const auto anyWord = [](std::string_view name) { return !name.empty(); };
+  const platform::WrittenFolder folders[] = {
+      {home() / "Library" / "Caches" / "IMFiles", anyWord},
+      {home() / "Library" / "Kept" / "MyCache", anyWord},
+      {home() / "Library" / "Keychain", [](std::string_view name) { return name == "keychain.sealed"; },
+       platform::Keychain::isKeyMakersLeftover},
+      // Out of the home, the folder itself is reached without following a link.
+      {elsewhere / "linked", anyWord},
+  };
+  fs::create_directory_symlink(elsewhere / "pictures", elsewhere / "linked");
+
+  EXPECT_EQ(platform::removeLeftoverTemporaries(folders), 2u);
+  for (const auto& file : outside) EXPECT_TRUE(fs::exists(file)) << file;
+  for (const auto& file : own) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
 TEST_F(HomeTest, TheNewestFileSetAsideIsFoundByItsStampAndItsNumber) {
   const fs::path file = home() / "Documents" / "VornDB.db";
   EXPECT_FALSE(platform::newestSetAside(file));
