@@ -58,14 +58,9 @@ TEST_F(LeftoverWritesTest, TheTemporariesOfAKilledRunAreRemovedAtTheNextStart) {
 // A folder of the app's that is a link to one elsewhere (the chat's pictures, say) is not walked:
 // what lies there is not the app's, however much it looks like its leftovers.
 TEST_F(LeftoverWritesTest, NothingOutsideTheHomeGoesThroughALinkedFolder) {
-  const fs::path elsewhere = home().string() + "-elsewhere";
-  struct Cleanup {
-    fs::path folder;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(folder, ec);
-    }
-  } cleanup{elsewhere};
+  // The app's home a folder of the test's, beside one that is not the app's.
+  platform::Home::setRoot(home() / "app");
+  const fs::path elsewhere = home() / "elsewhere";
   const fs::path outside[] = {elsewhere / "photos" / "holiday.tmp4242-1", elsewhere / "photos" / "a.tmp1-2"};
   for (const auto& file : outside) ASSERT_TRUE(platform::writeFileAtomically(file, "the user's"));
   const fs::path pictures = platform::Home::caches() / "IMFiles";
