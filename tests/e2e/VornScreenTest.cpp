@@ -67,6 +67,26 @@ TEST_F(VornScreenTest, ATouchGoesToTheTopmostViewAtItsPointThatTakesTouches) {
   EXPECT_TRUE(has(row.out, "screen: HelpCenterController")) << row.out;
 }
 
+// A row whose title carries a picture (the search list's equipment rows) taps by its text as any
+// row does: as a person reads it, without the picture, or as show prints it, with the picture's
+// sign; below the fold too.
+TEST_F(VornScreenTest, ARowWhoseTitleCarriesAPictureTapsByItsTextWithOrWithoutThePicture) {
+  const auto run = commands(std::string(kGuide) +
+                                "tap searchBar; type searchTextField 紫电; return; show; tap +5 紫电靴 全属性; show; back; "
+                                "tap [picture search_item] +7 紫电靴 带宝石; show; back; tap +12 紫电靴 附魔完成; show",
+                            "pictured");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 4u) << run.out;
+  EXPECT_TRUE(has(shown[0], "AttributedLabel titleView \"[picture search_item] +5 紫电靴 全属性\"")) << shown[0];
+  const char* titles[] = {"+5 紫电靴 全属性", "+7 紫电靴 带宝石", "+12 紫电靴 附魔完成"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(titles[i]);
+    EXPECT_TRUE(has(shown[i + 1], "screen: CommodityDetailViewController")) << shown[i + 1];
+    EXPECT_TRUE(has(shown[i + 1], std::string("Label equipmentTitle \"") + titles[i] + "\"")) << shown[i + 1];
+  }
+}
+
 // Logged in, the me tab's rows run below the fold, where the table has not made them.
 TEST_F(VornScreenTest, ARowBelowTheFoldIsSwipedIntoViewAsAFingerWouldAndTheOutputSaysSo) {
   const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "show; show --all; tap 意见反馈; show", "me");
