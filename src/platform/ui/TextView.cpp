@@ -22,12 +22,14 @@ TextView::TextView(const Rect& frame) : ScrollView(frame) { fitContentToText(); 
 
 void TextView::setText(const std::string& text) {
   text_ = text;
+  measured_.reset();
   fitContentToText();
   keepCaretInView();
 }
 
 void TextView::setFont(const Font& font) {
   font_ = font;
+  measured_.reset();
   fitContentToText();
 }
 
@@ -52,12 +54,16 @@ void TextView::layoutSubviews() {
 
 double TextView::contentHeight() const {
   const double width = bounds().width() - 2 * kLinePadding;
+  // Measured once for each text and width: every key typed asks it of the view and of the
+  // screen that follows the text, and each layout pass again.
+  if (measured_ && measured_->width == width) return measured_->height;
   // An empty text is as high as one line.
   const double text = text_.empty() ? TextMetrics::lineHeight(font_)
                                     : TextMetrics::boundingSize(text_, font_, Size{width > 0 ? width : 1,
                                                                                    std::numeric_limits<double>::max()})
                                           .height;
-  return text + 2 * kTextInset;
+  measured_ = Size{width, text + 2 * kTextInset};
+  return measured_->height;
 }
 
 Rect TextView::caretLineRect() const {
@@ -134,6 +140,7 @@ bool TextView::deleteAll(std::string* error) {
 }
 
 void TextView::changedByUser() {
+  measured_.reset();
   fitContentToText();
   keepCaretInView();
   postAbout(kTextViewTextDidChangeNotification, *this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ class TextView : public ScrollView {
   Color textColor_ = Color::blackColor();
   std::weak_ptr<TextViewDelegate> delegate_;
   Size laidOutSize_;  // the size at the last layout: a new one brings the caret back into view
+  mutable std::optional<Size> measured_;  // the content height of the text and font at a text width
 };
 
 }  // namespace ui
