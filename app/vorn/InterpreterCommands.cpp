@@ -133,13 +133,17 @@ std::map<std::string, Command>& commands() {
         {"type NAME TEXT",
          "Focuses the text field or text view NAME (as a tap does) and types TEXT into it key by key, as\n"
          "the keyboard does: the field's delegate sees each key and may refuse it. A field below the\n"
-         "fold is swiped into view first, as for tap."},
+         "fold is swiped into view first, as for tap. A field that does not begin editing at the tap,\n"
+         "or that lies hidden under another screen (the home's searchBar opens the search page over\n"
+         "itself: type into its searchTextField), takes nothing, and the command fails."},
         false, Interpreter::atLeast(2, "type NAME TEXT")}},
       {"clear",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::clear(Interpreter::textArgument(c.rest)), error);
         },
-        {"clear NAME", "Empties the text field NAME: its clear button when it shows one, else select-all and delete."},
+        {"clear NAME",
+         "Empties the text field NAME: its clear button when it shows one, else select-all and delete; a\n"
+         "text view is emptied at once."},
         false, Interpreter::atLeast(1, "clear NAME")}},
       {"return",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
@@ -238,7 +242,9 @@ std::map<std::string, Command>& commands() {
         false, Interpreter::atLeast(1, "alert BUTTON")}},
       {"back",
        {[](Interpreter& in, const Interpreter::Call&, std::string& error) { return fromDriver(in, ui::Driver::back(), error); },
-        {"back", "Taps the back item of the screen, else its left (close) item."},
+        {"back",
+         "Taps the back item of the screen, else its left (close) item. A screen with neither (the search\n"
+         "page, which its 取消 closes) fails the command, which names the bar items it shows."},
         false, Interpreter::noArguments("back")}},
       {"tab",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {

@@ -50,7 +50,9 @@ class Driver {
   // Taps one segment of the segmented control of that name: by its title or its index from 0.
   static Result tapSegment(const std::string& name, const std::string& indexOrTitle);
   // Focuses the text field (a tap) unless it is being edited, then types the text character by
-  // character through its delegate. A text view takes the text at its end.
+  // character through its delegate; a text view takes it key by key at its end. Nothing is typed
+  // into an entry that does not begin editing at the tap, or that lies hidden under another screen
+  // (the one the tap opened, say).
   static Result type(const std::string& name, const std::string& text);
   // Empties the text field through its delegate: its clear button when it shows one, else
   // select-all and delete. A text view is emptied at once.
@@ -61,7 +63,8 @@ class Driver {
   // (AlertLayout); one in the part that scrolls (many buttons, a sheet's choices) is swiped into
   // view first, as a finger would (the note says so).
   static Result answerAlert(const std::string& buttonTitle);
-  // The back item of the current screen, else its left (close) item.
+  // The back item of the current screen, else its left (close) item; without either, the failure
+  // names the bar items the screen shows.
   static Result back();
   // Taps tab `index` (from 0) of the tab bar that shows, or the tab with that title.
   static Result tab(const std::string& indexOrTitle);

@@ -77,6 +77,12 @@ bool stepMatches(const View& view, const std::string& step);
 bool hasAnchors(const View& view, const std::vector<std::string>& steps);
 // Shown and on the screen: what a user can see, and so what a name or title may reach.
 bool onScreen(const View& v);
+// The title a person refers to the view by: what it shows as text, without the pictures its text
+// carries and the spaces that set them apart ("+5 紫电靴" of "[picture search_item] +5 紫电靴").
+std::string titleKey(const View& v);
+// Whether the key is the view's title: as it shows, as titleKey gives it, or with its pictures
+// as show prints them.
+bool titleAnswers(const View& v, const std::string& key);
 // What a picture-only button or a picture shows, as a person refers to it: the picture's name,
 // or the last part of its address ("home-card-1.png").
 std::string pictureKey(const View& v);

@@ -145,7 +145,7 @@ std::shared_ptr<View> answerOutOfView(TableViewCell& cell, const TableView& tabl
     for (auto it = subs.rbegin(); it != subs.rend() && !found; ++it) visit(*it);
     if (found) return;
     const bool itself = view.get() == &cell;
-    const bool answers = (itself && key.last == rowKey) || view->name() == key.last || view->shownTitle() == key.last ||
+    const bool answers = (itself && key.last == rowKey) || view->name() == key.last || titleAnswers(*view, key.last) ||
                          pictureKey(*view) == key.last;
     if (!answers || (fits && !fits(*view))) return;
     auto anchors = anchorsOutOfView(*view, table, row);
@@ -198,7 +198,7 @@ std::optional<OutOfView> locateOutOfView(const CurrentScreen& cs, const std::str
   auto path = splitKey(key);
   if (!path || path->index > 0) return std::nullopt;
   auto answers = [&](const View& v) {
-    return (stepMatches(v, path->last) || v.shownTitle() == path->last || pictureKey(v) == path->last) &&
+    return (stepMatches(v, path->last) || titleAnswers(v, path->last) || pictureKey(v) == path->last) &&
            hasAnchors(v, path->steps) && (!fits || fits(v));
   };
   for (const auto& view : collect(cs, [&](const View& v) { return v.isVisibleOnScreen() && liesOffScreen(v) && answers(v); }))
