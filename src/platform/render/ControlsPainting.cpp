@@ -124,7 +124,8 @@ void paintAttributedLabel(Paint& paint, const AttributedLabel& label) {
   p.text(paint.inked(label, std::move(text)), box);
 }
 
-void paintTextView(Painter& p, const TextView& view) {
+void paintTextView(Paint& paint, const TextView& view) {
+  Painter& p = paint.painter;
   const Rect b = view.bounds();
   TextBox box;
   box.rect = {TextView::kLinePadding - b.minX(), TextView::kTextInset - b.minY(),
@@ -135,7 +136,7 @@ void paintTextView(Painter& p, const TextView& view) {
   box.clip = false;
   p.save();
   p.clip(localBounds(view));
-  p.text(StyledText::plain(view.text(), view.font(), view.textColor()), box);
+  p.text(paint.inked(view, StyledText::plain(view.text(), view.font(), view.textColor())), box);
   p.restore();
 }
 
@@ -572,7 +573,7 @@ void paintContent(Paint& paint, View& view) {
   if (auto* field = dynamic_cast<TextField*>(&view)) return paintTextField(paint, *field);
   if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return paintAttributedLabel(paint, *attributed);
   if (auto* table = dynamic_cast<TableView*>(&view)) return paintTableBackground(p, *table);
-  if (auto* text = dynamic_cast<TextView*>(&view)) return paintTextView(p, *text);
+  if (auto* text = dynamic_cast<TextView*>(&view)) return paintTextView(paint, *text);
   if (auto* section = dynamic_cast<TableViewHeaderFooterView*>(&view)) return paintSectionView(p, *section);
   if (auto* bar = dynamic_cast<NavigationBar*>(&view)) return paintNavigationBar(paint, *bar);
   if (auto* bar = dynamic_cast<TabBar*>(&view)) return paintTabBar(paint, *bar);
