@@ -62,6 +62,7 @@ bool drawsTextOfItsOwn(View& view) {
   if (auto* label = dynamic_cast<Label*>(&view)) return !label->text().empty();
   if (auto* button = dynamic_cast<Button*>(&view)) return !button->currentTitle().empty();
   if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return !attributed->text().empty();
+  if (auto* textView = dynamic_cast<TextView*>(&view)) return !textView->text().empty();
   return false;
 }
 
