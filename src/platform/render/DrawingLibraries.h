@@ -72,6 +72,7 @@
   X(cairo_surface_mark_dirty) \
   X(cairo_surface_status) \
   X(cairo_surface_write_to_png) \
+  X(cairo_surface_write_to_png_stream) \
   X(cairo_transform) \
   X(cairo_translate) \
   X(cairo_user_to_device) \
@@ -186,6 +187,7 @@ inline const DrawingFunctions& drawing() {
 #define cairo_surface_mark_dirty (::ui::painting::drawing().cairo_surface_mark_dirty)
 #define cairo_surface_status (::ui::painting::drawing().cairo_surface_status)
 #define cairo_surface_write_to_png (::ui::painting::drawing().cairo_surface_write_to_png)
+#define cairo_surface_write_to_png_stream (::ui::painting::drawing().cairo_surface_write_to_png_stream)
 #define cairo_transform (::ui::painting::drawing().cairo_transform)
 #define cairo_translate (::ui::painting::drawing().cairo_translate)
 #define cairo_user_to_device (::ui::painting::drawing().cairo_user_to_device)
