@@ -6,10 +6,8 @@
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 
 namespace ui {

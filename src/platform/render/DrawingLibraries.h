@@ -19,6 +19,7 @@
   X(FcConfigCreate) \
   X(FcConfigDestroy) \
   X(FcConfigParseAndLoadFromMemory) \
+  X(FcInitLoadConfigAndFonts) \
   X(cairo_arc) \
   X(cairo_arc_negative) \
   X(cairo_clip) \
@@ -100,6 +101,7 @@
   X(pango_font_metrics_get_ascent) \
   X(pango_font_metrics_get_descent) \
   X(pango_font_metrics_unref) \
+  X(pango_glyph_string_free) \
   X(pango_glyph_string_new) \
   X(pango_item_free) \
   X(pango_itemize) \
@@ -134,6 +136,7 @@ inline const DrawingFunctions& drawing() {
 #define FcConfigCreate (::ui::painting::drawing().FcConfigCreate)
 #define FcConfigDestroy (::ui::painting::drawing().FcConfigDestroy)
 #define FcConfigParseAndLoadFromMemory (::ui::painting::drawing().FcConfigParseAndLoadFromMemory)
+#define FcInitLoadConfigAndFonts (::ui::painting::drawing().FcInitLoadConfigAndFonts)
 #define cairo_arc (::ui::painting::drawing().cairo_arc)
 #define cairo_arc_negative (::ui::painting::drawing().cairo_arc_negative)
 #define cairo_clip (::ui::painting::drawing().cairo_clip)
@@ -215,6 +218,7 @@ inline const DrawingFunctions& drawing() {
 #define pango_font_metrics_get_ascent (::ui::painting::drawing().pango_font_metrics_get_ascent)
 #define pango_font_metrics_get_descent (::ui::painting::drawing().pango_font_metrics_get_descent)
 #define pango_font_metrics_unref (::ui::painting::drawing().pango_font_metrics_unref)
+#define pango_glyph_string_free (::ui::painting::drawing().pango_glyph_string_free)
 #define pango_glyph_string_new (::ui::painting::drawing().pango_glyph_string_new)
 #define pango_item_free (::ui::painting::drawing().pango_item_free)
 #define pango_itemize (::ui::painting::drawing().pango_itemize)
