@@ -9,12 +9,7 @@
 
 namespace ui {
 
-class BarButtonItem;
-class NavigationController;
-class TabBarController;
 class View;
-class ViewController;
-class Window;
 
 // The text renderer of the current screen (what `vorn show` prints):
 //   screen: ClassName
