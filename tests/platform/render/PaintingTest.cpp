@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "platform/core/Bundle.h"
+#include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"
-#include "platform/render/ScreenPainter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -24,10 +24,10 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
-#include "platform/render/ScreenPainter.h"
 #include "platform/render/TextInk.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/Button.h"
