@@ -8,7 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Json.h"
 #include "platform/render/Picture.h"
-#include "platform/render/ScreenPainter.h"
+#include "platform/drive/ScreenPainter.h"
 #include "platform/ui/AlertLayout.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"

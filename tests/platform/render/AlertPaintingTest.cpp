@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Picture.h"
-#include "platform/render/ScreenPainter.h"
+#include "platform/drive/ScreenPainter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertLayout.h"
 #include "platform/ui/AlertView.h"
