@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "BenchApp.h"
-#include "platform/render/ScreenPainter.h"
+#include "platform/drive/ScreenPainter.h"
 #include "sim/Marketplace.h"
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"

@@ -48,7 +48,7 @@ fs::path home;
 
 void readLocalDatabase() {
   auto db = vorn::DBManger::shareDBManager();
-  (void)db->takeLostLogin();
+  if (db->hasUntoldLostLogin()) db->lostLoginTold();
   if (auto user = db->loadLoginUser()) (void)user->Token.size();
   (void)db->gameListCount();
   db->getAllGameListData([](auto) {}, [] {});
@@ -80,7 +80,8 @@ void readMessage(const vorn::MessageDataModel& message) {
 
 void readMessageStore() {
   auto manager = vorn::CoreDataManager::shareManager();
-  (void)manager->takeLostMessages();
+  (void)manager->hasUntoldLostMessages();
+  manager->lostMessagesTold();
   manager->getAllCategoryMessageItemsWithUid(std::string(kUser), [](auto, auto) {});
   for (long long category = 1; category <= 5; ++category) {
     manager->getMessagesWithCategory(category, std::nullopt, [](auto, const auto& messages) {

@@ -10,6 +10,7 @@
 
 #include "sim/MarketplaceImpl.h"
 #include "sim/Signature.h"
+#include "sim/methods/OrderFollowMethods.h"
 
 namespace vorn::sim {
 
@@ -64,9 +65,8 @@ bool Marketplace::hasMethod(const std::string& name, const std::string& version)
 }
 
 void Marketplace::expireAccessTokens() {
-  std::lock_guard lock(impl_->stateMutex);
+  Impl::StateHold hold(*impl_);
   impl_->state.takeBackAll();
-  impl_->keepState();
 }
 
 Outcome Marketplace::Impl::verifyRequestDo(const Fields& fields) {
@@ -82,7 +82,7 @@ Outcome Marketplace::Impl::verifyAccessDo(const Fields& fields) {
     return refused(status::kBadField);
   std::string secret;
   {
-    std::lock_guard lock(stateMutex);
+    StateHold hold(*this);
     auto grant = state.granted(TokenKind::Request, fields.at("requesttoken"), now());
     if (!grant) return refused(status::kRequestTokenInvalid);
     secret = grant->secret;
@@ -100,7 +100,7 @@ Outcome Marketplace::Impl::verifyRestDo(const Fields& fields, const httplib::Req
   std::string secret;
   {
     auto token = fields.find("accessToken");
-    std::lock_guard lock(stateMutex);
+    StateHold hold(*this);
     auto grant = token == fields.end() ? std::nullopt : state.granted(TokenKind::Access, token->second, now());
     if (!grant) return refused(status::kAccessTokenInvalid);
     secret = grant->secret;
@@ -121,10 +121,9 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
   if (endpoint == "request.do") {
     std::string token = MarketplaceState::newToken(), secret = MarketplaceState::newToken();
     {
-      std::lock_guard lock(stateMutex);
+      StateHold hold(*this);
       const double at = now();
       state.grant(TokenKind::Request, token, {secret, at + kRequestTokenLifetime}, at);
-      keepState();
     }
     outcome.bizResult = {{"RequestToken", token}, {"RequestSecret", secret}};
     return outcome;
@@ -132,13 +131,12 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
   if (endpoint == "access.do") {
     std::string token = MarketplaceState::newToken(), secret = MarketplaceState::newToken();
     {
-      std::lock_guard lock(stateMutex);
+      StateHold hold(*this);
       // A request token buys one access token.
       if (!state.takeBack(TokenKind::Request, fields.at("requesttoken")))
         return refused(status::kRequestTokenInvalid, true);
       const double at = now();
       state.grant(TokenKind::Access, token, {secret, at + kAccessTokenLifetime}, at);
-      keepState();
     }
     outcome.bizResult = {{"AccessToken", token}, {"AccessSecret", secret}};
     return outcome;
@@ -151,10 +149,13 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
     if (it == handlers.end()) return refused(status::kUnknownMethod, true);
     handler = it->second;
   }
-  std::lock_guard stateLock(stateMutex);
+  StateHold hold(*this);
   Call call{fields.at("method"), fields.at("vers"), nlohmann::json::parse(fields.at("paraInfo"), nullptr, false),
             fields.at("token"), fields.at("fields"), state, now(), origin, pictureOrigin(origin)};
   try {
+    // A deadline that passed while nobody asked has passed all the same: no method sees an unpaid
+    // order whose time is up (nor the stock it held).
+    orders::expireUnpaid(state, call.now);
     Reply reply = handler(call);
     outcome.status = reply.status;
     outcome.bizResult = std::move(reply.bizResult);
@@ -163,7 +164,6 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
     outcome.status = status::kServerError;
     outcome.bizResult = nullptr;
   }
-  keepState();
   return outcome;
 }
 

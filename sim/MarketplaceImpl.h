@@ -103,7 +103,7 @@ struct Marketplace::Impl {
   std::atomic<double> manualBase{0};  // the manual clock's reading, before the offset
   bool stopping = false;  // holds made now let their replies go at once
 
-  std::mutex stateMutex;  // handlers run one at a time
+  std::mutex stateMutex;  // handlers run one at a time; taken through StateHold
   // With the tokens the exchange handed out: a token granted in one run holds in the next.
   MarketplaceState state;
   StateFile stateFile;      // under stateMutex
@@ -121,6 +121,21 @@ struct Marketplace::Impl {
   bool stateFileFailed(std::string& error);
   // Writes what changed to the state file, if any (stateMutex held).
   void keepState();
+
+  // The state held for one request or hook: its lock, and on release the saving of what it
+  // changed. Every service and hook reaches the state through one, so that none answers before
+  // its change is kept: a later run on the same state file goes on from it.
+  class StateHold {
+   public:
+    explicit StateHold(Impl& impl) : impl_(impl), lock_(impl.stateMutex) {}
+    ~StateHold() { impl_.keepState(); }
+    StateHold(const StateHold&) = delete;
+    StateHold& operator=(const StateHold&) = delete;
+
+   private:
+    Impl& impl_;
+    std::lock_guard<std::mutex> lock_;
+  };
 
   void serve(const httplib::Request& req, httplib::Response& res);
   Outcome verifyRequestDo(const Fields& fields);

@@ -69,10 +69,9 @@ void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response
   if (serviceFaulted(req, res, held)) return;
   chat::Answer answer;
   {
-    std::lock_guard stateLock(stateMutex);
+    StateHold hold(*this);
     answer = chat::serve(state, settings.chatPath, req.method, req.path.substr(settings.chatPath.size()), req.body,
                          req.get_header_value("Authorization"), now());
-    keepState();
   }
   res.status = answer.httpStatus;
   if (answer.bytes) {
@@ -89,7 +88,7 @@ void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Resp
   if (serviceFaulted(req, res, held)) return;
   feedback::Answer answer;
   {
-    std::lock_guard stateLock(stateMutex);
+    StateHold hold(*this);
     answer = feedback::serve(state, req.path.substr(settings.feedbackPath.size()), req.body, now());
   }
   res.status = answer.httpStatus;
@@ -116,7 +115,7 @@ void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Respo
 void Marketplace::Impl::serveWebPage(const httplib::Request& req, httplib::Response& res) {
   web::PageAnswer page;
   {
-    std::lock_guard lock(stateMutex);
+    StateHold hold(*this);
     page = web::pageAt(state, req.target.empty() ? req.path : req.target);
   }
   res.status = page.status;
@@ -129,7 +128,7 @@ void Marketplace::Impl::serveWebPage(const httplib::Request& req, httplib::Respo
 void Marketplace::Impl::serveAlipayNotice(const httplib::Request& req, httplib::Response& res) {
   std::string orderId;
   std::string error;
-  std::lock_guard lock(stateMutex);
+  StateHold hold(*this);
   if (payment::settleAlipay(state, req.body, now(), orderId, error)) {
     res.status = 200;
     res.set_content(nlohmann::json{{"orderId", orderId}}.dump(), "application/json");
@@ -138,7 +137,6 @@ void Marketplace::Impl::serveAlipayNotice(const httplib::Request& req, httplib::
     res.set_content(nlohmann::json{{"error", error}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                     "application/json");
   }
-  keepState();
 }
 
 // What the phone of that number has received: the newest code the marketplace sent it, as the
@@ -146,7 +144,7 @@ void Marketplace::Impl::serveAlipayNotice(const httplib::Request& req, httplib::
 void Marketplace::Impl::serveSmsInbox(const httplib::Request& req, httplib::Response& res) {
   const std::string phone = req.path.substr(5);
   res.status = 404;
-  std::lock_guard lock(stateMutex);
+  StateHold hold(*this);
   const auto& codes = state.collection("smscodes");
   for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
     if (!it->is_object() || it->value("Phone", "") != phone) continue;

@@ -37,9 +37,8 @@ void Marketplace::setClock(double secondsSince1970) {
 }
 
 void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
-  std::lock_guard lock(impl_->stateMutex);
+  Impl::StateHold hold(*impl_);
   fn(impl_->state);
-  impl_->keepState();
 }
 
 bool Marketplace::Impl::loadState(std::string& error) {

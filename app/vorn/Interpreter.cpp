@@ -15,6 +15,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/drive/Renderer.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertLayout.h"
 #include "platform/ui/AlertStack.h"
 #include "vorn/AppHost.h"
 #include "vorn/InterpreterInternal.h"
@@ -461,7 +462,9 @@ void Interpreter::noteArrivedAlert() {
   std::string line = top->renderLine();
   line = line.substr(line.find(' ') + 1);
   const bool sheet = std::dynamic_pointer_cast<ui::ActionSheet>(top) != nullptr;
-  note(std::string(sheet ? "an action sheet" : "an alert") + " came up (alert BUTTON answers it): " + line);
+  const bool scrolls = ui::AlertLayout::of(*top).scrolls();
+  note(std::string(sheet ? "an action sheet" : "an alert") + " came up (alert BUTTON answers it" +
+       (scrolls ? ", swipe alert up scrolls it" : "") + "): " + line);
 }
 
 void Interpreter::note(const std::string& text) {

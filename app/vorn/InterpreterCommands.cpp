@@ -133,13 +133,17 @@ std::map<std::string, Command>& commands() {
         {"type NAME TEXT",
          "Focuses the text field or text view NAME (as a tap does) and types TEXT into it key by key, as\n"
          "the keyboard does: the field's delegate sees each key and may refuse it. A field below the\n"
-         "fold is swiped into view first, as for tap."},
+         "fold is swiped into view first, as for tap. A field that does not begin editing at the tap,\n"
+         "or that lies hidden under another screen (the home's searchBar opens the search page over\n"
+         "itself: type into its searchTextField), takes nothing, and the command fails."},
         false, Interpreter::atLeast(2, "type NAME TEXT")}},
       {"clear",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::clear(Interpreter::textArgument(c.rest)), error);
         },
-        {"clear NAME", "Empties the text field NAME: its clear button when it shows one, else select-all and delete."},
+        {"clear NAME",
+         "Empties the text field NAME: its clear button when it shows one, else select-all and delete; a\n"
+         "text view is emptied at once."},
         false, Interpreter::atLeast(1, "clear NAME")}},
       {"return",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
@@ -179,11 +183,13 @@ std::map<std::string, Command>& commands() {
           const double distance = c.words.size() == 3 ? points(c.words[2]).value_or(0) : 0;
           return fromDriver(in, ui::Driver::swipe(c.words[0], c.words[1], distance), error);
         },
-        {"swipe NAME left|right|up|down [POINTS] | swipe NAME SECTION ROW left|right",
+        {"swipe NAME left|right|up|down [POINTS] | swipe NAME SECTION ROW left|right | swipe alert up|down [POINTS]",
          "Drags the view NAME as a finger swipes (scrolling, paging, pulling a table to refresh), by\n"
          "POINTS (default two thirds of the view); the second form reveals (left) or hides (right) a\n"
          "table row's delete button. A view or row that a list holds below (or above) the fold is\n"
-         "swiped into view first, as for tap."},
+         "swiped into view first, as for tap. While an alert or action sheet shows, swipe alert up\n"
+         "(or down) scrolls its text (a sheet's choices) when it is too long for the screen; show then\n"
+         "ends its line with where it stands, such as (scrolls: message lines 1-14 of 30)."},
         false,
         [](const Interpreter::Call& c, std::string& error) {
           const auto& w = c.words;
@@ -230,11 +236,15 @@ std::map<std::string, Command>& commands() {
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::answerAlert(Interpreter::textArgument(c.rest)), error);
         },
-        {"alert BUTTON", "Answers the alert or action sheet on top with the button of that title."},
+        {"alert BUTTON",
+         "Answers the alert or action sheet on top with the button of that title, tapped where it shows;\n"
+         "a sheet's choice below the fold is swiped into view first."},
         false, Interpreter::atLeast(1, "alert BUTTON")}},
       {"back",
        {[](Interpreter& in, const Interpreter::Call&, std::string& error) { return fromDriver(in, ui::Driver::back(), error); },
-        {"back", "Taps the back item of the screen, else its left (close) item."},
+        {"back",
+         "Taps the back item of the screen, else its left (close) item. A screen with neither (the search\n"
+         "page, which its 取消 closes) fails the command, which names the bar items it shows."},
         false, Interpreter::noArguments("back")}},
       {"tab",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {

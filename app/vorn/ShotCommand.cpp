@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/drive/ScreenPainter.h"
 #include "platform/render/PictureFont.h"
-#include "platform/render/ScreenPainter.h"
 #include "vorn/Interpreter.h"
 
 namespace vorn::cli {

@@ -34,10 +34,18 @@ Reply latestVersion(Call& call) {
   }
   const json& record = call.state.collection("appversion");
   if (!record.is_object()) return Reply::failure(status::kServerError);
-  return Reply::ok({{"LatestVersion", record.value("LatestVersion", json(0))},
-                    {"UpdateUrl", record.value("UpdateUrl", json(""))},
-                    {"IsForce", record.value("IsForce", json(0))},
-                    {"Info", record.value("Info", json(""))}});
+  json reply = {{"LatestVersion", record.value("LatestVersion", json(0))},
+                {"UpdateUrl", record.value("UpdateUrl", json(""))},
+                {"IsForce", record.value("IsForce", json(0))}};
+  // The notes are optional: a version may come without any.
+  if (record.contains("Info")) reply["Info"] = record["Info"];
+  return Reply::ok(std::move(reply));
+}
+
+json& versionRecord(MarketplaceState& state) {
+  json& record = state.collection("appversion");
+  if (!record.is_object()) record = json::object();
+  return record;
 }
 
 }  // namespace
@@ -55,11 +63,15 @@ void setStartupAd(MarketplaceState& state, const std::string& picUrl, const std:
 
 void clearStartupAds(MarketplaceState& state) { state.collection("startupads") = json::array(); }
 
-void setLatestVersion(MarketplaceState& state, long long latestVersion) {
-  json& record = state.collection("appversion");
-  if (!record.is_object()) record = json::object();
-  record["LatestVersion"] = latestVersion;
+void setLatestVersion(MarketplaceState& state, long long latestVersion) { versionRecord(state)["LatestVersion"] = latestVersion; }
+
+void setReleaseNotes(MarketplaceState& state, const std::vector<std::string>& lines) {
+  std::string info;
+  for (std::size_t i = 0; i < lines.size(); ++i) info += (i ? "\\n" : "") + lines[i];
+  versionRecord(state)["Info"] = info;
 }
+
+void clearReleaseNotes(MarketplaceState& state) { versionRecord(state).erase("Info"); }
 
 }  // namespace app
 }  // namespace vorn::sim

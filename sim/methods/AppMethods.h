@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vorn::sim {
 
@@ -14,7 +15,7 @@ class MarketplaceState;
 //               "://" names a picture the marketplace serves itself (GET /images/NAME, from
 //               the data folder's images/) and is sent as an address on the marketplace.
 //   appversion: {"LatestVersion" (dot-less, as the app's "CurrentVersion"), "UpdateUrl",
-//               "IsForce", "Info"}
+//               "IsForce", "Info" (left out of the reply when the record has none)}
 void registerAppMethods(Marketplace& marketplace);
 
 namespace app {
@@ -25,6 +26,11 @@ void setStartupAd(MarketplaceState& state, const std::string& picUrl, const std:
 // No advertisement from now on (code -14).
 void clearStartupAds(MarketplaceState& state);
 void setLatestVersion(MarketplaceState& state, long long latestVersion);
+// The release notes sent from now on (`Info`): the lines joined by the two characters "\n", as
+// the server writes a line break there, however many and long.
+void setReleaseNotes(MarketplaceState& state, const std::vector<std::string>& lines);
+// No release notes from now on: the reply leaves `Info` out.
+void clearReleaseNotes(MarketplaceState& state);
 
 }  // namespace app
 }  // namespace vorn::sim

@@ -14,6 +14,7 @@
 #include "sim/Method.h"
 #include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
+#include "sim/methods/PointCardMethods.h"
 #include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
@@ -52,7 +53,9 @@ json& add(MarketplaceState& state, json order, double now) {
 void markPaid(json& order) {
   order["PayStatus"] = 2;
   order["OrderStatusValue"] = 1;
-  order["OrderFlowStatus"] = "付款完成，等待发货";
+  const bool account = params::integer(order, "BasicType") == 2 || params::integer(order, "ServiceType") == 5;
+  order["OrderFlowStatus"] = account ? "付款完成，等待客服验证帐号" : "付款完成，等待发货";
+  order["OrderFlowStatusValue"] = account ? 102 : 201;
   const json hidden = order.value("Private", json::object());
   const json cards = hidden.is_object() ? hidden.value("Cards", json()) : json();
   if (!cards.is_array() || order.contains("CardMemberList")) return;
@@ -68,6 +71,16 @@ void markPaid(json& order) {
                          {"BizOfferId", order.value("BizOfferId", json())}});
   order["CardMemberList"] = std::move(delivered);
   order["CardStatus"] = 1;
+  order["OrderFlowStatus"] = "卖家已发货，请尽快提取卡密";
+  order["OrderFlowStatusValue"] = 301;
+}
+
+void markFinished(json& order, double now) {
+  // 4 would still read as paid for a point card.
+  order["OrderStatusValue"] = 5;
+  order["OrderFlowStatus"] = "交易成功";
+  order["OrderFlowStatusValue"] = 401;
+  order["FinishTime"] = times::messageTime(now);
 }
 
 long long newOrderId(MarketplaceState& state, long long first) {
@@ -110,6 +123,8 @@ void expireUnpaid(MarketplaceState& state, double now) {
     if (!cancelAt || now < *cancelAt) continue;
     order["OrderStatusValue"] = 2;
     order["OrderFlowStatus"] = "交易取消";
+    order["OrderFlowStatusValue"] = 501;
+    cards::returnHeldStock(state, order);
   }
 }
 
@@ -180,7 +195,6 @@ json listRow(const json& order, double now) {
 // is sent must be valid.
 Reply orderDetail(Call& call) {
   if (!call.token.empty() && !call.user()) return Reply::failure(status::kLoginInvalid);
-  orders::expireUnpaid(call.state, call.now);
   const json* order = orders::find(call.state, params::text(common::parameters(call), "OrderId"));
   if (!order) return Reply::ok(nullptr);
   return Reply::ok(orders::detail(*order, call.now));
@@ -189,7 +203,6 @@ Reply orderDetail(Call& call) {
 Reply orderList(Call& call) {
   json* user = call.user();
   if (!user) return Reply::failure(status::kLoginInvalid);
-  orders::expireUnpaid(call.state, call.now);
   const json& para = common::parameters(call);
   const long long pageSize = std::max(1LL, params::integer(para, "ps").value_or(10));
   const long long page = std::max(1LL, params::integer(para, "p").value_or(1));

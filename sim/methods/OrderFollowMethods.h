@@ -19,8 +19,9 @@ class MarketplaceState;
 // cancelled then), "RegInfoRows" (the bought account's data rows, sent enciphered),
 // "GamePasspodImageUrl", "SellerQQ", "SellerMobile", "SellerTel", "SellerIdCardImageUrl",
 // "SellerIdCardNo", "SellerName", "OrderImages" (the account screenshots), "ChatConfig"
-// ({"IsOpen", "IsOpenOneToOne", "HuanXinKefuId"})}.
-// Methods that create or pay orders share this collection through these helpers.
+// ({"IsOpen", "IsOpenOneToOne", "HuanXinKefuId"}), "Cards" (those a card-secret order holds),
+// "HeldStock" (what a point-card order took of its offer's stock)}.
+// Methods that create, pay or finish orders share this collection through these helpers.
 namespace orders {
 
 // Unpaid orders are cancelled this long after they were created.
@@ -31,16 +32,23 @@ nlohmann::json* find(MarketplaceState& state, const std::string& orderId);
 // Adds a new order of a buyer: fills in what is missing (waiting for payment, CreatedDate and
 // the cancel time from `now`) and returns it as stored.
 nlohmann::json& add(MarketplaceState& state, nlohmann::json order, double now);
-// Marks an order paid (PayStatus 2, OrderStatusValue 1, OrderFlowStatus "付款完成，等待发货").
-// The cards a card-secret order holds under Private.Cards ({"CardId", "CardNumber", "Secret",
-// "ExpireTime"}) are delivered then: their numbers go into CardMemberList (CardStatus 1), their
-// secrets stay private for the card-secret method.
+// Marks an order paid (PayStatus 2, OrderStatusValue 1) and moves its flow on: an account order
+// waits for the desk to verify the account (102 "付款完成，等待客服验证帐号"), any other for its
+// delivery (201 "付款完成，等待发货"). The cards a card-secret order holds under Private.Cards
+// ({"CardId", "CardNumber", "Secret", "ExpireTime"}) are delivered then: their numbers go into
+// CardMemberList (CardStatus 1, flow 301 "卖家已发货，请尽快提取卡密"), their secrets stay private
+// for the card-secret method.
 void markPaid(nlohmann::json& order);
+// Finishes a paid order whose goods the buyer has received: OrderStatusValue 5, which the app
+// reads as finished for every kind of goods, flow 401 "交易成功" and FinishTime `now`.
+void markFinished(nlohmann::json& order, double now);
 // An id for a new order: one past the largest numeric order id held, and at least `first`.
 long long newOrderId(MarketplaceState& state, long long first);
 // The secret of a delivered card of the order, or "" when it holds none.
 std::string cardSecretOf(const nlohmann::json& order, const std::string& cardId);
-// Cancels the unpaid orders whose cancel time has come.
+// Cancels the unpaid orders whose cancel time has come (OrderStatusValue 2, flow 501 "交易取消"),
+// giving back the stock a card order held (cards::returnHeldStock). The marketplace runs it
+// before every method it serves, so that a deadline passed while nobody asked counts alike.
 void expireUnpaid(MarketplaceState& state, double now);
 // The client order state the app derives: 0 waiting for payment, 1 paid, 2 finished, 3 cancelled.
 int clientState(const nlohmann::json& order);

@@ -102,7 +102,6 @@ struct OrderLookup {
 
 OrderLookup orderOfBuyer(Call& call, const json& user, const char* idKey) {
   OrderLookup lookup;
-  orders::expireUnpaid(call.state, call.now);
   json* order = orders::find(call.state, params::text(call.paraInfo, idKey));
   if (!order) {
     lookup.refusal = biz(kNoOrder, "订单不存在");
@@ -340,7 +339,12 @@ Reply receiptConfirm(Call& call) {
   json& order = *lookup.order;
   if (!isPaid(order)) return Reply::ok(biz(kNotPayable, "订单尚未支付"));
   if (params::integer(order, "CardStatus") == 2) return Reply::ok(biz(kNotPayable, "您已确认收货"));
+  const json& cards = order.contains("CardMemberList") ? order["CardMemberList"] : json::array();
+  if (!cards.is_array() || cards.empty()) return Reply::ok(biz(kNotPayable, "该订单没有可收的卡密"));
+  // The buyer has the cards: the order is finished, as a server finishes it.
   order["CardStatus"] = 2;
+  order["ConfirmDate"] = times::messageTime(call.now);
+  orders::markFinished(order, call.now);
   return Reply::ok(biz(0, "收货成功"));
 }
 

@@ -193,6 +193,8 @@ Reply pointCardOrder(Call& call, json& offer) {
   order["OrderPrice"] = unit / 100.0;
   order["TotalPrice"] = cards::yuanText(unit * *count);
   offer["Stock"] = stock - *count;
+  // The stock stays taken while the order waits for payment; a cancel gives it back.
+  order["Private"]["HeldStock"] = *count;
   Reply reply = cards::placeOrder(call, std::move(order));
   if (secrets) {
     const std::string orderId = params::textOf(reply.bizResult["Key"]);
@@ -213,6 +215,16 @@ Reply cardOrder(Call& call) {
 }
 
 }  // namespace
+
+void cards::returnHeldStock(MarketplaceState& state, json& order) {
+  const auto hidden = order.find("Private");
+  if (hidden == order.end() || !hidden->is_object() || !hidden->contains("HeldStock")) return;
+  const auto held = params::integer(*hidden, "HeldStock");
+  hidden->erase("HeldStock");
+  json* offer = offerById(state, params::text(order, "BizOfferId"));
+  if (!held || *held <= 0 || !offer) return;
+  (*offer)["Stock"] = params::integer(*offer, "Stock").value_or(0) + *held;
+}
 
 void registerPointCardMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.lm.game.get", "2.1", games);

@@ -8,6 +8,7 @@
 namespace vorn::sim {
 
 class Marketplace;
+class MarketplaceState;
 struct Call;
 struct Reply;
 
@@ -31,6 +32,9 @@ std::string yuanText(long long fen);
 Reply placeOrder(Call& call, nlohmann::json order);
 // A refusal of the post: Status 0 at the top, BizResult {"Status": 1, "FeedBackResult": text}.
 Reply refusal(const std::string& text);
+// Gives the offer of a point-card order back the stock the order took from it at the post
+// (Private.HeldStock), once: for an order cancelled unpaid.
+void returnHeldStock(MarketplaceState& state, nlohmann::json& order);
 
 }  // namespace cards
 

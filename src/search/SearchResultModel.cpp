@@ -47,7 +47,7 @@ std::shared_ptr<CommodityListCellConfig> rowOfElement(const platform::Value& ele
   static constexpr std::array<std::string_view, kKeyCount> kKeys = {"HasImageIcon", "Title", "TradingType"};
   std::array<platform::Value, kKeyCount> v;
   element.valuesForKeys(kKeys, v);
-  const bool longTitle = CommodityListCellConfig::isLongTitle(v[kTitle]);
+  const bool longTitle = CommodityListCellConfig::isLongTitle(v[kTitle], v[kHasImageIcon]);
   CommodityListOffer offer(
       element, [](DataSearchModel& model, const platform::Value& dict) { model.setValueWithSearchResultDictionary(dict); },
       longTitle ? CommodityListCellConfig::kLongTitleHeight : CommodityListCellConfig::kShortTitleHeight);

@@ -67,7 +67,7 @@ void NetCenter::initializeNetWork() {
 
 void NetCenter::loadLoaclLoginStatus() {
   auto database = DBManger::shareDBManager();
-  if (database->takeLostLogin()) untoldLostLogin_ = true;
+  if (database->hasUntoldLostLogin()) untoldLostLogin_ = true;
   auto stored = database->loadLoginUser();
   if (!stored) return;
   if (platform::Date::now().timeIntervalSinceDate(stored->loginDate) > kLoginLifetime) return;
@@ -140,6 +140,8 @@ void NetCenter::loginRefusedQuietly() {
 bool NetCenter::takeUntoldRefusal() { return std::exchange(untoldRefusal_, false); }
 
 bool NetCenter::takeUntoldLostLogin() { return std::exchange(untoldLostLogin_, false); }
+
+void NetCenter::lostLoginTold() { DBManger::shareDBManager()->lostLoginTold(); }
 
 std::shared_ptr<LoginUser> NetCenter::loginUser() {
   if (!loginUser_) return nullptr;

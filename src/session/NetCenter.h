@@ -79,9 +79,11 @@ class NetCenter : public std::enable_shared_from_this<NetCenter> {
   // once, whichever request met it first.
   bool takeUntoldRefusal();
   // True once when the restore found that the stored login went with a damaged database (see
-  // DBManger::takeLostLogin) and nobody has logged in since: the user was logged out without a
-  // word and is to be told, once.
+  // DBManger::hasUntoldLostLogin) and nobody has logged in since: the user was logged out without
+  // a word and is to be told, once.
   bool takeUntoldLostLogin();
+  // The lost login has been told: the database forgets it (until then every start finds it).
+  void lostLoginTold();
   // The logged-in user, or null. A login older than 7 days is ended here, once: the user is
   // dropped first, the logout announced and the push token unbound.
   std::shared_ptr<LoginUser> loginUser();

@@ -46,7 +46,8 @@ void installPictureDownloads() {
   });
 }
 
-// What a damaged messages store lost is told once, at the start that finds it.
+// What a damaged messages store lost is told once, at the start that finds it (or the next one,
+// when that one ends before).
 constexpr const char* kMessagesLost = "部分本地消息记录已损坏，无法恢复";
 
 bool lowerHex(std::string_view text, std::size_t length) {
@@ -64,8 +65,9 @@ std::vector<platform::WrittenFolder> writtenFolders() {
     return [name = file.filename().string()](std::string_view written) { return written == name; };
   };
   return {
-      // The keychain's items.
-      {platform::Keychain::storePath().parent_path(), named(platform::Keychain::storePath())},
+      // The keychain's items, and the device key of a maker killed before it linked it in place.
+      {platform::Keychain::storePath().parent_path(), named(platform::Keychain::storePath()),
+       platform::Keychain::isKeyMakersLeftover},
       // The user defaults.
       {platform::UserDefaults::standard()->file().parent_path(), named(platform::UserDefaults::standard()->file())},
       // Cached pictures: "<16 hexadecimal digits>.img".
@@ -83,7 +85,7 @@ std::vector<platform::WrittenFolder> writtenFolders() {
       // Cached replies: the MD5 of the request.
       {library / "Caches" / "MyCache", [](std::string_view name) { return lowerHex(name, 32); }},
       // The settings lists, the news channels, the categories' history, and the marks of damage
-      // beside the databases.
+      // and notes of a take-over beside the databases.
       {platform::Home::documents(),
        [](std::string_view name) {
          constexpr std::string_view kProfile = "SettingProfile", kPlist = ".plist";
@@ -91,7 +93,8 @@ std::vector<platform::WrittenFolder> writtenFolders() {
              name.ends_with(kPlist) && lowerHex(name.substr(kProfile.size(), 32), 32))
            return true;
          for (std::string_view file : {"NewsItemsAllData.plist", "NewsItemSelectedData.plist", "CategoryHistory",
-                                       "VornDB.db-damaged", "messagedb.sqlite-damaged", "userdb.sqlite-damaged"})
+                                       "VornDB.db-damaged", "messagedb.sqlite-damaged", "userdb.sqlite-damaged",
+                                       "VornDB.db-takeover", "messagedb.sqlite-takeover", "userdb.sqlite-takeover"})
            if (name == file) return true;
          return false;
        }},
@@ -132,7 +135,10 @@ std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& laun
 
   application->setApplicationState(platform::Application::State::Inactive);
   delegate->didFinishLaunchingWithOptions(*application, launchOptions);
-  if (CoreDataManager::shareManager()->takeLostMessages()) ui::AlertView::make(kMessagesLost, "", nullptr, "确定")->show();
+  // Forgotten only once shown: a start that ends first leaves the telling to the next one.
+  auto stores = CoreDataManager::shareManager();
+  if (stores->hasUntoldLostMessages()) ui::AlertView::make(kMessagesLost, "", nullptr, "确定")->show();
+  stores->lostMessagesTold();
   didBecomeActive(*delegate);
   return delegate;
 }

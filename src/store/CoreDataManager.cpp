@@ -103,25 +103,38 @@ std::shared_ptr<CoreDataManager> CoreDataManager::shareManager() { return platfo
 std::shared_ptr<PersistentStoreStack> CoreDataManager::messageStoreStack() {
   if (!messageStoreStack_) {
     messageStoreStack_ = makeStack("MessageDataModel", kMessageStoreFile);
-    // Where the next broadcast poll begins holds only for a store that holds what it polled.
-    if (!messageStoreStack_->keptEverything())
-      platform::UserDefaults::standard()->removeObjectForKey(kBroadcastTimeKey);
-    if (messageStoreStack_->lostStoredRows()) lostMessages_ = true;
+    // Where the next broadcast poll begins holds only for a store that holds what it polled. On
+    // disk at once: the take-over it goes with is recorded already.
+    if (!messageStoreStack_->keptEverything()) {
+      auto defaults = platform::UserDefaults::standard();
+      if (!defaults->objectForKey(kBroadcastTimeKey).isNil()) {
+        defaults->removeObjectForKey(kBroadcastTimeKey);
+        defaults->synchronize();
+      }
+    }
   }
   return messageStoreStack_;
 }
 
-bool CoreDataManager::takeLostMessages() {
+bool CoreDataManager::hasUntoldLostMessages() {
   if (!messageStoreStack_) {
-    // Opened now only when there is something to settle: a mark of damage, or a file set aside.
+    // Opened now only when there is something to settle: a mark of damage, or a take-over.
     const auto file = platform::Home::documents() / kMessageStoreFile;
-    if (platform::sql::Database::damageMarkOf(file.string()) || platform::newestSetAside(file)) messageStoreStack();
+    if (platform::sql::Database::damageMarkOf(file.string()) || platform::notedForTakeOver(file)) messageStoreStack();
   }
-  return std::exchange(lostMessages_, false);
+  return messageStoreStack_ && messageStoreStack_->lostStoredRows();
+}
+
+void CoreDataManager::lostMessagesTold() {
+  if (messageStoreStack_ && messageStoreStack_->takenOver) messageStoreStack_->settleTakeOver();
 }
 
 std::shared_ptr<PersistentStoreStack> CoreDataManager::userStoreStack() {
-  if (!userStoreStack_) userStoreStack_ = makeStack("User", "userdb.sqlite");
+  if (!userStoreStack_) {
+    userStoreStack_ = makeStack("User", "userdb.sqlite");
+    // What the user store's take-over lost is told to nobody.
+    if (userStoreStack_->takenOver) userStoreStack_->settleTakeOver();
+  }
   return userStoreStack_;
 }
 

@@ -45,11 +45,16 @@ class CoreDataManager : public std::enable_shared_from_this<CoreDataManager> {
 
   static std::shared_ptr<CoreDataManager> shareManager();
 
-  // True once when the messages store, damaged, was set aside and messages of it could not be
-  // read back into the new one (messages that still read are carried over). For the start: the
-  // store is opened here when a mark of damage or a file set aside lies beside it, so that what
-  // it lost is known at once; otherwise it opens on first use, as ever.
-  bool takeLostMessages();
+  // True when the messages store, damaged, was set aside and messages of it could not be read
+  // back into the new one (messages that still read are carried over), until lostMessagesTold().
+  // The store keeps that with the messages it took over, so that a start that ends before telling
+  // it leaves it to the next one. For the start: the store is opened here when a mark of damage or
+  // the note of a take-over lies beside it, so that what it lost is known at once; otherwise it
+  // opens on first use, as ever.
+  bool hasUntoldLostMessages();
+  // What the messages store's take-over lost has been told (or there was nothing to tell): the
+  // store forgets it.
+  void lostMessagesTold();
 
   std::shared_ptr<PersistentStoreStack> messageStoreStack();
   std::shared_ptr<PersistentStoreStack> userStoreStack();
@@ -104,7 +109,6 @@ class CoreDataManager : public std::enable_shared_from_this<CoreDataManager> {
  private:
   std::shared_ptr<PersistentStoreStack> messageStoreStack_;
   std::shared_ptr<PersistentStoreStack> userStoreStack_;
-  bool lostMessages_ = false;
 };
 
 }  // namespace vorn

@@ -118,10 +118,15 @@ constexpr const char* kCreateTables[] = {
 };
 // clang-format on
 
-// The tables above, and SQLite's own; a file with any other table is not this app's.
+// What a take-over of a damaged file has to tell the user, kept until it has been told: one row
+// per thing ("lostLogin"). Added in version 2.
+constexpr const char* kCreateUntold = "CREATE TABLE IF NOT EXISTS app_untold (what TEXT PRIMARY KEY)";
+constexpr const char* kLostLogin = "lostLogin";
+
+// The tables above and app_untold, and SQLite's own; a file with any other table is not this app's.
 const std::vector<std::string> kOwnTables = {"app_ZuJiCacheList", "app_userinfo", "app_OrderList", "app_gameList",
                                            "app_basicType_gameList", "app_searchHistory", "receiveInfo",
-                                           "sqlite_sequence"};
+                                           "app_untold", "sqlite_sequence"};
 
 // The columns looked up by the calls, indexed so that a call reads what it needs and no more.
 constexpr const char* kCreateIndexes[] = {
@@ -149,8 +154,10 @@ bool createTablesAndIndexes(Database& db) {
   return true;
 }
 
+bool createUntold(Database& db) { return db.executeUpdate(kCreateUntold); }
+
 using Migration = bool (*)(Database& db);
-constexpr Migration kMigrations[] = {createTablesAndIndexes};
+constexpr Migration kMigrations[] = {createTablesAndIndexes, createUntold};
 constexpr std::int64_t kSchemaVersion = static_cast<std::int64_t>(std::size(kMigrations));
 
 // Why the file cannot serve as the database, or none when it can (or does not exist yet).
@@ -242,10 +249,11 @@ StoredLogin storedLoginOf(const platform::Json& row) {
   return stored;
 }
 
-// The tables whose rows a file made afresh takes over from the one set aside in its place.
+// The tables whose rows a file made afresh takes over from the one set aside in its place: what
+// an earlier take-over left untold too.
 const std::vector<std::string> kCarriedTables = {"app_ZuJiCacheList", "app_userinfo", "app_OrderList",
                                                  "app_gameList", "app_basicType_gameList", "app_searchHistory",
-                                                 "receiveInfo"};
+                                                 "receiveInfo", "app_untold"};
 
 // A salvaged row as the rows of a query read: column name to value, NULL columns left out.
 platform::Json rowOf(const platform::sql::SalvagedTable& table, const std::vector<platform::sql::Param>& row) {
@@ -257,6 +265,14 @@ platform::Json rowOf(const platform::sql::SalvagedTable& table, const std::vecto
     else if (const auto* real = std::get_if<double>(&value)) json[table.columns[i]] = *real;
   }
   return json;
+}
+
+// Forgets that a lost login waits to be told. True also for a file without the table (one that
+// could not be brought to version 2 holds nothing to tell).
+bool forgetLostLogin(Database& db) {
+  const auto present =
+      dbframe::queryFindsRow(db, "select 1 from sqlite_master where type = 'table' and name = 'app_untold'");
+  return present && (!*present || db.executeUpdate("delete from app_untold where what = ?", {kLostLogin}));
 }
 
 constexpr const char* kInsertLogin =
@@ -292,12 +308,12 @@ DBManger::~DBManger() = default;
 
 void DBManger::openFile() {
   // A damaged or foreign file would lose every later login and search without a word: it goes
-  // aside (kept, not deleted) and a fresh file starts, which takes over what still reads there.
+  // aside and a fresh file starts, which takes over what still reads there.
   std::string said;
   if (auto fault = faultOf(db_Path)) {
     dbframe::closeFile(db_Path);
     said = "the local database VornDB.db " + *fault + ": ";
-    if (auto aside = platform::setAsideUnreadable(db_Path)) {
+    if (auto aside = platform::setAsideForTakeOver(db_Path)) {
       said += "set aside as " + aside->filename().string() + ", a new one started";
     } else {
       // Still in use as it is: its rows stay where they were.
@@ -316,38 +332,34 @@ void DBManger::openFile() {
 }
 
 void DBManger::takeOverSetAsideFile(std::string said) {
+  const auto finish = [&] {
+    if (!said.empty()) platform::logError(said);
+  };
+  // Exactly the file the note names, whatever the clock says: a file set aside earlier was taken
+  // over then, and removed.
+  const auto aside = platform::notedForTakeOver(db_Path);
+  std::error_code ec;
+  if (!aside || !std::filesystem::is_regular_file(*aside, ec)) {
+    // Never moved (the start ended between the note and the move), or taken over and removed.
+    if (aside) platform::removeTakeOverNote(db_Path);
+    return finish();
+  }
   // Only a file that nothing was written to yet takes over: the one this start made, or the one
-  // an earlier start made before it ended (killed between setting the old one aside and taking
-  // over from it). A file in use never does, whatever lies beside it.
+  // an earlier start made before it ended. A file written to since took over already (the start
+  // that did ended before it removed the file set aside), or has rows of its own the old ones
+  // would meet.
   std::optional<bool> unused;
   dbframe::direct(db_Path, [&](Database& db) { unused = platform::sql::isUnused(db, kCarriedTables); });
-  const auto aside = unused && *unused ? platform::newestSetAside(db_Path) : std::nullopt;
-  if (!aside) {
-    if (!said.empty()) platform::logError(said);
-    return;
+  if (!unused) return finish();  // asked again at the next start
+  if (!*unused) {
+    platform::removeSetAside(*aside);
+    platform::removeTakeOverNote(db_Path);
+    return finish();
   }
   if (said.empty())
     said = "the local database VornDB.db took over from " + aside->filename().string() +
            ", set aside by a start that ended before it could";
   const auto salvage = platform::sql::salvageRows(aside->string(), kCarriedTables);
-  platform::sql::Carried carried;
-  carried.whole = false;
-  // All of it or nothing: a start killed here takes over at the next one.
-  const bool committed = dbframe::inTransaction(db_Path, [&](Database& db) {
-    carried = platform::sql::carryOver(db, salvage);
-    return true;
-  });
-  if (!committed) carried = platform::sql::Carried{0, false};
-  said += "; " + std::to_string(carried.rows) + " rows of it carried over" +
-          (salvage.whole() && carried.whole ? "" : ", some could not be read or kept");
-
-  // The game list's version says what the file holds: kept only with the whole list.
-  const auto holdsWhole = [&](const char* name) {
-    const auto* table = salvage.table(name);
-    return table && table->whole;
-  };
-  if (!committed || !carried.whole || !holdsWhole("app_gameList") || !holdsWhole("app_basicType_gameList"))
-    platform::UserDefaults::standard()->removeObjectForKey(kGameListLocalVersionKey);
 
   // A login row that still reads is kept as it was stored; one that cannot be read would log the
   // user out without a word. A table that cannot be read may have held no login: it cannot be
@@ -357,18 +369,70 @@ void DBManger::takeOverSetAsideFile(std::string said) {
   const std::optional<platform::Json> row =
       logins && !logins->rows.empty() ? std::optional(rowOf(*logins, logins->rows.front())) : std::nullopt;
   const StoredLogin stored = row ? storedLoginOf(*row) : StoredLogin{};
+  const bool unreadableLogin = !stored.user && (!readable || (row && !stored.expired));
+  // The game list's version says what the file holds: kept only with the whole list.
+  const auto holdsWhole = [&](const char* name) {
+    const auto* table = salvage.table(name);
+    return table && table->whole;
+  };
+  const auto forgetGameListVersion = [] {
+    auto defaults = platform::UserDefaults::standard();
+    if (defaults->objectForKey(kGameListLocalVersionKey).isNil()) return;
+    defaults->removeObjectForKey(kGameListLocalVersionKey);
+    defaults->synchronize();
+  };
+
+  platform::sql::Carried carried{0, false};
+  bool loginKept = false;
+  // All of it, with what is to be told, or nothing: a start killed here takes over at the next
+  // one, and one killed after it tells at the next one.
+  const bool committed = dbframe::inTransaction(db_Path, [&](Database& db) {
+    carried = platform::sql::carryOver(db, salvage);
+    if (stored.user) {
+      const auto kept = dbframe::queryRows(db, "select * from app_userinfo");
+      loginKept = kept && !kept->empty() && storedLoginOf(kept->front()).user != nullptr;
+    }
+    const bool lost = stored.user ? !loginKept : unreadableLogin;
+    if (lost && !db.executeUpdate("insert or replace into app_untold (what) values (?)", {kLostLogin})) return false;
+    // Before the commit, on disk: a version left over a list the file lost would never let it
+    // be downloaded again.
+    if (!carried.whole || !holdsWhole("app_gameList") || !holdsWhole("app_basicType_gameList")) forgetGameListVersion();
+    return true;
+  });
+  said += "; " + std::to_string(committed ? carried.rows : 0) + " rows of it carried over" +
+          (committed && salvage.whole() && carried.whole ? "" : ", some could not be read or kept");
+  if (committed) {
+    // What still reads is in the fresh file now: the old one would only hold the login of its
+    // time within reach.
+    platform::removeSetAside(*aside);
+  } else {
+    // Kept where it is, out of reach of later take-overs; what it held is lost, and told by this
+    // start alone.
+    forgetGameListVersion();
+    if (stored.user || unreadableLogin) lostLogin_ = true;
+  }
+  platform::removeTakeOverNote(db_Path);
   if (stored.user) {
-    const bool kept = committed && loadLoginUser() != nullptr;
-    lostLogin_ = !kept;
-    said += kept ? "; the login it held was kept" : "; the login it held could not be kept";
-  } else if (!readable || (row && !stored.expired)) {
-    lostLogin_ = true;
+    said += loginKept && committed ? "; the login it held was kept" : "; the login it held could not be kept";
+  } else if (unreadableLogin) {
     said += "; the login it held could not be read";
   }
-  platform::logError(said);
+  finish();
 }
 
-bool DBManger::takeLostLogin() { return std::exchange(lostLogin_, false); }
+bool DBManger::hasUntoldLostLogin() {
+  if (lostLogin_) return true;
+  std::optional<bool> untold;
+  dbframe::direct(db_Path, [&](Database& db) {
+    untold = dbframe::queryFindsRow(db, "select 1 from app_untold where what = ?", {kLostLogin});
+  });
+  return untold.value_or(false);
+}
+
+void DBManger::lostLoginTold() {
+  lostLogin_ = false;
+  dbframe::inTransaction(db_Path, forgetLostLogin);
+}
 
 std::string DBManger::getDBPath() { return (platform::Home::documents() / "VornDB.db").string(); }
 
@@ -425,12 +489,15 @@ void DBManger::saveLoginInfoWithLoginUser(const std::shared_ptr<LoginUser>& user
   const auto date = HandleHelp::encodeBaseStr(secondsText(user->loginDate));
   // Without the local key nothing is stored: the login then lasts until the app ends.
   const bool storable = uid && token && name && date;
-  // The old login goes and the new one comes in one transaction: a failure keeps the old one.
-  dbframe::inTransaction(db_Path, [&](Database& db) {
+  // The old login goes and the new one comes in one transaction: a failure keeps the old one. A
+  // login lost with a damaged file and not told yet has nothing to tell once somebody logs in.
+  const bool saved = dbframe::inTransaction(db_Path, [&](Database& db) {
     if (!db.executeUpdate("delete from app_userinfo ")) return false;
+    if (!forgetLostLogin(db)) return false;
     if (!storable) return true;
     return db.executeUpdate(kInsertLogin, {*uid, *token, *name, *date});
   });
+  if (saved) lostLogin_ = false;
 }
 
 void DBManger::clearLoginInfoWithUid(const std::string& uid) {

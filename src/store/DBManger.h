@@ -76,13 +76,18 @@ class DBManger {
   // read) and a look at the whole file finds it so still: damage in indexes alone is mended in
   // place, by rebuilding them. The fresh file takes over every row of the old one that still
   // reads, the login among them, as it was stored; the user default of the game list's version
-  // (kGameListLocalVersionKey) stays only when the whole list came along. A start that finds a
-  // file nothing was written to yet beside one set aside (the start that set it aside ended
-  // first) takes over from it the same way.
-  // True once when this launch set a damaged file aside and the login it held is gone: its row
-  // could not be read (nor could it be told that there was none), or not be kept in the fresh
-  // file.
-  bool takeLostLogin();
+  // (kGameListLocalVersionKey) stays only when the whole list came along. The file taken over is
+  // exactly the one the start set aside, whatever the clock says (platform::setAsideForTakeOver
+  // notes it); a start that finds a file nothing was written to yet with that note (the start
+  // that set it aside ended first) takes over from it the same way. Once its rows are in the
+  // fresh file the one set aside is removed: it would keep the login of its time within reach.
+  // True when a take-over left the user logged out without a word: the login row of the file set
+  // aside could not be read (nor could it be told that there was none), or not be kept in the
+  // fresh file. Kept in the file, written with the take-over, until lostLoginTold() or a login
+  // is saved: a start that ends before telling it leaves it to the next one.
+  bool hasUntoldLostLogin();
+  // The lost login has been told: forgotten.
+  void lostLoginTold();
   // Empties the caches: the order list cache, the footprints and the search history (the
   // receiving roles and the login stay); false, and nothing emptied, when that failed.
   bool clearData();
@@ -161,11 +166,12 @@ class DBManger {
   void clearAllZuji();
 
  private:
+  // A login lost by a take-over that could not be written: told by this start alone.
   bool lostLogin_ = false;
   // Opens the file at launch, once the local key is known: sets a damaged or foreign one aside,
   // brings the tables to their version, and takes over what a file set aside holds.
   void openFile();
-  // Carries the rows of the newest file set aside into the file when nothing was written to it
+  // Carries the rows of the file set aside for it into the file when nothing was written to it
   // yet, and names in the log what was set aside (`said`, when this start set it aside) and what
   // became of its rows and its login.
   void takeOverSetAsideFile(std::string said);

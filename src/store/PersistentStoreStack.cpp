@@ -22,18 +22,26 @@ PersistentStoreStack::PersistentStoreStack(const std::filesystem::path& modelURL
   // can be stored again.
   if (storeError && (storeError->code == platform::data::ErrorCode::modelMismatch ||
                      storeError->code == platform::data::ErrorCode::storeOpenFailed)) {
-    if ((setAsidePath = platform::setAsideUnreadable(DBURL))) storeError = coordinator->addStore(DBURL);
+    if ((setAsidePath = platform::setAsideForTakeOver(DBURL))) storeError = coordinator->addStore(DBURL);
   }
   // The new store takes over what still reads in the one set aside: now, or at the next start
   // when this one ends first.
   if (!storeError) takenOver = coordinator->takeOverSetAside();
 }
 
-bool PersistentStoreStack::lostStoredRows() const { return takenOver && takenOver->sameModel && !takenOver->whole; }
+bool PersistentStoreStack::lostStoredRows() const {
+  return !settled_ && takenOver && takenOver->sameModel && !takenOver->whole;
+}
 
 bool PersistentStoreStack::keptEverything() const {
   if (takenOver) return takenOver->sameModel && takenOver->whole;
   return !setAsidePath;
+}
+
+void PersistentStoreStack::settleTakeOver() {
+  settled_ = true;
+  const auto& coordinator = context->coordinator();
+  if (coordinator && coordinator->hasStore()) coordinator->settleTakeOver();
 }
 
 }  // namespace vorn

@@ -26,13 +26,21 @@ class PersistentStoreStack {
   // a new store could start.
   std::optional<std::filesystem::path> setAsidePath;
   // What the new store took over from the file set aside (at this start, or at an earlier one
-  // that ended before it could): the rows of this model that still read.
+  // that ended before it could or before what it lost was dealt with): the rows of this model
+  // that still read.
   std::optional<platform::data::TakenOver> takenOver;
 
-  // Rows of a file of this store set aside could not be carried over: stored objects are lost.
+  // Rows of a file of this store set aside could not be carried over: stored objects are lost,
+  // and that has not been settled yet.
   bool lostStoredRows() const;
   // Nothing stored was left behind: no file was set aside, or all of it came along.
   bool keptEverything() const;
+  // What the take-over lost has been told (or is told to nobody): the store forgets its record,
+  // and lostStoredRows() is false from now on.
+  void settleTakeOver();
+
+ private:
+  bool settled_ = false;
 };
 
 }  // namespace vorn

@@ -33,16 +33,16 @@ std::shared_ptr<CommodityListCellConfig> rowOf(const platform::Value& basicType,
 // rows, which walk all of an offer, were slower with it.
 constexpr std::size_t kOfferReadAhead = 2048;
 
-// A row from one offer of the reply: its kind and height come from two keys; the offer itself,
+// A row from one offer of the reply: its kind and height come from three keys; the offer itself,
 // filled by key, is read when the row is shown.
 std::shared_ptr<CommodityListCellConfig> rowOfElement(const platform::Value& element) {
   // One walk along the offer's keys: it lies in memory in that order, so the walk costs less
   // than a search per key.
-  enum { kBizofferBasicType, kName, kKeyCount };
-  static constexpr std::array<std::string_view, kKeyCount> kKeys = {"BizofferBasicType", "Name"};
+  enum { kBizofferBasicType, kImgIco, kName, kKeyCount };
+  static constexpr std::array<std::string_view, kKeyCount> kKeys = {"BizofferBasicType", "ImgIco", "Name"};
   std::array<platform::Value, kKeyCount> v;
   element.valuesForKeys(kKeys, v);
-  const bool longTitle = CommodityListCellConfig::isLongTitle(v[kName]);
+  const bool longTitle = CommodityListCellConfig::isLongTitle(v[kName], v[kImgIco]);
   CommodityListOffer offer(
       element, [](DataSearchModel& model, const platform::Value& dict) { model.setValuesForKeysWithDictionary(dict); },
       longTitle ? CommodityListCellConfig::kLongTitleHeight : CommodityListCellConfig::kShortTitleHeight);

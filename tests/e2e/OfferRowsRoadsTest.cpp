@@ -11,8 +11,11 @@
 #include "RunningAppTest.h"
 #include "foundation/widgets/CommodityListBaseCell.h"
 #include "foundation/widgets/CommodityListCellConfig.h"
+#include "platform/core/Text.h"
 #include "platform/drive/Driver.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextMetrics.h"
 #include "search/records/DataSearchModel.h"
 #include "sim/MarketplaceState.h"
 #include "support/OfferRows.h"
@@ -68,21 +71,23 @@ class OfferRowsRoadsTest : public RunningAppTest {
   }
 };
 
+// Every list of offers, from the home tab.
+struct OfferListRoad {
+  const char* what;
+  const char* commands;  // from the home tab, to the list
+  std::vector<const char*> offers;
+  bool goodsList = false;
+};
+const OfferListRoad kOfferListRoads[] = {
+    {"a keyword search", "tap searchBar; type searchTextField 试样; return", {kCampGoldOffer, kPictureEquipmentOffer, kGuaranteedAccountOffer}},
+    {"the category tab's game list", "tab 分类; tap tableView/斗笠江湖; tap 塞北区; tap 雁门; tap 无相寺",
+     {kCampGoldOffer, kPictureEquipmentOffer, kGuaranteedAccountOffer}},
+    {"the home page's goods chooser (equipment)", "tap 选择商品; tap tableView/斗笠江湖; tap 全区", {kPictureEquipmentOffer}},
+    {"the home page's search result", "tap 搜索结果", {kCampGoldOffer, kPictureEquipmentOffer, kGuaranteedAccountOffer}},
+    {"the goods list of the game", "tap 商品列表2", {kCampGoldOffer, kPictureEquipmentOffer, kGuaranteedAccountOffer}, true},
+};
+
 TEST_F(OfferRowsRoadsTest, EveryListOfOffersShowsTheGoodsListsRowOfEachOffer) {
-  struct Road {
-    const char* what;
-    const char* commands;  // from the home tab, to the list
-    std::vector<const char*> offers;
-    bool goodsList = false;
-  };
-  const Road roads[] = {
-      {"a keyword search", "tap searchBar; type searchTextField 试样; return", {kCampGoldOffer, kPictureEquipmentOffer, kGuaranteedAccountOffer}},
-      {"the category tab's game list", "tab 分类; tap tableView/斗笠江湖; tap 塞北区; tap 雁门; tap 无相寺",
-       {kCampGoldOffer, kPictureEquipmentOffer, kGuaranteedAccountOffer}},
-      {"the home page's goods chooser (equipment)", "tap 选择商品; tap tableView/斗笠江湖; tap 全区", {kPictureEquipmentOffer}},
-      {"the home page's search result", "tap 搜索结果", {kCampGoldOffer, kPictureEquipmentOffer, kGuaranteedAccountOffer}},
-      {"the goods list of the game", "tap 商品列表2", {kCampGoldOffer, kPictureEquipmentOffer, kGuaranteedAccountOffer}, true},
-  };
   // What each offer's row shows on every list; the search reply carries no retrieve-guarantee
   // sign, so only the goods list shows 找回包赔.
   const std::map<std::string, ShownRow> expected = {
@@ -102,7 +107,7 @@ TEST_F(OfferRowsRoadsTest, EveryListOfOffersShowsTheGoodsListsRowOfEachOffer) {
          {"gameInfoLabel", "斗笠江湖/塞北区/雁门/无相寺"}, {"imagePromptLabel", "有图"}},
         {1, true}}},
   };
-  for (const auto& road : roads) {
+  for (const auto& road : kOfferListRoads) {
     SCOPED_TRACE(road.what);
     quit();  // each road from a new start on the home tab
     launch();
@@ -120,6 +125,41 @@ TEST_F(OfferRowsRoadsTest, EveryListOfOffersShowsTheGoodsListsRowOfEachOffer) {
       EXPECT_EQ(it->second.texts, want.texts);
       EXPECT_EQ(it->second.title.lines, want.title.lines) << "the title's lines that show";
       EXPECT_TRUE(it->second.title.whole) << "the whole title shows";
+    }
+  }
+}
+
+// A title that one line holds only without the picture sign before it takes two lines beside the
+// sign: its row shows both, with the "+15" at its end (or ends the line it cuts in "…"), on every
+// list of offers at every phone width.
+TEST_F(OfferRowsRoadsTest, ATitleThatFitsOneLineOnlyWithoutThePictureSignShowsItsEnd) {
+  const std::string words = "碧落护腕青锋剑穗玄铁重甲流云战靴";
+  const ui::Font font = ui::Font::systemFontOfSize(CommodityListBaseCell::kTitleFontSize);
+  for (const int width : {320, 375, 414}) {
+    SCOPED_TRACE(width);
+    // The longest such title that one line of the row's title holds without the sign.
+    const double room = width - CommodityListBaseCell::kTitleMargins;
+    std::string title;
+    for (std::size_t n = 1; n <= platform::text::length(words); ++n) {
+      const std::string longer = "试样 " + platform::text::substring(words, 0, n) + " +15";
+      if (ui::TextMetrics::numberOfLines(longer, font, room) > 1) break;
+      title = longer;
+    }
+    ASSERT_FALSE(title.empty());
+    marketplace->withState([&](sim::MarketplaceState& state) { putTitledEquipmentOffer(state, title); });
+    for (const auto& road : kOfferListRoads) {
+      SCOPED_TRACE(road.what);
+      quit();
+      launch(width);
+      run(road.commands);
+      const auto shown = shownRows();
+      auto it = shown.find(kTitledEquipmentOffer);
+      ASSERT_NE(it, shown.end()) << run("show");
+      EXPECT_EQ(it->second.cell, "CommodityListEquipmentCell");
+      EXPECT_EQ(it->second.texts.at("titleView"), "[picture search_item] " + title);
+      EXPECT_TRUE(it->second.title.whole || it->second.title.ellipsis)
+          << "shows " << it->second.title.lines << " line(s) of \"" << title << "\" in a row of " << it->second.height
+          << " points, its end cut off without \"…\"";
     }
   }
 }

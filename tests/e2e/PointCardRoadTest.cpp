@@ -33,8 +33,8 @@ TEST_F(PointCardRoadTest, ACardSecretOrderFromTheRechargePageIsPaidAndItsCardsRe
               has(shown[7], "TextField phoneNumText \"138 0013 8000\"") && has(shown[7], "Label priceLabel \"83.70\""))
       << shown[7];
   EXPECT_TRUE(has(shown[8], "alert: \"支付成功\"")) << shown[8];
-  // The paid order over the recharge page, and its three cards.
-  EXPECT_TRUE(has(shown[9], "screen: OrderDetailViewController") && has(shown[9], "Label orderStatusTitle \"付款完成，等待发货\"") &&
+  // The paid order over the recharge page, its three cards delivered with the payment.
+  EXPECT_TRUE(has(shown[9], "screen: OrderDetailViewController") && has(shown[9], "Label orderStatusTitle \"卖家已发货，请尽快提取卡密\"") &&
               has(shown[9], "Label orderTotalPriceLabel \"￥83.70\"") && has(shown[9], "Button orderStatusButton \"卡号卡密\""))
       << shown[9];
   EXPECT_TRUE(has(shown[10], "screen: PointSecretReceController")) << shown[10];

@@ -2,11 +2,14 @@
 // vorn (a new home, the local marketplace). The worked road must print the README's `text` block
 // that follows it, byte for byte, as must any other road a `text` block follows; every road runs
 // green.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -180,6 +183,67 @@ TEST(ReadmeRoads, ThePartsThatTellARoadHaveOne) {
   for (const char* part : {"Rows below the fold", "The seeded marketplace", "Pushes", "When you need wait",
                            "The screen at a moment"})
     EXPECT_NE(std::find(headings.begin(), headings.end(), part), headings.end()) << part;
+}
+
+// The words of a text that start with "--" (the options a synopsis names), in order.
+std::vector<std::string> optionsIn(const std::string& text) {
+  std::vector<std::string> options;
+  for (auto at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    auto end = at + 2;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+    options.push_back(text.substr(at, end - at));
+    at = end - 2;
+  }
+  return options;
+}
+
+// The README tells every command and option vorn --help lists: its table of commands names each
+// command, and its synopsis each option where the usage has it.
+TEST(ReadmeCommands, TheTableAndTheSynopsisTellWhatVornHelpLists) {
+  const auto home = fs::temp_directory_path() / ("vorn-readme-help-" + std::to_string(::getpid()));
+  fs::create_directories(home);
+  const auto help = runInFolder(home, std::string(VORN_BINARY) + " --help", home);
+  fs::remove_all(home);
+  ASSERT_EQ(help.exitStatus, 0) << help.err;
+  const std::string text = readme();
+
+  // The commands: the first word of each line of help's list, and of each form in the table's
+  // first column.
+  std::vector<std::string> listed;
+  const auto list = help.out.find("\nCommands (");
+  ASSERT_NE(list, std::string::npos) << help.out;
+  std::istringstream helpLines(help.out.substr(help.out.find('\n', list + 1) + 1));
+  for (std::string line; std::getline(helpLines, line);) {
+    if (line.rfind("  ", 0) != 0) break;
+    listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  std::vector<std::string> tabled;
+  const auto part = text.find("\n## Commands\n");
+  ASSERT_NE(part, std::string::npos);
+  std::istringstream tableLines(text.substr(part, text.find("\n## ", part + 1) - part));
+  for (std::string line; std::getline(tableLines, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    const std::string first = line.substr(0, line.find(" | ", 1));
+    for (auto at = first.find('`'); at != std::string::npos;) {
+      const auto end = first.find('`', at + 1);
+      if (end == std::string::npos) break;
+      const std::string form = first.substr(at + 1, end - at - 1);
+      if (std::find(tabled.begin(), tabled.end(), form.substr(0, form.find(' '))) == tabled.end())
+        tabled.push_back(form.substr(0, form.find(' ')));
+      at = first.find('`', end + 1);
+    }
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(tabled.begin(), tabled.end());
+  EXPECT_EQ(tabled, listed) << "the README's table of commands and vorn --help";
+
+  // The synopsis: the options of the usage, in its order, and --ca where it goes.
+  const auto usage = help.out.substr(0, help.out.find("\n       vorn --help"));
+  const auto synopsis = text.find("\n`vorn [");
+  ASSERT_NE(synopsis, std::string::npos);
+  const std::string readmeSynopsis = text.substr(synopsis, text.find('`', synopsis + 2) - synopsis);
+  EXPECT_EQ(optionsIn(readmeSynopsis), optionsIn(usage)) << readmeSynopsis << "\n" << usage;
+  EXPECT_TRUE(has(readmeSynopsis, "[--server URL [--ca FILE]]")) << readmeSynopsis;
 }
 
 }  // namespace

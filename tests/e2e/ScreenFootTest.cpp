@@ -10,8 +10,8 @@
 
 #include "ShownFrames.h"
 #include "platform/drive/Driver.h"
+#include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
-#include "platform/render/ScreenPainter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 

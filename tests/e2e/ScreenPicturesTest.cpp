@@ -11,9 +11,9 @@
 
 #include "RunningAppTest.h"
 #include "platform/drive/Driver.h"
+#include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"
-#include "platform/render/ScreenPainter.h"
 #include "platform/ui/View.h"
 
 namespace vorn::test {

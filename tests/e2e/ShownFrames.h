@@ -2,6 +2,7 @@
 // The frames `vorn show --json` gives, and the area between the bars they are judged against: what
 // the screen tests of where views lie share.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,20 @@ struct ShownFrame {
 inline ShownFrame shownFrame(const nlohmann::json& view) {
   const auto& f = view["frame"];
   return {f["x"].get<double>(), f["y"].get<double>(), f["width"].get<double>(), f["height"].get<double>()};
+}
+
+// A shown view's frame in window points; whether one lies within another (to half a point); a
+// frame as a person reads it: "x 15.0–305.0 y 64.0–108.0".
+inline ui::Rect inWindow(const ui::View& view) { return view.convertRect(view.bounds(), nullptr); }
+inline bool within(const ui::Rect& inner, const ui::Rect& outer) {
+  constexpr double kSlack = 0.5;
+  return inner.minX() >= outer.minX() - kSlack && inner.maxX() <= outer.maxX() + kSlack &&
+         inner.minY() >= outer.minY() - kSlack && inner.maxY() <= outer.maxY() + kSlack;
+}
+inline std::string rectText(const ui::Rect& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "x %.1f–%.1f y %.1f–%.1f", r.minX(), r.maxX(), r.minY(), r.maxY());
+  return text;
 }
 
 // The text of the view with that id; "(none)" when it shows none.

@@ -60,20 +60,6 @@ std::shared_ptr<ui::View> namedUnder(const std::shared_ptr<ui::View>& root, cons
   return nullptr;
 }
 
-ui::Rect inWindow(const ui::View& view) { return view.convertRect(view.bounds(), nullptr); }
-
-bool within(const ui::Rect& inner, const ui::Rect& outer) {
-  constexpr double kSlack = 0.5;
-  return inner.minX() >= outer.minX() - kSlack && inner.maxX() <= outer.maxX() + kSlack &&
-         inner.minY() >= outer.minY() - kSlack && inner.maxY() <= outer.maxY() + kSlack;
-}
-
-std::string rectText(const ui::Rect& r) {
-  char text[96];
-  std::snprintf(text, sizeof text, "x %.1f–%.1f y %.1f–%.1f", r.minX(), r.maxX(), r.minY(), r.maxY());
-  return text;
-}
-
 class TextsWholeTest : public ScreenFramesTest {
  protected:
   void startAs(int width, const char* who) {

@@ -67,6 +67,58 @@ TEST_F(VornScreenTest, ATouchGoesToTheTopmostViewAtItsPointThatTakesTouches) {
   EXPECT_TRUE(has(row.out, "screen: HelpCenterController")) << row.out;
 }
 
+// A row whose title carries a picture (the search list's equipment rows) taps by its text as any
+// row does: as a person reads it, without the picture, or as show prints it, with the picture's
+// sign; below the fold too.
+TEST_F(VornScreenTest, ARowWhoseTitleCarriesAPictureTapsByItsTextWithOrWithoutThePicture) {
+  const auto run = commands(std::string(kGuide) +
+                                "tap searchBar; type searchTextField 紫电; return; show; tap +5 紫电靴 全属性; show; back; "
+                                "tap [picture search_item] +7 紫电靴 带宝石; show; back; tap +12 紫电靴 附魔完成; show",
+                            "pictured");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 4u) << run.out;
+  EXPECT_TRUE(has(shown[0], "AttributedLabel titleView \"[picture search_item] +5 紫电靴 全属性\"")) << shown[0];
+  const char* titles[] = {"+5 紫电靴 全属性", "+7 紫电靴 带宝石", "+12 紫电靴 附魔完成"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(titles[i]);
+    EXPECT_TRUE(has(shown[i + 1], "screen: CommodityDetailViewController")) << shown[i + 1];
+    EXPECT_TRUE(has(shown[i + 1], std::string("Label equipmentTitle \"") + titles[i] + "\"")) << shown[i + 1];
+  }
+}
+
+// Typing goes only where the user sees it and a field took the keyboard, and back names the way
+// out a screen without a back item has: each refusal says why and fails the run (exit 1).
+TEST_F(VornScreenTest, ATypeNoFieldTakesAndABackWithNoBackItemAreRefusedSayingWhy) {
+  struct Case {
+    const char* commands;
+    const char* error;
+    const char* shownAfter;  // what the screen shows after the refusal
+  };
+  const Case cases[] = {
+      // The home's search bar takes the keyboard but opens the search page over itself.
+      {"type searchBar 阿露娜; tap cancelItem; show",
+       "error: type: searchBar lies hidden under SearchController, which the tap on it opened (show prints what is "
+       "there)\n",
+       "nav: title-view(TextField searchBar \"\" placeholder"},
+      // The licence's text view refuses to begin editing.
+      {"tab 3; tap 设置; tap 关于; select tableView 0 0; type textView 你好; show",
+       "error: type: textView does not begin editing at a tap\n", "TextView textView \"软件许可协议\\n"},
+      {"tap searchBar; back; show", "error: back: no back or close item on SearchController; the bar's only item is 取消 "
+                                    "(tap cancelItem)\n",
+       "screen: SearchController"},
+  };
+  int home = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commands);
+    const auto run = commands(std::string(kGuide) + c.commands, "refused" + std::to_string(++home), "--keep-going");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_TRUE(has(run.out, c.shownAfter)) << run.out;
+    EXPECT_FALSE(has(run.out, "阿露娜") || has(run.out, "你好")) << "nothing typed\n" << run.out;
+  }
+}
+
 // Logged in, the me tab's rows run below the fold, where the table has not made them.
 TEST_F(VornScreenTest, ARowBelowTheFoldIsSwipedIntoViewAsAFingerWouldAndTheOutputSaysSo) {
   const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "show; show --all; tap 意见反馈; show", "me");

@@ -70,7 +70,6 @@ const Layer kLayers[] = {
     {"src/shell/", kShell},
     {"sim/", kMarketplace},
     {"src/platform/drive/", kDriver},
-    {"src/platform/render/", kDriver},
     {"app/", kProgram},
 };
 
@@ -170,8 +169,8 @@ const Sources& sources() {
 }
 
 bool allowedByOrder(const Include& include) {
-  // The platform includes nothing of the app. Most of it lies beneath the app; the driver and the
-  // painter lie above the app's layers, so that none of them uses them, yet stand on the platform alone.
+  // The platform includes nothing of the app. Most of it lies beneath the app; the driver lies
+  // above the app's layers, so that none of them uses it, yet stands on the platform alone.
   if (startsWith(include.file, "src/platform/") && !startsWith(include.target, "src/platform/")) return false;
   // The marketplace signs, checks and answers on its own, with the platform beneath it and nothing
   // of the app (nor of the driver, which is the program's): what the app gets wrong, it does not
@@ -589,7 +588,8 @@ TEST(IncludeLayers, PathsFallInTheirLayers) {
   const Case cases[] = {
       {"src/platform/ui/View.h", kPlatform},
       {"src/platform/drive/Driver.h", kDriver},
-      {"src/platform/render/ScreenPainter.h", kDriver},
+      {"src/platform/drive/ScreenPainter.h", kDriver},
+      {"src/platform/render/ImageContext.h", kPlatform},
       {"src/foundation/StringMD5.h", kHelpers},
       {"src/foundation/records/BaseDataModel.h", kHelpers},
       {"src/order/follow/records/OrderListDataModel.h", kRecords},
@@ -643,10 +643,14 @@ TEST(IncludeLayers, TheOrderAllowsDownwardsAndAmongSharedLayersOnly) {
       {"src/order/follow/detail/OrderPictureBrowser.cpp", "src/foundation/widgets/EquipmentView.h", true},
       {"src/foundation/widgets/EquipmentView.h", "src/storefront/records/DataTCImagePathModel.h", true},
       {"src/foundation/widgets/EquipmentView.cpp", "src/storefront/detail/CommodityDetailViewController.h", false},
-      // the headless driver is the program's (and the painter's): no app library nor the platform
-      // beneath it includes or links it, and it stands on the platform alone
+      // the headless driver is the program's: no app library nor the platform beneath it includes
+      // or links it, and it stands on the platform alone; the painter of views is the platform's,
+      // which the app draws its own pictures with
       {"app/vorn/Interpreter.cpp", "src/platform/drive/Driver.h", true},
-      {"src/platform/render/ScreenPainter.cpp", "src/platform/drive/Renderer.h", true},
+      {"src/platform/drive/ScreenPainter.cpp", "src/platform/render/ViewPainting.h", true},
+      {"src/order/follow/buyer/OrderExtractAccountInfoController.cpp", "src/platform/render/ImageContext.h", true},
+      {"src/platform/render/ViewPainting.cpp", "src/platform/drive/Renderer.h", false},
+      {"src/platform/render/CMakeLists.txt", "src/platform/drive/CMakeLists.txt", false},
       {"src/platform/drive/DriverCommands.cpp", "src/platform/ui/TableView.h", true},
       {"src/shell/ApplicationMain.cpp", "src/platform/drive/Renderer.h", false},
       {"src/foundation/kit/UIKitHelper.cpp", "src/platform/drive/Driver.h", false},
@@ -667,7 +671,7 @@ TEST(IncludeLayers, TheOrderAllowsDownwardsAndAmongSharedLayersOnly) {
       {"sim/CMakeLists.txt", "src/shell/CMakeLists.txt", false},
       {"sim/CMakeLists.txt", "src/platform/drive/CMakeLists.txt", false},
       {"src/platform/drive/Driver.cpp", "src/foundation/app/GlobalCoordinator.h", false},
-      {"src/platform/render/ScreenPainter.cpp", "src/shell/ShellScenes.h", false},
+      {"src/platform/drive/ScreenPainter.cpp", "src/shell/ShellScenes.h", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(allowedByOrder({c.file, c.target}), c.allowed) << c.file << " includes " << c.target;

@@ -284,4 +284,33 @@ TEST_F(SearchReplyTest, TitleLinesFollowTheScreenWidth) {
   EXPECT_EQ(SearchResultModel::cellConfigWithModel(nullptr), nullptr);
 }
 
+// An offer with pictures shows the picture sign before its title: a title that one line holds
+// only without the sign gets the row of two lines, from the reply as from a record.
+TEST_F(SearchReplyTest, TheTitleIsMeasuredWithThePictureSignBeforeIt) {
+  // At 320 points the title's line is 187 points: this title takes 172.5, and 195 after the sign.
+  const std::string title = "试样 碧落护腕青锋剑 +15";
+  ASSERT_TRUE(ui::Screen::mainScreen().setWidth(320));
+  ASSERT_LE(vorn::HandleHelp::textHeightFromString(title, 320 - 133, 15), 20);
+  ASSERT_GT(vorn::HandleHelp::textHeightFromString(title, 320 - 133 - 22.5, 15), 20);
+  Json list = Json::array();
+  for (const Json& picture : {Json(1), Json("1"), Json(0)}) {
+    Json o = offer();
+    o.update({{"Title", title}, {"HasImageIcon", picture}, {"TradingType", 1}});
+    list.push_back(o);
+  }
+  auto result = SearchResultModel::resultModelWithReply(Value(reply({{"list", list}})));
+  ASSERT_TRUE(result && result->list);
+  const double heights[] = {101, 101, 93};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(list[i]["HasImageIcon"].dump());
+    const auto& row = (*result->list)[i];
+    EXPECT_EQ(row->heightOfCell, heights[i]);
+    auto model = std::make_shared<DataSearchModel>();
+    model->setValueWithSearchResultDictionary(Value(list[i]));
+    EXPECT_EQ(SearchResultModel::cellConfigWithModel(model)->heightOfCell, heights[i]);
+    EXPECT_EQ(model->equipmentTitleH.intValue(), i < 2 ? 42 : 22);
+  }
+  ui::Screen::mainScreen().reset();
+}
+
 }  // namespace

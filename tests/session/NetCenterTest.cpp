@@ -88,7 +88,8 @@ TEST_F(NetCenterTest, ARestartRestoresTheLoginAndAnnouncesItOnce) {
 }
 
 // A start that finds the database damaged and its login unreadable leaves the user logged out;
-// that is to be told once, unless the user has logged in again before it was.
+// that is to be told once, unless the user has logged in again before it was. A start that ends
+// before it was shown leaves it to the next one.
 TEST_F(NetCenterTest, ALoginLostWithADamagedDatabaseIsToldOnceUnlessALoginFollows) {
   for (bool loginFollows : {false, true}) {
     SCOPED_TRACE(loginFollows ? "a login follows" : "told");
@@ -102,6 +103,9 @@ TEST_F(NetCenterTest, ALoginLostWithADamagedDatabaseIsToldOnceUnlessALoginFollow
     if (loginFollows) logIn("10001");
     EXPECT_EQ(center()->takeUntoldLostLogin(), !loginFollows);
     EXPECT_FALSE(center()->takeUntoldLostLogin()) << "once";
+    relaunch();
+    EXPECT_EQ(center()->takeUntoldLostLogin(), !loginFollows) << "not shown yet";
+    center()->lostLoginTold();
     relaunch();
     EXPECT_FALSE(center()->takeUntoldLostLogin()) << "not at the next start";
     relaunch();

@@ -4,6 +4,11 @@
 // broadcasts) comes back; damage that only a read or a write meets sets the file aside at the
 // next start the same way. Messages of a damaged message store that still read are kept; those
 // that do not are told lost, once.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -227,19 +232,21 @@ TEST_F(DamagedDatabaseTest, AStartKilledBeforeTheFreshFileTookOverLeavesTheUserL
     auto rows = db.executeQuery("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'");
     while (rows && rows->next()) schema.push_back(*rows->text(0));
   }
-  // What the killed start left: the file set aside, and a fresh one with the tables and no row.
-  ASSERT_TRUE(platform::setAsideUnreadable(file));
+  // What the killed start left: the file set aside with its note, and a fresh one with the
+  // tables and no row.
+  const auto aside = platform::setAsideForTakeOver(file);
+  ASSERT_TRUE(aside);
   {
     platform::sql::Database fresh(file.string());
     ASSERT_TRUE(fresh.open());
     for (const auto& statement : schema) ASSERT_TRUE(fresh.executeUpdate(statement)) << statement;
-    ASSERT_TRUE(fresh.executeUpdate("PRAGMA user_version = 1"));
+    ASSERT_TRUE(fresh.executeUpdate("PRAGMA user_version = 2"));
   }
 
   launch();
   const auto logged = platform::takeLoggedErrors();
   ASSERT_EQ(logged.size(), 1u);
-  EXPECT_NE(logged[0].find("took over from VornDB.db.unreadable-"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("took over from " + aside->filename().string()), std::string::npos) << logged[0];
   EXPECT_NE(logged[0].find("the login it held was kept"), std::string::npos) << logged[0];
   ASSERT_TRUE(user());
   EXPECT_EQ(user()->Token, token);
@@ -307,6 +314,55 @@ TEST_F(DamagedMessageStoreTest, MessagesADamagedStoreLostAreToldOnceAtTheStart) 
   launch();
   EXPECT_TRUE(alertTitles().empty()) << "told once, not at every start";
   EXPECT_EQ(storedIds(), kept);
+}
+
+// A start killed after the stores took over from the damaged files and before it told what they
+// lost (a process of its own, killed there): the next start tells it, the lost messages and the
+// lost login, and then never again.
+TEST_F(DamagedMessageStoreTest, AStartKilledAfterTheTakeOversTellsWhatTheyLostAtTheNextStart) {
+  launch();
+  logIn();
+  settle();
+  relaunchPlatform();
+  storedThenDamaged([](const std::filesystem::path& file) {
+    const auto pages = childPagesOf(file, "ent_MessageDataModel");
+    ASSERT_GE(pages.size(), 4u);
+    overwritePage(file, pages[pages.size() / 2], 0, std::string(64, '\xff'));
+  });
+  overwriteFirstPageOf(documents("VornDB.db"), "app_userinfo");
+
+  const pid_t start = ::fork();
+  ASSERT_GE(start, 0);
+  if (start == 0) {
+    // The stores open as the start opens them, and take over; the start goes no further.
+    DBManger::shareDBManager();
+    CoreDataManager::shareManager()->hasUntoldLostMessages();
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(start, &status, 0), start);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+    EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos)
+        << "taken over before the kill: " << entry.path().filename();
+
+  launch();
+  auto titles = alertTitles();
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"为保障帐号安全，请重新登录", "部分本地消息记录已损坏，无法恢复"}));
+  EXPECT_FALSE(user());
+  const auto kept = storedIds();
+  EXPECT_GT(kept.size(), static_cast<std::size_t>(kMessages) / 2);
+  EXPECT_LT(kept.size(), static_cast<std::size_t>(kMessages));
+  while (ui::AlertStack::answer("确定")) runPending();
+  EXPECT_TRUE(alertTitles().empty());
+
+  relaunchPlatform();
+  launch();
+  EXPECT_TRUE(alertTitles().empty()) << "told once";
+  EXPECT_EQ(storedIds(), kept);
+  EXPECT_TRUE(platform::takeLoggedErrors().empty());
 }
 
 TEST_F(DamagedMessageStoreTest, DamageInTheMessageStoresIndexesLosesNoMessageAndTellsNothing) {

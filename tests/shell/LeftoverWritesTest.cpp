@@ -38,6 +38,10 @@ TEST_F(LeftoverWritesTest, TheTemporariesOfAKilledRunAreRemovedAtTheNextStart) {
     temporary += ".tmp" + killed + "-3";
     ASSERT_TRUE(platform::writeFileAtomically(temporary, "half a write"));
   }
+  // The device key's maker writes the key whole beside it before it links it in place.
+  fs::path key = platform::Keychain::keyPath();
+  key += ".new-" + killed;
+  ASSERT_TRUE(platform::writeFileAtomically(key, std::string(32, 'k')));
 
   launch();
   for (const auto& file : files) {
@@ -47,7 +51,24 @@ TEST_F(LeftoverWritesTest, TheTemporariesOfAKilledRunAreRemovedAtTheNextStart) {
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_TRUE(fs::exists(file)) << "the file itself stays";
   }
+  EXPECT_FALSE(fs::exists(key));
   EXPECT_FALSE(platform::Keychain::get("Device_UUID").empty()) << "the keychain still opens";
+}
+
+// A folder of the app's that is a link to one elsewhere (the chat's pictures, say) is not walked:
+// what lies there is not the app's, however much it looks like its leftovers.
+TEST_F(LeftoverWritesTest, NothingOutsideTheHomeGoesThroughALinkedFolder) {
+  // The app's home a folder of the test's, beside one that is not the app's.
+  platform::Home::setRoot(home() / "app");
+  const fs::path elsewhere = home() / "elsewhere";
+  const fs::path outside[] = {elsewhere / "photos" / "holiday.tmp4242-1", elsewhere / "photos" / "a.tmp1-2"};
+  for (const auto& file : outside) ASSERT_TRUE(platform::writeFileAtomically(file, "the user's"));
+  const fs::path pictures = platform::Home::caches() / "IMFiles";
+  fs::create_directory_symlink(elsewhere / "photos", pictures);
+
+  launch();
+  for (const auto& file : outside) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::is_symlink(pictures)) << "the link itself stays";
 }
 
 // Process ids are reused: a killed run of a process with this run's id left temporaries that

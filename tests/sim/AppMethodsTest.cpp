@@ -56,5 +56,18 @@ TEST_F(AppMethodsTest, TheLatestVersionNeedsTheDeviceAndTheCurrentVersion) {
   EXPECT_EQ(call(kVersion, {{"Device", "2"}})["Status"], sim::status::kBadField);
 }
 
+TEST_F(AppMethodsTest, ReleaseNotesOfAnyLengthGoAsLinesJoinedByBackslashNAndMayBeLeftOut) {
+  const json current = {{"Device", "2"}, {"CurrentVersion", "320"}};
+  EXPECT_EQ(call(kVersion, current)["BizResult"]["Info"], "1.修复已知问题\\n2.优化启动速度");
+  const std::string longLine(5000, 'x');
+  marketplace->withState([&](sim::MarketplaceState& state) { sim::app::setReleaseNotes(state, {"1.一", "2.二", longLine}); });
+  EXPECT_EQ(call(kVersion, current)["BizResult"]["Info"], "1.一\\n2.二\\n" + longLine);
+  marketplace->withState([](sim::MarketplaceState& state) { sim::app::clearReleaseNotes(state); });
+  const auto reply = call(kVersion, current);
+  EXPECT_EQ(reply["Status"], 0);
+  EXPECT_FALSE(reply["BizResult"].contains("Info"));
+  EXPECT_EQ(reply["BizResult"]["LatestVersion"], 320);
+}
+
 }  // namespace
 }  // namespace vorn::test

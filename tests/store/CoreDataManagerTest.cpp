@@ -395,6 +395,12 @@ class DamagedStoreTest : public CoreDataManagerTest {
     relaunch();
   }
   void start() { manager = CoreDataManager::shareManager(); }
+  // What the start does: whether it tells that messages were lost; then that is forgotten.
+  bool tell() {
+    const bool untold = manager->hasUntoldLostMessages();
+    manager->lostMessagesTold();
+    return untold;
+  }
   // Every file of the store, and every one set aside, gone.
   void removeStoreFiles() {
     manager.reset();
@@ -402,6 +408,14 @@ class DamagedStoreTest : public CoreDataManagerTest {
     for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
       if (entry.path().filename().string().rfind("messagedb.sqlite", 0) == 0) std::filesystem::remove(entry.path());
     start();
+  }
+  // A page of messages in the middle of the closed store overwritten, and the store marked by the
+  // read that met it: the messages there are lost.
+  void damageAPageOfMessages() {
+    const auto pages = vorn::test::childPagesOf(file(), "ent_MessageDataModel");
+    ASSERT_GE(pages.size(), 4u);
+    vorn::test::overwritePage(file(), pages[pages.size() / 2], 0, std::string(64, '\xff'));
+    vorn::test::markDamaged(file());
   }
   Ids allIds() const {
     Ids all;
@@ -446,7 +460,7 @@ TEST_F(DamagedStoreTest, DamageInTheIndexesAloneKeepsEveryMessage) {
     vorn::test::markDamaged(file());
 
     start();
-    EXPECT_FALSE(manager->takeLostMessages());
+    EXPECT_FALSE(tell());
     auto stack = manager->messageStoreStack();
     EXPECT_FALSE(stack->storeError);
     EXPECT_EQ(stack->setAsidePath.has_value(), c.setAside);
@@ -462,7 +476,7 @@ TEST_F(DamagedStoreTest, DamageInTheIndexesAloneKeepsEveryMessage) {
     manager.reset();
     relaunch();
     start();
-    EXPECT_FALSE(manager->takeLostMessages());
+    EXPECT_FALSE(tell());
     EXPECT_FALSE(manager->messageStoreStack()->takenOver) << "taken over once";
     EXPECT_EQ(ids(3).size(), static_cast<std::size_t>(kMessages) + 1);
   }
@@ -472,14 +486,11 @@ TEST_F(DamagedStoreTest, DamageInTheIndexesAloneKeepsEveryMessage) {
 // message that still reads, and the loss is told once. The day's broadcasts are fetched again.
 TEST_F(DamagedStoreTest, MessagesOnADamagedPageAreToldLostOnceAndTheRestCarriedOver) {
   storeAndClose();
-  const auto pages = vorn::test::childPagesOf(file(), "ent_MessageDataModel");
-  ASSERT_GE(pages.size(), 4u);
-  vorn::test::overwritePage(file(), pages[pages.size() / 2], 0, std::string(64, '\xff'));
-  vorn::test::markDamaged(file());
+  damageAPageOfMessages();
 
   start();
-  EXPECT_TRUE(manager->takeLostMessages());
-  EXPECT_FALSE(manager->takeLostMessages()) << "told once";
+  EXPECT_TRUE(tell());
+  EXPECT_FALSE(tell()) << "told once";
   ASSERT_TRUE(manager->messageStoreStack()->setAsidePath);
   const Ids kept = ids(3);
   EXPECT_LT(kept.size(), static_cast<std::size_t>(kMessages));
@@ -493,7 +504,7 @@ TEST_F(DamagedStoreTest, MessagesOnADamagedPageAreToldLostOnceAndTheRestCarriedO
   manager.reset();
   relaunch();
   start();
-  EXPECT_FALSE(manager->takeLostMessages()) << "not at the next start";
+  EXPECT_FALSE(tell()) << "not at the next start";
   EXPECT_EQ(ids(3), kept) << "nothing taken over twice";
 }
 
@@ -501,8 +512,10 @@ TEST_F(DamagedStoreTest, MessagesOnADamagedPageAreToldLostOnceAndTheRestCarriedO
 // an unused store beside the one set aside and takes over then.
 TEST_F(DamagedStoreTest, AStartKilledBeforeTheNewStoreTookOverFinishesAtTheNextStart) {
   storeAndClose();
-  // What the killed start left: the store set aside and a new, empty one in its place.
-  ASSERT_TRUE(platform::setAsideUnreadable(file()));
+  // What the killed start left: the store set aside with its note, and a new, empty one in its
+  // place.
+  const auto aside = platform::setAsideForTakeOver(file());
+  ASSERT_TRUE(aside);
   {
     const auto elsewhere = platform::Home::documents() / "new" / "messagedb.sqlite";
     vorn::PersistentStoreStack fresh(*platform::Bundle::main()->pathForResource("MessageDataModel", "momd"), elsewhere);
@@ -512,9 +525,10 @@ TEST_F(DamagedStoreTest, AStartKilledBeforeTheNewStoreTookOverFinishesAtTheNextS
   std::filesystem::rename(platform::Home::documents() / "new" / "messagedb.sqlite", file());
 
   start();
-  EXPECT_FALSE(manager->takeLostMessages());
+  EXPECT_FALSE(tell());
   ASSERT_TRUE(manager->messageStoreStack()->takenOver) << "opened by the start's question";
   EXPECT_FALSE(manager->messageStoreStack()->setAsidePath);
+  EXPECT_FALSE(std::filesystem::exists(*aside)) << "taken over, and removed";
   EXPECT_EQ(ids(3), allIds());
   EXPECT_EQ(articlesOfTheNews(), 3u);
   EXPECT_TRUE(broadcastWindowKept());
@@ -522,13 +536,67 @@ TEST_F(DamagedStoreTest, AStartKilledBeforeTheNewStoreTookOverFinishesAtTheNextS
   manager.reset();
   relaunch();
   start();
-  EXPECT_FALSE(manager->takeLostMessages());
+  EXPECT_FALSE(tell());
   EXPECT_EQ(ids(3), allIds()) << "nothing taken over twice";
+}
+
+// A second damage while the clock stands before the first one's stamp (set back since): the new
+// store takes over the file this start set aside, with the messages stored since the first
+// damage, not the older file, which was taken over and removed.
+TEST_F(DamagedStoreTest, MessagesStoredBeforeASecondDamageAtAnEarlierClockAreKept) {
+  const auto damage = [&] {
+    manager.reset();
+    relaunch();
+    vorn::test::overwriteFirstPageOf(file(), "idx_MessageDataModel_iD");
+    vorn::test::markDamaged(file());
+    start();
+    EXPECT_FALSE(tell());
+  };
+  storeAndClose();
+  clock().advance(86400);
+  damage();
+  ASSERT_TRUE(manager->messageStoreStack()->takenOver);
+  EXPECT_EQ(ids(3), allIds());
+  EXPECT_EQ(insert(Json::array({message("later1", 3), message("later2", 3), message("later3", 3)})).size(), 3u);
+
+  clock().set(clock().now() - 2 * 86400);
+  damage();
+  const auto taken = manager->messageStoreStack()->takenOver;
+  ASSERT_TRUE(taken);
+  EXPECT_TRUE(taken->whole);
+  Ids all = allIds();
+  all.insert(all.end(), {"later1", "later2", "later3"});
+  Ids kept = ids(3);
+  std::sort(kept.begin(), kept.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(kept, all);
+  std::size_t setAside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+    setAside += entry.path().filename().string().rfind("messagedb.sqlite.unreadable-", 0) == 0;
+  EXPECT_EQ(setAside, 0u) << "each file taken over is removed";
+}
+
+// A take-over whose store was set aside again before its loss was told: the next one tells it.
+TEST_F(DamagedStoreTest, ALossNotToldYetIsToldAfterASecondDamage) {
+  storeAndClose();
+  damageAPageOfMessages();
+  start();
+  ASSERT_TRUE(manager->hasUntoldLostMessages());  // and the start ends before it tells
+  const Ids kept = ids(3);
+
+  manager.reset();
+  relaunch();
+  vorn::test::overwriteFirstPageOf(file(), "idx_MessageDataModel_iD");
+  vorn::test::markDamaged(file());
+  start();
+  EXPECT_TRUE(tell());
+  EXPECT_FALSE(tell()) << "told once";
+  EXPECT_EQ(ids(3), kept);
 }
 
 TEST_F(DamagedStoreTest, AStartWithNothingToSettleLeavesTheStoreToItsFirstUse) {
   start();
-  EXPECT_FALSE(manager->takeLostMessages());
+  EXPECT_FALSE(tell());
   EXPECT_FALSE(std::filesystem::exists(file()));
 }
 

@@ -55,14 +55,14 @@ class DBMangerTest : public vorn::test::StoreTest {
   }
 };
 
-TEST_F(DBMangerTest, FirstUseCreatesTheSevenTablesEmptyAndOnlyOnce) {
+TEST_F(DBMangerTest, FirstUseCreatesTheTablesEmptyAndOnlyOnce) {
   auto manager = DBManger::shareDBManager();
   EXPECT_EQ(manager->db_Path, (platform::Home::documents() / "VornDB.db").string());
   ASSERT_TRUE(std::filesystem::exists(dbPath()));
   const char* tables[] = {"app_ZuJiCacheList",      "app_userinfo",      "app_OrderList", "app_gameList",
-                          "app_basicType_gameList", "app_searchHistory", "receiveInfo"};
+                          "app_basicType_gameList", "app_searchHistory", "receiveInfo",   "app_untold"};
   auto names = rawRows("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'");
-  EXPECT_EQ(names.size(), 7u);
+  EXPECT_EQ(names.size(), 8u);
   for (const char* table : tables) {
     SCOPED_TRACE(table);
     EXPECT_EQ(rawCount(table), 0);
@@ -83,7 +83,7 @@ TEST_F(DBMangerTest, ALaunchWithAnExistingFileKeepsItsRows) {
 
 TEST_F(DBMangerTest, ANewFileRecordsTheVersionOfItsTablesAndALaterVersionIsLeftAsItIs) {
   DBManger::shareDBManager();
-  EXPECT_EQ(fileVersion(), 1);
+  EXPECT_EQ(fileVersion(), 2);
 
   // A file written by a later build: kept as it is, rows and version.
   relaunch();
@@ -110,7 +110,7 @@ TEST_F(DBMangerTest, AFileWithoutAVersionKeepsItsRowsAndIsBroughtToTheCurrentVer
   for (int launch = 0; launch < 2; ++launch) {
     SCOPED_TRACE(launch);
     auto manager = DBManger::shareDBManager();
-    EXPECT_EQ(fileVersion(), 1);
+    EXPECT_EQ(fileVersion(), 2);
     EXPECT_EQ(rawRows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'idx_OrderList_user'").size(), 1u);
     std::vector<std::shared_ptr<vorn::SearchDataModel>> history;
     manager->getSearchHistorySuccess([&](auto list) { history = list; });
@@ -130,18 +130,39 @@ TEST_F(DBMangerTest, AFileThatCannotBeBroughtUpIsLeftWholeAtItsVersionAndStillSe
   DBManger::shareDBManager();
   relaunch();
   rawExecute("PRAGMA user_version = 0");
+  rawExecute("DROP TABLE app_untold");
   rawExecute("DROP INDEX idx_gameList_Id");
   rawExecute("DROP TABLE app_OrderList");
   rawExecute("CREATE TABLE app_OrderList (serial integer Primary Key Autoincrement, Id Varchar(1024), UserName Varchar(1024))");
 
   auto manager = DBManger::shareDBManager();
   EXPECT_EQ(platform::takeLoggedErrors(),
-            std::vector<std::string>{"the local database VornDB.db could not be brought to version 1"});
+            std::vector<std::string>{"the local database VornDB.db could not be brought to version 2"});
   EXPECT_EQ(fileVersion(), 0);
-  EXPECT_TRUE(rawRows("SELECT name FROM sqlite_master WHERE name = 'idx_gameList_Id'").empty())
+  EXPECT_TRUE(rawRows("SELECT name FROM sqlite_master WHERE name IN ('idx_gameList_Id', 'app_untold')").empty())
       << "no step of a failed migration is kept";
   manager->saveSearchHistoryWith(keywordSearch("金币"));
   EXPECT_EQ(rawCount("app_searchHistory"), 1);
+  // Without the table of what is to be told, a login is kept all the same.
+  manager->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+  ASSERT_TRUE(manager->loadLoginUser());
+  EXPECT_FALSE(manager->hasUntoldLostLogin());
+}
+
+// The file the build before left (version 1) gains the table of what a take-over has to tell,
+// and keeps its rows.
+TEST_F(DBMangerTest, AFileOfTheVersionBeforeGainsTheTableOfWhatIsToBeTold) {
+  DBManger::shareDBManager()->saveLoginInfoWithLoginUser(user("u1", "name", "token"));
+  relaunch();
+  rawExecute("DROP TABLE app_untold");
+  rawExecute("PRAGMA user_version = 1");
+
+  auto manager = DBManger::shareDBManager();
+  EXPECT_EQ(fileVersion(), 2);
+  EXPECT_EQ(rawCount("app_untold"), 0);
+  ASSERT_TRUE(manager->loadLoginUser());
+  EXPECT_EQ(manager->loadLoginUser()->Token, "token");
+  EXPECT_FALSE(manager->hasUntoldLostLogin());
 }
 
 TEST_F(DBMangerTest, TheStoredLoginComesBackWholeAndIsNeverReadableAtRest) {
@@ -339,18 +360,20 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideKeepingTheLoginThatStillRead
     EXPECT_EQ(logged[0].find("the login it held was kept") != std::string::npos, c.login == Login::kept) << logged[0];
     EXPECT_EQ(logged[0].find("the login it held could not be") != std::string::npos, c.login == Login::lost)
         << logged[0];
-    int aside = 0;
+    // What still reads is in the fresh file: the one set aside goes with its note, login and all.
     for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents())) {
       const std::string name = entry.path().filename().string();
-      const std::string prefix = "VornDB.db.unreadable-";
-      if (name.rfind(prefix, 0) != 0) continue;
-      if (name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) ++aside;  // not a companion
-      std::filesystem::remove(entry.path());
+      EXPECT_EQ(name.rfind("VornDB.db.unreadable-", 0), std::string::npos) << name;
+      EXPECT_NE(name, "VornDB.db-takeover");
     }
-    EXPECT_EQ(aside, 1);
 
-    EXPECT_EQ(manager->takeLostLogin(), c.login == Login::lost);
-    EXPECT_FALSE(manager->takeLostLogin()) << "said once";
+    // Kept until told, at a later start too.
+    EXPECT_EQ(manager->hasUntoldLostLogin(), c.login == Login::lost);
+    relaunch();
+    manager = DBManger::shareDBManager();
+    EXPECT_EQ(manager->hasUntoldLostLogin(), c.login == Login::lost);
+    manager->lostLoginTold();
+    EXPECT_FALSE(manager->hasUntoldLostLogin()) << "told once";
     auto kept = manager->loadLoginUser();
     EXPECT_EQ(kept != nullptr, c.login == Login::kept);
     if (kept) {
@@ -376,7 +399,7 @@ TEST_F(DBMangerTest, ADamagedOrForeignFileIsSetAsideKeepingTheLoginThatStillRead
     EXPECT_EQ(loaded->UserID, "u2");
     EXPECT_EQ(rawCount("app_searchHistory"), std::min(searches + 1, 10LL));
     relaunch();
-    EXPECT_FALSE(DBManger::shareDBManager()->takeLostLogin()) << "not at the next start";
+    EXPECT_FALSE(DBManger::shareDBManager()->hasUntoldLostLogin()) << "not at the next start";
     EXPECT_TRUE(platform::takeLoggedErrors().empty());  // the fresh file passes the check
     relaunch();
     for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath().string() + companion);
@@ -430,11 +453,12 @@ TEST_F(DBMangerTest, DamageInIndexesAloneKeepsEveryRowWhetherMendedInPlaceOrCarr
       EXPECT_EQ(logged[0].find("could not"), std::string::npos) << logged[0];
     }
     EXPECT_FALSE(platform::sql::Database::damageMarkOf(dbPath().string()));
-    bool setAside = false;
+    EXPECT_EQ(!logged.empty() && logged[0].find("set aside as") != std::string::npos, c.setAside);
+    bool lingers = false;
     for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
-      setAside = setAside || entry.path().filename().string().rfind("VornDB.db.unreadable-", 0) == 0;
-    EXPECT_EQ(setAside, c.setAside);
-    EXPECT_FALSE(manager->takeLostLogin());
+      lingers = lingers || entry.path().filename().string().rfind("VornDB.db.unreadable-", 0) == 0;
+    EXPECT_FALSE(lingers) << "a file taken over is removed";
+    EXPECT_FALSE(manager->hasUntoldLostLogin());
     auto login = manager->loadLoginUser();
     ASSERT_TRUE(login);
     EXPECT_EQ(login->Token, "token");
@@ -481,19 +505,21 @@ TEST_F(DBMangerTest, AStartKilledBeforeTheFreshFileTookOverFinishesAtTheNextStar
       schema.push_back(row["sql"].get<std::string>());
   }
   relaunch();
-  // What the killed start left: the old file set aside, and a fresh one with the tables and
-  // nothing in them.
-  ASSERT_TRUE(platform::setAsideUnreadable(dbPath()));
+  // What the killed start left: the old file set aside with its note, and a fresh one with the
+  // tables and nothing in them.
+  const auto aside = platform::setAsideForTakeOver(dbPath());
+  ASSERT_TRUE(aside);
   for (const auto& statement : schema) rawExecute(statement);
-  rawExecute("PRAGMA user_version = 1");
+  rawExecute("PRAGMA user_version = 2");
   ASSERT_EQ(rawCount("app_userinfo"), 0);
 
   auto manager = DBManger::shareDBManager();
   const auto logged = platform::takeLoggedErrors();
   ASSERT_EQ(logged.size(), 1u);
-  EXPECT_NE(logged[0].find("took over from VornDB.db.unreadable-"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("took over from " + aside->filename().string()), std::string::npos) << logged[0];
   EXPECT_NE(logged[0].find("the login it held was kept"), std::string::npos) << logged[0];
-  EXPECT_FALSE(manager->takeLostLogin());
+  EXPECT_FALSE(std::filesystem::exists(*aside));
+  EXPECT_FALSE(manager->hasUntoldLostLogin());
   auto login = manager->loadLoginUser();
   ASSERT_TRUE(login);
   EXPECT_EQ(login->UserID, "u1");
@@ -509,6 +535,71 @@ TEST_F(DBMangerTest, AStartKilledBeforeTheFreshFileTookOverFinishesAtTheNextStar
   EXPECT_FALSE(DBManger::shareDBManager()->loadLoginUser()) << "logged out stays logged out";
   EXPECT_EQ(rawCount("app_searchHistory"), 0);
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
+}
+
+// The fresh file takes over the file its start set aside and no other: not an earlier one while
+// the clock stands before that one's stamp (set back since), nor one taken over before. A login
+// that was left never comes back, and the rows of the file just set aside are all there.
+TEST_F(DBMangerTest, ATakeOverBringsBackWhatTheFileItSetAsideHeldWhateverTheClockSays) {
+  const auto damage = [this] {
+    relaunch();
+    vorn::test::overwriteFirstPageOf(dbPath(), "app_searchHistory");
+    auto manager = DBManger::shareDBManager();
+    const auto logged = platform::takeLoggedErrors();
+    EXPECT_EQ(logged.size(), 1u);
+    return manager;
+  };
+  struct Case {
+    const char* what;
+    // After buyer01's login was taken over from a damaged file and buyer01 left.
+    std::function<std::shared_ptr<DBManger>()> then;
+    std::optional<std::string> login;  // the login the start finds
+    long long footprints;              // the footprints it finds
+  };
+  const Case cases[] = {
+      {"seller02 logged in with the clock set back, then the file damaged",
+       [&] {
+         clock().set(clock().now() - 3 * 86400);
+         auto manager = DBManger::shareDBManager();
+         manager->saveLoginInfoWithLoginUser(user("seller02", "卖家", "token-seller02"));
+         manager->cacheZujiWith(Json{{"offer", 2}}, 1);
+         return damage();
+       },
+       "seller02", 1},
+      {"the file removed",
+       [&] {
+         relaunch();
+         for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath().string() + companion);
+         return DBManger::shareDBManager();
+       },
+       std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    relaunch();
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+      std::filesystem::remove_all(entry.path());
+    clock().set(platform::ManualClock::kDefaultStart);
+    {
+      auto manager = DBManger::shareDBManager();
+      manager->saveLoginInfoWithLoginUser(user("buyer01", "买家", "token-buyer01"));
+      manager->cacheZujiWith(Json{{"offer", 1}}, 1);
+    }
+    clock().advance(86400);
+    auto manager = damage();
+    ASSERT_TRUE(manager->loadLoginUser());
+    EXPECT_EQ(manager->loadLoginUser()->UserID, "buyer01");
+    manager->clearLoginInfoWithUid("buyer01");
+    manager->clearData();
+
+    manager = c.then();
+    const auto login = manager->loadLoginUser();
+    EXPECT_EQ(login ? std::optional(login->UserID) : std::nullopt, c.login);
+    EXPECT_EQ(rawCount("app_ZuJiCacheList"), c.footprints);
+    EXPECT_FALSE(manager->hasUntoldLostLogin());
+    relaunch();
+    EXPECT_EQ(DBManger::shareDBManager()->loadLoginUser() != nullptr, c.login.has_value()) << "at the next start too";
+  }
 }
 
 TEST_F(DBMangerTest, SavingALoginCreatesTheUsersSettingsList) {

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "foundation/widgets/CommodityListMoneyCell.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
 #include "storefront/StorefrontNibs.h"
+#include "support/OfferRows.h"
 
 namespace vorn::test {
 namespace {
@@ -202,6 +204,51 @@ TEST_F(GoodsListRowsTest, CellsShowTheOffer) {
   EXPECT_EQ(title->text(), kShortTitle);
   EXPECT_EQ(equipment->titleLabelLayoutH, 22);
   EXPECT_EQ(equipment->priceLabel.lock()->text(), "￥0.00");
+}
+
+// An equipment row shows the picture sign before the title of an offer with pictures: a title that
+// one line holds only without the sign gets two lines, from the reply as from a record; a title
+// longer than two lines ends the second in "…".
+TEST_F(GoodsListRowsTest, TheTitleIsMeasuredWithThePictureSignBeforeIt) {
+  // At 320 points the title's line is 187 points: this title takes 172.5, and 195 after the sign.
+  const std::string fits = "试样 碧落护腕青锋剑 +15";
+  struct Case {
+    Json picture;
+    double height;
+    int titleHeight;
+  };
+  const Case cases[] = {{1, 101, 42}, {"1", 101, 42}, {0, 81, 22}, {Json(), 81, 22}};
+  Json offers = Json::array();
+  for (const auto& c : cases) {
+    Json fields = {{"Name", fits}, {"BizofferBasicType", 0}};
+    if (!c.picture.is_null()) fields["ImgIco"] = c.picture;
+    offers.push_back(fields);
+  }
+  request->downFinishConfigDataWith(Value(Json{{"Status", 0}, {"BizResult", {{"OfferList", offers}}}}));
+  ASSERT_EQ(request->dataArray.size(), std::size(cases));
+  ui::TableView table({0, 0, 320, 480});
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].picture.dump());
+    EXPECT_EQ(request->dataArray[i]->heightOfCell, cases[i].height);
+    auto model = offer(offers[i]);
+    EXPECT_EQ(request->getCellConfigWithmodel(model)->heightOfCell, cases[i].height);
+    EXPECT_EQ(model->equipmentTitleH.intValue(), cases[i].titleHeight);
+    auto cell = std::dynamic_pointer_cast<CommodityListEquipmentCell>(request->dataArray[i]->tableView(table, true));
+    ASSERT_TRUE(cell);
+    cell->setFrame({0, 0, 320, cases[i].height});
+    cell->layoutIfNeeded();
+    const auto lines = titleLines(*cell->titleView.lock());
+    EXPECT_TRUE(lines.whole) << lines.lines << " line(s) shown";
+  }
+
+  auto longer = cellFor<CommodityListEquipmentCell>(table, offer({{"Name", kLongTitle}, {"BizofferBasicType", 0}, {"ImgIco", 1}}));
+  ASSERT_TRUE(longer);
+  longer->setFrame({0, 0, 320, 101});
+  longer->layoutIfNeeded();
+  const auto lines = titleLines(*longer->titleView.lock());
+  EXPECT_EQ(lines.lines, 2u);
+  EXPECT_FALSE(lines.whole);
+  EXPECT_TRUE(lines.ellipsis);
 }
 
 // Every kind of row shows an offer's price as its detail and the search results do: two decimals

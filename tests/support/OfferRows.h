@@ -40,20 +40,24 @@ inline std::map<std::string, std::string> shownTexts(const ui::TableViewCell& ro
   return out;
 }
 
-// How many lines a title shows in its frame (a line cut off below counts not), and whether
-// all of its text shows.
+// How many lines a title shows in its frame (a line cut off below counts not), whether all of
+// its text shows, and whether a title cut short ends its last line in "…".
 struct TitleLines {
   std::size_t lines = 0;
   bool whole = false;
+  bool ellipsis = false;
 };
 inline TitleLines titleLines(const ui::View& title) {
   const double width = title.frame().size.width;
   const double height = title.frame().size.height;
   ui::TextLayout layout;
   double spacing = 0;
+  ui::LineBreakMode mode = ui::LineBreakMode::WordWrapping;
   if (auto label = dynamic_cast<const ui::Label*>(&title)) {
+    mode = label->lineBreakMode();
     layout = ui::TextMetrics::layout(label->text(), label->font(), width, label->numberOfLines(), label->lineBreakMode());
   } else if (auto rich = dynamic_cast<const ui::AttributedLabel*>(&title)) {
+    mode = rich->lineBreakMode();
     layout = ui::TextMetrics::layoutItems(rich->layoutItems(rich->runs().size()), width, rich->numberOfLines(),
                                           rich->lineBreakMode(), rich->lineSpacing(),
                                           ui::TextMetrics::lineHeight(rich->font()));
@@ -68,6 +72,8 @@ inline TitleLines titleLines(const ui::View& title) {
     ++shown.lines;
   }
   shown.whole = shown.lines == layout.lineCount;
+  shown.ellipsis = !shown.whole && (mode == ui::LineBreakMode::TruncatingTail || mode == ui::LineBreakMode::TruncatingHead ||
+                                    mode == ui::LineBreakMode::TruncatingMiddle);
   return shown;
 }
 
@@ -78,11 +84,15 @@ inline constexpr const char* kCampGoldOffer = "YX2601S001";        // game gold:
 inline constexpr const char* kPictureEquipmentOffer = "YX2601S002";   // equipment with pictures, a title of two lines
 inline constexpr const char* kGuaranteedAccountOffer = "YX2601S003";      // an account with pictures and the retrieve guarantee
 inline constexpr const char* kLongEquipmentTitle = "试样 +13 碧落护腕 绑定前最后一件";
+inline const nlohmann::json& offersPlace() {
+  static const nlohmann::json place = {{"GameRealId", 103},         {"GameName", "斗笠江湖"},
+                                       {"GameAreaRealId", "10302"}, {"GameAreaName", "塞北区"},
+                                       {"GameServerRealId", "1030201"}, {"GameServerName", "雁门"},
+                                       {"GameRaceRealId", "1033"},  {"GameRaceName", "无相寺"}};
+  return place;
+}
 inline void addOffersOfEveryRow(sim::MarketplaceState& state) {
-  const nlohmann::json place = {{"GameRealId", 103},         {"GameName", "斗笠江湖"},
-                                {"GameAreaRealId", "10302"}, {"GameAreaName", "塞北区"},
-                                {"GameServerRealId", "1030201"}, {"GameServerName", "雁门"},
-                                {"GameRaceRealId", "1033"},  {"GameRaceName", "无相寺"}};
+  const nlohmann::json& place = offersPlace();
   const nlohmann::json offers[] = {
       {{"OfferNo", kCampGoldOffer}, {"Title", "试样 10000两 游戏币"}, {"BizofferBasicType", 1}, {"TradingType", 2},
        {"CateName", "游戏币"}, {"GameTypeRealId", "5009"}, {"HasImageIcon", 0}, {"AccountComplete", 0},
@@ -103,6 +113,25 @@ inline void addOffersOfEveryRow(sim::MarketplaceState& state) {
     offer["SellerId"] = "20017";
     state.collection("offers").push_back(std::move(offer));
   }
+}
+
+// An equipment offer with pictures of the same place, newer than those above, titled `title`:
+// put in, or given the new title when it is there.
+inline constexpr const char* kTitledEquipmentOffer = "YX2601S004";
+inline void putTitledEquipmentOffer(sim::MarketplaceState& state, const std::string& title) {
+  for (auto& offer : state.collection("offers")) {
+    if (offer.value("OfferNo", "") == kTitledEquipmentOffer) {
+      offer["Title"] = title;
+      return;
+    }
+  }
+  nlohmann::json offer = {{"OfferNo", kTitledEquipmentOffer}, {"Title", title}, {"BizofferBasicType", 0},
+                          {"TradingType", 1}, {"CateName", "装备"}, {"GameTypeRealId", "5008"}, {"HasImageIcon", 1},
+                          {"AccountComplete", 0}, {"UnitPrice", 1880000}, {"UnitOrginalPrice", 1880000},
+                          {"UnitName", "件"}, {"PublishTime", "2026/01/15 23:59:04"}, {"Quantity", 1},
+                          {"SellerId", "20017"}};
+  offer.update(offersPlace());
+  state.collection("offers").push_back(std::move(offer));
 }
 
 }  // namespace vorn::test

@@ -24,8 +24,9 @@ using accountform::warn;
 
 constexpr std::size_t kGroupedLength = 13;  // 3 + 1 + 4 + 1 + 4
 
-const char* const kPhoneGlyph = "\xee\x80\x80";  // U+E600
-const char* const kSmsGlyph = "\xee\x80\x81";    // U+E601
+// The icon-font glyphs in front of the two fields.
+const char* const kPhoneGlyph = "\uE600";
+const char* const kSmsGlyph = "\uE601";
 
 ui::Color grey(int level) { return ui::Color::rgb255(level, level, level); }
 

@@ -41,8 +41,8 @@ using accountform::warn;
 constexpr double kSectionHeaderHeight = 12;
 
 // The icon-font glyphs in front of the two fields.
-const char* const kUserNameGlyph = "\xee\x80\x83";  // U+E603
-const char* const kPasswordGlyph = "\xee\x80\x82";  // U+E602
+const char* const kUserNameGlyph = "\uE603";
+const char* const kPasswordGlyph = "\uE602";
 
 
 ui::Color greyLevel(int level) { return ui::Color::rgb255(level, level, level); }

@@ -92,7 +92,10 @@ void GlobalCoordinator::receiveLoginStatusFailedWithInfoStatus(long long status)
 }
 
 void GlobalCoordinator::tellLoginLostWithTheDatabase() {
-  if (NetCenter::defaultCenter()->takeUntoldLostLogin()) showReloginAlert(kReloginForSafety);
+  auto center = NetCenter::defaultCenter();
+  if (!center->takeUntoldLostLogin()) return;
+  showReloginAlert(kReloginForSafety);
+  center->lostLoginTold();  // once shown: a start that ends first tells it at the next one
 }
 
 void GlobalCoordinator::showReloginAlert(const std::string& title) {

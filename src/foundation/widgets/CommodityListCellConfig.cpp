@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "foundation/widgets/CommodityListBaseCell.h"
+#include "foundation/widgets/CommodityListEquipmentCell.h"
 
 namespace vorn {
 
@@ -41,8 +42,11 @@ const std::shared_ptr<DataSearchModel>& CommodityListOffer::get() const {
   return model_;
 }
 
-bool CommodityListCellConfig::isLongTitle(const platform::Value& title) {
-  const double width = ui::screenWidth() - kProductTitleMargins;
+bool CommodityListCellConfig::isLongTitle(const platform::Value& title, const platform::Value& imageFlag) {
+  // The sign takes the start of the first line: a title fits one line when it fits what is left.
+  const double sign =
+      CommodityListEquipmentCell::showsPictureSign(imageFlag) ? CommodityListEquipmentCell::pictureSignWidth() : 0;
+  const double width = ui::screenWidth() - kProductTitleMargins - sign;
   const auto text = title.stringView();
   const double height = text ? HandleHelp::textHeightFromString(*text, width, kProductTitleFontSize)
                              : HandleHelp::textHeightFromString(title.stringValue(), width, kProductTitleFontSize);
@@ -50,7 +54,7 @@ bool CommodityListCellConfig::isLongTitle(const platform::Value& title) {
 }
 
 bool CommodityListCellConfig::measureTitle(DataSearchModel& model) {
-  const bool longTitle = isLongTitle(model.Name);
+  const bool longTitle = isLongTitle(model.Name, model.ImgIco);
   model.equipmentTitleH = longTitle ? kLongTitleHeight : kShortTitleHeight;
   return longTitle;
 }

@@ -72,11 +72,13 @@ class CommodityListCellConfig {
   static const std::string kMoneyCell;      // "CommodityListMoneyCell"
 
   // Whether the offer's title takes more than one line of a row's title label (the screen's
-  // width less the margins and the price column, system font 15). Sets the offer's
+  // width less the margins and the price column, system font 15), after the picture sign that an
+  // equipment row shows before the title of an offer with pictures. Sets the offer's
   // equipmentTitleH: 42 for a longer title, else 22.
   static bool measureTitle(DataSearchModel& model);
-  // The same for a title not yet read into an offer (a text, or anything else read as text).
-  static bool isLongTitle(const platform::Value& title);
+  // The same for a title not yet read into an offer (a text, or anything else read as text),
+  // with the offer's picture flag (ImgIco, or HasImageIcon of a search reply).
+  static bool isLongTitle(const platform::Value& title, const platform::Value& imageFlag);
   static constexpr int kLongTitleHeight = 42;
   static constexpr int kShortTitleHeight = 22;
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextMetrics.h"
 #include "search/records/DataSearchModel.h"
 #include "foundation/widgets/CommodityListAccountIdCell.h"
 #include "foundation/widgets/CommodityListEquipmentCell.h"
@@ -132,6 +133,14 @@ void CommodityListMoneyCell::setModel(const std::shared_ptr<DataSearchModel>& of
 
 // ---- equipment row
 
+bool CommodityListEquipmentCell::showsPictureSign(const platform::Value& imageFlag) { return imageFlag.intValue() == 1; }
+
+bool CommodityListEquipmentCell::showsPictureSign(const DataSearchModel& offer) { return showsPictureSign(offer.ImgIco); }
+
+double CommodityListEquipmentCell::pictureSignWidth() {
+  return kPictureSignSide + ui::TextMetrics::advance(U' ', kTitleFontSize);
+}
+
 void CommodityListEquipmentCell::makeOutlets() {
   auto title = std::make_shared<ui::AttributedLabel>(ui::Rect{kLeft, 8, titleWidth(), titleLabelLayoutH});
   title->setName("titleView");
@@ -167,10 +176,13 @@ void CommodityListEquipmentCell::setModel(const std::shared_ptr<DataSearchModel>
   title->setFont(ui::Font::systemFontOfSize(kTitleFontSize));
   title->setTextColor(titleColour());
   // setText replaces the whole content: a reused row keeps nothing of the previous title.
-  if (offer->ImgIco.intValue() == 1) {
+  // The row was measured for the title's lines; one that needs more ends its last line in "…".
+  title->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
+  if (showsPictureSign(*offer)) {
     title->setText("");
-    title->appendImage(ui::Image::imageNamed("search_item"), {15, 15}, {}, ui::AttributedLabelAlignment::Center);
-    title->appendText(" " + text(offer->Name));
+    title->appendImage(ui::Image::imageNamed("search_item"), {kPictureSignSide, kPictureSignSide}, {},
+                       ui::AttributedLabelAlignment::Center);
+    title->appendText(std::string(1, kPictureSignGap) + text(offer->Name));
   } else {
     title->setText(text(offer->Name));
   }

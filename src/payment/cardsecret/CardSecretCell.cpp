@@ -1,13 +1,54 @@
 #include "payment/cardsecret/CardSecretCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "payment/records/CardSecretModel.h"
 #include "payment/requests/NetCardSecretInfoModel.h"
 #include "session/LoginToken.h"
 #include "platform/core/Pasteboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace vorn {
+
+namespace {
+
+constexpr const char* kSecretFailedText = "获取失败，请重新获取";
+// The room a text of more lines than the row holds keeps above and below it.
+constexpr double kCardInfoMargin = 6;
+
+}  // namespace
+
+std::string CardSecretCell::infoTextOf(const CardSecretModel& card, const std::string& title) {
+  if (title == kNumberTitle) return card.CardNumber.stringValue();
+  if (title == kExpiryTitle) return card.ExpireTime.stringValue();
+  if (title == kPasswordTitle) {
+    if (!card.cardSecret.empty()) return card.cardSecret;
+    if (card.secretFailed) return kSecretFailedText;
+  }
+  return "";
+}
+
+double CardSecretCell::rowHeightFor(const std::string& infoText) {
+  // The label's font, wrapped as the label wraps.
+  const double text = ui::TextMetrics::layout(infoText, ui::Font::systemFontOfSize(kInfoFontSize), kInfoWidth, 0,
+                                              ui::LineBreakMode::WordWrapping)
+                           .size.height;
+  return text <= kRowHeight ? kRowHeight : std::ceil(text + 2 * kCardInfoMargin);
+}
+
+void CardSecretCell::layoutSubviews() {
+  ui::TableViewCell::layoutSubviews();
+  // The text is centred in the row, however many lines it takes.
+  if (auto info = cardSecretInfo.lock()) info->setFrame({kInfoX, 0, kInfoWidth, std::max(kRowHeight, bounds().height())});
+}
+
+void CardSecretCell::fitLateText() {
+  auto info = cardSecretInfo.lock();
+  if (info && rowHeightFor(info->text()) > bounds().height() + 1e-6 && refreBlock) refreBlock();
+}
 
 CardSecretCell::CardSecretCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
@@ -48,7 +89,7 @@ void CardSecretCell::setModel(const std::shared_ptr<CardSecretModel>& card) {
     if (info) info->setText(card->CardNumber.stringValue());
     if (made) made->setEnabled(true);
     setButtonAction("复制", &CardSecretCell::cardCopyClick);
-  } else if (card->titleName == "有效期：") {
+  } else if (card->titleName == kExpiryTitle) {
     if (info) info->setText(card->ExpireTime.stringValue());
   } else if (card->titleName == kPasswordTitle) {
     if (info) info->setText("");
@@ -110,10 +151,11 @@ void CardSecretCell::downloadCodeSecretWithCardId(const platform::Value& cardId,
     if (auto made = self->button.lock()) made->setEnabled(true);
     if (failed) {
       self->getCodeSecretFailed();
-      return;
+    } else {
+      if (auto info = self->cardSecretInfo.lock()) info->setText(secret);
+      self->setButtonAction("复制", &CardSecretCell::cardCopyClick);
     }
-    if (auto info = self->cardSecretInfo.lock()) info->setText(secret);
-    self->setButtonAction("复制", &CardSecretCell::cardCopyClick);
+    self->fitLateText();
   };
   request->modelLoadInfoWithPamaInfo(
       NetCardSecretInfoModel::getCardSecretParaInfo(orderId, cardId), request->method,
@@ -142,7 +184,7 @@ void CardSecretCell::getCardSecretNext() {
 }
 
 void CardSecretCell::getCodeSecretFailed() {
-  if (auto info = cardSecretInfo.lock()) info->setText("获取失败，请重新获取");
+  if (auto info = cardSecretInfo.lock()) info->setText(kSecretFailedText);
   setButtonAction("获取", &CardSecretCell::getCardSecretNext);
 }
 

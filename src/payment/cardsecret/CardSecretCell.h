@@ -17,15 +17,28 @@ class CardSecretModel;
 // carries when the row is configured. The password is fetched when its row is first shown (one
 // fetch per card at a time) and kept in the card of that section in modelArr, so later showings
 // need no request; a failure is kept there too, until the button fetches again. The button
-// copies, or fetches again after a failure. Main run loop only.
+// copies, or fetches again after a failure. The text beside the button wraps: a password too
+// long for one line takes two in the row's height, and a longer one makes the row taller.
+// Main run loop only.
 class CardSecretCell : public ui::TableViewCell {
  public:
   using CardList = std::vector<std::shared_ptr<CardSecretModel>>;
   static constexpr const char* kIdentifier = "CardSecretCell";
   static constexpr const char* kNumberTitle = "卡号：";
   static constexpr const char* kPasswordTitle = "密码：";
+  static constexpr const char* kExpiryTitle = "有效期：";
+  static constexpr double kRowHeight = 44;
+  // The text's column, between the title and the button.
+  static constexpr double kInfoX = 85;
+  static constexpr double kInfoWidth = 155;
+  static constexpr double kInfoFontSize = 17;
 
   CardSecretCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
+
+  // The text a row of the card shows under that title (the password once fetched, or the
+  // failure), and the height of a row showing it.
+  static std::string infoTextOf(const CardSecretModel& card, const std::string& title);
+  static double rowHeightFor(const std::string& infoText);
 
   std::weak_ptr<ui::Label> titleLabel;
   std::weak_ptr<ui::Label> cardSecretInfo;
@@ -42,8 +55,12 @@ class CardSecretCell : public ui::TableViewCell {
   void cardCopyClick();
   void getCardSecretNext();
   void getCodeSecretFailed();
+  void layoutSubviews() override;
 
  private:
+  // After a reply changed the text of a row on the table: a text taller than the row has the
+  // list measured again.
+  void fitLateText();
   // The button's one action: copying while it reads "复制", fetching again while "获取".
   void setButtonAction(const std::string& title, void (CardSecretCell::*action)());
   // Whether this cell, on its table, still shows the password row of that card.

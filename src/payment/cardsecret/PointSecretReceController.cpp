@@ -27,6 +27,15 @@ constexpr long kServiceTypeOfCards = 4;
 
 void event(const char* id) { platform::outside::Analytics::shared()->event(id); }
 
+// The title of a card's row: its number, its password, its expiry.
+const char* rowTitle(long row) {
+  switch (row) {
+    case 0: return CardSecretCell::kNumberTitle;
+    case 1: return CardSecretCell::kPasswordTitle;
+    default: return CardSecretCell::kExpiryTitle;
+  }
+}
+
 std::shared_ptr<ui::TableViewCell> makeCell(const std::string& identifier) {
   auto cell = std::make_shared<CardSecretCell>(ui::TableViewCellStyle::Default, identifier);
   auto content = cell->contentView();
@@ -34,8 +43,12 @@ std::shared_ptr<ui::TableViewCell> makeCell(const std::string& identifier) {
   title->setName("titleLabel");
   content->addSubview(title);
   cell->titleLabel = title;
-  auto info = std::make_shared<ui::Label>(ui::Rect{85, 0, 155, 44});
+  auto info = std::make_shared<ui::Label>(
+      ui::Rect{CardSecretCell::kInfoX, 0, CardSecretCell::kInfoWidth, CardSecretCell::kRowHeight});
   info->setName("cardSecretInfo");
+  info->setFont(ui::Font::systemFontOfSize(CardSecretCell::kInfoFontSize));
+  info->setNumberOfLines(0);
+  info->setLineBreakMode(ui::LineBreakMode::WordWrapping);
   content->addSubview(info);
   cell->cardSecretInfo = info;
   auto button = ui::Button::outlet(ui::Rect{245, 8, 60, 28});
@@ -197,20 +210,8 @@ std::shared_ptr<ui::TableViewCell> PointSecretReceController::cellForRowAtIndexP
     return cell;
   auto card = (*cardArr)[static_cast<std::size_t>(indexPath.section)];
   card->index = indexPath.section;
-  switch (indexPath.row) {
-    case 0:
-      card->titleName = "卡号：";
-      card->isShowButton = true;
-      break;
-    case 1:
-      card->titleName = "密码：";
-      card->isShowButton = true;
-      break;
-    default:
-      card->titleName = "有效期：";
-      card->isShowButton = false;
-      break;
-  }
+  card->titleName = rowTitle(indexPath.row);
+  card->isShowButton = indexPath.row == 0 || indexPath.row == 1;
   cell->modelArr = cardArr;
   cell->setModel(card);
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
@@ -220,6 +221,13 @@ std::shared_ptr<ui::TableViewCell> PointSecretReceController::cellForRowAtIndexP
       },
       [] { UIKitHelper::showWarningTopAlertNavViewOfMessage("已复制到剪切板", 2.0); });
   return cell;
+}
+
+double PointSecretReceController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
+  if (!cardArr || indexPath.section < 0 || static_cast<std::size_t>(indexPath.section) >= cardArr->size())
+    return CardSecretCell::kRowHeight;
+  const auto& card = (*cardArr)[static_cast<std::size_t>(indexPath.section)];
+  return CardSecretCell::rowHeightFor(card ? CardSecretCell::infoTextOf(*card, rowTitle(indexPath.row)) : "");
 }
 
 }  // namespace vorn

@@ -43,6 +43,8 @@ class PointSecretReceController : public BaseTableViewController,
   long numberOfSectionsInTableView(ui::TableView& tableView) override;
   long numberOfRowsInSection(ui::TableView& tableView, long section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  // A row is as tall as the text it shows needs (44 for two lines and fewer).
+  double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
 
  private:
   void showFailure(const std::string& text);

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,70 +163,161 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
   return ok;
 }
 
+namespace {
+
+// A folder opened for reading its entries, reached without following a link: from the home's root
+// when it lies in the home, else from the folder above it. -1 when a step of the way is a link, is
+// no folder, or climbs out.
+int openFolderWithoutLinks(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto wanted = std::filesystem::absolute(folder, ec).lexically_normal();
+  if (ec) return -1;
+  const auto root = Home::rootPath().lexically_normal();
+  std::filesystem::path from = wanted.parent_path();
+  std::filesystem::path way = wanted.filename();
+  if (way.empty()) {  // "a/b/": the folder "a/b"
+    way = from.filename();
+    from = from.parent_path();
+  }
+  const auto inHome = wanted.lexically_relative(root);
+  if (!inHome.empty() && *inHome.begin() != "..") {
+    from = root;
+    way = inHome;
+  }
+  int fd = ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const auto& step : way) {
+    if (fd < 0) break;
+    const std::string name = step.string();
+    if (name.empty() || name == ".") continue;
+    const int next =
+        name == ".." ? -1 : ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
+}  // namespace
+
 std::size_t removeLeftoverTemporaries(std::span<const WrittenFolder> folders) {
   std::size_t removed = 0;
   for (const auto& written : folders) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(written.folder, std::filesystem::directory_options::skip_permission_denied,
-                                           ec);
-    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      const auto target = temporaryTarget(name);
-      if (!target || !written.writes || !written.writes(*target)) continue;
-      std::error_code fileError;
-      if (it->is_symlink(fileError) || !it->is_regular_file(fileError)) continue;
-      if (std::filesystem::remove(it->path(), fileError)) ++removed;
+    const int fd = openFolderWithoutLinks(written.folder);
+    if (fd < 0) continue;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+      ::close(fd);
+      continue;
     }
+    // The names first, then the removals: a folder changed while it is read may skip entries.
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      const auto target = temporaryTarget(name);
+      const bool ours = (target && written.writes && written.writes(*target)) ||
+                        (written.leftovers && written.leftovers(name));
+      if (ours) names.emplace_back(name);
+    }
+    for (const auto& name : names) {
+      struct stat st {};
+      // Relative to the folder opened: neither a link in its place nor one on the way is followed.
+      if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) ++removed;
+    }
+    ::closedir(dir);
   }
   return removed;
 }
 
+namespace {
+
+constexpr std::string_view kSetAsideMark = ".unreadable-";
+constexpr std::string_view kTakeOverNote = "-takeover";
+// What a database keeps beside its file, moved and removed with it.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm", "-damaged"};
+
+// Whether a name is one setAsideUnreadable gives `file` ("<name>.unreadable-<seconds>" or
+// "<seconds>-<n>"), not a journal, a log or a mark beside one.
+bool isSetAsideName(const std::filesystem::path& file, std::string_view name) {
+  const std::string prefix = file.filename().string() + std::string(kSetAsideMark);
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string_view rest = name.substr(prefix.size());
+  const auto dash = rest.find('-');
+  return allDigits(rest.substr(0, dash)) && (dash == std::string_view::npos || allDigits(rest.substr(dash + 1)));
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  auto path = file;
+  path += std::string(suffix);
+  return path;
+}
+
+// A name for `file` set aside now that no file has.
+std::filesystem::path freeSetAsideName(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto stamp = std::to_string(static_cast<long long>(std::floor(Date::now().timeIntervalSince1970())));
+  auto aside = withSuffix(file, std::string(kSetAsideMark) + stamp);
+  // An earlier file set aside in the same second keeps its place.
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+    aside = withSuffix(file, std::string(kSetAsideMark) + stamp + "-" + std::to_string(n));
+  return aside;
+}
+
+bool moveAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) return false;
+  for (const char* companion : kCompanions) {
+    const auto from = withSuffix(file, companion);
+    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, withSuffix(aside, companion), ec);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  const auto stamp = std::to_string(static_cast<long long>(std::floor(Date::now().timeIntervalSince1970())));
-  std::filesystem::path aside = file;
-  aside += ".unreadable-" + stamp;
-  // An earlier file set aside in the same second keeps its place.
-  for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
-    aside = file;
-    aside += ".unreadable-" + stamp + "-" + std::to_string(n);
-  }
-  std::filesystem::rename(file, aside, ec);
-  if (ec) return std::nullopt;
-  for (const char* companion : {"-journal", "-wal", "-shm", "-damaged"}) {
-    std::filesystem::path from = file, to = aside;
-    from += companion;
-    to += companion;
-    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+  const auto aside = freeSetAsideName(file);
+  if (!moveAside(file, aside)) return std::nullopt;
+  return aside;
+}
+
+std::optional<std::filesystem::path> setAsideForTakeOver(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  const auto aside = freeSetAsideName(file);
+  // The note before the move: a start that ends between the two leaves a note of a file that was
+  // never moved, which names nothing to take over.
+  if (!writeFileAtomically(withSuffix(file, kTakeOverNote), aside.filename().string())) return std::nullopt;
+  if (!moveAside(file, aside)) {
+    removeTakeOverNote(file);
+    return std::nullopt;
   }
   return aside;
 }
 
-std::optional<std::filesystem::path> newestSetAside(const std::filesystem::path& file) {
-  const std::string prefix = file.filename().string() + ".unreadable-";
-  std::optional<std::filesystem::path> newest;
-  std::pair<long long, long long> newestStamp{-1, -1};
-  std::error_code ec;
-  std::filesystem::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(), ec);
-  for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    // "<seconds>" or "<seconds>-<n>"; a journal, a log or a mark beside one ends otherwise.
-    const std::string_view rest = std::string_view(name).substr(prefix.size());
-    const auto dash = rest.find('-');
-    const std::string_view seconds = rest.substr(0, dash);
-    const std::string_view number = dash == std::string_view::npos ? std::string_view("0") : rest.substr(dash + 1);
-    if (!allDigits(seconds) || !allDigits(number)) continue;
-    std::error_code fileError;
-    if (!it->is_regular_file(fileError)) continue;
-    const std::pair<long long, long long> stamp{std::stoll(std::string(seconds)), std::stoll(std::string(number))};
-    if (!newest || stamp > newestStamp) {
-      newest = it->path();
-      newestStamp = stamp;
-    }
+std::optional<std::filesystem::path> notedForTakeOver(const std::filesystem::path& file) {
+  std::string name;
+  if (!readFile(withSuffix(file, kTakeOverNote), name)) return std::nullopt;
+  if (!isSetAsideName(file, name)) {
+    removeTakeOverNote(file);
+    return std::nullopt;
   }
-  return newest;
+  return file.parent_path() / name;
+}
+
+void removeTakeOverNote(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::remove(withSuffix(file, kTakeOverNote), ec);
+}
+
+void removeSetAside(const std::filesystem::path& aside) {
+  std::error_code ec;
+  // The companions first: a journal left without its file would be nobody's.
+  for (const char* companion : kCompanions) std::filesystem::remove(withSuffix(aside, companion), ec);
+  std::filesystem::remove(aside, ec);
 }
 
 bool readFile(const std::filesystem::path& path, std::string& bytes) {

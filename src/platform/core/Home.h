@@ -49,23 +49,42 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
 struct WrittenFolder {
   std::filesystem::path folder;
   std::function<bool(std::string_view name)> writes;
+  // Other files a killed run of the app leaves in the folder (their names in full), if any.
+  std::function<bool(std::string_view name)> leftovers = nullptr;
 };
 // Removes the temporaries of writeFileAtomically that writes of killed runs left in the folders
 // (a process killed between its write and the rename leaves its temporary for good): in each
 // folder alone (not the folders below it), only the files named as the temporary of a file that
-// folder's writes make. For the start, before anything of the run writes: every temporary found
-// then is stale, whatever process id it carries (ids are reused). Links and folders are neither
-// followed nor removed. How many were removed.
+// folder's writes make, or as one of its leftovers. For the start, before anything of the run
+// writes: every temporary found then is stale, whatever process id it carries (ids are reused).
+// No link is followed, on the way to a folder either: a folder of the home is reached from the
+// home's root (which may be a link the user named) and one elsewhere from the folder above it, and
+// a folder reached through a link is passed over, so that nothing outside the app's own folders
+// goes. Links and folders are not removed. How many files were removed.
 std::size_t removeLeftoverTemporaries(std::span<const WrittenFolder> folders);
 // Moves a file the app cannot use (damaged, or made by something else) out of the way, with the
-// journal and logs a database keeps beside it and the mark of its damage (sql::Database), as "<name>.unreadable-<seconds of the app's
-// clock>" (then "-1", "-2"… when that name is taken), so that a fresh one can start in its place
-// and nothing of the old one is deleted.
+// journal and logs a database keeps beside it and the mark of its damage (sql::Database), as
+// "<name>.unreadable-<seconds of the app's clock>" (then "-1", "-2"… when that name is taken), so
+// that a fresh one can start in its place and nothing of the old one is deleted. The stamp says
+// when, not which file is newer: the clock may have been set back since an earlier one.
 // Anything but a plain file is left alone. Where it went, or none when it was not moved.
 std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file);
-// The newest of the files that setAsideUnreadable made of `file` (not their journals, logs or
-// marks), or none.
-std::optional<std::filesystem::path> newestSetAside(const std::filesystem::path& file);
+// Sets a file aside as setAsideUnreadable does, for the fresh file that starts in its place to
+// take over what still reads there: a note beside it ("<name>-takeover"), written first, names the
+// file it became, so that exactly that file is taken over, whatever the clock says, at this start
+// or at the next when this one ends first. Where it went, or none (and no note) when it was not
+// moved.
+std::optional<std::filesystem::path> setAsideForTakeOver(const std::filesystem::path& file);
+// The file the note beside `file` names (see setAsideForTakeOver), which is gone when it was taken
+// over and removed, or was never moved (a start that ended between the note and the move). None
+// when there is no note; a note that names no file set aside of `file` is nobody's, and goes.
+std::optional<std::filesystem::path> notedForTakeOver(const std::filesystem::path& file);
+// Removes the note beside `file`: no take-over waits for its file any more.
+void removeTakeOverNote(const std::filesystem::path& file);
+// Removes a file set aside, with the journal, logs and mark that were moved with it: for a file
+// whose rows were taken over, which holds nothing the app can read any more but the user's data
+// and login of its time.
+void removeSetAside(const std::filesystem::path& aside);
 // The file's bytes, or nothing when it cannot be read.
 bool readFile(const std::filesystem::path& path, std::string& bytes);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/FileStamp.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int kOwnerOnly = 0600;
 constexpr std::size_t kKeyLength = 32;
 constexpr std::string_view kMagic = "VKC1";  // the items file's format, bound to its cipher text too
+constexpr const char* kKeyFile = "keychain.key";
+constexpr std::string_view kKeyMakersMark = ".new-";  // "keychain.key.new-<process id>"
 
 std::filesystem::path folder() { return Home::library() / "Keychain"; }
 std::filesystem::path clearTextPath() { return folder() / "keychain.json"; }
@@ -61,7 +64,7 @@ std::optional<std::string> deviceKey() {
   auto fresh = crypto::randomBytes(kKeyLength);
   if (!fresh) return std::nullopt;
   auto temp = path;
-  temp += ".new-" + std::to_string(::getpid());
+  temp += std::string(kKeyMakersMark) + std::to_string(::getpid());
   std::filesystem::remove(temp, ec);  // left by a crash of an earlier run
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
   if (fd < 0) return std::nullopt;
@@ -128,7 +131,7 @@ struct Snapshot {
     // Looked at for every item read: the folder is not made here (no call to make it per read).
     s.folder = Home::rootPath() / "Library" / "Keychain";
     s.store = FileStamp::of(s.folder / "keychain.sealed");
-    s.key = FileStamp::of(s.folder / "keychain.key");
+    s.key = FileStamp::of(s.folder / kKeyFile);
     if (!s.store.exists) s.clear = FileStamp::of(s.folder / "keychain.json");
     return s;
   }
@@ -169,7 +172,14 @@ bool storeAndKeep(Cache& c, Items changed) {
 }  // namespace
 
 std::filesystem::path Keychain::storePath() { return folder() / "keychain.sealed"; }
-std::filesystem::path Keychain::keyPath() { return folder() / "keychain.key"; }
+std::filesystem::path Keychain::keyPath() { return folder() / kKeyFile; }
+
+bool Keychain::isKeyMakersLeftover(std::string_view name) {
+  const std::string prefix = kKeyFile + std::string(kKeyMakersMark);
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 18 || !name.starts_with(prefix)) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::size_t Keychain::readsFromFiles() { return cache()->reads; }
 std::size_t Keychain::writesToFiles() { return cache()->writes; }

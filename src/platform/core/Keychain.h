@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -35,6 +36,9 @@ class Keychain {
 
   static std::filesystem::path storePath();  // the sealed items
   static std::filesystem::path keyPath();    // the device key
+  // Whether a file of the keychain's folder is what a run killed while it made the device key left
+  // ("keychain.key.new-<process id>"): the key's bytes before they were linked into place.
+  static bool isKeyMakersLeftover(std::string_view name);
 };
 
 }  // namespace platform

@@ -292,40 +292,117 @@ std::vector<std::string> SqlStore::tableNames() const {
   return names;
 }
 
-std::optional<TakenOver> SqlStore::takeOverSetAside() {
-  const auto tables = tableNames();
-  const auto unused = sql::isUnused(*db_, tables);
-  if (!unused || !*unused) return std::nullopt;
-  const auto aside = newestSetAside(path_);
-  if (!aside) return std::nullopt;
+namespace {
+
+// The fact that holds what a take-over carried and lost, until the app has dealt with it.
+constexpr const char* kTakenOverFact = "takenOver";
+
+std::string takenOverText(const TakenOver& taken) {
+  return jsonText(Json{{"from", taken.from.filename().string()},
+                       {"rows", taken.rows},
+                       {"whole", taken.whole},
+                       {"sameModel", taken.sameModel}});
+}
+
+// The take-over a store's facts record, or none (also when the record cannot be read).
+std::optional<TakenOver> recordedTakeOverOf(sql::Database& db, const std::filesystem::path& folder) {
+  auto rs = db.executeQuery(std::string("SELECT value FROM ") + kFactsTable + " WHERE key = ?", {kTakenOverFact});
+  if (!rs || !rs->next()) return std::nullopt;
+  const auto json = parseJson(rs->text(0).value_or(""));
+  if (!json || !json->is_object()) return std::nullopt;
+  const auto from = json->find("from");
+  const auto rows = json->find("rows");
+  const auto whole = json->find("whole");
+  const auto sameModel = json->find("sameModel");
+  if (from == json->end() || !from->is_string() || rows == json->end() || !rows->is_number_unsigned() ||
+      whole == json->end() || !whole->is_boolean() || sameModel == json->end() || !sameModel->is_boolean())
+    return std::nullopt;
   TakenOver taken;
-  taken.from = *aside;
-  // Another model's store keeps its rows to itself: there is no migration between shapes.
-  sql::Salvage salvage;
+  taken.from = folder / from->get<std::string>();
+  taken.rows = rows->get<std::size_t>();
+  taken.whole = whole->get<bool>();
+  taken.sameModel = sameModel->get<bool>();
+  return taken;
+}
+
+}  // namespace
+
+std::optional<TakenOver> SqlStore::takeOverSetAside() {
+  const auto noted = notedForTakeOver(path_);
+  auto recorded = recordedTakeOverOf(*db_, path_.parent_path());
+  std::error_code ec;
+  if (!noted) return recorded;
+  const bool takenAlready = recorded && recorded->from == *noted;
+  if (!takenAlready && std::filesystem::is_regular_file(*noted, ec)) {
+    const auto tables = tableNames();
+    const auto unused = sql::isUnused(*db_, tables);
+    if (!unused) return recorded;  // asked again at the next start
+    if (*unused) {
+      auto taken = takeOver(*noted);
+      // Not kept: the file stays where it is, out of reach of a later take-over, and what it lost
+      // is told by this start alone.
+      if (!taken.second) {
+        removeTakeOverNote(path_);
+        return taken.first;
+      }
+      recorded = taken.first;
+    }
+    // A store written to since its start never takes over: its rows would meet the carried ones.
+  }
+  if (recorded && recorded->from == *noted) {
+    // Everything that still reads is in the store now; another model's file keeps its rows.
+    if (recorded->sameModel) removeSetAside(*noted);
+  } else {
+    removeTakeOverNote(path_);
+  }
+  return recorded;
+}
+
+std::pair<TakenOver, bool> SqlStore::takeOver(const std::filesystem::path& aside) {
+  const auto tables = tableNames();
+  TakenOver taken;
+  taken.from = aside;
+  // Another model's store keeps its rows to itself: there is no migration between shapes. What a
+  // take-over into the file set aside lost and was not told yet is this one's to tell.
+  bool earlierWhole = true;
   {
-    sql::Database old(aside->string());
+    sql::Database old(aside.string());
     if (old.openReadOnly()) {
       auto rs = old.executeQuery(std::string("SELECT value FROM ") + kFactsTable + " WHERE key = 'model'");
       if (rs && rs->next()) taken.sameModel = rs->text(0).value_or("") == model_->fingerprint();
+      if (auto earlier = recordedTakeOverOf(old, aside.parent_path())) earlierWhole = !earlier->sameModel || earlier->whole;
     }
   }
+  sql::Salvage salvage;
   if (taken.sameModel) {
-    salvage = sql::salvageRows(aside->string(), tables);
+    salvage = sql::salvageRows(aside.string(), tables);
   } else {
     for (const auto& name : tables) salvage.tables.push_back(sql::SalvagedTable{name, {}, {}, true});
   }
-  // All of it or nothing: a start that ends here takes over at the next one.
+  // All of it, with its record, or nothing: a start that ends here takes over at the next one.
   sql::Carried carried{0, false};
+  bool committed = false;
   if (db_->beginExclusiveTransaction()) {
     carried = sql::carryOver(*db_, salvage);
-    if (!db_->commit()) {
-      db_->rollback();
-      carried = sql::Carried{0, false};
-    }
+    taken.rows = carried.rows;
+    taken.whole = salvage.whole() && carried.whole && earlierWhole;
+    committed = db_->executeUpdate(std::string("INSERT OR REPLACE INTO ") + kFactsTable + " (key, value) VALUES (?, ?)",
+                                   {kTakenOverFact, takenOverText(taken)}) &&
+                db_->commit();
+    if (!committed) db_->rollback();
   }
-  taken.rows = carried.rows;
-  taken.whole = salvage.whole() && carried.whole;
-  return taken;
+  if (!committed) {
+    taken.rows = 0;
+    taken.whole = false;
+  }
+  return {taken, committed};
+}
+
+bool SqlStore::settleTakeOver() {
+  if (!db_->executeUpdate(std::string("DELETE FROM ") + kFactsTable + " WHERE key = ?", {kTakenOverFact})) return false;
+  // The record first: a note without one is a take-over that ended.
+  removeTakeOverNote(path_);
+  return true;
 }
 
 Result<std::vector<StoredRow>> SqlStore::fetch(const Entity& entity, const Predicate* predicate,

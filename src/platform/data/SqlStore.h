@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Value.h"
@@ -73,9 +74,11 @@ class SqlStore {
   // The row numbers of a to-many relationship's members, in the order they were written.
   Result<std::vector<std::int64_t>> members(const Entity& entity, const Relationship& relationship,
                                             std::int64_t primaryKey);
-  // Carries into a store that nothing was written to yet the rows that still read in the newest
-  // file of it set aside beside it (see StoreCoordinator::takeOverSetAside).
+  // Carries into a store that nothing was written to yet the rows that still read in the file set
+  // aside for it (see StoreCoordinator::takeOverSetAside).
   std::optional<TakenOver> takeOverSetAside();
+  // Forgets the recorded take-over and its note (see StoreCoordinator::settleTakeOver).
+  bool settleTakeOver();
   // Writes a save in one transaction: all of it, or nothing. The row numbers given to the
   // inserted objects, by their temporary ids.
   Result<std::map<ObjectID, std::int64_t>> write(const std::vector<WriteItem>& items);
@@ -85,6 +88,9 @@ class SqlStore {
   std::optional<Error> openFile();
   std::optional<Error> createSchema();
   std::optional<Error> createIndexes();
+  // Carries what still reads in that file into the store, with the record of it, in one
+  // transaction: what was carried, and whether it was committed.
+  std::pair<TakenOver, bool> takeOver(const std::filesystem::path& aside);
   // The store's tables of objects and of to-many relationships (not its facts).
   std::vector<std::string> tableNames() const;
   StoredRow readRow(const sql::ResultSet& rs, const Entity& entity) const;

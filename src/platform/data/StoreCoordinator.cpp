@@ -23,6 +23,8 @@ std::optional<TakenOver> StoreCoordinator::takeOverSetAside() {
   return store_->takeOverSetAside();
 }
 
+bool StoreCoordinator::settleTakeOver() { return store_ && store_->settleTakeOver(); }
+
 std::optional<std::filesystem::path> StoreCoordinator::storePath() const {
   if (!store_) return std::nullopt;
   return store_->path();

@@ -16,7 +16,9 @@ class SqlStore;
 struct TakenOver {
   std::filesystem::path from;
   std::size_t rows = 0;   // rows carried over
-  bool whole = true;      // every row of that file read, and was carried over
+  // Every row of that file read and was carried over, and no loss of an earlier take-over into
+  // that file waited to be told.
+  bool whole = true;
   bool sameModel = true;  // false: the file was a store of another model, whose rows stay there
 };
 
@@ -39,11 +41,18 @@ class StoreCoordinator {
   // or a write of an earlier run (storeOpenFailed). The folder must exist.
   std::optional<Error> addStore(const std::filesystem::path& file);
   // Carries into the store, when nothing was written to it yet, the rows that still read in the
-  // newest file of it set aside beside it (platform::setAsideUnreadable): at the start that set
-  // that file aside, or at the next one when that start ended first. Row numbers stay, so the
-  // relationships between what was carried hold. Once: a store that took over (even nothing) is
-  // no longer unused. None when it has been used, or there is no such file or no store.
+  // file set aside for it (platform::setAsideForTakeOver names it, whatever the clock says): at
+  // the start that set that file aside, or at the next one when that start ended first. Row
+  // numbers stay, so the relationships between what was carried hold. What was carried and lost
+  // is recorded in the store in the same transaction, and the file, whose rows the store holds
+  // now, is removed (another model's file keeps its rows, and stays). Once: a store written to
+  // since never takes over. The recorded take-over, this start's or an earlier one's, until
+  // settleTakeOver(); none when there is none or no store. A take-over that could not be kept
+  // leaves the file where it is, out of reach of later ones, and is not recorded.
   std::optional<TakenOver> takeOverSetAside();
+  // Forgets the recorded take-over (what it lost has been told, or is told to nobody), and the
+  // note beside the store with it. False when that could not be written.
+  bool settleTakeOver();
   bool hasStore() const { return store_ != nullptr; }
   std::optional<std::filesystem::path> storePath() const;
 

@@ -50,16 +50,21 @@ class Driver {
   // Taps one segment of the segmented control of that name: by its title or its index from 0.
   static Result tapSegment(const std::string& name, const std::string& indexOrTitle);
   // Focuses the text field (a tap) unless it is being edited, then types the text character by
-  // character through its delegate. A text view takes the text at its end.
+  // character through its delegate; a text view takes it key by key at its end. Nothing is typed
+  // into an entry that does not begin editing at the tap, or that lies hidden under another screen
+  // (the one the tap opened, say).
   static Result type(const std::string& name, const std::string& text);
   // Empties the text field through its delegate: its clear button when it shows one, else
   // select-all and delete. A text view is emptied at once.
   static Result clear(const std::string& name);
   // The return key of the text field being edited (or of the named one).
   static Result pressReturn(const std::string& name = {});
-  // Answers the top alert or action sheet with the button of that title.
+  // Answers the top alert or action sheet with the button of that title, tapped where it shows
+  // (AlertLayout); one in the part that scrolls (many buttons, a sheet's choices) is swiped into
+  // view first, as a finger would (the note says so).
   static Result answerAlert(const std::string& buttonTitle);
-  // The back item of the current screen, else its left (close) item.
+  // The back item of the current screen, else its left (close) item; without either, the failure
+  // names the bar items the screen shows.
   static Result back();
   // Taps tab `index` (from 0) of the tab bar that shows, or the tab with that title.
   static Result tab(const std::string& indexOrTitle);
@@ -72,7 +77,9 @@ class Driver {
   // Drags the named view (or one that shows that title) the way a finger swipes: "left",
   // "right", "up" or "down", by `distance` points (0: two thirds of the view). A scroll view or
   // table scrolls (content follows the finger), a pan or swipe recogniser takes it, a pager
-  // turns its page; a swipe down on a table with a refresh header pulls it.
+  // turns its page; a swipe down on a table with a refresh header pulls it. While an alert or
+  // action sheet shows, "alert" names it: a swipe up or down scrolls its text (a sheet's choices)
+  // when it is too long for the screen.
   static Result swipe(const std::string& nameOrTitle, const std::string& direction, double distance = 0);
   // A finger drawn over the named view through the centres of its named subviews, in order
   // (the points of a gesture grid, say), and lifted at the last. A view that takes no touches (a

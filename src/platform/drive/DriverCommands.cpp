@@ -66,18 +66,56 @@ std::shared_ptr<TextView> locateTextView(const std::string& name) {
   return std::dynamic_pointer_cast<TextView>(target.view);
 }
 
+// The screen shown now: before and after a tap, it tells what the tap opened.
+std::shared_ptr<ViewController> shownScreen() { return CurrentScreen::capture().controller; }
+
+// Whether the view lies on the screen now shown (its own views, the views over it, its bar's
+// title view and items), not on one another screen now covers.
+bool onShownScreen(const View& view) {
+  const auto cs = CurrentScreen::capture();
+  for (const auto& root : roots(cs))
+    if (within(&view, root.get())) return true;
+  for (const auto& item : cs.barItems())
+    if (item->customView() && within(&view, item->customView().get())) return true;
+  return false;
+}
+
+// Typing goes where the user sees it: a text entry that a tap left hidden under another screen
+// (the home's search bar presents the search page and still takes the keyboard) takes none. One
+// under a view of its own screen may (the trade password's field lies under the dots it shows).
+Result inSight(const View& view, const std::string& name, const std::shared_ptr<ViewController>& before) {
+  if (onShownScreen(view)) return Result::success();
+  const auto now = shownScreen();
+  const std::string over = now ? now->className() : std::string("another screen");
+  return Result::failure(name + " lies hidden under " + over +
+                         (now && now != before ? ", which the tap on it opened" : std::string()) +
+                         " (show prints what is there)");
+}
+
+// Why an entry a tap did not focus takes no typing: its delegate refused it, or the tap
+// opened another screen.
+Result notEditing(const std::string& name, const std::shared_ptr<ViewController>& before) {
+  const auto now = shownScreen();
+  return Result::failure(name + " does not begin editing at a tap" +
+                         (now && now != before ? " (the tap opened " + now->className() + ")" : std::string()));
+}
+
 Result focusTextView(const std::shared_ptr<TextView>& view, const std::string& name) {
-  if (view->isFirstResponder()) return Result::success();
-  if (auto tapped = fingerTap(view, name); !tapped) return tapped;
-  if (!view->isFirstResponder()) return Result::failure(name + " does not begin editing");
-  return Result::success();
+  const auto before = shownScreen();
+  if (!view->isFirstResponder()) {
+    if (auto tapped = fingerTap(view, name); !tapped) return tapped;
+    if (!view->isFirstResponder()) return notEditing(name, before);
+  }
+  return inSight(*view, name, before);
 }
 
 Result focus(const std::shared_ptr<TextField>& field, const std::string& name) {
-  if (field->isEditing()) return Result::success();
-  if (auto tapped = fingerTap(field, name); !tapped) return tapped;
-  if (!field->isEditing()) return Result::failure(name + " does not begin editing");
-  return Result::success();
+  const auto before = shownScreen();
+  if (!field->isEditing()) {
+    if (auto tapped = fingerTap(field, name); !tapped) return tapped;
+    if (!field->isEditing()) return notEditing(name, before);
+  }
+  return inSight(*field, name, before);
 }
 
 Result tapOnScreen(const std::string& nameOrTitle) {
@@ -103,6 +141,21 @@ Result tapOnScreen(const std::string& nameOrTitle) {
     return Result::success();
   }
   return fingerTap(target.view, nameOrTitle);
+}
+
+// What a person who asked for the way back may tap instead: the bar items the screen shows (the
+// search page leaves by its 取消), each with the key that taps it.
+std::string barItemsToLeaveBy(const CurrentScreen& cs) {
+  const auto items = cs.barItems();
+  if (items.empty()) return {};
+  std::string text = items.size() == 1 ? "; the bar's only item is " : "; the bar's items are ";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto& item = items[i];
+    const std::string title = item->shownTitle();
+    const std::string key = item->name().empty() ? title : item->name();
+    text += (i ? ", " : "") + (title.empty() ? item->describe() : title) + (key.empty() ? "" : " (tap " + key + ")");
+  }
+  return text;
 }
 
 Result tapSegmentOnScreen(const std::string& name, const std::string& indexOrTitle) {
@@ -316,11 +369,7 @@ Result Driver::pressReturn(const std::string& name) {
   return withNote(pressReturnOnScreen(name), note);
 }
 
-Result Driver::answerAlert(const std::string& buttonTitle) {
-  std::string error;
-  if (!AlertStack::answer(buttonTitle, &error)) return Result::failure(error);
-  return Result::success();
-}
+Result Driver::answerAlert(const std::string& buttonTitle) { return tapAlertButton(buttonTitle); }
 
 Result Driver::back() {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
@@ -339,7 +388,7 @@ Result Driver::back() {
       return Result::success();
     }
   }
-  return Result::failure("no back or close item on " + cs.controller->className());
+  return Result::failure("no back or close item on " + cs.controller->className() + barItemsToLeaveBy(cs));
 }
 
 Result Driver::selectRow(const std::string& name, long section, long row) {
@@ -365,6 +414,7 @@ Result Driver::selectRow(const std::string& name, long section, long row) {
 }
 
 Result Driver::swipe(const std::string& nameOrTitle, const std::string& direction, double distance) {
+  if (nameOrTitle == "alert" && AlertStack::top()) return swipeAlert(direction, distance);
   if (auto blocked = alertBlocks(); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;

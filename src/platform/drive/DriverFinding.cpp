@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "platform/drive/DriverInternal.h"
 #include "platform/drive/Renderer.h"
+#include "platform/ui/AttributedLabel.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -92,7 +94,43 @@ std::string ambiguity(const CurrentScreen& cs, const std::string& key, const std
   return text;
 }
 
-bool shownTitled(const View& v, const std::string& key) { return onScreen(v) && v.shownTitle() == key; }
+bool shownTitled(const View& v, const std::string& key) { return onScreen(v) && titleAnswers(v, key); }
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// An attributed label's text in its two other forms: with its pictures as show prints them, and
+// without them and the spaces around them. None for a text that holds no picture or view.
+struct PicturedTitle {
+  std::string signed_;
+  std::string plain;
+};
+std::optional<PicturedTitle> picturedTitle(const View& v) {
+  auto label = dynamic_cast<const AttributedLabel*>(&v);
+  if (!label) return std::nullopt;
+  PicturedTitle title;
+  bool pictured = false;
+  bool afterPicture = false;
+  for (const auto& run : label->runs()) {
+    if (run.kind != AttributedLabel::Run::Kind::Text) {
+      pictured = true;
+      if (run.kind == AttributedLabel::Run::Kind::Image) title.signed_ += "[picture " + run.image->description() + "]";
+      while (!title.plain.empty() && isSpace(title.plain.back())) title.plain.pop_back();
+      afterPicture = true;
+      continue;
+    }
+    title.signed_ += run.text.text;
+    std::string_view text = run.text.text;
+    if (afterPicture) {
+      while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+      // Words a picture stood between stay apart.
+      if (!text.empty() && !title.plain.empty()) title.plain += ' ';
+    }
+    if (!text.empty()) afterPicture = false;
+    title.plain += text;
+  }
+  if (!pictured) return std::nullopt;
+  return title;
+}
 
 bool showsPicture(const View& v, const std::string& key) { return onScreen(v) && pictureKey(v) == key; }
 
@@ -233,6 +271,18 @@ bool hasAnchors(const View& view, const std::vector<std::string>& steps) {
 
 bool onScreen(const View& v) { return v.isVisibleOnScreen() && !liesOffScreen(v); }
 
+std::string titleKey(const View& v) {
+  if (auto pictured = picturedTitle(v); pictured && !pictured->plain.empty()) return pictured->plain;
+  return v.shownTitle();
+}
+
+bool titleAnswers(const View& v, const std::string& key) {
+  if (key.empty()) return false;
+  if (v.shownTitle() == key) return true;
+  auto pictured = picturedTitle(v);
+  return pictured && (pictured->plain == key || pictured->signed_ == key);
+}
+
 std::string pictureKey(const View& v) {
   std::shared_ptr<Image> image;
   if (auto button = dynamic_cast<const Button*>(&v); button && button->currentTitle().empty()) {
@@ -298,7 +348,7 @@ Target locate(const std::string& key, std::string* error, const Fits& fits) {
   if (named.size() > 1) return fail(ambiguity(cs, key, named, false));
   const bool hiddenMatch = !collect(cs, [&](const View& v) { return v.name() == key; }).empty();
   const bool offMatch =
-      !collect(cs, [&](const View& v) { return v.isVisibleOnScreen() && (v.name() == key || v.shownTitle() == key); })
+      !collect(cs, [&](const View& v) { return v.isVisibleOnScreen() && (v.name() == key || titleAnswers(v, key)); })
            .empty();
   for (const auto& item : cs.barItems()) {
     if (item->name() == key) return {nullptr, item, false};
@@ -368,9 +418,9 @@ std::optional<std::string> Driver::idOf(const std::shared_ptr<View>& view) {
     auto named = collect(cs, [&](const View& v) { return v.name() == view->name() && reach(v); });
     return pathAmongReachable(view, view->name(), named);
   }
-  const std::string title = view->shownTitle();
+  const std::string title = titleKey(*view);
   if (!title.empty()) {
-    auto titled = collect(cs, [&](const View& v) { return reach(v) && v.shownTitle() == title; });
+    auto titled = collect(cs, [&](const View& v) { return reach(v) && titleAnswers(v, title); });
     return pathAmongReachable(view, title, titled);
   }
   const std::string picture = pictureKey(*view);
@@ -383,7 +433,7 @@ std::optional<std::string> Driver::idOfRowOutOfView(const View& view, IndexPath 
   const std::string rowKey = "Row[" + std::to_string(row.section) + "," + std::to_string(row.row) + "]";
   if (!view.superview() && dynamic_cast<const TableViewCell*>(&view)) return rowKey;
   std::string key = view.name();
-  if (key.empty()) key = view.shownTitle();
+  if (key.empty()) key = titleKey(view);
   if (key.empty()) key = pictureKey(view);
   if (key.empty()) return std::nullopt;
   return rowKey + "/" + key;

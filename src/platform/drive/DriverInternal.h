@@ -20,7 +20,8 @@ struct CurrentScreen;
 
 // What the Driver's own sources share; nothing else includes it. DriverFinding.cpp finds the
 // view a key names, DriverScrolling.cpp what lies beyond the fold and the swipe that brings it
-// into view, DriverLanding.cpp where a finger lands; the calls are in DriverCommands.cpp.
+// into view, DriverLanding.cpp where a finger lands, DriverAlerts.cpp the touches on an alert;
+// the calls are in DriverCommands.cpp.
 namespace driver {
 
 using Result = Driver::Result;
@@ -76,6 +77,12 @@ bool stepMatches(const View& view, const std::string& step);
 bool hasAnchors(const View& view, const std::vector<std::string>& steps);
 // Shown and on the screen: what a user can see, and so what a name or title may reach.
 bool onScreen(const View& v);
+// The title a person refers to the view by: what it shows as text, without the pictures its text
+// carries and the spaces that set them apart ("+5 紫电靴" of "[picture search_item] +5 紫电靴").
+std::string titleKey(const View& v);
+// Whether the key is the view's title: as it shows, as titleKey gives it, or with its pictures
+// as show prints them.
+bool titleAnswers(const View& v, const std::string& key);
 // What a picture-only button or a picture shows, as a person refers to it: the picture's name,
 // or the last part of its address ("home-card-1.png").
 std::string pictureKey(const View& v);
@@ -105,6 +112,8 @@ Result swipeIntoView(const OutOfView& beyond, std::string& note);
 // A finger scrolls first: when nothing on the screen answers to the key but a view out of view
 // does, swipes it into view (said in `note`); the call that follows finds it on the screen.
 Result scrollToReach(const std::string& key, const Fits& fits, std::string& note);
+// "1 point", "32 points".
+std::string pointsText(double points);
 
 // ---- where a finger lands (DriverLanding.cpp)
 
@@ -118,6 +127,14 @@ Result fingerTap(const std::shared_ptr<View>& view, const std::string& key);
 // that takes them; none, with the reason, when something lies over it there, or when a disabled
 // control is what the finger meets.
 View* touchedAt(View& view, Point point, const std::string& key, std::string& error);
+
+// ---- alerts and action sheets (DriverAlerts.cpp)
+
+// The top alert's button of that title, tapped where it shows; a button in the part that scrolls
+// is swiped into view first (said in the note).
+Result tapAlertButton(const std::string& title);
+// A finger's swipe up or down on the top alert's part that scrolls (its text, a sheet's choices).
+Result swipeAlert(const std::string& direction, double distance);
 
 }  // namespace driver
 

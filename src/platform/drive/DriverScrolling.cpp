@@ -46,12 +46,6 @@ bool scrollsUpAndDown(const ScrollView& scroller) {
          scroller.maximumContentOffset().y > scroller.minimumContentOffset().y;
 }
 
-// "1 point", "32 points".
-std::string pointsText(double points) {
-  const long whole = std::lround(points);
-  return std::to_string(whole) + (whole == 1 ? " point" : " points");
-}
-
 std::string nameForNote(const View& view) {
   return view.name().empty() ? view.className() : view.name();
 }
@@ -151,7 +145,7 @@ std::shared_ptr<View> answerOutOfView(TableViewCell& cell, const TableView& tabl
     for (auto it = subs.rbegin(); it != subs.rend() && !found; ++it) visit(*it);
     if (found) return;
     const bool itself = view.get() == &cell;
-    const bool answers = (itself && key.last == rowKey) || view->name() == key.last || view->shownTitle() == key.last ||
+    const bool answers = (itself && key.last == rowKey) || view->name() == key.last || titleAnswers(*view, key.last) ||
                          pictureKey(*view) == key.last;
     if (!answers || (fits && !fits(*view))) return;
     auto anchors = anchorsOutOfView(*view, table, row);
@@ -185,6 +179,11 @@ void forEachRowOutOfView(const CurrentScreen& cs,
 
 }  // namespace
 
+std::string pointsText(double points) {
+  const long whole = std::lround(points);
+  return std::to_string(whole) + (whole == 1 ? " point" : " points");
+}
+
 std::function<std::optional<Rect>()> rowPlace(const std::shared_ptr<TableView>& table, IndexPath row) {
   std::weak_ptr<TableView> weak = table;
   return [weak, row]() -> std::optional<Rect> {
@@ -199,7 +198,7 @@ std::optional<OutOfView> locateOutOfView(const CurrentScreen& cs, const std::str
   auto path = splitKey(key);
   if (!path || path->index > 0) return std::nullopt;
   auto answers = [&](const View& v) {
-    return (stepMatches(v, path->last) || v.shownTitle() == path->last || pictureKey(v) == path->last) &&
+    return (stepMatches(v, path->last) || titleAnswers(v, path->last) || pictureKey(v) == path->last) &&
            hasAnchors(v, path->steps) && (!fits || fits(v));
   };
   for (const auto& view : collect(cs, [&](const View& v) { return v.isVisibleOnScreen() && liesOffScreen(v) && answers(v); }))

@@ -6,10 +6,8 @@
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -46,100 +44,7 @@ std::string relativeTo(const std::string& origin, std::string text) {
   return text;
 }
 
-// The screen-level controllers of a window: its root and what is presented over it.
-std::vector<std::shared_ptr<ViewController>> presentationChain(const Window& window) {
-  std::vector<std::shared_ptr<ViewController>> chain;
-  for (auto c = window.rootViewController(); c; c = c->presentedViewController()) {
-    if (std::find(chain.begin(), chain.end(), c) != chain.end()) break;
-    chain.push_back(c);
-  }
-  return chain;
-}
-
 }  // namespace
-
-CurrentScreen CurrentScreen::capture() {
-  CurrentScreen cs;
-  // The screen is that of the key window, or, when the key window holds no screen (a popover
-  // window made key), of the highest window that does.
-  cs.window = Window::keyWindow();
-  if (!cs.window || !cs.window->rootViewController()) {
-    auto all = Window::windows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-      if ((*it)->rootViewController()) {
-        cs.window = *it;
-        break;
-      }
-    }
-    if (!cs.window && !all.empty()) cs.window = all.back();
-  }
-  if (!cs.window) return cs;
-
-  auto chain = presentationChain(*cs.window);
-  auto c = chain.empty() ? nullptr : chain.back();
-  while (c) {
-    if (auto nav = std::dynamic_pointer_cast<NavigationController>(c)) {
-      auto top = nav->topViewController();
-      if (!top) break;
-      c = top;
-    } else if (auto tabs = std::dynamic_pointer_cast<TabBarController>(c)) {
-      auto selected = tabs->selectedViewController();
-      if (!selected) break;
-      c = selected;
-    } else {
-      break;
-    }
-  }
-  cs.controller = c;
-  if (c) {
-    if (auto nav = c->navigationController(); nav && nav->isViewLoaded() && !nav->isNavigationBarHidden()) {
-      cs.navigation = nav;
-    }
-    if (auto tabs = c->tabBarController(); tabs && tabs->isViewLoaded() && tabs->isTabBarShown()) cs.tabs = tabs;
-    if (c->isViewLoaded()) cs.screenViews.push_back(c->view());
-    // Views the containers put over their child (an overlay on the navigation controller's view).
-    auto child = c;
-    for (auto parent = c->parentViewController(); parent; child = parent, parent = parent->parentViewController()) {
-      if (!parent->isViewLoaded()) continue;
-      auto pv = parent->view();
-      for (const auto& sub : pv->subviews()) {
-        if (child->isViewLoaded() && sub == child->view()) continue;
-        if (std::dynamic_pointer_cast<NavigationBar>(sub) || std::dynamic_pointer_cast<TabBar>(sub)) continue;
-        cs.screenViews.push_back(sub);
-      }
-    }
-  }
-  // Views put straight onto the windows.
-  std::vector<std::shared_ptr<View>> screenRoots;
-  for (const auto& s : chain) {
-    if (s->isViewLoaded()) screenRoots.push_back(s->view());
-  }
-  for (const auto& w : Window::windows()) {
-    if (w->superview()) continue;  // a window inside another shows with that one's views
-    for (const auto& sub : w->subviews()) {
-      if (w == cs.window && std::find(screenRoots.begin(), screenRoots.end(), sub) != screenRoots.end()) continue;
-      if (std::dynamic_pointer_cast<TransitionContainerView>(sub)) {
-        // A custom presentation's container: the screen inside shows as the screen, the rest
-        // (a dimming view) as views over it.
-        for (const auto& inner : sub->subviews()) {
-          if (std::find(screenRoots.begin(), screenRoots.end(), inner) == screenRoots.end()) cs.overViews.push_back(inner);
-        }
-        continue;
-      }
-      cs.overViews.push_back(sub);
-    }
-  }
-  return cs;
-}
-
-std::vector<std::shared_ptr<BarButtonItem>> CurrentScreen::barItems() const {
-  std::vector<std::shared_ptr<BarButtonItem>> items;
-  if (!controller || !navigation) return items;
-  auto item = controller->navigationItem();
-  for (const auto& i : item->leftBarButtonItems()) items.push_back(i);
-  for (const auto& i : item->rightBarButtonItems()) items.push_back(i);
-  return items;
-}
 
 std::vector<std::string> Renderer::renderLines(bool all) {
   Window::layoutAndDisplayAll();

@@ -4,34 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CurrentScreen.h"
 #include "platform/ui/ScreenLines.h"
 
 namespace ui {
 
-class BarButtonItem;
-class NavigationController;
-class TabBarController;
 class View;
-class ViewController;
-class Window;
-
-// What is on the screen now, as a user sees it: the key window's current screen (the top of
-// what is presented, the top of a navigation stack, the selected tab), the bars around it,
-// the views containers put over it, and the views put straight onto the windows above.
-struct CurrentScreen {
-  std::shared_ptr<Window> window;
-  std::shared_ptr<ViewController> controller;        // the current screen, or none
-  std::shared_ptr<NavigationController> navigation;  // when its bar shows
-  std::shared_ptr<TabBarController> tabs;            // when its bar shows
-  // The screen's view, then views its containers added over it, bottom to top.
-  std::vector<std::shared_ptr<View>> screenViews;
-  // Views on the windows that are not screens (warning bars, locks, browsers), bottom to top.
-  std::vector<std::shared_ptr<View>> overViews;
-
-  static CurrentScreen capture();
-  // The bar items that show: left, then right, of the current screen's navigation item.
-  std::vector<std::shared_ptr<BarButtonItem>> barItems() const;
-};
 
 // The text renderer of the current screen (what `vorn show` prints):
 //   screen: ClassName
@@ -42,7 +20,8 @@ struct CurrentScreen {
 //   warning: "TEXT"                           (views whose description is a whole line)
 //   overlay: error "TEXT"                     (the shared progress overlay)
 //   …lines of the registered overlay sources (toast: "TITLE" "SUBTITLE")…
-//   alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]
+//   alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]      (and "(scrolls: message lines 1-14 of 30)"
+//                                                   when its text is too long for the screen)
 // A table shows its visible rows in order, each as `Row [SECTION,ROW] "text" detail "…" ›`
 // with its own views under it, between `Header [SECTION] "title"` lines (and, when all is asked
 // for, the rows out of view it has not made, in their places); a web view shows
@@ -68,7 +47,9 @@ class Renderer : public ScreenLines {
   // Driver finds it by, null for a view it cannot name), "tabs" ({"line", "selected", "titles"}
   // or null), "over" (views on the windows, as "views"), "overlays" (the overlay sources'
   // lines), "gone" (the lines given: what went from the screen a moment ago) and "alert"
-  // ({"line", "title", "message", "buttons"} of the top alert, or null). Every frame is in
+  // ({"line", "title", "message", "buttons"} of the top alert, or null; an alert whose text
+  // scrolls adds "scroll": {"offset", "maxOffset" in points, "of": "message", "title" or
+  // "choices", and the "first" and "last" of them, from 1, that show whole, of "count"}). Every frame is in
   // window points (from the screen's top left corner), a table row's views included.
   static std::string renderJson(bool all = false, const std::vector<std::string>& gone = {});
 

@@ -5,6 +5,7 @@
 
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
+#include "platform/ui/AlertLayout.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -155,10 +156,16 @@ std::string Renderer::renderJson(bool all, const std::vector<std::string>& gone)
     json buttons = json::array();
     for (int i = 0; i < alert->numberOfButtons(); ++i) buttons.push_back(alert->buttonTitleAtIndex(i));
     auto view = std::dynamic_pointer_cast<AlertView>(alert);
-    screen["alert"] = {{"line", alert->renderLine()},
-                       {"title", alert->title()},
-                       {"message", view ? json(view->message()) : json(nullptr)},
-                       {"buttons", std::move(buttons)}};
+    json shown = {{"line", alert->renderLine()},
+                  {"title", alert->title()},
+                  {"message", view ? json(view->message()) : json(nullptr)},
+                  {"buttons", std::move(buttons)}};
+    if (const auto layout = AlertLayout::of(*alert); layout.scrolls()) {
+      const auto part = layout.shown();
+      shown["scroll"] = {{"offset", layout.offset}, {"maxOffset", layout.maxOffset()}, {"of", part.of},
+                         {"first", part.first}, {"last", part.last}, {"count", part.count}};
+    }
+    screen["alert"] = std::move(shown);
   }
   return relativeAddresses(screen.dump(-1, ' ', false, json::error_handler_t::replace));
 }

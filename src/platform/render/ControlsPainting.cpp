@@ -124,7 +124,8 @@ void paintAttributedLabel(Paint& paint, const AttributedLabel& label) {
   p.text(paint.inked(label, std::move(text)), box);
 }
 
-void paintTextView(Painter& p, const TextView& view) {
+void paintTextView(Paint& paint, const TextView& view) {
+  Painter& p = paint.painter;
   const Rect b = view.bounds();
   TextBox box;
   box.rect = {TextView::kLinePadding - b.minX(), TextView::kTextInset - b.minY(),
@@ -135,7 +136,7 @@ void paintTextView(Painter& p, const TextView& view) {
   box.clip = false;
   p.save();
   p.clip(localBounds(view));
-  p.text(StyledText::plain(view.text(), view.font(), view.textColor()), box);
+  p.text(paint.inked(view, StyledText::plain(view.text(), view.font(), view.textColor())), box);
   p.restore();
 }
 
@@ -386,27 +387,46 @@ void paintBadge(Painter& p, const BadgeView& badge) {
   p.textLine(badge.text(), badge.font(), badge.textColor(), r, TextAlignment::Center);
 }
 
-void paintPicker(Painter& p, PickerView& picker) {
+// The rows around the selection, fainter the farther they lie from it: a row's title, or the
+// view it was given, drawn as views are, centred in its row and kept inside it.
+void paintPicker(Paint& paint, PickerView& picker) {
+  Painter& p = paint.painter;
   const Rect r = localBounds(picker);
   const auto wheels = picker.shownWheels();
   if (wheels.empty()) return;
-  const double row = PickerView::kDefaultRowHeight;
-  const double width = r.width() / static_cast<double>(wheels.size());
-  const double middle = r.midY() - row / 2;
+  // The components side by side, centred when together they are narrower than the wheel.
+  double total = 0;
+  for (const auto& wheel : wheels) total += wheel.rowSize.width;
+  double x = std::max(0.0, (r.width() - total) / 2);
   p.save();
   p.clip(r);
-  for (std::size_t c = 0; c < wheels.size(); ++c) {
-    const auto& wheel = wheels[c];
+  for (const auto& wheel : wheels) {
+    const double width = wheel.rowSize.width;
+    const double height = wheel.rowSize.height;
+    const double middle = r.midY() - height / 2;
     for (const auto& [index, title] : wheel.titles) {
       const long away = index - wheel.selected;
       if (std::labs(away) > 2) continue;
-      const Rect at{width * static_cast<double>(c), middle + row * static_cast<double>(away), width, row};
-      const Color ink = away == 0 ? Color::blackColor() : Color::colorWithWhite(0, 0.45 - 0.1 * std::labs(away));
+      const Rect at{x, middle + height * static_cast<double>(away), width, height};
+      const double fade = away == 0 ? 1 : 0.45 - 0.1 * static_cast<double>(std::labs(away));
+      if (auto view = wheel.views.find(index); view != wheel.views.end() && view->second) {
+        const Size size = view->second->bounds().size;
+        p.save();
+        p.clip(at);
+        if (away != 0) p.beginGroup();
+        paintTreeAt(paint, *view->second,
+                    {at.midX() - size.width / 2, at.midY() - size.height / 2, size.width, size.height});
+        if (away != 0) p.endGroup(fade);
+        p.restore();
+        continue;
+      }
+      const Color ink = away == 0 ? Color::blackColor() : Color::colorWithWhite(0, fade);
       p.textLine(title, Font::systemFontOfSize(away == 0 ? 21 : 19), ink, at.insetBy(4, 0), TextAlignment::Center);
     }
+    p.line({x, middle}, {x + width, middle}, look::separator(), p.hairline());
+    p.line({x, middle + height}, {x + width, middle + height}, look::separator(), p.hairline());
+    x += width;
   }
-  p.line({0, middle}, {r.width(), middle}, look::separator(), p.hairline());
-  p.line({0, middle + row}, {r.width(), middle + row}, look::separator(), p.hairline());
   p.restore();
 }
 
@@ -553,7 +573,7 @@ void paintContent(Paint& paint, View& view) {
   if (auto* field = dynamic_cast<TextField*>(&view)) return paintTextField(paint, *field);
   if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return paintAttributedLabel(paint, *attributed);
   if (auto* table = dynamic_cast<TableView*>(&view)) return paintTableBackground(p, *table);
-  if (auto* text = dynamic_cast<TextView*>(&view)) return paintTextView(p, *text);
+  if (auto* text = dynamic_cast<TextView*>(&view)) return paintTextView(paint, *text);
   if (auto* section = dynamic_cast<TableViewHeaderFooterView*>(&view)) return paintSectionView(p, *section);
   if (auto* bar = dynamic_cast<NavigationBar*>(&view)) return paintNavigationBar(paint, *bar);
   if (auto* bar = dynamic_cast<TabBar*>(&view)) return paintTabBar(paint, *bar);
@@ -563,7 +583,7 @@ void paintContent(Paint& paint, View& view) {
   if (auto* segments = dynamic_cast<SegmentedControl*>(&view)) return paintSegmentedControl(p, *segments);
   if (auto* spinner = dynamic_cast<ActivityIndicator*>(&view)) return paintActivityIndicator(p, *spinner);
   if (auto* badge = dynamic_cast<BadgeView*>(&view)) return paintBadge(p, *badge);
-  if (auto* picker = dynamic_cast<PickerView*>(&view)) return paintPicker(p, *picker);
+  if (auto* picker = dynamic_cast<PickerView*>(&view)) return paintPicker(paint, *picker);
   if (auto* overlay = dynamic_cast<ProgressOverlay*>(&view)) return paintOverlay(paint, *overlay);
   if (auto* refresh = dynamic_cast<RefreshComponent*>(&view)) return paintRefresh(p, *refresh);
   if (auto* web = dynamic_cast<WebView*>(&view)) return paintWebView(p, *web);

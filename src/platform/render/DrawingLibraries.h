@@ -19,6 +19,7 @@
   X(FcConfigCreate) \
   X(FcConfigDestroy) \
   X(FcConfigParseAndLoadFromMemory) \
+  X(FcInitLoadConfigAndFonts) \
   X(cairo_arc) \
   X(cairo_arc_negative) \
   X(cairo_clip) \
@@ -72,6 +73,7 @@
   X(cairo_surface_mark_dirty) \
   X(cairo_surface_status) \
   X(cairo_surface_write_to_png) \
+  X(cairo_surface_write_to_png_stream) \
   X(cairo_transform) \
   X(cairo_translate) \
   X(cairo_user_to_device) \
@@ -99,6 +101,7 @@
   X(pango_font_metrics_get_ascent) \
   X(pango_font_metrics_get_descent) \
   X(pango_font_metrics_unref) \
+  X(pango_glyph_string_free) \
   X(pango_glyph_string_new) \
   X(pango_item_free) \
   X(pango_itemize) \
@@ -133,6 +136,7 @@ inline const DrawingFunctions& drawing() {
 #define FcConfigCreate (::ui::painting::drawing().FcConfigCreate)
 #define FcConfigDestroy (::ui::painting::drawing().FcConfigDestroy)
 #define FcConfigParseAndLoadFromMemory (::ui::painting::drawing().FcConfigParseAndLoadFromMemory)
+#define FcInitLoadConfigAndFonts (::ui::painting::drawing().FcInitLoadConfigAndFonts)
 #define cairo_arc (::ui::painting::drawing().cairo_arc)
 #define cairo_arc_negative (::ui::painting::drawing().cairo_arc_negative)
 #define cairo_clip (::ui::painting::drawing().cairo_clip)
@@ -186,6 +190,7 @@ inline const DrawingFunctions& drawing() {
 #define cairo_surface_mark_dirty (::ui::painting::drawing().cairo_surface_mark_dirty)
 #define cairo_surface_status (::ui::painting::drawing().cairo_surface_status)
 #define cairo_surface_write_to_png (::ui::painting::drawing().cairo_surface_write_to_png)
+#define cairo_surface_write_to_png_stream (::ui::painting::drawing().cairo_surface_write_to_png_stream)
 #define cairo_transform (::ui::painting::drawing().cairo_transform)
 #define cairo_translate (::ui::painting::drawing().cairo_translate)
 #define cairo_user_to_device (::ui::painting::drawing().cairo_user_to_device)
@@ -213,6 +218,7 @@ inline const DrawingFunctions& drawing() {
 #define pango_font_metrics_get_ascent (::ui::painting::drawing().pango_font_metrics_get_ascent)
 #define pango_font_metrics_get_descent (::ui::painting::drawing().pango_font_metrics_get_descent)
 #define pango_font_metrics_unref (::ui::painting::drawing().pango_font_metrics_unref)
+#define pango_glyph_string_free (::ui::painting::drawing().pango_glyph_string_free)
 #define pango_glyph_string_new (::ui::painting::drawing().pango_glyph_string_new)
 #define pango_item_free (::ui::painting::drawing().pango_item_free)
 #define pango_itemize (::ui::painting::drawing().pango_itemize)

@@ -3,6 +3,7 @@
 
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertLayout.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Toast.h"
 
@@ -26,85 +27,71 @@ TextBox wrapped(const Rect& rect) {
   return box;
 }
 
-double wrappedHeight(const std::string& text, const Font& font, double width) {
-  return text.empty() ? 0 : TextMetrics::layout(text, font, width).size.height;
+// A button of an alert or sheet, with the hairlines that part it from its neighbours.
+void paintAlertButton(Painter& p, const AlertLayout::Button& b, const std::string& title, const Color& ink, const Rect& titleRect) {
+  const double hair = p.hairline();
+  if (b.lineAbove) p.fillRect({b.rect.minX(), b.rect.minY(), b.rect.width(), hair}, kLine);
+  if (b.lineLeft) p.fillRect({b.rect.minX(), b.rect.minY(), hair, b.rect.height()}, kLine);
+  p.textLine(title, b.font, ink, titleRect, TextAlignment::Center);
 }
 
-// The alert in the middle of the screen: title and message over its buttons, two side by side
-// (the cancel button on the left), more one under another (the cancel button last).
-void paintAlertView(Painter& p, const AlertView& alert, const Rect& screen) {
-  const double width = 270;
-  const double textWidth = width - 32;
-  const Font titleFont = Font::boldSystemFontOfSize(17);
-  const Font messageFont = Font::systemFontOfSize(13);
-  const double titleHeight = wrappedHeight(alert.title(), titleFont, textWidth);
-  const double messageHeight = wrappedHeight(alert.message(), messageFont, textWidth);
-  std::vector<int> order;
-  for (int i = 0; i < alert.numberOfButtons(); ++i) {
-    if (i != alert.cancelButtonIndex()) order.push_back(i);
+// What scrolls shows only inside its area; nothing is cut where all of it shows.
+class ScrolledPart {
+ public:
+  ScrolledPart(Painter& p, const AlertLayout& layout) : p_(p), clipped_(layout.scrolls()) {
+    if (!clipped_) return;
+    p_.save();
+    p_.clip(layout.scrollArea);
   }
-  if (alert.cancelButtonIndex() >= 0) {
-    if (alert.numberOfButtons() == 2) {
-      order.insert(order.begin(), alert.cancelButtonIndex());
-    } else {
-      order.push_back(alert.cancelButtonIndex());
+  ~ScrolledPart() {
+    if (clipped_) p_.restore();
+  }
+  ScrolledPart(const ScrolledPart&) = delete;
+  ScrolledPart& operator=(const ScrolledPart&) = delete;
+
+ private:
+  Painter& p_;
+  bool clipped_;
+};
+
+// The alert where its layout puts it: title and message (scrolled as far as the user scrolled
+// them) over its buttons.
+void paintAlertView(Painter& p, const AlertView& alert, const AlertLayout& layout) {
+  p.fillRect(layout.box, kPanel, 13);
+  const auto paintButtons = [&](bool scrolling) {
+    for (const auto& b : layout.buttons) {
+      if (b.scrolls == scrolling) paintAlertButton(p, b, alert.buttonTitleAtIndex(b.index), kBlue, b.rect.insetBy(8, 0));
+    }
+  };
+  {
+    ScrolledPart scrolled(p, layout);
+    p.text(StyledText::plain(layout.title.text, layout.title.font, Color::blackColor()), wrapped(layout.title.rect));
+    p.text(StyledText::plain(layout.message.text, layout.message.font, Color::blackColor()), wrapped(layout.message.rect));
+    paintButtons(true);
+  }
+  paintButtons(false);
+}
+
+// The sheet at the foot of the screen: its title and choices in one panel, the cancel button in
+// one of its own under it.
+void paintActionSheet(Painter& p, const ActionSheet& sheet, const AlertLayout& layout) {
+  if (!layout.cancelBox.isEmpty()) p.fillRect(layout.cancelBox, Color::whiteColor(), 13);
+  if (!layout.box.isEmpty()) {
+    p.fillRect(layout.box, kPanel, 13);
+    const auto paintTitle = [&] {
+      p.text(StyledText::plain(layout.title.text, layout.title.font, Color::rgb255(143, 143, 143)), wrapped(layout.title.rect));
+    };
+    if (!layout.title.scrolls) paintTitle();
+    ScrolledPart scrolled(p, layout);
+    if (layout.title.scrolls) paintTitle();
+    for (const auto& b : layout.buttons) {
+      if (!b.scrolls) continue;
+      const Color ink = b.index == sheet.destructiveButtonIndex() ? Color::rgb255(255, 59, 48) : kBlue;
+      paintAlertButton(p, b, sheet.buttonTitleAtIndex(b.index), ink, b.rect.insetBy(8, 0));
     }
   }
-  const bool sideBySide = order.size() == 2;
-  const double row = 44;
-  const double texts = 20 + titleHeight + (messageHeight > 0 ? 4 + messageHeight : 0) + 20;
-  const double buttons = order.empty() ? 0 : (sideBySide ? row : row * static_cast<double>(order.size()));
-  const Rect box{screen.midX() - width / 2, screen.midY() - (texts + buttons) / 2, width, texts + buttons};
-  p.fillRect(box, kPanel, 13);
-  p.text(StyledText::plain(alert.title(), titleFont, Color::blackColor()), wrapped({box.minX() + 16, box.minY() + 20, textWidth, titleHeight}));
-  p.text(StyledText::plain(alert.message(), messageFont, Color::blackColor()),
-         wrapped({box.minX() + 16, box.minY() + 24 + titleHeight, textWidth, messageHeight}));
-  const double hair = p.hairline();
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const int index = order[k];
-    Rect at = sideBySide ? Rect{box.minX() + width / 2 * static_cast<double>(k), box.minY() + texts, width / 2, row}
-                         : Rect{box.minX(), box.minY() + texts + row * static_cast<double>(k), width, row};
-    p.fillRect({at.minX(), at.minY(), at.width(), hair}, kLine);
-    if (sideBySide && k == 1) p.fillRect({at.minX(), at.minY(), hair, row}, kLine);
-    const Font font = index == alert.cancelButtonIndex() ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17);
-    p.textLine(alert.buttonTitleAtIndex(index), font, kBlue, at.insetBy(8, 0), TextAlignment::Center);
-  }
-}
-
-// The sheet at the foot of the screen: its title and buttons in one panel, the cancel button in
-// one of its own under it.
-void paintActionSheet(Painter& p, const ActionSheet& sheet, const Rect& screen) {
-  const double margin = 8;
-  const double width = screen.width() - 2 * margin;
-  const double row = 57;
-  const Font titleFont = Font::boldSystemFontOfSize(13);
-  const double titleHeight = sheet.title().empty() ? 0 : wrappedHeight(sheet.title(), titleFont, width - 32) + 28;
-  std::vector<int> choices;
-  for (int i = 0; i < sheet.numberOfButtons(); ++i) {
-    if (i != sheet.cancelButtonIndex()) choices.push_back(i);
-  }
-  const bool cancel = sheet.cancelButtonIndex() >= 0;
-  const double panel = titleHeight + row * static_cast<double>(choices.size());
-  double bottom = screen.maxY() - margin;
-  if (cancel) {
-    const Rect at{margin, bottom - row, width, row};
-    p.fillRect(at, Color::whiteColor(), 13);
-    p.textLine(sheet.buttonTitleAtIndex(sheet.cancelButtonIndex()), Font::boldSystemFontOfSize(20), kBlue, at,
-               TextAlignment::Center);
-    bottom = at.minY() - margin;
-  }
-  if (panel <= 0) return;
-  const Rect box{margin, bottom - panel, width, panel};
-  p.fillRect(box, kPanel, 13);
-  if (titleHeight > 0) {
-    p.text(StyledText::plain(sheet.title(), titleFont, Color::rgb255(143, 143, 143)),
-           wrapped({box.minX() + 16, box.minY() + 14, width - 32, titleHeight - 28}));
-  }
-  for (std::size_t k = 0; k < choices.size(); ++k) {
-    const Rect at{box.minX(), box.minY() + titleHeight + row * static_cast<double>(k), width, row};
-    if (k > 0 || titleHeight > 0) p.fillRect({at.minX(), at.minY(), width, p.hairline()}, kLine);
-    const Color ink = choices[k] == sheet.destructiveButtonIndex() ? Color::rgb255(255, 59, 48) : kBlue;
-    p.textLine(sheet.buttonTitleAtIndex(choices[k]), Font::systemFontOfSize(20), ink, at.insetBy(8, 0), TextAlignment::Center);
+  for (const auto& b : layout.buttons) {
+    if (!b.scrolls) paintAlertButton(p, b, sheet.buttonTitleAtIndex(b.index), kBlue, b.rect);
   }
 }
 
@@ -113,8 +100,9 @@ void paintActionSheet(Painter& p, const ActionSheet& sheet, const Rect& screen) 
 void paintAlert(Paint& paint, const AlertBase& alert, const Rect& screen) {
   Painter& p = paint.painter;
   p.fillRect(screen, kDim);
-  if (auto* view = dynamic_cast<const AlertView*>(&alert)) paintAlertView(p, *view, screen);
-  if (auto* sheet = dynamic_cast<const ActionSheet*>(&alert)) paintActionSheet(p, *sheet, screen);
+  const AlertLayout layout = AlertLayout::of(alert, screen);
+  if (auto* view = dynamic_cast<const AlertView*>(&alert)) paintAlertView(p, *view, layout);
+  if (auto* sheet = dynamic_cast<const ActionSheet*>(&alert)) paintActionSheet(p, *sheet, layout);
 }
 
 void paintToast(Paint& paint, const ToastOptions& toast, const Rect& screen) {

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Text.h"
 #include "platform/render/DrawingLibraries.h"
 #include "platform/render/Painter.h"
 #include "platform/render/PictureFont.h"
@@ -28,8 +30,10 @@ constexpr const char* kConfig =
     "<edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit></match></fontconfig>";
 
 // The fonts of the process: fontconfig told of the picture font and, for what it lacks, the colour
-// emoji font, and nothing else, so that no other font of the machine takes part; fixed hinting
-// and antialiasing. Made on first use, kept.
+// emoji font, and nothing else, so that no other font of the machine takes part in what these two
+// draw; fixed hinting and antialiasing. A character neither has is drawn in the font the machine's
+// fontconfig substitutes for it, the box that names it only where none has it. Made on first
+// use, kept.
 struct FontLibrary {
   struct Entry {
     PangoFontDescription* description = nullptr;
@@ -43,23 +47,46 @@ struct FontLibrary {
     // The picture font is asked for by name: pango falls back on the other for a character it lacks.
     for (const char* file : {pictureFontPath(), pictureEmojiFontPath()})
       FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file));
-    map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    map = fontMap(config);
+    context = contextOf(map);
+    attributes = pango_attr_list_new();
+    glyphs = pango_glyph_string_new();
+  }
+
+  // A font map of fontconfig's fonts as the configuration has them (it takes the configuration).
+  static PangoFontMap* fontMap(FcConfig* config) {
+    PangoFontMap* made = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     // A font map made for FreeType fonts is fontconfig's (the checked cast would call into
     // GObject behind the loaded functions' back).
-    pango_fc_font_map_set_config(reinterpret_cast<PangoFcFontMap*>(map), config);
+    pango_fc_font_map_set_config(reinterpret_cast<PangoFcFontMap*>(made), config);
     FcConfigDestroy(config);  // the font map holds it
-    context = pango_font_map_create_context(map);
-    pango_context_set_language(context, pango_language_from_string("zh-cn"));
-    pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
-    pango_context_set_round_glyph_positions(context, FALSE);
+    return made;
+  }
+
+  // A context on the font map: Chinese text, left to right, fixed hinting and antialiasing.
+  static PangoContext* contextOf(PangoFontMap* fonts) {
+    PangoContext* made = pango_font_map_create_context(fonts);
+    pango_context_set_language(made, pango_language_from_string("zh-cn"));
+    pango_context_set_base_dir(made, PANGO_DIRECTION_LTR);
+    pango_context_set_round_glyph_positions(made, FALSE);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context, options);
+    pango_cairo_context_set_font_options(made, options);
     cairo_font_options_destroy(options);
-    attributes = pango_attr_list_new();
-    glyphs = pango_glyph_string_new();
+    return made;
+  }
+
+  // The machine's fonts as its fontconfig has them, substitutions and all: what a character
+  // neither of the picture's fonts has is drawn with, where one of them has it. Made when first
+  // needed (reading the machine's fonts takes a while); none when fontconfig has no configuration.
+  PangoContext* systemContext() {
+    if (!systemTried) {
+      systemTried = true;
+      if (FcConfig* config = FcInitLoadConfigAndFonts()) system = contextOf(fontMap(config));
+    }
+    return system;
   }
 
   const Entry& get(const Font& font) {
@@ -86,6 +113,8 @@ struct FontLibrary {
 
   PangoFontMap* map = nullptr;
   PangoContext* context = nullptr;
+  bool systemTried = false;
+  PangoContext* system = nullptr;
   PangoAttrList* attributes = nullptr;
   PangoGlyphString* glyphs = nullptr;
   std::map<std::pair<long, bool>, Entry> fonts;
@@ -106,19 +135,85 @@ bool isPictureFont(PangoFont* font) {
   return picture;
 }
 
+// Draws characters that neither picture font has in the font the machine's fontconfig
+// substitutes, in the cell from `left` `cell` points wide: in its middle, or narrowed to it when
+// wider. False, with nothing drawn, when no font of the machine has all of them.
+bool drawnInSystemFont(cairo_t* cr, std::string_view characters, const Font& font, double left, double cell,
+                       double baseline) {
+  auto& fonts = library();
+  PangoContext* context = fonts.systemContext();
+  if (!context || characters.empty() || cell <= 0) return false;
+  pango_context_set_font_description(context, fonts.get(font).description);
+  const int length = static_cast<int>(characters.size());
+  GList* items = pango_itemize(context, characters.data(), 0, length, fonts.attributes, nullptr);
+  std::vector<std::pair<PangoItem*, PangoGlyphString*>> shaped;
+  bool whole = items != nullptr;
+  int width = 0;  // pango units
+  for (GList* l = items; l; l = l->next) {
+    auto* item = static_cast<PangoItem*>(l->data);
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_with_flags(characters.data() + item->offset, item->length, characters.data(), length, &item->analysis,
+                           glyphs, PANGO_SHAPE_NONE);
+    for (int k = 0; k < glyphs->num_glyphs; ++k) {
+      if (glyphs->glyphs[k].glyph & PANGO_GLYPH_UNKNOWN_FLAG) whole = false;
+      width += glyphs->glyphs[k].geometry.width;
+    }
+    shaped.emplace_back(item, glyphs);
+  }
+  const double wide = width / static_cast<double>(PANGO_SCALE);
+  whole = whole && wide > 0;
+  if (whole) {
+    const double scale = std::min(1.0, cell / wide);
+    cairo_save(cr);
+    cairo_translate(cr, left + (cell - wide * scale) / 2, baseline);
+    cairo_scale(cr, scale, scale);
+    double pen = 0;
+    for (const auto& [item, glyphs] : shaped) {
+      cairo_move_to(cr, pen, 0);
+      pango_cairo_show_glyph_string(cr, item->analysis.font, glyphs);
+      for (int k = 0; k < glyphs->num_glyphs; ++k) pen += glyphs->glyphs[k].geometry.width / static_cast<double>(PANGO_SCALE);
+    }
+    cairo_restore(cr);
+  }
+  for (const auto& [item, glyphs] : shaped) {
+    pango_glyph_string_free(glyphs);
+    pango_item_free(item);
+  }
+  g_list_free(items);
+  return whole;
+}
+
+// The text as pango may be given it: a control character (C0, DEL, C1: a NUL ends pango's run
+// short and stops the process) and a byte that is no character take their cells as blank spaces,
+// byte for byte, so that the characters keep the offsets the advances name. Texts come from
+// outside (an offer's title, a pushed message) and hold what they hold.
+std::string drawable(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t begin = i;
+    const char32_t c = platform::text::nextCodePoint(text, i);
+    const bool broken = c == 0xFFFD && i - begin != 3;
+    if (broken || c < 0x20 || (c >= 0x7F && c <= 0x9F)) out.replace(begin, i - begin, i - begin, ' ');
+  }
+  return out;
+}
+
 }  // namespace
 
 double Painter::ascent(const Font& font) { return library().get(font).ascent; }
 double Painter::descent(const Font& font) { return library().get(font).descent; }
 
-void Painter::drawRun(std::string_view text, const std::vector<std::pair<std::size_t, double>>& advances,
+void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::size_t, double>>& advances,
                       const TextLook& look, double x, double baseline) {
-  if (text.empty() || advances.size() < 2) return;
+  if (given.empty() || advances.size() < 2) return;
+  const std::string safe = drawable(given);
+  const std::string_view text = safe;
   auto& fonts = library();
   const auto& entry = fonts.get(look.font);
   pango_context_set_font_description(fonts.context, entry.description);
   // A character the picture font lacks comes in an item of the font it falls back on (an emoji in
-  // the colour emoji font); one that no font has is the box that names it.
+  // the colour emoji font); one that neither has is drawn from the machine's fonts, and one that
+  // none of them has is the box that names it.
   GList* items = pango_itemize(fonts.context, text.data(), 0, static_cast<int>(text.size()), fonts.attributes, nullptr);
   PangoGlyphString* glyphs = fonts.glyphs;
   setColor(look.color);
@@ -164,11 +259,22 @@ void Painter::drawRun(std::string_view text, const std::vector<std::pair<std::si
       while (last + 1 < characters && advances[last + 1].first < clusterEnd) ++last;
       const double cell = advances[last + 1].second - advances[c].second;
       const double wide = natural / static_cast<double>(PANGO_SCALE);
+      const bool missing = (glyphs->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0;
+      // A character neither font has, drawn from the machine's fonts: left out of the item.
+      const std::size_t clusterStart = static_cast<std::size_t>(item->offset + glyphs->log_clusters[g]);
+      if (missing && drawnInSystemFont(cr_, text.substr(clusterStart, clusterEnd - clusterStart), look.font,
+                                       x + advances[c].second, cell, baseline)) {
+        for (int k = g; k < end; ++k) {
+          pango += glyphs->glyphs[k].geometry.width;
+          glyphs->glyphs[k].glyph = PANGO_GLYPH_EMPTY;
+        }
+        g = end;
+        continue;
+      }
       // The picture font's glyphs keep their size (its Latin letters, a little wider than the
       // model's half em, stand a little over their cells' edges). A fallback font's (an emoji's,
       // larger than its em) and the box that names a character no font has are narrowed to
       // their cells: drawn apart after the rest of the item, and left out of it.
-      const bool missing = (glyphs->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0;
       if ((fallback || missing) && wide > cell + 1e-3 && cell > 0) {
         Narrowed apart{g, end, advances[c].second, cell / wide, {}};
         for (int k = g; k < end; ++k) {

@@ -26,14 +26,41 @@ Picture::Picture(int width, int height)
       height_(std::max(0, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
+namespace {
+
+// cairo reads the pixels only; the surface borrows them.
+cairo_surface_t* borrowedSurface(const Picture& picture) {
+  auto* bytes = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.data()));
+  return cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, picture.width(), picture.height(),
+                                             picture.width() * 4);
+}
+
+cairo_status_t appendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct PngReading {
+  const std::string* bytes;
+  std::size_t at = 0;
+};
+
+cairo_status_t readPictureBytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* source = static_cast<PngReading*>(closure);
+  if (source->bytes->size() - source->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, source->bytes->data() + source->at, length);
+  source->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 bool Picture::writePng(const std::string& path, std::string* error) const {
   if (empty()) {
     if (error) *error = "the picture is empty";
     return false;
   }
-  // cairo only reads the pixels; the surface borrows them.
-  auto* bytes = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels_.data()));
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);
+  cairo_surface_t* surface = borrowedSurface(*this);
   const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
@@ -43,16 +70,37 @@ bool Picture::writePng(const std::string& path, std::string* error) const {
   return true;
 }
 
-std::optional<Picture> Picture::readPng(const std::string& path, std::string* error) {
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+std::string Picture::pngData(std::string* error) const {
+  if (empty()) {
+    if (error) *error = "the picture is empty";
+    return {};
+  }
+  std::string bytes;
+  cairo_surface_t* surface = borrowedSurface(*this);
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, appendPngBytes, &bytes);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    if (error) *error = std::string("cannot make a PNG: ") + cairo_status_to_string(status);
+    return {};
+  }
+  return bytes;
+}
+
+std::optional<Picture> Picture::fromSurface(void* read, const std::string& what, std::string* error) {
+  auto* surface = static_cast<cairo_surface_t*>(read);
   const cairo_status_t status = cairo_surface_status(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    if (error) *error = "cannot read " + path + ": " + cairo_status_to_string(status);
+    if (error) *error = "cannot read " + what + ": " + cairo_status_to_string(status);
     return std::nullopt;
   }
   cairo_surface_flush(surface);
   const cairo_format_t format = cairo_image_surface_get_format(surface);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+    cairo_surface_destroy(surface);
+    if (error) *error = "cannot read " + what + ": not an RGB or RGBA picture";
+    return std::nullopt;
+  }
   Picture picture(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -65,11 +113,16 @@ std::optional<Picture> Picture::readPng(const std::string& path, std::string* er
     }
   }
   cairo_surface_destroy(surface);
-  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
-    if (error) *error = "cannot read " + path + ": not an RGB or RGBA picture";
-    return std::nullopt;
-  }
   return picture;
+}
+
+std::optional<Picture> Picture::readPng(const std::string& path, std::string* error) {
+  return fromSurface(cairo_image_surface_create_from_png(path.c_str()), path, error);
+}
+
+std::optional<Picture> Picture::fromPngData(const std::string& bytes, std::string* error) {
+  PngReading source{&bytes};
+  return fromSurface(cairo_image_surface_create_from_png_stream(readPictureBytes, &source), "the PNG bytes", error);
 }
 
 std::string PictureDifference::describe(int tolerance) const {

@@ -9,7 +9,7 @@
 namespace ui {
 
 // A picture of pixels, each 0xAARRGGBB with its colour multiplied by its alpha (as cairo keeps
-// them), rows top to bottom. Made by the screen painter, written to and read from PNG files.
+// them), rows top to bottom. Made by the painter, written to and read from PNG files and bytes.
 class Picture {
  public:
   Picture() = default;
@@ -26,8 +26,14 @@ class Picture {
   bool writePng(const std::string& path, std::string* error = nullptr) const;
   // The picture in a PNG file; none, with the reason, when it cannot be read as one.
   static std::optional<Picture> readPng(const std::string& path, std::string* error = nullptr);
+  // The same as the bytes of a PNG file (empty, with the reason, for an empty picture), and back.
+  std::string pngData(std::string* error = nullptr) const;
+  static std::optional<Picture> fromPngData(const std::string& bytes, std::string* error = nullptr);
 
  private:
+  // The picture cairo read (a cairo_surface_t*, released here), `what` naming its source.
+  static std::optional<Picture> fromSurface(void* read, const std::string& what, std::string* error);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;

@@ -15,7 +15,6 @@
 #include "platform/render/DrawingLibraries.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Picture.h"
-#include "platform/render/ScreenPainter.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
@@ -69,6 +68,7 @@ bool drawsTextOfItsOwn(View& view) {
   if (auto* label = dynamic_cast<Label*>(&view)) return !label->text().empty();
   if (auto* button = dynamic_cast<Button*>(&view)) return !button->currentTitle().empty();
   if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return !attributed->text().empty();
+  if (auto* textView = dynamic_cast<TextView*>(&view)) return !textView->text().empty();
   return false;
 }
 
@@ -235,7 +235,10 @@ GlyphInk glyphInk(char32_t character, const Font& font) {
   platform::text::appendUtf8(text, character);
   label->setText(text);
   label->setFont(font);
-  const Picture picture = ScreenPainter::paintView(*label, kGlyphScale);
+  const Rect bounds = label->bounds();
+  const Picture picture = painting::paintViewOnto(
+      Picture(painting::pixels(bounds.width(), kGlyphScale), painting::pixels(bounds.height(), kGlyphScale)), kGlyphScale,
+      *label, {0, 0});
   GlyphInk glyph;
   glyph.width = picture.width();
   glyph.height = picture.height();

@@ -33,8 +33,8 @@ struct TextInk {
   std::string describe() const;
 };
 
-// The text of a shown label (or attributed label) or the title of a shown button; none for
-// another view, a view with no text, or one none of whose characters show.
+// The text of a shown label (or attributed label) or text view, or the title of a shown button;
+// none for another view, a view with no text, or one none of whose characters show.
 std::optional<TextInk> measureTextInk(View& view, double scale = 2);
 
 // How far the title a navigation bar draws in its middle stands out from the bar beneath it: the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,12 +67,25 @@ struct Paint {
 void paintTree(Paint& paint, View& view);
 void paintTreeAt(Paint& paint, View& view, const Rect& at);
 
-// The part `region` (window points) of the screen as ScreenPainter::paintScreen draws it, at the
-// scale, with the text of `textOf` drawn in `textColour` (left out when none).
+// The device pixels that many points take at the scale (at least one).
+int pixels(double points, double scale);
+
+// The screen as the phone shows it, in window points at the scale: the glass where no window
+// shows, the windows (with the one tab bar the current screen shows), the toast, the alerts and
+// action sheets on top. `over`, when given, draws over all of it last, with the named things
+// drawn collected for it (the driver's names). The layout pass runs first.
+Picture paintScreen(double scale, const std::function<void(Paint&)>& over = {});
+
+// The part `region` (window points) of the screen as paintScreen draws it, at the scale, with the
+// text of `textOf` drawn in `textColour` (left out when none).
 Picture paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour);
 // The whole screen as ScreenPainter::paintScreen draws it, and the views that show something on
 // it, in the order drawn, with where each shows (device pixels).
 Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown);
+
+// `picture` with the view and its subviews drawn over it at the scale, the view's top left at
+// `origin` (points); the view's layout pass runs first.
+Picture paintViewOnto(const Picture& picture, double scale, View& view, Point origin);
 
 // What a view of its kind draws over its background and under its subviews, in its own
 // coordinates (0, 0 at its top left).

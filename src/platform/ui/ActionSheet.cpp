@@ -1,5 +1,7 @@
 #include "platform/ui/ActionSheet.h"
 
+#include "platform/ui/AlertLayout.h"
+
 namespace ui {
 
 ActionSheet::ActionSheet(const std::string& title, const std::shared_ptr<ActionSheetDelegate>& delegate,
@@ -51,6 +53,8 @@ void ActionSheet::notifyDidDismiss(int index) {
 std::string ActionSheet::renderLine() const {
   std::string line = "sheet: " + quoted(title());
   for (const auto& b : buttons_) line += " [" + b + "]";
+  // Where a text too long for the screen stands as it scrolls.
+  if (const auto note = AlertLayout::of(*this).scrollNote(); !note.empty()) line += " " + note;
   return line;
 }
 

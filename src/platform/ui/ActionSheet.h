@@ -42,7 +42,7 @@ class ActionSheet : public AlertBase {
   // Shows the sheet over `view`'s screen.
   void showInView(const std::shared_ptr<View>& view);
 
-  // `sheet: "TITLE" [BUTTON] [BUTTON]`
+  // `sheet: "TITLE" [BUTTON] [BUTTON]`, and "(scrolls: choices 1-6 of 12)" when they scroll.
   std::string renderLine() const override;
   void describe(ViewDescription& d) const override;
 

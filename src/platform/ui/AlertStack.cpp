@@ -4,6 +4,7 @@
 
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/AlertLayout.h"
 
 namespace ui {
 
@@ -29,6 +30,7 @@ void AlertBase::showOnStack() {
   if (visible_ || !self) return;  // only an alert owned by a shared_ptr can be held while shown
   notifyWillPresent();
   visible_ = true;
+  scrollOffset_ = 0;
   AlertStack::push(self);
   platform::RunLoop::main().post([self] { self->notifyDidPresent(); });
 }
@@ -40,6 +42,13 @@ void AlertBase::dismissWithClickedButtonIndex(int index, bool) {
   visible_ = false;
   AlertStack::remove(this);
   platform::RunLoop::main().post([self, index] { self->notifyDidDismiss(index); });
+}
+
+double AlertBase::scrollBy(double points) {
+  const AlertLayout layout = AlertLayout::of(*this);
+  const double to = std::clamp(layout.offset + points, 0.0, layout.maxOffset());
+  scrollOffset_ = to;
+  return to - layout.offset;
 }
 
 bool AlertBase::tapButton(int index, std::string* error) {
@@ -58,12 +67,17 @@ bool AlertBase::tapButton(int index, std::string* error) {
 }
 
 bool AlertBase::tapButtonTitled(const std::string& title, std::string* error) {
+  const int index = buttonIndexTitled(title, error);
+  return index >= 0 && tapButton(index, error);
+}
+
+int AlertBase::buttonIndexTitled(const std::string& title, std::string* error) const {
   auto it = std::find(buttons_.begin(), buttons_.end(), title);
   if (it == buttons_.end()) {
     if (error) *error = "the alert " + ui::quoted(title_) + " has no button [" + title + "] (buttons: " + buttonList() + ")";
-    return false;
+    return -1;
   }
-  return tapButton(static_cast<int>(it - buttons_.begin()), error);
+  return static_cast<int>(it - buttons_.begin());
 }
 
 std::string AlertBase::buttonList() const {

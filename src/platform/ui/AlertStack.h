@@ -8,9 +8,9 @@
 
 namespace ui {
 
-// What alert views and action sheets share: a title, buttons by index, and a place on the
-// window-level stack of shown alerts (the last shown on top). The stack holds a shown alert;
-// answering it takes it off.
+// What alert views and action sheets share: a title, buttons by index, how far the part of it
+// that scrolls is scrolled (AlertLayout.h), and a place on the window-level stack of shown alerts
+// (the last shown on top). The stack holds a shown alert; answering it takes it off.
 class AlertBase : public View {
  public:
   const std::string& title() const { return title_; }
@@ -22,6 +22,12 @@ class AlertBase : public View {
   int cancelButtonIndex() const { return cancelIndex_; }
   void setCancelButtonIndex(int index) { cancelIndex_ = index; }
   bool isVisible() const { return visible_; }
+  // How far the part of it that scrolls (an alert's title and message, a sheet's choices) is
+  // scrolled, in points from its top; 0 each time it is shown.
+  double scrollOffset() const { return scrollOffset_; }
+  // Scrolls that part by `points` (more than 0: towards its end, as a finger swiping up does), as
+  // far as it goes on the main screen; the points it moved.
+  double scrollBy(double points);
 
   // Takes the alert off the screen as if that button had been tapped, without telling the
   // delegate of a click (the will/did-dismiss calls still come).
@@ -29,8 +35,12 @@ class AlertBase : public View {
   // A user's tap on a button: the delegate's click call, then the dismissal.
   bool tapButton(int index, std::string* error = nullptr);
   bool tapButtonTitled(const std::string& title, std::string* error = nullptr);
+  // The index of the button of that title; -1, with the reason, when it has none.
+  int buttonIndexTitled(const std::string& title, std::string* error = nullptr) const;
 
-  // The renderer's line: `alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]`.
+  // The renderer's line: `alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]`, followed, when its text
+  // is too long for the screen, by where it stands as it scrolls ("(scrolls: message lines 1-14
+  // of 30)", AlertLayout::scrollNote).
   virtual std::string renderLine() const = 0;
 
  protected:
@@ -48,6 +58,7 @@ class AlertBase : public View {
  private:
   std::string title_;
   bool visible_ = false;
+  double scrollOffset_ = 0;
 };
 
 // The alerts on screen, bottom to top. Main run loop only.

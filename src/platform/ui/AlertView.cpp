@@ -1,5 +1,7 @@
 #include "platform/ui/AlertView.h"
 
+#include "platform/ui/AlertLayout.h"
+
 namespace ui {
 
 AlertView::AlertView(const std::string& title, const std::string& message,
@@ -46,6 +48,8 @@ void AlertView::notifyDidDismiss(int index) {
 std::string AlertView::renderLine() const {
   std::string line = "alert: " + quoted(title()) + " " + quoted(message_);
   for (const auto& b : buttons_) line += " [" + b + "]";
+  // Where a text too long for the screen stands as it scrolls.
+  if (const auto note = AlertLayout::of(*this).scrollNote(); !note.empty()) line += " " + note;
   return line;
 }
 

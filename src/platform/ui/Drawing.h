@@ -13,7 +13,9 @@ namespace ui {
 // One recorded drawing step of a view that draws itself.
 struct DrawOp {
   std::string kind;  // "fillRect", "strokeRect", "fillEllipse", "strokeEllipse", "line", "text", "image"
-  Rect rect;         // for "line": origin is the start, origin + size the end
+  // For "line": origin is the start, origin + size the end, whichever way it runs. A shape's
+  // rectangle may have a negative width or height, which reaches left of or above its origin.
+  Rect rect;
   std::optional<Color> color;
   double lineWidth = 0;
   std::string text;  // the text of "text", the image's description for "image"

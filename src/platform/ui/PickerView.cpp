@@ -6,6 +6,27 @@
 
 namespace ui {
 
+namespace {
+
+// The texts a view shows, its own and its shown subviews' in order, as a row given that view reads.
+void appendShownTexts(const View& view, std::string& out) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  ViewDescription d;
+  view.describe(d);
+  if (d.text && !d.text->empty()) out += (out.empty() ? "" : " ") + *d.text;
+  if (!d.showSubviews) return;
+  for (const auto& child : view.subviews()) appendShownTexts(*child, out);
+}
+
+// A row's view reads as the texts it shows; one that shows none (a picture) as its description.
+std::string rowViewTitle(const View& view) {
+  std::string texts;
+  appendShownTexts(view, texts);
+  return texts.empty() ? ScreenLines::inlineDescription(view) : texts;
+}
+
+}  // namespace
+
 PickerView::PickerView(const Rect& frame) : View(frame.size == Size{} ? Rect{frame.origin, {320, 216}} : frame) {}
 
 void PickerView::load() {
@@ -14,6 +35,7 @@ void PickerView::load() {
   auto ds = dataSource_.lock();
   const long count = ds ? std::max(0l, ds->numberOfComponentsInPickerView(*this)) : 0;
   rows_.assign(static_cast<std::size_t>(count), 0);
+  rowSizes_.assign(static_cast<std::size_t>(count), Size{0, kDefaultRowHeight});
   selected_.resize(static_cast<std::size_t>(count), 0);
   for (long c = 0; c < count; ++c) {
     rows_[static_cast<std::size_t>(c)] = std::max(0l, ds->numberOfRowsInComponent(*this, c));
@@ -106,6 +128,7 @@ bool PickerView::spinToRow(long row, long component, std::string* error) {
 }
 
 void PickerView::askTitles() {
+  for (std::size_t c = 0; c < rowSizes_.size(); ++c) rowSizes_[c] = rowSizeForComponent(static_cast<long>(c));
   auto del = delegate_.lock();
   if (!del) return;
   for (long c = 0; c < static_cast<long>(rows_.size()); ++c) {
@@ -115,8 +138,9 @@ void PickerView::askTitles() {
       if (titles_.count(key) || rowViews_.count(key)) continue;
       auto view = del->viewForRow(*this, r, c, nullptr);
       if (view) {
+        view->layoutIfNeeded();
         rowViews_[key] = view;
-        titles_[key] = ScreenLines::inlineDescription(*view);
+        titles_[key] = rowViewTitle(*view);
       } else {
         titles_[key] = del->titleForRow(*this, r, c).value_or("");
       }
@@ -134,9 +158,14 @@ std::vector<PickerView::Wheel> PickerView::shownWheels() const {
   for (std::size_t c = 0; c < rows_.size(); ++c) {
     wheels[c].rows = rows_[c];
     wheels[c].selected = selected_[c];
+    if (c < rowSizes_.size()) wheels[c].rowSize = rowSizes_[c];
   }
   for (const auto& [key, title] : titles_) {
     if (key.first >= 0 && static_cast<std::size_t>(key.first) < wheels.size()) wheels[static_cast<std::size_t>(key.first)].titles[key.second] = title;
+  }
+  for (const auto& [key, view] : rowViews_) {
+    const auto c = static_cast<std::size_t>(key.first);
+    if (key.first >= 0 && c < wheels.size()) wheels[c].views[key.second] = view;
   }
   return wheels;
 }

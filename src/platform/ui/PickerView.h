@@ -39,8 +39,9 @@ class PickerViewDelegate {
 };
 
 // A wheel of one or more components. It asks its data source for the components and rows when
-// it is first shown or reloaded, and its delegate for the titles of the rows around the
-// selection (two above and two below) as it shows them. Row 0 shows first without being a
+// it is first shown or reloaded, and its delegate for the rows around the selection (two above
+// and two below) as it shows them: a view, which it shows centred in its row, or else a title.
+// A row given a view reads as the texts that view shows. Row 0 shows first without being a
 // selection the delegate hears of. Main run loop only.
 class PickerView : public View {
  public:
@@ -70,12 +71,14 @@ class PickerView : public View {
   // A user's turn of the wheel to that row: the selection moves and the delegate hears of it.
   bool spinToRow(long row, long component, std::string* error = nullptr);
 
-  // What each wheel shows as last asked (nobody is asked again): its rows, the selected row and
-  // the titles of the rows around it.
+  // What each wheel shows as last asked (nobody is asked again): its rows and their size, the
+  // selected row, and the titles of the rows around it, with the views of those given one.
   struct Wheel {
     long rows = 0;
     long selected = 0;
+    Size rowSize{0, kDefaultRowHeight};
     std::map<long, std::string> titles;
+    std::map<long, std::shared_ptr<View>> views;
   };
   std::vector<Wheel> shownWheels() const;
 
@@ -92,6 +95,7 @@ class PickerView : public View {
   bool loaded_ = false;
   std::vector<long> rows_;
   std::vector<long> selected_;
+  std::vector<Size> rowSizes_;  // as the delegate last gave them
   std::map<std::pair<long, long>, std::string> titles_;  // shown rows' titles by (component, row)
   std::map<std::pair<long, long>, std::shared_ptr<View>> rowViews_;
 };

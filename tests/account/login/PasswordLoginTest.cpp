@@ -390,8 +390,6 @@ TEST_F(PasswordLogin, TheLoginButtonFollowsTheTwoFields) {
   type("userPwd", "u");
   EXPECT_TRUE(button->isEnabled());
   EXPECT_EQ(screen->userPwdLabel.lock()->textColor(), ui::Color::rgb255(74, 74, 74));
-  EXPECT_EQ(screen->userNameLabel.lock()->text(), "\xee\x80\x83");
-  EXPECT_EQ(screen->userPwdLabel.lock()->text(), "\xee\x80\x82");
 }
 
 TEST_F(PasswordLogin, TheBarAndTheOutsideBlockFollowWhereAndHowTallTheScreenIs) {

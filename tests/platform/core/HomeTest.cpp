@@ -201,19 +201,99 @@ TEST_F(HomeTest, AWriteWhoseTemporaryNameIsTakenTakesAnother) {
   EXPECT_EQ(files, 101u) << "no temporary of the write stays";
 }
 
-TEST_F(HomeTest, TheNewestFileSetAsideIsFoundByItsStampAndItsNumber) {
+// The removal walks no link: not one in place of a folder the app writes in, nor one on the way
+// to it, which would lead to files elsewhere that look like the app's. Only the folder's own
+// leftovers go, those named in full among them.
+TEST_F(HomeTest, TheRemovalOfLeftoversFollowsNoLinkOutOfTheHome) {
+  // The app's home a folder of the test's, beside one that is not the app's.
+  const fs::path app = home() / "app";
+  platform::Home::setRoot(app);
+  const fs::path elsewhere = home() / "elsewhere";
+  const std::string other = std::to_string(::getpid() == 4242 ? 4243 : 4242);
+  const fs::path outside[] = {elsewhere / "pictures" / ("photo.tmp" + other + "-1"),
+                              elsewhere / "caches" / "MyCache" / ("photo.tmp" + other + "-2"),
+                              elsewhere / "keychain" / ("keychain.key.new-" + other)};
+  for (const auto& file : outside) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "not the app's";
+  }
+  fs::create_directories(app / "Library" / "Caches");
+  fs::create_directories(app / "Library" / "Keychain");
+  // A folder of the app's that is a link, and one whose way leads through a link.
+  fs::create_directory_symlink(elsewhere / "pictures", app / "Library" / "Caches" / "IMFiles");
+  fs::create_directory_symlink(elsewhere / "caches", app / "Library" / "Kept");
+  const fs::path own[] = {app / "Library" / "Keychain" / ("keychain.key.new-" + other),
+                          app / "Library" / "Keychain" / ("keychain.sealed.tmp" + other + "-0")};
+  for (const auto& file : own) std::ofstream(file) << "left";
+  const fs::path kept[] = {app / "Library" / "Keychain" / "keychain.key.new-",
+                           app / "Library" / "Keychain" / ("keychain.key.new-" + other + "x"),
+                           app / "Library" / "Keychain" / ("keychain.key.old-" + other)};
+  for (const auto& file : kept) std::ofstream(file) << "the user's";
+  const auto anyWord = [](std::string_view name) { return !name.empty(); };
+  const platform::WrittenFolder folders[] = {
+      {app / "Library" / "Caches" / "IMFiles", anyWord},
+      {app / "Library" / "Kept" / "MyCache", anyWord},
+      {app / "Library" / "Keychain", [](std::string_view name) { return name == "keychain.sealed"; },
+       platform::Keychain::isKeyMakersLeftover},
+      // Out of the home, the folder itself is reached without following a link.
+      {elsewhere / "linked", anyWord},
+  };
+  fs::create_directory_symlink(elsewhere / "pictures", elsewhere / "linked");
+
+  EXPECT_EQ(platform::removeLeftoverTemporaries(folders), 2u);
+  for (const auto& file : outside) EXPECT_TRUE(fs::exists(file)) << file;
+  for (const auto& file : own) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+// The file a fresh one takes over is the one its note names, whatever the stamps of the files set
+// aside say: the clock may stand before an earlier one's. A note that names anything else is
+// nobody's.
+TEST_F(HomeTest, TheFileToTakeOverIsTheOneTheNoteNamesWhateverTheClockSays) {
   const fs::path file = home() / "Documents" / "VornDB.db";
-  EXPECT_FALSE(platform::newestSetAside(file));
-  fs::create_directories(file.parent_path());
-  for (const char* name : {"VornDB.db", "VornDB.db.unreadable-1767000000", "VornDB.db.unreadable-1767000100",
-                           "VornDB.db.unreadable-1767000100-2", "VornDB.db.unreadable-1767000100-2-wal",
-                           "VornDB.db.unreadable-1767000100-10-damaged", "VornDB.db.unreadable-1767000200-shm",
-                           "VornDB.db.unreadable-x", "other.db.unreadable-1767000900"})
-    std::ofstream(file.parent_path() / name) << "bytes";
-  EXPECT_EQ(platform::newestSetAside(file), file.parent_path() / "VornDB.db.unreadable-1767000100-2");
-  const auto aside = platform::setAsideUnreadable(file);
+  const fs::path folder = file.parent_path();
+  fs::create_directories(folder);
+  EXPECT_FALSE(platform::notedForTakeOver(file));
+  // Set aside by earlier starts, one at a later time than the clock shows now.
+  for (const char* name : {"VornDB.db.unreadable-1767000000", "VornDB.db.unreadable-1769000000"})
+    std::ofstream(folder / name) << "older";
+  for (const char* name : {"VornDB.db", "VornDB.db-wal", "VornDB.db-damaged"}) std::ofstream(folder / name) << name;
+
+  const auto aside = platform::setAsideForTakeOver(file);
   ASSERT_TRUE(aside);
-  EXPECT_EQ(platform::newestSetAside(file), *aside);
+  EXPECT_EQ(aside->filename(), "VornDB.db.unreadable-" + std::to_string(static_cast<long long>(clock().now())));
+  EXPECT_EQ(platform::notedForTakeOver(file), *aside);
+  EXPECT_FALSE(fs::exists(file));
+  std::string bytes;
+  ASSERT_TRUE(platform::readFile(aside->string() + "-wal", bytes));
+  EXPECT_EQ(bytes, "VornDB.db-wal");
+  EXPECT_TRUE(fs::exists(aside->string() + "-damaged"));
+
+  // Taken over: the file goes with what was moved with it; the note stays until removed.
+  platform::removeSetAside(*aside);
+  for (const char* companion : {"", "-wal", "-damaged"}) EXPECT_FALSE(fs::exists(aside->string() + companion));
+  EXPECT_EQ(platform::notedForTakeOver(file), *aside) << "gone, and still noted";
+  platform::removeTakeOverNote(file);
+  EXPECT_FALSE(platform::notedForTakeOver(file));
+  EXPECT_TRUE(fs::exists(folder / "VornDB.db.unreadable-1769000000")) << "an earlier file is nobody's to remove";
+
+  // Nothing to set aside: no note.
+  EXPECT_FALSE(platform::setAsideForTakeOver(file));
+  fs::create_directory(file);
+  EXPECT_FALSE(platform::setAsideForTakeOver(file));
+  EXPECT_FALSE(fs::exists(file.string() + "-takeover"));
+  fs::remove(file);
+
+  for (const char* note : {"", "VornDB.db", "VornDB.db.unreadable-", "VornDB.db.unreadable-17x",
+                           "VornDB.db.unreadable-1767000000-wal", "other.db.unreadable-1767000000",
+                           "../VornDB.db.unreadable-1767000000", "/tmp/VornDB.db.unreadable-1767000000"}) {
+    SCOPED_TRACE(note);
+    ASSERT_TRUE(platform::writeFileAtomically(file.string() + "-takeover", note));
+    EXPECT_FALSE(platform::notedForTakeOver(file));
+    EXPECT_FALSE(fs::exists(file.string() + "-takeover")) << "nobody's note goes";
+  }
+  ASSERT_TRUE(platform::writeFileAtomically(file.string() + "-takeover", "VornDB.db.unreadable-1767000000-3"));
+  EXPECT_EQ(platform::notedForTakeOver(file), folder / "VornDB.db.unreadable-1767000000-3");
 }
 
 }  // namespace

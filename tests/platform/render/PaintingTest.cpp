@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "platform/core/Bundle.h"
+#include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"
-#include "platform/render/ScreenPainter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -21,12 +21,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
@@ -493,6 +494,45 @@ TEST_F(PaintingTest, TableRowsShowWithSeparatorsSelectionAndAccessories) {
     return grey;
   }(), 10);  // the disclosure mark
   EXPECT_TRUE(colourAt(p, 100, 140, 255, 255, 255));  // no fourth row
+}
+
+// A wheel whose rows are views: each a label of 270 by 20 points with its question centred in
+// the system font of 20 points, in rows 38 points high.
+class QuestionWheel : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+ public:
+  std::vector<std::string> questions = {"您父亲的名字是？", "您母亲的名字是？", "您的职业是？"};
+  long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+  long numberOfRowsInComponent(ui::PickerView&, long) override { return static_cast<long>(questions.size()); }
+  double rowHeightForComponent(ui::PickerView&, long) override { return 38; }
+  std::shared_ptr<ui::View> viewForRow(ui::PickerView&, long row, long, const std::shared_ptr<ui::View>&) override {
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 270, 20});
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::systemFontOfSize(20));
+    label->setText(questions[static_cast<std::size_t>(row)]);
+    return label;
+  }
+};
+
+TEST_F(PaintingTest, APickersRowsGivenViewsShowThoseViewsCentredInTheirRows) {
+  auto root = whiteRoot(320, 216);
+  auto picker = std::make_shared<ui::PickerView>(ui::Rect{0, 0, 320, 216});
+  auto wheel = std::make_shared<QuestionWheel>();
+  picker->setDataSource(wheel);
+  picker->setDelegate(wheel);
+  root->addSubview(picker);
+  const auto p = ui::ScreenPainter::paintView(*root);
+  // The chosen row lies from 89 to 127 points; its question, eight characters of 20 points, in
+  // the middle 160 points of it, in black.
+  EXPECT_GT(ink(p, 80, 89, 240, 127), 150);
+  EXPECT_EQ(ink(p, 0, 89, 78, 127) + ink(p, 242, 89, 320, 127), 0) << "nothing beside the question";
+  EXPECT_EQ(ink(p, 0, 0, 320, 89) + ink(p, 0, 127, 320, 216), 0) << "no black outside the chosen row";
+  // The next row's question, fainter, in its own row.
+  int faint = 0;
+  for (int y = 127; y < 165; ++y) {
+    for (int x = 90; x < 230; ++x) faint += pixelAt(p, x, y).r < 230;
+  }
+  EXPECT_GT(faint, 80);
+  EXPECT_TRUE(colourAt(p, 160, 200, 255, 255, 255)) << "no row past the last";
 }
 
 TEST_F(PaintingTest, PageControlsShowADotAPageTheCurrentOneApart) {

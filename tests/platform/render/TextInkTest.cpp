@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
-#include "platform/render/ScreenPainter.h"
 #include "platform/render/TextInk.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AttributedLabel.h"
@@ -312,6 +312,33 @@ TEST_F(TextInkTest, ATextViewShowsTheLinesItsContentReaches) {
     const auto lines = ui::textLinesOf(*text);
     EXPECT_EQ(lines.needed, 10u) << lines.describe();
     EXPECT_EQ(lines.shown, c.shown) << lines.describe();
+  }
+}
+
+TEST_F(TextInkTest, ATextViewsTextIsMeasuredAsItShowsInItsColour) {
+  auto view = screen();
+  view->setBackgroundColor(ui::Color::blackColor());
+  auto text = std::make_shared<ui::TextView>(ui::Rect{20, 100, 280, 100});
+  text->setFont(ui::Font::systemFontOfSize(17));
+  text->setText("请发送短信解除安全模式");
+  view->addSubview(text);
+  struct Case {
+    const char* what;
+    std::optional<ui::Color> background;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"black text on the black screen beneath", std::nullopt, false},
+      {"black text on its own white", ui::Color::whiteColor(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    text->setBackgroundColor(c.background);
+    const auto ink = ui::measureTextInk(*text);
+    ASSERT_TRUE(ink) << "its characters are found whatever their colour";
+    EXPECT_GT(ink->glyphPixels, 200u);
+    if (c.readable) EXPECT_GT(ink->contrast, 15) << ink->describe();
+    else EXPECT_LT(ink->contrast, 1.2) << ink->describe();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
@@ -59,6 +60,37 @@ TEST_F(PickerTest, AsksForTheRowsAroundTheSelectionAndTellsOnlyAUsersTurn) {
   picker->reloadAllComponents();
   EXPECT_EQ(picker->selectedRowInComponent(0), -1);
   EXPECT_EQ(ui::Renderer::viewLine(*picker), "Picker pickerView []");
+}
+
+// A wheel whose first row is a view of two shown labels and a hidden one; the others have titles.
+class ViewWheel : public Wheel {
+ public:
+  std::shared_ptr<ui::View> viewForRow(ui::PickerView&, long row, long, const std::shared_ptr<ui::View>&) override {
+    if (row != 0) return nullptr;
+    auto view = std::make_shared<ui::View>(ui::Rect{0, 0, 270, 30});
+    for (const char* text : {"您父亲的名字是？", "隐藏", "(必选)"}) {
+      auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 30});
+      label->setText(text);
+      label->setHidden(std::string(text) == "隐藏");
+      view->addSubview(label);
+    }
+    return view;
+  }
+};
+
+TEST_F(PickerTest, ARowGivenAViewReadsAsTheTextsItShows) {
+  auto window = std::make_shared<ui::Window>();
+  window->makeKeyAndVisible();
+  auto picker = std::make_shared<ui::PickerView>(ui::Rect{0, 352, 320, 216});
+  picker->setName("pickerView");
+  auto wheel = std::make_shared<ViewWheel>();
+  picker->setDataSource(wheel);
+  picker->setDelegate(wheel);
+  window->addSubview(picker);
+  runPending();
+  EXPECT_EQ(ui::Renderer::viewLine(*picker), "Picker pickerView [\"您父亲的名字是？ (必选)\" 1/5]");
+  ASSERT_TRUE(ui::Driver::selectRow("pickerView", 0, 1));
+  EXPECT_EQ(ui::Renderer::viewLine(*picker), "Picker pickerView [\"20元\" 2/5]") << "a row without a view shows its title";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "order/follow/buyer/OrderExtractIDInfoCell.h"
 #include "order/follow/detail/OrderPictureBrowser.h"
 #include "platform/outside/Analytics.h"
+#include "platform/render/ImageContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -110,11 +111,17 @@ std::shared_ptr<ui::Image> OrderExtractAccountInfoController::screenShotForIndex
   auto table = tableView.lock();
   if (!table) return nullptr;
   const ui::Point offset = table->contentOffset();
-  const double height = tableViewAllHeightForCellIndexPaths(indexPaths);
-  // Each row is scrolled into view so that its cell exists while it is drawn.
-  for (const auto& path : indexPaths) table->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
-  auto picture = ui::Image::imageWithColor(ui::Color::clearColor(), {table->bounds().width(), height},
-                                           ui::Screen::mainScreen().scale());
+  // Clear where no cell draws, as wide as the table and as tall as the rows.
+  ui::ImageContext context({table->bounds().width(), tableViewAllHeightForCellIndexPaths(indexPaths)},
+                           ui::Screen::mainScreen().scale());
+  double top = 0;
+  for (const auto& path : indexPaths) {
+    // Scrolled into view, the row has its cell.
+    table->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::None, false);
+    if (auto cell = table->cellForRowAtIndexPath(path)) context.renderView(*cell, {0, top});
+    top += heightForRowAtIndexPath(*table, path);
+  }
+  auto picture = context.image();
   table->setContentOffset(offset);
   return picture;
 }

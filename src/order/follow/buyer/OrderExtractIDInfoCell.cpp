@@ -1,6 +1,7 @@
 #include "order/follow/buyer/OrderExtractIDInfoCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/widgets/CustomImageView.h"
 #include "order/follow/buyer/OrderExtractModel.h"
@@ -12,16 +13,47 @@
 
 namespace vorn {
 
+namespace {
+
+// The title column on the left, the value (or picture) beside it; both start one margin from the top.
+constexpr double kExtractTitleX = 15;
+constexpr double kExtractTitleWidth = 100;
+constexpr double kExtractValueX = 120;
+constexpr double kExtractRightMargin = 15;
+constexpr double kExtractTop = 12;
+constexpr double kExtractOneLine = 20;
+constexpr double kExtractPictureTop = 10;
+constexpr double kExtractPictureSize[] = {120, 80};
+// A text row is at least as tall as one line between its margins; a picture row as its picture.
+constexpr double kExtractTextRow = kExtractTop + kExtractOneLine + kExtractTop;
+constexpr double kExtractPictureRow = 100;
+
+std::shared_ptr<ui::Label> extractLabel(const char* name, const ui::Rect& frame) {
+  auto label = std::make_shared<ui::Label>(frame);
+  label->setName(name);
+  label->setFont(ui::Font::systemFontOfSize(14));
+  // What the buyer paid for is read whole: a long value wraps and its row grows.
+  label->setNumberOfLines(0);
+  label->setLineBreakMode(ui::LineBreakMode::WordWrapping);
+  return label;
+}
+
+// The height of a label's text wrapped at `width`, never below one line.
+double extractTextHeight(const ui::Label& label, double width) {
+  if (label.text().empty()) return kExtractOneLine;
+  return std::max(kExtractOneLine, std::ceil(label.sizeThatFits({width, 0}).height));
+}
+
+}  // namespace
+
 OrderExtractIDInfoCell::OrderExtractIDInfoCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   const double width = ui::screenWidth();
-  setFrame({0, 0, width, 44});
-  auto title = std::make_shared<ui::Label>(ui::Rect{15, 12, 100, 20});
-  title->setName("titleLabel");
-  title->setFont(ui::Font::systemFontOfSize(14));
-  auto describe = std::make_shared<ui::Label>(ui::Rect{120, 12, width - 135, 20});
-  describe->setName("describeLabel");
-  describe->setFont(ui::Font::systemFontOfSize(14));
-  auto picture = std::make_shared<CustomImageView>(ui::Rect{120, 10, 120, 80});
+  setFrame({0, 0, width, kExtractTextRow});
+  auto title = extractLabel("titleLabel", {kExtractTitleX, kExtractTop, kExtractTitleWidth, kExtractOneLine});
+  auto describe = extractLabel("describeLabel", {kExtractValueX, kExtractTop, width - kExtractValueX - kExtractRightMargin,
+                                                 kExtractOneLine});
+  auto picture = std::make_shared<CustomImageView>(
+      ui::Rect{kExtractValueX, kExtractPictureTop, kExtractPictureSize[0], kExtractPictureSize[1]});
   picture->setName("describeImage");
   contentView()->addSubview(title);
   contentView()->addSubview(describe);
@@ -35,9 +67,27 @@ void OrderExtractIDInfoCell::awakeFromNib() {
   if (auto picture = describeImage.lock()) picture->addTarget(this, &OrderExtractIDInfoCell::tapImageRespond);
 }
 
-ui::Size OrderExtractIDInfoCell::sizeThatFits(ui::Size size) const {
-  // A picture row is as tall as its picture; a text row as its line.
-  return {size.width, currentImageUrl.empty() ? 44.0 : 100.0};
+double OrderExtractIDInfoCell::layoutForWidth(double width) const {
+  double bottom = currentImageUrl.empty() ? kExtractTextRow : kExtractPictureRow;
+  if (auto title = titleLabel.lock()) {
+    const double height = extractTextHeight(*title, kExtractTitleWidth);
+    title->setFrame({kExtractTitleX, kExtractTop, kExtractTitleWidth, height});
+    bottom = std::max(bottom, kExtractTop + height + kExtractTop);
+  }
+  if (auto describe = describeLabel.lock()) {
+    const double valueWidth = std::max(0.0, width - kExtractValueX - kExtractRightMargin);
+    const double height = extractTextHeight(*describe, valueWidth);
+    describe->setFrame({kExtractValueX, kExtractTop, valueWidth, height});
+    bottom = std::max(bottom, kExtractTop + height + kExtractTop);
+  }
+  return bottom;
+}
+
+ui::Size OrderExtractIDInfoCell::sizeThatFits(ui::Size size) const { return {size.width, layoutForWidth(size.width)}; }
+
+void OrderExtractIDInfoCell::layoutSubviews() {
+  ui::TableViewCell::layoutSubviews();
+  layoutForWidth(bounds().width());
 }
 
 void OrderExtractIDInfoCell::setModel(const std::shared_ptr<OrderExtractModel>& model) {
@@ -45,6 +95,7 @@ void OrderExtractIDInfoCell::setModel(const std::shared_ptr<OrderExtractModel>& 
   if (!model) return;
   if (auto label = titleLabel.lock()) label->setText(model->Key);
   if (auto label = describeLabel.lock()) label->setText(model->Value);
+  setNeedsLayout();
   auto picture = describeImage.lock();
   if (!model->imageUrl.empty()) {
     if (picture) {

@@ -15,7 +15,8 @@ class DataTCImagePathModel;
 class OrderExtractModel;
 
 // One row of the bought account's data: title and text, or a picture that opens full screen.
-// Reuse identifier "OrderExtractIDInfoCell". Main run loop only.
+// Title and text wrap, and the row is as tall as the taller of them (at least one line, or the
+// picture). Reuse identifier "OrderExtractIDInfoCell". Main run loop only.
 class OrderExtractIDInfoCell : public ui::TableViewCell {
  public:
   static constexpr const char* kIdentifier = "OrderExtractIDInfoCell";
@@ -34,6 +35,11 @@ class OrderExtractIDInfoCell : public ui::TableViewCell {
   void setModel(const std::shared_ptr<OrderExtractModel>& model);
   void tapImageRespond(CustomImageView& sender);
   ui::Size sizeThatFits(ui::Size size) const override;
+  void layoutSubviews() override;
+
+ private:
+  // Places the labels for a row of that width; the row's height.
+  double layoutForWidth(double width) const;
 };
 
 }  // namespace vorn

@@ -9,7 +9,7 @@
 namespace vorn {
 
 // Where the goods go: the receiving role (or the number to recharge) and the delivery place
-// with its picture, which opens large on a tap.
+// with its picture, which opens large on a tap. Role and place wrap, and the row grows with them.
 class OrderDetailBuyerInfoCell : public OrderDetailBaseCell {
  public:
   OrderDetailBuyerInfoCell();
@@ -20,6 +20,11 @@ class OrderDetailBuyerInfoCell : public OrderDetailBaseCell {
   void awakeFromNib() override;
   void setModel(const std::shared_ptr<OrderDetailModel>& order) override;
   void tapImageRespond(CustomImageView& sender);
+  void layoutSubviews() override;
+
+ private:
+  // Places the role and the place one under the other, each as tall as its text.
+  void layoutLines();
 };
 
 }  // namespace vorn

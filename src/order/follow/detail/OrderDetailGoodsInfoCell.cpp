@@ -1,5 +1,9 @@
 #include "order/follow/detail/OrderDetailGoodsInfoCell.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "foundation/OperationHelp.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "platform/ui/Font.h"
@@ -7,6 +11,19 @@
 #include "platform/ui/Screen.h"
 
 namespace vorn {
+
+namespace {
+
+// Three lines of a name and its text: the names in a column on the left, the texts beside them.
+constexpr double kGoodsNameX = 15;
+constexpr double kGoodsNameWidth = 70;
+constexpr double kGoodsInfoX = 90;
+constexpr double kGoodsRightMargin = 15;
+constexpr double kGoodsTop = 10;
+constexpr double kGoodsOneLine = 20;
+constexpr double kGoodsLineGap = 8;
+
+}  // namespace
 
 OrderDetailGoodsInfoCell::OrderDetailGoodsInfoCell() {
   const double width = ui::screenWidth();
@@ -16,13 +33,40 @@ OrderDetailGoodsInfoCell::OrderDetailGoodsInfoCell() {
   std::weak_ptr<ui::Label>* slots[] = {&goodTitleLabel, &goodTitleInfoLabel, &goodDescribeLabel, &goodDescribeInfoLabel,
                                        &goodTypeLabel, &goodTypeInfoLabel};
   for (int i = 0; i < 6; ++i) {
-    const bool info = i % 2 == 1;
-    auto label = std::make_shared<ui::Label>(ui::Rect{info ? 90.0 : 15.0, 10.0 + 28 * (i / 2), info ? width - 105 : 70, 20});
+    auto label = std::make_shared<ui::Label>();
     label->setName(names[i]);
     label->setFont(ui::Font::systemFontOfSize(14));
+    // A goods name or a server path of any length shows whole: the text wraps and the lines
+    // below it move down.
+    if (i % 2 == 1) {
+      label->setNumberOfLines(0);
+      label->setLineBreakMode(ui::LineBreakMode::WordWrapping);
+    }
     contentView()->addSubview(label);
     *slots[i] = label;
   }
+  layoutLines();
+}
+
+void OrderDetailGoodsInfoCell::layoutLines() {
+  const double infoWidth = std::max(0.0, bounds().width() - kGoodsInfoX - kGoodsRightMargin);
+  const std::pair<std::weak_ptr<ui::Label>*, std::weak_ptr<ui::Label>*> lines[] = {
+      {&goodTitleLabel, &goodTitleInfoLabel}, {&goodDescribeLabel, &goodDescribeInfoLabel}, {&goodTypeLabel, &goodTypeInfoLabel}};
+  double y = kGoodsTop;
+  for (const auto& [nameSlot, infoSlot] : lines) {
+    double height = kGoodsOneLine;
+    if (auto info = infoSlot->lock()) {
+      if (!info->text().empty()) height = std::max(height, std::ceil(info->sizeThatFits({infoWidth, 0}).height));
+      info->setFrame({kGoodsInfoX, y, infoWidth, height});
+    }
+    if (auto name = nameSlot->lock()) name->setFrame({kGoodsNameX, y, kGoodsNameWidth, kGoodsOneLine});
+    y += height + kGoodsLineGap;
+  }
+}
+
+void OrderDetailGoodsInfoCell::layoutSubviews() {
+  OrderDetailBaseCell::layoutSubviews();
+  layoutLines();
 }
 
 void OrderDetailGoodsInfoCell::setModel(const std::shared_ptr<OrderDetailModel>& order) {
@@ -51,6 +95,8 @@ void OrderDetailGoodsInfoCell::configGoodTitle(const std::string& title, const s
                                               order->ServerName.stringValue(), "", ">"));
   if (auto label = goodTypeLabel.lock()) label->setText(typeTitle);
   if (auto label = goodTypeInfoLabel.lock()) label->setText(typeInfo);
+  // The row's height is read from where its lines lie.
+  layoutLines();
 }
 
 }  // namespace vorn

@@ -8,7 +8,7 @@
 
 namespace vorn {
 
-// The goods: title, game and servers, kind of goods.
+// The goods: title, game and servers, kind of goods; each text wraps, and the row grows with them.
 class OrderDetailGoodsInfoCell : public OrderDetailBaseCell {
  public:
   OrderDetailGoodsInfoCell();
@@ -19,6 +19,11 @@ class OrderDetailGoodsInfoCell : public OrderDetailBaseCell {
   void setModel(const std::shared_ptr<OrderDetailModel>& order) override;
   void configGoodTitle(const std::string& title, const std::string& typeTitle, const std::string& typeInfo,
                        const std::shared_ptr<OrderDetailModel>& order);
+  void layoutSubviews() override;
+
+ private:
+  // Places the three lines one under the other, each as tall as its text.
+  void layoutLines();
 };
 
 }  // namespace vorn

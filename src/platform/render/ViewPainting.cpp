@@ -1,4 +1,4 @@
-#include "platform/render/ScreenPainter.h"
+#include "platform/render/ViewPainting.h"
 
 #include "platform/render/DrawingLibraries.h"
 #include <algorithm>
@@ -6,10 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/drive/Driver.h"
-#include "platform/drive/Renderer.h"
-#include "platform/render/ViewPainting.h"
 #include "platform/ui/AlertStack.h"
+#include "platform/ui/CurrentScreen.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
@@ -53,11 +51,17 @@ std::vector<Rect> drawnOver(const std::vector<Paint::Shown>& shown, std::size_t 
   return over;
 }
 
+// A recorded rectangle as the platform's drawing takes it: a negative width or height reaches
+// to the left of or above its origin.
+Rect standardized(const Rect& r) { return {r.minX(), r.minY(), std::abs(r.width()), std::abs(r.height())}; }
+
 // The drawing steps a view that draws itself recorded, in its bounds' coordinates.
 void replay(Painter& p, const GraphicsContext& context) {
   for (const auto& op : context.ops()) {
     const Color color = op.color.value_or(Color::blackColor());
-    const Rect& r = op.rect;
+    // A line keeps the direction it was drawn in (its size may be negative); the shapes take
+    // their rectangle whichever way round it was given.
+    const Rect r = op.kind == "line" ? op.rect : standardized(op.rect);
     if (op.kind == "fillRect") {
       p.fillRect(r, color);
     } else if (op.kind == "strokeRect") {
@@ -67,7 +71,8 @@ void replay(Painter& p, const GraphicsContext& context) {
     } else if (op.kind == "strokeEllipse") {
       p.strokeEllipse(r, color, op.lineWidth);
     } else if (op.kind == "line") {
-      p.line(r.origin, {r.maxX(), r.maxY()}, color, op.lineWidth, op.roundCaps);
+      const Point from = r.origin;
+      p.line(from, {from.x + r.width(), from.y + r.height()}, color, op.lineWidth, op.roundCaps);
     } else if (op.kind == "text") {
       TextBox box;
       box.rect = r;
@@ -145,60 +150,6 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   paint.bar = outerBar;
 }
 
-// What the names go on: the views `show` lists, and the views it lists over the screen that take
-// the touches meant for what lies beneath them (the first-run guide, a lock).
-struct Listing {
-  std::vector<const View*> views;
-  std::vector<std::shared_ptr<View>> covers;
-};
-
-// Whether the named thing is one that `show` lists (the view itself, or the bar it lies on) and that
-// no view listed over the screen hides from a finger.
-bool listedName(const NamedArea& area, const Listing& listing, double scale) {
-  auto has = [&](const View* v) { return v && std::find(listing.views.begin(), listing.views.end(), v) != listing.views.end(); };
-  if (!has(area.view.get()) && !has(area.bar)) return false;
-  const View* named = area.view ? area.view.get() : area.bar;
-  for (const auto& cover : listing.covers) {
-    if (named->isDescendantOfView(cover.get())) continue;
-    const Rect r = cover->convertRect(cover->bounds(), nullptr);
-    const Rect& a = area.device;
-    if (a.minX() >= r.minX() * scale && a.minY() >= r.minY() * scale && a.maxX() <= r.maxX() * scale &&
-        a.maxY() <= r.maxY() * scale)
-      return false;
-  }
-  return true;
-}
-
-// The names over the picture: each named thing outlined, its name on a tag at its top left
-// (moved down past the tags already placed).
-void paintNames(Paint& paint, double scale, const Listing& listing) {
-  Painter& p = paint.painter;
-  std::vector<Rect> tags;
-  const Font font = Font::systemFontOfSize(9);
-  const Color outline = Color::rgba(1, 0, 0.5, 0.75);
-  for (const auto& area : paint.names) {
-    if (!listedName(area, listing, scale)) continue;
-    std::string name = area.name;
-    if (area.view) name = Driver::idOf(area.view).value_or(area.view->name());
-    if (name.empty()) continue;
-    const Rect r{area.device.minX() / scale, area.device.minY() / scale, area.device.width() / scale,
-                 area.device.height() / scale};
-    p.strokeRect(r, outline, 1 / scale);
-    const double width = Painter::textWidth(name, font) + 4;
-    const double height = TextMetrics::lineHeight(font) + 1;
-    Rect tag{r.minX(), r.minY(), width, height};
-    for (int tries = 0; tries < 8; ++tries) {
-      bool overlaps = false;
-      for (const auto& t : tags) overlaps = overlaps || t.intersects(tag);
-      if (!overlaps) break;
-      tag = tag.offsetBy(0, height);
-    }
-    tags.push_back(tag);
-    p.fillRect(tag, Color::rgba(1, 0.9, 0.1, 0.88), 2);
-    p.textLine(name, font, Color::blackColor(), tag.insetBy(2, 0));
-  }
-}
-
 }  // namespace
 
 void paintTree(Paint& paint, View& view) { paintPlaced(paint, view, view.presentation().frame()); }
@@ -226,8 +177,6 @@ struct Surface {
   cairo_t* cr;
 };
 
-int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-6))); }
-
 // Everything on the screen, drawn in window points onto the context: the glass, the windows, the
 // toast and the alerts.
 void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& current) {
@@ -251,11 +200,12 @@ std::optional<ShownViews> overNames(painting::Paint& paint) {
   return std::move(paint.shown);
 }
 
-// The picture drawn by `draw`, drawn again when `over` finds from the first drawing that what
-// lies over a placeholder's name: the second drawing knows where that is, and leaves the name out.
+// The picture drawn by `draw` over `start`, drawn again (over `start`) when `over` finds from the
+// first drawing what lies over a placeholder's name: the second drawing knows where that is, and
+// leaves the name out.
 template <class Draw, class Over>
-Picture drawnKeepingNamesUncovered(int width, int height, Draw draw, Over over) {
-  Picture picture(width, height);
+Picture drawnKeepingNamesUncovered(const Picture& start, Draw draw, Over over) {
+  Picture picture = start;
   std::optional<ShownViews> shown;
   {
     Surface s(picture);
@@ -263,7 +213,7 @@ Picture drawnKeepingNamesUncovered(int width, int height, Draw draw, Over over) 
     shown = over(paint);
   }
   if (!shown) return picture;
-  Picture uncovered(width, height);
+  Picture uncovered = start;
   {
     Surface s(uncovered);
     draw(s.cr, &*shown);
@@ -272,6 +222,10 @@ Picture drawnKeepingNamesUncovered(int width, int height, Draw draw, Over over) 
 }
 
 }  // namespace
+
+int painting::pixels(double points, double scale) {
+  return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-6)));
+}
 
 Picture painting::paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour) {
   if (scale <= 0) scale = 1;
@@ -295,7 +249,7 @@ Picture painting::paintRegion(const Rect& region, double scale, const View* text
     return paint;
   };
   return drawnKeepingNamesUncovered(
-      width, height, [&](cairo_t* cr, const ShownViews* over) { return draw(cr, over, true); },
+      Picture(width, height), [&](cairo_t* cr, const ShownViews* over) { return draw(cr, over, true); },
       [&](painting::Paint& paint) -> std::optional<ShownViews> {
         const std::vector<painting::Painter::NamedPlaceholder> named = painter->namedPlaceholders();
         const bool allInRegion = std::all_of(named.begin(), named.end(), [&](const auto& name) {
@@ -325,7 +279,7 @@ Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& sh
     const Rect screen = Screen::mainScreen().bounds();
     std::optional<painting::Painter> painter;
     return drawnKeepingNamesUncovered(
-        pixels(screen.width(), scale), pixels(screen.height(), scale),
+        Picture(pixels(screen.width(), scale), pixels(screen.height(), scale)),
         [&](cairo_t* cr, const ShownViews* over) {
           cairo_scale(cr, scale, scale);
           painter.emplace(cr, scale);
@@ -340,44 +294,37 @@ Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& sh
   return picture;
 }
 
-Picture ScreenPainter::paintScreen(const PaintOptions& options) {
-  const double scale = options.scale > 0 ? options.scale : 1;
+Picture painting::paintScreen(double scale, const std::function<void(Paint&)>& over) {
+  if (scale <= 0) scale = 1;
   Window::layoutAndDisplayAll();
   const auto current = CurrentScreen::capture();
-  // Names go only on what `show` lists and a finger reaches: what a command can reach by them.
-  painting::Listing listing;
-  if (options.names) {
-    listing.views = Renderer::listedViews();
-    for (const auto& over : current.overViews)
-      if (over->isVisibleOnScreen() && over->isUserInteractionEnabled()) listing.covers.push_back(over);
-  }
   const Rect screen = Screen::mainScreen().bounds();
   std::optional<painting::Painter> painter;
   return drawnKeepingNamesUncovered(
-      pixels(screen.width(), scale), pixels(screen.height(), scale),
-      [&](cairo_t* cr, const ShownViews* over) {
+      Picture(pixels(screen.width(), scale), pixels(screen.height(), scale)),
+      [&](cairo_t* cr, const ShownViews* shown) {
         cairo_scale(cr, scale, scale);
         painter.emplace(cr, scale);
-        painting::Paint paint{.painter = *painter, .collectNames = options.names, .over = over};
+        painting::Paint paint{.painter = *painter, .collectNames = static_cast<bool>(over), .over = shown};
         paintWindows(cr, paint, current);
-        if (options.names) painting::paintNames(paint, scale, listing);
+        if (over) over(paint);
         return paint;
       },
       overNames);
 }
 
-Picture ScreenPainter::paintView(View& view, double scale) {
+Picture painting::paintViewOnto(const Picture& picture, double scale, View& view, Point origin) {
   if (scale <= 0) scale = 1;
   view.layoutIfNeeded();
   view.displayIfNeeded();
   const Rect b = view.bounds();
   std::optional<painting::Painter> painter;
-  return drawnKeepingNamesUncovered(pixels(b.width(), scale), pixels(b.height(), scale),
+  return drawnKeepingNamesUncovered(picture,
                                     [&](cairo_t* cr, const ShownViews* over) {
                                       cairo_scale(cr, scale, scale);
                                       painter.emplace(cr, scale);
                                       painting::Paint paint{.painter = *painter, .over = over};
-                                      painting::paintTreeAt(paint, view, {0, 0, b.width(), b.height()});
+                                      painting::paintTreeAt(paint, view, {origin.x, origin.y, b.width(), b.height()});
                                       return paint;
                                     },
                                     overNames);

@@ -14,17 +14,16 @@ struct PaintOptions {
   bool names = false;
 };
 
-// Draws what the views hold, as the phone's UI framework would: the current screen with
-// everything on the windows (presented screens, bars with their badges, the progress overlay,
-// the warning bar), the toast and the alerts and action sheets on top. Frames and transforms,
-// background colours and alpha, hidden views, clipping, corner radii and borders, texts as
-// the font model lays them out, images, table rows, scroll offsets and each control's look.
-// Main run loop only.
+// The picture of the screen that `vorn shot` writes: what the views hold, drawn as the phone's UI
+// framework would (platform/render/ draws them: the current screen with everything on the
+// windows, the toast and the alerts and action sheets on top), with the names the driver finds
+// views by drawn over it when asked. Main run loop only.
 class ScreenPainter {
  public:
   // The screen, at the screen's size times the scale; the layout pass runs first.
   static Picture paintScreen(const PaintOptions& options = {});
-  // One view and its subviews on a transparent picture of the view's size (no window needed).
+  // One view and its subviews on a transparent picture of the view's size (no window needed), as
+  // an image context draws it (platform/render/ImageContext.h).
   static Picture paintView(View& view, double scale = 1);
 };
 

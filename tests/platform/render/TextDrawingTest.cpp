@@ -1,0 +1,137 @@
+// Texts from outside are drawn whatever they hold, and every character the machine's fonts have is
+// drawn with its glyph.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/drive/ScreenPainter.h"
+#include "platform/render/Picture.h"
+#include "platform/render/PictureFont.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/AttributedLabel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Drawing.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppTest.h"
+
+namespace {
+
+// Dark pixels in the rectangle: where characters were drawn on white.
+int glyphInk(const ui::Picture& p, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t v = p.pixel(x, y);
+      count += ((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF) < 3 * 128;
+    }
+  }
+  return count;
+}
+
+// A view that draws a text of its own.
+class Writing : public ui::View {
+ public:
+  Writing(const ui::Rect& frame, std::string text) : ui::View(frame), text_(std::move(text)) { setNeedsDisplay(); }
+  void drawRect(const ui::Rect&, ui::GraphicsContext& context) override {
+    context.drawText(text_, {0, 0, bounds().width(), bounds().height()}, ui::Font::systemFontOfSize(14),
+                     ui::Color::blackColor());
+  }
+
+ private:
+  std::string text_;
+};
+
+class TextDrawingTest : public vorn::test::AppTest {};
+
+TEST_F(TextDrawingTest, ACharacterOnlyTheSystemsFontsHaveIsDrawnWithItsGlyphNotABox) {
+  ASSERT_EQ(ui::pictureFontProblem(), "");
+  // 20 points a wide character, 10 a narrow one, at two pixels a point: 你 takes pixels 0-40, the
+  // character 40-60, 好 60-100; the line is 48 pixels high.
+  const auto paint = [](const std::string& text) {
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 50, 24});
+    label->setBackgroundColor(ui::Color::whiteColor());
+    label->setFont(ui::Font::systemFontOfSize(20));
+    label->setText(text);
+    return ui::ScreenPainter::paintView(*label, 2);
+  };
+  // Dots in the middle of their cells, which neither the picture font nor the emoji font has: the
+  // box that names a missing character stands as a frame along the cell's edges.
+  for (const char* character : {"\u2219", "\u205A", "\u2058"}) {
+    SCOPED_TRACE(character);
+    const ui::Picture p = paint(std::string("你") + character + "好");
+    const int middle = glyphInk(p, 44, 8, 56, 40);
+    const int edges = glyphInk(p, 40, 0, 43, 48) + glyphInk(p, 57, 0, 60, 48) + glyphInk(p, 40, 0, 60, 4) +
+                      glyphInk(p, 40, 44, 60, 48);
+    EXPECT_GT(middle, 8) << "its glyph (fonts-dejavu-core has it; scripts/deps installs it)";
+    EXPECT_EQ(edges, 0) << "no box around it";
+  }
+}
+
+TEST_F(TextDrawingTest, ControlCharactersAndBrokenBytesInATextAreDrawnAndMeasured) {
+  ASSERT_EQ(ui::pictureFontProblem(), "");
+  const std::string cases[] = {
+      std::string("标题\0结尾", 13),
+      std::string("\0", 1),
+      "a\x01\x02\x07\x08\x0B\x0C\x1B\x1F\x7F" "b",
+      "C1 \xC2\x80\xC2\x85\xC2\x9F end",
+      "lone \xED\xA0\x80 surrogate \xED\xBF\xBF",
+      "broken \xFF\xFE \xC3 \xE4\xB8 \xF0\x9F\x98 bytes \xC0\xAF \xF5\x80\x80\x80",
+      "tab\tand\rreturn\r\nand\nnewline",
+      "noncharacters \xEF\xBF\xBE\xEF\xBF\xBF\xEF\xB7\x90\xF4\x8F\xBF\xBF",
+      "marks \xCC\x81\xE2\x80\x8B\xE2\x80\x8D\xEF\xB8\x8F\xE2\x80\xAE reversed",
+      std::string("\0\xF0\x9F\x98\x8A\0\xE2\x88\x99\0", 10),
+  };
+  for (const auto& text : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    // The measures the layout takes of it.
+    const ui::Font font = ui::Font::systemFontOfSize(14);
+    EXPECT_GE(ui::TextMetrics::sizeWithFont(text, font).width, 0);
+    EXPECT_GE(ui::TextMetrics::numberOfLines(text, font, 60), 1u);
+
+    // On a screen of every kind of view that draws a text, an alert and a toast over it.
+    auto controller = std::make_shared<ui::ViewController>();
+    auto window = ui::Window::makeKeyWindowWithRoot(controller);
+    auto root = controller->view();
+    root->setBackgroundColor(ui::Color::whiteColor());
+    auto label = std::make_shared<ui::Label>(ui::Rect{10, 80, 120, 60});
+    label->setNumberOfLines(0);
+    label->setText(text);
+    auto oneLine = std::make_shared<ui::Label>(ui::Rect{140, 80, 60, 20});
+    oneLine->setText(text + text + text);
+    auto attributed = std::make_shared<ui::AttributedLabel>(ui::Rect{10, 150, 300, 40});
+    attributed->setText(text);
+    auto button = std::make_shared<ui::Button>(ui::Rect{10, 200, 150, 40});
+    button->setTitle(text);
+    auto field = std::make_shared<ui::TextField>(ui::Rect{10, 250, 300, 30});
+    field->setText(text);
+    auto placeholder = std::make_shared<ui::TextField>(ui::Rect{10, 290, 300, 30});
+    placeholder->setPlaceholder(text);
+    auto view = std::make_shared<ui::TextView>(ui::Rect{10, 330, 300, 60});
+    view->setText(text);
+    auto drawn = std::make_shared<Writing>(ui::Rect{10, 400, 300, 40}, text);
+    for (const auto& v : std::vector<std::shared_ptr<ui::View>>{label, oneLine, attributed, button, field, placeholder, view, drawn})
+      root->addSubview(v);
+    controller->navigationItem()->setTitle(text);
+    ui::ToastOptions toast = ui::Toast::defaultOptions();
+    toast.text = text;
+    toast.subtitleText = text;
+    ui::Toast::showNotification(toast);
+    auto alert = ui::AlertView::make(text, text, nullptr, text);
+    alert->show();
+    runPending();
+    const ui::Picture shot = ui::ScreenPainter::paintScreen({2, false});
+    EXPECT_EQ(shot.width(), 640);
+  }
+}
+
+}  // namespace
