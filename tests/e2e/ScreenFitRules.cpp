@@ -7,12 +7,16 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "PlatformTexts.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/drive/ScreenFit.h"
 #include "platform/render/TextInk.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -43,6 +47,8 @@ namespace {
 constexpr double kLeastContrast = 1.5;
 // Characters with more of their pixels than this over other ink are written across a drawing.
 constexpr double kMostOtherInk = 0.04;
+// An alert's button keeps its title this far from each of its sides.
+constexpr double kAlertButtonInset = 8;
 
 std::shared_ptr<ui::View> sharedView(const ui::View* view) {
   return std::const_pointer_cast<ui::View>(view->weak_from_this().lock());
@@ -145,7 +151,8 @@ bool shownToJudge(const ui::View& view) { return !view.isHidden() && view.alpha(
 // judging each against the rules.
 class ScreenJudge {
  public:
-  explicit ScreenJudge(const std::vector<AsDesigned>& asDesigned) : asDesigned_(asDesigned) {}
+  ScreenJudge(const std::vector<AsDesigned>& asDesigned, AlertPlacing placing)
+      : asDesigned_(asDesigned), placing_(std::move(placing)) {}
 
   std::vector<Misfit> judge() {
     ui::Window::layoutAndDisplayAll();
@@ -157,6 +164,7 @@ class ScreenJudge {
     for (const auto& view : screen_.overViews) walk(*view, whole_);
     judgeBarTitle();
     judgePlatformTexts();
+    judgeAlerts();
     judgeInk();
     return std::move(misfits_);
   }
@@ -207,34 +215,118 @@ class ScreenJudge {
                         "is drawn with too little contrast against the bar: contrast " + std::string(text)});
   }
 
-  // (f) What the platform draws of its own (the tab bar's titles, a toast, alerts and action
-  // sheets) shows whole: each text on the lines its box gives it, and the box on the screen, or in
-  // content that a swipe brings through an area on the screen.
+  // (f) The tab bar's titles and a toast's lines, each on its line.
   void judgePlatformTexts() {
     for (const auto& t : platformTexts(screen_)) {
       if (t.text.empty()) continue;
       const std::string what = t.what + " " + ui::quoted(shortened(t.text));
-      const auto layout = ui::TextMetrics::layout(t.text, t.font, t.oneLine ? 0 : t.box.width());
-      if (t.oneLine && (layout.lineCount > 1 || layout.size.width > t.box.width() + 0.5)) {
-        misfits_.push_back({'f', what, "needs " + pointsText(layout.size.width) + " points on " +
-                                            std::to_string(layout.lineCount) + " line(s), its box is one line of " +
-                                            pointsText(t.box.width()) + " points"});
-      } else if (!t.oneLine && layout.size.height > t.box.height() + 0.5) {
-        misfits_.push_back({'f', what, "needs " + std::to_string(layout.lineCount) + " lines (" +
-                                            pointsText(layout.size.height) + " points), its box holds " +
-                                            pointsText(t.box.height()) + " points"});
-      }
-      if (t.scrollArea && t.scrollContent) {
-        if (!within(*t.scrollArea, whole_)) {
-          misfits_.push_back({'f', what, "scrolls in an area at " + placeText(*t.scrollArea) +
-                                             ", outside the screen at " + placeText(whole_)});
-        } else if (!within(t.box, *t.scrollContent)) {
-          misfits_.push_back({'f', what, "lies at " + placeText(t.box) + ", outside the content its area scrolls through, at " +
-                                             placeText(*t.scrollContent)});
-        }
-      } else if (!within(t.box, whole_)) {
+      judgeOneLine(what, t.text, t.font, t.box.width());
+      if (!within(t.box, whole_))
         misfits_.push_back({'f', what, "lies at " + placeText(t.box) + ", outside the screen at " + placeText(whole_)});
+    }
+  }
+
+  // (f) A text the platform draws on one line, cut at its end: it needs no more than the width.
+  void judgeOneLine(const std::string& what, const std::string& text, const ui::Font& font, double width) {
+    const auto line = ui::TextMetrics::layout(text, font, 0);
+    if (line.lineCount > 1 || line.size.width > width + 0.5) {
+      misfits_.push_back({'f', what, "needs " + pointsText(line.size.width) + " points on " +
+                                         std::to_string(line.lineCount) + " line(s), its line is " + pointsText(width) +
+                                         " points"});
+    }
+  }
+
+  // (f) Each alert and action sheet shown, its parts where the platform places them (or the
+  // placing the check is given): what stays put lies whole on the screen, what scrolls does so in
+  // an area on the screen and scrolling brings its first and last lines and each of its buttons
+  // into that area. The alert is scrolled to look, and left as it was.
+  void judgeAlerts() {
+    for (const auto& shown : ui::AlertStack::shown()) {
+      auto& alert = *shown;
+      const double was = alert.scrollOffset();
+      const auto* view = dynamic_cast<const ui::AlertView*>(&alert);
+      const std::string which = (view ? "the alert " : "the action sheet ") +
+                                ui::quoted(shortened(view && alert.title().empty() ? view->message() : alert.title()));
+      const auto layout = placeOf(alert);
+      if (layout.scrolls() && !within(layout.scrollArea, whole_)) {
+        misfits_.push_back({'f', which, "scrolls its text in an area at " + placeText(layout.scrollArea) +
+                                            ", outside the screen at " + placeText(whole_)});
       }
+      judgeAlertText(alert, which + "'s title", &ui::AlertLayout::title);
+      judgeAlertText(alert, which + "'s message", &ui::AlertLayout::message);
+      for (const auto& b : layout.buttons) judgeAlertButton(alert, which, b.index);
+      alert.scrollBy(was - alert.scrollOffset());
+    }
+  }
+
+  ui::AlertLayout placeOf(const ui::AlertBase& alert) const { return placing_ ? placing_(alert) : ui::AlertLayout::of(alert); }
+
+  // Where the part of an alert that scrolls shows whole now: on the screen, and in the area it
+  // scrolls through when it lies in that part.
+  bool alertShowsWhole(const ui::AlertLayout& layout, const ui::Rect& rect, bool scrolls) const {
+    return within(rect, whole_) && (!scrolls || within(rect, layout.scrollArea));
+  }
+
+  // A title or message: whole where it stays put; where it scrolls, scrolling brings its first and
+  // its last line whole into the area it scrolls through.
+  void judgeAlertText(ui::AlertBase& alert, const std::string& what, ui::AlertLayout::Text ui::AlertLayout::*part) {
+    const auto now = placeOf(alert);
+    const auto& text = now.*part;
+    if (text.text.empty()) return;
+    const std::string named = what + " " + ui::quoted(shortened(text.text));
+    if (!text.scrolls) {
+      if (!alertShowsWhole(now, text.rect, false))
+        misfits_.push_back({'f', named, "lies at " + placeText(text.rect) + ", outside the screen at " + placeText(whole_)});
+      return;
+    }
+    const std::size_t count = text.layout.lines.size();
+    const auto lineRect = [&](const ui::AlertLayout::Text& placed, std::size_t line) {
+      double top = placed.rect.minY();
+      for (std::size_t i = 0; i < line; ++i) top += placed.layout.lines[i].height;
+      return ui::Rect{placed.rect.minX(), top, placed.rect.width(), placed.layout.lines[line].height};
+    };
+    std::vector<std::size_t> ends;
+    if (count > 0) ends.push_back(0);
+    if (count > 1) ends.push_back(count - 1);
+    for (const std::size_t line : ends) {
+      const auto before = placeOf(alert);
+      alert.scrollBy(before.offsetShowing(lineRect(before.*part, line)) - before.offset);
+      const auto at = placeOf(alert);
+      const ui::Rect rect = lineRect(at.*part, line);
+      if (alertShowsWhole(at, rect, true)) continue;
+      misfits_.push_back({'f', named, "line " + std::to_string(line + 1) + " of " + std::to_string(count) +
+                                          ", scrolled as near as it goes, lies at " + placeText(rect) + ", outside " +
+                                          (within(rect, whole_) ? "the area it scrolls through at " + placeText(at.scrollArea)
+                                                                : "the screen at " + placeText(whole_))});
+    }
+  }
+
+  // A button: its title on its line; where it stays put, whole on the screen; where it scrolls,
+  // scrolled into the area; and there a tap at its middle lands on it.
+  void judgeAlertButton(ui::AlertBase& alert, const std::string& which, int index) {
+    const std::string title = alert.buttonTitleAtIndex(index);
+    const std::string named = which + "'s button " + ui::quoted(title);
+    auto layout = placeOf(alert);
+    const auto* b = layout.button(index);
+    if (!b) return;
+    if (b->scrolls) {
+      alert.scrollBy(layout.offsetShowing(b->rect) - layout.offset);
+      layout = placeOf(alert);
+      b = layout.button(index);
+      if (!b) return;
+    }
+    judgeOneLine(named, title, b->font, b->rect.width() - 2 * kAlertButtonInset);
+    if (!alertShowsWhole(layout, b->rect, b->scrolls)) {
+      misfits_.push_back({'f', named, "lies at " + placeText(b->rect) + ", outside " +
+                                          (b->scrolls && within(b->rect, whole_)
+                                               ? "the area it scrolls through at " + placeText(layout.scrollArea) +
+                                                     ", however far that scrolls"
+                                               : "the screen at " + placeText(whole_))});
+    } else if (layout.buttonAt(b->rect.center()) != index) {
+      misfits_.push_back({'f', named, "lies at " + placeText(b->rect) + ", but a tap at its middle lands on " +
+                                          (layout.buttonAt(b->rect.center()) < 0
+                                               ? std::string("no button")
+                                               : "the button " + ui::quoted(alert.buttonTitleAtIndex(layout.buttonAt(b->rect.center()))))});
     }
   }
 
@@ -415,6 +507,7 @@ class ScreenJudge {
   }
 
   const std::vector<AsDesigned>& asDesigned_;
+  AlertPlacing placing_;
   ui::CurrentScreen screen_;
   std::string screenName_;
   ui::Rect band_;
@@ -425,8 +518,8 @@ class ScreenJudge {
 
 }  // namespace
 
-std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned) {
-  return ScreenJudge(asDesigned).judge();
+std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned, const AlertPlacing& placing) {
+  return ScreenJudge(asDesigned, placing).judge();
 }
 
 }  // namespace vorn::test

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/ui/AlertLayout.h"
 
 namespace vorn::test {
 
@@ -38,15 +41,22 @@ struct Misfit {
 //      (its text, its row, its screen) or limits its lines, one a later view is drawn over, and
 //      every text view, which scrolls through its whole text; only those cut by design may end
 //      short, in an ellipsis, and none under a later view;
-//  (f) what the platform draws of its own (the tab bar's titles, a wheel's chosen rows, a toast,
-//      alerts and action sheets) shows whole: each text on the lines its box gives it, its box on the screen or in
-//      content that scrolls through an area on the screen;
-//  (g) every text judged above and every picture shows ink of its own where it lies, as one
-//      painting of the screen shows it: characters that stand apart from the ground around them
+//  (f) what the platform draws of its own shows whole: the tab bar's titles, a wheel's chosen rows
+//      and a toast's lines each on its line; every alert's and action sheet's title, message and
+//      buttons where the platform places them, each button's title on its line: what stays put lies
+//      whole on the screen (and a tap at a button's middle lands on that button), what scrolls
+//      does so through an area on the screen, and scrolling brings its first and last lines, and
+//      each button, whole into that area;
+//  (g) every text judged above, every text field's text (or placeholder), every wheel's rows and
+//      every picture shows ink of its own where it lies, as one painting of the screen shows it:
+//      characters that stand apart from the ground around them
 //      (not black on black, not under a view drawn over them), no character drawn as the box
 //      that names one no font has, a picture that draws something.
 // A disabled control's title recedes on purpose: (c) leaves it be.
-std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned);
+// (f) takes each alert's parts where `placing` puts them; none: where the platform places them
+// (ui::AlertLayout::of). The check's own tests give another placing, to show (f) failing.
+using AlertPlacing = std::function<ui::AlertLayout(const ui::AlertBase&)>;
+std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned, const AlertPlacing& placing = {});
 
 std::string describe(const Misfit& misfit);
 

@@ -15,6 +15,8 @@
 #include "ScreenFitRules.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/render/PictureFont.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertLayout.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AttributedLabel.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -134,6 +137,21 @@ const std::string kLongMessage =
     "您的订单有人购买，但您的游戏帐号因异地登录触发了安全模式，请在八分钟内按提示解除安全模式，"
     "超时未解除的订单将自动取消，货款原路退回买家，如有疑问请联系客服";
 
+// A new version's alert whose notes run to thirty lines.
+void thirtyLinesOfNotes() {
+  std::string notes;
+  for (int line = 1; line <= 30; ++line) notes += std::to_string(line) + ".优化了交易流程，修复部分机型上偶发的显示问题\n";
+  ui::AlertView::make("planted 发现最新版本", notes, nullptr, "取消", {"升级"})->show();
+}
+
+// An alert or sheet placed as if the screen were tall enough for all of it, in the middle of the
+// phone's: one box as tall as its parts, nothing scrolling, as a painter without a cap would draw it.
+ui::AlertLayout placedAsTallAsItIs(const ui::AlertBase& alert) {
+  const ui::Rect phone = ui::Screen::mainScreen().bounds();
+  constexpr double kTall = 4000;
+  return ui::AlertLayout::of(alert, {phone.minX(), phone.midY() - kTall / 2, phone.width(), kTall});
+}
+
 std::shared_ptr<ui::Button> button(const char* name, const ui::Rect& frame, bool outlet = true) {
   auto made = outlet ? ui::Button::outlet(frame) : std::make_shared<ui::Button>(frame);
   made->setName(name);
@@ -145,7 +163,8 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
   struct Case {
     const char* what;
     std::function<void(ScreenFitRulesTest&, ui::View&)> plant;
-    char rule;  // the rule broken, or 0 for none
+    char rule;                  // the rule broken, or 0 for none
+    AlertPlacing placing = {};  // where the check takes alerts to lie (none: where the platform places them)
   };
   const Case cases[] = {
       {"a button between the bars", [](auto&, ui::View& v) { v.addSubview(button("planted", {20, 300, 280, 44})); }, 0},
@@ -384,14 +403,32 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
          v.addSubview(picture);
        },
        0},
-      {"an alert whose message runs past the screen",
-       [](auto&, ui::View&) {
-         std::string notes;
-         for (int line = 1; line <= 30; ++line) notes += std::to_string(line) + ".优化了交易流程，修复部分机型上偶发的显示问题\n";
-         ui::AlertView::make("planted 发现最新版本", notes, nullptr, "取消", {"升级"})->show();
+      {"an alert whose thirty lines of notes are more than the screen holds, placed as the platform places it: they scroll",
+       [](auto&, ui::View&) { thirtyLinesOfNotes(); }, 0},
+      {"the same alert placed as one box as tall as its text, past the screen's top and foot",
+       [](auto&, ui::View&) { thirtyLinesOfNotes(); }, 'f', placedAsTallAsItIs},
+      {"an alert of a few lines", [](auto&, ui::View&) { ui::AlertView::make("planted 提示", kLongMessage, nullptr, "确定")->show(); }, 0},
+      {"an action sheet of more choices than the screen holds, placed as the platform places it: they scroll",
+       [](ScreenFitRulesTest& t, ui::View&) {
+         std::vector<std::string> choices;
+         for (int i = 1; i <= 14; ++i) choices.push_back("第" + std::to_string(i) + "个区");
+         ui::ActionSheet::make("planted 选择区服", nullptr, "取消", "", choices)->showInView(t.screen->view());
+       },
+       0},
+      {"the same sheet placed as one panel as tall as its choices, past the screen's top",
+       [](ScreenFitRulesTest& t, ui::View&) {
+         std::vector<std::string> choices;
+         for (int i = 1; i <= 14; ++i) choices.push_back("第" + std::to_string(i) + "个区");
+         ui::ActionSheet::make("planted 选择区服", nullptr, "取消", "", choices)->showInView(t.screen->view());
+       },
+       'f', placedAsTallAsItIs},
+      {"an action sheet whose choice is wider than its button",
+       [](ScreenFitRulesTest& t, ui::View&) {
+         ui::ActionSheet::make("planted 分享", nullptr, "取消", "",
+                               {"保存到相册并分享给微信好友、朋友圈、QQ好友与QQ空间"})
+             ->showInView(t.screen->view());
        },
        'f'},
-      {"an alert of a few lines", [](auto&, ui::View&) { ui::AlertView::make("planted 提示", kLongMessage, nullptr, "确定")->show(); }, 0},
       {"a toast whose subtitle is wider than the screen",
        [](auto&, ui::View&) {
          ui::ToastOptions toast;
@@ -438,7 +475,7 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
                                              {'e', screenClass.c_str(), "plantedDesigned", "cut on purpose"}};
     std::string found;
     std::vector<char> rules;
-    for (const auto& misfit : misfitsOnScreen(designs)) {
+    for (const auto& misfit : misfitsOnScreen(designs, c.placing)) {
       found += describe(misfit) + "\n";
       rules.push_back(misfit.rule);
       EXPECT_NE(misfit.view.find("planted"), std::string::npos) << "another view is named: " << describe(misfit);
