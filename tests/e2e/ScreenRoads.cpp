@@ -417,6 +417,10 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       {'d', "OrderDetailViewController", "feePrice*", "a fee's amount: one line, half the row's width"},
       {'e', "CommodityListController", "titleView", "an equipment offer's title: one line of 22 points, or two of 42"},
       {'e', "SearchDetailViewController", "titleView", "an equipment offer's title: one line of 22 points, or two of 42"},
+      {'e', "CommodityListController", "titleLabel",
+       "a gold or account offer's title: two lines in a row of 93 or 100 points, whatever the title"},
+      {'e', "SearchDetailViewController", "titleLabel",
+       "a gold or account offer's title: two lines in a row of 93 or 100 points, whatever the title"},
       {'e', "SearchController", "tableViewHistory/textLabel", "a search of the history: a row of 48 points, its font shrinks"},
   };
   return views;
