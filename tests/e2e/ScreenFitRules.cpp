@@ -32,6 +32,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
@@ -394,8 +395,15 @@ class ScreenJudge {
   // (c) a title or text that a user cannot read, (d) a label cut short, (e) a text that shows
   // fewer lines than it needs; and what (g) looks for in the screen's pixels.
   void judgeText(const ui::View& view) {
-    if (dynamic_cast<const ui::ImageView*>(&view)) inked_.push_back(sharedView(&view));
-    if (auto* textView = dynamic_cast<const ui::TextView*>(&view)) return judgeLines(*textView);
+    // Pictures, and the texts the controls draw (a field's text or placeholder, a wheel's rows),
+    // are measured by their ink alone.
+    if (dynamic_cast<const ui::ImageView*>(&view) || dynamic_cast<const ui::TextField*>(&view) ||
+        dynamic_cast<const ui::PickerView*>(&view))
+      inked_.push_back(sharedView(&view));
+    if (auto* textView = dynamic_cast<const ui::TextView*>(&view)) {
+      inked_.push_back(sharedView(&view));
+      return judgeLines(*textView);
+    }
     auto* label = dynamic_cast<const ui::Label*>(&view);
     auto* button = dynamic_cast<const ui::Button*>(&view);
     auto* attributed = dynamic_cast<const ui::AttributedLabel*>(&view);

@@ -34,6 +34,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
@@ -62,6 +63,21 @@ class PlantedRows : public ui::TableViewDataSource, public ui::PickerViewDataSou
   std::string title_;
 };
 
+// Rows of a wheel given as views: labels in white, on the wheel's white.
+class WhiteViewRows : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+ public:
+  long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+  long numberOfRowsInComponent(ui::PickerView&, long) override { return 3; }
+  std::shared_ptr<ui::View> viewForRow(ui::PickerView&, long row, long, const std::shared_ptr<ui::View>&) override {
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 270, 24});
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::systemFontOfSize(20));
+    label->setTextColor(ui::Color::whiteColor());
+    label->setText("您父亲的名字是？" + std::to_string(row + 1));
+    return label;
+  }
+};
+
 // One row whose own label shows a text in white, on the row's white.
 class WhiteTitledRow : public ui::TableViewDataSource {
  public:
@@ -80,6 +96,7 @@ class ScreenFitRulesTest : public AppTest {
   void slideIn() { clock().advance(0.5); }
   std::shared_ptr<PlantedRows> rows;  // what the planted list or wheel shows
   std::shared_ptr<WhiteTitledRow> whiteRow;
+  std::shared_ptr<WhiteViewRows> whiteViewRows;
   std::shared_ptr<ui::ViewController> screen;  // the white screen the faults are planted on
 
  protected:
@@ -384,6 +401,67 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
          composer->addSubview(growing("planted", {10, 70, 300, 24}, "1069 0571 8888 6666"));
          composer->addSubview(growing("plantedBody", {10, 100, 300, 80}, kLongMessage));
          v.addSubview(composer);
+       },
+       'g'},
+      {"a text field's text in black on a black bar",
+       [](auto&, ui::View& v) {
+         auto bar = plainView({0, 100, 320, 50}, ui::Color::blackColor());
+         auto field = std::make_shared<ui::TextField>(ui::Rect{15, 5, 290, 40});
+         field->setName("planted");
+         field->setText("13912345678");
+         bar->addSubview(field);
+         v.addSubview(bar);
+       },
+       'g'},
+      {"a text field's placeholder, and another's text, on white",
+       [](auto&, ui::View& v) {
+         auto empty = std::make_shared<ui::TextField>(ui::Rect{15, 100, 290, 40});
+         empty->setName("planted");
+         empty->setPlaceholder("请输入手机号");
+         v.addSubview(empty);
+         auto typed = std::make_shared<ui::TextField>(ui::Rect{15, 150, 290, 40});
+         typed->setName("plantedTyped");
+         typed->setText("13912345678");
+         v.addSubview(typed);
+       },
+       0},
+      {"a text field whose text has a character no font has",
+       [](auto&, ui::View& v) {
+         auto field = std::make_shared<ui::TextField>(ui::Rect{15, 100, 290, 40});
+         field->setName("planted");
+         field->setText("更多内容\u0378");
+         v.addSubview(field);
+       },
+       'g'},
+      {"a text view's text in white on white",
+       [](auto&, ui::View& v) {
+         auto text = std::make_shared<ui::TextView>(ui::Rect{20, 20, 280, 120});
+         text->setName("planted");
+         text->setTextColor(ui::Color::whiteColor());
+         text->setText(kLongMessage);
+         v.addSubview(text);
+       },
+       'g'},
+      {"a wheel whose rows are views in white on its white",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         t.whiteViewRows = std::make_shared<WhiteViewRows>();
+         auto wheel = std::make_shared<ui::PickerView>(ui::Rect{0, 200, 320, 216});
+         wheel->setName("planted");
+         wheel->setDataSource(t.whiteViewRows);
+         wheel->setDelegate(t.whiteViewRows);
+         v.addSubview(wheel);
+         wheel->reloadAllComponents();
+       },
+       'g'},
+      {"a wheel whose rows' titles have a character no font has",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         t.rows = std::make_shared<PlantedRows>(3, "区\u0378");
+         auto wheel = std::make_shared<ui::PickerView>(ui::Rect{0, 200, 320, 216});
+         wheel->setName("planted");
+         wheel->setDataSource(t.rows);
+         wheel->setDelegate(t.rows);
+         v.addSubview(wheel);
+         wheel->reloadAllComponents();
        },
        'g'},
       {"a character drawn as the box that names one no font has",

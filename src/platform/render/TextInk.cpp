@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <typeinfo>
@@ -23,6 +24,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
 namespace ui {
@@ -63,12 +66,45 @@ int farthestChannel(const Rgb& a, const Rgb& b) {
   return std::max({std::abs(a.c[0] - b.c[0]), std::abs(a.c[1] - b.c[1]), std::abs(a.c[2] - b.c[2])});
 }
 
-// Whether the view draws a text of its own, as measureTextInk measures it.
+// What a text field shows: its text (a dot a character when it is secret), or its placeholder.
+std::string fieldShows(const TextField& field) {
+  if (field.text().empty()) return field.placeholder();
+  return field.isSecureTextEntry() ? std::string("\u2022") : field.text();
+}
+
+// Whether the wheel draws a row's title, or a row's view, around its chosen row.
+bool wheelDrawsRows(PickerView& picker) {
+  for (const auto& wheel : picker.shownWheels()) {
+    for (const auto& [index, title] : wheel.titles) {
+      if (std::labs(index - wheel.selected) <= painting::look::kWheelRowsAround && (!title.empty() || wheel.views.count(index))) return true;
+    }
+  }
+  return false;
+}
+
+// Whether `drawn` is drawn as part of the view: one of its subviews, or a view a wheel shows as a
+// row (its text, drawn in the row's place).
+bool partOfItsDrawing(const View& drawn, View& view) {
+  if (drawn.isDescendantOfView(&view)) return true;
+  if (auto* picker = dynamic_cast<PickerView*>(&view)) {
+    for (const auto& wheel : picker->shownWheels()) {
+      for (const auto& [index, row] : wheel.views) {
+        if (row && drawn.isDescendantOfView(row.get())) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether the view draws a text of its own, as the painter's hook (Paint::textOf) draws it
+// otherwise for the measures.
 bool drawsTextOfItsOwn(View& view) {
   if (auto* label = dynamic_cast<Label*>(&view)) return !label->text().empty();
   if (auto* button = dynamic_cast<Button*>(&view)) return !button->currentTitle().empty();
   if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return !attributed->text().empty();
   if (auto* textView = dynamic_cast<TextView*>(&view)) return !textView->text().empty();
+  if (auto* field = dynamic_cast<TextField*>(&view)) return !fieldShows(*field).empty();
+  if (auto* picker = dynamic_cast<PickerView*>(&view)) return wheelDrawsRows(*picker);
   return false;
 }
 
@@ -187,6 +223,22 @@ std::vector<std::pair<std::string, Font>> textsOf(View& view) {
       if (run.kind == AttributedLabel::Run::Kind::Text) texts.emplace_back(run.text.text, run.text.font.value_or(attributed->font()));
   } else if (auto* button = dynamic_cast<Button*>(&view)) {
     texts.emplace_back(button->currentTitle(), button->titleLabel()->font());
+  } else if (auto* textView = dynamic_cast<TextView*>(&view)) {
+    texts.emplace_back(textView->text(), textView->font());
+  } else if (auto* field = dynamic_cast<TextField*>(&view)) {
+    texts.emplace_back(fieldShows(*field), field->font());
+  } else if (auto* picker = dynamic_cast<PickerView*>(&view)) {
+    // A row given a view shows that view's text, in the view's font when it is a label.
+    for (const auto& wheel : picker->shownWheels()) {
+      for (const auto& [index, title] : wheel.titles) {
+        if (std::labs(index - wheel.selected) > painting::look::kWheelRowsAround) continue;
+        Font font = painting::look::wheelTitleFont(index == wheel.selected);
+        if (auto row = wheel.views.find(index); row != wheel.views.end()) {
+          if (auto* label = dynamic_cast<Label*>(row->second.get())) font = label->font();
+        }
+        texts.emplace_back(title, font);
+      }
+    }
   }
   return texts;
 }
@@ -354,7 +406,7 @@ std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& 
     // The pixels of the region that what is drawn after it covers.
     std::vector<unsigned char> covered(static_cast<std::size_t>(with.width()) * static_cast<std::size_t>(with.height()), 0);
     for (const auto& d : drawn) {
-      if (own == drawn.end() || d.order <= own->order || !d.view || d.view->isDescendantOfView(view.get())) continue;
+      if (own == drawn.end() || d.order <= own->order || !d.view || partOfItsDrawing(*d.view, *view)) continue;
       const int left = std::max(0, static_cast<int>(std::ceil(d.device.minX() - 0.5)) - x0);
       const int right = std::min(with.width(), static_cast<int>(std::ceil(d.device.maxX() - 0.5)) - x0);
       const int top = std::max(0, static_cast<int>(std::ceil(d.device.minY() - 0.5)) - y0);

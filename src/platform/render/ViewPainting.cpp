@@ -40,6 +40,10 @@ StyledText Paint::inked(const View& view, StyledText text) const {
   return text;
 }
 
+Color Paint::inked(const View& view, const Color& colour) const {
+  return &view == textOf ? textColour.value_or(Color::clearColor()) : colour;
+}
+
 namespace {
 
 // Where what is drawn after the view numbered `order` shows inside its area.

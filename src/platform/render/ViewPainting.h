@@ -58,8 +58,11 @@ struct Paint {
   bool nameUnderOthers() const;
   // Whether one of the names lies where something drawn after its placeholder's view shows.
   static bool namesUnder(const std::vector<Painter::NamedPlaceholder>& named, const std::vector<Shown>& shown);
-  // The text as the view draws it, or as the measure asks when the view is `textOf`.
+  // The text as the view draws it, or as the measure asks when the view is `textOf`: every
+  // text a view draws of its own goes through one of these (a label's, a button's title, a text
+  // field's text or placeholder, a text view's, a wheel's rows).
   StyledText inked(const View& view, StyledText text) const;
+  Color inked(const View& view, const Color& colour) const;
 };
 
 // Draws a view and its subviews where its frame puts it in the current coordinates (or at
@@ -113,6 +116,9 @@ inline Color secondaryText() { return Color::rgb255(142, 142, 147); }
 inline Color disabledText() { return Color::rgb255(170, 170, 170); }
 inline Color groupedBackground() { return Color::rgb255(239, 239, 244); }
 inline Color selectedRow() { return Color::rgb255(217, 217, 217); }
+// A wheel draws this many rows on each side of its chosen one, their titles in these fonts.
+constexpr long kWheelRowsAround = 2;
+inline Font wheelTitleFont(bool chosen) { return Font::systemFontOfSize(chosen ? 21 : 19); }
 }  // namespace look
 
 }  // namespace ui::painting
