@@ -14,6 +14,7 @@
 #include "platform/drive/Renderer.h"
 #include "platform/drive/ScreenFit.h"
 #include "platform/render/TextInk.h"
+#include "platform/render/ViewPainting.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
@@ -355,19 +356,42 @@ class ScreenJudge {
         const auto title = wheel.titleForRow(row, c).value_or("");
         misfits_.push_back({'a', misfitName(wheel), "its chosen row " + ui::quoted(title) + " at " + reach.describe()});
       }
-      // (f) The wheel draws the chosen row's title itself, on one line across its row, in the
-      // system font of 21 points, four points in from each side.
+      // (f) The wheel draws the chosen row itself, on one line across its row, four points in from
+      // each side: its title in the wheel's font, or the view it was given, kept inside the row.
       const auto wheels = wheel.shownWheels();
       if (static_cast<std::size_t>(c) >= wheels.size()) continue;
-      const auto title = wheels[static_cast<std::size_t>(c)].titles.find(row);
-      if (title == wheels[static_cast<std::size_t>(c)].titles.end() || title->second.empty()) continue;
-      const auto line = ui::TextMetrics::layout(title->second, ui::Font::systemFontOfSize(21), 0);
-      if (line.lineCount > 1 || line.size.width > width - 8 + 0.5) {
+      const auto& shown = wheels[static_cast<std::size_t>(c)];
+      const double rowWidth = shown.rowSize.width > 0 ? shown.rowSize.width : width;
+      if (auto view = shown.views.find(row); view != shown.views.end() && view->second) {
+        judgeWheelRowView(wheel, *view->second, {rowWidth, height});
+        continue;
+      }
+      const auto title = shown.titles.find(row);
+      if (title == shown.titles.end() || title->second.empty()) continue;
+      const auto line = ui::TextMetrics::layout(title->second, ui::painting::look::wheelTitleFont(true), 0);
+      if (line.lineCount > 1 || line.size.width > rowWidth - 8 + 0.5) {
         misfits_.push_back({'f', misfitName(wheel) + "'s chosen row " + ui::quoted(shortened(title->second)),
                             "needs " + pointsText(line.size.width) + " points on " + std::to_string(line.lineCount) +
-                                " line(s), its row is one line of " + pointsText(width - 8) + " points"});
+                                " line(s), its row is one line of " + pointsText(rowWidth - 8) + " points"});
       }
     }
+  }
+
+  // (f) The view a wheel shows as its chosen row: inside the row, which cuts it, and its label's
+  // text whole on the label's line.
+  void judgeWheelRowView(const ui::PickerView& wheel, const ui::View& view, const ui::Size& row) {
+    const ui::Size size = view.bounds().size;
+    const std::string named = misfitName(wheel) + "'s chosen row, a view";
+    if (size.width > row.width + 0.5 || size.height > row.height + 0.5) {
+      misfits_.push_back({'f', named, "of " + pointsText(size.width) + " × " + pointsText(size.height) +
+                                          " points, in a row of " + pointsText(row.width) + " × " + pointsText(row.height) +
+                                          " points that cuts it"});
+    }
+    auto* label = dynamic_cast<const ui::Label*>(&view);
+    if (!label || label->text().empty()) return;
+    const auto fit = ui::textFitOf(*label, whole_.width());
+    if (fit.cutShort)
+      misfits_.push_back({'f', named + " " + ui::quoted(shortened(label->text())), fit.describe()});
   }
 
   // (b) the last row of a list.

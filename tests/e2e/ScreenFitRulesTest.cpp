@@ -63,19 +63,25 @@ class PlantedRows : public ui::TableViewDataSource, public ui::PickerViewDataSou
   std::string title_;
 };
 
-// Rows of a wheel given as views: labels in white, on the wheel's white.
-class WhiteViewRows : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+// Rows of a wheel given as views: labels of that width, text and colour.
+class ViewRows : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
  public:
+  ViewRows(double width, std::string text, ui::Color colour) : width_(width), text_(std::move(text)), colour_(colour) {}
   long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
   long numberOfRowsInComponent(ui::PickerView&, long) override { return 3; }
   std::shared_ptr<ui::View> viewForRow(ui::PickerView&, long row, long, const std::shared_ptr<ui::View>&) override {
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 270, 24});
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width_, 24});
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setFont(ui::Font::systemFontOfSize(20));
-    label->setTextColor(ui::Color::whiteColor());
-    label->setText("您父亲的名字是？" + std::to_string(row + 1));
+    label->setTextColor(colour_);
+    label->setText(text_ + std::to_string(row + 1));
     return label;
   }
+
+ private:
+  double width_;
+  std::string text_;
+  ui::Color colour_;
 };
 
 // One row whose own label shows a text in white, on the row's white.
@@ -96,8 +102,19 @@ class ScreenFitRulesTest : public AppTest {
   void slideIn() { clock().advance(0.5); }
   std::shared_ptr<PlantedRows> rows;  // what the planted list or wheel shows
   std::shared_ptr<WhiteTitledRow> whiteRow;
-  std::shared_ptr<WhiteViewRows> whiteViewRows;
+  std::shared_ptr<ViewRows> viewRows;
   std::shared_ptr<ui::ViewController> screen;  // the white screen the faults are planted on
+
+  // A wheel named "planted", 216 points high across the view, whose rows are labels.
+  void wheelOfViews(ui::View& v, double width, const std::string& text, const ui::Color& colour) {
+    viewRows = std::make_shared<ViewRows>(width, text, colour);
+    auto wheel = std::make_shared<ui::PickerView>(ui::Rect{0, 200, 320, 216});
+    wheel->setName("planted");
+    wheel->setDataSource(viewRows);
+    wheel->setDelegate(viewRows);
+    v.addSubview(wheel);
+    wheel->reloadAllComponents();
+  }
 
  protected:
   void SetUp() override {
@@ -443,16 +460,18 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
        },
        'g'},
       {"a wheel whose rows are views in white on its white",
-       [](ScreenFitRulesTest& t, ui::View& v) {
-         t.whiteViewRows = std::make_shared<WhiteViewRows>();
-         auto wheel = std::make_shared<ui::PickerView>(ui::Rect{0, 200, 320, 216});
-         wheel->setName("planted");
-         wheel->setDataSource(t.whiteViewRows);
-         wheel->setDelegate(t.whiteViewRows);
-         v.addSubview(wheel);
-         wheel->reloadAllComponents();
+       [](ScreenFitRulesTest& t, ui::View& v) { t.wheelOfViews(v, 270, "您父亲的名字是？", ui::Color::whiteColor()); }, 'g'},
+      {"a wheel whose rows are views that fit them", [](ScreenFitRulesTest& t, ui::View& v) {
+         t.wheelOfViews(v, 270, "您父亲的名字是？", ui::Color::blackColor());
        },
-       'g'},
+       0},
+      {"a wheel whose rows are views wider than the row",
+       [](ScreenFitRulesTest& t, ui::View& v) { t.wheelOfViews(v, 400, "您父亲的名字是？", ui::Color::blackColor()); }, 'f'},
+      {"a wheel whose rows are labels too narrow for their questions",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         t.wheelOfViews(v, 270, "您小学三年级班主任的全名是什么？", ui::Color::blackColor());
+       },
+       'f'},
       {"a wheel whose rows' titles have a character no font has",
        [](ScreenFitRulesTest& t, ui::View& v) {
          t.rows = std::make_shared<PlantedRows>(3, "区\u0378");
