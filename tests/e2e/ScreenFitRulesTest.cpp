@@ -519,6 +519,12 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
          ui::ActionSheet::make("planted 选择区服", nullptr, "取消", "", choices)->showInView(t.screen->view());
        },
        'f', placedAsTallAsItIs},
+      {"a caption under an action sheet's panel: the sheet is what shows there",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         v.addSubview(label("planted", {15, 400, 290, 20}, "请选择充值方式"));
+         ui::ActionSheet::make("planted 充值方式", nullptr, "取消", "", {"客服快充", "自动充值"})->showInView(t.screen->view());
+       },
+       0},
       {"an action sheet whose choice is wider than its button",
        [](ScreenFitRulesTest& t, ui::View&) {
          ui::ActionSheet::make("planted 分享", nullptr, "取消", "",

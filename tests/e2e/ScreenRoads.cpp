@@ -203,6 +203,11 @@ const std::vector<RoadGroup>& screenRoads() {
            {"PointFilterGameInfoController", POINT_CARD_GAME "; select tableView 0 0", Login::Buyer, kNoTabBar},
            {"PointRechageController", POINT_CARD_GAME "; select tableView 0 0; select tableView 2 0; select tableView 1 0",
             Login::Buyer, kTabBar},
+           // The sheet of the recharge methods.
+           {"PointRechageController",
+            POINT_CARD_GAME "; select tableView 0 0; select tableView 2 0; select tableView 1 0; tap successBtn; "
+                            "select tableView 1 1",
+            Login::Buyer, kTabBar},
            {"PointOrderFillController", "tap 点卡快充", Login::Buyer, kTabBar},
            {"PointFilterGameInfoController", "tap 点卡快充; select tableView 1 0", Login::Buyer, kNoTabBar},
            {"PointFilterGameInfoController",
@@ -297,6 +302,7 @@ const std::vector<RoadGroup>& screenRoads() {
            {"MessagePushTableViewController", "tab 消息; tap pushSettingItem", Login::Buyer, kNoTabBar},
            {"ChatDetailViewController", "tab 消息; tap 客服", Login::Buyer, kNoTabBar},
            {"ChatDetailViewController", "tab 消息; tap 客服; agent say " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar},
+           {"ChatDetailViewController", "tab 消息; tap 客服; tap photoButton", Login::Buyer, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("1"), Login::Seller, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("2"), Login::Seller, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("3"), Login::Seller, kNoTabBar},

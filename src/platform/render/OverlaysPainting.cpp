@@ -95,12 +95,20 @@ void paintActionSheet(Painter& p, const ActionSheet& sheet, const AlertLayout& l
   }
 }
 
+// A panel drawn over the windows, in the order of what is drawn: what lies under it does not show.
+void notePanel(Paint& paint, const Rect& panel, const View* view) {
+  const std::size_t order = paint.drawn++;
+  if (!panel.isEmpty()) paint.shown.push_back({order, paint.painter.toDevice(panel), view});
+}
+
 }  // namespace
 
 void paintAlert(Paint& paint, const AlertBase& alert, const Rect& screen) {
   Painter& p = paint.painter;
   p.fillRect(screen, kDim);
   const AlertLayout layout = AlertLayout::of(alert, screen);
+  notePanel(paint, layout.box, &alert);
+  notePanel(paint, layout.cancelBox, &alert);
   if (auto* view = dynamic_cast<const AlertView*>(&alert)) paintAlertView(p, *view, layout);
   if (auto* sheet = dynamic_cast<const ActionSheet*>(&alert)) paintActionSheet(p, *sheet, layout);
 }
@@ -108,6 +116,7 @@ void paintAlert(Paint& paint, const AlertBase& alert, const Rect& screen) {
 void paintToast(Paint& paint, const ToastOptions& toast, const Rect& screen) {
   Painter& p = paint.painter;
   const ToastLayout layout = toastLayout(toast, screen);
+  if (toast.backgroundColor.alpha > 0) notePanel(paint, layout.strip, nullptr);
   p.fillRect(layout.strip, toast.backgroundColor);
   p.textLine(toast.text, toast.font, toast.textColor, layout.text, toast.textAlignment);
   if (!toast.subtitleText.empty()) {

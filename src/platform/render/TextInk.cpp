@@ -406,7 +406,7 @@ std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& 
     // The pixels of the region that what is drawn after it covers.
     std::vector<unsigned char> covered(static_cast<std::size_t>(with.width()) * static_cast<std::size_t>(with.height()), 0);
     for (const auto& d : drawn) {
-      if (own == drawn.end() || d.order <= own->order || !d.view || partOfItsDrawing(*d.view, *view)) continue;
+      if (own == drawn.end() || d.order <= own->order || (d.view && partOfItsDrawing(*d.view, *view))) continue;
       const int left = std::max(0, static_cast<int>(std::ceil(d.device.minX() - 0.5)) - x0);
       const int right = std::min(with.width(), static_cast<int>(std::ceil(d.device.maxX() - 0.5)) - x0);
       const int top = std::max(0, static_cast<int>(std::ceil(d.device.minY() - 0.5)) - y0);

@@ -43,11 +43,12 @@ std::optional<TextInk> measureTextInk(View& view, double scale = 2);
 std::optional<double> barTitleContrast(NavigationBar& bar, double scale = 2);
 
 // What one painting of the screen shows of a text or a picture: the pixels of the view's own
-// drawing (a label's or attributed label's characters, a button's title, an image view's
-// picture), and those of them where the screen shows ink of its own there: a colour apart from
-// the ground around the characters (none for black on black), or, for a picture, anything drawn
-// at all. What is drawn after the view (a bar, a panel) is left out of both. Also the characters of a text that the painter draws
-// as the box that names a character no font has.
+// drawing (a label's or attributed label's characters, a button's title, a text field's text or
+// placeholder, a text view's text, a wheel's rows, an image view's picture), and those of them
+// where the screen shows ink of its own there: a colour apart from the ground around the
+// characters (none for black on black), or, for a picture, anything drawn at all. What is drawn
+// after the view (a bar, a panel, an alert, a toast) is left out of both. Also the characters of
+// a text that the painter draws as the box that names a character no font has.
 struct ShownInk {
   std::shared_ptr<View> view;
   bool picture = false;

@@ -37,7 +37,8 @@ struct Paint {
   // under a presented one.
   std::optional<const View*> shownTabBar{};
   // What lies over what: the views drawn, numbered in the order they are drawn, and where each
-  // that shows something of its own shows (device pixels). A placeholder writes no name where
+  // that shows something of its own shows (device pixels); with them the panels drawn over the
+  // windows, an alert's or sheet's (with the alert as their view) and a toast's strip (no view). A placeholder writes no name where
   // something is drawn after its view; when it had no way to know (the first drawing of a
   // picture), the picture is drawn again with what the first drawing found (`over`).
   struct Shown {
