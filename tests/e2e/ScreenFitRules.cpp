@@ -263,8 +263,8 @@ class ScreenJudge {
 
   ui::AlertLayout placeOf(const ui::AlertBase& alert) const { return placing_ ? placing_(alert) : ui::AlertLayout::of(alert); }
 
-  // Where the part of an alert that scrolls shows whole now: on the screen, and in the area it
-  // scrolls through when it lies in that part.
+  // Whether a part of an alert shows whole now: on the screen, and in the area the alert scrolls
+  // through when it lies in the part that scrolls.
   bool alertShowsWhole(const ui::AlertLayout& layout, const ui::Rect& rect, bool scrolls) const {
     return within(rect, whole_) && (!scrolls || within(rect, layout.scrollArea));
   }
