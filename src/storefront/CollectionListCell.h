@@ -13,8 +13,10 @@ class DataSearchModel;
 
 // The row of one favourite or footprint, in the favourites, the footprints and the detail's
 // history: an icon of the kind of goods, the title, the game line and, for an offer, its price.
-// Loaded from the nib "CollectionListCell" and reused under that identifier. It keeps no record:
-// the setters only fill the outlets. Main run loop only.
+// The title and the game line (an offer's or a server's names, as long as the server sends them)
+// wrap, and the row grows by the lines they take beyond one each. Loaded from the nib
+// "CollectionListCell" and reused under that identifier. It keeps no record: the setters only
+// fill the outlets. Main run loop only.
 class CollectionListCell : public ui::TableViewCell {
  public:
   static constexpr const char* kIdentifier = "CollectionListCell";
@@ -38,6 +40,12 @@ class CollectionListCell : public ui::TableViewCell {
   static const char* iconNameOfBasicType(const platform::Value& basicType);
   // A reusable row of the table, else a new one from the nib.
   static std::shared_ptr<CollectionListCell> dequeueOrLoad(ui::TableView& tableView);
+  // The height of the row for the record: `least` (the row's own) and the lines its title and
+  // game line take beyond their first.
+  static double heightForListModel(const DataGameListModel* model, double least = kGameRowHeight);
+  static double heightForDetailModel(const DataSearchModel* model, double least = kOfferRowHeight);
+
+  void layoutSubviews() override;
 };
 
 }  // namespace vorn

@@ -7,14 +7,21 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "PlatformTexts.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/drive/ScreenFit.h"
 #include "platform/render/TextInk.h"
+#include "platform/render/ViewPainting.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -26,6 +33,8 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -40,6 +49,8 @@ namespace {
 constexpr double kLeastContrast = 1.5;
 // Characters with more of their pixels than this over other ink are written across a drawing.
 constexpr double kMostOtherInk = 0.04;
+// An alert's button keeps its title this far from each of its sides.
+constexpr double kAlertButtonInset = 8;
 
 std::shared_ptr<ui::View> sharedView(const ui::View* view) {
   return std::const_pointer_cast<ui::View>(view->weak_from_this().lock());
@@ -88,9 +99,37 @@ std::string pointsText(double value) {
   return text;
 }
 
+// The first characters of a long text, as a person recognises it.
+std::string shortened(const std::string& text) {
+  constexpr std::size_t kShown = 24;
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < text.size() && count < kShown; ++count) {
+    at += 1;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at < text.size() ? text.substr(0, at) + "…" : text;
+}
+
+// Whether the design names the view: by its name, by the start of its name ("feeTitle*"), or as a
+// row's own text label (its style's) in the list of that name ("tableViewHistory/textLabel").
+bool designNames(const AsDesigned& design, const ui::View& view) {
+  const std::string name = design.name;
+  if (name.size() > 1 && name.back() == '*') return view.name().rfind(name.substr(0, name.size() - 1), 0) == 0;
+  const auto slash = name.find('/');
+  if (slash == std::string::npos) return view.name() == name;
+  // A row's own labels (its style's) print in the row's line rather than their own.
+  ui::ViewDescription d;
+  view.describe(d);
+  if (name.substr(slash + 1) != "textLabel" || !view.name().empty() || !d.transparent) return false;
+  for (auto v = view.superview(); v; v = v->superview()) {
+    if (auto* table = dynamic_cast<const ui::TableView*>(v.get())) return table->name() == name.substr(0, slash);
+  }
+  return false;
+}
+
 bool isAsDesigned(const std::vector<AsDesigned>& designs, char rule, const std::string& screen, const ui::View& view) {
   for (const auto& d : designs) {
-    if (d.rule == rule && screen == d.screen && view.name() == d.name) return true;
+    if (d.rule == rule && screen == d.screen && designNames(d, view)) return true;
   }
   return false;
 }
@@ -101,7 +140,8 @@ std::string describe(const Misfit& misfit) {
   static const char* const rules[] = {
       "a view that takes touches lies out of reach", "the last row of a list cannot be swiped into view",
       "a text does not stand out from what lies beneath it", "a label is cut short",
-      "a text shows fewer lines than it needs"};
+      "a text shows fewer lines than it needs", "a text the platform draws does not show whole on the screen",
+      "a text or picture shows no ink of its own"};
   return std::string("(") + misfit.rule + ") " + rules[misfit.rule - 'a'] + ": " + misfit.view + " " + misfit.what;
 }
 
@@ -113,7 +153,8 @@ bool shownToJudge(const ui::View& view) { return !view.isHidden() && view.alpha(
 // judging each against the rules.
 class ScreenJudge {
  public:
-  explicit ScreenJudge(const std::vector<AsDesigned>& asDesigned) : asDesigned_(asDesigned) {}
+  ScreenJudge(const std::vector<AsDesigned>& asDesigned, AlertPlacing placing)
+      : asDesigned_(asDesigned), placing_(std::move(placing)) {}
 
   std::vector<Misfit> judge() {
     ui::Window::layoutAndDisplayAll();
@@ -124,6 +165,9 @@ class ScreenJudge {
     for (const auto& view : screen_.screenViews) walk(*view, band_);
     for (const auto& view : screen_.overViews) walk(*view, whole_);
     judgeBarTitle();
+    judgePlatformTexts();
+    judgeAlerts();
+    judgeInk();
     return std::move(misfits_);
   }
 
@@ -173,6 +217,129 @@ class ScreenJudge {
                         "is drawn with too little contrast against the bar: contrast " + std::string(text)});
   }
 
+  // (f) The tab bar's titles and a toast's lines, each on its line.
+  void judgePlatformTexts() {
+    for (const auto& t : platformTexts(screen_)) {
+      if (t.text.empty()) continue;
+      const std::string what = t.what + " " + ui::quoted(shortened(t.text));
+      judgeOneLine(what, t.text, t.font, t.box.width());
+      if (!within(t.box, whole_))
+        misfits_.push_back({'f', what, "lies at " + placeText(t.box) + ", outside the screen at " + placeText(whole_)});
+    }
+  }
+
+  // (f) A text the platform draws on one line, cut at its end: it needs no more than the width.
+  void judgeOneLine(const std::string& what, const std::string& text, const ui::Font& font, double width) {
+    const auto line = ui::TextMetrics::layout(text, font, 0);
+    if (line.lineCount > 1 || line.size.width > width + 0.5) {
+      misfits_.push_back({'f', what, "needs " + pointsText(line.size.width) + " points on " +
+                                         std::to_string(line.lineCount) + " line(s), its line is " + pointsText(width) +
+                                         " points"});
+    }
+  }
+
+  // (f) Each alert and action sheet shown, its parts where the platform places them (or the
+  // placing the check is given): what stays put lies whole on the screen, what scrolls does so in
+  // an area on the screen and scrolling brings its first and last lines and each of its buttons
+  // into that area. The alert is scrolled to look, and left as it was.
+  void judgeAlerts() {
+    for (const auto& shown : ui::AlertStack::shown()) {
+      auto& alert = *shown;
+      const double was = alert.scrollOffset();
+      const auto* view = dynamic_cast<const ui::AlertView*>(&alert);
+      const std::string which = (view ? "the alert " : "the action sheet ") +
+                                ui::quoted(shortened(view && alert.title().empty() ? view->message() : alert.title()));
+      const auto layout = placeOf(alert);
+      if (layout.scrolls() && !within(layout.scrollArea, whole_)) {
+        misfits_.push_back({'f', which, "scrolls its text in an area at " + placeText(layout.scrollArea) +
+                                            ", outside the screen at " + placeText(whole_)});
+      }
+      judgeAlertText(alert, which + "'s title", &ui::AlertLayout::title);
+      judgeAlertText(alert, which + "'s message", &ui::AlertLayout::message);
+      for (const auto& b : layout.buttons) judgeAlertButton(alert, which, b.index);
+      alert.scrollBy(was - alert.scrollOffset());
+    }
+  }
+
+  ui::AlertLayout placeOf(const ui::AlertBase& alert) const { return placing_ ? placing_(alert) : ui::AlertLayout::of(alert); }
+
+  // Whether a part of an alert shows whole now: on the screen, and in the area the alert scrolls
+  // through when it lies in the part that scrolls.
+  bool alertShowsWhole(const ui::AlertLayout& layout, const ui::Rect& rect, bool scrolls) const {
+    return within(rect, whole_) && (!scrolls || within(rect, layout.scrollArea));
+  }
+
+  // A title or message: whole where it stays put; where it scrolls, scrolling brings its first and
+  // its last line whole into the area it scrolls through.
+  void judgeAlertText(ui::AlertBase& alert, const std::string& what, ui::AlertLayout::Text ui::AlertLayout::*part) {
+    const auto now = placeOf(alert);
+    const auto& text = now.*part;
+    if (text.text.empty()) return;
+    const std::string named = what + " " + ui::quoted(shortened(text.text));
+    if (!text.scrolls) {
+      if (!alertShowsWhole(now, text.rect, false))
+        misfits_.push_back({'f', named, "lies at " + placeText(text.rect) + ", outside the screen at " + placeText(whole_)});
+      return;
+    }
+    const std::size_t count = text.layout.lines.size();
+    const auto lineRect = [&](const ui::AlertLayout::Text& placed, std::size_t line) {
+      double top = placed.rect.minY();
+      for (std::size_t i = 0; i < line; ++i) top += placed.layout.lines[i].height;
+      return ui::Rect{placed.rect.minX(), top, placed.rect.width(), placed.layout.lines[line].height};
+    };
+    std::vector<std::size_t> ends;
+    if (count > 0) ends.push_back(0);
+    if (count > 1) ends.push_back(count - 1);
+    for (const std::size_t line : ends) {
+      const auto before = placeOf(alert);
+      alert.scrollBy(before.offsetShowing(lineRect(before.*part, line)) - before.offset);
+      const auto at = placeOf(alert);
+      const ui::Rect rect = lineRect(at.*part, line);
+      if (alertShowsWhole(at, rect, true)) continue;
+      misfits_.push_back({'f', named, "line " + std::to_string(line + 1) + " of " + std::to_string(count) +
+                                          ", scrolled as near as it goes, lies at " + placeText(rect) + ", outside " +
+                                          (within(rect, whole_) ? "the area it scrolls through at " + placeText(at.scrollArea)
+                                                                : "the screen at " + placeText(whole_))});
+    }
+  }
+
+  // A button: its title on its line; where it stays put, whole on the screen; where it scrolls,
+  // scrolled into the area; and there a tap at its middle lands on it.
+  void judgeAlertButton(ui::AlertBase& alert, const std::string& which, int index) {
+    const std::string title = alert.buttonTitleAtIndex(index);
+    const std::string named = which + "'s button " + ui::quoted(title);
+    auto layout = placeOf(alert);
+    const auto* b = layout.button(index);
+    if (!b) return;
+    if (b->scrolls) {
+      alert.scrollBy(layout.offsetShowing(b->rect) - layout.offset);
+      layout = placeOf(alert);
+      b = layout.button(index);
+      if (!b) return;
+    }
+    judgeOneLine(named, title, b->font, b->rect.width() - 2 * kAlertButtonInset);
+    if (!alertShowsWhole(layout, b->rect, b->scrolls)) {
+      misfits_.push_back({'f', named, "lies at " + placeText(b->rect) + ", outside " +
+                                          (b->scrolls && within(b->rect, whole_)
+                                               ? "the area it scrolls through at " + placeText(layout.scrollArea) +
+                                                     ", however far that scrolls"
+                                               : "the screen at " + placeText(whole_))});
+    } else if (layout.buttonAt(b->rect.center()) != index) {
+      misfits_.push_back({'f', named, "lies at " + placeText(b->rect) + ", but a tap at its middle lands on " +
+                                          (layout.buttonAt(b->rect.center()) < 0
+                                               ? std::string("no button")
+                                               : "the button " + ui::quoted(alert.buttonTitleAtIndex(layout.buttonAt(b->rect.center()))))});
+    }
+  }
+
+  static bool within(const ui::Rect& inner, const ui::Rect& outer) {
+    return inner.minX() >= outer.minX() - 0.5 && inner.maxX() <= outer.maxX() + 0.5 && inner.minY() >= outer.minY() - 0.5 &&
+           inner.maxY() <= outer.maxY() + 0.5;
+  }
+  static std::string placeText(const ui::Rect& r) {
+    return "y " + pointsText(r.minY()) + "–" + pointsText(r.maxY()) + " (x " + pointsText(r.minX()) + "–" + pointsText(r.maxX()) + ")";
+  }
+
   // (a) the chosen row of each wheel.
   void judgeWheels(ui::PickerView& wheel, const ui::Rect& area) {
     const long components = static_cast<long>(wheel.shownWheels().size());
@@ -189,7 +356,42 @@ class ScreenJudge {
         const auto title = wheel.titleForRow(row, c).value_or("");
         misfits_.push_back({'a', misfitName(wheel), "its chosen row " + ui::quoted(title) + " at " + reach.describe()});
       }
+      // (f) The wheel draws the chosen row itself, on one line across its row, four points in from
+      // each side: its title in the wheel's font, or the view it was given, kept inside the row.
+      const auto wheels = wheel.shownWheels();
+      if (static_cast<std::size_t>(c) >= wheels.size()) continue;
+      const auto& shown = wheels[static_cast<std::size_t>(c)];
+      const double rowWidth = shown.rowSize.width > 0 ? shown.rowSize.width : width;
+      if (auto view = shown.views.find(row); view != shown.views.end() && view->second) {
+        judgeWheelRowView(wheel, *view->second, {rowWidth, height});
+        continue;
+      }
+      const auto title = shown.titles.find(row);
+      if (title == shown.titles.end() || title->second.empty()) continue;
+      const auto line = ui::TextMetrics::layout(title->second, ui::painting::look::wheelTitleFont(true), 0);
+      if (line.lineCount > 1 || line.size.width > rowWidth - 8 + 0.5) {
+        misfits_.push_back({'f', misfitName(wheel) + "'s chosen row " + ui::quoted(shortened(title->second)),
+                            "needs " + pointsText(line.size.width) + " points on " + std::to_string(line.lineCount) +
+                                " line(s), its row is one line of " + pointsText(rowWidth - 8) + " points"});
+      }
     }
+  }
+
+  // (f) The view a wheel shows as its chosen row: inside the row, which cuts it, and its label's
+  // text whole on the label's line.
+  void judgeWheelRowView(const ui::PickerView& wheel, const ui::View& view, const ui::Size& row) {
+    const ui::Size size = view.bounds().size;
+    const std::string named = misfitName(wheel) + "'s chosen row, a view";
+    if (size.width > row.width + 0.5 || size.height > row.height + 0.5) {
+      misfits_.push_back({'f', named, "of " + pointsText(size.width) + " × " + pointsText(size.height) +
+                                          " points, in a row of " + pointsText(row.width) + " × " + pointsText(row.height) +
+                                          " points that cuts it"});
+    }
+    auto* label = dynamic_cast<const ui::Label*>(&view);
+    if (!label || label->text().empty()) return;
+    const auto fit = ui::textFitOf(*label, whole_.width());
+    if (fit.cutShort)
+      misfits_.push_back({'f', named + " " + ui::quoted(shortened(label->text())), fit.describe()});
   }
 
   // (b) the last row of a list.
@@ -205,10 +407,27 @@ class ScreenJudge {
     }
   }
 
+  // (g) Every text and picture judged shows ink of its own where it lies, as one painting of the
+  // screen shows it.
+  void judgeInk() {
+    for (const auto& ink : ui::measureShownInk(inked_)) {
+      if (ink.inkless() || !ink.boxed.empty())
+        misfits_.push_back({'g', misfitName(*ink.view), ink.describe()});
+    }
+  }
+
   // (c) a title or text that a user cannot read, (d) a label cut short, (e) a text that shows
-  // fewer lines than it needs.
+  // fewer lines than it needs; and what (g) looks for in the screen's pixels.
   void judgeText(const ui::View& view) {
-    if (auto* textView = dynamic_cast<const ui::TextView*>(&view)) return judgeLines(*textView);
+    // Pictures, and the texts the controls draw (a field's text or placeholder, a wheel's rows),
+    // are measured by their ink alone.
+    if (dynamic_cast<const ui::ImageView*>(&view) || dynamic_cast<const ui::TextField*>(&view) ||
+        dynamic_cast<const ui::PickerView*>(&view))
+      inked_.push_back(sharedView(&view));
+    if (auto* textView = dynamic_cast<const ui::TextView*>(&view)) {
+      inked_.push_back(sharedView(&view));
+      return judgeLines(*textView);
+    }
     auto* label = dynamic_cast<const ui::Label*>(&view);
     auto* button = dynamic_cast<const ui::Button*>(&view);
     auto* attributed = dynamic_cast<const ui::AttributedLabel*>(&view);
@@ -216,6 +435,7 @@ class ScreenJudge {
     const bool recedes = button && !button->isEnabled();
     std::optional<ui::TextInk> ink;
     if (!recedes && !isAsDesigned(asDesigned_, 'c', screenName_, view)) ink = ui::measureTextInk(*sharedView(&view));
+    if (!isAsDesigned(asDesigned_, 'c', screenName_, view)) inked_.push_back(sharedView(&view));
     if (ink) {
       if (ink->contrast < kLeastContrast) {
         misfits_.push_back({'c', misfitName(view), "draws its " + std::string(button ? "title" : "text") +
@@ -224,56 +444,66 @@ class ScreenJudge {
         misfits_.push_back({'c', misfitName(view), "is written across another drawing: " + ink->describe()});
       }
     }
-    if (!label || label->text().empty()) return;
-    // A label of several lines shows lines, not a width: (e) judges it.
-    if (label->numberOfLines() != 1) return judgeLines(*label);
-    const auto fit = ui::textFitOf(*label, whole_.width());
-    if (fit.cutShort && fit.fitsScreenWidth && !isAsDesigned(asDesigned_, 'd', screenName_, *label)) {
-      misfits_.push_back({'d', misfitName(view), fit.describe() + ", though the screen (" + pointsText(whole_.width()) +
-                                                 " points) has room for it"});
-      return;  // (e) would name the same cut
-    }
-    judgeLines(*label);
+    if (label && !label->text().empty()) judgeCut(*label, label->numberOfLines());
+    if (attributed && !attributed->text().empty()) judgeCut(*attributed, attributed->numberOfLines());
   }
 
-  // (e) A label that shows fewer lines of its text than the text needs at its width (the lines
-  // the painter draws, less those a view drawn after it covers), where it is meant to show them
-  // all:
-  //  - its frame stops short of the lines its limit lets it draw (or a later sibling covers
-  //    them), and its frame follows its text (it is not of a fixed size and may take more than
-  //    one line): what holds it (a row sized from it, a card, a panel) or a neighbour below it
-  //    keeps it from growing;
-  //  - the same, in the content of a scroll view (not a list, a pager or a text view), which can
-  //    be as tall as the text;
-  //  - a later sibling (or what it holds) is drawn over lines it draws, whatever its size;
-  //  - its frame holds more lines than its line limit lets it draw, and it is not of a fixed size.
-  // Cut by design, and let be: a label of a fixed size (its screen or its row's style sizes it, or
-  // it shrinks its font; such a text is meant to end in "…") cut at its frame's foot or its line
-  // limit outside a scroll view's content, and a label that draws as many lines as its limit lets
-  // it where its frame holds no more. A one-line label that rule (d) names is not named again.
-  void judgeLines(const ui::Label& label) {
-    if (isAsDesigned(asDesigned_, 'e', screenName_, label)) return;
+  // (d) a one-line label (plain or attributed) cut short, or (e) one of more lines that shows
+  // fewer than its text needs. Only a label named as cut by design may end short, and only in an
+  // ellipsis (or a font that shrinks), which tells the user that more is there.
+  template <class AnyLabel>
+  void judgeCut(const AnyLabel& label, int numberOfLines) {
+    // A label of several lines shows lines, not a width: (e) judges it.
+    if (numberOfLines != 1) return judgeLines(label);
+    const auto fit = ui::textFitOf(label, whole_.width());
+    if (!fit.cutShort) return judgeLines(label);  // a line that fits may still lie under a later view
+    const bool designed = isAsDesigned(asDesigned_, 'd', screenName_, label);
+    if (designed && fit.marked) return;
+    std::string why = fit.fitsScreenWidth ? "though the screen (" + pointsText(whole_.width()) + " points) has room for it"
+                                          : "and is wider than the screen (" + pointsText(whole_.width()) +
+                                                " points): it must wrap onto more lines";
+    if (designed) why = "cut by design, but its line does not end in \"…\"";
+    misfits_.push_back({'d', misfitName(label), fit.describe() + ", " + why});
+  }
+
+  // (e) A label (plain or attributed) that shows fewer lines of its text than the text needs at
+  // its width: the lines the painter draws, less those a view drawn after it covers. Whatever
+  // sizes it (its text, its row, its screen) must give it room for them all, or a scroll view
+  // that holds them; only a label named as cut by design may end short at its frame's foot or its
+  // line limit, in an ellipsis, and nothing may be drawn over its lines.
+  template <class AnyLabel>
+  void judgeLines(const AnyLabel& label) {
     const auto lines = ui::textLinesOf(label);
     if (!lines.cut()) return;
+    const bool designed = isAsDesigned(asDesigned_, 'e', screenName_, label);
+    if (designed && lines.marked && !lines.coveredBy) return;
     const std::size_t limit = lines.allowed == 0 ? lines.needed : std::min(lines.allowed, lines.needed);
     const bool stopped = lines.shown < limit;
     std::string why;
     if (lines.coveredBy) {
       why = "under " + misfitName(*lines.coveredBy) + ", drawn after it";
+    } else if (designed) {
+      why = "cut by design, but its last line does not end in \"…\"";
     } else if (stopped && inScrollContent(label)) {
       why = "in a scroll view, whose content could hold it all";
-    } else if (stopped && !label.hasFixedSize() && label.numberOfLines() != 1) {
+    } else if (stopped && followsItsText(label)) {
       why = "its frame follows its text, but " + whatStops(label) + " stops it short";
-    } else if (!label.hasFixedSize() && lines.allowed > 0 && lines.drawn == lines.allowed && lines.room > lines.allowed) {
-      why = "its frame holds " + std::to_string(lines.room) + " lines";
+    } else if (stopped) {
+      why = "its frame is " + pointsText(label.bounds().height()) + " points high, whatever its text";
+    } else {
+      why = "its line limit of " + std::to_string(lines.allowed) + " cuts it" +
+            (lines.room > lines.allowed ? ", though its frame holds " + std::to_string(lines.room) + " lines" : "");
     }
-    if (why.empty()) return;
     misfits_.push_back({'e', misfitName(label), lines.describe() + ": " + why});
   }
 
+  // Whether the layout pass grows the label's frame with its text (as constraints that give it no
+  // height of its own would), rather than keeping the frame it is given.
+  static bool followsItsText(const ui::Label& label) { return !label.hasFixedSize() && label.numberOfLines() != 1; }
+  static bool followsItsText(const ui::AttributedLabel&) { return false; }
+
   // (e) A text view scrolls through its whole text: its content holds it.
   void judgeLines(const ui::TextView& textView) {
-    if (isAsDesigned(asDesigned_, 'e', screenName_, textView)) return;
     const auto lines = ui::textLinesOf(textView);
     if (!lines.cut()) return;
     misfits_.push_back({'e', misfitName(textView), lines.describe() + ": a text view whose content (" +
@@ -283,7 +513,7 @@ class ScreenJudge {
 
   // What keeps a label that follows its text from growing further down: a shown sibling whose
   // top is its foot, or the foot of what holds it.
-  static std::string whatStops(const ui::Label& label) {
+  static std::string whatStops(const ui::View& label) {
     const auto super = label.superview();
     if (!super) return "nothing";
     const ui::Rect f = label.frame();
@@ -309,17 +539,19 @@ class ScreenJudge {
   }
 
   const std::vector<AsDesigned>& asDesigned_;
+  AlertPlacing placing_;
   ui::CurrentScreen screen_;
   std::string screenName_;
   ui::Rect band_;
   ui::Rect whole_;
   std::vector<Misfit> misfits_;
+  std::vector<std::shared_ptr<ui::View>> inked_;  // the texts and pictures (g) measures
 };
 
 }  // namespace
 
-std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned) {
-  return ScreenJudge(asDesigned).judge();
+std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned, const AlertPlacing& placing) {
+  return ScreenJudge(asDesigned, placing).judge();
 }
 
 }  // namespace vorn::test

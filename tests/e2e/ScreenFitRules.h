@@ -1,23 +1,27 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/AlertLayout.h"
+
 namespace vorn::test {
 
-// A view that breaks a rule by design, not by a fault: a label the app cuts short on purpose (a
-// width or line of its own and a truncation), a text drawn on a picture the app's resources hold
-// and the stand-in draws as a placeholder.
+// A view that breaks a rule by design, not by a fault: a label whose size the app's design fixes
+// together with its cut (one line of a given width, a font that shrinks to fit), which ends in
+// "…"; a text drawn on a picture the app's resources hold and the stand-in draws as a
+// placeholder. Every other text shows whole.
 struct AsDesigned {
   char rule;           // the rule it is let off ('c', 'd' or 'e')
   const char* screen;  // the screen's class
-  const char* name;    // the view's name
+  const char* name;    // the view's name, the start of it ("feeTitle*"), or "LIST/textLabel": a row's text label
   const char* why;
 };
 
 // One view of the screen shown that breaks a rule of what fits the screen.
 struct Misfit {
-  char rule;         // 'a' … 'e', as the rules below
+  char rule;         // 'a' … 'g', as the rules below
   std::string view;  // as a person finds it: its path (as vorn names it) and kind
   std::string what;  // what is wrong, and where
 };
@@ -31,14 +35,28 @@ struct Misfit {
 //      (a row's own labels and attributed labels included) its text, with contrast against what
 //      lies beneath it, and on plain ground (no other drawing's ink, such as a missing picture's
 //      name, under its characters); the navigation bar its screen's title, against the bar;
-//  (d) no one-line label is cut short whose text would fit the screen's width, but those cut on
-//      purpose;
-//  (e) no text shows fewer lines than it needs where it is meant to show them all: a label whose
-//      frame follows its text (a row, card or panel sized from it), one in a scroll view's
-//      content, one a later view is drawn over, one whose frame holds more lines than its limit
-//      draws, and every text view, which scrolls through its whole text (see judgeLines).
+//  (d) no one-line label (plain or attributed) is cut short, however long its text: one wider
+//      than the screen must wrap; only those cut by design may, in an ellipsis;
+//  (e) no text shows fewer lines than it needs: a label (plain or attributed) whatever sizes it
+//      (its text, its row, its screen) or limits its lines, one a later view is drawn over, and
+//      every text view, which scrolls through its whole text; only those cut by design may end
+//      short, in an ellipsis, and none under a later view;
+//  (f) what the platform draws of its own shows whole: the tab bar's titles, a wheel's chosen rows
+//      and a toast's lines each on its line; every alert's and action sheet's title, message and
+//      buttons where the platform places them, each button's title on its line: what stays put lies
+//      whole on the screen (and a tap at a button's middle lands on that button), what scrolls
+//      does so through an area on the screen, and scrolling brings its first and last lines, and
+//      each button, whole into that area;
+//  (g) every text judged above, every text field's text (or placeholder), every wheel's rows and
+//      every picture shows ink of its own where it lies, as one painting of the screen shows it:
+//      characters that stand apart from the ground around them
+//      (not black on black, not under a view drawn over them), no character drawn as the box
+//      that names one no font has, a picture that draws something.
 // A disabled control's title recedes on purpose: (c) leaves it be.
-std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned);
+// (f) takes each alert's parts where `placing` puts them; none: where the platform places them
+// (ui::AlertLayout::of). The check's own tests give another placing, to show (f) failing.
+using AlertPlacing = std::function<ui::AlertLayout(const ui::AlertBase&)>;
+std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned, const AlertPlacing& placing = {});
 
 std::string describe(const Misfit& misfit);
 

@@ -1,6 +1,7 @@
 #include "ScreenRoads.h"
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,8 @@ constexpr const char* kLongDescription =
 #define KEYWORD_SEARCH "tap searchBar; type searchTextField 九; type searchTextField 霄; select notesTableView 0 0"
 #define BANNER_LIST "swipe cycleScrollView left; swipe cycleScrollView left; tap 商品列表"
 #define OFFER_LINK "open \"bVorn://GoodDetail?id=YX26010016&ServiceType=1\""
-#define ACCOUNT_OFFER CATEGORY_SERVER "; select tableView 0 0"
+// The account offer of the category tab's list, below the three equipment offers planted first.
+#define ACCOUNT_OFFER CATEGORY_SERVER "; select tableView 0 3"
 // Six offers seen, so that the footprints and an offer's history hold more rows than a screen.
 #define SIX_OFFERS_SEEN                                                                                     \
   "open \"bVorn://GoodDetail?id=YX26010016&ServiceType=1\"; back; "                                        \
@@ -72,16 +74,34 @@ constexpr const char* kLongDescription =
   "push {\"aps\":{\"alert\":{\"title\":\"订单消息\",\"body\":\"" LONG_ORDER_TEXT "\"}},\"msgCategory\":2,"  \
   "\"msgId\":\"fit-order-1\",\"orderId\":\"DD2601150002\",\"serverType\":1,\"type\":2,"                     \
   "\"updateTime\":\"2026/12/13 17:50:00\"}"
-// An order-assistant message of the unlock kind `type`, as a push brings it.
-#define ASSISTANT_MESSAGE(type)                                                                             \
+// An order-assistant message of the unlock kind `type`, as a push brings it (a message's id is
+// taken once: `id` tells two of one kind apart).
+#define ASSISTANT_MESSAGE(type) ASSISTANT_MESSAGE_ID(type, type)
+#define ASSISTANT_MESSAGE_ID(type, id)                                                                      \
   "push {\"aps\":{\"alert\":{\"title\":\"订单助手\",\"body\":\"" LONG_ASSISTANT_TEXT "\"}},\"msgCategory\":5,"  \
-  "\"msgId\":\"fit-assistant-" type "\",\"userId\":\"10002\",\"unlockType\":" type ","                      \
+  "\"msgId\":\"fit-assistant-" id "\",\"userId\":\"10002\",\"unlockType\":" type ","                      \
   "\"orderId\":\"O20260115100022\",\"gameName\":\"九霄云梦录\",\"gameAccount\":\"acct10002\","              \
   "\"bizOfferTypeName\":\"游戏帐号\",\"phoneNumber\":\"139****0002\",\"operatorNumber\":\"1069 0571 8888 6666\"," \
   "\"unlockWafeModeContent\":\"" LONG_SMS_TEXT "\"}"
-#define UNLOCK(type) "background; " ASSISTANT_MESSAGE(type) "; active; alert 确定"
+#define UNLOCK(type) UNLOCK_ID(type, type)
+#define UNLOCK_ID(type, id) "background; " ASSISTANT_MESSAGE_ID(type, id) "; active; alert 确定"
+// The data of the bought account, shown once the buyer's trade password is typed.
+#define ACCOUNT_DATA PAID_ORDERS "; select tableView 2 0; tap orderStatusButton; type textField 135790"
 // The pictures of the offer a link opens, with its price bar.
 #define OFFER_PICTURES OFFER_LINK "; tap Row[0,0]/equipmentImage"
+
+// A new version whose notes (the server's text, "\n" sequences between its lines) run to thirty
+// lines: the alert the start shows holds them.
+void newVersionWithLongNotes(sim::MarketplaceState& state) {
+  std::string notes;
+  for (int line = 1; line <= 30; ++line) {
+    if (line > 1) notes += "\\n";
+    notes += std::to_string(line) + ".优化了第" + std::to_string(line) + "项交易流程，修复部分机型上偶发的显示问题";
+  }
+  auto& version = state.collection("appversion");
+  version["LatestVersion"] = 999;
+  version["Info"] = notes;
+}
 
 }  // namespace
 
@@ -123,6 +143,7 @@ const std::vector<RoadGroup>& screenRoads() {
       {"Offers",
        {
            {"CommodityDetailViewController", CATEGORY_SERVER "; select tableView 0 0", Login::None, kTabBar},
+           {"CommodityDetailViewController", ACCOUNT_OFFER, Login::None, kTabBar},
            {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0", Login::None, kTabBar},
            {"CommodityDetailViewController", OFFER_LINK, Login::None, kNoTabBar},
            {"CommodityDetailViewController", "swipe cycleScrollView left; tap 商品详情", Login::None, kTabBar},
@@ -142,6 +163,7 @@ const std::vector<RoadGroup>& screenRoads() {
       {"OrderForms",
        {
            {"OrderFillViewController", ACCOUNT_OFFER "; tap paymentButton", Login::Buyer, kTabBar},
+           {"OrderFillViewController", CATEGORY_SERVER "; select tableView 0 0; tap paymentButton", Login::Buyer, kTabBar},
            {"OrderFillIncrementViewController", ACCOUNT_OFFER "; tap paymentButton; tap Row[1,1]/indemnitySwitch",
             Login::Buyer, kTabBar},
            {"OrderFillViewController", OFFER_LINK "; tap paymentButton", Login::Buyer, kNoTabBar},
@@ -166,8 +188,8 @@ const std::vector<RoadGroup>& screenRoads() {
            {"PointSecretReceController", PAID_ORDERS "; select tableView 1 0; tap orderStatusButton", Login::Buyer, kNoTabBar},
            {"OrderCheckBuyerInfoController", PAID_ORDERS "; select tableView 2 0; tap orderStatusButton", Login::Buyer,
             kNoTabBar},
-           {"OrderExtractAccountInfoController",
-            PAID_ORDERS "; select tableView 2 0; tap orderStatusButton; type textField 135790", Login::Buyer, kNoTabBar},
+           {"OrderExtractAccountInfoController", ACCOUNT_DATA, Login::Buyer, kNoTabBar},
+           {"AccountInfoShareSheet", ACCOUNT_DATA "; tap saveNativeButton", Login::Buyer, kNoTabBar},
            {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0; tap Row[0,0]/showAccountImage", Login::Buyer,
             kNoTabBar},
            {"ChatDetailViewController", PAID_ORDERS "; tap Row[2,0]/客服", Login::Buyer, kNoTabBar},
@@ -180,6 +202,11 @@ const std::vector<RoadGroup>& screenRoads() {
            {"CategoryChooseController", "tap 点卡充值; categories", Login::Buyer, kTabBar},
            {"PointFilterGameInfoController", POINT_CARD_GAME "; select tableView 0 0", Login::Buyer, kNoTabBar},
            {"PointRechageController", POINT_CARD_GAME "; select tableView 0 0; select tableView 2 0; select tableView 1 0",
+            Login::Buyer, kTabBar},
+           // The sheet of the recharge methods.
+           {"PointRechageController",
+            POINT_CARD_GAME "; select tableView 0 0; select tableView 2 0; select tableView 1 0; tap successBtn; "
+                            "select tableView 1 1",
             Login::Buyer, kTabBar},
            {"PointOrderFillController", "tap 点卡快充", Login::Buyer, kTabBar},
            {"PointFilterGameInfoController", "tap 点卡快充; select tableView 1 0", Login::Buyer, kNoTabBar},
@@ -275,12 +302,20 @@ const std::vector<RoadGroup>& screenRoads() {
            {"MessagePushTableViewController", "tab 消息; tap pushSettingItem", Login::Buyer, kNoTabBar},
            {"ChatDetailViewController", "tab 消息; tap 客服", Login::Buyer, kNoTabBar},
            {"ChatDetailViewController", "tab 消息; tap 客服; agent say " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar},
+           {"ChatDetailViewController", "tab 消息; tap 客服; tap photoButton", Login::Buyer, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("1"), Login::Seller, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("2"), Login::Seller, kNoTabBar},
            {"MessageUserUnlockViewController", UNLOCK("3"), Login::Seller, kNoTabBar},
+           {"MessageComposeViewController", UNLOCK_ID("2", "2-sms") "; tap sendSmsButton", Login::Seller, kNoTabBar},
            {"MessageListViewController", "tab 消息; " ASSISTANT_MESSAGE("4") "; alert 取消; select tableView 0 0", Login::Seller,
             kTabBar},
        }},
+      {"Alerts",
+       {
+           // The version check's alert over the start, with notes of thirty lines.
+           {"MainTabBarController", "", Login::None, kTabBar},
+       },
+       newVersionWithLongNotes},
   };
   return groups;
 }
@@ -292,6 +327,30 @@ void plantLongTexts(sim::MarketplaceState& state) {
     } else {
       offer["Title"] = offer.value("Title", "") + kTitleTail;
     }
+  }
+  // Equipment offers with pictures whose titles fit one line at 320, 375 and 414 points by
+  // themselves, and not with the picture's sign before them: the newest, first in their lists.
+  const std::pair<const char*, const char*> fitting[] = {{"YX26019001", "破军刀暴击加成满强化 +15"},
+                                                         {"YX26019002", "稀有极品破军刀 暴击加成 强化 +15"},
+                                                         {"YX26019003", "稀有极品破军刀 暴击加成全属性强化 +15"}};
+  auto& offers = state.collection("offers");
+  // An equipment offer, on the server the category tab's road ends on.
+  nlohmann::json model;
+  nlohmann::json place;
+  for (const auto& offer : offers) {
+    if (offer.value("OfferNo", "") == "YX26010005") model = offer;
+    if (offer.value("OfferNo", "") == "YX26010002") place = offer;
+  }
+  for (const char* key : {"GameAreaName", "GameAreaRealId", "GameServerName", "GameServerRealId", "GameTypeRealId",
+                          "GameSubTypeRealId", "GameRaceRealId", "CateName"})
+    if (place.contains(key)) model[key] = place[key];
+  for (const auto& [number, title] : fitting) {
+    auto planted = model;
+    planted["OfferNo"] = number;
+    planted["Title"] = title;
+    planted["HasImageIcon"] = 1;
+    planted["PublishTime"] = std::string("2026/01/15 23:59:0") + number[9];
+    offers.push_back(std::move(planted));
   }
   state.collection("offerdetails").push_back({{"OfferNo", "YX26010016"},
                                               {"Content", kLongDescription},
@@ -317,6 +376,22 @@ void plantLongTexts(sim::MarketplaceState& state) {
     order["Name"] = order.value("Name", "") + "（急速发货 · 请在游戏内邮件查收后确认收货 · 如有疑问请联系客服）";
     order["DeliverPlaceName"] = "白帆湾码头东侧第三座灯塔下的旧货仓，进门左转第二个交易窗口（雨天改在灯塔内的大厅）";
   }
+  // The bought account's data: a security question, its answer and a mailbox longer than a line.
+  for (auto& order : state.collection("orders")) {
+    if (order.value("OrderId", "") != "ZH2601150004") continue;
+    auto& rows = order["Private"]["RegInfoRows"];
+    rows = nlohmann::json::array();
+    rows.push_back({{"Key", "游戏帐号"}, {"Value", "aluna_ranger90"}});
+    rows.push_back({{"Key", "游戏密码"}, {"Value", "Rg#90sail"}});
+    rows.push_back({{"Key", "密保问题"}, {"Value", "您小学三年级班主任的全名以及她当年最常推荐给全班同学阅读的那本书的书名是什么？"}});
+    rows.push_back({{"Key", "密保答案"}, {"Value", "王秀兰老师，推荐的书是《海底两万里》的青少年插图版（第二版，人民文学出版社）"}});
+    rows.push_back({{"Key", "密保邮箱"}, {"Value", "aluna.ranger.ninety.sail.backup.mailbox.2026@seafarers-guild-mail.example.com"}});
+  }
+  // Card passwords of 18 and 32 digits.
+  for (auto& secret : state.collection("payment")["CardSecrets"]) {
+    if (secret.value("CardId", 0) == 880301) secret["Secret"] = "301826459017733482";
+    if (secret.value("CardId", 0) == 880302) secret["Secret"] = "41729936015822706645109388215530";
+  }
   for (auto& broadcast : state.collection("broadcasts")) {
     broadcast["Content"] = broadcast.value("Content", "") +
                            "，详情请见活动页面。期间暂停部分交易、充值与提现功能，已付款订单不受影响，结束后将自动恢复，"
@@ -336,6 +411,23 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       // resources hold and the stand-in draws as light placeholders.
       {'c', "CommodityDetailViewController", "equipmentImageCountLabel", "a white count on a picture of the app's own"},
       {'c', "OrderDetailViewController", "orderInfoSubscriptImageCountLabel", "a white count on a picture of the app's own"},
+      // The labels whose size the design fixes together with their cut: each ends in "…" (or
+      // shrinks its font) and the user has another way to the whole text where there is one.
+      {'d', "CommodityDetailViewController", "sellerDescribe",
+       "the seller's description: one line 21 points high in its row; a tap opens it whole"},
+      {'d', "CommodityDetailViewController", "countLabel", "the picture browser's count: 70 points wide, its font shrinks"},
+      {'d', "OrderDetailViewController", "countLabel", "the order pictures' count: 70 points wide, its font shrinks"},
+      {'d', "OrderExtractAccountInfoController", "countLabel", "the account pictures' count: 70 points wide, its font shrinks"},
+      {'d', "OrderDetailViewController", "orderIDLabel", "the order number: its font shrinks to fit its width"},
+      {'d', "OrderDetailViewController", "feeTitle*", "a fee's name: one line, half the row's width"},
+      {'d', "OrderDetailViewController", "feePrice*", "a fee's amount: one line, half the row's width"},
+      {'e', "CommodityListController", "titleView", "an equipment offer's title: one line of 22 points, or two of 42"},
+      {'e', "SearchDetailViewController", "titleView", "an equipment offer's title: one line of 22 points, or two of 42"},
+      {'e', "CommodityListController", "titleLabel",
+       "a gold or account offer's title: two lines in a row of 93 or 100 points, whatever the title"},
+      {'e', "SearchDetailViewController", "titleLabel",
+       "a gold or account offer's title: two lines in a row of 93 or 100 points, whatever the title"},
+      {'e', "SearchController", "tableViewHistory/textLabel", "a search of the history: a row of 48 points, its font shrinks"},
   };
   return views;
 }

@@ -32,6 +32,9 @@ struct ScreenRoad {
 struct RoadGroup {
   const char* name;
   std::vector<ScreenRoad> roads;
+  // What the marketplace answers from the first road of the group on, besides the long texts
+  // (one a start shows at once, such as a new version's notes): set after the first run's guide.
+  void (*market)(sim::MarketplaceState&) = nullptr;
 };
 
 // Every screen the app's scenes show, with and without the tab bar where a screen can be both,
@@ -40,9 +43,11 @@ const std::vector<RoadGroup>& screenRoads();
 
 // Texts longer than the frames that show them, where the marketplace sends them: an offer's
 // description and titles (the offer a link opens, YX26010016, also gets pictures, so that its
-// picture browser opens), the names of a game and of the first game's areas and servers, the
-// buyer's order names, the broadcasts and the news. The roads' pushes
-// and chats bring long messages of their own.
+// picture browser opens), equipment offers with pictures whose titles just fit one line without
+// the picture's sign, the names of a game and of the first game's areas and servers, the buyer's
+// order names, the bought account's data (a long security answer and mailbox), card passwords of
+// 18 and 32 digits, the broadcasts and the news. The roads' pushes and chats bring long messages
+// of their own.
 void plantLongTexts(sim::MarketplaceState& state);
 
 // The views that break a rule by design (see AsDesigned).

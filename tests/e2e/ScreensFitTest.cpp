@@ -1,8 +1,13 @@
 // Every screen the app's scenes show fits the phone at 320, 375 and 414 points wide, with the
 // tab bar and without it where a screen can be both, and so do the panels, sheets and wheels
 // they open: what a finger touches and each wheel's chosen row lie between the bars (or a swipe
-// brings them there), each list's last row can be swiped into view, every title and text stands
-// out from what lies beneath it, and no label is cut short that the app does not cut on purpose.
+// brings them there), each list's last row can be swiped into view, every title and text (a
+// field's and a wheel's rows included) stands out from what lies beneath it and shows ink of its
+// own in one painting of the screen, every text shows whole (only the labels whose size and cut
+// the design fixes may end in "…"), and so does what the platform draws of its own: the tab bar's
+// titles, a wheel's chosen rows, a toast, every alert and action sheet where the platform places
+// it, scrolling where it scrolls. The roads plant long server texts where the marketplace sends
+// them.
 // A road that breaks a rule says the screen, the road, the width, the view and the rule.
 #include <set>
 #include <string>
@@ -86,6 +91,13 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
   // ends on.
   void walk(const RoadGroup& group, int width) {
     bool firstRun = true;
+    if (group.market) {
+      // The first run's guide before what the marketplace answers changes.
+      launch(width);
+      run("include " + std::string(VORN_SCRIPTS) + "/scripts/include/first-run.vorn");
+      marketplace->withState(group.market);
+      firstRun = false;
+    }
     for (const auto& road : group.roads) {
       SCOPED_TRACE(std::string(road.screen) + " by «" + road.commands + "» at " + std::to_string(width));
       start(width, firstRun, road);

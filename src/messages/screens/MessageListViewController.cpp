@@ -201,7 +201,11 @@ double MessageListViewController::heightForRowAtIndexPath(ui::TableView& table, 
     case 1: {
       const auto count = newsEntriesOf(*message).size();
       if (count == 1) return kSingleNewsHeight;
-      return static_cast<double>(count) * kNewsEntryHeight + kNewsCardFrameHeight;
+      // As tall as its articles' rows, which grow with their titles beyond their own heights.
+      const double rows = MessageMuiltItemsCell::kHeadRowHeight +
+                          static_cast<double>(count - 1) * MessageMuiltItemsCell::kItemRowHeight;
+      return static_cast<double>(count) * kNewsEntryHeight + kNewsCardFrameHeight +
+             MessageMuiltItemsCell::entriesHeight(*message) - rows;
     }
     case 5:
       return table.heightForCellWithIdentifier(MessageOrderAssistantCell::kIdentifier, [&](ui::TableViewCell& cell) {

@@ -1,14 +1,51 @@
 #include "messages/screens/MessageMuiltItemsCell.h"
 
+#include <algorithm>
+
 #include "messages/records/MessageDataModel.h"
 #include "messages/screens/MessageMuiltImagesHeadImageCell.h"
 #include "messages/screens/MessageMuiltImagesItemCell.h"
 #include "messages/screens/MessageNewsEntries.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 #include "store/NewRemoteEntityItemModel.h"
 
 namespace vorn {
+
+namespace {
+
+// Where an article's title stands: over the first's picture, from its foot up, or beside a further
+// one's; in the labels' font.
+constexpr double kHeadTitleTop = 76;
+constexpr double kHeadTitleHeight = 30;
+constexpr double kHeadTitleWidth = 280;
+constexpr double kItemTitleTop = 10;
+constexpr double kItemTitleHeight = 60;
+constexpr double kItemTitleWidth = 210;
+
+double titleHeight(const std::string& title, bool first) {
+  const ui::Font font = ui::Font::systemFontOfSize(17);
+  const double least = first ? kHeadTitleHeight : kItemTitleHeight;
+  return std::max(least, ui::TextMetrics::boundingSize(title, font, {first ? kHeadTitleWidth : kItemTitleWidth, 0}).height);
+}
+
+}  // namespace
+
+double MessageMuiltItemsCell::rowHeightForTitle(const std::string& title, bool first) {
+  if (first) return std::max(kHeadRowHeight, kHeadTitleTop + titleHeight(title, true));
+  return std::max(kItemRowHeight, kItemTitleTop + titleHeight(title, false) + kItemTitleTop);
+}
+
+double MessageMuiltItemsCell::entriesHeight(const MessageDataModel& message) {
+  double height = 0;
+  bool first = true;
+  for (const auto& entry : newsEntriesOf(message)) {
+    height += rowHeightForTitle(entry->title().value_or(""), first);
+    first = false;
+  }
+  return height;
+}
 
 // The inner table's source and delegate; the cell owns it.
 class MessageMuiltItemsCell::Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -40,13 +77,20 @@ class MessageMuiltItemsCell::Rows : public ui::TableViewDataSource, public ui::T
       title = small->title;
     }
     if (image) image->setImageWithURL(entry->picurl().value_or(""));
-    if (title) title->setText(entry->title().value_or(""));
+    if (title) {
+      const std::string text = entry->title().value_or("");
+      title->setText(text);
+      title->setFrame({10, head ? kHeadTitleTop : kItemTitleTop, head ? kHeadTitleWidth : kItemTitleWidth, titleHeight(text, head)});
+    }
     if (auto message = cell_.dataModel.lock()) cell_.dateLabel->setText(dayText(*message));
     return cell;
   }
 
   double heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override {
-    return indexPath.row == 0 ? kHeadRowHeight : kItemRowHeight;
+    const auto list = entries();
+    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(list.size()))
+      return indexPath.row == 0 ? kHeadRowHeight : kItemRowHeight;
+    return rowHeightForTitle(list[static_cast<std::size_t>(indexPath.row)]->title().value_or(""), indexPath.row == 0);
   }
 
   void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override {
@@ -84,9 +128,8 @@ void MessageMuiltItemsCell::setModel(const std::shared_ptr<platform::data::Manag
   auto message = std::dynamic_pointer_cast<MessageDataModel>(model);
   if (!message) return;
   dataModel = message;
-  const auto count = newsEntriesOf(*message).size();
   auto frame = itemTableView->frame();
-  frame.size.height = count == 0 ? 0 : kHeadRowHeight + (count - 1) * kItemRowHeight;
+  frame.size.height = entriesHeight(*message);
   itemTableView->setFrame(frame);
   itemTableView->reloadData();
 }

@@ -16,7 +16,10 @@ class MessageMuiltItemsCellDelegate {
 };
 
 // The card of a news message with several articles: an inner table with the first article large
-// and the others as rows, each opening its article through the delegate. Main run loop only.
+// and the others as rows, each opening its article through the delegate. An article's title shows
+// whole: it wraps, and its row grows by the lines it takes beyond what the row holds (106 points
+// for the first, its title over its picture's foot; 80 for the others, the title beside the
+// picture). Main run loop only.
 class MessageMuiltItemsCell : public MessageBaseCell {
  public:
   static constexpr const char* kIdentifier = "MessageMuiltItemsCell";
@@ -31,6 +34,11 @@ class MessageMuiltItemsCell : public MessageBaseCell {
   std::weak_ptr<MessageMuiltItemsCellDelegate> delegate;
   double cornerRadius = 5;
   ui::Color bgViewBorderColor = ui::Color::rgb255(215, 217, 215);
+
+  // The height of the inner row for an article of that title, first or further.
+  static double rowHeightForTitle(const std::string& title, bool first);
+  // The height of the inner table for the message's articles.
+  static double entriesHeight(const MessageDataModel& message);
 
   // Keeps the message and reloads the inner table.
   void setModel(const std::shared_ptr<platform::data::ManagedObject>& model) override;

@@ -10,7 +10,9 @@ namespace vorn {
 class MessageItem;
 
 // One row of the message centre: the category's picture and name, its newest message and that
-// message's time, and a red dot while the category holds something new. Main run loop only.
+// message's time, and a red dot while the category holds something new. The newest message
+// shows whole: it wraps across the row's width and the row grows by its lines beyond the first.
+// Main run loop only.
 class MessageTypeCell : public ui::TableViewCell {
  public:
   static constexpr const char* kIdentifier = "MessageTypeCell";
@@ -26,6 +28,10 @@ class MessageTypeCell : public ui::TableViewCell {
 
   void loadDataWithViewModel(const MessageItem& item);
   void setIsHaveNewMessage(bool isNew);
+  void layoutSubviews() override;
+
+  // The row's height for the item on a table of that width.
+  static double heightForItem(const MessageItem& item, double width);
 };
 
 }  // namespace vorn

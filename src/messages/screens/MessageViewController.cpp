@@ -209,7 +209,10 @@ std::shared_ptr<ui::TableViewCell> MessageViewController::cellForRowAtIndexPath(
   return cell;
 }
 
-double MessageViewController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) { return MessageTypeCell::kHeight; }
+double MessageViewController::heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  auto item = itemAt(indexPath);
+  return item ? MessageTypeCell::heightForItem(*item, table.bounds().width()) : MessageTypeCell::kHeight;
+}
 
 void MessageViewController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   auto item = itemAt(indexPath);

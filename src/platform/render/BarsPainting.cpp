@@ -140,7 +140,7 @@ void paintTabBar(Paint& paint, TabBar& bar) {
   if (items.empty()) return;
   const long selected = bar.selectedIndex();
   const double cell = w / static_cast<double>(items.size());
-  const Font titleFont = Font::systemFontOfSize(10);
+  const Font titleFont = TabBar::titleFont();
   for (std::size_t i = 0; i < items.size(); ++i) {
     const auto& item = items[i];
     const bool chosen = static_cast<long>(i) == selected;
@@ -156,7 +156,7 @@ void paintTabBar(Paint& paint, TabBar& bar) {
       icon = {area.midX() - s.width / 2, titled ? 4 : (h - s.height) / 2, s.width, s.height};
       p.image(*asTemplate(image), icon, ContentMode::ScaleToFill, ink);
     }
-    if (titled) p.textLine(titles[i], titleFont, ink, {area.minX(), h - 15, area.width(), 13}, TextAlignment::Center);
+    if (titled) p.textLine(titles[i], titleFont, ink, bar.titleRectForTab(i), TextAlignment::Center);
     if (!item->badgeValue().empty()) {
       const Font badgeFont = Font::systemFontOfSize(13);
       const double bw = std::max(18.0, Painter::textWidth(item->badgeValue(), badgeFont) + 10);

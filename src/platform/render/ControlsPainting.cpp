@@ -282,7 +282,7 @@ void paintTextField(Paint& paint, TextField& field) {
     p.save();
     p.clip(area);
   }
-  p.text(StyledText::plain(shown, field.font(), color), box);
+  p.text(paint.inked(field, StyledText::plain(shown, field.font(), color)), box);
   if (editing && width > area.width()) p.restore();
   if (editing) {
     double x = area.minX();
@@ -406,10 +406,13 @@ void paintPicker(Paint& paint, PickerView& picker) {
     const double middle = r.midY() - height / 2;
     for (const auto& [index, title] : wheel.titles) {
       const long away = index - wheel.selected;
-      if (std::labs(away) > 2) continue;
+      if (std::labs(away) > look::kWheelRowsAround) continue;
       const Rect at{x, middle + height * static_cast<double>(away), width, height};
       const double fade = away == 0 ? 1 : 0.45 - 0.1 * static_cast<double>(std::labs(away));
       if (auto view = wheel.views.find(index); view != wheel.views.end() && view->second) {
+        // The view is the row's text: left out with the wheel's text (a colour of the measure's
+        // own cannot be given to a view the app made, which shows as it is).
+        if (&picker == paint.textOf && !paint.textColour) continue;
         const Size size = view->second->bounds().size;
         p.save();
         p.clip(at);
@@ -421,7 +424,7 @@ void paintPicker(Paint& paint, PickerView& picker) {
         continue;
       }
       const Color ink = away == 0 ? Color::blackColor() : Color::colorWithWhite(0, fade);
-      p.textLine(title, Font::systemFontOfSize(away == 0 ? 21 : 19), ink, at.insetBy(4, 0), TextAlignment::Center);
+      p.textLine(title, look::wheelTitleFont(away == 0), paint.inked(picker, ink), at.insetBy(4, 0), TextAlignment::Center);
     }
     p.line({x, middle}, {x + width, middle}, look::separator(), p.hairline());
     p.line({x, middle + height}, {x + width, middle + height}, look::separator(), p.hairline());

@@ -95,31 +95,33 @@ void paintActionSheet(Painter& p, const ActionSheet& sheet, const AlertLayout& l
   }
 }
 
+// A panel drawn over the windows, in the order of what is drawn: what lies under it does not show.
+void notePanel(Paint& paint, const Rect& panel, const View* view) {
+  const std::size_t order = paint.drawn++;
+  if (!panel.isEmpty()) paint.shown.push_back({order, paint.painter.toDevice(panel), view});
+}
+
 }  // namespace
 
 void paintAlert(Paint& paint, const AlertBase& alert, const Rect& screen) {
   Painter& p = paint.painter;
   p.fillRect(screen, kDim);
   const AlertLayout layout = AlertLayout::of(alert, screen);
+  notePanel(paint, layout.box, &alert);
+  notePanel(paint, layout.cancelBox, &alert);
   if (auto* view = dynamic_cast<const AlertView*>(&alert)) paintAlertView(p, *view, layout);
   if (auto* sheet = dynamic_cast<const ActionSheet*>(&alert)) paintActionSheet(p, *sheet, layout);
 }
 
 void paintToast(Paint& paint, const ToastOptions& toast, const Rect& screen) {
   Painter& p = paint.painter;
-  const double top = toast.underStatusBar ? 20 : 0;
-  const double height = toast.kind == ToastKind::NavigationBar ? 44 + (toast.underStatusBar ? 0 : 20) : 20;
-  const Rect strip{0, top, screen.width(), height};
-  p.fillRect(strip, toast.backgroundColor);
-  const bool subtitled = !toast.subtitleText.empty();
-  // The status bar's 20 points stay clear above a navigation-bar toast's text.
-  const Rect area = toast.kind == ToastKind::NavigationBar && !toast.underStatusBar ? Rect{0, top + 20, screen.width(), 44}
-                                                                                     : strip;
-  const Rect textArea = subtitled ? Rect{area.minX(), area.minY(), area.width(), area.height() / 2 + 4} : area;
-  p.textLine(toast.text, toast.font, toast.textColor, textArea.insetBy(8, 0), toast.textAlignment);
-  if (subtitled) {
-    p.textLine(toast.subtitleText, toast.subtitleFont, toast.subtitleTextColor,
-               Rect{area.minX(), area.midY(), area.width(), area.height() / 2}.insetBy(8, 0), toast.subtitleTextAlignment);
+  const ToastLayout layout = toastLayout(toast, screen);
+  if (toast.backgroundColor.alpha > 0) notePanel(paint, layout.strip, nullptr);
+  p.fillRect(layout.strip, toast.backgroundColor);
+  p.textLine(toast.text, toast.font, toast.textColor, layout.text, toast.textAlignment);
+  if (!toast.subtitleText.empty()) {
+    p.textLine(toast.subtitleText, toast.subtitleFont, toast.subtitleTextColor, layout.subtitle,
+               toast.subtitleTextAlignment);
   }
 }
 

@@ -5,18 +5,27 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <tuple>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Text.h"
+#include "platform/render/DrawingLibraries.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
 namespace ui {
@@ -57,12 +66,45 @@ int farthestChannel(const Rgb& a, const Rgb& b) {
   return std::max({std::abs(a.c[0] - b.c[0]), std::abs(a.c[1] - b.c[1]), std::abs(a.c[2] - b.c[2])});
 }
 
-// Whether the view draws a text of its own, as measureTextInk measures it.
+// What a text field shows: its text (a dot a character when it is secret), or its placeholder.
+std::string fieldShows(const TextField& field) {
+  if (field.text().empty()) return field.placeholder();
+  return field.isSecureTextEntry() ? std::string("\u2022") : field.text();
+}
+
+// Whether the wheel draws a row's title, or a row's view, around its chosen row.
+bool wheelDrawsRows(PickerView& picker) {
+  for (const auto& wheel : picker.shownWheels()) {
+    for (const auto& [index, title] : wheel.titles) {
+      if (std::labs(index - wheel.selected) <= painting::look::kWheelRowsAround && (!title.empty() || wheel.views.count(index))) return true;
+    }
+  }
+  return false;
+}
+
+// Whether `drawn` is drawn as part of the view: one of its subviews, or a view a wheel shows as a
+// row (its text, drawn in the row's place).
+bool partOfItsDrawing(const View& drawn, View& view) {
+  if (drawn.isDescendantOfView(&view)) return true;
+  if (auto* picker = dynamic_cast<PickerView*>(&view)) {
+    for (const auto& wheel : picker->shownWheels()) {
+      for (const auto& [index, row] : wheel.views) {
+        if (row && drawn.isDescendantOfView(row.get())) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether the view draws a text of its own, as the painter's hook (Paint::textOf) draws it
+// otherwise for the measures.
 bool drawsTextOfItsOwn(View& view) {
   if (auto* label = dynamic_cast<Label*>(&view)) return !label->text().empty();
   if (auto* button = dynamic_cast<Button*>(&view)) return !button->currentTitle().empty();
   if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return !attributed->text().empty();
   if (auto* textView = dynamic_cast<TextView*>(&view)) return !textView->text().empty();
+  if (auto* field = dynamic_cast<TextField*>(&view)) return !fieldShows(*field).empty();
+  if (auto* picker = dynamic_cast<PickerView*>(&view)) return wheelDrawsRows(*picker);
   return false;
 }
 
@@ -80,6 +122,9 @@ Rect onWholePixels(const Rect& r, double scale) {
 constexpr int kLeastProbeDifference = 96;
 // Ground that differs from the most common colour beneath by more than this is another drawing.
 constexpr int kOtherInk = 48;
+// A text's characters that differ from the ground around them by more than this show (white on
+// the light grey of a disabled button does; black on black does not).
+constexpr int kOwnInk = 24;
 
 std::string shareText(double share) {
   char text[32];
@@ -166,6 +211,271 @@ std::optional<TextInk> measureTextInk(View& view, double scale) {
   return ink;
 }
 
+namespace {
+
+// A text's characters, with the font they are drawn in (an attributed label's runs each in theirs).
+std::vector<std::pair<std::string, Font>> textsOf(View& view) {
+  std::vector<std::pair<std::string, Font>> texts;
+  if (auto* label = dynamic_cast<Label*>(&view)) {
+    for (const auto& piece : label->attributedText().pieces()) texts.emplace_back(piece.text, piece.font.value_or(label->font()));
+  } else if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) {
+    for (const auto& run : attributed->runs())
+      if (run.kind == AttributedLabel::Run::Kind::Text) texts.emplace_back(run.text.text, run.text.font.value_or(attributed->font()));
+  } else if (auto* button = dynamic_cast<Button*>(&view)) {
+    texts.emplace_back(button->currentTitle(), button->titleLabel()->font());
+  } else if (auto* textView = dynamic_cast<TextView*>(&view)) {
+    texts.emplace_back(textView->text(), textView->font());
+  } else if (auto* field = dynamic_cast<TextField*>(&view)) {
+    texts.emplace_back(fieldShows(*field), field->font());
+  } else if (auto* picker = dynamic_cast<PickerView*>(&view)) {
+    // A row given a view shows that view's text, in the view's font when it is a label.
+    for (const auto& wheel : picker->shownWheels()) {
+      for (const auto& [index, title] : wheel.titles) {
+        if (std::labs(index - wheel.selected) > painting::look::kWheelRowsAround) continue;
+        Font font = painting::look::wheelTitleFont(index == wheel.selected);
+        if (auto row = wheel.views.find(index); row != wheel.views.end()) {
+          if (auto* label = dynamic_cast<Label*>(row->second.get())) font = label->font();
+        }
+        texts.emplace_back(title, font);
+      }
+    }
+  }
+  return texts;
+}
+
+// The view's own drawing (what its kind draws over its background, under its subviews) on a
+// picture of `region` (window points), its text left out when asked: where its characters fall.
+Picture ownDrawing(View& view, const Rect& region, double scale, bool withoutText) {
+  Picture picture(std::max(1, static_cast<int>(std::lround(region.width() * scale))),
+                  std::max(1, static_cast<int>(std::lround(region.height() * scale))));
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.data()), CAIRO_FORMAT_ARGB32,
+                                          picture.width(), picture.height(), picture.width() * 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  const Rect at = view.convertRect(view.bounds(), nullptr);
+  cairo_translate(cr, at.minX() - region.minX(), at.minY() - region.minY());
+  {
+    painting::Painter painter(cr, scale);
+    painting::Paint paint{.painter = painter, .textOf = withoutText ? &view : nullptr};
+    painting::paintContent(paint, view);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  return picture;
+}
+
+int alphaOf(std::uint32_t pixel) { return static_cast<int>(pixel >> 24); }
+
+// The box pango draws for a character no font has, by the kind of cell the font model gives the
+// character (narrow or wide) and the digits its code takes (four, or six beyond the first plane):
+// its ink, and the pixels of its frame (the outer two rows and columns of its ink).
+struct GlyphInk {
+  std::vector<bool> ink;
+  int width = 0;
+  int height = 0;
+  int left = 0, top = 0, right = -1, bottom = -1;  // the ink's box
+  bool empty() const { return right < left; }
+};
+
+constexpr double kGlyphScale = 4;
+
+GlyphInk glyphInk(char32_t character, const Font& font) {
+  auto label = std::make_shared<Label>(Rect{0, 0, font.pointSize * 2, TextMetrics::lineHeight(font)});
+  std::string text;
+  platform::text::appendUtf8(text, character);
+  label->setText(text);
+  label->setFont(font);
+  const Rect bounds = label->bounds();
+  const Picture picture = painting::paintViewOnto(
+      Picture(painting::pixels(bounds.width(), kGlyphScale), painting::pixels(bounds.height(), kGlyphScale)), kGlyphScale,
+      *label, {0, 0});
+  GlyphInk glyph;
+  glyph.width = picture.width();
+  glyph.height = picture.height();
+  glyph.left = glyph.width;
+  glyph.top = glyph.height;
+  glyph.ink.resize(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height));
+  for (int y = 0; y < glyph.height; ++y) {
+    for (int x = 0; x < glyph.width; ++x) {
+      if (alphaOf(picture.pixel(x, y)) < 128) continue;
+      glyph.ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph.width) + static_cast<std::size_t>(x)] = true;
+      glyph.left = std::min(glyph.left, x);
+      glyph.right = std::max(glyph.right, x);
+      glyph.top = std::min(glyph.top, y);
+      glyph.bottom = std::max(glyph.bottom, y);
+    }
+  }
+  return glyph;
+}
+
+// Whether the painter draws the character as the box that names a character no font has: its ink
+// takes the box's place, and its frame, where such a box stands.
+bool drawnAsBox(char32_t character, const Font& font) {
+  if (character < 0x80 || TextMetrics::advance(character, font.pointSize) <= 0) return false;
+  using Key = std::tuple<char32_t, long, bool>;
+  static std::map<Key, bool> known;
+  static std::map<Key, GlyphInk> boxes;
+  const Key key{character, std::lround(font.pointSize * 64), font.isBold()};
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  // Characters no font has, of the same kind of cell and of as many digits.
+  const bool wide = TextMetrics::isWide(character);
+  const bool beyond = character > 0xFFFF;
+  const char32_t missing = beyond ? (wide ? 0x3FFFD : 0x10FFFD) : (wide ? 0x2FE0 : 0x0378);
+  const Key boxKey{missing, std::get<1>(key), std::get<2>(key)};
+  auto box = boxes.find(boxKey);
+  if (box == boxes.end()) box = boxes.emplace(boxKey, glyphInk(missing, font)).first;
+  const GlyphInk& reference = box->second;
+  bool boxed = false;
+  const GlyphInk drawn = glyphInk(character, font);
+  if (!reference.empty() && !drawn.empty() && std::abs(drawn.left - reference.left) <= 1 &&
+      std::abs(drawn.right - reference.right) <= 1 && std::abs(drawn.top - reference.top) <= 1 &&
+      std::abs(drawn.bottom - reference.bottom) <= 1) {
+    std::size_t frame = 0;
+    std::size_t covered = 0;
+    for (int y = reference.top; y <= reference.bottom; ++y) {
+      for (int x = reference.left; x <= reference.right; ++x) {
+        const bool edge = x <= reference.left + 1 || x >= reference.right - 1 || y <= reference.top + 1 || y >= reference.bottom - 1;
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(reference.width) + static_cast<std::size_t>(x);
+        if (!edge || !reference.ink[at]) continue;
+        ++frame;
+        covered += drawn.ink[at] ? 1 : 0;
+      }
+    }
+    boxed = frame > 0 && static_cast<double>(covered) >= 0.9 * static_cast<double>(frame);
+  }
+  known.emplace(key, boxed);
+  return boxed;
+}
+
+std::string codePointText(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+}  // namespace
+
+bool ShownInk::inkless() const {
+  if (picture) return drawnPixels == 0;
+  return drawnPixels > 0 && static_cast<double>(ownPixels) < std::max(3.0, 0.1 * static_cast<double>(drawnPixels));
+}
+
+std::string ShownInk::describe() const {
+  std::string text;
+  if (picture) {
+    const Rect b = view ? view->bounds() : Rect{};
+    text = "draws nothing over its " + std::to_string(std::lround(b.width())) + " × " +
+           std::to_string(std::lround(b.height())) + " points";
+  } else {
+    text = "shows " + std::to_string(ownPixels) + " of the " + std::to_string(drawnPixels) +
+           " pixels its characters cover apart from the ground around them";
+  }
+  if (!boxed.empty()) {
+    text += std::string(text.empty() ? "" : ", and ") + "draws";
+    for (const char32_t c : boxed) text += " " + codePointText(c);
+    text += " as the box that names a character no font has";
+  }
+  return text;
+}
+
+std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& views, double scale) {
+  std::vector<ShownInk> shown;
+  if (scale <= 0) scale = 1;
+  std::optional<Picture> screen;
+  std::vector<painting::Paint::Shown> drawn;
+  for (const auto& view : views) {
+    if (!view || !view->isVisibleOnScreen()) continue;
+    auto* image = dynamic_cast<ImageView*>(view.get());
+    const bool picture = image && image->image() && image->bounds().width() > 0 && image->bounds().height() > 0;
+    if (!picture && !drawsTextOfItsOwn(*view)) continue;
+    const auto onScreen = onScreenRect(*view);
+    if (!onScreen || onScreen->width() <= 0 || onScreen->height() <= 0) continue;
+    if (!screen) screen = painting::paintScreenShowing(scale, drawn);
+    const Rect region = onWholePixels(*onScreen, scale);
+    // What is drawn over it (a bar, a panel, a later view): the screen shows that there, not it.
+    const auto own = std::find_if(drawn.begin(), drawn.end(), [&](const auto& d) { return d.view == view.get(); });
+    const Picture with = ownDrawing(*view, region, scale, false);
+    const Picture without = picture ? Picture() : ownDrawing(*view, region, scale, true);
+    const int x0 = static_cast<int>(std::lround(region.minX() * scale));
+    const int y0 = static_cast<int>(std::lround(region.minY() * scale));
+    const auto index = [&](int x, int y) {
+      return static_cast<std::size_t>(y) * static_cast<std::size_t>(with.width()) + static_cast<std::size_t>(x);
+    };
+    // The pixels of the region that what is drawn after it covers.
+    std::vector<unsigned char> covered(static_cast<std::size_t>(with.width()) * static_cast<std::size_t>(with.height()), 0);
+    for (const auto& d : drawn) {
+      if (own == drawn.end() || d.order <= own->order || (d.view && partOfItsDrawing(*d.view, *view))) continue;
+      const int left = std::max(0, static_cast<int>(std::ceil(d.device.minX() - 0.5)) - x0);
+      const int right = std::min(with.width(), static_cast<int>(std::ceil(d.device.maxX() - 0.5)) - x0);
+      const int top = std::max(0, static_cast<int>(std::ceil(d.device.minY() - 0.5)) - y0);
+      const int bottom = std::min(with.height(), static_cast<int>(std::ceil(d.device.maxY() - 0.5)) - y0);
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) covered[index(x, y)] = 1;
+    }
+    ShownInk ink;
+    ink.view = view;
+    ink.picture = picture;
+    // Where its own drawing falls: for a text, where it differs from the drawing without it.
+    std::vector<int> cover(static_cast<std::size_t>(with.width()) * static_cast<std::size_t>(with.height()), 0);
+    std::vector<std::size_t> bins(4096, 0);
+    auto binOf = [](const Rgb& c) {
+      return static_cast<std::size_t>((c.c[0] >> 4) << 8 | (c.c[1] >> 4) << 4 | (c.c[2] >> 4));
+    };
+    auto screenAt = [&](int x, int y) -> std::optional<Rgb> {
+      const int sx = x0 + x;
+      const int sy = y0 + y;
+      if (sx < 0 || sy < 0 || sx >= screen->width() || sy >= screen->height()) return std::nullopt;
+      return rgbOf(screen->pixel(sx, sy));
+    };
+    for (int y = 0; y < with.height(); ++y) {
+      for (int x = 0; x < with.width(); ++x) {
+        const std::uint32_t p = with.pixel(x, y);
+        int amount = alphaOf(p);
+        if (!picture) {
+          const std::uint32_t q = without.pixel(x, y);
+          amount = std::max(std::abs(alphaOf(p) - alphaOf(q)), farthestChannel(rgbOf(p), rgbOf(q)));
+        }
+        cover[index(x, y)] = amount;
+        if (amount > 0 || picture || covered[index(x, y)]) continue;
+        if (auto at = screenAt(x, y)) ++bins[binOf(*at)];
+      }
+    }
+    if (picture) {
+      for (const int amount : cover) ink.drawnPixels += amount > 0 ? 1 : 0;
+      ink.ownPixels = ink.drawnPixels;
+    } else {
+      // The ground: the most common colour around the characters within the frame.
+      const std::size_t common = static_cast<std::size_t>(std::max_element(bins.begin(), bins.end()) - bins.begin());
+      const Rgb ground{{static_cast<int>((common >> 8) << 4) + 8, static_cast<int>(((common >> 4) & 0xF) << 4) + 8,
+                        static_cast<int>((common & 0xF) << 4) + 8}};
+      std::size_t hidden = 0;
+      for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+          if (cover[index(x, y)] < 128) continue;
+          if (covered[index(x, y)]) {
+            ++hidden;
+            continue;
+          }
+          ++ink.drawnPixels;
+          if (auto at = screenAt(x, y); at && farthestChannel(*at, ground) > kOwnInk) ++ink.ownPixels;
+        }
+      }
+      // Wholly under what is drawn over it, it does not show: what lies over it is judged.
+      if (ink.drawnPixels == 0 && hidden > 0) continue;
+      for (const auto& [text, font] : textsOf(*view)) {
+        for (std::size_t i = 0; i < text.size();) {
+          const char32_t c = platform::text::nextCodePoint(text, i);
+          if (ink.boxed.find(c) == std::u32string::npos && drawnAsBox(c, font)) ink.boxed.push_back(c);
+        }
+      }
+    }
+    shown.push_back(std::move(ink));
+  }
+  return shown;
+}
+
 std::optional<double> barTitleContrast(NavigationBar& bar, double scale) {
   const auto item = bar.topItem();
   if (!item || item->titleView() || item->title().empty() || !bar.isVisibleOnScreen()) return std::nullopt;
@@ -206,19 +516,68 @@ std::string TextFit::describe() const {
   return text;
 }
 
-TextFit textFitOf(const Label& label, double screenWidth) {
-  TextFit fit;
-  const auto text = painting::StyledText::attributed(label.attributedText(), label.font(), label.textColor());
-  if (text.empty()) return fit;
+namespace {
+
+// A label's text as the painter lays it out and draws it: its characters (and an attributed
+// label's pictures and views), the box and how its lines break, stand and end.
+struct LaidText {
+  painting::StyledText text;
+  Rect bounds;
+  int numberOfLines = 1;
+  LineBreakMode mode = LineBreakMode::TruncatingTail;
+  double lineSpacing = 0;
+  TextAlignment alignment = TextAlignment::Left;
+  bool shrinks = false;  // a one-line label that shrinks its font to fit its width
+  bool fromTop = false;  // its lines stand from its top, not in its middle
+};
+
+LaidText laidOut(const Label& label) {
+  LaidText laid;
+  laid.text = painting::StyledText::attributed(label.attributedText(), label.font(), label.textColor());
+  laid.bounds = label.bounds();
+  laid.numberOfLines = label.numberOfLines();
+  laid.mode = label.lineBreakMode();
+  laid.alignment = label.textAlignment();
+  laid.shrinks = label.adjustsFontSizeToFitWidth() && label.numberOfLines() == 1;
+  return laid;
+}
+
+LaidText laidOut(const AttributedLabel& label) {
+  LaidText laid;
+  laid.text.items = label.layoutItems(label.runs().size());
+  laid.text.baseFont = label.font();
+  laid.bounds = label.bounds();
+  laid.numberOfLines = label.numberOfLines();
+  laid.mode = label.lineBreakMode();
+  laid.lineSpacing = label.lineSpacing();
+  laid.alignment = label.textAlignment();
+  laid.fromTop = true;
+  return laid;
+}
+
+// Whether the painter ends a cut line in an ellipsis.
+bool endsInEllipsis(LineBreakMode mode) {
+  return mode == LineBreakMode::TruncatingHead || mode == LineBreakMode::TruncatingTail ||
+         mode == LineBreakMode::TruncatingMiddle;
+}
+
+painting::TextBox boxOf(const LaidText& laid) {
   painting::TextBox box;
-  box.rect = {0, 0, label.bounds().width(), label.bounds().height()};
-  box.mode = label.lineBreakMode();
-  box.numberOfLines = label.numberOfLines();
+  box.rect = {0, 0, laid.bounds.width(), laid.bounds.height()};
+  box.mode = laid.mode;
+  box.numberOfLines = laid.numberOfLines;
+  box.lineSpacing = laid.lineSpacing;
+  return box;
+}
+
+TextFit textFit(const LaidText& laid, double screenWidth) {
+  TextFit fit;
+  if (laid.text.empty()) return fit;
+  const painting::TextBox box = boxOf(laid);
   fit.boxWidth = box.rect.width();
-  const TextLayout layout = painting::Painter::boxLayout(text, box);
+  const TextLayout layout = painting::Painter::boxLayout(laid.text, box);
   fit.linesNeeded = layout.lineCount;
   for (const auto& line : layout.lines) fit.neededWidth = std::max(fit.neededWidth, line.width);
-  const bool shrinks = label.adjustsFontSizeToFitWidth() && label.numberOfLines() == 1;
   if (box.rect.width() <= 0) {
     fit.cutShort = true;  // the painter draws none of it
   } else {
@@ -226,17 +585,24 @@ TextFit textFitOf(const Label& label, double screenWidth) {
     fit.cutShort = fit.linesShown < layout.lineCount;
     for (std::size_t i = 0; i < fit.linesShown; ++i) {
       // A shrinking label gives way down to a fifth of its font's size.
-      const double room = shrinks ? box.rect.width() * 5 : box.rect.width();
+      const double room = laid.shrinks ? box.rect.width() * 5 : box.rect.width();
       if (layout.lines[i].width > room + 1e-6) fit.cutShort = true;
     }
+    fit.marked = fit.cutShort && endsInEllipsis(laid.mode);
   }
   painting::TextBox screen = box;
   screen.rect = {0, 0, screenWidth, 1e9};
-  const TextLayout wide = painting::Painter::boxLayout(text, screen);
+  const TextLayout wide = painting::Painter::boxLayout(laid.text, screen);
   fit.fitsScreenWidth = !wide.truncated() && (wide.lines.empty() || wide.lines.front().width <= screenWidth + 1e-6 ||
                                               box.numberOfLines != 1);
   return fit;
 }
+
+}  // namespace
+
+TextFit textFitOf(const Label& label, double screenWidth) { return textFit(laidOut(label), screenWidth); }
+
+TextFit textFitOf(const AttributedLabel& label, double screenWidth) { return textFit(laidOut(label), screenWidth); }
 
 namespace {
 
@@ -281,45 +647,46 @@ std::string TextLines::describe() const {
   return out;
 }
 
-TextLines textLinesOf(const Label& label) {
+namespace {
+
+TextLines textLines(const View& label, const LaidText& laid) {
   TextLines lines;
-  const auto text = painting::StyledText::attributed(label.attributedText(), label.font(), label.textColor());
+  const auto& text = laid.text;
   if (text.empty()) return lines;
-  const Rect r = label.bounds();
+  const Rect r = laid.bounds;
   lines.boxWidth = r.width();
-  lines.allowed = static_cast<std::size_t>(std::max(0, label.numberOfLines()));
-  const auto wrap = label.lineBreakMode() == LineBreakMode::CharWrapping ? LineBreakMode::CharWrapping
-                                                                           : LineBreakMode::WordWrapping;
+  lines.allowed = static_cast<std::size_t>(std::max(0, laid.numberOfLines));
+  const auto wrap = laid.mode == LineBreakMode::CharWrapping ? LineBreakMode::CharWrapping : LineBreakMode::WordWrapping;
   // A shrinking one-line label gives way down to a fifth of its font's size.
-  const bool shrinks = label.adjustsFontSizeToFitWidth() && label.numberOfLines() == 1;
-  const double width = shrinks ? r.width() * 5 : r.width();
-  const TextLayout whole =
-      TextMetrics::layoutItems(text.items, std::max(width, 1e-3), 0, wrap, 0, TextMetrics::lineHeight(label.font()));
+  const double width = laid.shrinks ? r.width() * 5 : r.width();
+  const TextLayout whole = TextMetrics::layoutItems(text.items, std::max(width, 1e-3), 0, wrap, laid.lineSpacing,
+                                                    TextMetrics::lineHeight(text.baseFont));
   lines.needed = whole.lineCount;
   // The lines of the whole text that the frame's height holds.
   painting::TextBox tall;
   tall.rect = {0, 0, width, r.height()};
   tall.numberOfLines = 0;
+  tall.lineSpacing = laid.lineSpacing;
   lines.room = painting::Painter::shownLines(whole, tall);
   if (r.width() <= 0) return lines;  // the painter draws none of it
-  painting::TextBox box;
-  box.rect = {0, 0, r.width(), r.height()};
-  box.mode = label.lineBreakMode();
-  box.numberOfLines = label.numberOfLines();
+  const painting::TextBox box = boxOf(laid);
   const TextLayout drawn = painting::Painter::boxLayout(text, box);
   lines.drawn = painting::Painter::shownLines(drawn, box);
   // A one-line label draws its one line of the text whole only when it fits.
-  if (label.numberOfLines() == 1 && lines.needed > 1) lines.drawn = 1;
-  if (label.numberOfLines() != 1) lines.drawn = std::min(lines.drawn, lines.needed);
+  if (laid.numberOfLines == 1 && lines.needed > 1) lines.drawn = 1;
+  if (laid.numberOfLines != 1) lines.drawn = std::min(lines.drawn, lines.needed);
   lines.shown = lines.drawn;
+  lines.marked = lines.drawn > 0 && lines.drawn < lines.needed && endsInEllipsis(laid.mode);
 
-  // The lines as drawn, in the middle of the box, and what the later siblings draw over them.
+  // The lines as drawn, in the middle of the box (or from its top), and what the later siblings
+  // draw over them.
   auto super = label.superview();
   if (!super) return lines;
   double height = 0;
-  for (std::size_t i = 0; i < lines.drawn && i < drawn.lines.size(); ++i) height += drawn.lines[i].height;
-  double top = (r.height() - height) / 2;
-  const auto align = label.textAlignment();
+  for (std::size_t i = 0; i < lines.drawn && i < drawn.lines.size(); ++i)
+    height += (i ? laid.lineSpacing : 0) + drawn.lines[i].height;
+  double top = laid.fromTop ? 0 : (r.height() - height) / 2;
+  const auto align = laid.alignment;
   std::size_t hidden = 0;
   for (std::size_t i = 0; i < lines.drawn && i < drawn.lines.size(); ++i) {
     const TextLine& line = drawn.lines[i];
@@ -328,6 +695,7 @@ TextLines textLinesOf(const Label& label) {
     // The line's characters: the spaces it begins with (room a view over them may take) left out.
     double lead = 0;
     for (std::size_t k = line.firstItem; k < line.endItem && text.items[k].space; ++k) lead += text.items[k].width;
+    if (i > 0) top += laid.lineSpacing;
     top += line.height;
     if (lead >= w) continue;
     const Rect onWindow = label.convertRect(Rect{x + lead, top - line.height, w - lead, line.height}, nullptr);
@@ -338,7 +706,7 @@ TextLines textLinesOf(const Label& label) {
         continue;
       }
       if (!after) continue;
-      if (auto over = viewDrawnOverLine(*sibling, onWindow, label.font().pointSize / 2)) {
+      if (auto over = viewDrawnOverLine(*sibling, onWindow, text.baseFont.pointSize / 2)) {
         if (!lines.coveredBy) lines.coveredBy = over;
         ++hidden;
         break;
@@ -348,6 +716,12 @@ TextLines textLinesOf(const Label& label) {
   lines.shown = lines.drawn - hidden;
   return lines;
 }
+
+}  // namespace
+
+TextLines textLinesOf(const Label& label) { return textLines(label, laidOut(label)); }
+
+TextLines textLinesOf(const AttributedLabel& label) { return textLines(label, laidOut(label)); }
 
 TextLines textLinesOf(const TextView& view) {
   TextLines lines;

@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 
+class AttributedLabel;
 class Label;
 class NavigationBar;
 class TextView;
@@ -40,9 +42,37 @@ std::optional<TextInk> measureTextInk(View& view, double scale = 2);
 // shows. None when the bar draws no title of its own (no title, or a title view).
 std::optional<double> barTitleContrast(NavigationBar& bar, double scale = 2);
 
+// What one painting of the screen shows of a text or a picture: the pixels of the view's own
+// drawing (a label's or attributed label's characters, a button's title, a text field's text or
+// placeholder, a text view's text, a wheel's rows, an image view's picture), and those of them
+// where the screen shows ink of its own there: a colour apart from the ground around the
+// characters (none for black on black), or, for a picture, anything drawn at all. What is drawn
+// after the view (a bar, a panel, an alert, a toast) is left out of both. Also the characters of
+// a text that the painter draws as the box that names a character no font has.
+struct ShownInk {
+  std::shared_ptr<View> view;
+  bool picture = false;
+  std::size_t drawnPixels = 0;  // device pixels (within its frame on the screen) its own drawing covers
+  std::size_t ownPixels = 0;    // of those, the pixels where the screen shows its ink
+  std::u32string boxed;         // characters drawn as boxes, each once
+
+  // A text none of whose characters stand out where they fall (a tenth of them at least must),
+  // or a picture that draws nothing.
+  bool inkless() const;
+  // "shows 0 of its 812 pixels", "draws nothing over its 290 × 44 points", "draws U+2219 as a box"
+  std::string describe() const;
+};
+
+// The ink each view shows, measured from one painting of the whole screen and a small painting of
+// each view's own drawing alone. Views that are not texts or pictures, have none, do not lie on
+// the screen or lie wholly under what is drawn after them are left out. Main run loop only.
+std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& views, double scale = 1);
+
 // How a label's text fits the box it is drawn in, as the painter lays it out.
 struct TextFit {
   bool cutShort = false;  // lines left out, or the last line cut (ending in an ellipsis, or at the edge)
+  // The cut shows as one: the line ends in an ellipsis, or the font shrinks to fit.
+  bool marked = false;
   // The whole text at the screen's width, on the label's lines, would show whole.
   bool fitsScreenWidth = true;
   std::size_t linesShown = 0;
@@ -55,6 +85,7 @@ struct TextFit {
 };
 
 TextFit textFitOf(const Label& label, double screenWidth);
+TextFit textFitOf(const AttributedLabel& label, double screenWidth);
 
 // How many lines of a text a user can read, as the painter draws it: the lines the whole text
 // needs at the width it is drawn in, and those of them that show.
@@ -68,6 +99,8 @@ struct TextLines {
   std::size_t shown = 0;
   std::shared_ptr<View> coveredBy;  // the view drawn over the first line hidden, when one is
   double boxWidth = 0;
+  // The last line drawn ends in an ellipsis where lines are left out (or cut at the edge).
+  bool marked = false;
 
   bool cut() const { return shown < needed; }
   // "needs 5 lines at 280 points, shows 3 (its frame holds 5, its limit any number), 2 of the
@@ -79,6 +112,8 @@ struct TextLines {
 // it would wrap to at its width), hidden by what its later siblings and their subviews draw
 // over them (a background, a text, a picture, a control).
 TextLines textLinesOf(const Label& label);
+// An attributed label's lines, its pictures and views counted as the characters they stand among.
+TextLines textLinesOf(const AttributedLabel& label);
 // A text view's lines: those that lie within its content (its content size and insets, or its
 // bounds, whichever is taller) can be scrolled into view.
 TextLines textLinesOf(const TextView& view);

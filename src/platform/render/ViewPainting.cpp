@@ -40,6 +40,10 @@ StyledText Paint::inked(const View& view, StyledText text) const {
   return text;
 }
 
+Color Paint::inked(const View& view, const Color& colour) const {
+  return &view == textOf ? textColour.value_or(Color::clearColor()) : colour;
+}
+
 namespace {
 
 // Where what is drawn after the view numbered `order` shows inside its area.
@@ -131,7 +135,7 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
     p.restore();
   }
   p.setViewDrawn(outer);
-  if (!onDevice.isEmpty() && showsSomething(view)) paint.shown.push_back({order, onDevice});
+  if (!onDevice.isEmpty() && showsSomething(view)) paint.shown.push_back({order, onDevice, &view});
   if (!view.subviews().empty()) {
     p.save();
     p.translate(-shown.bounds.minX(), -shown.bounds.minY());
@@ -269,6 +273,29 @@ Picture painting::paintRegion(const Rect& region, double scale, const View* text
         if (!painting::Paint::namesUnder(named, whole.shown)) return std::nullopt;
         return std::move(whole.shown);
       });
+}
+
+Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& shown) {
+  std::optional<ShownViews> drawn;
+  Picture picture = [&] {
+    Window::layoutAndDisplayAll();
+    const auto current = CurrentScreen::capture();
+    const Rect screen = Screen::mainScreen().bounds();
+    std::optional<painting::Painter> painter;
+    return drawnKeepingNamesUncovered(
+        Picture(pixels(screen.width(), scale), pixels(screen.height(), scale)),
+        [&](cairo_t* cr, const ShownViews* over) {
+          cairo_scale(cr, scale, scale);
+          painter.emplace(cr, scale);
+          painting::Paint paint{.painter = *painter, .over = over};
+          paintWindows(cr, paint, current);
+          drawn = paint.shown;
+          return paint;
+        },
+        overNames);
+  }();
+  shown = drawn ? std::move(*drawn) : ShownViews{};
+  return picture;
 }
 
 Picture painting::paintScreen(double scale, const std::function<void(Paint&)>& over) {

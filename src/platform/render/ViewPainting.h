@@ -37,12 +37,14 @@ struct Paint {
   // under a presented one.
   std::optional<const View*> shownTabBar{};
   // What lies over what: the views drawn, numbered in the order they are drawn, and where each
-  // that shows something of its own shows (device pixels). A placeholder writes no name where
+  // that shows something of its own shows (device pixels); with them the panels drawn over the
+  // windows, an alert's or sheet's (with the alert as their view) and a toast's strip (no view). A placeholder writes no name where
   // something is drawn after its view; when it had no way to know (the first drawing of a
   // picture), the picture is drawn again with what the first drawing found (`over`).
   struct Shown {
     std::size_t order = 0;
     Rect device;
+    const View* view = nullptr;
   };
   std::size_t drawn = 0;
   std::vector<Shown> shown{};
@@ -57,8 +59,11 @@ struct Paint {
   bool nameUnderOthers() const;
   // Whether one of the names lies where something drawn after its placeholder's view shows.
   static bool namesUnder(const std::vector<Painter::NamedPlaceholder>& named, const std::vector<Shown>& shown);
-  // The text as the view draws it, or as the measure asks when the view is `textOf`.
+  // The text as the view draws it, or as the measure asks when the view is `textOf`: every
+  // text a view draws of its own goes through one of these (a label's, a button's title, a text
+  // field's text or placeholder, a text view's, a wheel's rows).
   StyledText inked(const View& view, StyledText text) const;
+  Color inked(const View& view, const Color& colour) const;
 };
 
 // Draws a view and its subviews where its frame puts it in the current coordinates (or at
@@ -78,6 +83,9 @@ Picture paintScreen(double scale, const std::function<void(Paint&)>& over = {});
 // The part `region` (window points) of the screen as paintScreen draws it, at the scale, with the
 // text of `textOf` drawn in `textColour` (left out when none).
 Picture paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour);
+// The whole screen as ScreenPainter::paintScreen draws it, and the views that show something on
+// it, in the order drawn, with where each shows (device pixels).
+Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown);
 
 // `picture` with the view and its subviews drawn over it at the scale, the view's top left at
 // `origin` (points); the view's layout pass runs first.
@@ -109,6 +117,9 @@ inline Color secondaryText() { return Color::rgb255(142, 142, 147); }
 inline Color disabledText() { return Color::rgb255(170, 170, 170); }
 inline Color groupedBackground() { return Color::rgb255(239, 239, 244); }
 inline Color selectedRow() { return Color::rgb255(217, 217, 217); }
+// A wheel draws this many rows on each side of its chosen one, their titles in these fonts.
+constexpr long kWheelRowsAround = 2;
+inline Font wheelTitleFont(bool chosen) { return Font::systemFontOfSize(chosen ? 21 : 19); }
 }  // namespace look
 
 }  // namespace ui::painting

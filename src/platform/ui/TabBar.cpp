@@ -58,6 +58,14 @@ int TabBar::tabIndexAt(double x) const {
   return static_cast<int>(std::floor(x / (bounds().width() / static_cast<double>(count))));
 }
 
+Rect TabBar::titleRectForTab(std::size_t index) const {
+  const auto count = items().size();
+  const double cell = count == 0 ? bounds().width() : bounds().width() / static_cast<double>(count);
+  return {cell * static_cast<double>(index), bounds().height() - 15, cell, 13};
+}
+
+Font TabBar::titleFont() { return Font::systemFontOfSize(10); }
+
 std::vector<std::string> TabBar::shownTitles() const {
   std::vector<std::string> titles;
   auto tabs = controller_.lock();

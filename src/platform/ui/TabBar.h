@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -60,6 +62,10 @@ class TabBar : public View {
   std::vector<std::string> shownTitles() const;
   // The tab that is selected, or -1.
   long selectedIndex() const;
+  // Where a tab's title is drawn, in the bar's coordinates, and in what font: one line across
+  // its tab, at the bar's foot.
+  Rect titleRectForTab(std::size_t index) const;
+  static Font titleFont();
 
   // `tabs: [首页]* [分类] [消息]• [我的]`: the selected tab starred, a dot for each shown child
   // view over a tab, the badge value in parentheses.

@@ -1,5 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
+#include <algorithm>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -180,6 +182,11 @@ void TableViewCell::layoutSubviews() {
     if (detailShown) {
       if (textLabel_) textLabel_->setFrame({x, c.height() / 2 - 21, width, 21});
       detailTextLabel_->setFrame({x, c.height() / 2, width, 15});
+    } else if (textLabel_ && textLabel_->numberOfLines() != 1) {
+      // A text that wraps stands in the middle of the row as tall as its lines.
+      const double height = std::max(21.0, textLabel_->sizeThatFits({width, 0}).height);
+      textLabel_->setFrame({x, (c.height() - height) / 2, width, height});
+      if (detailTextLabel_) detailTextLabel_->setFrame({x, c.height() / 2, width, 0});
     } else {
       if (textLabel_) textLabel_->setFrame({x, (c.height() - 21) / 2, width, 21});
       if (detailTextLabel_) detailTextLabel_->setFrame({x, c.height() / 2, width, 0});

@@ -75,6 +75,20 @@ void next() {
 
 }  // namespace
 
+ToastLayout toastLayout(const ToastOptions& toast, const Rect& screen) {
+  ToastLayout layout;
+  const double top = toast.underStatusBar ? 20 : 0;
+  const double height = toast.kind == ToastKind::NavigationBar ? 44 + (toast.underStatusBar ? 0 : 20) : 20;
+  layout.strip = {0, top, screen.width(), height};
+  // The status bar's 20 points stay clear above a navigation-bar toast's text.
+  const Rect area = toast.kind == ToastKind::NavigationBar && !toast.underStatusBar ? Rect{0, top + 20, screen.width(), 44}
+                                                                                     : layout.strip;
+  const bool subtitled = !toast.subtitleText.empty();
+  layout.text = (subtitled ? Rect{area.minX(), area.minY(), area.width(), area.height() / 2 + 4} : area).insetBy(8, 0);
+  if (subtitled) layout.subtitle = Rect{area.minX(), area.midY(), area.width(), area.height() / 2}.insetBy(8, 0);
+  return layout;
+}
+
 const ToastOptions& Toast::defaultOptions() {
   auto s = state();
   if (!s->defaults) s->defaults = ToastOptions{};

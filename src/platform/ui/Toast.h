@@ -6,6 +6,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/Label.h"
 
 namespace ui {
@@ -37,6 +38,15 @@ struct ToastOptions {
   bool rotatesWithDevice = true;
   std::string identifier = {};
 };
+
+// Where a toast is drawn on a screen of that size: its strip across the top, and one line for
+// its text and, when it has one, one for its subtitle (each inset 8 points from the sides).
+struct ToastLayout {
+  Rect strip;
+  Rect text;
+  Rect subtitle;  // empty without a subtitle
+};
+ToastLayout toastLayout(const ToastOptions& toast, const Rect& screen);
 
 // The toast banner facility: one toast at a time across the top of the screen; a toast asked
 // for while another shows waits its turn. A toast comes in at once, its appearance callback

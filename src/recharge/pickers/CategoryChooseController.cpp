@@ -1,5 +1,7 @@
 #include "recharge/pickers/CategoryChooseController.h"
 
+#include "foundation/kit/WrappedRowText.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -58,10 +60,18 @@ std::shared_ptr<ui::TableViewCell> CategoryChooseController::cellForRowAtIndexPa
   if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, kCellIdentifier);
   const auto& entry = sourceArr[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)];
   cell->textLabel()->setText(entry ? entry->valueForKey("Name").stringValue() : std::string());
+  // A game's name longer than the row shows whole on more lines.
+  WrappedRowText::wrap(*cell);
   return cell;
 }
 
-double CategoryChooseController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) { return kRowHeight; }
+double CategoryChooseController::heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  const auto section = static_cast<std::size_t>(indexPath.section);
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (section >= sourceArr.size() || row >= sourceArr[section].size() || !sourceArr[section][row]) return kRowHeight;
+  return WrappedRowText::rowHeight(sourceArr[section][row]->valueForKey("Name").stringValue(),
+                                   ui::Font::systemFontOfSize(18), table.bounds().width(), kRowHeight);
+}
 
 std::shared_ptr<ui::View> CategoryChooseController::viewForHeaderInSection(ui::TableView&, long section) {
   if (section < 0 || static_cast<std::size_t>(section) >= sourceArr.size()) return nullptr;

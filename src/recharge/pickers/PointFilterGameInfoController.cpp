@@ -1,6 +1,8 @@
 #include "recharge/pickers/PointFilterGameInfoController.h"
 
 #include "foundation/app/UserInterfaceNotificationOperation.h"
+#include "foundation/kit/WrappedRowText.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -108,6 +110,8 @@ std::shared_ptr<ui::TableViewCell> PointFilterGameInfoController::cellForRowAtIn
   if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
   auto record = recordAt(indexPath);
   cell->textLabel()->setText(record ? record->Name.stringValue() : std::string());
+  // A game's name longer than the row shows whole on more lines.
+  WrappedRowText::wrap(*cell);
   return cell;
 }
 
@@ -122,7 +126,12 @@ long PointFilterGameInfoController::sectionForSectionIndexTitle(ui::TableView&, 
   return index;
 }
 
-double PointFilterGameInfoController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) { return kRowHeight; }
+double PointFilterGameInfoController::heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  auto record = recordAt(indexPath);
+  if (!record) return kRowHeight;
+  return WrappedRowText::rowHeight(record->Name.stringValue(), ui::Font::systemFontOfSize(17), table.bounds().width(),
+                                   kRowHeight);
+}
 
 double PointFilterGameInfoController::heightForHeaderInSection(ui::TableView&, long) {
   return isFilter ? kHeaderHeight : 0;

@@ -57,6 +57,7 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   static constexpr unsigned long kCampLevel = 5;
   static constexpr long kTabTagBase = 200;
   static constexpr double kRowHeight = 48;
+  static constexpr double kRowFontSize = 14;
   static constexpr double kGameHeaderHeight = 46;
   static constexpr double kWarningSeconds = 2.0;
   static constexpr double kIndexAnimation = 0.25;

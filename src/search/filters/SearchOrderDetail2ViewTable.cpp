@@ -2,6 +2,9 @@
 
 // The table's data source and delegate.
 
+#include "foundation/kit/WrappedRowText.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TableViewCell.h"
 #include "search/filters/SearchOrderDetail2ViewParts.h"
 #include "search/records/SearchResultTermModel.h"
 
@@ -26,8 +29,10 @@ std::shared_ptr<ui::TableViewCell> SearchOrderDetail2View::cellForRowAtIndexPath
   if (section < dataArr.size() && row < dataArr[section].size()) name = chooser_page::nameOf(dataArr[section][row]);
   auto label = cell->textLabel();
   label->setText(name);
-  label->setFont(ui::Font::systemFontOfSize(14));
+  label->setFont(ui::Font::systemFontOfSize(kRowFontSize));
   label->setTextColor(chooser_page::kTextGrey);
+  // A name longer than the row (an area's, a server's) shows whole on more lines.
+  WrappedRowText::wrap(*cell);
   return cell;
 }
 
@@ -54,7 +59,13 @@ long SearchOrderDetail2View::sectionForSectionIndexTitle(ui::TableView& table, c
   return index;
 }
 
-double SearchOrderDetail2View::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) { return kRowHeight; }
+double SearchOrderDetail2View::heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  const auto section = static_cast<std::size_t>(indexPath.section);
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (section >= dataArr.size() || row >= dataArr[section].size()) return kRowHeight;
+  return WrappedRowText::rowHeight(chooser_page::nameOf(dataArr[section][row]), ui::Font::systemFontOfSize(kRowFontSize),
+                                   table.bounds().width(), kRowHeight);
+}
 
 double SearchOrderDetail2View::heightForHeaderInSection(ui::TableView&, long) {
   return type == kGameLevel ? kGameHeaderHeight : 0;

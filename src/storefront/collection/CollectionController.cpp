@@ -176,7 +176,7 @@ std::shared_ptr<ui::TableViewCell> CollectionController::cellForRowAtIndexPath(u
 double CollectionController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
   if (row >= dataArray.size()) return 0;
-  return collectionrows::heightForRecord(!CollectionModel::isOfferFavourite(dataArray[row]->CategoryId));
+  return collectionrows::heightForRecord(*dataArray[row], !CollectionModel::isOfferFavourite(dataArray[row]->CategoryId));
 }
 
 ui::TableViewCellEditingStyle CollectionController::editingStyleForRowAtIndexPath(ui::TableView&, ui::IndexPath) {

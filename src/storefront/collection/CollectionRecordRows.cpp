@@ -8,6 +8,8 @@
 #include "search/records/SearchDataModel.h"
 #include "storefront/CollectionListCell.h"
 #include "storefront/OfferDetailRoute.h"
+#include "catalogue/records/DataGameListModel.h"
+#include "search/records/DataSearchModel.h"
 #include "storefront/records/CollectionModel.h"
 
 namespace vorn::collectionrows {
@@ -20,8 +22,9 @@ std::shared_ptr<ui::TableViewCell> cellForRecord(ui::TableView& tableView, const
   return cell;
 }
 
-double heightForRecord(bool gameLevel) {
-  return gameLevel ? CollectionListCell::kGameRowHeight : CollectionListCell::kOfferRowHeight;
+double heightForRecord(const CollectionModel& record, bool gameLevel) {
+  return gameLevel ? CollectionListCell::heightForListModel(record.listModel.get())
+                   : CollectionListCell::heightForDetailModel(record.detailModel.get());
 }
 
 void openRecord(ui::ViewController& screen, const CollectionModel& record, bool gameLevel, bool keepKind) {

@@ -16,8 +16,9 @@ namespace collectionrows {
 // game-level selection or the offer.
 std::shared_ptr<ui::TableViewCell> cellForRecord(ui::TableView& tableView, const CollectionModel& record,
                                                  bool gameLevel);
-// 65 points for a game-level record, 84 for an offer.
-double heightForRecord(bool gameLevel);
+// 65 points for a game-level record, 84 for an offer, and the lines its title and game line take
+// beyond their first.
+double heightForRecord(const CollectionModel& record, bool gameLevel);
 // Pushes, on the screen's navigation stack, the search results of a game-level record (its
 // selection as criteria; without a kind of goods unless keepKind) or the goods detail of an
 // offer.

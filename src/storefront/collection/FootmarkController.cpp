@@ -157,7 +157,7 @@ std::shared_ptr<ui::TableViewCell> FootmarkController::cellForRowAtIndexPath(ui:
 
 double FootmarkController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
   auto record = recordAt(indexPath);
-  return record ? collectionrows::heightForRecord(CollectionModel::isGameLevelFootprint(record->CategoryId)) : 0;
+  return record ? collectionrows::heightForRecord(*record, CollectionModel::isGameLevelFootprint(record->CategoryId)) : 0;
 }
 
 double FootmarkController::heightForHeaderInSection(ui::TableView&, long) { return kHeaderHeight; }

@@ -108,6 +108,12 @@ std::shared_ptr<ui::TableViewCell> CommodityAccessoryView::cellForRowAtIndexPath
   return cell;
 }
 
+double CommodityAccessoryView::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  const DataSearchModel* offer = row < dataSource.size() && dataSource[row] ? dataSource[row]->detailModel.get() : nullptr;
+  return CollectionListCell::heightForDetailModel(offer, kRowHeight);
+}
+
 void CommodityAccessoryView::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
   if (row >= dataSource.size() || !dataSource[row]) return;

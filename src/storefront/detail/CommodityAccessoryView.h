@@ -60,7 +60,7 @@ class CommodityAccessoryView : public ui::View, public ui::TableViewDataSource, 
 
   long numberOfRowsInSection(ui::TableView& table, long section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
-  double heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override { return kRowHeight; }
+  double heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
   void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
 
  private:

@@ -6,12 +6,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/TextInk.h"
 #include "platform/render/ViewPainting.h"
+#include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -360,6 +363,103 @@ TEST_F(TextInkTest, ABarsTitleIsMeasuredAgainstTheBarAndATitleViewIsNot) {
   EXPECT_LT(*white, 1.1) << "white on white";
   screen->navigationItem()->setTitleView(std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 30}));
   EXPECT_FALSE(ui::barTitleContrast(*bar)) << "a title view draws the title";
+}
+
+// An attributed label's lines count as a label's: its picture is a character of its width, and a
+// cut shows as one only where the line ends in an ellipsis.
+TEST_F(TextInkTest, AnAttributedLabelsLinesAndCutAreMeasuredAsAPlainLabels) {
+  auto view = screen();
+  struct Case {
+    const char* what;
+    double height;
+    int lines;
+    ui::LineBreakMode mode;
+    std::size_t needed;
+    std::size_t shown;
+    bool marked;
+  };
+  // 181.5 points of text beside a 15-point picture and a space: two lines at 187 points.
+  const Case cases[] = {
+      {"a frame of one line, lines wrapped", 22, 0, ui::LineBreakMode::WordWrapping, 2, 1, false},
+      {"a frame of one line, the last cut short", 22, 0, ui::LineBreakMode::TruncatingTail, 2, 1, true},
+      {"a frame of two lines", 42, 0, ui::LineBreakMode::WordWrapping, 2, 2, false},
+      {"a limit of one line in a frame of two", 42, 1, ui::LineBreakMode::TruncatingTail, 2, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto title = std::make_shared<ui::AttributedLabel>(ui::Rect{20, 100, 187, c.height});
+    title->setFont(ui::Font::systemFontOfSize(15));
+    title->setLineSpacing(5);
+    title->setNumberOfLines(c.lines);
+    title->setLineBreakMode(c.mode);
+    title->appendImage(ui::Image::imageNamed("search_item"), {15, 15});
+    title->appendText(" 极品破军刀 暴击加成 满强化 +15");
+    view->addSubview(title);
+    const auto lines = ui::textLinesOf(*title);
+    EXPECT_EQ(lines.needed, c.needed) << lines.describe();
+    EXPECT_EQ(lines.shown, c.shown) << lines.describe();
+    EXPECT_EQ(lines.marked, c.marked) << lines.describe();
+    if (c.lines == 1) {
+      const auto fit = ui::textFitOf(*title, 320);
+      EXPECT_TRUE(fit.cutShort) << fit.describe();
+      EXPECT_TRUE(fit.marked) << fit.describe();
+    }
+    title->removeFromSuperview();
+  }
+}
+
+// One painting of the screen tells which texts and pictures show ink of their own.
+TEST_F(TextInkTest, TheScreensInkShowsWhichTextsAndPicturesDrawSomethingOfTheirOwn) {
+  auto view = screen();
+  auto plain = label({20, 80, 280, 24}, "请复制卡密信息后确认收货", ui::Color::blackColor());
+  auto dark = std::make_shared<ui::View>(ui::Rect{0, 120, 320, 40});
+  dark->setBackgroundColor(ui::Color::blackColor());
+  auto blackOnBlack = label({20, 8, 280, 24}, "1069 0571 8888 6666", ui::Color::blackColor());
+  dark->addSubview(blackOnBlack);
+  auto greyOnGrey = label({20, 170, 280, 24}, "提取帐号", ui::Color::whiteColor());
+  greyOnGrey->setBackgroundColor(ui::Color::rgb255(214, 214, 214));
+  auto boxed = label({20, 200, 280, 24}, "更多内容敬请期待\u0378", ui::Color::blackColor());
+  auto hidden = label({20, 230, 280, 24}, "被遮住的文字", ui::Color::blackColor());
+  auto cover = std::make_shared<ui::View>(ui::Rect{0, 225, 320, 40});
+  cover->setBackgroundColor(ui::Color::whiteColor());
+  auto clear = std::make_shared<ui::ImageView>(ui::Image::imageWithColor(ui::Color::clearColor(), {320, 100}, 2));
+  clear->setFrame({0, 270, 320, 100});
+  auto orange = std::make_shared<ui::ImageView>(ui::Image::imageWithColor(ui::Color::rgb255(255, 102, 0), {320, 20}));
+  orange->setFrame({0, 380, 320, 20});
+  for (const auto& v : std::vector<std::shared_ptr<ui::View>>{plain, dark, greyOnGrey, boxed, hidden, cover, clear, orange})
+    view->addSubview(v);
+
+  const auto shown = ui::measureShownInk({plain, blackOnBlack, greyOnGrey, boxed, hidden, clear, orange});
+  auto of = [&](const std::shared_ptr<ui::View>& v) -> const ui::ShownInk* {
+    for (const auto& ink : shown)
+      if (ink.view == v) return &ink;
+    return nullptr;
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<ui::View> view;
+    bool measured;
+    bool inkless;
+    bool boxed;
+  };
+  const Case cases[] = {
+      {"black on white", plain, true, false, false},
+      {"black on black", blackOnBlack, true, true, false},
+      {"white on a disabled button's grey", greyOnGrey, true, false, false},
+      {"a character no font has", boxed, true, false, true},
+      {"under a view drawn after it: what lies over it shows", hidden, false, false, false},
+      {"a clear picture", clear, true, true, false},
+      {"a picture of one colour", orange, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto* ink = of(c.view);
+    ASSERT_EQ(ink != nullptr, c.measured);
+    if (!ink) continue;
+    EXPECT_EQ(ink->inkless(), c.inkless) << ink->describe();
+    EXPECT_EQ(!ink->boxed.empty(), c.boxed) << ink->describe();
+  }
+  EXPECT_EQ(of(boxed)->boxed, U"\u0378") << "each character no font has, and none of those the font has";
 }
 
 }  // namespace

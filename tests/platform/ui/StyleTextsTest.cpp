@@ -105,6 +105,30 @@ TEST_F(StyleTextsTest, AReusedSubtitleRowIsLaidOutForWhatItShowsNow) {
   }
 }
 
+// A subtitle row's text label that wraps, alone in a row tall enough, stands in its middle as tall
+// as its lines: all of them show.
+TEST_F(StyleTextsTest, AWrappingSubtitleTextStandsAsTallAsItsLines) {
+  auto rows = std::make_shared<SubtitleRows>();
+  rows->touchDetail = false;
+  rows->rows = {{"3号星港：银河边境的最后守望者 · 十周年怀旧纪念服（限时开放）", ""}};
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 320, 400});
+  table->setDataSource(rows);
+  table->setRowHeight(100);
+  window->addSubview(table);
+  table->reloadData();
+  table->layoutIfNeeded();
+  auto cell = table->cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(cell);
+  auto label = cell->textLabel();
+  label->setNumberOfLines(0);
+  cell->setNeedsLayout();
+  cell->layoutIfNeeded();
+  const double needed = label->sizeThatFits({label->frame().width(), 0}).height;
+  EXPECT_GT(needed, 21) << "three lines at 290 points";
+  EXPECT_NEAR(label->frame().height(), needed, 0.5);
+  expectCentredAlone(*cell, "a long name");
+}
+
 TEST_F(StyleTextsTest, ATextViewsContentFollowsItsText) {
   auto view = std::make_shared<ui::TextView>(ui::Rect{0, 0, 200, 100});
   view->setName("text");

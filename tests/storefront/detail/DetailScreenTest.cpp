@@ -22,6 +22,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "search/records/DataSearchModel.h"
+#include "platform/ui/TableView.h"
 #include "storefront/detail/CommodityAccessoryView.h"
 #include "storefront/detail/CommodityDetailViewController.h"
 #include "storefront/detail/DetailScenes.h"
@@ -437,6 +438,31 @@ TEST_F(DetailScreenTest, HistoryListsOfferFootprintsOfEveryKind) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), c.id), listed.end());
   }
   EXPECT_EQ(listed.size(), 5u) << "the four and the offer just opened";
+}
+
+// A history row is 82 points high; one whose title needs more lines grows by them.
+TEST_F(DetailScreenTest, HistoryRowsGrowWithTheirTitles) {
+  const std::string kLong = "【官方直售】+12 寒霜战刃 附魔完成 全服仅此一把 附带稀有宝石三颗与传说级饰品两件 可议价";
+  DBManger::shareDBManager()->cacheZujiWith(Json{{"Id", "YXLONG"}, {"ServiceType", 1}, {"Name", kLong}}, 4);
+  clock().advance(1);
+  DBManger::shareDBManager()->cacheZujiWith(Json{{"Id", "YXSHORT"}, {"ServiceType", 1}, {"Name", "金币"}}, 2);
+  clock().advance(1);
+  auto screen = open(kEquipment, 1);
+  screen->showFootmarkView();
+  runPending();
+  auto table = screen->commodityAccessoryView->tableView.lock();
+  ASSERT_TRUE(table);
+  const auto& records = screen->commodityAccessoryView->dataSource;
+  for (std::size_t row = 0; row < records.size(); ++row) {
+    const std::string name = records[row]->detailModel->Name.stringValue();
+    SCOPED_TRACE(name);
+    const double height = table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(static_cast<long>(row), 0)).height();
+    if (name == kLong) {
+      EXPECT_GT(height, 82) << "three lines of title";
+    } else if (name == "金币") {
+      EXPECT_EQ(height, 82);
+    }
+  }
 }
 
 // When loads overlap (a reload, or another offer chosen, before the first reply came), only the

@@ -1,6 +1,8 @@
 #include "order/follow/list/OrderListCell.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/core/Calendar.h"
@@ -11,12 +13,29 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace vorn {
 
+namespace {
+
+// The title's place: from 45 points down, two lines of 15 points, across the row.
+constexpr double kTitleTop = 45;
+constexpr double kTitleHeight = 40;
+constexpr double kTitleFontSize = 15;
+
+// How much taller than its place the title is at the row's width.
+double titleOverflow(const std::string& title, double rowWidth) {
+  const double height =
+      ui::TextMetrics::boundingSize(title, ui::Font::systemFontOfSize(kTitleFontSize), {rowWidth - 30, 0}).height;
+  return std::max(0.0, height - kTitleHeight);
+}
+
+}  // namespace
+
 OrderListCell::OrderListCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {
   const double width = ui::screenWidth();
-  setFrame({0, 0, width, 158});
+  setFrame({0, 0, width, kHeight});
   auto& content = *contentView();
   auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 12, 20, 20});
   icon->setName("basicTypeIcon");
@@ -33,8 +52,9 @@ OrderListCell::OrderListCell() : ui::TableViewCell(ui::TableViewCellStyle::Defau
   auto time = label("orderTime", {width - 135, 12, 120, 20}, 12);
   time->setTextAlignment(ui::TextAlignment::Right);
   orderTime = time;
-  auto title = label("orderTitle", {15, 45, width - 30, 40}, 15);
-  title->setNumberOfLines(2);
+  auto title = label("orderTitle", {15, kTitleTop, width - 30, kTitleHeight}, kTitleFontSize);
+  title->setFixedSize(true);  // the row places it by its text
+  title->setNumberOfLines(0);
   orderTitle = title;
   orderPrice = label("orderPrice", {15, 100, width - 130, 22}, 16);
   auto button = std::make_shared<ui::Button>(ui::Rect{width - 95, 110, 80, 30});
@@ -58,6 +78,23 @@ void OrderListCell::awakeFromNib() {
     button->setBackgroundColor(ui::Color::rgb255(255, 247, 242));
     button->addTarget(this, &OrderListCell::orderButtonClick, ui::ControlEvent::TouchUpInside);
   }
+}
+
+void OrderListCell::layoutSubviews() {
+  ui::TableViewCell::layoutSubviews();
+  auto title = orderTitle.lock();
+  if (!title) return;
+  // What lies below the title moves down by what it takes beyond its place.
+  const double width = bounds().width();
+  const double more = titleOverflow(title->text(), width);
+  title->setFrame({15, kTitleTop, width - 30, kTitleHeight + more});
+  if (auto price = orderPrice.lock()) price->setFrame({15, 100 + more, width - 130, 22});
+  if (auto button = orderButton.lock()) button->setFrame({width - 95, 110 + more, 80, 30});
+  if (auto mark = orderMark.lock()) mark->setFrame({width - 75, 90 + more, 60, 60});
+}
+
+double OrderListCell::heightForOrder(const OrderListDataModel* order) {
+  return order ? kHeight + titleOverflow(order->Name.stringValue(), ui::screenWidth()) : kHeight;
 }
 
 void OrderListCell::registerNib() {
@@ -109,6 +146,7 @@ void OrderListCell::setOrderModel(const std::shared_ptr<OrderListDataModel>& ord
   if (mark) mark->setHidden(true);
   if (auto price = orderPrice.lock()) price->setText(order->RawSum.stringValue());
   if (auto title = orderTitle.lock()) title->setText(order->Name.stringValue());
+  setNeedsLayout();
   switch (orderType) {
     case 0:
     case 1:

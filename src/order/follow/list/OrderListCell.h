@@ -13,12 +13,14 @@ namespace vorn {
 class OrderListDataModel;
 
 // One order of the my-orders list: kind of goods, time, title, amount, and by group the button
-// "去付款" (waiting), "客服" (paid) or the mark of a finished or cancelled order. Layout
+// "去付款" (waiting), "客服" (paid) or the mark of a finished or cancelled order. The title shows
+// whole: beyond the two lines its place holds, the row grows by its further lines. Layout
 // resource and reuse identifier "OrderListCell". Main run loop only.
 class OrderListCell : public ui::TableViewCell {
  public:
   using Block = std::function<void(const std::shared_ptr<OrderListDataModel>&)>;
   static constexpr const char* kIdentifier = "OrderListCell";
+  static constexpr double kHeight = 158;
 
   OrderListCell();
 
@@ -33,6 +35,9 @@ class OrderListCell : public ui::TableViewCell {
   platform::DateFormatter dateFormatter;
 
   void awakeFromNib() override;
+  void layoutSubviews() override;
+  // The row's height for the order: its own, and the lines of its title beyond two.
+  static double heightForOrder(const OrderListDataModel* order);
   void setOrderModel(const std::shared_ptr<OrderListDataModel>& order, long long orderType);
   void payClick(Block pay, Block linkServerChat);
   void orderButtonClick(ui::Button& sender);

@@ -156,6 +156,10 @@ std::shared_ptr<OrderListDataModel> OrderListView::rowAt(long section) const {
 
 long OrderListView::numberOfSectionsInTableView(ui::TableView&) { return static_cast<long>(dataArray.size()); }
 
+double OrderListView::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
+  return OrderListCell::heightForOrder(rowAt(indexPath.section).get());
+}
+
 std::shared_ptr<ui::TableViewCell> OrderListView::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   auto cell = std::dynamic_pointer_cast<OrderListCell>(table.dequeueReusableCellWithIdentifier(OrderListCell::kIdentifier));
   if (!cell) cell = ui::Nib::loadFirst<OrderListCell>(OrderListCell::kIdentifier);

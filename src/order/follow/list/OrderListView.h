@@ -27,7 +27,6 @@ class OrderListViewDelegate {
 class OrderListView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   static constexpr long long kPageSize = 10;
-  static constexpr double kRowHeight = 158;
 
   static std::shared_ptr<OrderListView> make(const ui::Rect& frame);
   explicit OrderListView(const ui::Rect& frame);
@@ -54,7 +53,7 @@ class OrderListView : public ui::View, public ui::TableViewDataSource, public ui
   long numberOfSectionsInTableView(ui::TableView& table) override;
   long numberOfRowsInSection(ui::TableView& table, long section) override { return 1; }
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
-  double heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override { return kRowHeight; }
+  double heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
   double heightForHeaderInSection(ui::TableView& table, long section) override { return section == 0 ? 0.001 : 10; }
   double heightForFooterInSection(ui::TableView& table, long section) override { return 0.001; }
   void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;

@@ -34,9 +34,9 @@ void NetAccountBizDetailModel::setOrderConfigModel(const std::shared_ptr<OrderCo
   if (!model) return;
   applyInsurance(*model, BaoXianRate, BaoXianMinMoney, BaoXianMaxMoney);
   model->commodityTitle = BizOferName;
-  model->cellHeightOfTitle = rowHeightOfText(BizOferName, textWidth(100));
+  model->cellHeightOfTitle = rowHeightOfText(BizOferName, textWidth(kGoodsInfoInset));
   model->gameInfo = gameLine(GameName, GameAreaName, GameServerName, GameRaceName);
-  model->cellHeightOfGameInfo = rowHeightOfText(model->gameInfo, textWidth(100));
+  model->cellHeightOfGameInfo = rowHeightOfText(model->gameInfo, textWidth(kGoodsInfoInset));
   if (IncrementConfigs.isArray() && IncrementConfigs.count() > 0) {
     model->IncrementConfigArray.clear();
     for (std::size_t i = 0; i < IncrementConfigs.count(); ++i) {

@@ -51,12 +51,12 @@ void NetGoldBizDetailModel::setOrderConfigModel(const std::shared_ptr<OrderConfi
     const std::string value = item->ItemValue.stringValue();
     if (name == "BizOfferName") {
       model->commodityTitle = value;
-      model->cellHeightOfTitle = rowHeightOfText(model->commodityTitle, textWidth(93));
+      model->cellHeightOfTitle = rowHeightOfText(model->commodityTitle, textWidth(kGoodsInfoInset));
     } else if (name == "UnitPrice") {
       model->singlePrice = Money::parse(value).value_or(Money());
     } else if (name == "GameInfo") {
       model->gameInfo = value;
-      model->cellHeightOfGameInfo = rowHeightOfText(model->gameInfo, textWidth(93));
+      model->cellHeightOfGameInfo = rowHeightOfText(model->gameInfo, textWidth(kGoodsInfoInset));
     } else if (name == "Quantity") {
       const long long quantity = item->ItemValue.intValue();
       model->commodityQty = (quantity == 0 || item->ItemValue.isNull() || value.empty()) ? 1 : quantity;

@@ -28,9 +28,9 @@ void NetOrderConfigModel::setOrderConfigModel(const std::shared_ptr<OrderConfigM
   if (!model) return;
   applyInsurance(*model, BaoXianRate, BaoXianMinMoney, BaoXianMaxMoney);
   model->commodityTitle = BizOfferName;
-  model->cellHeightOfTitle = rowHeightOfText(BizOfferName, textWidth(100));
+  model->cellHeightOfTitle = rowHeightOfText(BizOfferName, textWidth(kGoodsInfoInset));
   model->gameInfo = gameLine(GameName, GameAreaName, GameServerName, GameRaceName);
-  model->cellHeightOfGameInfo = rowHeightOfText(model->gameInfo, textWidth(100));
+  model->cellHeightOfGameInfo = rowHeightOfText(model->gameInfo, textWidth(kGoodsInfoInset));
   model->commodityQty = Quantity.intValue();
   nlohmann::json asked = nlohmann::json::object();
   const std::tuple<const platform::Value*, const char*, const char*> flags[] = {

@@ -14,6 +14,10 @@ class OrderConfigModel;
 // Not for other callers.
 namespace order_config_detail {
 
+// What the order form's goods rows leave of the screen's width to their value (85 points on its
+// left, 15 on its right): every trade's title and game rows are measured at the width their text
+// is drawn in, so that a text that needs two lines gets a row of two.
+inline constexpr double kGoodsInfoInset = 100;
 // The height of a title or game row: the whole points of the text's height wrapped at `width`
 // in 15-point type, plus 31, when that height is above 20; else 48 (also for no text).
 double rowHeightOfText(const platform::Value& text, double width);

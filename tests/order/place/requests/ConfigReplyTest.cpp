@@ -71,6 +71,16 @@ TEST_F(ConfigReplyTest, AConsignmentReadsItsItemsByName) {
   EXPECT_FALSE(model->isIndemnity) << "no PostSaleIndemnity item";
   EXPECT_EQ(model->inputDict.json(), (Json{{"ReceivingRole", "角色名"}}));
 
+  // A title 5 points wider than the row's value of 220 points: two lines there, though one in the
+  // screen's width less 93.
+  auto wide = replied<vorn::NetGoldBizDetailModel>(
+      {{"ObjectData", {{"Items", Json::array({{{"ItemName", "BizOfferName"}, {"ItemValue", "破军刀暴击加成 全属性满强化+15"}},
+                                              {{"ItemName", "GameInfo"}, {"ItemValue", "阿露娜远航/电信一区/星港码头"}}})}}}});
+  auto twoLines = std::make_shared<OrderConfigModel>();
+  wide->setOrderConfigModel(twoLines);
+  EXPECT_EQ(twoLines->cellHeightOfTitle, 67) << "measured at the width the row draws it in";
+  EXPECT_EQ(twoLines->cellHeightOfGameInfo, 48);
+
   auto noQuantity = replied<vorn::NetGoldBizDetailModel>({{"ObjectData", {{"Items", Json::array()}}}});
   auto kept = std::make_shared<OrderConfigModel>();
   kept->commodityQty = 9;
