@@ -137,9 +137,15 @@ struct BundleFonts {
     }
     if (files.empty()) return;
     FcConfig* config = newFontsConfig();
-    for (const auto& [name, file] : files)
-      if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())))
-        platform::logError("the font \"" + name + "\" of the bundle cannot be read");
+    const auto faces = [config] {
+      const FcFontSet* added = FcConfigGetFonts(config, FcSetApplication);
+      return added ? added->nfont : 0;
+    };
+    for (const auto& [name, file] : files) {
+      const int before = faces();
+      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+      if (faces() == before) platform::logError("the font \"" + name + "\" of the bundle cannot be read");
+    }
     // The families of the faces added so far: the bundle's alone.
     if (FcFontSet* added = FcConfigGetFonts(config, FcSetApplication)) {
       for (int i = 0; i < added->nfont; ++i) {

@@ -140,13 +140,15 @@ TEST_F(TextDrawingTest, TheBundlesFontsAreTheFilesItsInfoListsAndOneItLacksIsAnE
   platform::Bundle::setResourcesPath(makeBundle("unlisted", ""));
   EXPECT_EQ(ui::comparePictures(paintedInFont("iconfont", text), boxed, 0).differing, 0u);
 
-  // It lists it, and one it does not hold.
-  platform::Bundle::setResourcesPath(makeBundle(
-      "listed", "<key>UIAppFonts</key><array><string>fonts/missing.ttf</string><string>fonts/iconfont.ttf</string></array>"));
+  // It lists it, one it does not hold and a file that is no font.
+  platform::Bundle::setResourcesPath(makeBundle("listed",
+                                                "<key>UIAppFonts</key><array><string>fonts/missing.ttf</string>"
+                                                "<string>Info.plist</string><string>fonts/iconfont.ttf</string></array>"));
   const ui::Picture drawn = paintedInFont("iconfont", text);
   EXPECT_GT(vorn::test::solidInk(drawn, 40, 0, 80, 48), 60);
   EXPECT_EQ(platform::takeLoggedErrors(),
-            std::vector<std::string>{"the font \"fonts/missing.ttf\" the bundle lists is not in it"});
+            (std::vector<std::string>{"the font \"fonts/missing.ttf\" the bundle lists is not in it",
+                                      "the font \"Info.plist\" of the bundle cannot be read"}));
 }
 
 TEST_F(TextDrawingTest, ControlCharactersAndBrokenBytesInATextAreDrawnAndMeasured) {
