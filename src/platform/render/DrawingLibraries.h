@@ -18,8 +18,10 @@
   X(FcConfigAppFontAddFile) \
   X(FcConfigCreate) \
   X(FcConfigDestroy) \
+  X(FcConfigGetFonts) \
   X(FcConfigParseAndLoadFromMemory) \
   X(FcInitLoadConfigAndFonts) \
+  X(FcPatternGetString) \
   X(cairo_arc) \
   X(cairo_arc_negative) \
   X(cairo_clip) \
@@ -93,7 +95,7 @@
   X(pango_font_description_get_family) \
   X(pango_font_description_new) \
   X(pango_font_description_set_absolute_size) \
-  X(pango_font_description_set_family_static) \
+  X(pango_font_description_set_family) \
   X(pango_font_description_set_weight) \
   X(pango_font_get_metrics) \
   X(pango_font_map_create_context) \
@@ -135,8 +137,10 @@ inline const DrawingFunctions& drawing() {
 #define FcConfigAppFontAddFile (::ui::painting::drawing().FcConfigAppFontAddFile)
 #define FcConfigCreate (::ui::painting::drawing().FcConfigCreate)
 #define FcConfigDestroy (::ui::painting::drawing().FcConfigDestroy)
+#define FcConfigGetFonts (::ui::painting::drawing().FcConfigGetFonts)
 #define FcConfigParseAndLoadFromMemory (::ui::painting::drawing().FcConfigParseAndLoadFromMemory)
 #define FcInitLoadConfigAndFonts (::ui::painting::drawing().FcInitLoadConfigAndFonts)
+#define FcPatternGetString (::ui::painting::drawing().FcPatternGetString)
 #define cairo_arc (::ui::painting::drawing().cairo_arc)
 #define cairo_arc_negative (::ui::painting::drawing().cairo_arc_negative)
 #define cairo_clip (::ui::painting::drawing().cairo_clip)
@@ -210,7 +214,7 @@ inline const DrawingFunctions& drawing() {
 #define pango_font_description_get_family (::ui::painting::drawing().pango_font_description_get_family)
 #define pango_font_description_new (::ui::painting::drawing().pango_font_description_new)
 #define pango_font_description_set_absolute_size (::ui::painting::drawing().pango_font_description_set_absolute_size)
-#define pango_font_description_set_family_static (::ui::painting::drawing().pango_font_description_set_family_static)
+#define pango_font_description_set_family (::ui::painting::drawing().pango_font_description_set_family)
 #define pango_font_description_set_weight (::ui::painting::drawing().pango_font_description_set_weight)
 #define pango_font_get_metrics (::ui::painting::drawing().pango_font_get_metrics)
 #define pango_font_map_create_context (::ui::painting::drawing().pango_font_map_create_context)

@@ -1,15 +1,22 @@
 // The characters of a text, drawn with pango in the font of every picture (emoji in the colour
-// emoji font it falls back on), each where the font model puts it.
+// emoji font it falls back on), or in the bundle's font that the text's font names, each where the
+// font model puts it.
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Bundle.h"
+#include "platform/core/Log.h"
 #include "platform/core/Text.h"
+#include "platform/core/Value.h"
 #include "platform/render/DrawingLibraries.h"
 #include "platform/render/Painter.h"
 #include "platform/render/PictureFont.h"
@@ -29,29 +36,18 @@ constexpr const char* kConfig =
     "<test target=\"pattern\" name=\"weight\" compare=\"more_eq\"><const>bold</const></test>"
     "<edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit></match></fontconfig>";
 
-// The fonts of the process: fontconfig told of the picture font and, for what it lacks, the colour
-// emoji font, and nothing else, so that no other font of the machine takes part in what these two
-// draw; fixed hinting and antialiasing. A character neither has is drawn in the font the machine's
-// fontconfig substitutes for it, the box that names it only where none has it. Made on first
-// use, kept.
-struct FontLibrary {
+// The fonts pango draws with from one fontconfig configuration: a font map, a context on it
+// (Chinese text, left to right, fixed hinting and antialiasing), and the fonts asked of it so far
+// by family, size and weight.
+struct FontSet {
   struct Entry {
     PangoFontDescription* description = nullptr;
     double ascent = 0;
     double descent = 0;
   };
 
-  FontLibrary() {
-    FcConfig* config = FcConfigCreate();
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfig), FcFalse);
-    // The picture font is asked for by name: pango falls back on the other for a character it lacks.
-    for (const char* file : {pictureFontPath(), pictureEmojiFontPath()})
-      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file));
-    map = fontMap(config);
-    context = contextOf(map);
-    attributes = pango_attr_list_new();
-    glyphs = pango_glyph_string_new();
-  }
+  // Takes the configuration.
+  explicit FontSet(FcConfig* config) : map(fontMap(config)), context(contextOf(map)) {}
 
   // A font map of fontconfig's fonts as the configuration has them (it takes the configuration).
   static PangoFontMap* fontMap(FcConfig* config) {
@@ -63,7 +59,6 @@ struct FontLibrary {
     return made;
   }
 
-  // A context on the font map: Chinese text, left to right, fixed hinting and antialiasing.
   static PangoContext* contextOf(PangoFontMap* fonts) {
     PangoContext* made = pango_font_map_create_context(fonts);
     pango_context_set_language(made, pango_language_from_string("zh-cn"));
@@ -78,24 +73,13 @@ struct FontLibrary {
     return made;
   }
 
-  // The machine's fonts as its fontconfig has them, substitutions and all: what a character
-  // neither of the picture's fonts has is drawn with, where one of them has it. Made when first
-  // needed (reading the machine's fonts takes a while); none when fontconfig has no configuration.
-  PangoContext* systemContext() {
-    if (!systemTried) {
-      systemTried = true;
-      if (FcConfig* config = FcInitLoadConfigAndFonts()) system = contextOf(fontMap(config));
-    }
-    return system;
-  }
-
-  const Entry& get(const Font& font) {
-    const auto key = std::make_pair(static_cast<long>(font.pointSize * 64 + 0.5), font.isBold());
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+  const Entry& get(const std::string& family, const Font& font) {
+    auto key = std::make_tuple(family, static_cast<long>(font.pointSize * 64 + 0.5), font.isBold());
+    auto it = entries.find(key);
+    if (it != entries.end()) return it->second;
     Entry e;
     e.description = pango_font_description_new();
-    pango_font_description_set_family_static(e.description, kFamily);
+    pango_font_description_set_family(e.description, family.c_str());
     pango_font_description_set_absolute_size(e.description, font.pointSize * PANGO_SCALE);
     pango_font_description_set_weight(e.description, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     if (PangoFont* loaded = pango_font_map_load_font(map, context, e.description)) {
@@ -108,16 +92,129 @@ struct FontLibrary {
       e.ascent = font.pointSize * 0.94;
       e.descent = font.pointSize * 0.23;
     }
-    return fonts.emplace(key, e).first->second;
+    return entries.emplace(std::move(key), e).first->second;
   }
 
   PangoFontMap* map = nullptr;
   PangoContext* context = nullptr;
+  std::map<std::tuple<std::string, long, bool>, Entry> entries;
+};
+
+// A configuration of no fonts yet, that thickens the regular face for bold.
+FcConfig* newFontsConfig() {
+  FcConfig* config = FcConfigCreate();
+  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfig), FcFalse);
+  return config;
+}
+
+// Tells the configuration of the picture font and, for what it lacks, the colour emoji font.
+FcConfig* withPictureFonts(FcConfig* config) {
+  for (const char* file : {pictureFontPath(), pictureEmojiFontPath()})
+    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file));
+  return config;
+}
+
+// The fonts an app's bundle brings (the files its Info.plist lists under UIAppFonts, by their
+// paths in the bundle), as the phone registers them for the app: a text whose font names one of
+// their families is drawn in it. They are kept apart from the picture font's set, so that a text
+// in any other font is drawn as it would be without them; what they lack falls back on the
+// picture fonts.
+struct BundleFonts {
+  std::set<std::string, std::less<>> families;
+  std::optional<FontSet> fonts;  // none when the bundle brings no font
+
+  explicit BundleFonts(const platform::Bundle& bundle) {
+    const platform::Value listed = bundle.objectForInfoDictionaryKey("UIAppFonts");
+    std::vector<std::pair<std::string, std::filesystem::path>> files;  // as listed, and where
+    for (std::size_t i = 0; i < listed.count(); ++i) {
+      const std::string name = listed[i].stringValue();
+      std::error_code ec;
+      auto file = bundle.resourcePath() / name;
+      if (name.empty() || !std::filesystem::is_regular_file(file, ec))
+        platform::logError("the font \"" + name + "\" the bundle lists is not in it");
+      else
+        files.emplace_back(name, std::move(file));
+    }
+    if (files.empty()) return;
+    FcConfig* config = newFontsConfig();
+    const auto faces = [config] {
+      const FcFontSet* added = FcConfigGetFonts(config, FcSetApplication);
+      return added ? added->nfont : 0;
+    };
+    for (const auto& [name, file] : files) {
+      const int before = faces();
+      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+      if (faces() == before) platform::logError("the font \"" + name + "\" of the bundle cannot be read");
+    }
+    // The families of the faces added so far: the bundle's alone.
+    if (FcFontSet* added = FcConfigGetFonts(config, FcSetApplication)) {
+      for (int i = 0; i < added->nfont; ++i) {
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString(added->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+          families.emplace(reinterpret_cast<const char*>(family));
+      }
+    }
+    fonts.emplace(withPictureFonts(config));
+  }
+};
+
+// The fonts of the process: the picture font's set (fontconfig told of the picture font and, for
+// what it lacks, the colour emoji font, and nothing else, so that no other font of the machine
+// takes part in what these two draw), and the bundle's fonts. A character none of them has is
+// drawn in the font the machine's fontconfig substitutes for it, the box that names it only
+// where none has it. Made on first use, kept.
+struct FontLibrary {
+  using Entry = FontSet::Entry;
+
+  FontLibrary() : picture(withPictureFonts(newFontsConfig())) {
+    attributes = pango_attr_list_new();
+    glyphs = pango_glyph_string_new();
+  }
+
+  // The machine's fonts as its fontconfig has them, substitutions and all: what a character
+  // none of the process's fonts has is drawn with, where one of them has it. Made when first
+  // needed (reading the machine's fonts takes a while); none when fontconfig has no configuration.
+  PangoContext* systemContext() {
+    if (!systemTried) {
+      systemTried = true;
+      if (FcConfig* config = FcInitLoadConfigAndFonts()) system = FontSet::contextOf(FontSet::fontMap(config));
+    }
+    return system;
+  }
+
+  // The fonts of the main bundle, registered when a picture is first drawn with that bundle.
+  BundleFonts& bundleFonts() {
+    const auto bundle = platform::Bundle::main();
+    auto it = bundles.find(bundle->resourcePath());
+    if (it == bundles.end()) it = bundles.emplace(bundle->resourcePath(), *bundle).first;
+    return it->second;
+  }
+
+  // What a text in the font is drawn with: the set, the family asked of it (the bundle's font the
+  // font names, else the picture font) and its entry.
+  struct Face {
+    FontSet* set = nullptr;
+    std::string_view family;
+    const Entry* entry = nullptr;
+  };
+  Face face(const Font& font) {
+    // The system font's names are the picture font's: no bundle font can take them.
+    if (font.name != Font::kSystem && font.name != Font::kSystemBold) {
+      BundleFonts& bundle = bundleFonts();
+      if (bundle.fonts && bundle.families.contains(font.name))
+        return {&*bundle.fonts, font.name, &bundle.fonts->get(font.name, font)};
+    }
+    return {&picture, kFamily, &picture.get(kFamily, font)};
+  }
+  // The picture font's, whatever the font names.
+  const Entry& pictureEntry(const Font& font) { return picture.get(kFamily, font); }
+
+  FontSet picture;
+  std::map<std::filesystem::path, BundleFonts> bundles;
   bool systemTried = false;
   PangoContext* system = nullptr;
   PangoAttrList* attributes = nullptr;
   PangoGlyphString* glyphs = nullptr;
-  std::map<std::pair<long, bool>, Entry> fonts;
 };
 
 FontLibrary& library() {
@@ -125,14 +222,14 @@ FontLibrary& library() {
   return *fonts;
 }
 
-// Whether pango drew an item in the picture font, rather than in one it fell back on.
-bool isPictureFont(PangoFont* font) {
+// Whether pango drew an item in the family it was asked for, rather than in one it fell back on.
+bool isOfFamily(PangoFont* font, std::string_view wanted) {
   if (!font) return false;
   PangoFontDescription* description = pango_font_describe(font);
   const char* family = pango_font_description_get_family(description);
-  const bool picture = family && std::string_view(family) == kFamily;
+  const bool same = family && std::string_view(family) == wanted;
   pango_font_description_free(description);
-  return picture;
+  return same;
 }
 
 // Draws characters that neither picture font has in the font the machine's fontconfig
@@ -143,7 +240,7 @@ bool drawnInSystemFont(cairo_t* cr, std::string_view characters, const Font& fon
   auto& fonts = library();
   PangoContext* context = fonts.systemContext();
   if (!context || characters.empty() || cell <= 0) return false;
-  pango_context_set_font_description(context, fonts.get(font).description);
+  pango_context_set_font_description(context, fonts.pictureEntry(font).description);
   const int length = static_cast<int>(characters.size());
   GList* items = pango_itemize(context, characters.data(), 0, length, fonts.attributes, nullptr);
   std::vector<std::pair<PangoItem*, PangoGlyphString*>> shaped;
@@ -200,8 +297,8 @@ std::string drawable(std::string_view text) {
 
 }  // namespace
 
-double Painter::ascent(const Font& font) { return library().get(font).ascent; }
-double Painter::descent(const Font& font) { return library().get(font).descent; }
+double Painter::ascent(const Font& font) { return library().face(font).entry->ascent; }
+double Painter::descent(const Font& font) { return library().face(font).entry->descent; }
 
 void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::size_t, double>>& advances,
                       const TextLook& look, double x, double baseline) {
@@ -209,12 +306,12 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
   const std::string safe = drawable(given);
   const std::string_view text = safe;
   auto& fonts = library();
-  const auto& entry = fonts.get(look.font);
-  pango_context_set_font_description(fonts.context, entry.description);
-  // A character the picture font lacks comes in an item of the font it falls back on (an emoji in
-  // the colour emoji font); one that neither has is drawn from the machine's fonts, and one that
-  // none of them has is the box that names it.
-  GList* items = pango_itemize(fonts.context, text.data(), 0, static_cast<int>(text.size()), fonts.attributes, nullptr);
+  const FontLibrary::Face face = fonts.face(look.font);
+  pango_context_set_font_description(face.set->context, face.entry->description);
+  // A character the font lacks comes in an item of the font it falls back on (an emoji in the
+  // colour emoji font); one that none of the process's fonts has is drawn from the machine's
+  // fonts, and one that none of them has is the box that names it.
+  GList* items = pango_itemize(face.set->context, text.data(), 0, static_cast<int>(text.size()), fonts.attributes, nullptr);
   PangoGlyphString* glyphs = fonts.glyphs;
   setColor(look.color);
   // advances: the start of each character (bytes, points), then the end of the run.
@@ -233,7 +330,7 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
     pango_shape_with_flags(text.data() + item->offset, item->length, text.data(), static_cast<int>(text.size()),
                            &item->analysis, glyphs, PANGO_SHAPE_NONE);
     narrowed.clear();
-    const bool fallback = !isPictureFont(item->analysis.font);
+    const bool fallback = !isOfFamily(item->analysis.font, face.family);
     // Each cluster of glyphs goes to the middle of its character's cell. The glyphs keep their
     // own advances, as pango draws the box of a missing glyph in the middle of its advance (with
     // none, the box stood half its width to the left, over the character before): each glyph is

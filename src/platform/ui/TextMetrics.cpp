@@ -218,13 +218,15 @@ bool TextMetrics::isWide(char32_t c) {
          (c >= 0x4E00 && c <= 0x9FFF) ||    // CJK unified ideographs
          (c >= 0xA000 && c <= 0xA4CF) ||    // Yi
          (c >= 0xAC00 && c <= 0xD7A3) ||    // hangul syllables
+         (c >= 0xE000 && c <= 0xF8FF) ||    // private use: an icon font's square glyphs
          (c >= 0xF900 && c <= 0xFAFF) ||    // CJK compatibility ideographs
          (c >= 0xFE30 && c <= 0xFE4F) ||    // CJK compatibility forms
          (c >= 0xFF00 && c <= 0xFF60) ||    // fullwidth forms
          (c >= 0xFFE0 && c <= 0xFFE6) ||    // fullwidth signs (￥)
          (c >= 0x2600 && c <= 0x27BF) ||    // symbols and dingbats shown as emoji
          (c >= 0x1F000 && c <= 0x1FAFF) ||  // emoji and pictographs
-         (c >= 0x20000 && c <= 0x3FFFD);    // CJK extensions
+         (c >= 0x20000 && c <= 0x3FFFD) ||  // CJK extensions
+         (c >= 0xF0000 && c <= 0x10FFFD);   // private use planes
 }
 
 double TextMetrics::advance(char32_t c, double pointSize) {

@@ -15,7 +15,8 @@ namespace ui {
 // text is the same on every machine (nothing is rasterised here):
 // - advance of a character, for a font of point size S, whatever its name or weight:
 //   * S (1.0 em) for wide characters: CJK ideographs, kana, hangul, CJK and fullwidth
-//     punctuation and forms (such as "，" and "￥"), and emoji;
+//     punctuation and forms (such as "，" and "￥"), emoji, and private-use characters (the
+//     glyphs of icon fonts, a square em each);
 //   * 0 for characters that take no room: combining marks, zero-width spaces and joiners,
 //     variation selectors;
 //   * S / 2 (0.5 em) for every other character (Latin letters, digits, spaces, "…").

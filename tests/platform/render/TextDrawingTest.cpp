@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Bundle.h"
+#include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"
@@ -23,6 +27,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
+#include "support/GlyphInk.h"
 
 namespace {
 
@@ -75,6 +80,75 @@ TEST_F(TextDrawingTest, ACharacterOnlyTheSystemsFontsHaveIsDrawnWithItsGlyphNotA
     EXPECT_GT(middle, 8) << "its glyph (fonts-dejavu-core has it; scripts/deps installs it)";
     EXPECT_EQ(edges, 0) << "no box around it";
   }
+}
+
+// A label of 20 points at two pixels a point, on a transparent ground: each of the characters
+// here is one em wide, 40 pixels, and 48 high.
+ui::Picture paintedInFont(const char* font, const std::string& text) {
+  auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 60, 24});
+  label->setFont(ui::Font::fontWithName(font, 20));
+  label->setText(text);
+  return ui::ScreenPainter::paintView(*label, 2);
+}
+
+// The pixels of two pictures of one size that differ in [x0, x1) of every row.
+int differingIn(const ui::Picture& a, const ui::Picture& b, int x0, int x1) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = x0; x < x1; ++x) count += a.pixel(x, y) != b.pixel(x, y);
+  }
+  return count;
+}
+
+TEST_F(TextDrawingTest, ATextInAFontTheBundleBringsIsDrawnWithItsGlyphsAndOtherFontsAsBefore) {
+  ASSERT_EQ(ui::pictureFontProblem(), "");
+  // The app's icon font has the four icons, and nothing else: 你 and 好 come from the picture font.
+  for (const char* icon : {"\uE600", "\uE601", "\uE602", "\uE603"}) {
+    SCOPED_TRACE(icon);
+    const std::string text = std::string("你") + icon + "好";
+    const ui::Picture boxed = paintedInFont("System", text);
+    const ui::Picture drawn = paintedInFont("iconfont", text);
+    EXPECT_LT(vorn::test::solidInk(boxed, 40, 0, 80, 48), 20) << "the picture font has no such glyph: a box";
+    EXPECT_GT(vorn::test::solidInk(drawn, 40, 0, 80, 48), 60) << "the icon font's solid glyph";
+    EXPECT_EQ(differingIn(boxed, drawn, 0, 40) + differingIn(boxed, drawn, 80, 120), 0) << "你 and 好 as before";
+  }
+  // A font the bundle does not bring is drawn in the picture font, whatever it names, and the
+  // bundle's font stands in for no other: a character only it has shows as the box.
+  for (const char* font : {"HelveticaNeue-Light", "IconFont", "iconfont-Regular"}) {
+    SCOPED_TRACE(font);
+    const std::string text = "你\uE603a";
+    EXPECT_EQ(ui::comparePictures(paintedInFont(font, text), paintedInFont("System", text), 0).differing, 0u);
+  }
+}
+
+TEST_F(TextDrawingTest, TheBundlesFontsAreTheFilesItsInfoListsAndOneItLacksIsAnError) {
+  ASSERT_EQ(ui::pictureFontProblem(), "");
+  const auto iconFont = platform::Bundle::main()->pathForResource("fonts/iconfont", "ttf");
+  ASSERT_TRUE(iconFont) << "the app's icon font";
+  const auto makeBundle = [&](const std::string& name, const std::string& fonts) {
+    const auto root = home() / name;
+    std::filesystem::create_directories(root / "fonts");
+    std::filesystem::copy_file(*iconFont, root / "fonts" / "iconfont.ttf");
+    EXPECT_TRUE(platform::writeFileAtomically(root / "Info.plist",
+                                              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + fonts + "</dict></plist>"));
+    return root;
+  };
+  const std::string text = "你\uE603好";
+  const ui::Picture boxed = paintedInFont("System", text);
+
+  // It holds the font but does not list it: the font is not the app's.
+  platform::Bundle::setResourcesPath(makeBundle("unlisted", ""));
+  EXPECT_EQ(ui::comparePictures(paintedInFont("iconfont", text), boxed, 0).differing, 0u);
+
+  // It lists it, one it does not hold and a file that is no font.
+  platform::Bundle::setResourcesPath(makeBundle("listed",
+                                                "<key>UIAppFonts</key><array><string>fonts/missing.ttf</string>"
+                                                "<string>Info.plist</string><string>fonts/iconfont.ttf</string></array>"));
+  const ui::Picture drawn = paintedInFont("iconfont", text);
+  EXPECT_GT(vorn::test::solidInk(drawn, 40, 0, 80, 48), 60);
+  EXPECT_EQ(platform::takeLoggedErrors(),
+            (std::vector<std::string>{"the font \"fonts/missing.ttf\" the bundle lists is not in it",
+                                      "the font \"Info.plist\" of the bundle cannot be read"}));
 }
 
 TEST_F(TextDrawingTest, ControlCharactersAndBrokenBytesInATextAreDrawnAndMeasured) {

@@ -86,6 +86,7 @@ TEST(TextMetrics, CharacterTableWrappingAndBoundsOfTheModel) {
   const Width widths[] = {
       {U'a', 5},  {U'W', 5},  {U'1', 5},  {U' ', 5},  {U'中', 10}, {U'，', 10}, {U'（', 10},
       {U'ア', 10}, {U'한', 10}, {U'Ａ', 10}, {U'😀', 10}, {U'é', 5},  {0x0301, 0}, {0x200B, 0},
+      {0xE000, 10}, {0xE603, 10}, {0xF8FF, 10}, {0xF0000, 10},  // private use: an icon font's square glyphs
   };
   for (const auto& w : widths) {
     SCOPED_TRACE(static_cast<unsigned>(w.c));
