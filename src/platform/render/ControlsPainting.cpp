@@ -623,4 +623,25 @@ bool showsSomething(View& view) {
          dynamic_cast<TableViewHeaderFooterView*>(&view);
 }
 
+Paint::Shown::Lays laysOver(View& view, double alpha) {
+  using Lays = Paint::Shown::Lays;
+  const double fill = view.backgroundColor() ? view.backgroundColor()->alpha * alpha : 0;
+  // Less than this much of a colour lets what lies beneath show through.
+  constexpr double kOpaque = 0.9;
+  if (fill >= kOpaque) return Lays::Fill;
+  if (auto* image = dynamic_cast<ImageView*>(&view); image && (image->image() || image->highlightedImage())) return Lays::Fill;
+  if (auto* button = dynamic_cast<Button*>(&view); button && button->currentBackgroundImage()) return Lays::Fill;
+  if (auto* cell = dynamic_cast<TableViewCell*>(&view); cell && (cell->isSelected() || cell->isHighlighted())) return Lays::Fill;
+  // The kinds whose own look fills their area (a wheel, an overlay draw only their rows and box).
+  if (dynamic_cast<NavigationBar*>(&view) || dynamic_cast<TabBar*>(&view) || dynamic_cast<ProgressView*>(&view) ||
+      dynamic_cast<Switch*>(&view) || dynamic_cast<SegmentedControl*>(&view) || dynamic_cast<BadgeView*>(&view) ||
+      dynamic_cast<WebView*>(&view))
+    return Lays::Fill;
+  if (dynamic_cast<TableViewHeaderFooterView*>(&view)) {
+    auto table = std::dynamic_pointer_cast<TableView>(view.superview());
+    if (table && table->style() == TableViewStyle::Plain) return Lays::Fill;
+  }
+  return fill > 0 ? Lays::Tint : Lays::Marks;
+}
+
 }  // namespace ui::painting
