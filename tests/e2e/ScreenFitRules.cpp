@@ -28,6 +28,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
@@ -440,19 +441,23 @@ class ScreenJudge {
   }
 
   // Why what is drawn over a text lies there by the phone's own rules, or none when nothing does:
-  // a toast, an alert or sheet, a bar (content scrolls beneath it), a screen, overlay or warning
-  // put over the text's screen (a view of another root on the windows), a wheel's panel raised
-  // over the screen, or a view over a scroll view from under which its content scrolls. (A panel
-  // presented over a dimmed screen is let be before: the text lies dimmed under its backdrop.)
-  // The keyboard is drawn by no one, and covers nothing here.
+  // a toast, an alert or sheet, a progress overlay, a bar (content scrolls beneath it), a screen,
+  // overlay or warning put over the text's screen (a view of another root on the windows), a
+  // wheel's panel raised over the screen, or a view over a scroll view from under which its
+  // content scrolls, or a view the design puts over the screen's list (an empty state). (A panel
+  // presented over a dimmed screen is let be before: the text lies dimmed under its backdrop.) The keyboard is drawn by no one, and covers nothing here.
   const char* coverExcuse(const ui::ShownInk& ink, const ui::View* cover) const {
     if (!cover) return "a toast over the screen";
     if (dynamic_cast<const ui::AlertBase*>(cover)) return "an alert or sheet over the screen";
+    for (const ui::View* v = cover; v; v = v->superview().get())
+      if (dynamic_cast<const ui::ProgressOverlay*>(v)) return "a progress overlay over the screen";
     if (onABar(*cover)) return "a bar, which content scrolls beneath";
     const ui::View* text = ink.view.get();
     if (text && screenRootOf(*text) != screenRootOf(*cover)) return "a screen, overlay or warning put over its screen";
     if (text && wheelPanelOver(*text, *cover)) return "a wheel's panel, raised over the screen as the keyboard is";
     if (text && scrollsOutFrom(*text, *cover)) return "what stays put over a scroll view, from under which its content scrolls";
+    for (auto v = cover; v; v = v->superview().get())
+      if (isAsDesigned(asDesigned_, 'g', screenName_, *v)) return "a view the design puts over the screen's list";
     return nullptr;
   }
 

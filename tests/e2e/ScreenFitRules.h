@@ -11,9 +11,10 @@ namespace vorn::test {
 // A view that breaks a rule by design, not by a fault: a label whose size the app's design fixes
 // together with its cut (one line of a given width, a font that shrinks to fit), which ends in
 // "…"; a text drawn on a picture the app's resources hold and the stand-in draws as a
-// placeholder. Every other text shows whole.
+// placeholder; a view the design puts over a screen's list, so that what the list holds lies
+// under it while it shows. Every other text shows whole.
 struct AsDesigned {
-  char rule;           // the rule it is let off ('c', 'd' or 'e')
+  char rule;           // the rule it is let off ('c', 'd' or 'e'; 'g': the view covers texts)
   const char* screen;  // the screen's class
   const char* name;    // the view's name, the start of it ("feeTitle*"), or "LIST/textLabel": a row's text label
   const char* why;

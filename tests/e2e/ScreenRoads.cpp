@@ -486,6 +486,9 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       {'e', "SearchDetailViewController", "titleLabel",
        "a gold or account offer's title: two lines in a row of 93 or 100 points, whatever the title"},
       {'e', "SearchController", "tableViewHistory/textLabel", "a search of the history: a row of 48 points, its font shrinks"},
+      // The empty state and the logged-out prompt lie over the favourites list and its load-more
+      // control while they show.
+      {'g', "CollectionController", "emptyBackView", "the empty state, over the list"},
   };
   return views;
 }
