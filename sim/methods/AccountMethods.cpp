@@ -28,6 +28,7 @@ constexpr const char* kQuickTokens = "quicklogintokens";
 constexpr const char* kTrusted = "trusteddevices";
 constexpr const char* kMisses = "failedlogins";
 constexpr const char* kCaptchaSwitch = "captchademanded";
+constexpr const char* kResendRefusal = "resendrefusal";
 
 json& objectCollection(MarketplaceState& state, const char* name) {
   auto& collection = state.collection(name);
@@ -236,6 +237,8 @@ Reply resendCode(Call& call) {
   const std::string phone = ticketPhone(call.state, *ticket);
   if (phone.empty() || (params::text(*ticket, "Kind") == "bind" && !params::isTrue(*ticket, "SecurityPassed")))
     return Reply::ok(common::resultAnswer(-503, "请先验证手机号码"));
+  if (const json& refusal = call.state.collection(kResendRefusal); refusal.is_string())
+    return Reply::ok(common::resultAnswer(-551, refusal.get<std::string>()));
   sendSms(call.state, phone, call.now);
   return Reply::ok(common::resultAnswer(0, ""));
 }
@@ -421,6 +424,8 @@ void registerAccountMethods(Marketplace& marketplace) {
 }
 
 namespace account {
+
+void refuseResends(MarketplaceState& state, const std::string& description) { state.collection(kResendRefusal) = description; }
 
 std::optional<std::string> lastSmsCode(MarketplaceState& state, const std::string& phone) {
   const auto& codes = arrayCollection(state, kSmsCodes);

@@ -46,6 +46,10 @@ std::size_t smsCount(MarketplaceState& state);
 std::string captchaOf(MarketplaceState& state, const std::string& loginToken);
 // Every login request token demands a captcha from now on (or no longer).
 void demandCaptcha(MarketplaceState& state, bool demand);
+// The server sends no more codes of held-back logins (its limit for a day reached, say): every
+// resend (zamet.passport.facility.resendvalidatemobile) is refused from now on with ResultNo
+// -551 and this text, however long.
+void refuseResends(MarketplaceState& state, const std::string& description);
 // The password digest the app sends for a password under a login request token's key.
 std::string passwordDigest(const std::string& password, const std::string& passwordKey);
 

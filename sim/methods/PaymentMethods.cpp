@@ -45,6 +45,16 @@ constexpr std::size_t kTradeRandomHexDigits = 16;
 
 json biz(int status, const std::string& feedBack) { return {{"Status", status}, {"FeedBackResult", feedBack}}; }
 
+// Where the words a test gives the balance payment's answers are kept.
+constexpr const char* kBalancePaymentWords = "balancepaymentwords";
+
+// The balance payment's answer: its own words, or those a test gave it.
+json balanceAnswer(MarketplaceState& state, int status, const std::string& feedBack) {
+  const json& words = state.collection(kBalancePaymentWords);
+  if (words.is_string()) return biz(status, words.get<std::string>());
+  return biz(status, feedBack);
+}
+
 // The payment settings seeded in payment.json: the payment key, each account's way of
 // confirming a balance payment, the payment channels and the card secrets.
 json& settings(MarketplaceState& state) {
@@ -244,28 +254,28 @@ Reply balancePayment(Call& call) {
   auto lookup = orderOfBuyer(call, *user, "OrderId");
   if (lookup.refusal) return Reply::ok(*lookup.refusal);
   json& order = *lookup.order;
-  if (!isPayable(order)) return Reply::ok(biz(kNotPayable, "该订单已支付或已关闭"));
+  if (!isPayable(order)) return Reply::ok(balanceAnswer(call.state, kNotPayable, "该订单已支付或已关闭"));
   const std::string userId = params::text(*user, "UserID");
   const std::string orderId = params::textOf(order["OrderId"]);
   const long long validateType = validateTypeOf(call.state, userId);
   if (params::integer(call.paraInfo, "ValidateType") != validateType)
-    return Reply::ok(biz(kNoConfirmation, "支付验证方式有误"));
+    return Reply::ok(balanceAnswer(call.state, kNoConfirmation, "支付验证方式有误"));
   if (validateType == 5) {
     auto code = plainCode(call.state, params::text(call.paraInfo, "mobilePassword"));
     const std::string password = payPasswordOf(call.state, userId);
-    if (!code || password.empty() || *code != password) return Reply::ok(biz(kWrongPassword, "支付密码错误"));
+    if (!code || password.empty() || *code != password) return Reply::ok(balanceAnswer(call.state, kWrongPassword, "支付密码错误"));
   } else {
     auto code = plainCode(call.state, params::text(call.paraInfo, "SmsCode"));
-    if (!code || !smsCodeHolds(call, userId, orderId, *code)) return Reply::ok(biz(kWrongSmsCode, "短信验证码错误或已失效"));
+    if (!code || !smsCodeHolds(call, userId, orderId, *code)) return Reply::ok(balanceAnswer(call.state, kWrongSmsCode, "短信验证码错误或已失效"));
   }
   const double total = roundedUp(params::numberOf(order.value("TotalPrice", json(0))).value_or(0));
   const double balance = params::numberOf(user->value("Balance", json(0))).value_or(0);
-  if (total > balance + 1e-9) return Reply::ok(biz(kShortOfMoney, "账户可用余额不足"));
+  if (total > balance + 1e-9) return Reply::ok(balanceAnswer(call.state, kShortOfMoney, "账户可用余额不足"));
   (*user)["Balance"] = cents(balance - total);
   orders::markPaid(order);
   order["OrderPayStatusValue"] = 2;
   order["PayDate"] = times::messageTime(call.now);
-  json result = biz(0, "支付成功");
+  json result = balanceAnswer(call.state, 0, "支付成功");
   result["PayStatus"] = 2;
   result["OrderStatus"] = order.value("OrderStatusValue", json(0));
   result["Key"] = order["OrderId"];
@@ -391,6 +401,10 @@ bool settleAlipay(MarketplaceState& state, const std::string& orderString, doubl
   (*order)["OrderPayStatusValue"] = 2;
   (*order)["PayDate"] = times::messageTime(now);
   return true;
+}
+
+void wordBalancePayments(MarketplaceState& state, const std::string& feedBack) {
+  state.collection(kBalancePaymentWords) = feedBack;
 }
 
 }  // namespace payment

@@ -22,6 +22,10 @@ namespace payment {
 bool settleAlipay(MarketplaceState& state, const std::string& orderString, double now, std::string& orderId,
                   std::string& error);
 
+// Test hook, for use inside Marketplace::withState: the balance payment answers in these words
+// (`FeedBackResult`) from now on, paid or refused, as a server may word its answers at any length.
+void wordBalancePayments(MarketplaceState& state, const std::string& feedBack);
+
 }  // namespace payment
 
 }  // namespace vorn::sim

@@ -28,6 +28,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -407,13 +409,104 @@ class ScreenJudge {
     }
   }
 
-  // (g) Every text and picture judged shows ink of its own where it lies, as one painting of the
-  // screen shows it.
+  // (g) Every text and picture judged, and every text the platform draws of its own, shows ink of
+  // its own where it lies, as one painting of the screen shows it; and no text lies wholly or
+  // mostly under another view of its screen.
   void judgeInk() {
     for (const auto& ink : ui::measureShownInk(inked_)) {
-      if (ink.inkless() || !ink.boxed.empty())
-        misfits_.push_back({'g', misfitName(*ink.view), ink.describe()});
+      const std::string name =
+          ink.what.empty() ? misfitName(*ink.view) : ink.what + " " + ui::quoted(shortened(ink.text));
+      if (!ink.picture) judgeCovered(ink, name);
+      if (ink.inkless() || !ink.boxed.empty()) misfits_.push_back({'g', name, ink.describe()});
     }
+  }
+
+  // (g) A text that what is drawn over it hides: only where the phone's own rules lay something
+  // over it (see coverExcuse) is that what shows there by design; any other view of its screen
+  // drawn over the most of its characters hides a text the user was meant to read.
+  void judgeCovered(const ui::ShownInk& ink, const std::string& name) {
+    // A screen dimmed over the text: a panel presented over it lies on the dimmed screen.
+    if (2 * ink.dimmedPixels >= ink.drawnPixels + ink.hiddenPixels) return;
+    std::size_t hidden = 0;
+    const ui::View* by = nullptr;
+    for (const auto& cover : ink.covers) {
+      if (coverExcuse(ink, cover.view.get())) continue;
+      hidden += cover.pixels;
+      if (!by) by = cover.view.get();
+    }
+    if (!by || 2 * hidden < ink.drawnPixels + ink.hiddenPixels) return;
+    misfits_.push_back({'g', name, "lies under " + misfitName(*by) + ", drawn after it: it hides " + std::to_string(hidden) +
+                                       " of the " + std::to_string(ink.drawnPixels + ink.hiddenPixels) +
+                                       " pixels its characters cover"});
+  }
+
+  // Why what is drawn over a text lies there by the phone's own rules, or none when nothing does:
+  // a toast, an alert or sheet, a progress overlay, a bar (content scrolls beneath it), a screen,
+  // overlay or warning put over the text's screen (a view of another root on the windows), a
+  // wheel's panel raised over the screen, or a view over a scroll view from under which its
+  // content scrolls, or a view the design puts over the screen's list (an empty state). (A panel
+  // presented over a dimmed screen is let be before: the text lies dimmed under its backdrop.) The keyboard is drawn by no one, and covers nothing here.
+  const char* coverExcuse(const ui::ShownInk& ink, const ui::View* cover) const {
+    if (!cover) return "a toast over the screen";
+    if (dynamic_cast<const ui::AlertBase*>(cover)) return "an alert or sheet over the screen";
+    for (const ui::View* v = cover; v; v = v->superview().get())
+      if (dynamic_cast<const ui::ProgressOverlay*>(v)) return "a progress overlay over the screen";
+    if (onABar(*cover)) return "a bar, which content scrolls beneath";
+    const ui::View* text = ink.view.get();
+    if (text && screenRootOf(*text) != screenRootOf(*cover)) return "a screen, overlay or warning put over its screen";
+    if (text && wheelPanelOver(*text, *cover)) return "a wheel's panel, raised over the screen as the keyboard is";
+    if (text && scrollsOutFrom(*text, *cover)) return "what stays put over a scroll view, from under which its content scrolls";
+    for (auto v = cover; v; v = v->superview().get())
+      if (isAsDesigned(asDesigned_, 'g', screenName_, *v)) return "a view the design puts over the screen's list";
+    return nullptr;
+  }
+
+  // Whether the text lies in a scroll view's content that scrolling brings out from under the view
+  // over it, which does not scroll with it (as list rows pass beneath a screen's own bar): whole
+  // in the part of the scroll view that shows above or below that view.
+  bool scrollsOutFrom(const ui::View& text, const ui::View& cover) const {
+    const ui::ScrollView* scroller = nullptr;
+    for (auto v = text.superview(); v && !scroller; v = v->superview()) scroller = dynamic_cast<const ui::ScrollView*>(v.get());
+    if (!scroller || !scroller->isScrollEnabled() || cover.isDescendantOfView(scroller) || !text.superview()) return false;
+    const auto shows = ui::onScreenRect(*scroller);
+    if (!shows) return false;
+    const ui::Rect over = cover.convertRect(cover.bounds(), nullptr);
+    const ui::Rect area = shows->intersection(band_).value_or(ui::Rect{});
+    const ui::Rect above{area.minX(), area.minY(), area.width(), std::max(0.0, over.minY() - area.minY())};
+    const ui::Rect below{area.minX(), over.maxY(), area.width(), std::max(0.0, area.maxY() - over.maxY())};
+    for (const auto& clear : {above, below}) {
+      if (clear.height() > 0 && ui::reachOf(*text.superview(), text.frame(), clear).whole) return true;
+    }
+    return false;
+  }
+
+  // Whether what covers the text belongs to a panel of a wheel: it is, holds or lies in a view of
+  // its own branch (apart from the text's) that holds a wheel.
+  static bool wheelPanelOver(const ui::View& text, const ui::View& cover) {
+    for (const ui::View* v = &cover; v && !text.isDescendantOfView(v); v = v->superview().get()) {
+      if (holdsAWheel(*v)) return true;
+    }
+    return false;
+  }
+  static bool holdsAWheel(const ui::View& view) {
+    if (dynamic_cast<const ui::PickerView*>(&view)) return true;
+    for (const auto& child : view.subviews())
+      if (holdsAWheel(*child)) return true;
+    return false;
+  }
+
+  // The view on a window that holds the view: a screen presented there, or what lies over the
+  // screens (a warning, an overlay, a lock); the screen inside a custom presentation's container.
+  static const ui::View* screenRootOf(const ui::View& view) {
+    const ui::View* root = &view;
+    const ui::View* inner = nullptr;
+    for (auto v = view.superview(); v; v = v->superview()) {
+      if (dynamic_cast<const ui::Window*>(v.get())) break;
+      inner = root;
+      root = v.get();
+    }
+    if (dynamic_cast<const ui::TransitionContainerView*>(root) && inner) return inner;
+    return root;
   }
 
   // (c) a title or text that a user cannot read, (d) a label cut short, (e) a text that shows

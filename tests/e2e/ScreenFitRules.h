@@ -11,9 +11,10 @@ namespace vorn::test {
 // A view that breaks a rule by design, not by a fault: a label whose size the app's design fixes
 // together with its cut (one line of a given width, a font that shrinks to fit), which ends in
 // "…"; a text drawn on a picture the app's resources hold and the stand-in draws as a
-// placeholder. Every other text shows whole.
+// placeholder; a view the design puts over a screen's list, so that what the list holds lies
+// under it while it shows. Every other text shows whole.
 struct AsDesigned {
-  char rule;           // the rule it is let off ('c', 'd' or 'e')
+  char rule;           // the rule it is let off ('c', 'd' or 'e'; 'g': the view covers texts)
   const char* screen;  // the screen's class
   const char* name;    // the view's name, the start of it ("feeTitle*"), or "LIST/textLabel": a row's text label
   const char* why;
@@ -47,11 +48,17 @@ struct Misfit {
 //      whole on the screen (and a tap at a button's middle lands on that button), what scrolls
 //      does so through an area on the screen, and scrolling brings its first and last lines, and
 //      each button, whole into that area;
-//  (g) every text judged above, every text field's text (or placeholder), every wheel's rows and
-//      every picture shows ink of its own where it lies, as one painting of the screen shows it:
-//      characters that stand apart from the ground around them
-//      (not black on black, not under a view drawn over them), no character drawn as the box
-//      that names one no font has, a picture that draws something.
+//  (g) every text judged above, every text field's text (or placeholder), every wheel's rows, every
+//      picture, and every text the platform draws of its own (the bars' titles and items, the tab
+//      bar's titles and badges, a toast's lines, an alert's or sheet's title, message and buttons'
+//      titles, each inside the place the platform gives it) shows ink of its own where it lies, as
+//      one painting of the screen shows it: characters that stand apart from the ground around
+//      them (not black on black), no character drawn as the box that names one no font has, a
+//      picture that draws something; and no text lies wholly or mostly under another view drawn
+//      after it, but where the phone's own rules lay something over it: a bar, a toast, an alert
+//      or sheet, a screen, overlay or warning put over its screen, a panel presented over the
+//      dimmed screen, a wheel's panel raised from the foot, what stays put over a scroll view
+//      from under which its content scrolls.
 // A disabled control's title recedes on purpose: (c) leaves it be.
 // (f) takes each alert's parts where `placing` puts them; none: where the platform places them
 // (ui::AlertLayout::of). The check's own tests give another placing, to show (f) failing.

@@ -105,6 +105,22 @@ class ScreenFitRulesTest : public AppTest {
   std::shared_ptr<ViewRows> viewRows;
   std::shared_ptr<ui::ViewController> screen;  // the white screen the faults are planted on
 
+  // A list 600 points tall across the view, with a caption at `top` of it, scrolled by `offset`,
+  // and the screen's own bar at the view's foot over it.
+  void listUnderABar(ui::View& v, double top, double offset) {
+    auto list = std::make_shared<ui::ScrollView>(v.bounds());
+    list->setContentSize({320, 600});
+    auto caption = std::make_shared<ui::Label>(ui::Rect{15, top, 290, 20});
+    caption->setName("planted");
+    caption->setText("订单号：2026121300107");
+    list->addSubview(caption);
+    v.addSubview(list);
+    list->setContentOffset({0, offset});
+    auto bar = std::make_shared<ui::View>(ui::Rect{0, 411, 320, 44});
+    bar->setBackgroundColor(ui::Color::rgb255(247, 247, 247));
+    v.addSubview(bar);
+  }
+
   // A wheel named "planted", 216 points high across the view, whose rows are labels.
   void wheelOfViews(ui::View& v, double width, const std::string& text, const ui::Color& colour) {
     viewRows = std::make_shared<ViewRows>(width, text, colour);
@@ -551,6 +567,76 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
        [](ScreenFitRulesTest& t, ui::View&) {
          UIKitHelper::showWarningTopAlertNavViewOfMessage("planted 请复制卡密信息后确认收货", 2.0);
          t.slideIn();
+       },
+       0},
+      {"an alert whose message, a server's text, holds a character no font has",
+       [](auto&, ui::View&) { ui::AlertView::make("planted 请注意", "planted 该手机号今日获取验证码次数已达上限\u0378", nullptr, "确定")->show(); },
+       'g'},
+      {"an action sheet whose choice holds a character no font has",
+       [](ScreenFitRulesTest& t, ui::View&) {
+         ui::ActionSheet::make("planted 选择区服", nullptr, "取消", "", {"planted 电信一区\u0378"})->showInView(t.screen->view());
+       },
+       'g'},
+      {"a toast whose text holds a character no font has",
+       [](auto&, ui::View&) {
+         ui::ToastOptions toast;
+         toast.kind = ui::ToastKind::NavigationBar;
+         toast.text = "planted 已复制\u0378";
+         ui::Toast::showNotification(toast);
+       },
+       'g'},
+      {"a tab whose title holds a character no font has",
+       [](ScreenFitRulesTest& t, ui::View&) { t.screen->navigationController()->setTitle("planted 我的\u0378"); }, 'g'},
+      {"a label wholly under a card drawn after the card that holds it",
+       [](auto&, ui::View& v) {
+         auto card = plainView({0, 100, 320, 60}, ui::Color::whiteColor());
+         card->addSubview(label("planted", {15, 20, 200, 20}, "卖家已发货，请注意查收"));
+         v.addSubview(card);
+         v.addSubview(plainView({0, 110, 320, 40}, ui::Color::rgb255(239, 239, 244)));
+       },
+       'g'},
+      {"a button whose title a view drawn after it covers",
+       [](auto&, ui::View& v) {
+         v.addSubview(button("planted", {20, 300, 280, 44}));
+         v.addSubview(plainView({0, 290, 320, 64}, ui::Color::whiteColor()));
+       },
+       'g'},
+      {"a row's caption under a panel presented over a dimmed screen",
+       [](auto&, ui::View& v) {
+         auto row = plainView({0, 280, 320, 60}, ui::Color::whiteColor());
+         row->addSubview(label("planted", {15, 20, 290, 20}, "请选择充值方式"));
+         v.addSubview(row);
+         v.addSubview(plainView(v.bounds(), ui::Color::rgba(0, 0, 0, 0.4)));
+         v.addSubview(plainView({0, 250, 320, 205}, ui::Color::whiteColor()));
+       },
+       0},
+      {"a row's caption under a wheel's panel raised from the foot",
+       [](ScreenFitRulesTest& t, ui::View& v) {
+         auto row = plainView({0, 280, 320, 60}, ui::Color::whiteColor());
+         row->addSubview(label("planted", {15, 20, 290, 20}, "流量大小"));
+         v.addSubview(row);
+         auto panel = plainView({0, 239, 320, 216}, ui::Color::whiteColor());
+         t.rows = std::make_shared<PlantedRows>(3);
+         auto wheel = std::make_shared<ui::PickerView>(ui::Rect{0, 0, 320, 216});
+         wheel->setDataSource(t.rows);
+         wheel->setDelegate(t.rows);
+         panel->addSubview(wheel);
+         v.addSubview(panel);
+         wheel->reloadAllComponents();
+       },
+       0},
+      {"a caption under the screen's own bar, from under which its list scrolls",
+       [](ScreenFitRulesTest& t, ui::View& v) { t.listUnderABar(v, 420, 0); }, 0},
+      {"the last caption of a list scrolled to its end under the screen's own bar, past which it does not scroll",
+       [](ScreenFitRulesTest& t, ui::View& v) { t.listUnderABar(v, 560, 145); }, 'g'},
+      {"a caption scrolled beneath the navigation bar",
+       [](auto&, ui::View& v) {
+         // A list under an opaque bar that reaches up beneath it, scrolled by 50 points.
+         auto scroller = std::make_shared<ui::ScrollView>(ui::Rect{0, -64, 320, 519});
+         scroller->setContentSize({320, 1000});
+         scroller->addSubview(label("planted", {15, 70, 290, 20}, "商品详情"));
+         v.addSubview(scroller);
+         scroller->setContentOffset({0, 50});
        },
        0},
       {"a tab whose title is wider than its tab",

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "sim/MarketplaceState.h"
+#include "sim/methods/AccountMethods.h"
+#include "sim/methods/PaymentMethods.h"
 
 namespace vorn::test {
 
@@ -87,8 +89,51 @@ constexpr const char* kLongDescription =
 #define UNLOCK_ID(type, id) "background; " ASSISTANT_MESSAGE_ID(type, id) "; active; alert 确定"
 // The data of the bought account, shown once the buyer's trade password is typed.
 #define ACCOUNT_DATA PAID_ORDERS "; select tableView 2 0; tap orderStatusButton; type textField 135790"
+// An order of buyer01 paid from the balance with the payment password, and one of seller02 with
+// a wrong SMS code.
+#define PAY_FROM_BALANCE(order) \
+  "open \"bVorn://LoKitQR?OrderId=" order "&ServiceType=1\"; tap accountButton; type textField 135790"
+#define SELLERS_ORDER "2026121300191"
+#define PAY_WITH_A_WRONG_CODE                                                                            \
+  "open \"bVorn://LoKitQR?OrderId=" SELLERS_ORDER "&ServiceType=1\"; tap accountButton; tap sendSmsButton; " \
+  "type smsCodeTextField 000000; tap verifyButton"
+constexpr const char* kSellersOrder = SELLERS_ORDER;
 // The pictures of the offer a link opens, with its price bar.
 #define OFFER_PICTURES OFFER_LINK "; tap Row[0,0]/equipmentImage"
+
+// The server's words where an alert shows them: a refused resend of a login's code, and the
+// balance payment's answer (a paid one's is the alert's title, a refused one's its message).
+// seller02 buys too, an order of 88.88 from a balance of 100 that an SMS code confirms, so that
+// a wrong code has the payment refused in the server's words.
+void serverWordsInAlerts(sim::MarketplaceState& state) {
+  nlohmann::json bought;
+  for (const auto& order : state.collection("orders"))
+    if (order.value("OrderId", "") == "2026121300101") bought = order;
+  bought["OrderId"] = kSellersOrder;
+  bought["BuyerId"] = "10002";
+  bought["BuyerName"] = "seller02";
+  bought["SellerId"] = "10001";
+  bought["SellerName"] = "buyer01";
+  state.collection("orders").push_back(bought);
+  if (auto* seller = state.userById("10002")) (*seller)["Balance"] = 100;
+  sim::account::refuseResends(
+      state, "该手机号今日获取验证码的次数已达上限。为保障您的帐号安全，平台对每个手机号每日可获取的短信验证码次数进行了限制，"
+             "请于明天再试。如您急需登录，可联系客服核实身份后人工处理：客服热线400-800-8888（每日9:00至21:00），"
+             "或在“我的—帮助中心”提交工单，我们将在24小时内为您处理。温馨提示：请勿将验证码告知他人，平台工作人员不会以任何理由"
+             "向您索要验证码；如您未进行登录操作却收到验证码，说明您的密码可能已经泄露，请尽快修改登录密码与交易密码，"
+             "并检查帐号绑定的手机号与密保问题是否被他人更改。感谢您对平台安全工作的理解与支持。\n"
+             "常见问题：一、为什么收不到验证码？请确认手机信号良好、未开启短信拦截，并检查垃圾短信箱；二、验证码多久有效？"
+             "每条验证码自发送起十五分钟内有效，且仅最新一条有效；三、更换了手机号怎么办？请携带身份证明联系客服办理换绑，"
+             "办理期间帐号将暂时无法交易，办理完成后将以短信通知您；四、帐号被他人登录怎么办？请立即通过“找回密码”重置登录密码，"
+             "并联系客服冻结交易功能，客服核实后将协助您追回损失，平台对因帐号被盗产生的交易提供最高全额的先行赔付；"
+             "五、在境外能否接收验证码？可以，请确认手机已开通国际漫游短信功能，境外接收可能延迟数分钟，请耐心等待后再重新获取。");
+  sim::payment::wordBalancePayments(
+      state, "本次支付由平台担保：款项已从您的账户余额中扣除并由平台代为保管，卖家发货且您确认收货后才会结算给卖家。"
+             "如遇游戏维护、卖家离线等情况，发货时间可能顺延；卖家超时未发货时，平台将按约定金额赔付并原路退款。"
+             "余额不足、支付密码错误或订单已关闭时支付不会成功，款项不会扣除，请核对后重新支付。如有疑问请联系客服。"
+             "交易完成前请勿与卖家私下交易，请勿向任何人透露您的支付密码与短信验证码，平台工作人员不会以任何理由向您索要。"
+             "付款后请留意游戏内的邮件与交易提示，收到商品后请及时确认收货，超过七天未确认的订单将由系统自动确认。");
+}
 
 // A new version whose notes (the server's text, "\n" sequences between its lines) run to thirty
 // lines: the alert the start shows holds them.
@@ -316,6 +361,19 @@ const std::vector<RoadGroup>& screenRoads() {
            {"MainTabBarController", "", Login::None, kTabBar},
        },
        newVersionWithLongNotes},
+      {"ServerAlerts",
+       {
+           // The server's words as an alert's message: a refused resend of the new device's
+           // code and of the phone binding's, a refused balance payment; and as its title: a paid one.
+           {"LoginValPhoneController", LOGIN_AS("device03", "Device#2026") "; wait 60; tap getValNumBtn", Login::None,
+            kNoTabBar},
+           {"LoginBindPhoneController",
+            NO_PHONE_CHECKED "; select tableView 0 0; tap QaSelectButton; type answerTextFeild 张建国; tap nextBtn; tap getValBtn",
+            Login::None, kNoTabBar},
+           {"PaymentViewController", PAY_WITH_A_WRONG_CODE, Login::Seller, kNoTabBar},
+           {"PaymentViewController", PAY_FROM_BALANCE("2026121300104"), Login::Buyer, kNoTabBar},
+       },
+       serverWordsInAlerts},
   };
   return groups;
 }
@@ -428,6 +486,9 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       {'e', "SearchDetailViewController", "titleLabel",
        "a gold or account offer's title: two lines in a row of 93 or 100 points, whatever the title"},
       {'e', "SearchController", "tableViewHistory/textLabel", "a search of the history: a row of 48 points, its font shrinks"},
+      // The empty state and the logged-out prompt lie over the favourites list and its load-more
+      // control while they show.
+      {'g', "CollectionController", "emptyBackView", "the empty state, over the list"},
   };
   return views;
 }

@@ -3,11 +3,11 @@
 // they open: what a finger touches and each wheel's chosen row lie between the bars (or a swipe
 // brings them there), each list's last row can be swiped into view, every title and text (a
 // field's and a wheel's rows included) stands out from what lies beneath it and shows ink of its
-// own in one painting of the screen, every text shows whole (only the labels whose size and cut
-// the design fixes may end in "…"), and so does what the platform draws of its own: the tab bar's
-// titles, a wheel's chosen rows, a toast, every alert and action sheet where the platform places
-// it, scrolling where it scrolls. The roads plant long server texts where the marketplace sends
-// them.
+// own in one painting of the screen, under no other view of its screen, every text shows whole
+// (only the labels whose size and cut the design fixes may end in "…"), and so does what the
+// platform draws of its own: the tab bar's titles, a wheel's chosen rows, a toast, every alert
+// and action sheet where the platform places it, scrolling where it scrolls, each with ink of its
+// own. The roads plant long server texts where the marketplace sends them, the alerts' included.
 // A road that breaks a rule says the screen, the road, the width, the view and the rule.
 #include <set>
 #include <string>

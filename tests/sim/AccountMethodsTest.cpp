@@ -105,6 +105,23 @@ TEST_F(AccountMethodsTest, AQuickLoginCodeHoldsFifteenMinutesAndAnUnknownNumberG
   EXPECT_NE(again["BizResult"]["ResultNo"], 0) << "a token logs in once";
 }
 
+TEST_F(AccountMethodsTest, AResendIsRefusedInTheServersWordsOnceItSendsNoMoreCodes) {
+  const std::string signNo = signIn("device03", "Device#2026")["ResultData"]["SignNo"];
+  ASSERT_FALSE(signNo.empty());
+  auto resend = [&] { return call("zamet.passport.facility.resendvalidatemobile", {{"token", signNo}}, signNo)["BizResult"]; };
+  EXPECT_EQ(resend()["ResultNo"], 0);
+  std::size_t sent = 0;
+  const std::string words(600, 'x');
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    sent = sim::account::smsCount(state);
+    sim::account::refuseResends(state, "该手机号今日获取验证码的次数已达上限" + words);
+  });
+  const auto refused = resend();
+  EXPECT_EQ(refused["ResultNo"], -551);
+  EXPECT_EQ(refused["ResultDescription"], "该手机号今日获取验证码的次数已达上限" + words);
+  marketplace->withState([&](sim::MarketplaceState& state) { EXPECT_EQ(sim::account::smsCount(state), sent); });
+}
+
 TEST_F(AccountMethodsTest, TheScoreIsTheLoggedInUsersOnly) {
   EXPECT_EQ(call("zamet.scoresystem.score.get", {{"UID", "10001"}})["Status"], 50);
   std::string token;

@@ -1,5 +1,6 @@
 // The navigation bar with its title and items, and the tab bar with its items and badges.
 #include <algorithm>
+#include <string>
 
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/BarButtonItem.h"
@@ -60,7 +61,8 @@ double paintItem(Paint& paint, BarButtonItem& item, double edge, bool fromLeft, 
     const Font font = bold ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17);
     const double width = std::max(item.width(), Painter::textWidth(title, font));
     at = {fromLeft ? edge : edge - width, 0, width, height};
-    p.textLine(title, font, tint, at, TextAlignment::Center);
+    paint.ownText(paint.bar, "the navigation bar's item", title, font, at,
+                  [title, font, tint, at](Painter& into) { into.textLine(title, font, tint, at, TextAlignment::Center); });
   }
   paint.nameItem(at, item.name());
   return at.width();
@@ -96,7 +98,8 @@ void paintNavigationBar(Paint& paint, NavigationBar& bar) {
     const std::string title = back->shownTitle();
     const Font font = Font::systemFontOfSize(17);
     const double width = Painter::textWidth(title, font);
-    p.textLine(title, font, tint, {left + 15, 0, width, h});
+    const Rect at{left + 15, 0, width, h};
+    paint.ownText(&bar, "the back button's title", title, font, at, [title, font, tint, at](Painter& into) { into.textLine(title, font, tint, at); });
     left += 15 + width + kItemGap;
   }
   double right = w - kBarMargin;
@@ -117,8 +120,11 @@ void paintNavigationBar(Paint& paint, NavigationBar& bar) {
   // The title in the middle of the bar, as wide as the items on both sides leave it.
   const double room = std::max(0.0, 2 * std::min(w / 2 - left, right - w / 2));
   const Font font = bar.titleFont().value_or(Font::boldSystemFontOfSize(17));
-  p.textLine(top->title(), font, bar.titleTextColor().value_or(Color::blackColor()), {(w - room) / 2, 0, room, h},
-             TextAlignment::Center);
+  const Color ink = bar.titleTextColor().value_or(Color::blackColor());
+  const Rect at{(w - room) / 2, 0, room, h};
+  const std::string title = top->title();
+  paint.ownText(&bar, "the navigation bar's title", title, font, at,
+                [title, font, ink, at](Painter& into) { into.textLine(title, font, ink, at, TextAlignment::Center); });
 }
 
 void paintTabBar(Paint& paint, TabBar& bar) {
@@ -156,13 +162,21 @@ void paintTabBar(Paint& paint, TabBar& bar) {
       icon = {area.midX() - s.width / 2, titled ? 4 : (h - s.height) / 2, s.width, s.height};
       p.image(*asTemplate(image), icon, ContentMode::ScaleToFill, ink);
     }
-    if (titled) p.textLine(titles[i], titleFont, ink, bar.titleRectForTab(i), TextAlignment::Center);
+    if (titled) {
+      const std::string title = titles[i];
+      const Rect at = bar.titleRectForTab(i);
+      paint.ownText(&bar, "the tab bar's title " + std::to_string(i), title, titleFont, at,
+                    [title, titleFont, ink, at](Painter& into) { into.textLine(title, titleFont, ink, at, TextAlignment::Center); });
+    }
     if (!item->badgeValue().empty()) {
       const Font badgeFont = Font::systemFontOfSize(13);
-      const double bw = std::max(18.0, Painter::textWidth(item->badgeValue(), badgeFont) + 10);
+      const std::string value = item->badgeValue();
+      const double bw = std::max(18.0, Painter::textWidth(value, badgeFont) + 10);
       const Rect badge{std::max(area.midX() + 4, icon.maxX() - 8), 2, bw, 18};
       p.fillRect(badge, Color::rgb255(255, 59, 48), 9);
-      p.textLine(item->badgeValue(), badgeFont, Color::whiteColor(), badge, TextAlignment::Center);
+      paint.ownText(&bar, "the tab bar's badge " + std::to_string(i), value, badgeFont, badge, [value, badgeFont, badge](Painter& into) {
+        into.textLine(value, badgeFont, Color::whiteColor(), badge, TextAlignment::Center);
+      });
     }
     paint.nameItem(area, item->name());
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/core/Text.h"
 #include "platform/render/ViewPainting.h"
@@ -339,7 +340,8 @@ void paintSwitch(Painter& p, const Switch& control) {
   p.fillEllipse(knob, Color::whiteColor());
 }
 
-void paintSegmentedControl(Painter& p, const SegmentedControl& control) {
+void paintSegmentedControl(Paint& paint, const SegmentedControl& control) {
+  Painter& p = paint.painter;
   const Rect r = localBounds(control);
   const long count = control.numberOfSegments();
   const Color tint = control.tintColor();
@@ -357,7 +359,11 @@ void paintSegmentedControl(Painter& p, const SegmentedControl& control) {
     if (i > 0) p.line({segment.minX(), 0}, {segment.minX(), r.height()}, tint, 1);
     Color ink = selected ? Color::whiteColor() : control.titleColor();
     if (!control.isEnabledForSegmentAtIndex(i) || !control.isEnabled()) ink = withAlpha(ink, 0.4);
-    p.textLine(control.titleForSegmentAtIndex(i), control.titleFont(), ink, segment.insetBy(3, 0), TextAlignment::Center);
+    const std::string title = control.titleForSegmentAtIndex(i);
+    const Font font = control.titleFont();
+    const Rect at = segment.insetBy(3, 0);
+    paint.ownText(&control, "the segment's title " + std::to_string(i), title, font, at,
+                  [title, font, ink, at](Painter& into) { into.textLine(title, font, ink, at, TextAlignment::Center); });
   }
   p.strokeRect(r, tint, 1, 4);
 }
@@ -381,10 +387,14 @@ void paintActivityIndicator(Painter& p, const ActivityIndicator& view) {
   paintSpinner(p, localBounds(view), view.color().value_or(c));
 }
 
-void paintBadge(Painter& p, const BadgeView& badge) {
+void paintBadge(Paint& paint, const BadgeView& badge) {
   const Rect r = localBounds(badge);
-  p.fillRect(r, badge.badgeColor(), r.height() / 2);
-  p.textLine(badge.text(), badge.font(), badge.textColor(), r, TextAlignment::Center);
+  paint.painter.fillRect(r, badge.badgeColor(), r.height() / 2);
+  const std::string text = badge.text();
+  const Font font = badge.font();
+  const Color ink = badge.textColor();
+  paint.ownText(&badge, "the badge's text", text, font, r,
+                [text, font, ink, r](Painter& into) { into.textLine(text, font, ink, r, TextAlignment::Center); });
 }
 
 // The rows around the selection, fainter the farther they lie from it: a row's title, or the
@@ -489,11 +499,15 @@ void paintOverlay(Paint& paint, ProgressOverlay& overlay) {
   box2.mode = LineBreakMode::WordWrapping;
   box2.vertical = TextBox::Vertical::Top;
   box2.clip = false;
+  const auto line = [&](const std::string& what, const std::string& text, const Font& font) {
+    const StyledText styled = StyledText::plain(text, font, white);
+    paint.ownText(&overlay, what, text, font, box2.rect, [styled, box2](Painter& into) { into.text(styled, box2); });
+  };
   box2.rect = {box.minX(), y, box.width(), labelSize.height};
-  p.text(StyledText::plain(overlay.labelText(), labelFont, white), box2);
+  line("the overlay's text", overlay.labelText(), labelFont);
   y += labelSize.height + gap;
   box2.rect = {box.minX(), y, box.width(), detailsSize.height};
-  p.text(StyledText::plain(overlay.detailsLabelText(), detailsFont, white), box2);
+  line("the overlay's details", overlay.detailsLabelText(), detailsFont);
 }
 
 // ---- tables ----
@@ -552,9 +566,13 @@ void paintSectionView(Painter& p, const TableViewHeaderFooterView& view) {
   if (table && table->style() == TableViewStyle::Plain) p.fillRect(localBounds(view), look::barBackground());
 }
 
-void paintRefresh(Painter& p, const RefreshComponent& control) {
+void paintRefresh(Paint& paint, const RefreshComponent& control) {
   const std::string title = control.shownTitle();
-  if (!title.empty()) p.textLine(title, Font::systemFontOfSize(13), look::secondaryText(), localBounds(control), TextAlignment::Center);
+  const Font font = Font::systemFontOfSize(13);
+  const Rect r = localBounds(control);
+  if (!title.empty())
+    paint.ownText(&control, "the refresh control's title", title, font, r,
+                  [title, font, r](Painter& into) { into.textLine(title, font, look::secondaryText(), r, TextAlignment::Center); });
 }
 
 void paintWebView(Painter& p, const WebView& view) {
@@ -583,12 +601,12 @@ void paintContent(Paint& paint, View& view) {
   if (auto* pages = dynamic_cast<PageControl*>(&view)) return paintPageControl(p, *pages);
   if (auto* progress = dynamic_cast<ProgressView*>(&view)) return paintProgressView(p, *progress);
   if (auto* toggle = dynamic_cast<Switch*>(&view)) return paintSwitch(p, *toggle);
-  if (auto* segments = dynamic_cast<SegmentedControl*>(&view)) return paintSegmentedControl(p, *segments);
+  if (auto* segments = dynamic_cast<SegmentedControl*>(&view)) return paintSegmentedControl(paint, *segments);
   if (auto* spinner = dynamic_cast<ActivityIndicator*>(&view)) return paintActivityIndicator(p, *spinner);
-  if (auto* badge = dynamic_cast<BadgeView*>(&view)) return paintBadge(p, *badge);
+  if (auto* badge = dynamic_cast<BadgeView*>(&view)) return paintBadge(paint, *badge);
   if (auto* picker = dynamic_cast<PickerView*>(&view)) return paintPicker(paint, *picker);
   if (auto* overlay = dynamic_cast<ProgressOverlay*>(&view)) return paintOverlay(paint, *overlay);
-  if (auto* refresh = dynamic_cast<RefreshComponent*>(&view)) return paintRefresh(p, *refresh);
+  if (auto* refresh = dynamic_cast<RefreshComponent*>(&view)) return paintRefresh(paint, *refresh);
   if (auto* web = dynamic_cast<WebView*>(&view)) return paintWebView(p, *web);
 }
 
@@ -621,6 +639,28 @@ bool showsSomething(View& view) {
          dynamic_cast<Switch*>(&view) || dynamic_cast<SegmentedControl*>(&view) || dynamic_cast<BadgeView*>(&view) ||
          dynamic_cast<PickerView*>(&view) || dynamic_cast<ProgressOverlay*>(&view) || dynamic_cast<WebView*>(&view) ||
          dynamic_cast<TableViewHeaderFooterView*>(&view);
+}
+
+Paint::Shown::Lays laysOver(View& view, double alpha) {
+  using Lays = Paint::Shown::Lays;
+  const double fill = view.backgroundColor() ? view.backgroundColor()->alpha * alpha : 0;
+  // Less than this much of a colour lets what lies beneath show through.
+  constexpr double kOpaque = 0.9;
+  if (fill >= kOpaque) return Lays::Fill;
+  if (auto* image = dynamic_cast<ImageView*>(&view); image && (image->image() || image->highlightedImage())) return Lays::Fill;
+  if (auto* button = dynamic_cast<Button*>(&view); button && button->currentBackgroundImage()) return Lays::Fill;
+  if (auto* cell = dynamic_cast<TableViewCell*>(&view); cell && (cell->isSelected() || cell->isHighlighted())) return Lays::Fill;
+  // The kinds whose own look fills their area (a wheel draws only its rows; an overlay is put over
+  // the screen whole, its box where it shows).
+  if (dynamic_cast<NavigationBar*>(&view) || dynamic_cast<TabBar*>(&view) || dynamic_cast<ProgressView*>(&view) ||
+      dynamic_cast<Switch*>(&view) || dynamic_cast<SegmentedControl*>(&view) || dynamic_cast<BadgeView*>(&view) ||
+      dynamic_cast<WebView*>(&view) || dynamic_cast<ProgressOverlay*>(&view))
+    return Lays::Fill;
+  if (dynamic_cast<TableViewHeaderFooterView*>(&view)) {
+    auto table = std::dynamic_pointer_cast<TableView>(view.superview());
+    if (table && table->style() == TableViewStyle::Plain) return Lays::Fill;
+  }
+  return fill > 0 ? Lays::Tint : Lays::Marks;
 }
 
 }  // namespace ui::painting

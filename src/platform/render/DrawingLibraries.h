@@ -30,6 +30,7 @@
   X(cairo_create) \
   X(cairo_destroy) \
   X(cairo_fill) \
+  X(cairo_get_matrix) \
   X(cairo_font_options_create) \
   X(cairo_font_options_destroy) \
   X(cairo_font_options_set_antialias) \
@@ -65,6 +66,7 @@
   X(cairo_set_line_cap) \
   X(cairo_set_line_join) \
   X(cairo_set_line_width) \
+  X(cairo_set_matrix) \
   X(cairo_set_source) \
   X(cairo_set_source_rgb) \
   X(cairo_set_source_rgba) \
@@ -167,6 +169,8 @@ inline const DrawingFunctions& drawing() {
 #define cairo_mask (::ui::painting::drawing().cairo_mask)
 #define cairo_matrix_init (::ui::painting::drawing().cairo_matrix_init)
 #define cairo_move_to (::ui::painting::drawing().cairo_move_to)
+#define cairo_get_matrix (::ui::painting::drawing().cairo_get_matrix)
+#define cairo_set_matrix (::ui::painting::drawing().cairo_set_matrix)
 #define cairo_new_path (::ui::painting::drawing().cairo_new_path)
 #define cairo_paint (::ui::painting::drawing().cairo_paint)
 #define cairo_paint_with_alpha (::ui::painting::drawing().cairo_paint_with_alpha)

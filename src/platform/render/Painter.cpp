@@ -95,6 +95,18 @@ Rect Painter::shownOnDevice(const Rect& rect) const {
   return box.intersection(clip).value_or(Rect{});
 }
 
+Painter::Placement Painter::placement() const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+void Painter::setPlacement(const Placement& placed, double dx, double dy) {
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, placed.xx, placed.yx, placed.xy, placed.yy, placed.x0 - dx, placed.y0 - dy);
+  cairo_set_matrix(cr_, &m);
+}
+
 void Painter::beginGroup() { cairo_push_group(cr_); }
 
 void Painter::endGroup(double alpha) {

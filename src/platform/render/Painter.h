@@ -99,6 +99,14 @@ class Painter {
   Rect toDevice(const Rect& rect) const;
   // The part of the rectangle's box in device pixels that the current clip lets show (empty: none).
   Rect shownOnDevice(const Rect& rect) const;
+  // How the current coordinates map to device pixels: what draws something again in its place.
+  struct Placement {
+    double xx = 1, yx = 0, xy = 0, yy = 1, x0 = 0, y0 = 0;
+  };
+  Placement placement() const;
+  // The coordinates `placed` names, with device pixels moved by (-dx, -dy): onto a picture of a
+  // part of the device whose top left is (dx, dy).
+  void setPlacement(const Placement& placed, double dx = 0, double dy = 0);
 
   const ViewDrawn& viewDrawn() const { return viewDrawn_; }
   void setViewDrawn(ViewDrawn view) { viewDrawn_ = std::move(view); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <typeinfo>
@@ -358,7 +359,7 @@ std::string codePointText(char32_t c) {
 }  // namespace
 
 bool ShownInk::inkless() const {
-  if (picture) return drawnPixels == 0;
+  if (picture) return drawnPixels == 0 && hiddenPixels == 0;
   return drawnPixels > 0 && static_cast<double>(ownPixels) < std::max(3.0, 0.1 * static_cast<double>(drawnPixels));
 }
 
@@ -380,11 +381,145 @@ std::string ShownInk::describe() const {
   return text;
 }
 
+namespace {
+
+// What one painting of the screen shows of a drawing in a region of it: `cover` holds how much of
+// each pixel of the region (device pixels, from (x0, y0), `width` a row) the drawing covers
+// (0 to 255); what is drawn after it (numbered above `order`, and not part of it) covers it in
+// turn. Fills the ink's counts and what covers it.
+struct Region {
+  int x0 = 0;
+  int y0 = 0;
+  int width = 0;
+  int height = 0;
+};
+
+void measureIn(ShownInk& ink, const Picture& screen, const std::vector<painting::Paint::Shown>& drawn,
+               std::optional<std::size_t> order, const std::function<bool(const View&)>& partOfIt, const Region& r,
+               const std::vector<int>& cover) {
+  const auto index = [&](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width) + static_cast<std::size_t>(x);
+  };
+  // At each pixel of the region, the topmost of what is drawn after it there (its index in
+  // `drawn`, plus one; 0 for none).
+  // Only what fills its area hides it; a translucent colour dims it, marks of another's lie beside
+  // or across its characters (which (c) of a check judges).
+  std::vector<std::size_t> over(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
+  std::vector<std::size_t> topOrder(over.size(), 0);
+  std::vector<unsigned char> tinted(over.size(), 0);
+  for (std::size_t k = 0; order && k < drawn.size(); ++k) {
+    const auto& d = drawn[k];
+    if (d.order <= *order || d.lays == painting::Paint::Shown::Lays::Marks || (d.view && partOfIt(*d.view))) continue;
+    const int left = std::max(0, static_cast<int>(std::ceil(d.device.minX() - 0.5)) - r.x0);
+    const int right = std::min(r.width, static_cast<int>(std::ceil(d.device.maxX() - 0.5)) - r.x0);
+    const int top = std::max(0, static_cast<int>(std::ceil(d.device.minY() - 0.5)) - r.y0);
+    const int bottom = std::min(r.height, static_cast<int>(std::ceil(d.device.maxY() - 0.5)) - r.y0);
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const std::size_t at = index(x, y);
+        if (d.lays == painting::Paint::Shown::Lays::Tint) {
+          tinted[at] = 1;
+          continue;
+        }
+        if (over[at] && topOrder[at] > d.order) continue;
+        over[at] = k + 1;
+        topOrder[at] = d.order;
+      }
+    }
+  }
+  for (std::size_t at = 0; at < cover.size(); ++at)
+    if (cover[at] >= (ink.picture ? 1 : 128) && tinted[at]) ++ink.dimmedPixels;
+  auto screenAt = [&](int x, int y) -> std::optional<Rgb> {
+    const int sx = r.x0 + x;
+    const int sy = r.y0 + y;
+    if (sx < 0 || sy < 0 || sx >= screen.width() || sy >= screen.height()) return std::nullopt;
+    return rgbOf(screen.pixel(sx, sy));
+  };
+  std::map<std::size_t, std::size_t> hiddenBy;  // pixels under each drawing, by its index in `drawn` plus one
+  const int least = ink.picture ? 1 : 128;
+  if (ink.picture) {
+    for (int y = 0; y < r.height; ++y) {
+      for (int x = 0; x < r.width; ++x) {
+        if (cover[index(x, y)] < least) continue;
+        if (over[index(x, y)]) {
+          ++ink.hiddenPixels;
+          ++hiddenBy[over[index(x, y)]];
+        } else {
+          ++ink.drawnPixels;
+        }
+      }
+    }
+    ink.ownPixels = ink.drawnPixels;
+  } else {
+    // The ground: the most common colour around the characters within the region.
+    std::vector<std::size_t> bins(4096, 0);
+    auto binOf = [](const Rgb& c) {
+      return static_cast<std::size_t>((c.c[0] >> 4) << 8 | (c.c[1] >> 4) << 4 | (c.c[2] >> 4));
+    };
+    for (int y = 0; y < r.height; ++y) {
+      for (int x = 0; x < r.width; ++x) {
+        if (cover[index(x, y)] > 0 || over[index(x, y)]) continue;
+        if (auto at = screenAt(x, y)) ++bins[binOf(*at)];
+      }
+    }
+    const std::size_t common = static_cast<std::size_t>(std::max_element(bins.begin(), bins.end()) - bins.begin());
+    const Rgb ground{{static_cast<int>((common >> 8) << 4) + 8, static_cast<int>(((common >> 4) & 0xF) << 4) + 8,
+                      static_cast<int>((common & 0xF) << 4) + 8}};
+    for (int y = 0; y < r.height; ++y) {
+      for (int x = 0; x < r.width; ++x) {
+        if (cover[index(x, y)] < least) continue;
+        if (over[index(x, y)]) {
+          ++ink.hiddenPixels;
+          ++hiddenBy[over[index(x, y)]];
+          continue;
+        }
+        ++ink.drawnPixels;
+        if (auto at = screenAt(x, y); at && farthestChannel(*at, ground) > kOwnInk) ++ink.ownPixels;
+      }
+    }
+  }
+  for (const auto& [k, pixels] : hiddenBy) {
+    const View* v = drawn[k - 1].view;
+    ink.covers.push_back({v ? std::const_pointer_cast<View>(v->weak_from_this().lock()) : nullptr, pixels});
+  }
+  std::stable_sort(ink.covers.begin(), ink.covers.end(), [](const auto& a, const auto& b) { return a.pixels > b.pixels; });
+}
+
+void findBoxes(ShownInk& ink, const std::vector<std::pair<std::string, Font>>& texts) {
+  for (const auto& [text, font] : texts) {
+    for (std::size_t i = 0; i < text.size();) {
+      const char32_t c = platform::text::nextCodePoint(text, i);
+      if (ink.boxed.find(c) == std::u32string::npos && drawnAsBox(c, font)) ink.boxed.push_back(c);
+    }
+  }
+}
+
+// A text the platform draws of its own, drawn again alone onto a picture of the region.
+Picture drawnAlone(const painting::Paint::OwnText& own, const Region& r, double scale) {
+  Picture picture(std::max(1, r.width), std::max(1, r.height));
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.data()), CAIRO_FORMAT_ARGB32,
+                                          picture.width(), picture.height(), picture.width() * 4);
+  cairo_t* cr = cairo_create(surface);
+  {
+    painting::Painter painter(cr, scale);
+    painter.setPlacement(own.placement, r.x0, r.y0);
+    own.draw(painter);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  return picture;
+}
+
+}  // namespace
+
 std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& views, double scale) {
   std::vector<ShownInk> shown;
   if (scale <= 0) scale = 1;
-  std::optional<Picture> screen;
   std::vector<painting::Paint::Shown> drawn;
+  std::vector<painting::Paint::OwnText> ownTexts;
+  const Picture screen = painting::paintScreenShowing(scale, drawn, &ownTexts);
   for (const auto& view : views) {
     if (!view || !view->isVisibleOnScreen()) continue;
     auto* image = dynamic_cast<ImageView*>(view.get());
@@ -392,86 +527,53 @@ std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& 
     if (!picture && !drawsTextOfItsOwn(*view)) continue;
     const auto onScreen = onScreenRect(*view);
     if (!onScreen || onScreen->width() <= 0 || onScreen->height() <= 0) continue;
-    if (!screen) screen = painting::paintScreenShowing(scale, drawn);
     const Rect region = onWholePixels(*onScreen, scale);
-    // What is drawn over it (a bar, a panel, a later view): the screen shows that there, not it.
-    const auto own = std::find_if(drawn.begin(), drawn.end(), [&](const auto& d) { return d.view == view.get(); });
     const Picture with = ownDrawing(*view, region, scale, false);
     const Picture without = picture ? Picture() : ownDrawing(*view, region, scale, true);
-    const int x0 = static_cast<int>(std::lround(region.minX() * scale));
-    const int y0 = static_cast<int>(std::lround(region.minY() * scale));
-    const auto index = [&](int x, int y) {
-      return static_cast<std::size_t>(y) * static_cast<std::size_t>(with.width()) + static_cast<std::size_t>(x);
-    };
-    // The pixels of the region that what is drawn after it covers.
-    std::vector<unsigned char> covered(static_cast<std::size_t>(with.width()) * static_cast<std::size_t>(with.height()), 0);
-    for (const auto& d : drawn) {
-      if (own == drawn.end() || d.order <= own->order || (d.view && partOfItsDrawing(*d.view, *view))) continue;
-      const int left = std::max(0, static_cast<int>(std::ceil(d.device.minX() - 0.5)) - x0);
-      const int right = std::min(with.width(), static_cast<int>(std::ceil(d.device.maxX() - 0.5)) - x0);
-      const int top = std::max(0, static_cast<int>(std::ceil(d.device.minY() - 0.5)) - y0);
-      const int bottom = std::min(with.height(), static_cast<int>(std::ceil(d.device.maxY() - 0.5)) - y0);
-      for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) covered[index(x, y)] = 1;
-    }
-    ShownInk ink;
-    ink.view = view;
-    ink.picture = picture;
+    const Region r{static_cast<int>(std::lround(region.minX() * scale)), static_cast<int>(std::lround(region.minY() * scale)),
+                   with.width(), with.height()};
     // Where its own drawing falls: for a text, where it differs from the drawing without it.
-    std::vector<int> cover(static_cast<std::size_t>(with.width()) * static_cast<std::size_t>(with.height()), 0);
-    std::vector<std::size_t> bins(4096, 0);
-    auto binOf = [](const Rgb& c) {
-      return static_cast<std::size_t>((c.c[0] >> 4) << 8 | (c.c[1] >> 4) << 4 | (c.c[2] >> 4));
-    };
-    auto screenAt = [&](int x, int y) -> std::optional<Rgb> {
-      const int sx = x0 + x;
-      const int sy = y0 + y;
-      if (sx < 0 || sy < 0 || sx >= screen->width() || sy >= screen->height()) return std::nullopt;
-      return rgbOf(screen->pixel(sx, sy));
-    };
-    for (int y = 0; y < with.height(); ++y) {
-      for (int x = 0; x < with.width(); ++x) {
+    std::vector<int> cover(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
+    for (int y = 0; y < r.height; ++y) {
+      for (int x = 0; x < r.width; ++x) {
         const std::uint32_t p = with.pixel(x, y);
         int amount = alphaOf(p);
         if (!picture) {
           const std::uint32_t q = without.pixel(x, y);
           amount = std::max(std::abs(alphaOf(p) - alphaOf(q)), farthestChannel(rgbOf(p), rgbOf(q)));
         }
-        cover[index(x, y)] = amount;
-        if (amount > 0 || picture || covered[index(x, y)]) continue;
-        if (auto at = screenAt(x, y)) ++bins[binOf(*at)];
+        cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width) + static_cast<std::size_t>(x)] = amount;
       }
     }
-    if (picture) {
-      for (const int amount : cover) ink.drawnPixels += amount > 0 ? 1 : 0;
-      ink.ownPixels = ink.drawnPixels;
-    } else {
-      // The ground: the most common colour around the characters within the frame.
-      const std::size_t common = static_cast<std::size_t>(std::max_element(bins.begin(), bins.end()) - bins.begin());
-      const Rgb ground{{static_cast<int>((common >> 8) << 4) + 8, static_cast<int>(((common >> 4) & 0xF) << 4) + 8,
-                        static_cast<int>((common & 0xF) << 4) + 8}};
-      std::size_t hidden = 0;
-      for (int y = 0; y < with.height(); ++y) {
-        for (int x = 0; x < with.width(); ++x) {
-          if (cover[index(x, y)] < 128) continue;
-          if (covered[index(x, y)]) {
-            ++hidden;
-            continue;
-          }
-          ++ink.drawnPixels;
-          if (auto at = screenAt(x, y); at && farthestChannel(*at, ground) > kOwnInk) ++ink.ownPixels;
-        }
-      }
-      // Wholly under what is drawn over it, it does not show: what lies over it is judged.
-      if (ink.drawnPixels == 0 && hidden > 0) continue;
-      for (const auto& [text, font] : textsOf(*view)) {
-        for (std::size_t i = 0; i < text.size();) {
-          const char32_t c = platform::text::nextCodePoint(text, i);
-          if (ink.boxed.find(c) == std::u32string::npos && drawnAsBox(c, font)) ink.boxed.push_back(c);
-        }
-      }
-    }
+    ShownInk ink;
+    ink.view = view;
+    ink.picture = picture;
+    // What is drawn over it (a bar, a panel, a later view): the screen shows that there, not it.
+    const auto own = std::find_if(drawn.begin(), drawn.end(), [&](const auto& d) { return d.view == view.get(); });
+    const auto order = own == drawn.end() ? std::nullopt : std::optional<std::size_t>(own->order);
+    measureIn(ink, screen, drawn, order, [&](const View& v) { return partOfItsDrawing(v, *view); }, r, cover);
+    if (!picture && ink.drawnPixels > 0) findBoxes(ink, textsOf(*view));
     shown.push_back(std::move(ink));
+  }
+  for (const auto& own : ownTexts) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(own.device.minX())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(own.device.minY())));
+    const int x1 = std::min(screen.width(), static_cast<int>(std::ceil(own.device.maxX())));
+    const int y1 = std::min(screen.height(), static_cast<int>(std::ceil(own.device.maxY())));
+    if (x1 <= x0 || y1 <= y0) continue;
+    const Region r{x0, y0, x1 - x0, y1 - y0};
+    const Picture alone = drawnAlone(own, r, scale);
+    std::vector<int> cover(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x)
+        cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width) + static_cast<std::size_t>(x)] = alphaOf(alone.pixel(x, y));
+    ShownInk ink;
+    if (own.owner) ink.view = std::const_pointer_cast<View>(own.owner->weak_from_this().lock());
+    ink.what = own.what;
+    ink.text = own.text;
+    measureIn(ink, screen, drawn, own.order, [](const View&) { return false; }, r, cover);
+    if (ink.drawnPixels > 0) findBoxes(ink, {{own.text, own.font}});
+    if (ink.drawnPixels > 0 || ink.hiddenPixels > 0) shown.push_back(std::move(ink));
   }
   return shown;
 }

@@ -44,28 +44,45 @@ std::optional<double> barTitleContrast(NavigationBar& bar, double scale = 2);
 
 // What one painting of the screen shows of a text or a picture: the pixels of the view's own
 // drawing (a label's or attributed label's characters, a button's title, a text field's text or
-// placeholder, a text view's text, a wheel's rows, an image view's picture), and those of them
-// where the screen shows ink of its own there: a colour apart from the ground around the
+// placeholder, a text view's text, a wheel's rows, an image view's picture), or of a text the
+// platform draws of its own (a bar's titles and items, a toast's lines, an alert's or action
+// sheet's title, message and buttons' titles) inside the place its geometry gives it, and those of
+// them where the screen shows ink of its own there: a colour apart from the ground around the
 // characters (none for black on black), or, for a picture, anything drawn at all. What is drawn
-// after the view (a bar, a panel, an alert, a toast) is left out of both. Also the characters of
-// a text that the painter draws as the box that names a character no font has.
+// after it and fills its area (a bar, a panel, an alert, a toast, another view's opaque ground or
+// picture) hides what it covers: those pixels are counted apart, with what covers them; what
+// only tints it or marks it (a translucent backdrop, another text) lets it show. Also the
+// characters of a text that the painter draws as the box that names a character no font has.
 struct ShownInk {
-  std::shared_ptr<View> view;
+  std::shared_ptr<View> view;  // the text or picture; for a text the platform draws of its own, the bar or
+                               // alert that draws it (none for a toast's)
+  std::string what;            // such a text: what it is ("the alert's message"), as a person finds it
+  std::string text;            // and its text
   bool picture = false;
-  std::size_t drawnPixels = 0;  // device pixels (within its frame on the screen) its own drawing covers
-  std::size_t ownPixels = 0;    // of those, the pixels where the screen shows its ink
-  std::u32string boxed;         // characters drawn as boxes, each once
+  std::size_t drawnPixels = 0;   // device pixels (within its place on the screen) its drawing covers and that show
+  std::size_t ownPixels = 0;     // of those, the pixels where the screen shows its ink
+  std::size_t hiddenPixels = 0;  // device pixels its drawing covers under what is drawn after it
+  std::size_t dimmedPixels = 0;  // of all its pixels, those under a translucent colour laid after it
+  // What is drawn over those: at each pixel the topmost drawing, a view (an alert's or sheet's panel
+  // counts as the alert) or none (a toast's strip), with the pixels it hides, the most first.
+  struct Cover {
+    std::shared_ptr<View> view;
+    std::size_t pixels = 0;
+  };
+  std::vector<Cover> covers;
+  std::u32string boxed;  // characters drawn as boxes, each once (of a text that shows)
 
-  // A text none of whose characters stand out where they fall (a tenth of them at least must),
-  // or a picture that draws nothing.
+  // A text none of whose characters stand out where they show (a tenth of them at least must), or
+  // a picture that draws nothing.
   bool inkless() const;
   // "shows 0 of its 812 pixels", "draws nothing over its 290 × 44 points", "draws U+2219 as a box"
   std::string describe() const;
 };
 
-// The ink each view shows, measured from one painting of the whole screen and a small painting of
-// each view's own drawing alone. Views that are not texts or pictures, have none, do not lie on
-// the screen or lie wholly under what is drawn after them are left out. Main run loop only.
+// The ink each view shows, and each text the platform draws of its own on the screen, measured
+// from one painting of the whole screen and a small painting of each one's own drawing alone.
+// Views that are not texts or pictures, have none, or do not lie on the screen are left out, and
+// so are the platform's texts that lie nowhere on the screen. Main run loop only.
 std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& views, double scale = 1);
 
 // How a label's text fits the box it is drawn in, as the painter lays it out.

@@ -44,6 +44,17 @@ Color Paint::inked(const View& view, const Color& colour) const {
   return &view == textOf ? textColour.value_or(Color::clearColor()) : colour;
 }
 
+void Paint::ownText(const View* owner, std::string what, const std::string& text, const Font& font, const Rect& rect,
+                    const std::function<void(Painter&)>& draw) {
+  const std::size_t order = drawn++;
+  if (ownTexts && !text.empty()) {
+    const Rect device = painter.shownOnDevice(rect);
+    if (!device.isEmpty())
+      ownTexts->push_back({std::move(what), text, font, owner, order, device, painter.placement(), draw});
+  }
+  draw(painter);
+}
+
 namespace {
 
 // Where what is drawn after the view numbered `order` shows inside its area.
@@ -135,7 +146,7 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
     p.restore();
   }
   p.setViewDrawn(outer);
-  if (!onDevice.isEmpty() && showsSomething(view)) paint.shown.push_back({order, onDevice, &view});
+  if (!onDevice.isEmpty() && showsSomething(view)) paint.shown.push_back({order, onDevice, &view, laysOver(view, shown.alpha)});
   if (!view.subviews().empty()) {
     p.save();
     p.translate(-shown.bounds.minX(), -shown.bounds.minY());
@@ -275,7 +286,7 @@ Picture painting::paintRegion(const Rect& region, double scale, const View* text
       });
 }
 
-Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& shown) {
+Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts) {
   std::optional<ShownViews> drawn;
   Picture picture = [&] {
     Window::layoutAndDisplayAll();
@@ -287,7 +298,9 @@ Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& sh
         [&](cairo_t* cr, const ShownViews* over) {
           cairo_scale(cr, scale, scale);
           painter.emplace(cr, scale);
-          painting::Paint paint{.painter = *painter, .over = over};
+          // The texts of the last drawing, which is the picture's.
+          if (ownTexts) ownTexts->clear();
+          painting::Paint paint{.painter = *painter, .over = over, .ownTexts = ownTexts};
           paintWindows(cr, paint, current);
           drawn = paint.shown;
           return paint;

@@ -45,6 +45,11 @@ struct Paint {
     std::size_t order = 0;
     Rect device;
     const View* view = nullptr;
+    // What it lays over what lies beneath it there: a fill that hides it (an opaque background, a
+    // picture, a control's or a panel's own look), a translucent colour it shows through, dimmed,
+    // or only marks of its own (a text, a border, a drawing) beside which it shows.
+    enum class Lays { Fill, Tint, Marks };
+    Lays lays = Lays::Fill;
   };
   std::size_t drawn = 0;
   std::vector<Shown> shown{};
@@ -53,6 +58,26 @@ struct Paint {
   // how it shows (TextInk.h): in this one colour, or left out when none.
   const View* textOf = nullptr;
   std::optional<Color> textColour{};
+  // A text the platform draws of its own rather than a view's (a bar's titles, a toast's lines,
+  // an alert's or sheet's title, message and buttons' titles), for the measure of how it shows:
+  // what it is, where the geometry puts it (device pixels, within the clip), its number in the
+  // order of what is drawn, and how to draw it again alone in its place.
+  struct OwnText {
+    std::string what;  // "the tab bar's title 2", "the alert's message", as a person finds it
+    std::string text;
+    Font font;
+    const View* owner = nullptr;  // the bar or alert that draws it; none for a toast's
+    std::size_t order = 0;
+    Rect device;
+    Painter::Placement placement;
+    std::function<void(Painter&)> draw;
+  };
+  std::vector<OwnText>* ownTexts = nullptr;  // collected there when given
+
+  // Draws a text of the platform's own in `rect` (current coordinates) with `draw`, noting it
+  // when the own texts are collected; `owner` draws it (the bar, the alert; none for a toast).
+  void ownText(const View* owner, std::string what, const std::string& text, const Font& font, const Rect& rect,
+               const std::function<void(Painter&)>& draw);
 
   void nameItem(const Rect& local, const std::string& name);
   // Whether a placeholder's name lies where something drawn after it shows.
@@ -84,8 +109,9 @@ Picture paintScreen(double scale, const std::function<void(Paint&)>& over = {});
 // text of `textOf` drawn in `textColour` (left out when none).
 Picture paintRegion(const Rect& region, double scale, const View* textOf, std::optional<Color> textColour);
 // The whole screen as ScreenPainter::paintScreen draws it, and the views that show something on
-// it, in the order drawn, with where each shows (device pixels).
-Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown);
+// it, in the order drawn, with where each shows (device pixels); the texts the platform draws of
+// its own too, when asked.
+Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts = nullptr);
 
 // `picture` with the view and its subviews drawn over it at the scale, the view's top left at
 // `origin` (points); the view's layout pass runs first.
@@ -101,6 +127,8 @@ bool drawnByParent(const View& parent, const View& child);
 // Whether the view draws something of its own: its background or border, what it recorded, or
 // what its kind shows (a text, a picture, a control): what can lie over a placeholder's name.
 bool showsSomething(View& view);
+// What the view lays over what lies beneath it, at that opacity (see Paint::Shown::Lays).
+Paint::Shown::Lays laysOver(View& view, double alpha);
 
 // The kinds of the bars and of what lies over the windows.
 void paintNavigationBar(Paint& paint, NavigationBar& bar);

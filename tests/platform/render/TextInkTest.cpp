@@ -12,6 +12,7 @@
 #include "platform/render/Picture.h"
 #include "platform/render/TextInk.h"
 #include "platform/render/ViewPainting.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -408,7 +411,8 @@ TEST_F(TextInkTest, AnAttributedLabelsLinesAndCutAreMeasuredAsAPlainLabels) {
   }
 }
 
-// One painting of the screen tells which texts and pictures show ink of their own.
+// One painting of the screen tells which texts and pictures show ink of their own, and what
+// hides them.
 TEST_F(TextInkTest, TheScreensInkShowsWhichTextsAndPicturesDrawSomethingOfTheirOwn) {
   auto view = screen();
   auto plain = label({20, 80, 280, 24}, "请复制卡密信息后确认收货", ui::Color::blackColor());
@@ -426,40 +430,114 @@ TEST_F(TextInkTest, TheScreensInkShowsWhichTextsAndPicturesDrawSomethingOfTheirO
   clear->setFrame({0, 270, 320, 100});
   auto orange = std::make_shared<ui::ImageView>(ui::Image::imageWithColor(ui::Color::rgb255(255, 102, 0), {320, 20}));
   orange->setFrame({0, 380, 320, 20});
-  for (const auto& v : std::vector<std::shared_ptr<ui::View>>{plain, dark, greyOnGrey, boxed, hidden, cover, clear, orange})
+  auto dimmed = label({20, 410, 280, 24}, "已选择：省内通用", ui::Color::blackColor());
+  auto backdrop = std::make_shared<ui::View>(ui::Rect{0, 405, 320, 34});
+  backdrop->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4));
+  auto beside = label({20, 445, 140, 24}, "卖家信用", ui::Color::blackColor());
+  auto wide = label({170, 445, 140, 24}, "", ui::Color::blackColor());
+  wide->setFrame({0, 440, 320, 34});  // a label's frame over the text beside its own: only its marks lie there
+  wide->setText("良好");
+  wide->setTextAlignment(ui::TextAlignment::Right);
+  for (const auto& v : std::vector<std::shared_ptr<ui::View>>{plain, dark, greyOnGrey, boxed, hidden, cover, clear, orange,
+                                                              dimmed, backdrop, beside, wide})
     view->addSubview(v);
 
-  const auto shown = ui::measureShownInk({plain, blackOnBlack, greyOnGrey, boxed, hidden, clear, orange});
+  const auto shown = ui::measureShownInk({plain, blackOnBlack, greyOnGrey, boxed, hidden, clear, orange, dimmed, beside});
   auto of = [&](const std::shared_ptr<ui::View>& v) -> const ui::ShownInk* {
     for (const auto& ink : shown)
-      if (ink.view == v) return &ink;
+      if (ink.view == v && ink.what.empty()) return &ink;
     return nullptr;
   };
   struct Case {
     const char* what;
     std::shared_ptr<ui::View> view;
-    bool measured;
     bool inkless;
     bool boxed;
+    std::shared_ptr<ui::View> hiddenBy;  // what is drawn over all of it
+    bool dimmed;
   };
   const Case cases[] = {
-      {"black on white", plain, true, false, false},
-      {"black on black", blackOnBlack, true, true, false},
-      {"white on a disabled button's grey", greyOnGrey, true, false, false},
-      {"a character no font has", boxed, true, false, true},
-      {"under a view drawn after it: what lies over it shows", hidden, false, false, false},
-      {"a clear picture", clear, true, true, false},
-      {"a picture of one colour", orange, true, false, false},
+      {"black on white", plain, false, false, nullptr, false},
+      {"black on black", blackOnBlack, true, false, nullptr, false},
+      {"white on a disabled button's grey", greyOnGrey, false, false, nullptr, false},
+      {"a character no font has", boxed, false, true, nullptr, false},
+      {"under a view drawn after it: what lies over it shows", hidden, false, false, cover, false},
+      {"a clear picture", clear, true, false, nullptr, false},
+      {"a picture of one colour", orange, false, false, nullptr, false},
+      {"under a translucent backdrop: it shows through, dimmed", dimmed, false, false, nullptr, true},
+      {"beside a text whose label's frame lies over it", beside, false, false, nullptr, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto* ink = of(c.view);
-    ASSERT_EQ(ink != nullptr, c.measured);
-    if (!ink) continue;
+    ASSERT_NE(ink, nullptr);
     EXPECT_EQ(ink->inkless(), c.inkless) << ink->describe();
     EXPECT_EQ(!ink->boxed.empty(), c.boxed) << ink->describe();
+    if (c.hiddenBy) {
+      EXPECT_EQ(ink->drawnPixels, 0u);
+      ASSERT_EQ(ink->covers.size(), 1u);
+      EXPECT_EQ(ink->covers[0].view, c.hiddenBy);
+      EXPECT_EQ(ink->covers[0].pixels, ink->hiddenPixels);
+    } else {
+      EXPECT_EQ(ink->hiddenPixels, 0u) << ink->describe();
+      EXPECT_TRUE(ink->covers.empty());
+    }
+    EXPECT_EQ(ink->dimmedPixels > 0, c.dimmed);
+    if (c.dimmed) {
+      EXPECT_EQ(ink->dimmedPixels, ink->drawnPixels);
+    }
   }
   EXPECT_EQ(of(boxed)->boxed, U"\u0378") << "each character no font has, and none of those the font has";
+}
+
+// The texts the platform draws of its own (the bars' titles, an alert's parts, a toast's lines) are
+// measured from the same painting, each inside the place its geometry gives it, with what covers it.
+TEST_F(TextInkTest, TheTextsThePlatformDrawsOfItsOwnAreMeasuredWhereTheyLie) {
+  screen();
+  auto nav = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({nav, std::make_shared<ui::ViewController>()});
+  window = ui::Window::makeKeyWindowWithRoot(tabs);
+  nav->setTitle("我的\u0378");
+  nav->topViewController()->navigationItem()->setTitle("订单详情");
+  runPending();
+  const auto first = [](const std::vector<ui::ShownInk>& shown, const std::string& what) -> const ui::ShownInk* {
+    for (const auto& ink : shown)
+      if (ink.what == what) return &ink;
+    return nullptr;
+  };
+  {
+    const auto shown = ui::measureShownInk({});
+    const auto* tab = first(shown, "the tab bar's title 0");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->text, "我的\u0378");
+    EXPECT_EQ(tab->view, tabs->tabBar());
+    EXPECT_FALSE(tab->inkless()) << tab->describe();
+    EXPECT_EQ(tab->boxed, U"\u0378") << tab->describe();
+    const auto* title = first(shown, "the navigation bar's title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->inkless()) << title->describe();
+    EXPECT_TRUE(title->boxed.empty()) << title->describe();
+  }
+  // An alert over the screen: its panel hides the bar's title beneath it, not the tab's title,
+  // and its message is measured where it lies on the panel.
+  ui::AlertView::make("请注意", "该手机号今日获取验证码次数已达上限，请明天再试\u0378", nullptr, "确定")->show();
+  runPending();
+  const auto shown = ui::measureShownInk({});
+  const auto* message = first(shown, "the alert's message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_GT(message->drawnPixels, 100u);
+  EXPECT_FALSE(message->inkless()) << message->describe();
+  EXPECT_EQ(message->boxed, U"\u0378") << message->describe();
+  EXPECT_EQ(message->hiddenPixels, 0u);
+  const auto* button = first(shown, "the alert's button 0");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text, "确定");
+  EXPECT_FALSE(button->inkless()) << button->describe();
+  const auto* tab = first(shown, "the tab bar's title 0");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->hiddenPixels, 0u) << "the alert's panel lies in the middle of the screen";
+  EXPECT_FALSE(tab->inkless()) << "dimmed, the title still shows: " << tab->describe();
 }
 
 }  // namespace
