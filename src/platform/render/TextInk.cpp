@@ -550,7 +550,8 @@ std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& 
     ink.picture = picture;
     // What is drawn over it (a bar, a panel, a later view): the screen shows that there, not it.
     const auto own = std::find_if(drawn.begin(), drawn.end(), [&](const auto& d) { return d.view == view.get(); });
-    const auto order = own == drawn.end() ? std::nullopt : std::optional<std::size_t>(own->order);
+    std::optional<std::size_t> order;
+    if (own != drawn.end()) order = own->order;
     measureIn(ink, screen, drawn, order, [&](const View& v) { return partOfItsDrawing(v, *view); }, r, cover);
     if (!picture && ink.drawnPixels > 0) findBoxes(ink, textsOf(*view));
     shown.push_back(std::move(ink));
