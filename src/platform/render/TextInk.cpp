@@ -437,21 +437,10 @@ void measureIn(ShownInk& ink, const Picture& screen, const std::vector<painting:
   };
   std::map<std::size_t, std::size_t> hiddenBy;  // pixels under each drawing, by its index in `drawn` plus one
   const int least = ink.picture ? 1 : 128;
-  if (ink.picture) {
-    for (int y = 0; y < r.height; ++y) {
-      for (int x = 0; x < r.width; ++x) {
-        if (cover[index(x, y)] < least) continue;
-        if (over[index(x, y)]) {
-          ++ink.hiddenPixels;
-          ++hiddenBy[over[index(x, y)]];
-        } else {
-          ++ink.drawnPixels;
-        }
-      }
-    }
-    ink.ownPixels = ink.drawnPixels;
-  } else {
-    // The ground: the most common colour around the characters within the region.
+  // For a text, the ground: the most common colour around the characters within the region; its
+  // own ink is what stands out from it. A picture's every drawn pixel is its own.
+  std::optional<Rgb> ground;
+  if (!ink.picture) {
     std::vector<std::size_t> bins(4096, 0);
     auto binOf = [](const Rgb& c) {
       return static_cast<std::size_t>((c.c[0] >> 4) << 8 | (c.c[1] >> 4) << 4 | (c.c[2] >> 4));
@@ -463,18 +452,22 @@ void measureIn(ShownInk& ink, const Picture& screen, const std::vector<painting:
       }
     }
     const std::size_t common = static_cast<std::size_t>(std::max_element(bins.begin(), bins.end()) - bins.begin());
-    const Rgb ground{{static_cast<int>((common >> 8) << 4) + 8, static_cast<int>(((common >> 4) & 0xF) << 4) + 8,
-                      static_cast<int>((common & 0xF) << 4) + 8}};
-    for (int y = 0; y < r.height; ++y) {
-      for (int x = 0; x < r.width; ++x) {
-        if (cover[index(x, y)] < least) continue;
-        if (over[index(x, y)]) {
-          ++ink.hiddenPixels;
-          ++hiddenBy[over[index(x, y)]];
-          continue;
-        }
-        ++ink.drawnPixels;
-        if (auto at = screenAt(x, y); at && farthestChannel(*at, ground) > kOwnInk) ++ink.ownPixels;
+    ground = Rgb{{static_cast<int>((common >> 8) << 4) + 8, static_cast<int>(((common >> 4) & 0xF) << 4) + 8,
+                  static_cast<int>((common & 0xF) << 4) + 8}};
+  }
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      if (cover[index(x, y)] < least) continue;
+      if (over[index(x, y)]) {
+        ++ink.hiddenPixels;
+        ++hiddenBy[over[index(x, y)]];
+        continue;
+      }
+      ++ink.drawnPixels;
+      if (!ground) {
+        ++ink.ownPixels;
+      } else if (auto at = screenAt(x, y); at && farthestChannel(*at, *ground) > kOwnInk) {
+        ++ink.ownPixels;
       }
     }
   }

@@ -286,48 +286,54 @@ Picture painting::paintRegion(const Rect& region, double scale, const View* text
       });
 }
 
-Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts) {
-  std::optional<ShownViews> drawn;
-  Picture picture = [&] {
-    Window::layoutAndDisplayAll();
-    const auto current = CurrentScreen::capture();
-    const Rect screen = Screen::mainScreen().bounds();
-    std::optional<painting::Painter> painter;
-    return drawnKeepingNamesUncovered(
-        Picture(pixels(screen.width(), scale), pixels(screen.height(), scale)),
-        [&](cairo_t* cr, const ShownViews* over) {
-          cairo_scale(cr, scale, scale);
-          painter.emplace(cr, scale);
-          // The texts of the last drawing, which is the picture's.
-          if (ownTexts) ownTexts->clear();
-          painting::Paint paint{.painter = *painter, .over = over, .ownTexts = ownTexts};
-          paintWindows(cr, paint, current);
-          drawn = paint.shown;
-          return paint;
-        },
-        overNames);
-  }();
-  shown = drawn ? std::move(*drawn) : ShownViews{};
-  return picture;
-}
+namespace {
 
-Picture painting::paintScreen(double scale, const std::function<void(Paint&)>& over) {
+// The whole screen as shown: `begin` sets up each painting of it, `end` follows it.
+Picture paintWholeScreen(double scale, const std::function<painting::Paint(painting::Painter&, const ShownViews*)>& begin,
+                         const std::function<void(painting::Paint&)>& end) {
   if (scale <= 0) scale = 1;
   Window::layoutAndDisplayAll();
   const auto current = CurrentScreen::capture();
   const Rect screen = Screen::mainScreen().bounds();
   std::optional<painting::Painter> painter;
   return drawnKeepingNamesUncovered(
-      Picture(pixels(screen.width(), scale), pixels(screen.height(), scale)),
-      [&](cairo_t* cr, const ShownViews* shown) {
+      Picture(painting::pixels(screen.width(), scale), painting::pixels(screen.height(), scale)),
+      [&](cairo_t* cr, const ShownViews* over) {
         cairo_scale(cr, scale, scale);
         painter.emplace(cr, scale);
-        painting::Paint paint{.painter = *painter, .collectNames = static_cast<bool>(over), .over = shown};
+        painting::Paint paint = begin(*painter, over);
         paintWindows(cr, paint, current);
-        if (over) over(paint);
+        end(paint);
         return paint;
       },
       overNames);
+}
+
+}  // namespace
+
+Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts) {
+  std::optional<ShownViews> drawn;
+  Picture picture = paintWholeScreen(
+      scale,
+      [&](Painter& painter, const ShownViews* over) {
+        // The texts of the last drawing, which is the picture's.
+        if (ownTexts) ownTexts->clear();
+        return Paint{.painter = painter, .over = over, .ownTexts = ownTexts};
+      },
+      [&](Paint& paint) { drawn = paint.shown; });
+  shown = drawn ? std::move(*drawn) : ShownViews{};
+  return picture;
+}
+
+Picture painting::paintScreen(double scale, const std::function<void(Paint&)>& over) {
+  return paintWholeScreen(
+      scale,
+      [&](Painter& painter, const ShownViews* shown) {
+        return Paint{.painter = painter, .collectNames = static_cast<bool>(over), .over = shown};
+      },
+      [&](Paint& paint) {
+        if (over) over(paint);
+      });
 }
 
 Picture painting::paintViewOnto(const Picture& picture, double scale, View& view, Point origin) {
