@@ -136,7 +136,7 @@ TEST_F(ExactMoneyTest, ABalancePaymentLeavesTheExactBalance) {
     seed(c.balance, c.total);
     EXPECT_EQ(paymentInfo()["AvailMny"].dump(), c.shown);
     const json paid = payFromBalance();
-    ASSERT_EQ(paid["Status"], 0) << paid;
+    EXPECT_EQ(paid["Status"], 0) << paid;
     EXPECT_EQ(storedBalance().dump(), c.left);
   }
 }
@@ -169,9 +169,9 @@ TEST_F(ExactMoneyTest, AlipayIsSignedForExactlyTheAmountDue) {
       EXPECT_EQ(signedString["Status"], 5) << signedString;
       continue;
     }
-    ASSERT_EQ(signedString["Status"], 0) << signedString;
+    EXPECT_EQ(signedString["Status"], 0) << signedString;
     const std::string fee = std::string("total_fee%3D%22") + c.fee + "%22";
-    EXPECT_NE(signedString["InterfaceInfo"].get<std::string>().find(fee), std::string::npos) << signedString;
+    EXPECT_NE(signedString.value("InterfaceInfo", "").find(fee), std::string::npos) << signedString;
   }
 }
 
