@@ -1,6 +1,5 @@
 #include "sim/methods/Common.h"
 
-#include <cstdio>
 #include <random>
 
 #include "sim/Method.h"
@@ -18,20 +17,6 @@ json resultAnswer(int resultNo, const std::string& description) {
 const json& parameters(const Call& call) {
   static const json kNone = json::object();
   return call.paraInfo.is_object() ? call.paraInfo : kNone;
-}
-
-std::string twoDecimals(double amount) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", amount);
-  return text;
-}
-
-std::string exactYuan(long long units) {
-  const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
-  std::string decimals = std::to_string(magnitude % 10000);
-  decimals.insert(0, 4 - decimals.size(), '0');
-  while (decimals.size() > 2 && decimals.back() == '0') decimals.pop_back();
-  return (units < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + decimals;
 }
 
 std::string randomDigits(int count) {

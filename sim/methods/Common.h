@@ -18,11 +18,6 @@ nlohmann::json codeAnswer(int code, const char* message);
 nlohmann::json resultAnswer(int resultNo, const std::string& description);
 // The call's parameters, or an empty object when they are not one.
 const nlohmann::json& parameters(const Call& call);
-// An amount with two decimals, as the server writes prices in yuan.
-std::string twoDecimals(double amount);
-// An amount of 1/10000 yuan in yuan with every decimal it has, at least two ("1.005", "12.50",
-// "1234567.89"), as a server that keeps prices to the 1/10000 yuan may write them.
-std::string exactYuan(long long units);
 // `count` random decimal digits (codes sent by SMS, payment codes).
 std::string randomDigits(int count);
 

@@ -6,6 +6,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/methods/GoodsMethods.h"
+#include "sim/methods/Money.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -67,6 +68,9 @@ json pictures(const Call& call, const json& extras, const json& offer) {
   return list;
 }
 
+// The offer's price in 1/10000 yuan (0 when it holds none).
+long long detailUnits(const json& offer) { return money::units(offer.value("UnitPrice", json())).value_or(0); }
+
 // Why an offer cannot be bought: 3 (stopped) for an offer taken off sale, else 0.
 int notBuyStatus(const json& offer) { return params::integer(offer, "IsOffline") == 1 ? 3 : 0; }
 
@@ -85,7 +89,7 @@ Reply tradeDetail(Call& call, int tradingType) {
     signs.push_back({{"Id", id}, {"Value", signExplanation(id)}});
   }
   json biz = {{"BizOfferId", offerNo},
-              {"Price", goods::priceText(call.state, offer->value("UnitPrice", 0LL))},
+              {"Price", goods::priceText(call.state, detailUnits(*offer))},
               {"Title", offer->value("Title", "")},
               {"GameName", offer->value("GameName", "")},
               {"AreaName", offer->value("GameAreaName", "")},
@@ -135,7 +139,7 @@ Reply accountDetail(Call& call) {
               {"GameAreaName", offer->value("GameAreaName", "")},
               {"GameServerName", offer->value("GameServerName", "")},
               {"BizOfferName", offer->value("Title", "")},
-              {"Price", static_cast<double>(offer->value("UnitPrice", 0LL)) / 10000.0},
+              {"Price", money::number(detailUnits(*offer), money::kUnitPlaces)},
               {"SaleNum", extras.value("SaleNum", json(0))},
               {"PostUserId", params::integer(*offer, "SellerId").value_or(0)},
               {"PostUserName", offer->value("SellerName", "")},

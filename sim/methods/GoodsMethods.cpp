@@ -1,8 +1,6 @@
 #include "sim/methods/GoodsMethods.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,7 +12,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/methods/CatalogueMethods.h"
-#include "sim/methods/Common.h"
+#include "sim/methods/Money.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -23,8 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-// Offer prices are kept in 1/10000 yuan.
-constexpr double kPriceUnit = 10000.0;
 constexpr long long kDefaultPageSize = 15;
 constexpr long long kMaxPageSize = 50;
 
@@ -38,19 +34,24 @@ std::vector<std::string> split(const std::string& text, char separator) {
 }
 
 // The price asked, in 1/10000 yuan: the unit price, or the original one when that is 0.
-double unitsPrice(const json& offer) {
-  const double price = params::numberOf(offer.value("UnitPrice", json())).value_or(0);
-  return price > 0 ? price : params::numberOf(offer.value("UnitOrginalPrice", json())).value_or(0);
+long long unitsPrice(const json& offer) {
+  const long long price = money::units(offer.value("UnitPrice", json())).value_or(0);
+  return price > 0 ? price : money::units(offer.value("UnitOrginalPrice", json())).value_or(0);
 }
 
-double yuanPrice(const json& offer) { return unitsPrice(offer) / kPriceUnit; }
+// The offer's game money in 1/10000 of its unit, when it names a positive amount.
+std::optional<long long> gameMoney(const json& offer) {
+  const auto amount = money::amount(offer.value("GameMoneyAmount", json()), money::kUnitPlaces);
+  if (!amount || *amount == 0) return std::nullopt;
+  return amount;
+}
 
-// "1元=<amount><unit>" for game gold: what one yuan buys.
+// "1元=<amount><unit>" for game gold: what one yuan buys (amount / price, both in 1/10000).
 std::optional<std::string> perYuan(const json& offer) {
-  const auto amount = params::numberOf(offer.value("GameMoneyAmount", json()));
-  const double price = yuanPrice(offer);
+  const auto amount = gameMoney(offer);
+  const long long price = unitsPrice(offer);
   if (!amount || price <= 0) return std::nullopt;
-  return "1元=" + common::twoDecimals(*amount / price) + params::text(offer, "UnitName");
+  return "1元=" + money::twoDecimals(*amount, price) + params::text(offer, "UnitName");
 }
 
 bool matchesId(const json& para, const char* key, const json& offer, const char* field) {
@@ -71,9 +72,10 @@ bool matches(const json& para, const json& offer) {
   if (const auto modes = split(params::text(para, "ts"), ','); !modes.empty()) {
     if (std::find(modes.begin(), modes.end(), params::text(offer, "TradingType")) == modes.end()) return false;
   }
-  const double price = yuanPrice(offer);
-  if (auto low = params::numberOf(para.value("lp", json())); low && price < *low) return false;
-  if (auto high = params::numberOf(para.value("hp", json())); high && price > *high) return false;
+  // Bounds in yuan, to the 1/10000; a bound that is no such amount bounds nothing.
+  const long long price = unitsPrice(offer);
+  if (auto low = money::parse(para.value("lp", json()), money::kUnitPlaces); low && price < *low) return false;
+  if (auto high = money::parse(para.value("hp", json()), money::kUnitPlaces); high && price > *high) return false;
   if (!params::text(para, "Nakedico").empty() && !params::isTrue(offer, "HasImageIcon")) return false;
   if (!params::text(para, "Retrieveico").empty() && params::integer(offer, "AccountComplete").value_or(0) != 10)
     return false;
@@ -83,25 +85,42 @@ bool matches(const json& para, const json& offer) {
   return keyword.empty() || params::text(offer, "Title").find(keyword) != std::string::npos;
 }
 
-// Sort texts of the sort page ("UnitPrice_asc"); anything else keeps the newest first.
+// A price per unit of game money as the fraction it is: 1/10000 yuan over 1/10000 of the unit.
+struct UnitShare {
+  long long price;
+  long long per;
+};
+
+// The price of one unit of game money; the price itself for offers without an amount.
+UnitShare unitShare(const json& offer) {
+  const auto amount = gameMoney(offer);
+  return {unitsPrice(offer), amount ? *amount : money::kUnitsPerYuan};
+}
+
+int compareShares(UnitShare a, UnitShare b) {
+  const __int128 left = static_cast<__int128>(a.price) * b.per, right = static_cast<__int128>(b.price) * a.per;
+  return left < right ? -1 : left > right ? 1 : 0;
+}
+
+// Sort texts of the sort page ("UnitPrice_asc"); anything else keeps the newest first. Prices
+// compare exactly, a price per unit of game money by its fraction.
 void sortOffers(std::vector<const json*>& offers, const std::string& sort) {
-  auto key = [&](const json* offer) -> double {
-    if (sort.rfind("UnitPrice", 0) == 0) return yuanPrice(*offer);
-    if (sort.rfind("oneunitprice", 0) == 0) {
-      const double amount = params::numberOf(offer->value("GameMoneyAmount", json())).value_or(0);
-      return amount > 0 ? yuanPrice(*offer) / amount : yuanPrice(*offer);
+  auto compare = [&](const json* a, const json* b) -> int {
+    if (sort.rfind("UnitPrice", 0) == 0) {
+      const long long pa = unitsPrice(*a), pb = unitsPrice(*b);
+      return pa < pb ? -1 : pa > pb ? 1 : 0;
     }
-    if (sort.rfind("SellerGrade", 0) == 0) return params::numberOf(offer->value("SellerGrade", json())).value_or(0);
+    if (sort.rfind("oneunitprice", 0) == 0) return compareShares(unitShare(*a), unitShare(*b));
+    if (sort.rfind("SellerGrade", 0) == 0) {
+      const double ga = params::numberOf(a->value("SellerGrade", json())).value_or(0);
+      const double gb = params::numberOf(b->value("SellerGrade", json())).value_or(0);
+      return ga < gb ? -1 : ga > gb ? 1 : 0;
+    }
     return 0;
   };
   const bool descending = sort.size() > 5 && sort.substr(sort.size() - 5) == "_desc";
-  const bool known = sort.rfind("UnitPrice", 0) == 0 || sort.rfind("oneunitprice", 0) == 0 ||
-                     sort.rfind("SellerGrade", 0) == 0;
   std::stable_sort(offers.begin(), offers.end(), [&](const json* a, const json* b) {
-    if (known) {
-      const double ka = key(a), kb = key(b);
-      if (ka != kb) return descending ? ka > kb : ka < kb;
-    }
+    if (const int order = compare(a, b); order != 0) return descending ? order > 0 : order < 0;
     return params::text(*a, "PublishTime") > params::text(*b, "PublishTime");
   });
 }
@@ -109,7 +128,7 @@ void sortOffers(std::vector<const json*>& offers, const std::string& sort) {
 json offerRow(MarketplaceState& state, const json& offer) {
   json row = {{"Id", params::text(offer, "OfferNo")},
               {"Name", params::text(offer, "Title")},
-              {"Price", goods::priceText(state, std::llround(unitsPrice(offer)))},
+              {"Price", goods::priceText(state, unitsPrice(offer))},
               {"GameName", params::text(offer, "GameName")},
               {"AreaName", params::text(offer, "GameAreaName")},
               {"ServerName", params::text(offer, "GameServerName")},
@@ -152,8 +171,8 @@ void setPriceDigits(MarketplaceState& state, PriceDigits digits) {
 }
 
 std::string priceText(MarketplaceState& state, long long units) {
-  if (params::text(catalogue::settings(state), "PriceDigits") == "exact") return common::exactYuan(units);
-  return common::twoDecimals(static_cast<double>(units) / kPriceUnit);
+  if (params::text(catalogue::settings(state), "PriceDigits") == "exact") return money::exactYuan(units);
+  return money::twoDecimals(units, money::kUnitsPerYuan);
 }
 
 }  // namespace goods

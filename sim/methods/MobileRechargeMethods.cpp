@@ -7,6 +7,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Money.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/PointCardMethods.h"
 
@@ -177,14 +178,15 @@ Reply flowSize(Call& call) {
 
 Reply placeRecharge(Call& call, const std::string& name, const json& offer, long long basicType, const std::string& account,
                     const std::string& area, const std::string& gameId, const std::string& gameName) {
-  const long long fen = cards::fenOf(offer.value("Price", json())).value_or(0);
+  const auto fen = money::amount(offer.value("Price", json()), money::kFenPlaces);
+  if (!fen) return cards::refusal("商品不存在或已下架");
   return cards::placeOrder(call, {{"Name", name},
                                   {"BizOfferId", offer.contains("BizofferId") ? offer["BizofferId"] : offer["BizOfferID"]},
                                   {"BasicType", basicType},
                                   {"CardType", 0},
                                   {"Qty", 1},
-                                  {"OrderPrice", fen / 100.0},
-                                  {"TotalPrice", cards::yuanText(fen)},
+                                  {"OrderPrice", money::number(*fen, money::kFenPlaces)},
+                                  {"TotalPrice", money::yuanText(*fen)},
                                   {"BuyerGameRole", account},
                                   {"AreaName", area},
                                   {"GameId", gameId},

@@ -1,8 +1,7 @@
 #include "sim/methods/OrderPlaceMethods.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <optional>
 #include <regex>
 #include <set>
 #include <vector>
@@ -12,8 +11,9 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
-#include "sim/methods/OrderTerms.h"
+#include "sim/methods/Money.h"
 #include "sim/methods/OrderFollowMethods.h"
+#include "sim/methods/OrderTerms.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/TimeTexts.h"
 
@@ -23,10 +23,11 @@ using nlohmann::json;
 
 namespace {
 
-// Insurance terms of every offer: 5 % of the goods amount, at least 1 and at most 100 yuan.
-constexpr double kInsuranceRate = 0.05;
-constexpr double kInsuranceMin = 1;
-constexpr double kInsuranceMax = 100;
+// Insurance terms of every offer: 5 % of the goods amount raised to the fen, at least 1 and at
+// most 100 yuan.
+constexpr long long kInsurancePercent = 5;
+constexpr long long kInsuranceMinFen = 100;
+constexpr long long kInsuranceMaxFen = 10000;
 // Unpaid orders are cancelled this long after they were created.
 constexpr double kPayWindow = 1800;
 
@@ -46,7 +47,8 @@ const json* offerFor(MarketplaceState& state, const std::string& offerNo, int mo
   return nullptr;
 }
 
-double unitPriceYuan(const json& offer) { return params::integer(offer, "UnitPrice").value_or(0) / 10000.0; }
+// The offer's unit price in 1/10000 yuan; none when it holds no amount.
+std::optional<long long> unitPriceUnits(const json& offer) { return money::units(offer.value("UnitPrice", json())); }
 
 // Consignments ask the role's level in games of odd id; every trade asks the role's name.
 bool asksGrade(const json& offer) { return params::integer(offer, "GameRealId").value_or(0) % 2 == 1; }
@@ -73,15 +75,17 @@ const RoleFlag kRoleFlags[] = {
     {"GameAccount", "IsSupportGameAccount", "Gameaccount", "请填写游戏帐号"},
 };
 
-double insuranceFee(double amount) {
-  double fee = std::min(std::max(amount * kInsuranceRate, kInsuranceMin), kInsuranceMax);
-  return std::ceil(fee * 100 - 1e-6) / 100;
+// The insurance of a goods amount of 1/10000 yuan, in fen.
+long long insuranceFen(long long amount) {
+  const long long fen = (amount * kInsurancePercent + money::kUnitsPerYuan - 1) / money::kUnitsPerYuan;
+  return std::clamp(fen, kInsuranceMinFen, kInsuranceMaxFen);
 }
 
-std::string money(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
+// The total of an order in 1/10000 yuan: the goods, the insurance and the services; none when
+// it is beyond what an amount can be.
+std::optional<long long> orderTotal(long long amount, long long insurance, long long extras) {
+  const auto fees = money::times(insurance + extras, money::kUnitsPerFen);
+  return fees ? money::plus(amount, *fees) : std::nullopt;
 }
 
 bool validMobile(const std::string& text) {
@@ -90,8 +94,9 @@ bool validMobile(const std::string& text) {
 }
 
 // Stores a new order waiting for payment and returns its id.
-long long addOrder(Call& call, const json& offer, const json& user, int mode, long long quantity, double total,
-                   double insurance, const json& buyerData) {
+// (The total in 1/10000 yuan, the insurance in fen.)
+long long addOrder(Call& call, const json& offer, const json& user, int mode, long long quantity, long long total,
+                   long long insurance, const json& buyerData) {
   const long long id = orders::newOrderId(call.state, 2026100001);
   auto& orders = call.state.collection("orders");
   if (!orders.is_array()) orders = json::array();
@@ -115,10 +120,10 @@ long long addOrder(Call& call, const json& offer, const json& user, int mode, lo
                 {"PayStatus", 0},
                 {"OrderFlowStatus", "等待付款"},
                 {"OrderFlowStatusValue", 101},
-                {"OrderPrice", unitPriceYuan(offer)},
+                {"OrderPrice", money::number(unitPriceUnits(offer).value_or(0), money::kUnitPlaces)},
                 {"Qty", quantity},
-                {"PostSaleIndemnityFee", insurance},
-                {"TotalPrice", money(total)},
+                {"PostSaleIndemnityFee", money::number(insurance, money::kFenPlaces)},
+                {"TotalPrice", money::yuanText(money::nearestFen(total))},
                 {"CreatedDate", times::messageTime(call.now)},
                 {"Private", {{"CancelAt", call.now + kPayWindow}}}};
   for (const auto& [key, value] : buyerData.items()) order[key] = value;
@@ -141,9 +146,9 @@ Reply guaranteeConfig(Call& call) {
                     {"GameServerName", (*offer)["GameServerName"]},
                     {"GameRaceName", ""},
                     {"Quantity", (*offer)["Quantity"]},
-                    {"BaoXianRate", kInsuranceRate * 100},
-                    {"BaoXianMinMoney", kInsuranceMin},
-                    {"BaoXianMaxMoney", kInsuranceMax},
+                    {"BaoXianRate", money::number(kInsurancePercent, 0)},
+                    {"BaoXianMinMoney", money::number(kInsuranceMinFen, money::kFenPlaces)},
+                    {"BaoXianMaxMoney", money::number(kInsuranceMaxFen, money::kFenPlaces)},
                     {"BuyMode", json::object()},
                     {"BuyerGameRoles", json::array()}};
   for (const auto& role : kRoleFlags) reply[role.flag] = asks(fields, role.field) ? 1 : 0;
@@ -157,13 +162,13 @@ Reply consignmentConfig(Call& call) {
   std::string game = params::text(*offer, "GameName") + "/" + params::text(*offer, "GameAreaName") + "/" +
                      params::text(*offer, "GameServerName");
   json items = json::array({{{"ItemName", "BizOfferName"}, {"ItemValue", (*offer)["Title"]}, {"ItemTitle", "商品名称"}},
-                            {{"ItemName", "UnitPrice"}, {"ItemValue", money(unitPriceYuan(*offer))}, {"ItemTitle", "单价"}},
+                            {{"ItemName", "UnitPrice"}, {"ItemValue", money::twoDecimals(unitPriceUnits(*offer).value_or(0), money::kUnitsPerYuan)}, {"ItemTitle", "单价"}},
                             {{"ItemName", "GameInfo"}, {"ItemValue", game}, {"ItemTitle", "游戏区服"}},
                             {{"ItemName", "Quantity"}, {"ItemValue", (*offer)["Quantity"]}, {"ItemTitle", "库存"}},
                             {{"ItemName", "PostSaleIndemnity"}, {"ItemValue", "1"}, {"ItemTitle", "交易保险"}},
-                            {{"ItemName", "PostSaleIndemnityRate"}, {"ItemValue", kInsuranceRate}, {"ItemTitle", ""}},
-                            {{"ItemName", "MinPostSalePrice"}, {"ItemValue", kInsuranceMin}, {"ItemTitle", ""}},
-                            {{"ItemName", "MaxPostSalePrice"}, {"ItemValue", kInsuranceMax}, {"ItemTitle", ""}},
+                            {{"ItemName", "PostSaleIndemnityRate"}, {"ItemValue", money::number(kInsurancePercent, 2)}, {"ItemTitle", ""}},
+                            {{"ItemName", "MinPostSalePrice"}, {"ItemValue", money::number(kInsuranceMinFen, money::kFenPlaces)}, {"ItemTitle", ""}},
+                            {{"ItemName", "MaxPostSalePrice"}, {"ItemValue", money::number(kInsuranceMaxFen, money::kFenPlaces)}, {"ItemTitle", ""}},
                             {{"ItemName", "ReceivingRole"}, {"ItemValue", ""}, {"ItemTitle", "收货角色"}},
                             {{"ItemName", "RoleGrade"}, {"ItemValue", ""}, {"ItemTitle", asksGrade(*offer) ? "角色等级" : ""}},
                             {{"ItemName", "BuyerQQ"}, {"ItemValue", ""}, {"ItemTitle", "QQ号码"}},
@@ -188,10 +193,10 @@ Reply accountConfig(Call& call) {
                     {"GameAreaName", (*offer)["GameAreaName"]},
                     {"GameServerName", (*offer)["GameServerName"]},
                     {"GameRaceName", ""},
-                    {"Price", unitPriceYuan(*offer)},
-                    {"BaoXianRate", kInsuranceRate * 100},
-                    {"BaoXianMinMoney", kInsuranceMin},
-                    {"BaoXianMaxMoney", kInsuranceMax},
+                    {"Price", money::number(unitPriceUnits(*offer).value_or(0), money::kUnitPlaces)},
+                    {"BaoXianRate", money::number(kInsurancePercent, 0)},
+                    {"BaoXianMinMoney", money::number(kInsuranceMinFen, money::kFenPlaces)},
+                    {"BaoXianMaxMoney", money::number(kInsuranceMaxFen, money::kFenPlaces)},
                     {"IsSupportTel", 1},
                     {"IsSupportQQ", 1},
                     {"IncrementConfigs", terms::servicesOf(call.state, params::text(*offer, "OfferNo"))}});
@@ -202,6 +207,7 @@ Reply accountConfig(Call& call) {
 struct Purchase {
   const json* offer = nullptr;
   long long quantity = 0;
+  long long amount = 0;  // the goods, in 1/10000 yuan
   std::string refusal;
 };
 
@@ -216,9 +222,16 @@ Purchase checkPurchase(Call& call, const json& user, const std::string& offerNo,
     purchase.refusal = "不能购买自己的商品";
     return purchase;
   }
+  const auto price = unitPriceUnits(*purchase.offer);
+  if (!price) {
+    purchase.refusal = "商品不存在或已下架";
+    return purchase;
+  }
   purchase.quantity = quantity.is_null() ? 1 : params::integerOf(quantity).value_or(0);
-  if (purchase.quantity < 1 || purchase.quantity > params::integer(*purchase.offer, "Quantity").value_or(1))
+  const auto amount = money::times(*price, purchase.quantity);
+  if (purchase.quantity < 1 || purchase.quantity > params::integer(*purchase.offer, "Quantity").value_or(1) || !amount)
     purchase.refusal = "购买数量不正确";
+  purchase.amount = amount.value_or(0);
   return purchase;
 }
 
@@ -242,10 +255,11 @@ Reply guaranteeCreate(Call& call) {
       buyerData[role.parameter] = value;
     }
   }
+  const long long insurance = params::isTrue(p, "IsBuyerBaoXian") ? insuranceFen(purchase.amount) : 0;
+  const auto total = orderTotal(purchase.amount, insurance, 0);
+  if (purchase.refusal.empty() && !total) purchase.refusal = "购买数量不正确";
   if (!purchase.refusal.empty()) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", purchase.refusal}});
-  const double amount = unitPriceYuan(*purchase.offer) * purchase.quantity;
-  const double insurance = params::isTrue(p, "IsBuyerBaoXian") ? insuranceFee(amount) : 0;
-  const long long id = addOrder(call, *purchase.offer, *user, 1, purchase.quantity, amount + insurance, insurance, buyerData);
+  const long long id = addOrder(call, *purchase.offer, *user, 1, purchase.quantity, *total, insurance, buyerData);
   return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", ""}, {"OrderId", id}, {"Key", ""}});
 }
 
@@ -255,10 +269,11 @@ Reply consignmentCreate(Call& call) {
   const json& p = orderParameters(call);
   Purchase purchase = checkPurchase(call, *user, params::text(p, "bizofferId"), p.value("Quantity", json()), 2);
   if (purchase.refusal.empty() && params::text(p, "buyerGameRole").empty()) purchase.refusal = "请填写收货角色";
+  const long long insurance = params::isTrue(p, "isPostSaleIndemnity") ? insuranceFen(purchase.amount) : 0;
+  const auto total = orderTotal(purchase.amount, insurance, 0);
+  if (purchase.refusal.empty() && !total) purchase.refusal = "购买数量不正确";
   if (!purchase.refusal.empty()) return Reply::ok({{"ErrMessage", purchase.refusal}, {"ObjectData", nullptr}});
-  const double amount = unitPriceYuan(*purchase.offer) * purchase.quantity;
-  const double insurance = params::isTrue(p, "isPostSaleIndemnity") ? insuranceFee(amount) : 0;
-  const long long id = addOrder(call, *purchase.offer, *user, 2, purchase.quantity, amount + insurance, insurance,
+  const long long id = addOrder(call, *purchase.offer, *user, 2, purchase.quantity, *total, insurance,
                                 {{"BuyerGameRole", params::text(p, "buyerGameRole")},
                                  {"BuyerTel", params::text(p, "buyerTelephone")},
                                  {"BuyerQQ", params::text(p, "buyerQQ")}});
@@ -274,7 +289,8 @@ Reply accountCreate(Call& call) {
   Purchase purchase = checkPurchase(call, *user, params::text(p, "BizOfferId"), json(), 5);
   if (purchase.refusal.empty() && !validMobile(params::text(p, "BuyerTel"))) purchase.refusal = "请填写正确的手机号码";
   if (purchase.refusal.empty() && params::text(p, "BuyerQQ").empty()) purchase.refusal = "请填写QQ号码";
-  // Each service is charged once, however often the request names it.
+  // Each service is charged once, however often the request names it. A sum beyond what an
+  // amount can be stays beyond it, and the order is refused below.
   long long extrasFen = 0;
   std::set<std::string> charged;
   json chosen = p.value("IncrementItems", json::array());
@@ -286,18 +302,18 @@ Reply accountCreate(Call& call) {
       if (params::text(item, "Id") != params::text(service, "Id")) continue;
       known = true;
       if (charged.insert(params::text(service, "Id")).second)
-        extrasFen += terms::fenOf(service.value("Price", json())).value_or(0);
+        extrasFen = money::plus(extrasFen, terms::fenOf(service.value("Price", json())).value_or(0)).value_or(money::kLimitUnits);
       const json needs = item.value("NeedInfo", json::array());
       for (const auto& need : needs.is_array() ? needs : json::array())
         if (params::text(need, "Value").empty()) purchase.refusal = "请完善增值服务信息";
     }
     if (!known) purchase.refusal = "增值服务不存在";
   }
+  const long long insurance = params::isTrue(p, "IsBuyerBaoXian") ? insuranceFen(purchase.amount) : 0;
+  const auto total = orderTotal(purchase.amount, insurance, extrasFen);
+  if (purchase.refusal.empty() && !total) purchase.refusal = "商品不存在或已下架";
   if (!purchase.refusal.empty()) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", purchase.refusal}});
-  const double amount = unitPriceYuan(*purchase.offer);
-  const double insurance = params::isTrue(p, "IsBuyerBaoXian") ? insuranceFee(amount) : 0;
-  const double extras = static_cast<double>(extrasFen) / 100;
-  const long long id = addOrder(call, *purchase.offer, *user, 5, 1, amount + insurance + extras, insurance,
+  const long long id = addOrder(call, *purchase.offer, *user, 5, 1, *total, insurance,
                                 {{"BuyerTel", params::text(p, "BuyerTel")},
                                  {"BuyerQQ", params::text(p, "BuyerQQ")},
                                  {"IncrementItems", chosen}});

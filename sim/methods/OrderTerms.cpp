@@ -1,10 +1,9 @@
 #include "sim/methods/OrderTerms.h"
 
-#include <regex>
-
 #include <nlohmann/json.hpp>
 
 #include "sim/MarketplaceState.h"
+#include "sim/methods/Money.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim::terms {
@@ -40,21 +39,6 @@ json servicesOf(MarketplaceState& state, const std::string& offerNo) {
   return fallback;
 }
 
-std::optional<long long> fenOf(const json& price) {
-  std::string text = price.is_string() ? price.get<std::string>() : params::textOf(price);
-  if (text.empty() && price.is_number_float()) {
-    const double yuan = price.get<double>();
-    const double fen = yuan * 100;
-    const auto whole = static_cast<long long>(fen + (fen < 0 ? -0.5 : 0.5));
-    if (fen - static_cast<double>(whole) > 1e-6 || static_cast<double>(whole) - fen > 1e-6) return std::nullopt;
-    return whole;
-  }
-  static const std::regex decimal("^([0-9]+)(?:\\.([0-9]{1,2}))?$");
-  std::smatch match;
-  if (!std::regex_match(text, match, decimal) || match[1].length() > 12) return std::nullopt;
-  std::string cents = match[2].matched ? match[2].str() : "00";
-  if (cents.size() == 1) cents += "0";
-  return std::stoll(match[1].str()) * 100 + std::stoll(cents);
-}
+std::optional<long long> fenOf(const json& price) { return money::amount(price, money::kFenPlaces); }
 
 }  // namespace vorn::sim::terms

@@ -23,7 +23,8 @@ namespace terms {
 
 std::vector<std::string> roleFieldsOf(MarketplaceState& state, const nlohmann::json& offer);
 nlohmann::json servicesOf(MarketplaceState& state, const std::string& offerNo);
-// A price in yuan (number or decimal text, at most two decimals) as whole fen; none otherwise.
+// A price in yuan (number or decimal text, no digit but 0 past the second decimal) as whole fen;
+// none otherwise (money::amount).
 std::optional<long long> fenOf(const nlohmann::json& price);
 
 }  // namespace terms

@@ -1,7 +1,6 @@
 #include "sim/methods/PaymentMethods.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -16,7 +15,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 #include "sim/Signature.h"
-#include "sim/methods/Common.h"
+#include "sim/methods/Money.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/TimeTexts.h"
@@ -91,14 +90,16 @@ std::string maskedPhone(const std::string& phone) {
   return phone.substr(0, 3) + "****" + phone.substr(7);
 }
 
-double cents(double amount) { return std::round(amount * 100) / 100; }
-
-// The app rounds the amount due up to the cent (a third or fourth decimal raises it).
-double roundedUp(double amount) {
-  const double scaled = amount * 10000;
-  const double whole = std::floor(scaled / 100 + 1e-9);
-  return (scaled - whole * 100 > 1e-6 ? whole + 1 : whole) / 100;
+// The amount due in fen: the order's total raised to the fen, as the app raises it (a third or
+// fourth decimal raises it); none when the total is no amount.
+std::optional<long long> fenDue(const json& order) {
+  const auto total = money::amount(order.value("TotalPrice", json(0)), money::kUnitPlaces);
+  if (!total) return std::nullopt;
+  return money::roundedUpToFen(*total);
 }
+
+// The user's balance in 1/10000 yuan (0 when it is no amount).
+long long balanceOf(const json& user) { return money::parse(user.value("Balance", json(0)), money::kUnitPlaces).value_or(0); }
 
 bool isPayable(const json& order) { return orders::clientState(order) == 0; }
 
@@ -196,7 +197,7 @@ Reply paymentInfo(Call& call) {
                {"OrderId", order["OrderId"]},
                {"ServiceType", order.value("ServiceType", json(1))},
                {"TotalPrice", params::textOf(order.value("TotalPrice", json("0")))},
-               {"AvailMny", params::numberOf(user->value("Balance", json(0))).value_or(0)},
+               {"AvailMny", money::number(balanceOf(*user), money::kUnitPlaces)},
                {"ValidateType", validateTypeOf(call.state, userId)},
                {"Mobile", maskedPhone(params::text(*user, "Phone"))},
                {"Channels", settings(call.state).value("Channels", json::array())},
@@ -268,10 +269,12 @@ Reply balancePayment(Call& call) {
     auto code = plainCode(call.state, params::text(call.paraInfo, "SmsCode"));
     if (!code || !smsCodeHolds(call, userId, orderId, *code)) return Reply::ok(balanceAnswer(call.state, kWrongSmsCode, "短信验证码错误或已失效"));
   }
-  const double total = roundedUp(params::numberOf(order.value("TotalPrice", json(0))).value_or(0));
-  const double balance = params::numberOf(user->value("Balance", json(0))).value_or(0);
-  if (total > balance + 1e-9) return Reply::ok(balanceAnswer(call.state, kShortOfMoney, "账户可用余额不足"));
-  (*user)["Balance"] = cents(balance - total);
+  const auto due = fenDue(order);
+  if (!due) return Reply::ok(balanceAnswer(call.state, kWrongAmount, "支付金额有误"));
+  const long long balance = balanceOf(*user), charged = *due * money::kUnitsPerFen;
+  if (charged > balance) return Reply::ok(balanceAnswer(call.state, kShortOfMoney, "账户可用余额不足"));
+  // The balance is kept in whole fen, as a number.
+  (*user)["Balance"] = money::number(money::nearestFen(balance - charged), money::kFenPlaces);
   orders::markPaid(order);
   order["OrderPayStatusValue"] = 2;
   order["PayDate"] = times::messageTime(call.now);
@@ -305,12 +308,12 @@ Reply alipaySignature(Call& call) {
   if (lookup.refusal) return Reply::ok(*lookup.refusal);
   const json& order = *lookup.order;
   if (!isPayable(order)) return Reply::ok(biz(kNotPayable, "该订单已支付或已关闭"));
-  const double total = roundedUp(params::numberOf(order.value("TotalPrice", json(0))).value_or(0));
-  const auto money = params::numberOf(call.paraInfo.value("moneyRequest", json()));
-  if (!money || std::fabs(*money - total) > 0.001) return Reply::ok(biz(kWrongAmount, "支付金额有误"));
+  const auto due = fenDue(order);
+  const auto asked = money::parse(call.paraInfo.value("moneyRequest", json()), money::kFenPlaces);
+  if (!due || asked != due) return Reply::ok(biz(kWrongAmount, "支付金额有误"));
   const std::string trade = newTradeNumber(call.state, params::textOf(order["OrderId"]), call.now);
   std::string orderString = "service=\"mobile.securitypay.pay\"&out_trade_no=\"" + trade +
-                            "\"&subject=\"" + params::text(order, "Name") + "\"&total_fee=\"" + common::twoDecimals(total) + "\"";
+                            "\"&subject=\"" + params::text(order, "Name") + "\"&total_fee=\"" + money::yuanText(*due) + "\"";
   const std::string channel = params::text(call.paraInfo, "channelId");
   if (!channel.empty()) orderString += "&channel_id=\"" + channel + "\"";
   orderString += "&sign=\"" + signature::md5Hex(orderString + params::text(settings(call.state), "EncrKey")) +

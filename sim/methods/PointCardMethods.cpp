@@ -1,8 +1,5 @@
 #include "sim/methods/PointCardMethods.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "sim/Marketplace.h"
@@ -10,6 +7,7 @@
 #include "sim/Method.h"
 #include "sim/Signature.h"
 #include "sim/methods/MobileRechargeMethods.h"
+#include "sim/methods/Money.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
 
@@ -18,18 +16,6 @@ namespace vorn::sim {
 using nlohmann::json;
 
 namespace cards {
-
-std::optional<long long> fenOf(const json& yuan) {
-  const auto amount = params::numberOf(yuan);
-  if (!amount || *amount < 0 || *amount > 1e9) return std::nullopt;
-  return std::llround(*amount * 100);
-}
-
-std::string yuanText(long long fen) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%02lld", fen / 100, fen % 100);
-  return text;
-}
 
 Reply refusal(const std::string& text) { return Reply::ok({{"Status", 1}, {"FeedBackResult", text}}); }
 
@@ -189,9 +175,12 @@ Reply pointCardOrder(Call& call, json& offer) {
   } else {
     order["BuyerGameRole"] = tel;
   }
-  const long long unit = cards::fenOf(offer.value("Price", json())).value_or(0);
-  order["OrderPrice"] = unit / 100.0;
-  order["TotalPrice"] = cards::yuanText(unit * *count);
+  const auto unit = money::amount(offer.value("Price", json()), money::kFenPlaces);
+  if (!unit) return cards::refusal("商品不存在或已下架");
+  const auto total = money::times(*unit, *count);
+  if (!total) return cards::refusal("购买数量有误");
+  order["OrderPrice"] = money::number(*unit, money::kFenPlaces);
+  order["TotalPrice"] = money::yuanText(*total);
   offer["Stock"] = stock - *count;
   // The stock stays taken while the order waits for payment; a cancel gives it back.
   order["Private"]["HeldStock"] = *count;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,10 +21,6 @@ constexpr long long kFirstOrderId = 2026300001;
 // The trading mode of every card order.
 constexpr int kServiceType = 4;
 
-// A price of the seed (a number or a decimal text of yuan) in fen; none when it is no amount.
-std::optional<long long> fenOf(const nlohmann::json& yuan);
-// Fen as a text of yuan with two decimals.
-std::string yuanText(long long fen);
 // Stores a new card order of the call's user (the keys of the order detail; the buyer, the
 // vendor, the trading mode and the wait for payment are filled in) and answers the post's
 // success: {"Status": 0, "FeedBackResult", "Key": the order id, "ServiceType": 4}.
