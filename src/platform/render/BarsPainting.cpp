@@ -51,7 +51,15 @@ double paintItem(Paint& paint, BarButtonItem& item, double edge, bool fromLeft, 
     return item.width();
   }
   Rect at;
-  if (auto image = item.image(); image && item.title().empty()) {
+  if (item.systemItem() == BarButtonSystemItem::Stop && item.title().empty() && !item.image()) {
+    // The phone draws the stop item as a cross, not as a word.
+    constexpr double kSide = 22;
+    constexpr double kInset = 5;
+    at = {fromLeft ? edge : edge - kSide, (height - kSide) / 2, kSide, kSide};
+    const Rect cross = at.insetBy(kInset, kInset);
+    p.line({cross.minX(), cross.minY()}, {cross.maxX(), cross.maxY()}, tint, 2, true);
+    p.line({cross.maxX(), cross.minY()}, {cross.minX(), cross.maxY()}, tint, 2, true);
+  } else if (auto image = item.image(); image && item.title().empty()) {
     const Size s = Painter::shownSize(*image).value_or(Size{22, 22});
     at = {fromLeft ? edge : edge - s.width, (height - s.height) / 2, s.width, s.height};
     p.image(*asTemplate(image), at, ContentMode::ScaleToFill, tint);

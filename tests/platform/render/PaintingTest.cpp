@@ -661,6 +661,31 @@ TEST_F(PaintingTest, ATitleViewWiderThanTheRoomBetweenTheBarsItemsIsNarrowedToIt
   EXPECT_GT(count(584, 620, lettering, 66, 102), 10) << "the item's missing picture writes its name inside its frame";
 }
 
+TEST_F(PaintingTest, AStopItemIsDrawnAsTheCrossThePhoneDrawsNotAsAWord) {
+  auto first = std::make_shared<ui::ViewController>();
+  first->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Stop));
+  auto window = ui::Window::makeKeyWindowWithRoot(ui::NavigationController::withRoot(first));
+  first->view()->setBackgroundColor(ui::Color::whiteColor());
+  runPending();
+  const auto bar = ui::ScreenPainter::paintScreen({2, false});
+  auto tinted = [&](int x, int y) {
+    const Rgba c = pixelAt(bar, x, y);
+    return c.b > 150 && c.r < 120;
+  };
+  auto tintIn = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += tinted(x, y);
+    return n;
+  };
+  // Its 22-point square lies 8 points from the left edge (x 8–30, y 31–53), the cross 5 points in.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{28, 74}, {38, 84}, {48, 94}, {28, 94}, {48, 74}}) {
+    EXPECT_TRUE(tinted(x, y)) << "the cross at " << x / 2 << "," << y / 2;
+  }
+  EXPECT_FALSE(tinted(38, 72)) << "the middle of the cross's top edge is open";
+  EXPECT_EQ(tintIn(62, 120, 40, 128), 0) << "nothing drawn past the square, as the word would be";
+}
+
 TEST_F(PaintingTest, BarsWithTheirBadgesTheSharedOverlayToastsAndActionSheetsShowOnTheScreen) {
   auto first = std::make_shared<ui::ViewController>();
   first->setTitle("首页");
