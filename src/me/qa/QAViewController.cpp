@@ -1,5 +1,7 @@
 #include "me/qa/QAViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/kit/UIKitHelper.h"
@@ -17,13 +19,33 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace vorn {
 
 namespace {
 
 constexpr const char* kTitle = "问卷";
+
+// The panel's places for short texts: the question's box, the answers' rows and the progress line.
+constexpr double kPanelMargin = 15;
+constexpr double kPanelTop = 20;
+constexpr double kPanelHeight = 380;
+constexpr double kInset = 15;
+constexpr double kQuestionTop = 15;
+constexpr double kQuestionHeight = 60;
+constexpr double kFirstAnswerTop = 90;
+constexpr double kAnswerStep = 60;
+constexpr double kAnswerHeight = 50;
+constexpr double kAnswerGap = 10;      // between one answer and the next
+constexpr double kAnswerPadding = 10;  // above and below an answer's lines
+constexpr double kCountTop = 340;
+constexpr double kCountHeight = 24;
+constexpr double kCountGap = 20;   // between the last answer and the progress line
+constexpr double kPanelFoot = 16;  // below the progress line
+constexpr double kPageFoot = 20;   // below the panel, where the page ends
 
 std::shared_ptr<LoginUser> currentUser() { return NetCenter::defaultCenter()->loginUser(); }
 std::string userId() {
@@ -47,30 +69,38 @@ std::string answerTitle(int position, const platform::Value& text) {
 void QAViewController::loadView() {
   BaseViewController::loadView();
   const double width = ui::screenWidth();
-  auto panel = std::make_shared<ui::View>(ui::Rect{15, 20, width - 30, 380});
+  // The page scrolls where a long question or long answers reach past the screen's foot.
+  auto scroller = std::make_shared<ui::ScrollView>(view()->bounds());
+  scroller->setName("scrollView");
+  scroller->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
+  view()->addSubview(scroller);
+  scrollView_ = scroller;
+  const double inner = width - 2 * (kPanelMargin + kInset);
+  auto panel = std::make_shared<ui::View>(ui::Rect{kPanelMargin, kPanelTop, width - 2 * kPanelMargin, kPanelHeight});
   panel->setName("QAView");
   panel->setBackgroundColor(ui::Color::whiteColor());
-  auto question = std::make_shared<ui::Label>(ui::Rect{15, 15, width - 60, 60});
+  auto question = std::make_shared<ui::Label>(ui::Rect{kInset, kQuestionTop, inner, kQuestionHeight});
   question->setName("questionLabel");
   question->setNumberOfLines(0);
   panel->addSubview(question);
   const char* names[kAnswerCount] = {"AanswerBtn", "BanswerBtn", "CanswerBtn", "DanswerBtn"};
   std::weak_ptr<ui::Button>* outlets[kAnswerCount] = {&AanswerBtn, &BanswerBtn, &CanswerBtn, &DanswerBtn};
   for (int i = 0; i < kAnswerCount; ++i) {
-    auto button = ui::Button::outlet(ui::Rect{15, 90.0 + i * 60, width - 60, 50});
+    auto button = ui::Button::outlet(ui::Rect{kInset, kFirstAnswerTop + i * kAnswerStep, inner, kAnswerHeight});
     button->setName(names[i]);
     button->addTarget(this, &QAViewController::commitAnswer, ui::ControlEvent::TouchUpInside);
     panel->addSubview(button);
     *outlets[i] = button;
   }
-  auto count = std::make_shared<ui::Label>(ui::Rect{15, 340, width - 60, 24});
+  auto count = std::make_shared<ui::Label>(ui::Rect{kInset, kCountTop, inner, kCountHeight});
   count->setName("itemCountLab");
   count->setTextAlignment(ui::TextAlignment::Center);
   panel->addSubview(count);
-  view()->addSubview(panel);
+  scroller->addSubview(panel);
   QAView = panel;
   questionLabel = question;
   itemCountLab = count;
+  fitScrollingTo(*panel);
 }
 
 void QAViewController::viewDidLoad() {
@@ -84,7 +114,7 @@ void QAViewController::viewDidLoad() {
   bgView->layer().setCornerRadius(4);
   auto panel = QAView.lock();
   panel->layer().setCornerRadius(4);
-  view()->insertSubviewBelow(bgView, panel.get());
+  panel->superview()->insertSubviewBelow(bgView, panel.get());
   bgView->setHidden(true);
   panel->setHidden(true);
   uiConfig();
@@ -157,9 +187,7 @@ void QAViewController::questionsArrived(const NetRestDoInverstigationInfoGetMode
     reloadQAview();
     platform::UserDefaults::standard()->setString(dataArr.front()->Id.stringValue(), kInverstigationIdKey);
   } else {
-    bgView->setType(0);
-    panel->setHidden(true);
-    bgView->setHidden(false);
+    showBgView(0);
   }
 }
 
@@ -183,6 +211,55 @@ void QAViewController::reloadQAview() {
   }
   if (auto label = itemCountLab.lock())
     label->setText(std::to_string(index + 1) + " / " + std::to_string(dataArr.size()));
+  layoutPanel();
+}
+
+void QAViewController::layoutPanel() {
+  auto panel = QAView.lock();
+  auto question = questionLabel.lock();
+  auto count = itemCountLab.lock();
+  if (!panel || !question || !count) return;
+  const double inner = std::max(0.0, panel->bounds().width() - 2 * kInset);
+  const double questionHeight = std::max(kQuestionHeight, std::ceil(question->sizeThatFits({inner, 0}).height));
+  question->setFrame({kInset, kQuestionTop, inner, questionHeight});
+  double bottom = question->frame().maxY();
+  double gap = kFirstAnswerTop - (kQuestionTop + kQuestionHeight);
+  for (std::size_t i = 0; i < answerArr.size(); ++i) {
+    auto& button = answerArr[i];
+    if (button->isHidden()) continue;
+    const ui::EdgeInsets insets = button->contentEdgeInsets();
+    const double titleWidth = std::max(0.0, inner - insets.left - insets.right);
+    const auto label = button->titleLabel();
+    const double lines =
+        ui::TextMetrics::boundingSize(button->currentTitle(), label->font(), {titleWidth, 0}, label->numberOfLines())
+            .height;
+    const double height = std::max(kAnswerHeight, std::ceil(lines) + 2 * kAnswerPadding + insets.top + insets.bottom);
+    const double top = std::max(kFirstAnswerTop + static_cast<double>(i) * kAnswerStep, bottom + gap);
+    button->setFrame({kInset, top, inner, height});
+    bottom = top + height;
+    gap = kAnswerGap;
+  }
+  const double countTop = std::max(kCountTop, bottom + kCountGap);
+  count->setFrame({kInset, countTop, inner, kCountHeight});
+  const ui::Rect place = panel->frame();
+  const double panelHeight = std::max(kPanelHeight, countTop + kCountHeight + kPanelFoot);
+  panel->setFrame({place.minX(), place.minY(), place.width(), panelHeight});
+  fitScrollingTo(*panel);
+}
+
+void QAViewController::fitScrollingTo(const ui::View& shown) {
+  auto scroller = scrollView_.lock();
+  if (!scroller) return;
+  scroller->setContentSize({scroller->bounds().width(), shown.frame().maxY() + kPageFoot});
+}
+
+void QAViewController::showBgView(int type) {
+  bgView->setType(type);
+  if (auto panel = QAView.lock()) panel->setHidden(true);
+  bgView->setHidden(false);
+  fitScrollingTo(*bgView);
+  // The page starts at its top, wherever the last question had been scrolled to.
+  if (auto scroller = scrollView_.lock()) scroller->setContentOffset(scroller->minimumContentOffset());
 }
 
 void QAViewController::commitAnswer(ui::Control& sender) {
@@ -216,9 +293,7 @@ void QAViewController::answerAccepted() {
   isCommitting = false;
   if (index + 1 >= static_cast<long long>(dataArr.size())) {
     isFinished = true;
-    if (auto panel = QAView.lock()) panel->setHidden(true);
-    bgView->setHidden(false);
-    bgView->setType(1);
+    showBgView(1);
     return;
   }
   ++index;

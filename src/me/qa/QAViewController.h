@@ -17,7 +17,9 @@ class QusestionBgView;
 // logged-in user, shows them one at a time with up to four answers, posts each answer as it is
 // tapped and moves on; after the last answer a thank-you page, and without questions a page
 // saying the questionnaire is not ready. The first question's id is kept under
-// "InverstigationId" for the home page's count of new questions. Main run loop only.
+// "InverstigationId" for the home page's count of new questions. The question and each answer
+// are as tall as their texts, one below the other, and the page scrolls where the screen ends.
+// Main run loop only.
 class QAViewController : public BaseViewController, public UIViewControllerLoginStatusDelegate {
  public:
   static constexpr const char* kInverstigationIdKey = "InverstigationId";
@@ -53,6 +55,14 @@ class QAViewController : public BaseViewController, public UIViewControllerLogin
   static std::string configSignTime();
 
  private:
+  // Sizes the question and the answers shown to their texts, each below the one before (today's
+  // places at least, so that short texts keep them), and the page's scrolling to the panel.
+  void layoutPanel();
+  // The page scrolls over what it shows: the panel or the empty and thank-you page.
+  void fitScrollingTo(const ui::View& shown);
+  void showBgView(int type);
+
+  std::weak_ptr<ui::ScrollView> scrollView_;
   void questionsArrived(const NetRestDoInverstigationInfoGetModel& request);
   void answerAccepted();
   void answerFailed(ui::Button& button);

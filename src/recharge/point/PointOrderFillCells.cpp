@@ -1,5 +1,6 @@
 #include "recharge/point/PointOrderFillCells.h"
 
+#include <algorithm>
 #include <map>
 
 #include "foundation/HandleHelp.h"
@@ -28,6 +29,12 @@ std::shared_ptr<ui::Label> addLabel(ui::View& content, const char* name, const u
   return label;
 }
 
+// The goods lines' places: the title's column, then the text to 15 points from the row's end.
+constexpr double kInfoLeft = 85;
+constexpr double kInfoRight = 15;
+constexpr double kTextTop = 14;
+constexpr double kLineHeight = 20;
+
 std::string orBlanks(const std::optional<std::string>& value) { return value ? *value : "   "; }
 
 }  // namespace
@@ -36,8 +43,9 @@ std::string orBlanks(const std::optional<std::string>& value) { return value ? *
 
 PointOrderFillGoodsInfoCell::PointOrderFillGoodsInfoCell(const std::string& reuseIdentifier)
     : PointOrderFillBaseCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-  pointCommodityTitle = addLabel(*contentView(), "pointCommodityTitle", ui::Rect(15, 14, 70, 20));
-  auto info = addLabel(*contentView(), "pointCommodityInfo", ui::Rect(85, 14, ui::screenWidth() - 100, 20));
+  pointCommodityTitle = addLabel(*contentView(), "pointCommodityTitle", ui::Rect(15, kTextTop, 70, kLineHeight));
+  auto info = addLabel(*contentView(), "pointCommodityInfo",
+                       ui::Rect(kInfoLeft, kTextTop, ui::screenWidth() - kInfoLeft - kInfoRight, kLineHeight));
   info->setNumberOfLines(0);
   pointCommodityInfo = info;
 }
@@ -50,10 +58,21 @@ void PointOrderFillGoodsInfoCell::setModel(const std::shared_ptr<PointOrderFillM
   if (cellType == Row::kTitle) {
     title->setText(record->title.value_or(""));
     info->setText(record->titleDescription.value_or(""));
-    info->setFrame(ui::Rect(85, 14, ui::screenWidth() - 100, std::max(20.0, record->cellHeightOfTitle - 28)));
   } else if (cellType == Row::kSinglePrice) {
     title->setText(record->singlePriceTitle.value_or(""));
     info->setText("￥" + recharge_money::priceText(record->singlePrice));
+  }
+  setNeedsLayout();
+}
+
+void PointOrderFillGoodsInfoCell::layoutSubviews() {
+  PointOrderFillBaseCell::layoutSubviews();
+  // The text fills the row it shows now: the offer's name its tall row, the unit price its line,
+  // whichever row the cell showed before.
+  if (auto info = pointCommodityInfo.lock()) {
+    const ui::Rect content = contentView()->bounds();
+    info->setFrame(ui::Rect(kInfoLeft, kTextTop, std::max(0.0, content.width() - kInfoLeft - kInfoRight),
+                            std::max(kLineHeight, content.height() - 2 * kTextTop)));
   }
 }
 

@@ -18,6 +18,7 @@ class PointOrderFillGoodsInfoCell : public PointOrderFillBaseCell {
   std::weak_ptr<ui::Label> pointCommodityTitle;
   std::weak_ptr<ui::Label> pointCommodityInfo;
   void setModel(const std::shared_ptr<PointOrderFillModel>& record) override;
+  void layoutSubviews() override;
 };
 
 // The choice rows 104-107: "游戏区", "游戏服", "充值类型", "用户类型" and the chosen value, or three

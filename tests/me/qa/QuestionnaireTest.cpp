@@ -1,22 +1,28 @@
 // The questionnaire against the local marketplace: answered to its end, the empty page, a login
-// notice while it shows, and answers that fail or come twice.
+// notice while it shows, answers that fail or come twice, and long texts shown whole.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/app/HandOver.h"
 #include "me/qa/QAViewController.h"
 #include "me/qa/QusestionBgView.h"
+#include "platform/core/Text.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "session/NetCenter.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/QuestionnaireMethods.h"
 #include "support/ScreenTest.h"
+#include "support/WholeOnPage.h"
 
 namespace vorn::test {
 namespace {
@@ -183,6 +189,92 @@ TEST_F(QuestionnaireTest, OnlyTheFirstFourOptionsAreOffered) {
   });
   auto screen = open();
   EXPECT_EQ(shown(*screen), "五个选项 | A 、 选项1 | B 、 选项2 | C 、 选项3 | D 、 选项4 | 1 / 1");
+}
+
+// A long question and long answers show whole at each phone width: each as tall as its lines, the
+// question first and each answer below the one before, the progress below them, all of it
+// reached by scrolling the page; short texts keep their places on one screen.
+TEST_F(QuestionnaireTest, ALongQuestionAndItsAnswersShowWholeAtEveryWidth) {
+  const std::string kLongQuestion =
+      "在本平台购买游戏帐号、装备道具或点卡充值的时候，您最希望客服在交易的哪一个环节为您提供更加及时、更加周到的帮助与温馨提醒呢？";
+  ASSERT_EQ(platform::text::length(kLongQuestion), 62u);
+  const std::vector<std::string> kLongAnswers = {
+      "下单之前：帮我核实卖家的信誉、商品的真实情况以及帐号是否存在被找回的风险",
+      "付款之后：及时告诉我发货的进度",
+      "交易完成以后：协助我修改密码、绑定手机和邮箱，并讲清楚找回包赔的条款和办理方式",
+      "都不需要",
+  };
+  struct Case {
+    const char* what;
+    std::string question;
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {
+      {"long texts", kLongQuestion, kLongAnswers},
+      {"short texts", "您最常在本平台购买哪类游戏商品？", {"游戏币", "装备道具", "游戏帐号", "点卡充值"}},
+  };
+  logIn("10001");
+  int questionId = 50;  // a new question each time: an answered one is not asked again
+  for (const int width : {320, 414}) {
+    for (const auto& c : cases) {
+      ++questionId;
+      SCOPED_TRACE(std::to_string(width) + " " + c.what);
+      ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
+      window = ui::Window::makeKeyWindowWithRoot(home);
+      runPending();
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        Json items = Json::array();
+        for (std::size_t i = 0; i < c.answers.size(); ++i)
+          items.push_back({{"Id", questionId * 100 + 1 + static_cast<int>(i)}, {"Instruction", c.answers[i]}});
+        state.collection("questionnaires") = Json::array(
+            {{{"Id", questionId}, {"CategoryId", 1}, {"Name", c.question}, {"InvestigationItemInfos", items}}});
+      });
+      auto screen = open();
+      ASSERT_TRUE(screen);
+      ui::Window::layoutAndDisplayAll();
+      using namespace page;
+      auto panel = screen->QAView.lock();
+      auto question = screen->questionLabel.lock();
+      ASSERT_EQ(question->text(), c.question);
+      EXPECT_EQ(cutOf(*question), "") << "the question";
+      EXPECT_TRUE(within(*question, *panel)) << "the question lies in the panel";
+      double above = inWindow(*question).maxY();
+      for (std::size_t i = 0; i < c.answers.size(); ++i) {
+        auto& button = *screen->answerArr[i];
+        const std::string about = button.name() + " \"" + button.currentTitle() + "\"";
+        ASSERT_FALSE(button.isHidden()) << about;
+        EXPECT_EQ(button.currentTitle(), std::string(1, static_cast<char>('A' + i)) + " 、 " + c.answers[i]);
+        EXPECT_EQ(cutOf(*titleBoxOf(button)), "") << about;
+        EXPECT_TRUE(within(button, *panel)) << about << " lies in the panel";
+        EXPECT_GE(inWindow(button).minY(), above) << about << " starts below what is above it";
+        above = inWindow(button).maxY();
+      }
+      auto count = screen->itemCountLab.lock();
+      EXPECT_GE(inWindow(*count).minY(), above) << "the progress below the answers";
+      EXPECT_TRUE(within(*count, *panel));
+      if (c.question.size() < kLongQuestion.size()) {
+        EXPECT_TRUE(within(inWindow(*panel), pageOf(*panel)))
+            << "short texts show on the first screen: the panel " << rectText(inWindow(*panel)) << " on the page "
+            << rectText(pageOf(*panel));
+      }
+      for (const auto& view : {std::static_pointer_cast<ui::View>(question),
+                               std::static_pointer_cast<ui::View>(screen->answerArr.back()),
+                               std::static_pointer_cast<ui::View>(count)})
+        EXPECT_TRUE(shownOnceScrolledTo(*view)) << view->name() << " " << rectText(inWindow(*view));
+
+      // The last answer is tapped as a finger reaches it; the thank-you page then shows from its top.
+      auto tapped = ui::Driver::tap("DanswerBtn");
+      ASSERT_TRUE(tapped.ok) << tapped.error;
+      settle();
+      EXPECT_EQ(received(kAnswer).back()["InvestigationItemId"], questionId * 100 + 4);
+      ASSERT_EQ(shown(*screen), "太棒了，问卷提交成功，么么哒");
+      ui::Window::layoutAndDisplayAll();
+      auto thanks = screen->bgView->label.lock();
+      EXPECT_TRUE(within(inWindow(*thanks), pageOf(*thanks))) << "the thank-you text on the screen";
+      home->dismissViewControllerAnimated(false);
+      settle();
+    }
+  }
 }
 
 }  // namespace

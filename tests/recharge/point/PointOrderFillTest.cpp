@@ -7,12 +7,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "recharge/RechargeTest.h"
 #include "recharge/pickers/PointFilterGameInfoController.h"
 #include "recharge/point/PointOrderFillCells.h"
 #include "recharge/point/PointOrderFillController.h"
 #include "recharge/records/PointOrderFillModel.h"
+#include "support/WholeOnPage.h"
 
 namespace vorn::test {
 namespace {
@@ -194,6 +198,59 @@ TEST_F(PointOrderFillTest, ChoosingAnotherAreaForgetsTheServer) {
   tapRow(*form, 1, 1);
   EXPECT_EQ(received("zamet.lm.game.Server.get").size(), asked + 1) << "the servers of the new area are asked";
   EXPECT_EQ(received("zamet.lm.game.Server.get").back(), (json{{"ga", "10502"}, {"isOnlyNotSuspent", "true"}}));
+}
+
+// A goods name of several lines in its tall row, and the unit price on its line of 48 points, after
+// every choice (each ends in a reload that hands the rows' cells out again) at each phone width.
+TEST_F(PointOrderFillTest, TheGoodsLinesStayInTheirRowsAfterEachReload) {
+  const std::vector<std::string> names = {
+      "幻境方舟 30元 点卡（客服快充）限时特惠 全区全服通用 充值后五分钟内到帐，请核对区服与角色后再下单",
+      "幻境方舟 30元 点卡（客服快充）限时特惠 全区全服通用 充值后五分钟内到帐，如遇系统维护则顺延到维护结束后"
+      "三十分钟内完成；请确认游戏帐号、区服与角色信息填写无误后再下单，因信息填写错误造成的损失由买家自行承担，"
+      "如有疑问请先联系客服咨询",
+  };
+  for (const int width : {320, 414}) {
+    for (const auto& name : names) {
+      SCOPED_TRACE(std::to_string(width) + " " + name);
+      home->dismissViewControllerAnimated(false);
+      runPending();
+      ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
+      window = ui::Window::makeKeyWindowWithRoot(home);
+      nav = present(std::make_shared<ui::ViewController>());
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        for (auto& offer : state.collection("pointcards")["Offers"])
+          for (auto& entry : offer["Items"])
+            if (entry["ItemName"] == "BizOfferName") entry["ItemValue"] = name;
+      });
+      auto form = open();
+      const auto checkGoodsLines = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const std::pair<long, std::string> rows[] = {{0, name}, {1, "￥28.50"}};
+        for (const auto& [row, text] : rows) {
+          auto line = std::dynamic_pointer_cast<PointOrderFillGoodsInfoCell>(cell(*form, 0, row));
+          ASSERT_TRUE(line);
+          ui::Window::layoutAndDisplayAll();
+          auto info = line->pointCommodityInfo.lock();
+          EXPECT_EQ(info->text(), text);
+          EXPECT_EQ(page::cutOf(*info), "") << row;
+          EXPECT_TRUE(page::within(*info, *line))
+              << "row " << row << ": " << page::rectText(page::inWindow(*info)) << " in the row "
+              << page::rectText(page::inWindow(*line));
+          EXPECT_TRUE(page::within(*line->pointCommodityTitle.lock(), *line)) << row;
+          if (row == 0) {
+            EXPECT_GE(ui::textLinesOf(*info).needed, 3u) << "a name of three lines or more";
+          }
+        }
+      };
+      checkGoodsLines("the description");
+      tapRow(*form, 1, 2);
+      pick("直充");
+      checkGoodsLines("the charge type chosen");
+      tapRow(*form, 1, 3);
+      pick("老用户");
+      checkGoodsLines("the user type chosen");
+    }
+  }
 }
 
 TEST_F(PointOrderFillTest, TheBuyCheckNamesTheFirstThingMissing) {

@@ -18,11 +18,17 @@ class RetrunOrderFillIncrementInfoDelegate {
 };
 
 // One item of a value-added service: its name and the buyer's answer, written into the item on
-// every edit (nothing for an empty field). Gives up the keyboard when the order form says so.
-// Main run loop only.
+// every edit (nothing for an empty field). Gives up the keyboard when the order form says so. A
+// long name wraps in its column, and its row grows with it (rowHeightForKey). Main run loop only.
 class OrderFillIncrementCell : public ui::TableViewCell {
  public:
   static constexpr const char* kIdentifier = "OrderFillIncrementCell";
+  static constexpr double kRowHeight = 48;
+  static constexpr double kTitleWidth = 100;
+
+  // The row's height for an item of that name: 48 points, or more for a name of more lines than
+  // the row holds.
+  static double rowHeightForKey(const std::string& key);
 
   explicit OrderFillIncrementCell(const std::string& reuseIdentifier);
   ~OrderFillIncrementCell() override;
@@ -36,6 +42,9 @@ class OrderFillIncrementCell : public ui::TableViewCell {
   void setNeedInfoModel(const std::shared_ptr<OrderIdIncrementNeedInfoModel>& item);
   void strTextFieldChanged();
   void hiddenKeyboard();
+
+  // The name as tall as its lines and the field in the middle of the row, whatever row it shows.
+  void layoutSubviews() override;
 };
 
 }  // namespace vorn

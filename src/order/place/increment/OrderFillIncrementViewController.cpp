@@ -1,5 +1,7 @@
 #include "order/place/increment/OrderFillIncrementViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include "foundation/app/UserInterfaceNotificationOperation.h"
@@ -12,14 +14,19 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr double kHintHeight = 60;
+constexpr double kTextMargin = 15;
+constexpr double kHintTop = 10;
+constexpr double kHintHeight = 60;  // down to the rows, for a short explanation
+constexpr double kExplainGap = 10;  // between the rows and the lower explanation, and below it
 constexpr double kButtonHeight = 44;
+constexpr double kButtonMargin = 20;
 
 std::shared_ptr<ui::Label> explanationLabel(const char* name, const ui::Rect& frame) {
   auto label = std::make_shared<ui::Label>(frame);
@@ -44,25 +51,28 @@ void OrderFillIncrementViewController::loadView() {
   const double width = ui::screenWidth();
   const double height = view()->bounds().height();
   view()->setBackgroundColor(ui::Color::rgb255(246, 246, 246));
-  auto hint = explanationLabel("pageHintLable", ui::Rect(15, 10, width - 30, kHintHeight - 10));
-  view()->addSubview(hint);
+  // The page above the confirm button scrolls where long explanations or names reach past it.
+  auto page = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, width, height - kButtonHeight - 2 * kButtonMargin));
+  page->setName("scrollView");
+  page->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
+  view()->addSubview(page);
+  scrollView = page;
+  auto hint = explanationLabel("pageHintLable", ui::Rect(kTextMargin, kHintTop, width - 2 * kTextMargin, kHintHeight - kHintTop));
+  page->addSubview(hint);
   pageHintLable = hint;
-  auto table = std::make_shared<ui::TableView>(ui::Rect(0, kHintHeight, width, height / 2), ui::TableViewStyle::Plain);
+  // The rows lie on the page at their whole height: the page scrolls them.
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, kHintHeight, width, 0), ui::TableViewStyle::Plain);
   table->setName("tableView");
-  // The list takes a share of the view's height, the explanation stays under it and the button at
-  // the foot.
-  table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight |
-                             ui::Autoresizing::FlexibleBottomMargin);
+  table->setScrollEnabled(false);
   table->registerCellFactory(OrderFillIncrementCell::kIdentifier,
                              [](const std::string& id) { return std::make_shared<OrderFillIncrementCell>(id); });
-  view()->addSubview(table);
+  page->addSubview(table);
   tableView = table;
-  auto explain = explanationLabel("buyerExplainLable", ui::Rect(15, kHintHeight + height / 2 + 10, width - 30, 80));
-  explain->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin);
-  view()->addSubview(explain);
+  auto explain = explanationLabel("buyerExplainLable", ui::Rect(kTextMargin, kHintHeight, width - 2 * kTextMargin, 0));
+  page->addSubview(explain);
   buyerExplainLable = explain;
   auto sure = ui::Button::buttonWithType(ui::ButtonType::Custom);
-  sure->setFrame(ui::Rect(15, height - kButtonHeight - 20, width - 30, kButtonHeight));
+  sure->setFrame(ui::Rect(kTextMargin, height - kButtonHeight - kButtonMargin, width - 2 * kTextMargin, kButtonHeight));
   sure->setName("sureButton");
   sure->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
   sure->setTitle("确定");
@@ -92,6 +102,35 @@ void OrderFillIncrementViewController::viewDidLoad() {
   }
   if (auto label = pageHintLable.lock()) label->setText(upper);
   if (auto label = buyerExplainLable.lock()) label->setText(lower);
+  layoutPage();
+}
+
+void OrderFillIncrementViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  layoutPage();
+}
+
+void OrderFillIncrementViewController::layoutPage() {
+  auto page = scrollView.lock();
+  auto hint = pageHintLable.lock();
+  auto table = tableView.lock();
+  auto explain = buyerExplainLable.lock();
+  if (!page || !hint || !table || !explain) return;
+  const double width = page->bounds().width();
+  const double textWidth = std::max(0.0, width - 2 * kTextMargin);
+  const auto heightOf = [textWidth](const ui::Label& label) {
+    return label.text().empty() ? 0.0 : std::ceil(label.sizeThatFits({textWidth, 0}).height);
+  };
+  const double hintHeight = std::max(kHintHeight - kHintTop, heightOf(*hint));
+  hint->setFrame({kTextMargin, kHintTop, textWidth, hintHeight});
+  double rows = table->tableHeaderView() ? table->tableHeaderView()->bounds().height() : 0;
+  for (long row = 0; row < numberOfRowsInSection(*table, 0); ++row)
+    rows += heightForRowAtIndexPath(*table, ui::IndexPath::indexPathForRow(row, 0));
+  const double tableTop = kHintTop + hintHeight;
+  table->setFrame({0, tableTop, width, rows});
+  const double explainTop = tableTop + rows + kExplainGap;
+  explain->setFrame({kTextMargin, explainTop, textWidth, heightOf(*explain)});
+  page->setContentSize({width, explainTop + explain->bounds().height() + kExplainGap});
 }
 
 void OrderFillIncrementViewController::viewWillAppear(bool animated) {
@@ -114,6 +153,13 @@ std::shared_ptr<ui::TableViewCell> OrderFillIncrementViewController::cellForRowA
     cell->setNeedInfoModel(service->NeedInfo[static_cast<std::size_t>(indexPath.row)]);
   cell->delegate = shared(this);
   return cell;
+}
+
+double OrderFillIncrementViewController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
+  auto service = incrementModel.lock();
+  if (!service || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= service->NeedInfo.size()) return kRowHeight;
+  const auto& item = service->NeedInfo[static_cast<std::size_t>(indexPath.row)];
+  return item ? OrderFillIncrementCell::rowHeightForKey(item->Key.stringValue()) : kRowHeight;
 }
 
 void OrderFillIncrementViewController::RetrunOrderFillIncrementInfo(const std::shared_ptr<OrderIdIncrementNeedInfoModel>& item) {

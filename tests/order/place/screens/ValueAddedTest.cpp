@@ -1,14 +1,18 @@
-// The value-added services of an account trade: the service form, and the total of the order
-// form with services and insurance, in whole fen.
+// The value-added services of an account trade: the service form (its long texts shown whole),
+// and the total of the order form with services and insurance, in whole fen.
 #include "order/place/PlaceScreenTest.h"
 #include "order/place/cells/OrderFillIndemnityCell.h"
 #include "order/place/increment/OrderFillIncrementViewController.h"
 #include "order/place/records/OrderFillCoordinate.h"
 #include "order/place/records/OrderIdIncrementModel.h"
+#include "platform/core/Text.h"
 #include "platform/drive/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "support/WholeOnPage.h"
 
 namespace vorn::test {
 namespace {
@@ -221,6 +225,79 @@ TEST_F(ValueAddedTest, ExplanationsAndSharedAnswers) {
     EXPECT_TRUE(model->NeedInfo[1]->Value.isNil());
     nav->popToRootViewControllerAnimated(false);
     runPending();
+  }
+}
+
+// A service's long explanations and item names show whole at each phone width: the explanation
+// of 171 characters to its refund terms, and each of two names that begin alike, wrapping in rows
+// that grow with them; the page scrolls to whatever lies past its foot.
+TEST_F(ValueAddedTest, LongExplanationsAndItemNamesShowWholeAtEveryWidth) {
+  const std::string kExplain =
+      "修改战网服务说明：交易完成后，客服将在一个工作日内为您把帐号绑定的战网通行证改为您填写的新通行证，并同步修改密保问题"
+      "与答案。修改期间请勿登录游戏或更改帐号资料，以免影响办理进度。若因卖家原因无法完成修改，本服务费用将在三个工作日内"
+      "全额退还到您的帐户余额；若因您填写的信息有误导致修改失败，或您在修改完成后自行改动资料，则本项服务费用恕不退还。";
+  ASSERT_EQ(platform::text::length(kExplain), 171u);
+  const std::string kHint = "客服将在交易完成后的一个工作日内联系您，请保持预留手机畅通，并在收到短信验证码后的十分钟内回复客服。";
+  const std::vector<std::string> kKeys = {"新战网通行证（邮箱或手机号）", "新战网通行证的密保问题与答案", "角色名"};
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    for (auto& offer : state.collection("increments")) {
+      if (offer["OfferNo"] != kValueAddedOffer) continue;
+      for (auto& service : offer["Services"]) {
+        if (service["Name"] != "修改战网") continue;
+        service["BuyerExplain"] = kExplain;
+        service["PageHint"] = kHint;
+        service["NeedInfo"] = Json::array();
+        for (const auto& key : kKeys) service["NeedInfo"].push_back({{"Key", key}});
+      }
+    }
+  });
+  logIn();
+  for (const int width : {320, 414}) {
+    SCOPED_TRACE(width);
+    using namespace page;
+    home->dismissViewControllerAnimated(false);
+    runPending();
+    ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
+    window = ui::Window::makeKeyWindowWithRoot(home);
+    root = std::make_shared<ui::ViewController>();
+    nav = present(root);
+    openForm(kValueAddedOffer, 5, "101", "10101", "1010101", "0");
+    ASSERT_TRUE(serviceRow(1)->indemnitySwitch.lock()->tap());
+    runPending();
+    auto screen = top<OrderFillIncrementViewController>();
+    ASSERT_NE(screen, nullptr);
+    ui::Window::layoutAndDisplayAll();
+    // "修改战网" shows its explanation above the rows and its hint below them.
+    auto upper = screen->pageHintLable.lock();
+    auto lower = screen->buyerExplainLable.lock();
+    EXPECT_EQ(upper->text(), kExplain);
+    EXPECT_EQ(lower->text(), kHint);
+    auto table = screen->tableView.lock();
+    ASSERT_EQ(table->numberOfRowsInSection(0), static_cast<long>(kKeys.size()));
+    double above = inWindow(*upper).maxY();
+    for (long row = 0; row < static_cast<long>(kKeys.size()); ++row) {
+      auto cell = cellOf<OrderFillIncrementCell>(table, 0, row);
+      ASSERT_TRUE(cell);
+      EXPECT_TRUE(shownOnceScrolledTo(*cell)) << "row " << row << " " << rectText(inWindow(*cell));
+      auto title = cell->titleLabel.lock();
+      EXPECT_EQ(title->text(), kKeys[static_cast<std::size_t>(row)]);
+      EXPECT_EQ(cutOf(*title), "") << title->text();
+      EXPECT_TRUE(within(*title, *cell)) << title->text() << " " << rectText(inWindow(*title)) << " in its row "
+                                         << rectText(inWindow(*cell));
+      EXPECT_TRUE(within(*cell->strTextField.lock(), *cell)) << "the field beside " << title->text();
+      EXPECT_GE(inWindow(*cell).minY(), above) << "row " << row << " below what is above it";
+      above = inWindow(*cell).maxY();
+    }
+    EXPECT_GE(inWindow(*lower).minY(), above) << "the hint below the rows";
+    for (const auto& label : {upper, lower}) {
+      EXPECT_EQ(cutOf(*label), "") << label->name();
+      EXPECT_TRUE(shownOnceScrolledTo(*label)) << label->name() << " " << rectText(inWindow(*label)) << " on the page "
+                                               << rectText(pageOf(*label));
+    }
+    // The confirm button stays at the foot, over none of the page.
+    auto sure = screen->sureButton.lock();
+    EXPECT_TRUE(within(inWindow(*sure), ui::Window::keyWindow()->bounds()));
+    EXPECT_GE(inWindow(*sure).minY(), pageOf(*upper).maxY() - 0.5) << "the page ends above the confirm button";
   }
 }
 
