@@ -234,7 +234,7 @@ const std::vector<RoadGroup>& screenRoads() {
            {"OrderCheckBuyerInfoController", PAID_ORDERS "; select tableView 2 0; tap orderStatusButton", Login::Buyer,
             kNoTabBar},
            {"OrderExtractAccountInfoController", ACCOUNT_DATA, Login::Buyer, kNoTabBar},
-           {"AccountInfoShareSheet", ACCOUNT_DATA "; tap saveNativeButton", Login::Buyer, kNoTabBar},
+           {"ActivityViewController", ACCOUNT_DATA "; tap saveNativeButton", Login::Buyer, kNoTabBar},
            {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0; tap Row[0,0]/showAccountImage", Login::Buyer,
             kNoTabBar},
            {"ChatDetailViewController", PAID_ORDERS "; tap Row[2,0]/客服", Login::Buyer, kNoTabBar},

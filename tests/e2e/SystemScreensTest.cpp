@@ -1,11 +1,17 @@
 // What the platform shows in place of the phone's own screens, read and drawn as a user of vorn
 // meets them: the text-message composer of the seller's unlock, with its recipient and its whole
-// body, and the question wheel of the login's check, whose rows are views.
+// body, the question wheel of the login's check, whose rows are views, and the share sheet of the
+// bought account's data, whose save and cancel both lead back to the data.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "RunningAppTest.h"
+#include "foundation/app/GlobalCoordinator.h"
+#include "platform/ui/CurrentScreen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/PhotoLibrary.h"
 #include "platform/drive/Driver.h"
 #include "platform/render/TextInk.h"
 #include "platform/ui/Screen.h"
@@ -18,6 +24,10 @@ namespace {
 // Large text a user can read stands out from its background by this ratio at the least.
 constexpr double kSystemScreenContrast = 3;
 constexpr const char* kComposerRecipient = "1069 0571 8888 6666";
+// The buyer's road to the data of the account he bought.
+constexpr const char* kAccountData =
+    "tab 我的; login; type userName buyer01; type userPwd Buyer#2026; tap loginButton; tap orderButton201; "
+    "select tableView 2 0; tap orderStatusButton; type textField 135790";
 
 // An SMS text longer than the composer holds at any width (no ';': it ends a vorn command).
 std::string longComposerBody() {
@@ -103,6 +113,44 @@ TEST_P(SystemScreensTest, TheQuestionWheelReadsTheQuestionsItsRowsShow) {
   EXPECT_NE(run("show --json").find(R"([\"您的职业是？\" 3/3])"), std::string::npos);
   run("tap QaSelectButton");
   EXPECT_NE(run("show").find("Label questionLabel \"您的职业是？\""), std::string::npos) << run("show");
+}
+
+TEST_P(SystemScreensTest, TheAccountDataSaveSheetSavesOrCancelsAndBothLeadBackToTheData) {
+  run(kAccountData);
+  ASSERT_NE(run("show").find("screen: OrderExtractAccountInfoController"), std::string::npos) << run("show");
+  const auto onTheData = [] {
+    const auto screen = ui::CurrentScreen::capture().controller;
+    return screen && screen->className() == "OrderExtractAccountInfoController" &&
+           GlobalCoordinator::sharedInstance()->currentController.lock() == screen;
+  };
+
+  const std::string sheet = run("tap saveNativeButton; show");
+  EXPECT_NE(sheet.find("screen: ActivityViewController"), std::string::npos) << sheet;
+  for (const char* line : {"ImageView preview image \"picture ", "Button saveToPhotoAlbum \"存储图像\"",
+                           "Button copyToPasteboard \"拷贝\"", "Button cancel \"取消\""})
+    EXPECT_NE(sheet.find(line), std::string::npos) << line << " in\n" << sheet;
+  EXPECT_NE(run("show --json").find("存储图像"), std::string::npos);
+  for (const char* name : {"saveToPhotoAlbum", "copyToPasteboard", "cancel"}) {
+    SCOPED_TRACE(name);
+    auto view = ui::Driver::findOnScreen(name);
+    ASSERT_TRUE(view) << sheet;
+    const auto ink = ui::measureTextInk(*view);
+    ASSERT_TRUE(ink) << "none of its characters show";
+    EXPECT_GE(ink->contrast, kSystemScreenContrast) << ink->describe();
+  }
+
+  run("tap 取消");
+  EXPECT_TRUE(onTheData()) << run("show");
+  EXPECT_TRUE(ui::PhotoLibrary::savedImages().empty());
+
+  run("tap saveNativeButton; tap 存储图像");
+  EXPECT_TRUE(onTheData()) << run("show");
+  ASSERT_EQ(ui::PhotoLibrary::savedImages().size(), 1u) << "the picture is in the album";
+  const auto saved = ui::PhotoLibrary::savedImages()[0]->size();
+  char previewed[64];
+  std::snprintf(previewed, sizeof previewed, "ImageView preview image \"picture %gx%g\"", saved.width, saved.height);
+  EXPECT_NE(sheet.find(previewed), std::string::npos) << "the picture the sheet showed: " << previewed << " in\n" << sheet;
+  EXPECT_EQ(saved.width, GetParam()) << "as wide as the data's list";
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SystemScreensTest, ::testing::Values(320, 375, 414));

@@ -11,9 +11,9 @@
 #include "order/follow/detail/OrderPictureBrowser.h"
 #include "platform/outside/Analytics.h"
 #include "platform/render/ImageContext.h"
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
@@ -94,15 +94,25 @@ void OrderExtractAccountInfoController::screenShotClick() {
   auto overlay = ui::ProgressOverlay::showOnView(view(), true);
   std::vector<ui::IndexPath> rows;
   for (long row = 0; row < table->numberOfRowsInSection(0); ++row) rows.push_back(ui::IndexPath::indexPathForRow(row, 0));
-  auto sheet = std::make_shared<AccountInfoShareSheet>(screenShotForIndexPaths(rows));
+  auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::shared_ptr<ui::Image>>{screenShotForIndexPaths(rows)},
+                                                            std::vector<std::shared_ptr<ui::Activity>>{});
+  sheet->popoverSourceView = view();
+  // The sheet leaves this screen beneath it, which does not appear again when it closes: it
+  // becomes the current screen again here.
+  std::weak_ptr<OrderExtractAccountInfoController> weakSelf = shared(this);
+  sheet->completionWithItemsHandler = [weakSelf](const std::optional<ui::ActivityType>&, bool,
+                                                 const std::optional<std::string>&) {
+    if (auto screen = weakSelf.lock()) GlobalCoordinator::sharedInstance()->setCurrentController(screen);
+  };
   auto presenter = navigationController() ? std::static_pointer_cast<ui::ViewController>(navigationController())
                                           : shared(this);
   std::weak_ptr<ui::ProgressOverlay> weakOverlay = overlay;
-  std::weak_ptr<AccountInfoShareSheet> weakSheet = sheet;
-  presenter->presentViewController(sheet, true, [weakOverlay, weakSheet] {
+  std::weak_ptr<ui::ActivityViewController> weakSheet = sheet;
+  const bool shown = presenter->presentViewController(sheet, true, [weakOverlay, weakSheet] {
     if (auto shown = weakOverlay.lock()) shown->hide(true);
     if (auto shown = weakSheet.lock()) GlobalCoordinator::sharedInstance()->setCurrentController(shown);
   });
+  if (!shown && overlay) overlay->hide(true);
   platform::outside::Analytics::shared()->event("kUMUserAccountInfoSavePhotoAlbum");
 }
 
@@ -173,13 +183,6 @@ double OrderExtractAccountInfoController::heightForRowAtIndexPath(ui::TableView&
 
 void OrderExtractAccountInfoController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   table.deselectRowAtIndexPath(indexPath, true);
-}
-
-void AccountInfoShareSheet::viewDidLoad() {
-  ui::ViewController::viewDidLoad();
-  auto image = std::make_shared<ui::ImageView>(picture);
-  image->setName("sharedPicture");
-  view()->addSubview(image);
 }
 
 }  // namespace vorn

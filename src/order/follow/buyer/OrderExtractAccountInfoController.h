@@ -17,7 +17,8 @@ class OrderExtractModel;
 
 // The bought account's data, scene "OrderExtractAccountInfoController" of "Order": the rows the
 // server sends for the order, pictures opening full screen, and a save button that turns all
-// rows into one tall picture offered in the share sheet. Main run loop only.
+// rows into one tall picture offered in the system share sheet, which comes back to this screen
+// when it closes. Main run loop only.
 class OrderExtractAccountInfoController : public BaseViewController,
                                           public OrderExtractAccountInfoScreen,
                                           public ui::TableViewDataSource,
@@ -45,15 +46,6 @@ class OrderExtractAccountInfoController : public BaseViewController,
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
   double heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
   void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
-};
-
-// The system share sheet over one picture, as this platform has it: it shows the picture and
-// closes with its "完成" item. Main run loop only.
-class AccountInfoShareSheet : public ui::ViewController {
- public:
-  explicit AccountInfoShareSheet(std::shared_ptr<ui::Image> picture) : picture(std::move(picture)) {}
-  std::shared_ptr<ui::Image> picture;
-  void viewDidLoad() override;
 };
 
 }  // namespace vorn

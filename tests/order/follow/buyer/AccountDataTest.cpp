@@ -6,7 +6,14 @@
 #include "order/follow/detail/OrderPictureBrowser.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/crypto/Crypto.h"
+#include "foundation/app/GlobalCoordinator.h"
+#include "platform/drive/Driver.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CurrentScreen.h"
+#include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -95,12 +102,55 @@ TEST_F(AccountDataTest, TheBuyerReadsHisAccountFromTheMarketplaceAndSavesIt) {
   const ui::Point before = table->contentOffset();
   screen->saveNativeButton.lock()->tap();
   runPending();
-  auto sheet = std::dynamic_pointer_cast<AccountInfoShareSheet>(flow()->presentedViewController());
+  auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(flow()->presentedViewController());
   ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->activityItems().size(), 1u) << "the picture is the sheet's only item";
   std::vector<ui::IndexPath> all;
   for (long row = 0; row < 6; ++row) all.push_back(ui::IndexPath::indexPathForRow(row, 0));
-  EXPECT_EQ(sheet->picture->size().height, screen->tableViewAllHeightForCellIndexPaths(all));
+  EXPECT_EQ(sheet->activityItems()[0]->size().height, screen->tableViewAllHeightForCellIndexPaths(all));
   EXPECT_EQ(table->contentOffset().y, before.y);
+}
+
+// 保存到相册 shows the system's sheet over the data, with its save and its cancel; either closes
+// it and leaves the buyer on the account data, which is the current screen again, and the save
+// leaves the picture in the album.
+TEST_F(AccountDataTest, TheSheetOfTheSaveOffersSaveAndCancelAndBothLeadBackToTheData) {
+  if (!platform::crypto::desAvailable()) GTEST_SKIP() << "no DES here";
+  logIn();
+  auto screen = open("ZH2601150004");
+  auto coordinator = GlobalCoordinator::sharedInstance();
+  struct Case {
+    const char* choice;
+    std::size_t saved;
+  };
+  for (const Case c : {Case{"取消", 0}, Case{"存储图像", 1}}) {
+    SCOPED_TRACE(c.choice);
+    platform::outside::LocalAnalytics::shared()->clear();
+    ASSERT_TRUE(ui::Driver::tap("saveNativeButton").ok);
+    finishAnimations();
+    auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(flow()->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(ui::CurrentScreen::capture().controller, sheet);
+    EXPECT_EQ(coordinator->currentController.lock(), sheet) << "the sheet, once shown, is the current screen";
+    EXPECT_FALSE(ui::ProgressOverlay::overlayForView(screen->view())) << "the overlay hides once the sheet shows";
+    EXPECT_EQ(platform::outside::LocalAnalytics::shared()->eventIds(),
+              std::vector<std::string>{"kUMUserAccountInfoSavePhotoAlbum"});
+    for (const char* control : {"存储图像", "取消"}) {
+      std::string why;
+      EXPECT_TRUE(ui::Driver::findOnScreen(control, &why)) << control << ": " << why;
+    }
+
+    ASSERT_TRUE(ui::Driver::tap(c.choice).ok);
+    finishAnimations();
+    EXPECT_FALSE(flow()->presentedViewController()) << "the sheet has gone";
+    EXPECT_EQ(flow()->topViewController(), screen);
+    EXPECT_EQ(ui::CurrentScreen::capture().controller, screen) << "back on the account data";
+    EXPECT_EQ(coordinator->currentController.lock(), screen) << "which is the current screen again";
+    ASSERT_EQ(ui::PhotoLibrary::savedImages().size(), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(ui::PhotoLibrary::savedImages().back(), sheet->activityItems()[0]);
+    }
+  }
 }
 
 TEST_F(AccountDataTest, SomebodyElsesAccountIsRefusedAndNothingIsSaved) {

@@ -1,4 +1,5 @@
-// The saved picture of a bought account holds what its rows show on the screen.
+// The picture of a bought account that the share sheet saves into the album holds what its rows
+// show on the screen.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,11 +8,14 @@
 #include "order/follow/OrderFollowTest.h"
 #include "order/follow/buyer/OrderExtractAccountInfoController.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/drive/Driver.h"
 #include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -36,7 +40,7 @@ int inkIn(const ui::Picture& p, int x0, int y0, int x1, int y1) {
 
 class AccountPictureTest : public OrderFollowTest {};
 
-TEST_F(AccountPictureTest, TheSavedPictureHoldsEachRowAsTheScreenShowsIt) {
+TEST_F(AccountPictureTest, ThePictureSavedIntoTheAlbumHoldsEachRowAsTheScreenShowsIt) {
   if (!platform::crypto::desAvailable()) GTEST_SKIP() << "no DES here";
   ASSERT_EQ(ui::pictureFontProblem(), "");
   logIn();
@@ -52,17 +56,23 @@ TEST_F(AccountPictureTest, TheSavedPictureHoldsEachRowAsTheScreenShowsIt) {
 
   screen->saveNativeButton.lock()->tap();
   runPending();
-  auto sheet = std::dynamic_pointer_cast<AccountInfoShareSheet>(flow()->presentedViewController());
-  ASSERT_TRUE(sheet && sheet->picture);
+  finishAnimations();
+  auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(flow()->presentedViewController());
+  ASSERT_TRUE(sheet && sheet->activityItems().size() == 1);
+  // Saved through the sheet, the picture is the album's.
+  ASSERT_TRUE(ui::Driver::tap("存储图像").ok);
+  finishAnimations();
+  ASSERT_FALSE(flow()->presentedViewController());
+  ASSERT_EQ(ui::PhotoLibrary::savedImages().size(), 1u);
+  const auto picture = ui::PhotoLibrary::savedImages()[0];
+  EXPECT_EQ(picture, sheet->activityItems()[0]);
   const double scale = ui::Screen::mainScreen().scale();
-  EXPECT_EQ(sheet->picture->scale(), scale);
+  EXPECT_EQ(picture->scale(), scale);
   std::string why;
-  const auto saved = ui::Picture::fromPngData(sheet->picture->data(), &why);
+  const auto saved = ui::Picture::fromPngData(picture->data(), &why);
   ASSERT_TRUE(saved) << why;
   EXPECT_EQ(saved->width(), static_cast<int>(std::ceil(table->bounds().width() * scale - 1e-6)));
-  EXPECT_EQ(saved->height(), static_cast<int>(std::ceil(sheet->picture->size().height * scale - 1e-6)));
-  flow()->dismissViewControllerAnimated(false);
-  runPending();
+  EXPECT_EQ(saved->height(), static_cast<int>(std::ceil(picture->size().height * scale - 1e-6)));
 
   // Each row's band of the picture holds the ink the row shows on the screen, row under row.
   double top = 0;
@@ -82,7 +92,7 @@ TEST_F(AccountPictureTest, TheSavedPictureHoldsEachRowAsTheScreenShowsIt) {
     EXPECT_NEAR(inThePicture, onTheScreen, 0.05 * onTheScreen) << "the picture's band of the row";
     top += height;
   }
-  EXPECT_EQ(top, sheet->picture->size().height);
+  EXPECT_EQ(top, picture->size().height);
 }
 
 }  // namespace
