@@ -7,7 +7,7 @@
 
 namespace {
 
-class Recorder : public ui::WebViewDelegate {
+class LoadRecorder : public ui::WebViewDelegate {
  public:
   std::vector<std::string> log;
   std::function<bool(ui::WebView&, const ui::URLRequest&)> allow = [](ui::WebView&, const ui::URLRequest&) {
@@ -33,7 +33,7 @@ class WebViewTest : public vorn::test::AppTest {
     AppTest::SetUp();
     web = std::make_shared<ui::WebView>(ui::Rect{0, 64, 320, 504});
     web->setName("webView");
-    recorder = std::make_shared<Recorder>();
+    recorder = std::make_shared<LoadRecorder>();
     web->setDelegate(recorder);
     ui::WebPages::registerPage("http://m.vorn.test/go", {.redirect = "http://m.vorn.test/activity"});
     ui::WebPages::registerPage("http://m.vorn.test/activity", {.title = "签到活动"});
@@ -44,7 +44,7 @@ class WebViewTest : public vorn::test::AppTest {
     return out;
   }
   std::shared_ptr<ui::WebView> web;
-  std::shared_ptr<Recorder> recorder;
+  std::shared_ptr<LoadRecorder> recorder;
 };
 
 constexpr int kOther = static_cast<int>(ui::WebViewNavigationType::Other);
