@@ -12,9 +12,6 @@ namespace ui::painting {
 
 namespace {
 
-constexpr double kBarMargin = 8;
-constexpr double kItemGap = 8;
-
 bool isEmptyImage(const Image& image) {
   return image.name().empty() && image.source().empty() && !image.fillColor() && image.data().empty();
 }
@@ -25,55 +22,33 @@ std::shared_ptr<Image> asTemplate(const std::shared_ptr<Image>& image) {
   return image->imageWithRenderingMode(ImageRenderingMode::AlwaysTemplate);
 }
 
-std::string systemTitle(BarButtonSystemItem item) {
-  switch (item) {
-    case BarButtonSystemItem::Done: return "完成";
-    case BarButtonSystemItem::Cancel: return "取消";
-    case BarButtonSystemItem::Edit: return "编辑";
-    case BarButtonSystemItem::Save: return "存储";
-    case BarButtonSystemItem::Add: return "+";
-    default: return systemItemName(item);
-  }
-}
-
-// Draws an item against `edge` (its left end when fromLeft, else its right end); the width it took.
-double paintItem(Paint& paint, BarButtonItem& item, double edge, bool fromLeft, const Color& barTint, double height) {
+// Draws an item in the place the bar gives it.
+void paintItem(Paint& paint, BarButtonItem& item, const Rect& at, const Color& barTint) {
   Painter& p = paint.painter;
   const Color tint = item.isEnabled() ? item.tintColor().value_or(barTint) : look::disabledText();
   if (auto view = item.customView()) {
-    const Size s = view->bounds().size;
-    const Rect at{fromLeft ? edge : edge - s.width, (height - s.height) / 2, s.width, s.height};
     paintTreeAt(paint, *view, at);
     paint.nameItem(at, item.name());
-    return s.width;
+    return;
   }
   if (item.systemItem() == BarButtonSystemItem::FixedSpace || item.systemItem() == BarButtonSystemItem::FlexibleSpace) {
-    return item.width();
+    return;
   }
-  Rect at;
   if (item.systemItem() == BarButtonSystemItem::Stop && item.title().empty() && !item.image()) {
     // The phone draws the stop item as a cross, not as a word.
-    constexpr double kSide = 22;
     constexpr double kInset = 5;
-    at = {fromLeft ? edge : edge - kSide, (height - kSide) / 2, kSide, kSide};
     const Rect cross = at.insetBy(kInset, kInset);
     p.line({cross.minX(), cross.minY()}, {cross.maxX(), cross.maxY()}, tint, 2, true);
     p.line({cross.maxX(), cross.minY()}, {cross.minX(), cross.maxY()}, tint, 2, true);
   } else if (auto image = item.image(); image && item.title().empty()) {
-    const Size s = Painter::shownSize(*image).value_or(Size{22, 22});
-    at = {fromLeft ? edge : edge - s.width, (height - s.height) / 2, s.width, s.height};
     p.image(*asTemplate(image), at, ContentMode::ScaleToFill, tint);
   } else {
-    const std::string title = !item.title().empty() ? item.title() : (item.systemItem() ? systemTitle(*item.systemItem()) : "");
-    const bool bold = item.style() == BarButtonItemStyle::Done || item.systemItem() == BarButtonSystemItem::Done;
-    const Font font = bold ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17);
-    const double width = std::max(item.width(), Painter::textWidth(title, font));
-    at = {fromLeft ? edge : edge - width, 0, width, height};
+    const std::string title = NavigationBar::itemTitle(item);
+    const Font font = NavigationBar::itemFont(item);
     paint.ownText(paint.bar, "the navigation bar's item", title, font, at,
                   [title, font, tint, at](Painter& into) { into.textLine(title, font, tint, at, TextAlignment::Center); });
   }
   paint.nameItem(at, item.name());
-  return at.width();
 }
 
 }  // namespace
@@ -97,39 +72,32 @@ void paintNavigationBar(Paint& paint, NavigationBar& bar) {
     p.fillRect({0, h, w, p.hairline()}, look::barHairline());
   }
 
+  // Everything where the bar places it, its views where its layout pass put them.
+  const auto places = bar.places([](const Image& image) { return Painter::shownSize(image); });
   const Color tint = bar.tintColor();
   auto top = bar.topItem();
-  double left = kBarMargin;
-  if (auto back = bar.shownBackItem()) {
+  if (auto back = bar.shownBackItem(); back && places.back) {
+    const Rect place = *places.back;
     const double mid = h / 2;
+    const double left = place.minX();
     p.polyline({{left + 9, mid - 10.5}, {left, mid}, {left + 9, mid + 10.5}}, tint, 3);
     const std::string title = back->shownTitle();
     const Font font = Font::systemFontOfSize(17);
-    const double width = Painter::textWidth(title, font);
-    const Rect at{left + 15, 0, width, h};
+    const Rect at{left + NavigationBar::kBackArrowWidth, 0, place.width() - NavigationBar::kBackArrowWidth, h};
     paint.ownText(&bar, "the back button's title", title, font, at, [title, font, tint, at](Painter& into) { into.textLine(title, font, tint, at); });
-    left += 15 + width + kItemGap;
-  }
-  double right = w - kBarMargin;
-  if (top) {
-    for (const auto& item : top->leftBarButtonItems()) left += paintItem(paint, *item, left, true, tint, h) + kItemGap;
-    for (const auto& item : top->rightBarButtonItems()) right -= paintItem(paint, *item, right, false, tint, h) + kItemGap;
   }
   if (!top) return;
+  const auto& lefts = top->leftBarButtonItems();
+  const auto& rights = top->rightBarButtonItems();
+  for (std::size_t i = 0; i < lefts.size() && i < places.left.size(); ++i) paintItem(paint, *lefts[i], places.left[i], tint);
+  for (std::size_t i = 0; i < rights.size() && i < places.right.size(); ++i) paintItem(paint, *rights[i], places.right[i], tint);
   if (auto view = top->titleView()) {
-    // In the middle of the bar, between the items: one wider than the room they leave is narrowed
-    // to it, and moved aside where the middle would put it over one of them.
-    const Size s = view->bounds().size;
-    const double width = std::min(s.width, std::max(0.0, right - left));
-    const double x = std::clamp((w - width) / 2, left, std::max(left, right - width));
-    paintTreeAt(paint, *view, {x, (h - s.height) / 2, width, s.height});
+    paintTreeAt(paint, *view, places.title);
     return;
   }
-  // The title in the middle of the bar, as wide as the items on both sides leave it.
-  const double room = std::max(0.0, 2 * std::min(w / 2 - left, right - w / 2));
   const Font font = bar.titleFont().value_or(Font::boldSystemFontOfSize(17));
   const Color ink = bar.titleTextColor().value_or(Color::blackColor());
-  const Rect at{(w - room) / 2, 0, room, h};
+  const Rect at = places.title;
   const std::string title = top->title();
   paint.ownText(&bar, "the navigation bar's title", title, font, at,
                 [title, font, ink, at](Painter& into) { into.textLine(title, font, ink, at, TextAlignment::Center); });

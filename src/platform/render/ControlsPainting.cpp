@@ -276,24 +276,47 @@ void paintTextField(Paint& paint, TextField& field) {
   box.rect = area;
   box.alignment = drawnAlignment(field.textAlignment());
   box.mode = LineBreakMode::Clipping;
-  // While editing, the end of a long text shows, where the caret is.
-  if (editing && width > area.width()) {
-    box.rect = {area.maxX() - width, 0, width, r.height()};
-    box.alignment = TextAlignment::Left;
+  // While editing, the caret shows inside the text's area: a text longer than the area scrolls
+  // so that its end shows while the caret is there, and the part up to the caret when the caret
+  // lies further in, as the phone scrolls a field's text to keep the caret in view.
+  constexpr double kCaretWidth = 2;
+  const double room = std::max(0.0, area.width() - kCaretWidth);
+  const bool scrolls = editing && !field.text().empty() && width > room;
+  double caret = area.minX();
+  if (editing && !field.text().empty()) {
+    std::string before = utf16::prefix(field.text(), field.selectedRange().location);
+    if (field.isSecureTextEntry()) {
+      const std::size_t count = utf16::characters(before).size();
+      before.clear();
+      for (std::size_t i = 0; i < count; ++i) before += "\xE2\x80\xA2";
+    }
+    const double upToCaret = Painter::textWidth(before, field.font());
+    if (scrolls) {
+      double start = area.minX() + room - width;
+      if (start + upToCaret < area.minX()) start = area.minX() - upToCaret;
+      box.rect = {start, 0, width, r.height()};
+      box.alignment = TextAlignment::Left;
+      caret = start + upToCaret;
+    } else {
+      const double start = box.alignment == TextAlignment::Center
+                               ? area.midX() - width / 2
+                               : (box.alignment == TextAlignment::Right ? area.maxX() - width : area.minX());
+      caret = start + upToCaret;
+    }
+  } else if (editing) {
+    caret = box.alignment == TextAlignment::Center ? area.midX()
+                                                   : (box.alignment == TextAlignment::Right ? area.maxX() : area.minX());
+  }
+  if (scrolls) {
     p.save();
     p.clip(area);
   }
   p.text(paint.inked(field, StyledText::plain(shown, field.font(), color)), box);
-  if (editing && width > area.width()) p.restore();
+  if (scrolls) p.restore();
   if (editing) {
-    double x = area.minX();
-    if (!field.text().empty()) {
-      const double w = std::min(width, area.width());
-      x = box.alignment == TextAlignment::Center ? area.midX() + w / 2
-                                                 : (box.alignment == TextAlignment::Right ? area.maxX() : area.minX() + w);
-    }
+    caret = std::clamp(caret, area.minX(), std::max(area.minX(), area.maxX() - kCaretWidth));
     const double h = TextMetrics::lineHeight(field.font());
-    p.fillRect({x, (r.height() - h) / 2, 2, h}, field.tintColor());
+    p.fillRect({caret, (r.height() - h) / 2, kCaretWidth, h}, field.tintColor());
   }
 }
 

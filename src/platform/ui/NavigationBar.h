@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,9 +21,40 @@ enum class BarStyle { Default = 0, Black = 1 };
 
 // The bar at the top of a navigation controller. Its look is state; its items are those of the
 // controllers on the navigation stack (the top one's and the one beneath for the back item).
+//
+// As the phone's bar, it gives each view it shows (the top item's title view, its items' custom
+// views) the place it has room for: its layout pass narrows a view wider (or taller) than that
+// place to it, and gives it back the size its screen asked for once the room is there again. The
+// bar shows those views without holding them (they have no superview), so it gives each the
+// frame of its place on the window, where the painter draws it and a finger finds it.
 class NavigationBar : public View {
  public:
   static constexpr double kHeight = 44;
+  static constexpr double kMargin = 8;   // between the bar's ends and the outer items
+  static constexpr double kItemGap = 8;  // between two items, and between the items and the title
+  static constexpr double kBackArrowWidth = 15;  // the back item's arrow, before its title
+
+  // Where the bar shows what it shows, in its own coordinates. The back item stands at the left
+  // end, the left items after it and the right items from the right end in, each as wide as its
+  // custom view, its own width, its image (22 points square when the image gives no size) or
+  // its title in the bar's 17-point font; a custom view is narrowed to the room its side leaves.
+  // The title view stands in the middle of the bar, narrowed to the room between the items and
+  // moved aside where the middle would put it over one of them; a title stands in the middle,
+  // as wide as the room on its narrower side allows on both.
+  struct Places {
+    std::optional<Rect> back;  // the arrow and the title, when a back item shows
+    std::vector<Rect> left;    // the top item's left items, in order
+    std::vector<Rect> right;   // its right items, in order (the first at the right end)
+    Rect title;                // the title view's place, or the title's when there is none
+  };
+  // How large an item's image shows (none: as large as the image says, else 22 points square).
+  using ImageSize = std::function<std::optional<Size>(const Image& image)>;
+  // The places as the views stand now (the painter's).
+  Places places(const ImageSize& imageSize = {}) const;
+  // The title the bar shows for an item of text (a system item's own word when it has no title),
+  // and its font.
+  static std::string itemTitle(const BarButtonItem& item);
+  static Font itemFont(const BarButtonItem& item);
 
   NavigationBar();
 
@@ -56,12 +88,23 @@ class NavigationBar : public View {
   // `nav: "TITLE" back: [‹ …] left: […] right: […]`
   void describe(ViewDescription& d) const override;
   std::string className() const override { return "NavigationBar"; }
+  // Gives the title view and the custom views their places (see above).
+  void layoutSubviews() override;
 
  protected:
   void hiddenDidChange() override;
 
  private:
   friend class NavigationController;
+  // A view the bar shows or showed: the size its screen asked for, and the frame the bar gave it
+  // last (a frame set since is the screen's new wish).
+  struct Shown {
+    std::weak_ptr<View> view;
+    Size wanted;
+    Rect given;
+  };
+  Places placesFor(const ImageSize& imageSize, const std::function<Size(const View&)>& sizeOf) const;
+  std::vector<Shown> placed_;
   std::weak_ptr<NavigationController> controller_;
   std::map<BarMetrics, std::shared_ptr<Image>> backgrounds_;
   std::shared_ptr<Image> shadowImage_;

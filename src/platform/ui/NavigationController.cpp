@@ -55,6 +55,8 @@ void NavigationController::barChanged() {
 void NavigationController::setNeedsChildLayout() {
   if (!isViewLoaded()) return;
   view_->setNeedsLayout();
+  // The bar shows the items of the stack as it stands now.
+  if (bar_) bar_->setNeedsLayout();
   if (auto tabs = tabBarController(); tabs && tabs->isViewLoaded()) tabs->view()->setNeedsLayout();
 }
 

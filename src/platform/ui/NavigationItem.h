@@ -11,18 +11,19 @@ namespace ui {
 class View;
 
 // What a screen shows in the navigation bar while it is on top: the title (or a title view),
-// the left and right items, and the back item that screens pushed above it show.
+// the left and right items, and the back item that screens pushed above it show. A change asks
+// the bar that shows the item to place what it shows again.
 class NavigationItem {
  public:
   NavigationItem() = default;
   explicit NavigationItem(std::string title) : title_(std::move(title)) {}
 
   const std::string& title() const { return title_; }
-  void setTitle(const std::string& title) { title_ = title; }
+  void setTitle(const std::string& title);
   const std::string& prompt() const { return prompt_; }
   void setPrompt(const std::string& prompt) { prompt_ = prompt; }
   const std::shared_ptr<View>& titleView() const { return titleView_; }
-  void setTitleView(const std::shared_ptr<View>& view) { titleView_ = view; }
+  void setTitleView(const std::shared_ptr<View>& view);
 
   std::shared_ptr<BarButtonItem> leftBarButtonItem() const { return left_.empty() ? nullptr : left_.front(); }
   void setLeftBarButtonItem(const std::shared_ptr<BarButtonItem>& item, bool animated = false);
@@ -35,16 +36,21 @@ class NavigationItem {
 
   // The item that screens pushed above this one show as their back item (none: the title).
   const std::shared_ptr<BarButtonItem>& backBarButtonItem() const { return back_; }
-  void setBackBarButtonItem(const std::shared_ptr<BarButtonItem>& item) { back_ = item; }
+  void setBackBarButtonItem(const std::shared_ptr<BarButtonItem>& item);
   bool hidesBackButton() const { return hidesBackButton_; }
-  void setHidesBackButton(bool hides, bool animated = false) { hidesBackButton_ = hides; }
+  void setHidesBackButton(bool hides, bool animated = false);
   bool leftItemsSupplementBackButton() const { return supplementBack_; }
-  void setLeftItemsSupplementBackButton(bool supplement) { supplementBack_ = supplement; }
+  void setLeftItemsSupplementBackButton(bool supplement);
 
   // A left, right or back item by name.
   std::shared_ptr<BarButtonItem> findItem(const std::string& name) const;
 
  private:
+  friend class NavigationBar;
+  // Asks the bar that showed the item last to lay out again.
+  void changed();
+
+  std::weak_ptr<View> bar_;  // the bar that showed the item last
   std::string title_;
   std::string prompt_;
   std::shared_ptr<View> titleView_;

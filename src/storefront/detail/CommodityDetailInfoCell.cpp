@@ -13,6 +13,10 @@ CommodityDetailInfoCell::CommodityDetailInfoCell(const std::string& reuseIdentif
   commodityInfoTitle = title;
   auto value = addLabel("commodityInfoTitleDescription", ui::Rect{90, 12, width - 105, 20}, 14);
   value->setTextColor(ui::Color::rgb255(74, 74, 74));
+  // A game's, an area's or a server's name of any length shows whole: it wraps, and the row,
+  // measured from its layout, grows with it.
+  value->setNumberOfLines(0);
+  value->setLineBreakMode(ui::LineBreakMode::WordWrapping);
   commodityInfoTitleDescription = value;
 }
 

@@ -260,11 +260,13 @@ class FlowStepScreen : public BaseViewController {
 TEST_F(BaseViewControllerTest, TheLeftBackItemSendsItsActionWhileItsTargetLives) {
   auto screen = std::make_shared<FlowStepScreen>();
   homeNav->pushViewController(screen, false);
-  runPending();
   auto item = std::dynamic_pointer_cast<LeftBarbutttonItem>(screen->navigationItem()->leftBarButtonItem());
   ASSERT_TRUE(item && item->backView);
   EXPECT_EQ(item->customView(), item->backView);
+  // Framed as the item makes it; the bar then places it at its left end, at that size.
   EXPECT_EQ(item->backView->frame(), (ui::Rect{0, 15, 60, 21}));
+  runPending();
+  EXPECT_EQ(item->backView->bounds().size, (ui::Size{60, 21}));
   EXPECT_EQ(item->width(), 52);
   EXPECT_EQ(item->title(), "返回");
   EXPECT_EQ(item->style(), ui::BarButtonItemStyle::Plain);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "Recording.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/render/ViewPainting.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -214,6 +219,53 @@ TEST_F(TextFieldTest, SettingTheTextInCodeCallsNothing) {
   field->setText("preset");
   EXPECT_TRUE(log->take().empty());
   EXPECT_EQ(field->selectedRange(), (ui::Range{6, 0}));
+}
+
+// A text far longer than the field, being edited: the text scrolls so that the caret shows inside
+// the field, at the end while the caret is there and at the left of the text's area when the caret
+// stands three characters in, with a border (whose text area is inset by 7 points) and without.
+TEST_F(TextFieldTest, TheCaretShowsInsideTheFieldWhereverItStandsInALongText) {
+  struct Case {
+    const char* what;
+    ui::TextBorderStyle border;
+    std::size_t caretAt;  // UTF-16 units into the text (the field keeps one past the end at its end)
+    double from, to;      // where the caret's pixels lie across the field, in its points
+  };
+  const std::string kLong = "阿露娜远航电信一区星港码头极品装备寒霜战刃附魔完成全服仅此一把";  // 31 characters
+  const Case cases[] = {
+      {"rounded, at the end", ui::TextBorderStyle::RoundedRect, 100, 191, 193},
+      {"rounded, three characters in", ui::TextBorderStyle::RoundedRect, 3, 7, 9},
+      {"borderless, at the end", ui::TextBorderStyle::None, 100, 198, 200},
+      {"borderless, three characters in", ui::TextBorderStyle::None, 3, 0, 2},
+  };
+  // The caret drawn in a colour nothing else on the screen has.
+  field->setTintColor(ui::Color::rgb255(255, 0, 255));
+  auto isCaret = [](std::uint32_t argb) {
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return r > 200 && b > 200 && g < 60;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->setBorderStyle(c.border);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setText(kLong);
+    field->setSelectedRange({c.caretAt, 0});
+    const ui::Picture screen = ui::painting::paintScreen(1);
+    const ui::Rect place = field->convertRect(field->bounds(), nullptr);
+    int least = screen.width();
+    int most = -1;
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x) {
+        if (!isCaret(screen.pixel(x, y))) continue;
+        least = std::min(least, x);
+        most = std::max(most, x + 1);
+      }
+    }
+    ASSERT_GE(most, 0) << "no caret on the screen";
+    EXPECT_GE(least, place.minX() + c.from - 0.5);
+    EXPECT_LE(most, place.minX() + c.to + 0.5) << "the caret reaches " << most - place.minX() << " points into the field";
+    field->resignFirstResponder();
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/widgets/StarRatingBarView.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextMetrics.h"
 #include "storefront/detail/CommodityDetailCells.h"
 #include "storefront/detail/CommodityDetailCoordinater.h"
 #include "storefront/detail/SignView.h"
@@ -146,6 +148,42 @@ TEST_F(DetailRowsTest, InformationRowsShowTheirCaptionAndValue) {
     EXPECT_EQ(textOf(*cell, "commodityInfoTitle"), c.title);
     EXPECT_EQ(textOf(*cell, "commodityInfoTitleDescription"), c.value);
   }
+}
+
+// A game's, an area's or a server's name too long for one line wraps: the row, measured from its
+// layout as the detail's table measures it, grows by the lines, and the name's label holds them all
+// inside the row, at every phone width; a short name keeps the row at 44 points.
+TEST_F(DetailRowsTest, InformationRowsGrowWithNamesOfAnyLength) {
+  const std::string kShort = "白帆湾";
+  // Wider than the name's place at 414 points.
+  const std::string kLong = "阿露娜远航·星海征途怀旧经典永久免费纪念版本（新区火爆开放中）";
+  for (const int width : {320, 375, 414}) {
+    ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
+    for (const long long type : {104LL, 105LL, 106LL}) {
+      for (const std::string* name : {&kShort, &kLong}) {
+        SCOPED_TRACE(std::to_string(width) + " " + std::to_string(type) + " " + *name);
+        auto model = offer(0);
+        model->GameName = model->AreaName = model->ServerName = *name;
+        auto cell = filled<CommodityDetailInfoCell>(type, model);
+        const double height = cell->sizeThatFits({static_cast<double>(width), 0}).height;
+        cell->setFrame({0, 0, static_cast<double>(width), height});
+        cell->layoutIfNeeded();
+        auto label = cell->contentView()->find<ui::Label>("commodityInfoTitleDescription");
+        ASSERT_TRUE(label);
+        const ui::Rect frame = label->frame();
+        const double needed = ui::TextMetrics::boundingSize(*name, label->font(), {frame.width(), 0}).height;
+        EXPECT_GE(frame.height() + 1e-6, needed) << "the label holds " << frame.height() << " of the name's " << needed << " points";
+        EXPECT_LE(frame.maxY(), height + 1e-6) << "the label reaches past its row";
+        EXPECT_LE(frame.maxX(), width + 1e-6);
+        if (name == &kLong) {
+          EXPECT_GT(height, 44);
+        } else {
+          EXPECT_EQ(height, 44);
+        }
+      }
+    }
+  }
+  ui::Screen::mainScreen().reset();
 }
 
 TEST_F(DetailRowsTest, GradeRowsDrawStarsAndGradeIcons) {
