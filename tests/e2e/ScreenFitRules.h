@@ -22,7 +22,7 @@ struct AsDesigned {
 
 // One view of the screen shown that breaks a rule of what fits the screen.
 struct Misfit {
-  char rule;         // 'a' … 'g', as the rules below
+  char rule;         // 'a' … 'k', as the rules below
   std::string view;  // as a person finds it: its path (as vorn names it) and kind
   std::string what;  // what is wrong, and where
 };
@@ -64,6 +64,15 @@ struct Misfit {
 // (ui::AlertLayout::of). The check's own tests give another placing, to show (f) failing.
 using AlertPlacing = std::function<ui::AlertLayout(const ui::AlertBase&)>;
 std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned, const AlertPlacing& placing = {});
+
+// (h) The way out of the screen shown that a road names, as vorn spells it: "back" (the back or
+// close item of its navigation bar), "tap NAME" (a control in its view or over it, a bar item, or
+// a view whose tap closes it where the screen says so), "alert BUTTON" (a button of the alert or
+// action sheet on top), "tab TITLE" (another tab, from a tab's first screen). The screen offers it
+// (the control exists, shows, is enabled and lies within reach), and taking it, with `settle`
+// turning the run loop after the finger, leaves the screen, alert or sheet: it is gone and another
+// shows. Judged after the other rules: it takes the way out.
+std::vector<Misfit> misfitsOfWayOut(const std::string& wayOut, const std::function<void()>& settle);
 
 std::string describe(const Misfit& misfit);
 

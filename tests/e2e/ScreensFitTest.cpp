@@ -112,7 +112,14 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
         continue;
       }
       EXPECT_EQ(static_cast<bool>(screen.tabs), road.tabBar) << "the tab bar " << (road.tabBar ? "shows" : "is hidden");
-      for (const auto& misfit : misfitsOnScreen(viewsAsDesigned())) {
+      std::vector<Misfit> misfits = misfitsOnScreen(viewsAsDesigned());
+      // Last, as it leaves the screen: the way out the road names.
+      if (!road.wayOut) {
+        misfits.push_back({'h', road.screen, "names no way out on its road"});
+      } else {
+        for (auto& misfit : misfitsOfWayOut(road.wayOut, [this] { interpreter->settle(); })) misfits.push_back(std::move(misfit));
+      }
+      for (const auto& misfit : misfits) {
         ADD_FAILURE() << road.screen << ", road «" << (*road.commands ? road.commands : "the start") << "» ("
                       << (road.tabBar ? "with the tab bar" : "without the tab bar") << ", " << whoIsLoggedIn(road.login)
                       << "), " << width << " points wide:\n  " << describe(misfit);

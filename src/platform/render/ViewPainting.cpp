@@ -55,6 +55,12 @@ void Paint::ownText(const View* owner, std::string what, const std::string& text
   draw(painter);
 }
 
+void Paint::placeCaret(const View& field, const Rect& rect) {
+  if (!places) return;
+  if (auto owned = std::const_pointer_cast<View>(field.weak_from_this().lock()))
+    places->carets.push_back({std::move(owned), painter.toDevice(rect), bar});
+}
+
 namespace {
 
 // Where what is drawn after the view numbered `order` shows inside its area.
@@ -133,6 +139,12 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (view.clipsToBounds()) p.clip(local, radius);
   const bool shows = p.touchesClip(local);
   const Rect onDevice = shows ? p.shownOnDevice(local) : Rect{};
+  if (paint.places) {
+    // Its content is drawn in its bounds, which a place narrower than its frame (a bar's title
+    // view) does not narrow.
+    const Rect drawn{0, 0, std::max(local.width(), shown.bounds.width()), std::max(local.height(), shown.bounds.height())};
+    if (auto owned = view.weak_from_this().lock()) paint.places->views.push_back({std::move(owned), p.toDevice(drawn), outerBar});
+  }
   const Painter::ViewDrawn outer = p.viewDrawn();
   // What lies over its whole area counts, shown or not: a name may run out of what the picture
   // draws (a region of the screen), as nameUnderOthers() judged it.
@@ -323,6 +335,18 @@ Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& sh
       [&](Paint& paint) { drawn = paint.shown; });
   shown = drawn ? std::move(*drawn) : ShownViews{};
   return picture;
+}
+
+painting::Paint::Places painting::placesOnScreen(double scale) {
+  Paint::Places places;
+  paintWholeScreen(
+      scale,
+      [&](Painter& painter, const ShownViews* over) {
+        places = {};  // those of the last drawing
+        return Paint{.painter = painter, .over = over, .places = &places};
+      },
+      [](Paint&) {});
+  return places;
 }
 
 Picture painting::paintScreen(double scale, const std::function<void(Paint&)>& over) {

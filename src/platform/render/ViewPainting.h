@@ -11,6 +11,7 @@
 
 namespace ui {
 class AlertBase;
+class Button;
 class NavigationBar;
 class TabBar;
 struct ToastOptions;
@@ -73,6 +74,21 @@ struct Paint {
     std::function<void(Painter&)> draw;
   };
   std::vector<OwnText>* ownTexts = nullptr;  // collected there when given
+  // Where the drawing puts each view and the caret of a field being edited: its rectangle in
+  // device pixels, unclipped (a view on a bar where the bar places it, past the screen's edge
+  // when it runs past it), and the bar it lies on, if any.
+  struct Placed {
+    std::shared_ptr<View> view;
+    Rect device;
+    const View* bar = nullptr;
+  };
+  struct Places {
+    std::vector<Placed> views;
+    std::vector<Placed> carets;  // the field's
+  };
+  Places* places = nullptr;  // collected there when given
+  // Notes the caret of `field` in `rect` (current coordinates), when the places are collected.
+  void placeCaret(const View& field, const Rect& rect);
 
   // Draws a text of the platform's own in `rect` (current coordinates) with `draw`, noting it
   // when the own texts are collected; `owner` draws it (the bar, the alert; none for a toast).
@@ -113,6 +129,10 @@ Picture paintRegion(const Rect& region, double scale, const View* textOf, std::o
 // its own too, when asked.
 Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts = nullptr);
 
+// Where one painting of the whole screen, as paintScreen draws it, puts each view it draws and
+// the caret of the field being edited.
+Paint::Places placesOnScreen(double scale);
+
 // `picture` with the view and its subviews drawn over it at the scale, the view's top left at
 // `origin` (points); the view's layout pass runs first.
 Picture paintViewOnto(const Picture& picture, double scale, View& view, Point origin);
@@ -129,6 +149,17 @@ bool drawnByParent(const View& parent, const View& child);
 bool showsSomething(View& view);
 // What the view lays over what lies beneath it, at that opacity (see Paint::Shown::Lays).
 Paint::Shown::Lays laysOver(View& view, double alpha);
+
+// Where a button draws its image and its title, in its own coordinates: the content its insets
+// leave, the room the image leaves the title there, and the box the title is drawn in (as wide as
+// the title on one line, no wider than that room), each moved by its insets.
+struct ButtonPlaces {
+  Rect content;
+  double titleRoom = 0;
+  Rect image;
+  TextBox title;
+};
+ButtonPlaces buttonPlaces(Button& button);
 
 // The kinds of the bars and of what lies over the windows.
 void paintNavigationBar(Paint& paint, NavigationBar& bar);
