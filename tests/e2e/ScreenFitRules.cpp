@@ -154,6 +154,7 @@ std::vector<Misfit> ScreenJudge::judge() {
   whole_ = ui::Screen::mainScreen().bounds();
   for (const auto& view : screen_.screenViews) walk(*view, band_);
   for (const auto& view : screen_.overViews) walk(*view, whole_);
+  walkBars();
   judgeBarTitle();
   judgePlatformTexts();
   judgeAlerts();
@@ -315,6 +316,10 @@ void ScreenJudge::judgeLines(const AnyLabel& label) {
   }
   misfits_.push_back({'e', misfitName(label), lines.describe() + ": " + why});
 }
+
+// Judged for the views on a bar too (ScreenFitRulesPlaces.cpp).
+template void ScreenJudge::judgeCut<ui::Label>(const ui::Label&, int);
+template void ScreenJudge::judgeCut<ui::AttributedLabel>(const ui::AttributedLabel&, int);
 
 bool ScreenJudge::followsItsText(const ui::Label& label) { return !label.hasFixedSize() && label.numberOfLines() != 1; }
 bool ScreenJudge::followsItsText(const ui::AttributedLabel&) { return false; }

@@ -23,6 +23,13 @@ void ScreenJudge::judgeInk() {
         ink.what.empty() ? misfitName(*ink.view) : ink.what + " " + ui::quoted(shortened(ink.text));
     if (!ink.picture) judgeCovered(ink, name);
     if (ink.inkless() || !ink.boxed.empty()) misfits_.push_back({'g', name, ink.describe()});
+    // (i) A view on a bar that the bar lets run past the screen's edge.
+    if (ink.offScreenPixels > 0) {
+      const std::size_t all = ink.offScreenPixels + ink.drawnPixels + ink.hiddenPixels;
+      misfits_.push_back({'i', name, "draws " + std::to_string(ink.offScreenPixels) + " of the " + std::to_string(all) +
+                                         " pixels of its " + (ink.picture ? "picture" : "characters") +
+                                         " past the screen's edge, where the user cannot see them"});
+    }
   }
 }
 
@@ -32,7 +39,7 @@ void ScreenJudge::judgeCovered(const ui::ShownInk& ink, const std::string& name)
   std::size_t hidden = 0;
   const ui::View* by = nullptr;
   for (const auto& cover : ink.covers) {
-    if (coverExcuse(ink, cover.view.get())) continue;
+    if (coverExcuse(ink, cover)) continue;
     hidden += cover.pixels;
     if (!by) by = cover.view.get();
   }
@@ -42,7 +49,9 @@ void ScreenJudge::judgeCovered(const ui::ShownInk& ink, const std::string& name)
                                      " pixels its characters cover"});
 }
 
-const char* ScreenJudge::coverExcuse(const ui::ShownInk& ink, const ui::View* cover) const {
+const char* ScreenJudge::coverExcuse(const ui::ShownInk& ink, const ui::ShownInk::Cover& over) const {
+  if (over.keyboard) return "the keyboard, up over the screen";
+  const ui::View* cover = over.view.get();
   if (!cover) return "a toast over the screen";
   if (dynamic_cast<const ui::AlertBase*>(cover)) return "an alert or sheet over the screen";
   for (const ui::View* v = cover; v; v = v->superview().get())

@@ -138,13 +138,13 @@ class ScreenJudge {
   // drawn over the most of its characters hides a text the user was meant to read.
   void judgeCovered(const ui::ShownInk& ink, const std::string& name);
   // Why what is drawn over a text lies there by the phone's own rules, or none when nothing does:
-  // a toast, an alert or sheet, a progress overlay, a bar (content scrolls beneath it), a screen,
-  // overlay or warning put over the text's screen (a view of another root on the windows), a
-  // wheel's panel raised over the screen, or a view over a scroll view from under which its
-  // content scrolls, or a view the design puts over the screen's list (an empty state). (A panel
-  // presented over a dimmed screen is let be before: the text lies dimmed under its backdrop.)
-  // The keyboard is drawn by no one, and covers nothing here.
-  const char* coverExcuse(const ui::ShownInk& ink, const ui::View* cover) const;
+  // the keyboard where it is up, a toast, an alert or sheet, a progress overlay, a bar (content
+  // scrolls beneath it), a screen, overlay or warning put over the text's screen (a view of another
+  // root on the windows), a wheel's panel raised over the screen, or a view over a scroll view from
+  // under which its content scrolls, or a view the design puts over the screen's list (an empty
+  // state). (A panel presented over a dimmed screen is let be before: the text lies dimmed under
+  // its backdrop.)
+  const char* coverExcuse(const ui::ShownInk& ink, const ui::ShownInk::Cover& cover) const;
   // Whether the text lies in a scroll view's content that scrolling brings out from under the view
   // over it, which does not scroll with it (as list rows pass beneath a screen's own bar): whole
   // in the part of the scroll view that shows above or below that view.
@@ -158,6 +158,11 @@ class ScreenJudge {
   static const ui::View* screenRootOf(const ui::View& view);
 
   // ---- where views lie as one painting puts them (ScreenFitRulesPlaces.cpp)
+  // The views on the navigation bar shown (its title view, its items' views, and what they hold),
+  // which lie in no window: their texts judged as the window's are (but for contrast), and their
+  // ink where the bar puts them.
+  void walkBars();
+  void walkOnBar(const ui::View& view);
   void judgePlaces();
   // (i) Each view on a bar (its title view, its items' views, and what they hold) lies within the
   // bar and the screen where the bar puts it, and a field's caret there within the screen.

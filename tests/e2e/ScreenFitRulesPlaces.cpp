@@ -9,9 +9,14 @@
 #include "ScreenFitRulesInternal.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AttributedLabel.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -54,6 +59,35 @@ bool showsAText(const ui::View& view) {
 }
 
 }  // namespace
+
+void ScreenJudge::walkBars() {
+  if (!screen_.navigation) return;
+  auto bar = screen_.navigation->navigationBar();
+  if (!bar->isVisibleOnScreen()) return;
+  if (auto item = bar->topItem(); item && item->titleView()) walkOnBar(*item->titleView());
+  for (const auto& item : screen_.barItems())
+    if (item->customView()) walkOnBar(*item->customView());
+}
+
+void ScreenJudge::walkOnBar(const ui::View& view) {
+  if (!shownToJudge(view)) return;
+  // Their texts and pictures show ink where the bar puts them, and each text whole (d, e, g); the
+  // contrast (c) is measured on the window's views alone.
+  if (dynamic_cast<const ui::ImageView*>(&view) || dynamic_cast<const ui::TextField*>(&view) ||
+      dynamic_cast<const ui::TextView*>(&view))
+    inked_.push_back(sharedView(&view));
+  if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
+    inked_.push_back(sharedView(&view));
+    if (!label->text().empty()) judgeCut(*label, label->numberOfLines());
+  } else if (auto* attributed = dynamic_cast<const ui::AttributedLabel*>(&view)) {
+    inked_.push_back(sharedView(&view));
+    if (!attributed->text().empty()) judgeCut(*attributed, attributed->numberOfLines());
+  } else if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
+    inked_.push_back(sharedView(&view));
+    if (!button->currentTitle().empty()) judgeButtonTitle(*button);
+  }
+  for (const auto& child : view.subviews()) walkOnBar(*child);
+}
 
 void ScreenJudge::judgePlaces() {
   const auto places = ui::painting::placesOnScreen(kPlacesScale);

@@ -37,6 +37,7 @@ constexpr const char* kLongDescription =
   "JCAQMS#acct10002#O20260115100022 卖家本人确认：请解除游戏帐号acct10002的安全模式，以便完成订单"            \
   "O20260115100022的交易。本人已知晓解除后帐号将由平台客服临时登录验号，验号完成后密码将重置并以短信告知本人，" \
   "如非本人操作请勿发送本短信。发送后请保持手机畅通，客服可能来电核实身份，核实通过后将在十分钟内解除安全模式并通知买家继续交易"
+#define LONG_KEYWORD "九霄云梦录稀有极品破军刀暴击加成全属性满强化十五级附魔完成"
 #define LONG_CHAT_TEXT                                                                                      \
   "您好，您的订单已进入人工审核，审核通过后卖家会在三十分钟内上线发货。审核期间请不要修改游戏密码，"       \
   "也不要登录交易角色，以免影响交易进度，如有其他问题可随时在这里留言，客服会尽快回复您"
@@ -181,6 +182,8 @@ const std::vector<RoadGroup>& screenRoads() {
        {
            {"ChooseGoodsViewController", "tab 分类", Login::None, kTabBar, "tab 首页"},
            {"ChooseGoodsViewController", "tab 分类; select tableView 0 0", Login::None, kTabBar, "tab 首页"},
+           // The game chooser's search, whose list the keyboard shortens.
+           {"ChooseGoodsViewController", "tab 分类; type searchBar j", Login::None, kTabBar, "tab 首页"},
            {"SearchDetailViewController", CATEGORY_SERVER, Login::None, kTabBar, "back"},
            {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn0", Login::None, kTabBar, "back"},
            {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn1", Login::None, kTabBar, "back"},
@@ -189,6 +192,9 @@ const std::vector<RoadGroup>& screenRoads() {
            {"SearchDetailViewController", HOME_GOODS "; tap orderBtn2", Login::None, kTabBar, "back"},
            {"SearchDetailViewController", KEYWORD_SEARCH, Login::None, kNoTabBar, "back"},
            {"SearchDetailViewController", KEYWORD_SEARCH "; tap orderBtn0", Login::None, kNoTabBar, "back"},
+           // A long keyword typed again into the result list's field on the bar.
+           {"SearchDetailViewController", KEYWORD_SEARCH "; clear searchTextField; type searchTextField " LONG_KEYWORD, Login::None,
+            kNoTabBar, "back"},
            {"SearchDetailViewController", KEYWORD_SEARCH "; tap orderBtn2", Login::None, kNoTabBar, "back"},
            {"CommodityListController", BANNER_LIST, Login::None, kTabBar, "back"},
            {"CommodityListController", BANNER_LIST "; tap zoHeButton", Login::None, kTabBar, "back"},
@@ -298,6 +304,8 @@ const std::vector<RoadGroup>& screenRoads() {
            {"HelpCenterController", ME "; select tableView 3 0", Login::Buyer, kNoTabBar, "back"},
            {"HelpCenterController", ME "; select tableView 3 0; tap groupButton101", Login::Buyer, kNoTabBar, "back"},
            {"MeUMFeedBackController", ME "; select tableView 3 1", Login::Buyer, kNoTabBar, "back"},
+           {"MeUMFeedBackController", ME "; select tableView 3 1; type inputTextView " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar,
+            "back"},
            {"ScoreViewController", ME "; tap scoreButton", Login::Buyer, kNoTabBar, "back"},
            {"SignViewController", "tap 签到", Login::Buyer, kTabBar, "back"},
            {"ScoreViewController", "tap 签到; tap 集分明细", Login::Buyer, kTabBar, "back"},
@@ -313,11 +321,12 @@ const std::vector<RoadGroup>& screenRoads() {
        }},
       {"Gesture",
        {
-           // The first sets the gesture: each start after it shows the lock.
+           // The first sets the gesture: each start after it shows the lock. The lock comes last:
+           // its way out, another account's login, logs the buyer out.
            {"MeGesturePassWordManagerController", GESTURE_SET "; " ME "; select tableView 1 0", Login::Buyer, kNoTabBar, "back"},
-           {"MeGusturePassWordLoginController", "", Login::Buyer, kTabBar, "tap otherUserButton"},
            {"MeSetGesturePassWordController", GESTURE_UNLOCKED "; " ME "; select tableView 1 0; select tableView 1 0",
             Login::Buyer, kNoTabBar, "back"},
+           {"MeGusturePassWordLoginController", "", Login::Buyer, kTabBar, "tap otherUserButton"},
        }},
       {"Account",
        {
@@ -360,6 +369,7 @@ const std::vector<RoadGroup>& screenRoads() {
            {"MessagePushTableViewController", "tab 消息; tap pushSettingItem", Login::Buyer, kNoTabBar, "back"},
            {"ChatDetailViewController", "tab 消息; tap 客服", Login::Buyer, kNoTabBar, "back"},
            {"ChatDetailViewController", "tab 消息; tap 客服; agent say " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar, "back"},
+           {"ChatDetailViewController", "tab 消息; tap 客服; type inputTextView " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar, "back"},
            {"ChatDetailViewController", "tab 消息; tap 客服; tap photoButton", Login::Buyer, kNoTabBar, "alert 取消"},
            // The camera and the photo picker the chat's sheet opens.
            {"ImagePickerController", "camera on; tab 消息; tap 客服; tap photoButton; alert 相机", Login::Buyer, kNoTabBar,

@@ -51,6 +51,7 @@ struct Paint {
     // or only marks of its own (a text, a border, a drawing) beside which it shows.
     enum class Lays { Fill, Tint, Marks };
     Lays lays = Lays::Fill;
+    bool keyboard = false;  // the keyboard's panel (no view)
   };
   std::size_t drawn = 0;
   std::vector<Shown> shown{};
@@ -81,6 +82,7 @@ struct Paint {
     std::shared_ptr<View> view;
     Rect device;
     const View* bar = nullptr;
+    Painter::Placement placement{};  // how its own coordinates map to device pixels
   };
   struct Places {
     std::vector<Placed> views;
@@ -127,7 +129,8 @@ Picture paintRegion(const Rect& region, double scale, const View* textOf, std::o
 // The whole screen as ScreenPainter::paintScreen draws it, and the views that show something on
 // it, in the order drawn, with where each shows (device pixels); the texts the platform draws of
 // its own too, when asked.
-Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts = nullptr);
+Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts = nullptr,
+                           Paint::Places* places = nullptr);
 
 // Where one painting of the whole screen, as paintScreen draws it, puts each view it draws and
 // the caret of the field being edited.
@@ -166,6 +169,8 @@ void paintNavigationBar(Paint& paint, NavigationBar& bar);
 void paintTabBar(Paint& paint, TabBar& bar);
 void paintAlert(Paint& paint, const AlertBase& alert, const Rect& screen);
 void paintToast(Paint& paint, const ToastOptions& toast, const Rect& screen);
+// The keyboard where it is up (ui::Keyboard), over the windows (KeyboardPainting.cpp).
+void paintKeyboard(Paint& paint);
 
 // Looks the platform gives views that set none.
 namespace look {
