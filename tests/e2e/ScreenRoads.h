@@ -21,6 +21,9 @@ struct ScreenRoad {
   const char* commands;  // the road
   Login login;
   bool tabBar;  // whether the tab bar shows at the road's end (a screen pushed on a tab's stack keeps it)
+  // How the user leaves the screen at the road's end, as vorn spells it: "back", "tap 取消",
+  // "alert 确定", "tab 分类" (see misfitsOfWayOut).
+  const char* wayOut;
   // A scene ("STORYBOARD/IDENTIFIER") pushed at the road's end on the navigation stack shown, as
   // its opener pushes it, where no seeded data leads to it.
   const char* scene = nullptr;

@@ -1,14 +1,19 @@
 // Every screen the app's scenes show fits the phone at 320, 375 and 414 points wide, with the
 // tab bar and without it where a screen can be both, and so do the panels, sheets and wheels
-// they open: what a finger touches and each wheel's chosen row lie between the bars (or a swipe
-// brings them there), each list's last row can be swiped into view, every title and text (a
-// field's and a wheel's rows included) stands out from what lies beneath it and shows ink of its
-// own in one painting of the screen, under no other view of its screen, every text shows whole
-// (only the labels whose size and cut the design fixes may end in "…"), and so does what the
-// platform draws of its own: the tab bar's titles, a wheel's chosen rows, a toast, every alert
-// and action sheet where the platform places it, scrolling where it scrolls, each with ink of its
-// own. The roads plant long server texts where the marketplace sends them, the alerts' included.
-// A road that breaks a rule says the screen, the road, the width, the view and the rule.
+// they open and the screens the platform presents for the system (the photo pickers, the camera,
+// the people picker, the message composer, the share sheet): what a finger touches and each
+// wheel's chosen row lie between the bars (or a swipe brings them there), each list's last row
+// can be swiped into view, every title and text (a field's and a wheel's rows included) stands out
+// from what lies beneath it and shows ink of its own in one painting of the screen (the keyboard
+// drawn where it is up), under no other view of its screen, every text shows whole (only the
+// labels whose size and cut the design fixes may end in "…"), buttons' titles as labels do, and
+// so does what the platform draws of its own: the tab bar's titles, a wheel's chosen rows, a
+// toast, every alert and action sheet where the platform places it, scrolling where it scrolls,
+// each with ink of its own. The views on the navigation bar lie within the bar and the screen,
+// the field being edited and its caret lie above the keyboard, and a row's texts within their
+// row. Last, each screen offers the way out its road names, and taking it leaves the screen,
+// alert or sheet. The roads plant long server texts where the marketplace sends them, the alerts'
+// included. A road that breaks a rule says the screen, the road, the width, the view and the rule.
 #include <set>
 #include <string>
 #include <ostream>
@@ -112,7 +117,14 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
         continue;
       }
       EXPECT_EQ(static_cast<bool>(screen.tabs), road.tabBar) << "the tab bar " << (road.tabBar ? "shows" : "is hidden");
-      for (const auto& misfit : misfitsOnScreen(viewsAsDesigned())) {
+      std::vector<Misfit> misfits = misfitsOnScreen(viewsAsDesigned());
+      // Last, as it leaves the screen: the way out the road names.
+      if (!road.wayOut) {
+        misfits.push_back({'h', road.screen, "names no way out on its road"});
+      } else {
+        for (auto& misfit : misfitsOfWayOut(road.wayOut, [this] { interpreter->settle(); })) misfits.push_back(std::move(misfit));
+      }
+      for (const auto& misfit : misfits) {
         ADD_FAILURE() << road.screen << ", road «" << (*road.commands ? road.commands : "the start") << "» ("
                       << (road.tabBar ? "with the tab bar" : "without the tab bar") << ", " << whoIsLoggedIn(road.login)
                       << "), " << width << " points wide:\n  " << describe(misfit);
