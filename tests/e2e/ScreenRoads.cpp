@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim/LongTexts.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AccountMethods.h"
 #include "sim/methods/PaymentMethods.h"
@@ -13,20 +14,7 @@ namespace vorn::test {
 
 namespace {
 
-// Long texts the marketplace and the pushes send (no ';' in them: it ends a vorn command).
-constexpr const char* kLongOfferTitle =
-    "【官方直售】+12 寒霜战刃 附魔完成 全服仅此一把 附带稀有宝石三颗与传说级饰品两件 可议价 支持验号 急售";
-constexpr const char* kTitleTail = " 诚信交易 支持验号 可小刀 急售 全服最低价";
-constexpr const char* kLongDescription =
-    "本装备为本人长期亲自打造，从未借给他人使用。武器强化至+12，附魔完成，附带三颗稀有宝石与两件传说级饰品，"
-    "属性面板截图见商品图片。背包内另有大量强化材料与金币，可一并议价。交易时请先联系客服验号，确认无误后再付款；"
-    "付款后卖家将在三十分钟内上线配合交易，若遇游戏维护则顺延至维护结束后。请勿私下交易，一切以平台担保流程为准，"
-    "私下交易造成的损失平台概不负责。如有任何疑问请先咨询客服，谢谢理解与支持。附：卖家所在公会为服务器第一公会，"
-    "交易完成后可推荐加入，公会每周组织副本活动，新人也有装备补贴。最后提醒：本商品一经售出，非质量问题恕不退换，"
-    "请买家在下单前仔细核对区服与角色信息，确认无误后再下单，以免耽误您的宝贵时间。\n\n"
-    "装备详情：主手寒霜战刃（+12，附魔：冰霜之触，攻击力+320，暴击率+8%），副手寒铁护符（+10，生命值+1500），"
-    "头盔、护肩、胸甲、护腿、鞋子均为+11以上套装，套装效果全部激活。戒指两枚、项链一条为传说品质，带满额外属性。"
-    "另赠送强化保护符二十张、高级附魔石十块、坐骑饲料若干，交易时一并放入背包。";
+// Long texts the pushes and the chat send (no ';' in them: it ends a vorn command).
 #define LONG_ORDER_TEXT                                                                                     \
   "您的订单已付款，卖家将在三十分钟内发货，请留意游戏内的邮件与交易提示。如卖家超时未发货，"               \
   "平台将自动为您退款，款项将原路退回您的支付帐户，如有疑问请联系客服"
@@ -406,14 +394,8 @@ const std::vector<RoadGroup>& screenRoads() {
   return groups;
 }
 
-void plantLongTexts(sim::MarketplaceState& state) {
-  for (auto& offer : state.collection("offers")) {
-    if (offer.value("OfferNo", "") == "YX26010016") {
-      offer["Title"] = kLongOfferTitle;
-    } else {
-      offer["Title"] = offer.value("Title", "") + kTitleTail;
-    }
-  }
+void plantLongTexts(sim::MarketplaceState& state, sim::LongTexts size) {
+  const auto lengthened = [size](const std::string& text) { return sim::longtexts::lengthened(text, size); };
   // Equipment offers with pictures whose titles fit one line at 320, 375 and 414 points by
   // themselves, and not with the picture's sign before them: the newest, first in their lists.
   const std::pair<const char*, const char*> fitting[] = {{"YX26019001", "破军刀暴击加成满强化 +15"},
@@ -438,56 +420,37 @@ void plantLongTexts(sim::MarketplaceState& state) {
     planted["PublishTime"] = std::string("2026/01/15 23:59:0") + number[9];
     offers.push_back(std::move(planted));
   }
-  state.collection("offerdetails").push_back({{"OfferNo", "YX26010016"},
-                                              {"Content", kLongDescription},
-                                              {"Signs", {3, 8, 9}},
-                                              {"Pictures", {"offer-1", "offer-2", "offer-3"}},
-                                              {"SaleNum", "15.00"}});
-  // The first game's areas and servers, and the last game, by names longer than any screen is
-  // wide (their first characters, and so their places in the lists, kept).
-  auto& games = state.collection("games");
-  if (!games.empty()) {
-    for (auto& area : games[0]["Areas"]) {
-      area["Name"] = area.value("Name", "") + "（华东华南西南三区合一 · 原星港大区与灯塔大区合并而成）";
-      for (auto& server : area["Servers"]) server["Name"] = server.value("Name", "") + "（原落日港口、星辰海岸与珊瑚礁三服于去年合并而成的新服）";
-    }
-  }
-  constexpr const char* kLongGameName = "3号星港：银河边境的最后守望者 · 十周年怀旧纪念服（限时开放）";
-  for (auto& game : games)
-    if (game.value("GameName", "") == "3号星港") game["GameName"] = kLongGameName;
-  for (auto& game : state.collection("pointcards")["Games"])
-    if (game.value("Name", "") == "3号星港") game["Name"] = kLongGameName;
-  for (auto& order : state.collection("orders")) {
-    if (order.value("BuyerId", "") != "10001") continue;
-    order["Name"] = order.value("Name", "") + "（急速发货 · 请在游戏内邮件查收后确认收货 · 如有疑问请联系客服）";
-    order["DeliverPlaceName"] = "白帆湾码头东侧第三座灯塔下的旧货仓，进门左转第二个交易窗口（雨天改在灯塔内的大厅）";
-  }
-  // The bought account's data: a security question, its answer and a mailbox longer than a line.
+  // The details of the offer a link opens: its pictures (so that its picture browser opens), its
+  // signs and a description of two paragraphs.
+  state.collection("offerdetails")
+      .push_back({{"OfferNo", "YX26010016"},
+                  {"Content", lengthened("本装备为本人亲自打造，强化至+12，附魔完成，交易时请先联系客服验号。\n"
+                                         "装备详情：主手寒霜战刃，副手寒铁护符，套装效果全部激活。")},
+                  {"Signs", {3, 8, 9}},
+                  {"Pictures", {"offer-1", "offer-2", "offer-3"}},
+                  {"SaleNum", "15.00"}});
+  // A place of delivery on each of the buyer's orders, as the one order the seed gives one.
+  std::string deliverPlace;
+  for (const auto& order : state.collection("orders"))
+    if (order.contains("DeliverPlaceName")) deliverPlace = order.value("DeliverPlaceName", "");
+  for (auto& order : state.collection("orders"))
+    if (order.value("BuyerId", "") == "10001" && !deliverPlace.empty()) order["DeliverPlaceName"] = deliverPlace;
+  // The bought account's data: five rows, a security question, its answer and a mailbox among them.
   for (auto& order : state.collection("orders")) {
     if (order.value("OrderId", "") != "ZH2601150004") continue;
     auto& rows = order["Private"]["RegInfoRows"];
     rows = nlohmann::json::array();
-    rows.push_back({{"Key", "游戏帐号"}, {"Value", "aluna_ranger90"}});
-    rows.push_back({{"Key", "游戏密码"}, {"Value", "Rg#90sail"}});
-    rows.push_back({{"Key", "密保问题"}, {"Value", "您小学三年级班主任的全名以及她当年最常推荐给全班同学阅读的那本书的书名是什么？"}});
-    rows.push_back({{"Key", "密保答案"}, {"Value", "王秀兰老师，推荐的书是《海底两万里》的青少年插图版（第二版，人民文学出版社）"}});
-    rows.push_back({{"Key", "密保邮箱"}, {"Value", "aluna.ranger.ninety.sail.backup.mailbox.2026@seafarers-guild-mail.example.com"}});
+    const std::pair<const char*, const char*> data[] = {{"游戏帐号", "aluna_ranger90"},
+                                                        {"游戏密码", "Rg#90sail"},
+                                                        {"密保问题", "您小学三年级班主任的全名是什么？"},
+                                                        {"密保答案", "王秀兰老师"},
+                                                        {"密保邮箱", "aluna.ranger@seafarers-guild-mail.example.com"}};
+    for (const auto& [key, value] : data) rows.push_back({{"Key", lengthened(key)}, {"Value", lengthened(value)}});
   }
   // Card passwords of 18 and 32 digits.
   for (auto& secret : state.collection("payment")["CardSecrets"]) {
     if (secret.value("CardId", 0) == 880301) secret["Secret"] = "301826459017733482";
     if (secret.value("CardId", 0) == 880302) secret["Secret"] = "41729936015822706645109388215530";
-  }
-  for (auto& broadcast : state.collection("broadcasts")) {
-    broadcast["Content"] = broadcast.value("Content", "") +
-                           "，详情请见活动页面。期间暂停部分交易、充值与提现功能，已付款订单不受影响，结束后将自动恢复，"
-                           "给您带来的不便敬请谅解";
-  }
-  for (auto& push : state.collection("newspushes")) {
-    for (auto& entry : push["list"]) {
-      entry["title"] = entry.value("title", "") + "：新职业“星辰祭司”上线，跨服战场全面开放，限时活动同步开启";
-      entry["direction"] = entry.value("direction", "") + "，更有多重好礼等你来领，活动期间每日登录即可领取限定坐骑与时装";
-    }
   }
 }
 
