@@ -1,9 +1,12 @@
 // The local databases as a start finds them on the device: the first byte chooses the file
-// (VornDB.db, messagedb.sqlite or userdb.sqlite), the rest is its content. The database's launch
-// check runs, with the setting aside of a damaged file and the rescue of its login, then the
-// login restore and every read the screens make of the stored rows; the message store lists its
-// categories and messages as the message centre shows them and takes one more message; the user
-// store finds its logged-in user.
+// (VornDB.db, messagedb.sqlite or userdb.sqlite) and what lies beside it, the rest is its content.
+// Beside it may lie the mark of damage an earlier run met, or the note of a take-over with the
+// content as the file set aside (and the fresh file not made yet, or made and as the content);
+// the disk may have little room left at that start, and room again at the next. The database's
+// launch check runs, with the mending or setting aside of a damaged file, the take-over of what
+// still reads and the rescue of its login, then the login restore and every read the screens make
+// of the stored rows; the message store lists its categories and messages as the message centre
+// shows them and takes one more message; the user store finds its logged-in user.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/data/ResultsController.h"
+#include "platform/sql/FaultyDisk.h"
 #include "store/CoreDataManager.h"
 #include "store/DBManger.h"
 #include "store/LoginUserSource.h"
@@ -106,26 +110,31 @@ void readUserStore() {
   if (auto user = vorn::CoreDataManager::shareManager()->getLoginedUser()) (void)user->UserID();
 }
 
-}  // namespace
+// What lies beside the file (the first byte over 3, of 8): a layout and whether the disk is
+// nearly full.
+enum class Beside { nothing, damageMark, setAside, setAsideAndFresh };
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  home = fs::temp_directory_path() / ("vorn-fuzz-databases-" + std::to_string(::getpid()));
-  platform::Home::setRoot(home);
-  platform::Keychain::save(kLocalKeyItem, kSeedLocalKey);
-  return 0;
+// Lays the content out as a start finds it.
+void layOut(const fs::path& file, const std::string& content, Beside beside) {
+  const auto write = [&] { std::ofstream(file, std::ios::binary) << content; };
+  write();
+  switch (beside) {
+    case Beside::nothing:
+      break;
+    case Beside::damageMark:
+      platform::writeFileAtomically(file.string() + "-damaged", "database disk image is malformed");
+      break;
+    case Beside::setAside:
+      platform::setAsideForTakeOver(file);
+      break;
+    case Beside::setAsideAndFresh:
+      platform::setAsideForTakeOver(file);
+      write();
+      break;
+  }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  // A device whose documents hold this one file (and whatever a start makes of it).
-  std::error_code ec;
-  const fs::path documents = platform::Home::documents();
-  fs::remove_all(documents, ec);
-  fs::create_directories(documents, ec);
-  const std::size_t which = data[0] % std::size(kFiles);
-  std::ofstream(documents / kFiles[which], std::ios::binary)
-      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-
+void start(std::size_t which) {
   vorn::LoginUserSource::setProvider([] { return std::optional<std::string>(kUser); });
   if (which == 0) {
     readLocalDatabase();
@@ -137,5 +146,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The process ends: its connections close; what the start said of a damaged file is let go.
   platform::resetAll();
   (void)platform::takeLoggedErrors();
+}
+
+// Every database of the process goes through it, from the first.
+platform::sql::FaultyDisk* disk = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  home = fs::temp_directory_path() / ("vorn-fuzz-databases-" + std::to_string(::getpid()));
+  platform::Home::setRoot(home);
+  platform::Keychain::save(kLocalKeyItem, kSeedLocalKey);
+  static platform::sql::FaultyDisk faulty;
+  disk = &faulty;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  // A device whose documents hold this one file (and whatever a start makes of it).
+  std::error_code ec;
+  const fs::path documents = platform::Home::documents();
+  fs::remove_all(documents, ec);
+  fs::create_directories(documents, ec);
+  const std::size_t which = data[0] % std::size(kFiles);
+  const auto beside = static_cast<Beside>((data[0] / std::size(kFiles)) % 4);
+  const bool nearlyFull = (data[0] / std::size(kFiles) / 4) % 2 == 1;
+  layOut(documents / kFiles[which], std::string(reinterpret_cast<const char*>(data + 1), size - 1), beside);
+
+  // A nearly full disk at this start; room again at the next, which finishes what waits.
+  if (nearlyFull) disk->leaveRoom(24 * 1024);
+  start(which);
+  disk->heal();
+  if (nearlyFull || beside != Beside::nothing) start(which);
   return 0;
 }

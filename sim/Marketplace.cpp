@@ -155,14 +155,19 @@ std::optional<std::string> Marketplace::start(int port) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  // A service whose change the state file could not keep answers with a server error
+  // (Impl::answerUnkept); the endpoints see to it themselves, in their log.
   d.server->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    Impl::takeUnkept();
     if (req.path == "/alipay/notify") {
       impl_->serveAlipayNotice(req, res);
     } else {
       impl_->serve(req, res);
     }
+    Impl::answerUnkept(res);
   });
   d.server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    Impl::takeUnkept();
     if (req.path.rfind("/sms/", 0) == 0) {
       impl_->serveSmsInbox(req, res);
     } else if (req.path.rfind(impl_->settings.chatPath, 0) == 0) {
@@ -172,6 +177,7 @@ std::optional<std::string> Marketplace::start(int port) {
     } else {
       impl_->serveWebPage(req, res);
     }
+    Impl::answerUnkept(res);
   });
 
   int bound = port == 0 ? d.server->bind_to_any_port("127.0.0.1") : (d.server->bind_to_port("127.0.0.1", port) ? port : -1);

@@ -11,6 +11,7 @@
 #include "sim/MarketplaceImpl.h"
 #include "sim/Signature.h"
 #include "sim/methods/OrderFollowMethods.h"
+#include "sim/methods/Params.h"
 
 namespace vorn::sim {
 
@@ -110,8 +111,7 @@ Outcome Marketplace::Impl::verifyRestDo(const Fields& fields, const httplib::Req
   if (!signature::matches(fields.at("sign"), signature::restDo(fields, requestLine, secret, settings.signingKey)))
     return refused(status::kBadSignature);
   if (!fixedValuesHold(fields)) return refused(status::kBadField, true);
-  auto paraInfo = nlohmann::json::parse(fields.at("paraInfo"), nullptr, false);
-  if (paraInfo.is_discarded()) return refused(status::kBadField, true);
+  if (!params::readJson(fields.at("paraInfo"))) return refused(status::kBadField, true);
   return accepted();
 }
 
@@ -150,7 +150,7 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
     handler = it->second;
   }
   StateHold hold(*this);
-  Call call{fields.at("method"), fields.at("vers"), nlohmann::json::parse(fields.at("paraInfo"), nullptr, false),
+  Call call{fields.at("method"), fields.at("vers"), params::readJson(fields.at("paraInfo")).value_or(nullptr),
             fields.at("token"), fields.at("fields"), state, now(), origin, pictureOrigin(origin)};
   try {
     // A deadline that passed while nobody asked has passed all the same: no method sees an unpaid

@@ -119,8 +119,14 @@ struct Marketplace::Impl {
   // Loads the seed and, with a state file, what it keeps (stateMutex held).
   bool loadState(std::string& error);
   bool stateFileFailed(std::string& error);
-  // Writes what changed to the state file, if any (stateMutex held).
+  // Writes what changed to the state file, if any (stateMutex held). When the file cannot take
+  // it, the state goes back to what the file holds and the request of this thread is marked: it
+  // answers with a server error (answerUnkept).
   void keepState();
+  // Whether a change of this thread's request could not be kept since the last call; clears it.
+  static bool takeUnkept();
+  // When so, answers the request with a server error (HTTP 500) in place of what it made; true then.
+  static bool answerUnkept(httplib::Response& res);
 
   // The state held for one request or hook: its lock, and on release the saving of what it
   // changed. Every service and hook reaches the state through one, so that none answers before

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim/MarketplaceImpl.h"
+#include "sim/methods/Params.h"
 
 namespace vorn::sim {
 
@@ -24,49 +25,6 @@ constexpr const char* kContentType = "text/json";
 using marketplace_detail::Fields;
 using marketplace_detail::hostOf;
 using marketplace_detail::shutDownConnection;
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> formDecode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '+') {
-      out.push_back(' ');
-    } else if (c == '%') {
-      if (i + 2 >= text.size()) return std::nullopt;
-      int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      out.push_back(static_cast<char>(hi * 16 + lo));
-      i += 2;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
-// An URL-encoded form body; none when a field repeats or an escape is broken.
-std::optional<Fields> parseForm(std::string_view body) {
-  Fields fields;
-  while (!body.empty()) {
-    auto amp = body.find('&');
-    std::string_view pair = body.substr(0, amp);
-    body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
-    if (pair.empty()) continue;
-    auto eq = pair.find('=');
-    auto name = formDecode(pair.substr(0, eq));
-    auto value = formDecode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
-    if (!name || !value) return std::nullopt;
-    if (!fields.emplace(std::move(*name), std::move(*value)).second) return std::nullopt;
-  }
-  return fields;
-}
 
 // Seed data writes a number too long for 64 bits (a long card number) as {"$number": "DIGITS"},
 // since the JSON library here would turn the literal into a double; replies send it as the bare
@@ -181,7 +139,8 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
     return;
   }
 
-  auto fields = parseForm(req.body);
+  takeUnkept();  // of nothing this request did
+  auto fields = params::readForm(req.body);
   Outcome outcome;
   if (!fields) {
     outcome.status = status::kBadField;
@@ -245,6 +204,13 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
   if (fault && fault->location) res.set_header("Location", *fault->location);
   if (fault && fault->contentType) faulted = true;
   res.set_content(body, fault && fault->contentType ? fault->contentType->c_str() : kContentType);
+  // A change the state file could not keep was rolled back: the client is told the server
+  // failed, never that it was done.
+  if (takeUnkept()) {
+    status = status::kServerError;
+    res.status = 500;
+    res.set_content(envelope(status::kServerError, nullptr), kContentType);
+  }
   finishRecord(number, status, res.status, faulted);
 }
 

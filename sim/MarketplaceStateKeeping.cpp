@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
+
+#include <httplib.h>
 
 #include "sim/MarketplaceImpl.h"
 #include "sim/SeedTimes.h"
@@ -20,7 +23,20 @@ namespace {
 
 using marketplace_detail::realNow;
 
+// A change of this thread's request that the state file could not keep (a full disk): the
+// request is answered with a server error, never as done.
+thread_local bool tUnkept = false;
+
 }  // namespace
+
+bool Marketplace::Impl::takeUnkept() { return std::exchange(tUnkept, false); }
+
+bool Marketplace::Impl::answerUnkept(httplib::Response& res) {
+  if (!takeUnkept()) return false;
+  res.status = 500;
+  res.set_content(R"({"error":"the change could not be kept"})", "application/json");
+  return true;
+}
 
 double Marketplace::now() const { return impl_->now(); }
 
@@ -78,6 +94,8 @@ void Marketplace::Impl::keepState() {
   if (!persistent) return;
   std::string error;
   if (stateFile.saveChanges(state, error)) return;
+  // The state is back at what the file holds; the request that changed it says it failed.
+  tUnkept = true;
   std::lock_guard lock(mutex);
   lastError = error;
   if (!saveFailed) std::fprintf(stderr, "vorn-sim: %s\n", error.c_str());

@@ -161,10 +161,26 @@ bool StateFile::restore(MarketplaceState& state, std::string& error) {
     error = "cannot read the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
     return false;
   }
+  // A seeded collection the file does not hold yet is the seed's in the next run too: what a
+  // change that could not be kept goes back to.
+  for (const auto& name : state.collectionNames())
+    if (!written_.count(name)) written_[name] = dumped(state.collection(name));
+  readLogins(state);
+  readGrants(state);
+  state.takeTouched();
+  state.takeLoginsChanged();
+  state.takeGrantsChanged();
+  return true;
+}
+
+void StateFile::readLogins(MarketplaceState& state) {
   Statement logins(db_, "SELECT token, user_id FROM logins");
   std::map<std::string, std::string> tokens;
   while (logins.ok() && logins.step() == SQLITE_ROW) tokens[logins.text(0)] = logins.text(1);
   state.setLoginTokens(std::move(tokens));
+}
+
+void StateFile::readGrants(MarketplaceState& state) {
   for (const auto& [kind, name] : kTokenKinds) {
     Statement read(db_, "SELECT token, secret, expires FROM grants WHERE kind = ?");
     read.bind(1, std::string(name));
@@ -172,10 +188,21 @@ bool StateFile::restore(MarketplaceState& state, std::string& error) {
     while (read.ok() && read.step() == SQLITE_ROW) grants[read.text(0)] = {read.text(1), read.number(2)};
     state.setGrants(kind, std::move(grants));
   }
+}
+
+void StateFile::rollBack(MarketplaceState& state, const std::map<std::string, std::string>& changed, bool logins,
+                         bool grants) {
+  for (const auto& [name, text] : changed) {
+    auto kept = written_.find(name);
+    // One the change made: as it was before, none, which reads as an empty one.
+    auto value = kept == written_.end() ? nlohmann::json::array() : nlohmann::json::parse(kept->second, nullptr, false);
+    if (!value.is_discarded()) state.setCollection(name, std::move(value));
+  }
+  if (logins) readLogins(state);
+  if (grants) readGrants(state);
   state.takeTouched();
   state.takeLoginsChanged();
   state.takeGrantsChanged();
-  return true;
 }
 
 bool StateFile::saveAll(MarketplaceState& state, seed::Shift seedShift, std::string& error) {
@@ -211,6 +238,8 @@ bool StateFile::write(MarketplaceState& state, bool everything, std::string& err
   auto fail = [&] {
     error = "cannot write the state file " + path_.string() + ": " + sqlite3_errmsg(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // What the file does not hold is not the state either: the next answer claims none of it.
+    rollBack(state, changed, logins, grants);
     return false;
   };
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();

@@ -44,18 +44,24 @@ class StateFile {
   // Writes the whole state and the seed shift (a first run).
   bool saveAll(MarketplaceState& state, seed::Shift seedShift, std::string& error);
   // Writes the collections touched since the last save whose text changed, and the login or
-  // exchange tokens when they changed.
+  // exchange tokens when they changed. When that fails (a full disk), the state goes back to what
+  // the file holds: the changed collections to their text as last written or read (a seeded one
+  // the file lacks to the seed's), the tokens as the file keeps them.
   bool saveChanges(MarketplaceState& state, std::string& error);
 
  private:
   bool write(MarketplaceState& state, bool everything, std::string& error);
+  void readLogins(MarketplaceState& state);
+  void readGrants(MarketplaceState& state);
+  void rollBack(MarketplaceState& state, const std::map<std::string, std::string>& changed, bool logins, bool grants);
 
   bool failDamaged(const std::filesystem::path& path, const std::string& why, std::string& error);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
   bool damaged_ = false;
-  std::map<std::string, std::string> written_;  // each collection's text as last written or read
+  // Each collection's text as last written or read (the seed's for one the file lacks).
+  std::map<std::string, std::string> written_;
 };
 
 }  // namespace vorn::sim

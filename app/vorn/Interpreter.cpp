@@ -17,6 +17,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertLayout.h"
 #include "platform/ui/AlertStack.h"
+#include "platform/ui/View.h"
 #include "vorn/AppHost.h"
 #include "vorn/InterpreterInternal.h"
 
@@ -39,6 +40,19 @@ std::string trim(const std::string& s) {
 double realNow() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Lines of vorn's own, which may carry the screen's texts and so a server's: each line's control
+// characters escaped as the screen's are (ui::oneLine), the lines kept apart.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = text.find('\n', from);
+    out += ui::oneLine(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) return out;
+    out += '\n';
+    from = end + 1;
+  }
 }
 
 }  // namespace
@@ -228,7 +242,7 @@ int Interpreter::exitStatus() const {
 void Interpreter::fail(const std::string& prefix, const std::string& error) {
   failed_ = true;
   if (!keepGoing_ && !prompting_) stopped_ = true;
-  err_ << "error: " << location_ << prefix << error << "\n";
+  err_ << printable("error: " + location_ + prefix + error) << "\n";
   err_.flush();
 }
 
@@ -424,7 +438,7 @@ bool Interpreter::awaitIdle() {
     }
     if (!announced && waited >= kAnnounceAfter) {
       announced = true;
-      err_ << "vorn: waiting for " << busyWith() << " ...\n";
+      err_ << printable("vorn: waiting for " + busyWith() + " ...") << "\n";
       err_.flush();
     }
   }
@@ -468,7 +482,7 @@ void Interpreter::noteArrivedAlert() {
 }
 
 void Interpreter::note(const std::string& text) {
-  out_ << "vorn: " << text << "\n";
+  out_ << printable("vorn: " + text) << "\n";
   out_.flush();
 }
 
@@ -493,9 +507,9 @@ bool Interpreter::settle() {
 std::string Interpreter::screenText(bool all) const {
   const auto lines = ui::Renderer::renderLines(all);
   std::string text;
-  for (const auto& line : lines) text += line + "\n";
+  for (const auto& line : lines) text += ui::oneLine(line) + "\n";
   for (const auto& line : passed_)
-    if (std::find(lines.begin(), lines.end(), line) == lines.end()) text += "(gone) " + line + "\n";
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) text += "(gone) " + ui::oneLine(line) + "\n";
   return text;
 }
 

@@ -1,13 +1,26 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 // Reading a method's parameters the way the marketplace's server does: ids and numbers may
 // come as JSON numbers or as decimal texts, and a parameter of any other type counts as absent.
 namespace vorn::sim::params {
+
+// An URL-encoded form body (a POST to the endpoints) as its fields by name ("+" a space, "%XX" a
+// byte); none when a field repeats or an escape is broken.
+std::optional<std::map<std::string, std::string>> readForm(std::string_view body);
+
+// What a client sent as JSON (a method's paraInfo), read as the server reads it: a number whose
+// digits a double does not hold (more than it keeps, or an integer past 64 bits) is kept as the
+// text of its digits, so that money and ids read from it exactly (a decimal text reads as the
+// number it writes wherever a number is taken); every other number as the JSON library reads it.
+// Nothing when the text is not one JSON value.
+std::optional<nlohmann::json> readJson(std::string_view text);
 
 // The text of a value: a text as is, an integer (or a whole float) in decimal; "" otherwise.
 std::string textOf(const nlohmann::json& value);

@@ -135,10 +135,16 @@ std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& laun
 
   application->setApplicationState(platform::Application::State::Inactive);
   delegate->didFinishLaunchingWithOptions(*application, launchOptions);
-  // Forgotten only once shown: a start that ends first leaves the telling to the next one.
+  // Forgotten only once the user has had the alert before them (it may lie under the relogin
+  // alert until that one is answered): a start that ends first leaves the telling to the next one.
   auto stores = CoreDataManager::shareManager();
-  if (stores->hasUntoldLostMessages()) ui::AlertView::make(kMessagesLost, "", nullptr, "确定")->show();
-  stores->lostMessagesTold();
+  if (stores->hasUntoldLostMessages()) {
+    auto alert = ui::AlertView::make(kMessagesLost, "", nullptr, "确定");
+    alert->whenOnScreen([] { CoreDataManager::shareManager()->lostMessagesTold(); });
+    alert->show();
+  } else {
+    stores->lostMessagesTold();  // a take-over that lost nothing: nothing to tell
+  }
   didBecomeActive(*delegate);
   return delegate;
 }

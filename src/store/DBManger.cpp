@@ -328,12 +328,22 @@ void DBManger::openFile() {
       createDB();
     }
   });
-  takeOverSetAsideFile(std::move(said));
+  if (takeOverSetAsideFile(std::move(said), false)) return;
+  // The disk refused the take-over: the fresh file takes no row of its own before it has taken
+  // over (a row of its own would make it a file that took over already, and the rows set aside
+  // would be lost), so each write of this run tries it first.
+  std::weak_ptr<DBManger> weak = weak_from_this();
+  dbframe::holdWritesUntil(db_Path, [weak] {
+    auto self = weak.lock();
+    if (!self) return true;
+    return self->bringTablesUp() && self->takeOverSetAsideFile("", true);
+  });
 }
 
-void DBManger::takeOverSetAsideFile(std::string said) {
-  const auto finish = [&] {
+bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
+  const auto finish = [&](bool done) {
     if (!said.empty()) platform::logError(said);
+    return done;
   };
   // Exactly the file the note names, whatever the clock says: a file set aside earlier was taken
   // over then, and removed.
@@ -342,23 +352,23 @@ void DBManger::takeOverSetAsideFile(std::string said) {
   if (!aside || !std::filesystem::is_regular_file(*aside, ec)) {
     // Never moved (the start ended between the note and the move), or taken over and removed.
     if (aside) platform::removeTakeOverNote(db_Path);
-    return finish();
+    return finish(true);
   }
   // Only a file that nothing was written to yet takes over: the one this start made, or the one
-  // an earlier start made before it ended. A file written to since took over already (the start
-  // that did ended before it removed the file set aside), or has rows of its own the old ones
-  // would meet.
+  // an earlier start made before it ended (one whose take-over the disk refused takes no row of
+  // its own before it). A file written to since took over already (the start that did ended
+  // before it removed the file set aside).
   std::optional<bool> unused;
   dbframe::direct(db_Path, [&](Database& db) { unused = platform::sql::isUnused(db, kCarriedTables); });
-  if (!unused) return finish();  // asked again at the next start
+  if (!unused) return finish(!again);  // asked again at the next start
   if (!*unused) {
     platform::removeSetAside(*aside);
     platform::removeTakeOverNote(db_Path);
-    return finish();
+    return finish(true);
   }
   if (said.empty())
     said = "the local database VornDB.db took over from " + aside->filename().string() +
-           ", set aside by a start that ended before it could";
+           (again ? ", set aside by this start, once the disk took it" : ", set aside by a start that ended before it could");
   const auto salvage = platform::sql::salvageRows(aside->string(), kCarriedTables);
 
   // A login row that still reads is kept as it was stored; one that cannot be read would log the
@@ -384,40 +394,60 @@ void DBManger::takeOverSetAsideFile(std::string said) {
 
   platform::sql::Carried carried{0, false};
   bool loginKept = false;
+  std::string failure;
   // All of it, with what is to be told, or nothing: a start killed here takes over at the next
   // one, and one killed after it tells at the next one.
-  const bool committed = dbframe::inTransaction(db_Path, [&](Database& db) {
-    carried = platform::sql::carryOver(db, salvage);
-    if (stored.user) {
-      const auto kept = dbframe::queryRows(db, "select * from app_userinfo");
-      loginKept = kept && !kept->empty() && storedLoginOf(kept->front()).user != nullptr;
-    }
-    const bool lost = stored.user ? !loginKept : unreadableLogin;
-    if (lost && !db.executeUpdate("insert or replace into app_untold (what) values (?)", {kLostLogin})) return false;
-    // Before the commit, on disk: a version left over a list the file lost would never let it
-    // be downloaded again.
-    if (!carried.whole || !holdsWhole("app_gameList") || !holdsWhole("app_basicType_gameList")) forgetGameListVersion();
-    return true;
-  });
+  const bool committed = dbframe::inTransaction(
+      db_Path,
+      [&](Database& db) {
+        // A file the disk did not let have its tables yet cannot take the rows.
+        const auto version = dbframe::queryInteger(db, "PRAGMA user_version");
+        if (!version || *version < kSchemaVersion) return false;
+        carried = platform::sql::carryOver(db, salvage);
+        if (carried.diskFailed) return false;
+        if (stored.user) {
+          const auto kept = dbframe::queryRows(db, "select * from app_userinfo");
+          loginKept = kept && !kept->empty() && storedLoginOf(kept->front()).user != nullptr;
+        }
+        const bool lost = stored.user ? !loginKept : unreadableLogin;
+        if (lost && !db.executeUpdate("insert or replace into app_untold (what) values (?)", {kLostLogin})) return false;
+        // Before the commit, on disk: a version left over a list the file lost would never let it
+        // be downloaded again.
+        if (!carried.whole || !holdsWhole("app_gameList") || !holdsWhole("app_basicType_gameList"))
+          forgetGameListVersion();
+        return true;
+      },
+      &failure);
+  if (!committed && salvage.rowCount() > 0) {
+    // Kept, with its note, until the fresh file takes it: once the disk takes the rows (the
+    // write that failed was most likely refused by a full or failing disk), at a write of this
+    // run or at a later start. Meanwhile the fresh file holds none of it: no login, no list.
+    if (again) return false;
+    forgetGameListVersion();
+    if (stored.user || unreadableLogin) lostLogin_ = true;
+    said += "; what still reads there could not be carried over yet (" +
+            (failure.empty() ? std::string("its tables could not be made") : failure) +
+            "): it stays for a later try";
+    return finish(false);
+  }
   said += "; " + std::to_string(committed ? carried.rows : 0) + " rows of it carried over" +
           (committed && salvage.whole() && carried.whole ? "" : ", some could not be read or kept");
-  if (committed) {
-    // What still reads is in the fresh file now: the old one would only hold the login of its
-    // time within reach.
-    platform::removeSetAside(*aside);
-  } else {
-    // Kept where it is, out of reach of later take-overs; what it held is lost, and told by this
-    // start alone.
+  if (!committed) {
+    // Nothing of it read: there is nothing to carry, only what is lost to tell, which this start
+    // tells alone.
     forgetGameListVersion();
     if (stored.user || unreadableLogin) lostLogin_ = true;
   }
+  // What still reads is in the fresh file now: the old one would only hold the login of its
+  // time within reach.
+  platform::removeSetAside(*aside);
   platform::removeTakeOverNote(db_Path);
   if (stored.user) {
     said += loginKept && committed ? "; the login it held was kept" : "; the login it held could not be kept";
   } else if (unreadableLogin) {
     said += "; the login it held could not be read";
   }
-  finish();
+  return finish(true);
 }
 
 bool DBManger::hasUntoldLostLogin() {
@@ -442,17 +472,20 @@ void DBManger::createDB() {
   dbframe::direct(db_Path, [&](Database& db) { version = dbframe::queryInteger(db, "PRAGMA user_version"); });
   // A file of a later version is left as it is: its tables hold what this build reads.
   if (version && *version >= kSchemaVersion) return;
+  if (!bringTablesUp())
+    platform::logError("the local database VornDB.db could not be brought to version " + std::to_string(kSchemaVersion));
+}
+
+bool DBManger::bringTablesUp() {
   // All steps or none: a file that cannot be brought up keeps its version and is tried again at
   // the next launch.
-  const bool migrated = dbframe::inTransaction(db_Path, [](Database& db) {
+  return dbframe::inTransaction(db_Path, [](Database& db) {
     const auto from = dbframe::queryInteger(db, "PRAGMA user_version");
     if (!from) return false;
     for (std::int64_t step = std::max<std::int64_t>(*from, 0); step < kSchemaVersion; ++step)
       if (!kMigrations[step](db)) return false;
     return *from >= kSchemaVersion || db.executeUpdate("PRAGMA user_version = " + std::to_string(kSchemaVersion));
   });
-  if (!migrated)
-    platform::logError("the local database VornDB.db could not be brought to version " + std::to_string(kSchemaVersion));
 }
 
 void DBManger::configUUID() {

@@ -31,7 +31,7 @@ class SearchResultTermModel;
 // is rolled back and the call ends in its failure callback (if it has one). Callbacks run before
 // the call returns but after the file is released, so a callback may make another storage call.
 // Rows of receiving roles belong to the logged-in user (LoginUserSource).
-class DBManger {
+class DBManger : public std::enable_shared_from_this<DBManger> {
  public:
   using ReceiveInfoRows = std::vector<std::shared_ptr<OrderFillCellConfig>>;
   using SearchHistory = std::vector<std::shared_ptr<SearchDataModel>>;
@@ -81,6 +81,10 @@ class DBManger {
   // notes it); a start that finds a file nothing was written to yet with that note (the start
   // that set it aside ended first) takes over from it the same way. Once its rows are in the
   // fresh file the one set aside is removed: it would keep the login of its time within reach.
+  // A take-over the disk refuses (full, failing) keeps that file and its note: the fresh file
+  // takes no row of its own meanwhile (each write tries the take-over first, and fails with it),
+  // this run starts logged out and tells so, and a later start, or a write once the disk has
+  // room, carries the rows, the login among them.
   // True when a take-over left the user logged out without a word: the login row of the file set
   // aside could not be read (nor could it be told that there was none), or not be kept in the
   // fresh file. Kept in the file, written with the take-over, until lostLoginTold() or a login
@@ -173,8 +177,12 @@ class DBManger {
   void openFile();
   // Carries the rows of the file set aside for it into the file when nothing was written to it
   // yet, and names in the log what was set aside (`said`, when this start set it aside) and what
-  // became of its rows and its login.
-  void takeOverSetAsideFile(std::string said);
+  // became of its rows and its login. False while a take-over waits: the disk refused its rows
+  // (the note and the file stay). `again`: a try of a write of this run, which logs only a
+  // take-over done.
+  bool takeOverSetAsideFile(std::string said, bool again);
+  // Brings the tables to their version (see createDB), without a word; false when that failed.
+  bool bringTablesUp();
 
   // The game list's rows as last read, so that the choosers and the search results do not read
   // the whole list from the file each time; dropped when the list is written, and read again

@@ -355,7 +355,7 @@ void DBManger::clearOrderListCacheWith(const std::optional<std::string>& userNam
 }
 
 void DBManger::clearAllOrderListCache() {
-  dbframe::direct(db_Path, [](Database& db) { db.executeUpdate("delete from app_OrderList"); });
+  dbframe::inTransaction(db_Path, [](Database& db) { return db.executeUpdate("delete from app_OrderList"); });
 }
 
 // --- Footprints
@@ -425,7 +425,7 @@ void DBManger::deleteZujiWithTagContent(const std::string& content, std::functio
 }
 
 void DBManger::clearAllZuji() {
-  dbframe::direct(db_Path, [](Database& db) { db.executeUpdate("delete from app_ZuJiCacheList"); });
+  dbframe::inTransaction(db_Path, [](Database& db) { return db.executeUpdate("delete from app_ZuJiCacheList"); });
 }
 
 }  // namespace vorn

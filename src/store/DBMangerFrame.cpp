@@ -1,8 +1,10 @@
 #include "store/DBMangerFrame.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
@@ -42,7 +44,42 @@ Database* connection(const std::string& path) {
   return kept.get();
 }
 
+// What each file must take before its next transaction (holdWritesUntil); dropped when the
+// process is reset.
+struct HeldWrites {
+  std::mutex mutex;
+  std::condition_variable done;
+  std::map<std::string, std::function<bool()>> byPath;
+  std::thread::id running;  // the thread running one of them, whose own transactions go through
+};
+
+// Runs what the file waits for, once, before a transaction; false while it is not done.
+bool takeWhatWaits(const std::string& path) {
+  auto held = platform::sharedInstance<HeldWrites>();
+  std::unique_lock lock(held->mutex);
+  if (held->running == std::this_thread::get_id()) return true;
+  held->done.wait(lock, [&] { return held->running == std::thread::id{}; });
+  auto it = held->byPath.find(path);
+  if (it == held->byPath.end()) return true;
+  const auto first = it->second;
+  held->running = std::this_thread::get_id();
+  lock.unlock();
+  const bool taken = first();
+  lock.lock();
+  held->running = std::thread::id{};
+  if (taken) held->byPath.erase(path);
+  held->done.notify_all();
+  return taken;
+}
+
 }  // namespace
+
+void holdWritesUntil(const std::string& path, std::function<bool()> first) {
+  auto held = platform::sharedInstance<HeldWrites>();
+  std::lock_guard lock(held->mutex);
+  if (first) held->byPath[path] = std::move(first);
+  else held->byPath.erase(path);
+}
 
 void closeFile(const std::string& path) {
   std::lock_guard lock(fileMutex());
@@ -62,10 +99,16 @@ Param param(const std::optional<std::string>& text) { return text ? Param(*text)
 
 Param textParam(const platform::Value& value) { return value.isNilOrNull() ? Param() : Param(value.stringValue()); }
 
-bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work) {
+bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work, std::string* error) {
+  const auto failed = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (!takeWhatWaits(path)) return failed("what the file waits for could not be written first");
   std::lock_guard lock(fileMutex());
   Database* db = connection(path);
-  if (!db || !db->beginExclusiveTransaction()) return false;
+  if (!db) return failed("the file cannot be opened");
+  if (!db->beginExclusiveTransaction()) return failed(db->lastErrorMessage());
   bool finished = false;
   try {
     finished = work(*db);
@@ -73,14 +116,17 @@ bool inTransaction(const std::string& path, const std::function<bool(Database& d
     db->rollback();
     throw;
   }
-  if (!db->inTransaction()) return false;  // the work ended the transaction itself
+  // The message of the statement that failed, before a roll-back clears it.
+  const std::string why = db->lastErrorMessage();
+  if (!db->inTransaction()) return failed(why.empty() ? "the transaction ended inside its work" : why);
   if (!finished) {
     db->rollback();
-    return false;
+    return failed(why);
   }
   if (db->commit()) return true;
+  const std::string commitError = db->lastErrorMessage();
   db->rollback();
-  return false;
+  return failed(commitError);
 }
 
 bool direct(const std::string& path, const std::function<void(Database& db)>& work) {

@@ -38,8 +38,17 @@ Param textParam(const platform::Value& value);
 // Runs the work inside an exclusive transaction, the calls of this process one at a time. The
 // work returns false when one of its statements failed: then nothing of it is kept. True when
 // the work ran to its end and was committed. Callbacks run after this returns, never while the
-// file is locked.
-bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work);
+// file is locked. When it was not committed, `error` (if given) gets why: the message of the
+// statement or the commit that failed.
+bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work,
+                   std::string* error = nullptr);
+
+// Until `first` answers true, every transaction on the file runs it before its own work, and
+// fails without running that work while `first` answers false: for a file that must take what
+// waits for it (a take-over the disk refused) before it takes rows of its own. `first` may run
+// transactions on the file itself (they do not run it again). Calls from another thread meanwhile
+// wait for it.
+void holdWritesUntil(const std::string& path, std::function<bool()> first);
 
 // Runs the work outside a transaction, the calls of this process one at a time. False when the
 // file could not be opened (the work did not run).

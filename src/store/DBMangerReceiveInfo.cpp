@@ -156,7 +156,7 @@ long long DBManger::receiveInfoCountWithModel(const std::shared_ptr<OrderConfigM
 }
 
 void DBManger::clearReceiveInfo() {
-  dbframe::direct(db_Path, [](Database& db) { db.executeUpdate("delete from receiveInfo"); });
+  dbframe::inTransaction(db_Path, [](Database& db) { return db.executeUpdate("delete from receiveInfo"); });
 }
 
 void DBManger::saveSearchHistoryWith(const std::shared_ptr<SearchDataModel>& model) {
@@ -222,7 +222,7 @@ void DBManger::deleteSearchHistoryWithModel(const std::shared_ptr<SearchDataMode
 }
 
 void DBManger::clearSearchHistoryDB() {
-  dbframe::direct(db_Path, [](Database& db) { db.executeUpdate("delete from app_searchHistory"); });
+  dbframe::inTransaction(db_Path, [](Database& db) { return db.executeUpdate("delete from app_searchHistory"); });
 }
 
 }  // namespace vorn

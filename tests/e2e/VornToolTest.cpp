@@ -521,5 +521,66 @@ TEST_F(VornToolTest, ADamagedMarketplaceStateIsSetAsideAndFreshStartsOver) {
   }
 }
 
+// --- Outside text reaches the terminal escaped
+
+// Texts from the server (an offer's title, the release notes of a new version) may hold control
+// characters: NUL, BEL, ESC sequences that would clear the terminal or set its window's title.
+// show and vorn's own lines print each as an escape, as show --json does, and nothing of them
+// reaches the terminal as it came.
+class OutsideTextTest : public VornToolTest {
+ protected:
+  // Changes a collection the local marketplace keeps in the home (between runs).
+  void changeKept(const std::string& appHome, const std::string& name, const std::function<void(nlohmann::json&)>& change) {
+    platform::sql::Database db((home() / appHome / "marketplace.sqlite").string());
+    ASSERT_TRUE(db.open());
+    auto rows = db.executeQuery("SELECT json FROM collections WHERE name = ?", {name});
+    ASSERT_TRUE(rows && rows->next()) << name;
+    auto value = nlohmann::json::parse(rows->text(0).value_or(""));
+    rows->close();
+    change(value);
+    ASSERT_TRUE(db.executeUpdate("UPDATE collections SET json = ? WHERE name = ?",
+                                 {value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), name}));
+  }
+  // The first control character of an output (a line's end aside), or none.
+  static std::optional<int> controlIn(const std::string& output) {
+    for (unsigned char c : output)
+      if ((c < 0x20 && c != '\n') || c == 0x7F) return c;
+    return std::nullopt;
+  }
+};
+
+TEST_F(OutsideTextTest, ShowPrintsAnOffersTitleWithItsControlCharactersEscaped) {
+  ASSERT_EQ(commands(std::string(kGuide) + "show", "titled").exitStatus, 0);
+  const std::string title = std::string("金币") + '\0' + "响铃\a清屏\x1b[2J\x1b]0;改标题\a完";
+  changeKept("titled", "offers", [&](nlohmann::json& offers) {
+    for (auto& offer : offers)
+      if (offer.value("OfferNo", "") == "YX26010040") offer["Title"] = title;
+  });
+  const auto run = commands("open \"bVorn://GoodDetail?id=YX26010040&ServiceType=1\"; show; show --json", "titled");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_FALSE(controlIn(run.out)) << "a control character " << controlIn(run.out).value_or(0) << " reached the terminal";
+  EXPECT_TRUE(has(screens(run.out).front(), "\"金币\\u0000响铃\\u0007清屏\\u001b[2J\\u001b]0;改标题\\u0007完\""))
+      << run.out;
+  // As show --json gives the same text.
+  EXPECT_TRUE(has(run.out, "金币\\u0000响铃\\u0007清屏\\u001b[2J\\u001b]0;改标题\\u0007完")) << run.out;
+}
+
+TEST_F(OutsideTextTest, ReleaseNotesHoldingEscapeSequencesAreSaidEscaped) {
+  ASSERT_EQ(commands(std::string(kGuide) + "show", "notes").exitStatus, 0);
+  changeKept("notes", "appversion", [](nlohmann::json& version) {
+    version["LatestVersion"] = 990;
+    version["Info"] = "1.修复已知问题\x1b[2J\x1b[H\\n2.\x1b]0;vorn\a优化\xc2\x9b" "32m速度";
+  });
+  const auto run = commands("show", "notes");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_FALSE(controlIn(run.out)) << "a control character " << controlIn(run.out).value_or(0) << " reached the terminal";
+  EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos) << "nor a C1 control";
+  const std::string notes = "\"1.修复已知问题\\u001b[2J\\u001b[H\\n2.\\u001b]0;vorn\\u0007优化\\u009b32m速度\"";
+  EXPECT_TRUE(has(run.out, "vorn: an alert came up (alert BUTTON answers it): ")) << run.out;
+  const auto said = run.out.find("vorn: an alert came up");
+  ASSERT_NE(said, std::string::npos) << run.out;
+  EXPECT_NE(run.out.substr(said, run.out.find('\n', said) - said).find(notes), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace vorn::test

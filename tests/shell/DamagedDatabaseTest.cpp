@@ -365,6 +365,67 @@ TEST_F(DamagedMessageStoreTest, AStartKilledAfterTheTakeOversTellsWhatTheyLostAt
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
 }
 
+// Both stores lost something: their two alerts stand stacked, and the user has only the one on
+// top before them. A loss counts as told once its alert was on top; a start that ends before
+// (killed: a new start on the same home) tells the other again, and once each was before the
+// user, neither is told again.
+TEST_F(DamagedMessageStoreTest, ALossIsToldUntilItsAlertWasOnTopAndNeverAfter) {
+  const std::vector<std::string> both = {"为保障帐号安全，请重新登录", "部分本地消息记录已损坏，无法恢复"};
+  struct Case {
+    const char* what;
+    bool firstAnswered;  // the alert on top answered before the kill, the other then on top
+  };
+  const Case cases[] = {{"killed with the first alert on top", false},
+                        {"killed after the first was answered and the second came on top", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    relaunchPlatform();
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+      std::filesystem::remove_all(entry.path());
+    launch();
+    logIn();
+    settle();
+    relaunchPlatform();
+    storedThenDamaged([](const std::filesystem::path& file) {
+      const auto pages = childPagesOf(file, "ent_MessageDataModel");
+      ASSERT_GE(pages.size(), 4u);
+      overwritePage(file, pages[pages.size() / 2], 0, std::string(64, '\xff'));
+    });
+    overwriteFirstPageOf(documents("VornDB.db"), "app_userinfo");
+
+    launch();
+    settle();
+    platform::takeLoggedErrors();
+    auto titles = alertTitles();
+    ASSERT_EQ(titles.size(), 2u);
+    std::vector<std::string> sorted = titles;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, both);
+    const std::string underneath = titles.front();
+    if (c.firstAnswered) {
+      ASSERT_TRUE(ui::AlertStack::answer("确定"));
+      settle();
+      ASSERT_EQ(alertTitles(), std::vector<std::string>{underneath});
+    }
+
+    relaunchPlatform();
+    launch();
+    settle();
+    if (c.firstAnswered) {
+      EXPECT_TRUE(alertTitles().empty()) << "each was before the user";
+    } else {
+      EXPECT_EQ(alertTitles(), std::vector<std::string>{underneath}) << "the one the user had not seen, told again";
+      while (ui::AlertStack::answer("确定")) settle();
+    }
+
+    relaunchPlatform();
+    launch();
+    settle();
+    EXPECT_TRUE(alertTitles().empty()) << "never again";
+    EXPECT_TRUE(platform::takeLoggedErrors().empty());
+  }
+}
+
 TEST_F(DamagedMessageStoreTest, DamageInTheMessageStoresIndexesLosesNoMessageAndTellsNothing) {
   storedThenDamaged([](const std::filesystem::path& file) { overwriteFirstPageOf(file, "idx_MessageDataModel_iD"); });
   launch();

@@ -205,5 +205,65 @@ TEST_F(ExactMoneyTest, TheGoodsListComparesAndDividesPricesExactly) {
   EXPECT_EQ(list[2]["PriceDescribe"], "1元=1.88金");
 }
 
+// A client may send an amount as a JSON number with more digits than a binary double holds: it is
+// read by its digits all the same, up to the last 1/10000 below 10^14 yuan.
+TEST_F(ExactMoneyTest, AmountsSentAsLongJsonNumbersAreReadByTheirDigits) {
+  // Alipay is asked for exactly the amount due.
+  struct Asked {
+    const char* total;
+    const char* moneyRequest;  // as the client writes it in paraInfo
+    const char* fee;           // "" when refused
+  };
+  const Asked asked[] = {
+      {"99999999999999.99", "99999999999999.99", "99999999999999.99"},
+      {"99999999999999.99", "99999999999999.98", ""},
+      {"1234567890123.45", "1234567890123.45", "1234567890123.45"},
+      {"1234567890123.45", "1234567890123.4500", "1234567890123.45"},
+      {"0.69", "0.69", "0.69"},
+      {"99999999999999.99", "100000000000000", ""},  // beyond any amount
+  };
+  for (const auto& c : asked) {
+    SCOPED_TRACE(std::string(c.total) + " asked as " + c.moneyRequest);
+    seed(0, c.total);
+    const json signedString = envelope(callRest([&] {
+      RestDoInput input = restInput(access, "Zamet.lokit.pay.direct.post",
+                                    std::string(R"({"orderId":")") + kOrderToPay + R"(","servicetype":1,"moneyRequest":)" +
+                                        c.moneyRequest + "}");
+      input.token = buyer;
+      return input;
+    }()))["BizResult"];
+    if (*c.fee == '\0') {
+      EXPECT_EQ(signedString["Status"], 5) << signedString;
+      continue;
+    }
+    EXPECT_EQ(signedString["Status"], 0) << signedString;
+    EXPECT_NE(signedString.value("InterfaceInfo", "").find(std::string("total_fee%3D%22") + c.fee + "%22"), std::string::npos)
+        << signedString;
+  }
+
+  // The goods list's lower bound, to the 1/10000 yuan: only the offer at the very top is at or above it.
+  addOffer("EMTOP", {{"UnitPrice", 999'999'999'999'999'999LL}});
+  addOffer("EMBELOW", {{"UnitPrice", 999'999'999'999'999'998LL}});
+  struct Bound {
+    const char* lp;
+    std::vector<std::string> offers;
+  };
+  const Bound bounds[] = {
+      {"99999999999999.9999", {"EMTOP"}},
+      {"99999999999999.9998", {"EMBELOW", "EMTOP"}},
+      {"\"99999999999999.9999\"", {"EMTOP"}},
+  };
+  for (const auto& c : bounds) {
+    SCOPED_TRACE(c.lp);
+    RestDoInput input = restInput(access, "zamet.trade.bizoffer.get",
+                                  std::string(R"({"gm":"101","keyword":"整数 EM","sort":"UnitPrice_asc","lp":)") + c.lp + "}");
+    input.vers = "3.2";
+    std::vector<std::string> offers;
+    const json reply = envelope(callRest(input));
+    for (const auto& row : reply["BizResult"]["OfferList"]) offers.push_back(row.value("Id", ""));
+    EXPECT_EQ(offers, c.offers) << reply;
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -7,6 +7,7 @@
 
 #include "MethodFixture.h"
 #include "platform/http/HttpClient.h"
+#include "platform/sql/FaultyDisk.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/ChatService.h"
 #include "sim/methods/FeedbackService.h"
@@ -92,6 +93,75 @@ TEST_F(KeptStateTest, WhatEachServiceChangedIsThereInTheNextRunThoughNothingFoll
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.change();
+    restart();
+    bool kept = false;
+    marketplace->withState([&](sim::MarketplaceState& state) { kept = c.kept(state); });
+    EXPECT_TRUE(kept);
+  }
+}
+
+// The disk refuses what a request changed (full, or failing): the request is answered with a
+// server error, never as done, and its change is undone, so that neither the next answer nor the
+// next run claims it. Once the disk takes writes again, the same change is kept.
+class UnkeptStateTest : public KeptStateTest {
+ protected:
+  platform::sql::FaultyDisk disk_;  // made before the state file opens, so that it writes through it
+};
+
+TEST_F(UnkeptStateTest, AChangeTheFileCannotKeepIsAServerErrorAndIsUndone) {
+  std::string token;
+  marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
+  const auto roleKept = [](sim::MarketplaceState& state) {
+    for (const auto& role : state.collection("receiverinfos"))
+      if (role.value("ReceivingRole", "") == "满盘角色") return true;
+    return false;
+  };
+  const auto entryKept = [](sim::MarketplaceState& state) { return !sim::feedback::threadOf(state, "d-9").empty(); };
+  struct Case {
+    const char* what;
+    std::function<int()> change;  // the HTTP status it was answered with
+    std::function<bool(sim::MarketplaceState&)> kept;
+  };
+  const Case cases[] = {
+      {"a method's change",
+       [&] {
+         RestDoInput input = restInput(access, "zamet.mobileservice.receiverinfo.create",
+                                       json{{"GameId", "101"}, {"AreaId", "10101"}, {"ServiceId", "1010101"},
+                                            {"ReceivingRole", "满盘角色"}}
+                                           .dump());
+         input.token = token;
+         const auto answer = callRest(input);
+         if (answer.statusCode == 200) {
+           EXPECT_EQ(envelope(answer)["BizResult"]["code"], 0) << answer.body;
+         }
+         return answer.statusCode;
+       },
+       roleKept},
+      {"a feedback entry",
+       [&] {
+         return postTo("/feedback/post",
+                       {{"appkey", "key-1"}, {"device", "d-9"}, {"entry", {{"content", "满了"}, {"type", "user_reply"}}}});
+       },
+       entryKept},
+  };
+  for (const auto& failure : {platform::sql::FaultyDisk::Failure::full, platform::sql::FaultyDisk::Failure::ioError}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) +
+                   (failure == platform::sql::FaultyDisk::Failure::full ? ", a full disk" : ", a failing disk"));
+      disk_.failWritesAfter(0, failure);
+      EXPECT_EQ(c.change(), 500);
+      disk_.heal();
+      bool kept = true;
+      marketplace->withState([&](sim::MarketplaceState& state) { kept = c.kept(state); });
+      EXPECT_FALSE(kept) << "undone for the next answer";
+      restart();
+      marketplace->withState([&](sim::MarketplaceState& state) { kept = c.kept(state); });
+      EXPECT_FALSE(kept) << "not in the next run";
+    }
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " with room again");
+    EXPECT_EQ(c.change(), 200);
     restart();
     bool kept = false;
     marketplace->withState([&](sim::MarketplaceState& state) { kept = c.kept(state); });

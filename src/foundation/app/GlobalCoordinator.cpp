@@ -94,14 +94,19 @@ void GlobalCoordinator::receiveLoginStatusFailedWithInfoStatus(long long status)
 void GlobalCoordinator::tellLoginLostWithTheDatabase() {
   auto center = NetCenter::defaultCenter();
   if (!center->takeUntoldLostLogin()) return;
-  showReloginAlert(kReloginForSafety);
-  center->lostLoginTold();  // once shown: a start that ends first tells it at the next one
+  // Once the user has had it before them (an alert over it hides it): a start that ends first
+  // tells it at the next one.
+  if (auto alert = showReloginAlert(kReloginForSafety))
+    alert->whenOnScreen([] { NetCenter::defaultCenter()->lostLoginTold(); });
 }
 
-void GlobalCoordinator::showReloginAlert(const std::string& title) {
-  if (loginFailedAlert) return;
+std::shared_ptr<ui::AlertView> GlobalCoordinator::showReloginAlert(const std::string& title) {
+  if (loginFailedAlert) return reloginAlert_.lock();
   loginFailedAlert = true;
-  ui::AlertView::make(title, "", shared_from_this(), "确定")->show();
+  auto alert = ui::AlertView::make(title, "", shared_from_this(), "确定");
+  reloginAlert_ = alert;
+  alert->show();
+  return alert;
 }
 
 void GlobalCoordinator::presentLoginController(const std::shared_ptr<ui::ViewController>& presenting) {

@@ -59,6 +59,7 @@ class GlobalCoordinator : public ReplyStatusObserver,
   std::weak_ptr<ui::ViewController> currentController;
   // True while the relogin alert shows; stops a second one.
   bool loginFailedAlert = false;
+  std::weak_ptr<ui::AlertView> reloginAlert_;
   // The gesture-lock screen while it shows.
   std::shared_ptr<ui::ViewController> meGustureVC;
   // The order-assistant alert while it shows, whether more messages came meanwhile, and the
@@ -168,7 +169,8 @@ class GlobalCoordinator : public ReplyStatusObserver,
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
  private:
-  void showReloginAlert(const std::string& title);
+  // The relogin alert of that title, or the one that shows already; none when there is none.
+  std::shared_ptr<ui::AlertView> showReloginAlert(const std::string& title);
   void orderAssistantAlertClicked(ui::AlertView& alertView, int buttonIndex);
   void presentMessageListOfOrderAssistant(bool animated);
 

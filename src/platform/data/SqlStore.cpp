@@ -339,13 +339,19 @@ std::optional<TakenOver> SqlStore::takeOverSetAside() {
     if (!unused) return recorded;  // asked again at the next start
     if (*unused) {
       auto taken = takeOver(*noted);
-      // Not kept: the file stays where it is, out of reach of a later take-over, and what it lost
-      // is told by this start alone.
-      if (!taken.second) {
-        removeTakeOverNote(path_);
-        return taken.first;
+      if (!taken.committed && taken.waits) {
+        // The disk refused it: the note and the file stay until the store takes them, at a save
+        // of this run (which tries it first) or at a later start. Nothing was taken over yet.
+        pendingTakeOver_ = *noted;
+        return std::nullopt;
       }
-      recorded = taken.first;
+      // Nothing of it read to carry, so nothing waits: what it lost is told by this start alone.
+      if (!taken.committed) {
+        if (taken.taken.sameModel) removeSetAside(*noted);
+        removeTakeOverNote(path_);
+        return taken.taken;
+      }
+      recorded = taken.taken;
     }
     // A store written to since its start never takes over: its rows would meet the carried ones.
   }
@@ -358,9 +364,10 @@ std::optional<TakenOver> SqlStore::takeOverSetAside() {
   return recorded;
 }
 
-std::pair<TakenOver, bool> SqlStore::takeOver(const std::filesystem::path& aside) {
+SqlStore::TakeOverTry SqlStore::takeOver(const std::filesystem::path& aside) {
   const auto tables = tableNames();
-  TakenOver taken;
+  TakeOverTry attempt;
+  TakenOver& taken = attempt.taken;
   taken.from = aside;
   // Another model's store keeps its rows to itself: there is no migration between shapes. What a
   // take-over into the file set aside lost and was not told yet is this one's to tell.
@@ -380,22 +387,62 @@ std::pair<TakenOver, bool> SqlStore::takeOver(const std::filesystem::path& aside
     for (const auto& name : tables) salvage.tables.push_back(sql::SalvagedTable{name, {}, {}, true});
   }
   // All of it, with its record, or nothing: a start that ends here takes over at the next one.
+  // A write the disk refuses rolls it all back, to be tried again.
   sql::Carried carried{0, false};
-  bool committed = false;
   if (db_->beginExclusiveTransaction()) {
     carried = sql::carryOver(*db_, salvage);
     taken.rows = carried.rows;
     taken.whole = salvage.whole() && carried.whole && earlierWhole;
-    committed = db_->executeUpdate(std::string("INSERT OR REPLACE INTO ") + kFactsTable + " (key, value) VALUES (?, ?)",
-                                   {kTakenOverFact, takenOverText(taken)}) &&
-                db_->commit();
-    if (!committed) db_->rollback();
+    attempt.committed = !carried.diskFailed &&
+                        db_->executeUpdate(std::string("INSERT OR REPLACE INTO ") + kFactsTable +
+                                               " (key, value) VALUES (?, ?)",
+                                           {kTakenOverFact, takenOverText(taken)}) &&
+                        db_->commit();
+    if (!attempt.committed) {
+      attempt.failure = db_->lastErrorMessage();
+      db_->rollback();
+    }
+  } else {
+    attempt.failure = db_->lastErrorMessage();
   }
-  if (!committed) {
+  if (!attempt.committed) {
+    attempt.waits = salvage.rowCount() > 0;
     taken.rows = 0;
-    taken.whole = false;
+    taken.whole = salvage.whole() && earlierWhole && !attempt.waits;
   }
-  return {taken, committed};
+  return attempt;
+}
+
+bool SqlStore::takePendingOver() {
+  if (!pendingTakeOver_) return true;
+  const auto noted = notedForTakeOver(path_);
+  std::error_code ec;
+  if (noted != pendingTakeOver_ || !std::filesystem::is_regular_file(*noted, ec)) {
+    pendingTakeOver_.reset();  // another start saw to it
+    return true;
+  }
+  const auto unused = sql::isUnused(*db_, tableNames());
+  if (!unused) {
+    pendingFailure_ = db_->lastErrorMessage();
+    return false;
+  }
+  if (!*unused) {
+    pendingTakeOver_.reset();
+    return true;
+  }
+  auto taken = takeOver(*noted);
+  if (!taken.committed && taken.waits) {
+    pendingFailure_ = taken.failure;
+    return false;
+  }
+  // Recorded with the store: what it lost is told at the next start, which settles it.
+  if (taken.committed && taken.taken.sameModel) removeSetAside(*noted);
+  if (!taken.committed) {
+    if (taken.taken.sameModel) removeSetAside(*noted);
+    removeTakeOverNote(path_);
+  }
+  pendingTakeOver_.reset();
+  return true;
 }
 
 bool SqlStore::settleTakeOver() {
@@ -489,6 +536,12 @@ Result<std::vector<std::int64_t>> SqlStore::members(const Entity& entity, const 
 
 Result<std::map<ObjectID, std::int64_t>> SqlStore::write(const std::vector<WriteItem>& items) {
   std::map<ObjectID, std::int64_t> assigned;
+  // The rows of the file set aside come first: a row of its own would make the store one that
+  // took over already, and theirs would be lost.
+  if (!takePendingOver())
+    return Error{ErrorCode::writeFailed, "cannot save to " + path_.string() +
+                                             ": the rows of the file set aside for it could not be taken over first (" +
+                                             pendingFailure_ + ")"};
   if (!db_->beginExclusiveTransaction())
     return Error{ErrorCode::writeFailed, "cannot save to " + path_.string() + ": " + db_->lastErrorMessage()};
   if (auto err = writeItems(items, assigned)) {

@@ -89,8 +89,18 @@ class SqlStore {
   std::optional<Error> createSchema();
   std::optional<Error> createIndexes();
   // Carries what still reads in that file into the store, with the record of it, in one
-  // transaction: what was carried, and whether it was committed.
-  std::pair<TakenOver, bool> takeOver(const std::filesystem::path& aside);
+  // transaction: what was carried, whether it was committed, and, when it was not, whether it
+  // waits to be tried again (there were rows to carry: the disk refused them).
+  struct TakeOverTry {
+    TakenOver taken;
+    bool committed = false;
+    bool waits = false;
+    std::string failure;  // why it was not committed
+  };
+  TakeOverTry takeOver(const std::filesystem::path& aside);
+  // Takes over the file whose take-over the disk refused at the start, before anything of the
+  // store's own is written; true when nothing waits any more.
+  bool takePendingOver();
   // The store's tables of objects and of to-many relationships (not its facts).
   std::vector<std::string> tableNames() const;
   StoredRow readRow(const sql::ResultSet& rs, const Entity& entity) const;
@@ -100,6 +110,9 @@ class SqlStore {
   std::shared_ptr<const Model> model_;
   std::unique_ptr<sql::Database> db_;
   std::string identifier_;
+  // The file set aside whose take-over the disk refused at the start, tried again before a save.
+  std::optional<std::filesystem::path> pendingTakeOver_;
+  std::string pendingFailure_;
 };
 
 }  // namespace platform::data

@@ -47,8 +47,10 @@ class StoreCoordinator {
   // is recorded in the store in the same transaction, and the file, whose rows the store holds
   // now, is removed (another model's file keeps its rows, and stays). Once: a store written to
   // since never takes over. The recorded take-over, this start's or an earlier one's, until
-  // settleTakeOver(); none when there is none or no store. A take-over that could not be kept
-  // leaves the file where it is, out of reach of later ones, and is not recorded.
+  // settleTakeOver(); none when there is none or no store. A take-over the disk refuses (full,
+  // failing) keeps the file and its note, and is done before the store's first save of this run
+  // (which fails while it cannot be) or at a later start; none is recorded meanwhile. One with
+  // nothing that read to carry ends all the same, unrecorded.
   std::optional<TakenOver> takeOverSetAside();
   // Forgets the recorded take-over (what it lost has been told, or is told to nobody), and the
   // note beside the store with it. False when that could not be written.

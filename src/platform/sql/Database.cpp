@@ -40,6 +40,7 @@ struct Database::Impl {
   sqlite3* db = nullptr;
   double busyTimeout = kDefaultBusyTimeout;
   std::string error;
+  int errorCode = SQLITE_OK;  // SQLite's primary code of the last failure
   std::vector<std::weak_ptr<ResultSet::Cursor>> cursors;
   // Statements prepared once and kept, by their text: a statement in use is taken out and put
   // back when done, so two cursors of one text never share one.
@@ -70,7 +71,7 @@ struct Database::Impl {
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &opened, flags, nullptr);
     if (rc != SQLITE_OK) {
-      fail(opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc));
+      fail(opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc), rc);
       sqlite3_close_v2(opened);
       return false;
     }
@@ -80,9 +81,13 @@ struct Database::Impl {
     return true;
   }
 
-  void fail(std::string message) { error = std::move(message); }
+  void fail(std::string message, int code = SQLITE_ERROR) {
+    error = std::move(message);
+    errorCode = code & 0xFF;
+  }
   void failFromDb() {
     error = db ? sqlite3_errmsg(db) : "the database is not open";
+    errorCode = db ? sqlite3_errcode(db) & 0xFF : SQLITE_MISUSE;
     if (db) noteDamage(sqlite3_errcode(db));
   }
 
@@ -99,7 +104,10 @@ struct Database::Impl {
     marked = true;
     writeFileAtomically(damageMarkPath(path), error);
   }
-  void succeed() { error.clear(); }
+  void succeed() {
+    error.clear();
+    errorCode = SQLITE_OK;
+  }
 
   void applyBusyTimeout() {
     if (db) sqlite3_busy_timeout(db, static_cast<int>(std::lround(std::max(0.0, busyTimeout) * 1000)));
@@ -415,6 +423,8 @@ bool Database::inTransaction() const { return impl_->db && !sqlite3_get_autocomm
 const std::string& Database::lastErrorMessage() const { return impl_->error; }
 
 bool Database::hadError() const { return !impl_->error.empty(); }
+
+bool Database::failedOnTheDisk() const { return impl_->errorCode == SQLITE_FULL || impl_->errorCode == SQLITE_IOERR; }
 
 std::int64_t Database::lastInsertRowId() const { return impl_->db ? sqlite3_last_insert_rowid(impl_->db) : 0; }
 

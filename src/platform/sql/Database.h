@@ -154,6 +154,10 @@ class Database {
   // The message of the last call that failed, "" after one that succeeded.
   const std::string& lastErrorMessage() const;
   bool hadError() const;
+  // Whether the last call that failed failed on the disk rather than on what it asked: the disk
+  // full (SQLITE_FULL) or failing (SQLITE_IOERR), so that the same call may go through once the
+  // disk works again. False after a call that succeeded.
+  bool failedOnTheDisk() const;
   std::int64_t lastInsertRowId() const;
   // Rows changed by the last INSERT, UPDATE or DELETE.
   std::int64_t changes() const;

@@ -1,6 +1,7 @@
 #include "platform/sql/FaultyDisk.h"
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 #include <sqlite3.h>
@@ -14,6 +15,7 @@ struct Faults {
   std::atomic<bool> active{false};
   std::atomic<int> writesLeft{-1};  // -1: no limit
   std::atomic<bool> ioError{false};
+  std::atomic<std::int64_t> room{-1};  // bytes the files may still grow by; -1: no limit
   std::atomic<int> writesDone{0};
   std::atomic<int> failuresGiven{0};
 };
@@ -48,25 +50,60 @@ bool refuseOther() {
   return true;
 }
 
+// Takes `bytes` of the room left; false (nothing taken) when there is not that much.
+bool takeRoom(std::int64_t bytes) {
+  auto& f = faults();
+  std::int64_t left = f.room.load();
+  while (true) {
+    if (left < 0 || bytes <= 0) return true;
+    if (left < bytes) return false;
+    if (f.room.compare_exchange_weak(left, left - bytes)) return true;
+  }
+}
+
+void giveRoom(std::int64_t bytes) {
+  auto& f = faults();
+  std::int64_t left = f.room.load();
+  while (left >= 0 && bytes > 0 && !f.room.compare_exchange_weak(left, left + bytes)) {
+  }
+}
+
 struct File {
   sqlite3_file base;
   sqlite3_file* real;  // SQLite's own file, in the memory right after this one
+  bool deleteOnClose;  // a temporary file, whose bytes its closing gives back
 };
 
 sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
 const sqlite3_io_methods* io(sqlite3_file* file) { return real(file)->pMethods; }
 
-int fileClose(sqlite3_file* f) { return io(f)->xClose(real(f)); }
+std::int64_t sizeOf(sqlite3_file* f) {
+  sqlite3_int64 size = 0;
+  return io(f)->xFileSize(real(f), &size) == SQLITE_OK ? size : 0;
+}
+
+int fileClose(sqlite3_file* f) {
+  if (reinterpret_cast<File*>(f)->deleteOnClose && faults().active.load()) giveRoom(sizeOf(f));
+  return io(f)->xClose(real(f));
+}
 int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
   return io(f)->xRead(real(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-  if (refuseWrite()) return faults().ioError.load() ? SQLITE_IOERR_WRITE : SQLITE_FULL;
+  const int refusal = faults().ioError.load() ? SQLITE_IOERR_WRITE : SQLITE_FULL;
+  if (refuseWrite()) return refusal;
+  if (faults().active.load() && !takeRoom(offset + amount - sizeOf(f))) {
+    ++faults().failuresGiven;
+    return refusal;
+  }
   return io(f)->xWrite(real(f), buffer, amount, offset);
 }
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
   if (refuseOther()) return SQLITE_IOERR_TRUNCATE;
-  return io(f)->xTruncate(real(f), size);
+  const std::int64_t before = faults().active.load() ? sizeOf(f) : 0;
+  const int rc = io(f)->xTruncate(real(f), size);
+  if (rc == SQLITE_OK && before > size) giveRoom(before - size);
+  return rc;
 }
 int fileSync(sqlite3_file* f, int flags) {
   if (refuseOther()) return SQLITE_IOERR_FSYNC;
@@ -111,12 +148,19 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
   auto* shim = reinterpret_cast<File*>(file);
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
   shim->real->pMethods = nullptr;
+  shim->deleteOnClose = (flags & SQLITE_OPEN_DELETEONCLOSE) != 0;
   const int rc = gReal->xOpen(gReal, name, shim->real, flags, outFlags);
   // SQLite closes a file whose methods are set, also after a failed open.
   shim->base.pMethods = shim->real->pMethods ? methodsFor(shim->real->pMethods->iVersion) : nullptr;
   return rc;
 }
-int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) { return gReal->xDelete(gReal, name, syncDir); }
+int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  std::error_code ec;
+  const auto size = faults().active.load() ? std::filesystem::file_size(name, ec) : 0;
+  const int rc = gReal->xDelete(gReal, name, syncDir);
+  if (rc == SQLITE_OK && !ec) giveRoom(static_cast<std::int64_t>(size));
+  return rc;
+}
 int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return gReal->xAccess(gReal, name, flags, out); }
 int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
   return gReal->xFullPathname(gReal, name, size, out);
@@ -182,7 +226,15 @@ void FaultyDisk::failWritesAfter(int writes, Failure failure) {
   faults().writesLeft = writes < 0 ? 0 : writes;
 }
 
-void FaultyDisk::heal() { faults().writesLeft = -1; }
+void FaultyDisk::leaveRoom(std::int64_t bytes, Failure failure) {
+  faults().ioError = failure == Failure::ioError;
+  faults().room = bytes < 0 ? 0 : bytes;
+}
+
+void FaultyDisk::heal() {
+  faults().writesLeft = -1;
+  faults().room = -1;
+}
 
 int FaultyDisk::writesDone() const { return faults().writesDone.load(); }
 

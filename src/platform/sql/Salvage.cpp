@@ -228,8 +228,15 @@ Carried carryOver(Database& db, const Salvage& salvage) {
       for (const auto& row : table.rows) {
         params.clear();
         for (std::size_t place : places) params.push_back(place < row.size() ? row[place] : Param());
-        if (db.executeUpdate(insert, params)) ++carried.rows;
-        else carried.whole = false;
+        if (db.executeUpdate(insert, params)) {
+          ++carried.rows;
+        } else {
+          carried.whole = false;
+          if (db.failedOnTheDisk()) {
+            carried.diskFailed = true;
+            return carried;
+          }
+        }
       }
     } else if (!table.rows.empty()) {
       carried.whole = false;
@@ -237,9 +244,14 @@ Carried carryOver(Database& db, const Salvage& salvage) {
     if (!isAutoincrement(db, table.name)) continue;
     auto given = salvage.sequence.find(table.name);
     const std::int64_t last = given == salvage.sequence.end() ? 0 : given->second;
-    if (db.executeUpdate("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?", {last, table.name}) &&
-        db.changes() == 0)
-      db.executeUpdate("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {table.name, last});
+    const bool numbered =
+        db.executeUpdate("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?", {last, table.name}) &&
+        (db.changes() != 0 ||
+         db.executeUpdate("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {table.name, last}));
+    if (!numbered && db.failedOnTheDisk()) {
+      carried.diskFailed = true;
+      return carried;
+    }
   }
   return carried;
 }

@@ -43,10 +43,14 @@ Salvage salvageRows(const std::string& path, std::span<const std::string> tables
 struct Carried {
   std::size_t rows = 0;
   bool whole = true;  // every salvaged row was written
+  // The disk refused a write (full, failing): what was written is not all that would have been,
+  // and the caller rolls its transaction back to try again once the disk takes it.
+  bool diskFailed = false;
 };
 
 // Writes the salvaged rows into the same tables of `db`, in the columns both have, inside the
-// caller's transaction; a row that cannot be written is left out. The AUTOINCREMENT tables among
+// caller's transaction; a row that cannot be written is left out. A write the disk refuses ends
+// the carrying there (see Carried::diskFailed). The AUTOINCREMENT tables among
 // them number on from where the salvaged file's numbering ended, and each has its entry in
 // sqlite_sequence afterwards, so that the file no longer reads as unused (see isUnused) even when
 // nothing was carried.

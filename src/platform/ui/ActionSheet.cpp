@@ -52,7 +52,7 @@ void ActionSheet::notifyDidDismiss(int index) {
 
 std::string ActionSheet::renderLine() const {
   std::string line = "sheet: " + quoted(title());
-  for (const auto& b : buttons_) line += " [" + b + "]";
+  for (const auto& b : buttons_) line += " [" + oneLine(b) + "]";
   // Where a text too long for the screen stands as it scrolls.
   if (const auto note = AlertLayout::of(*this).scrollNote(); !note.empty()) line += " " + note;
   return line;

@@ -1,6 +1,7 @@
 #include "platform/ui/AlertStack.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -33,6 +34,23 @@ void AlertBase::showOnStack() {
   scrollOffset_ = 0;
   AlertStack::push(self);
   platform::RunLoop::main().post([self] { self->notifyDidPresent(); });
+  lookWhetherOnScreen();
+}
+
+void AlertBase::whenOnScreen(std::function<void()> seen) {
+  if (!seen) return;
+  onScreen_.push_back(std::move(seen));
+  if (visible_) lookWhetherOnScreen();
+}
+
+void AlertBase::lookWhetherOnScreen() {
+  if (onScreen_.empty()) return;
+  std::weak_ptr<AlertBase> weak = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
+  platform::RunLoop::main().post([weak] {
+    auto self = weak.lock();
+    if (!self || !self->visible_ || AlertStack::top() != self) return;
+    for (auto& seen : std::exchange(self->onScreen_, {})) seen();
+  });
 }
 
 void AlertBase::dismissWithClickedButtonIndex(int index, bool) {
@@ -107,6 +125,8 @@ void AlertStack::push(const std::shared_ptr<AlertBase>& alert) { shownAlerts()->
 void AlertStack::remove(const AlertBase* alert) {
   auto s = shownAlerts();
   std::erase_if(s->list, [alert](const auto& a) { return a.get() == alert; });
+  // The one below comes before the user.
+  if (!s->list.empty()) s->list.back()->lookWhetherOnScreen();
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ class AlertBase : public View {
   // The index of the button of that title; -1, with the reason, when it has none.
   int buttonIndexTitled(const std::string& title, std::string* error = nullptr) const;
 
+  // Calls `seen` once the user has had the alert before them: on the turn of the run loop after
+  // the one in which it stands on top of the alerts shown (the one the user sees), whether it was
+  // shown on top or the ones over it were answered; never when it is taken off first. An alert
+  // shown under another is not before the user until that one goes.
+  void whenOnScreen(std::function<void()> seen);
+
   // The renderer's line: `alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]`, followed, when its text
   // is too long for the screen, by where it stands as it scrolls ("(scrolls: message lines 1-14
   // of 30)", AlertLayout::scrollNote).
@@ -56,9 +63,15 @@ class AlertBase : public View {
   int cancelIndex_ = -1;
 
  private:
+  friend class AlertStack;
+  // Looks on the next turn of the run loop whether the alert is on top, and if so calls what
+  // waits for that.
+  void lookWhetherOnScreen();
+
   std::string title_;
   bool visible_ = false;
   double scrollOffset_ = 0;
+  std::vector<std::function<void()>> onScreen_;
 };
 
 // The alerts on screen, bottom to top. Main run loop only.

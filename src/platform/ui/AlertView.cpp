@@ -47,7 +47,7 @@ void AlertView::notifyDidDismiss(int index) {
 
 std::string AlertView::renderLine() const {
   std::string line = "alert: " + quoted(title()) + " " + quoted(message_);
-  for (const auto& b : buttons_) line += " [" + b + "]";
+  for (const auto& b : buttons_) line += " [" + oneLine(b) + "]";
   // Where a text too long for the screen stands as it scrolls.
   if (const auto note = AlertLayout::of(*this).scrollNote(); !note.empty()) line += " " + note;
   return line;

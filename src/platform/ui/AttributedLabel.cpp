@@ -133,7 +133,7 @@ std::vector<TextItem> AttributedLabel::layoutItems(std::size_t upTo) const {
       item.text = run.kind == Run::Kind::Image ? "[picture " + run.image->description() + "]" : kObjectReplacement;
       item.width = run.size.width + run.margin.left + run.margin.right;
       item.height = run.size.height + run.margin.top + run.margin.bottom;
-      item.breakable = true;
+      item.object = true;
       items.push_back(std::move(item));
     }
   }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/core/LineBreaks.h"
 #include "platform/core/Text.h"
 
 namespace ui {
@@ -19,15 +22,16 @@ bool isZeroWidth(char32_t c) {
 
 bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0; }
+// Spaces (a zero-width one among them) hang past the end of a line rather than begin the next.
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0 || c == 0x200B; }
 
-// One item as line breaking sees it, without its text: what measuring needs.
+// One item as line breaking sees it, its character without its text: what measuring needs.
 struct Glyph {
+  char32_t character = 0;
   double width = 0;
   double height = 0;
   bool space = false;
   bool newline = false;
-  bool breakable = false;
 };
 
 // Where one line lies among the items (items[begin, end), without the line break), its width
@@ -48,6 +52,7 @@ void forEachCharacter(std::string_view text, const Font& font, Fn&& fn) {
     const std::size_t begin = i;
     const char32_t c = platform::text::nextCodePoint(text, i);
     Glyph glyph;
+    glyph.character = c;
     glyph.height = height;
     if (isLineBreak(c)) {
       glyph.newline = true;
@@ -55,12 +60,68 @@ void forEachCharacter(std::string_view text, const Font& font, Fn&& fn) {
     } else {
       glyph.width = TextMetrics::advance(c, font.pointSize);
       glyph.space = isSpace(c);
-      glyph.breakable = TextMetrics::isWide(c) && !glyph.space;
     }
     // A byte that is no character reads as U+FFFD, and is shown as one.
     fn(c == 0xFFFD ? std::string_view("\uFFFD") : text.substr(begin, i - begin), glyph);
   }
 }
+
+// The character an item stands for to the line-breaking rules: an image or a view among the
+// characters is an object (U+FFFC).
+char32_t characterOf(const Glyph& glyph) { return glyph.character; }
+
+char32_t characterOf(const TextItem& item) {
+  if (item.object) return 0xFFFC;
+  std::size_t i = 0;
+  return item.text.empty() ? 0xFFFD : platform::text::nextCodePoint(item.text, i);
+}
+
+// Whether the character is a unified ideograph: between two of them the line-breaking rules let a
+// line break whatever lies around them.
+bool isUnifiedIdeograph(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }
+
+// Where a line of one paragraph (items[begin, end)) may break: before any character but a space
+// when characters wrap; else by the Unicode line-breaking rules, asked of ICU for the whole
+// paragraph the first time a place between other than two ideographs is asked about (most lines
+// of a Chinese text end between two); without the rules' data, after spaces and around
+// ideographs and objects.
+template <class Item>
+class BreakPlaces {
+ public:
+  BreakPlaces(const std::vector<Item>& items, std::size_t begin, std::size_t end, LineBreakMode mode)
+      : items_(items), begin_(begin), end_(end), byCharacter_(mode == LineBreakMode::CharWrapping) {}
+
+  // Whether a line may break before item k (begin < k < end).
+  bool before(std::size_t k) {
+    if (byCharacter_) return !items_[k].space;
+    if (!found_) {
+      if (isUnifiedIdeograph(characterOf(items_[k - 1])) && isUnifiedIdeograph(characterOf(items_[k]))) return true;
+      find();
+    }
+    return flags_[k - begin_] != 0;
+  }
+
+ private:
+  void find() {
+    found_ = true;
+    static thread_local std::u32string characters;
+    characters.clear();
+    for (std::size_t k = begin_; k < end_; ++k) characters.push_back(characterOf(items_[k]));
+    if (platform::text::findLineBreaks(characters, flags_)) return;
+    auto wide = [](char32_t c) { return c == 0xFFFC || (TextMetrics::isWide(c) && !isSpace(c)); };
+    for (std::size_t k = 1; k < characters.size(); ++k) {
+      if (isSpace(characters[k])) continue;
+      flags_[k] = isSpace(characters[k - 1]) || wide(characters[k]) || wide(characters[k - 1]);
+    }
+  }
+
+  const std::vector<Item>& items_;
+  std::size_t begin_;
+  std::size_t end_;
+  bool byCharacter_;
+  bool found_ = false;
+  std::vector<char> flags_;
+};
 
 // The lines of the items, by the rules of TextMetrics (see its header). Item is TextItem or
 // Glyph: both have the measures.
@@ -73,7 +134,11 @@ void breakLines(const std::vector<Item>& items, double width, LineBreakMode mode
   std::size_t start = 0;
   for (;;) {
     std::size_t stop = start;
-    while (stop < items.size() && !items[stop].newline) ++stop;
+    double whole = 0;  // the paragraph's width without the spaces it ends with
+    for (double all = 0; stop < items.size() && !items[stop].newline; ++stop) {
+      all += items[stop].width;
+      if (!items[stop].space) whole = all;
+    }
 
     LineSpan line{start, start, 0, 0};
     double lineWidth = 0;  // with the spaces it ends with
@@ -97,32 +162,40 @@ void breakLines(const std::vector<Item>& items, double width, LineBreakMode mode
       lineWidth = inkWidth = 0;
       hasInk = false;
     };
-    // Segments: a run that stays on one line unless it is wider than the line by itself.
-    for (std::size_t i = start; i < stop;) {
-      std::size_t j = i + 1;
-      const bool spaces = items[i].space;
-      if (spaces) {
-        while (j < stop && items[j].space) ++j;
-      } else if (mode != LineBreakMode::CharWrapping && !items[i].breakable) {
-        while (j < stop && !items[j].space && !items[j].breakable) ++j;
-      }
-      double segment = 0;
-      for (std::size_t k = i; k < j; ++k) segment += items[k].width;
-      if (spaces) {
-        for (std::size_t k = i; k < j; ++k) push(k);
-      } else {
-        if (!unlimited && hasInk && lineWidth + segment > width + kEpsilon) finish();
-        if (unlimited || lineWidth + segment <= width + kEpsilon) {
-          for (std::size_t k = i; k < j; ++k) push(k);
-        } else {
-          // Wider than a line by itself: broken between characters, at least one a line.
-          for (std::size_t k = i; k < j; ++k) {
-            if (hasInk && lineWidth + items[k].width > width + kEpsilon) finish();
-            push(k);
+    if (unlimited || whole <= width + kEpsilon) {
+      // It fits: one line, where no break is looked for.
+      for (std::size_t k = start; k < stop; ++k) push(k);
+    } else {
+      BreakPlaces<Item> places(items, start, stop, mode);
+      for (std::size_t from = start;;) {
+        // The line's first character (it holds one at least), and the first that passes its end:
+        // spaces hang past it, a mark that takes no room stays with the character before it.
+        std::size_t first = stop;
+        std::size_t past = stop;
+        double reach = 0;
+        for (std::size_t k = from; k < stop; ++k) {
+          reach += items[k].width;
+          if (items[k].space) continue;
+          if (first == stop) {
+            first = k;
+          } else if (reach > width + kEpsilon && (items[k].width > 0 || items[k - 1].space)) {
+            past = k;
+            break;
           }
         }
+        if (past == stop) {
+          for (std::size_t k = from; k < stop; ++k) push(k);
+          break;
+        }
+        // The last place a line may break, after its first character; in a run with no such
+        // place, between characters.
+        std::size_t at = past;
+        while (at > first + 1 && !places.before(at)) --at;
+        if (at == first + 1 && !places.before(at)) at = past;
+        for (std::size_t k = from; k < at; ++k) push(k);
+        finish();
+        from = at;
       }
-      i = j;
     }
     if (stop < items.size()) {
       // The line break's own height counts for an otherwise empty line.
@@ -245,7 +318,6 @@ std::vector<TextItem> TextMetrics::items(std::string_view text, const Font& font
     item.height = glyph.height;
     item.space = glyph.space;
     item.newline = glyph.newline;
-    item.breakable = glyph.breakable;
     out.push_back(std::move(item));
   });
   return out;

@@ -23,8 +23,12 @@ namespace ui {
 // - line height: 1.2 x S (the font's leading included), unrounded;
 // - a text's height is the sum of its lines' heights (a line is as high as its tallest font),
 //   its width that of its widest line without the spaces the line ends with;
-// - word wrapping breaks after spaces, before and after every wide character, and inside a
-//   word only when the word alone is wider than the line; character wrapping breaks anywhere;
+// - word wrapping breaks where the Unicode line-breaking rules (UAX #14) let a line break, as
+//   the phone does: after spaces, between ideographs, never before a closing mark or one that
+//   may not start a line ("）", "，", "。", "：", "！") nor after an opening one ("（", "「", "“"),
+//   never inside a word or a number; a run with no break in it that is wider than the line
+//   breaks between characters; character wrapping breaks before any character but a space (a
+//   mark that takes no room stays with the character before it);
 //   spaces at a break hang past the edge and take no room; "\n", "\r\n", "\r", U+2028 and
 //   U+2029 end a line (an empty line is as high as the font's line);
 // - an empty text measures 0 x 0; a width of 0 or less means no limit.
@@ -50,9 +54,9 @@ struct TextItem {
   std::string text;  // its UTF-8 text (an image's placeholder for the renderer)
   double width = 0;
   double height = 0;       // line height it needs
-  bool space = false;      // hangs at the end of a line; a break may follow it
+  bool space = false;      // hangs at the end of a line
   bool newline = false;    // ends the line
-  bool breakable = false;  // a line may break before and after it (wide characters, images)
+  bool object = false;     // an image or a view among the characters (U+FFFC to the breaking rules)
 };
 
 class TextMetrics {

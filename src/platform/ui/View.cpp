@@ -50,17 +50,51 @@ std::string classNameOf(const std::type_info& type) {
 
 namespace {
 
-// Line breaks and tabs as their escapes, and, within quotes, the quote and the backslash too.
+// Whether the byte at `at` (of 0x80 to 0xBF) continues a UTF-8 sequence that starts before it and
+// is whole.
+bool continuesSequence(const std::string& text, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && at - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  const auto lead = static_cast<unsigned char>(text[start]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (length == 0 || start == at || at - start >= length || start + length > text.size()) return false;
+  for (std::size_t i = start + 1; i < start + length; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
+  return true;
+}
+
+// Every control character as its escape, as JSON writes it (\n \r \t \b \f, the others as
+// \u00XX), DEL and the C1 controls too (U+0080 to U+009F, and those bytes where they stand alone),
+// so that no text from outside (a server's title, release notes) rings, moves or retitles the
+// terminal a line is printed on, and a line stays one line; within quotes the quote and the
+// backslash too.
 std::string escapedForLine(const std::string& text, bool quotes) {
+  static const char* const kHex = "0123456789abcdef";
+  const auto escaped = [](unsigned code) {
+    return std::string("\\u00") + kHex[(code >> 4) & 0xF] + kHex[code & 0xF];
+  };
   std::string out;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '"': out += quotes ? "\\\"" : "\""; break;
-      case '\\': out += quotes ? "\\\\" : "\\"; break;
-      default: out += c;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\b': out += "\\b"; continue;
+      case '\f': out += "\\f"; continue;
+      case '"': out += quotes ? "\\\"" : "\""; continue;
+      case '\\': out += quotes ? "\\\\" : "\\"; continue;
+      default: break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      out += escaped(c);
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      out += escaped(static_cast<unsigned char>(text[++i]));  // U+0080 to U+009F in UTF-8
+    } else if (c >= 0x80 && c <= 0x9F && (i == 0 || !continuesSequence(text, i))) {
+      out += escaped(c);  // a byte alone, a C1 control to a terminal of 8-bit characters
+    } else {
+      out += static_cast<char>(c);
     }
   }
   return out;

@@ -1,6 +1,13 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "platform/core/Text.h"
+#include "platform/drive/ScreenPainter.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Picture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "support/AppTest.h"
@@ -156,6 +163,164 @@ TEST(TextMetrics, MeasuringAgreesWithTheLayout) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Marks a line may not begin with (closing marks, and those that stay with what they follow), and
+// opening marks a line may not end with.
+const std::u32string kNoLineStart = U"）」』】〕〉》｝，。、；：？！…”’),.;:?!";
+const std::u32string kNoLineEnd = U"（「『【〔〈《｛“‘([{";
+
+char32_t firstCharacter(const std::string& text) {
+  std::size_t i = 0;
+  return text.empty() ? 0 : platform::text::nextCodePoint(text, i);
+}
+
+char32_t lastCharacter(const std::string& text) {
+  char32_t last = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = platform::text::nextCodePoint(text, i);
+    if (c != ' ') last = c;
+  }
+  return last;
+}
+
+// Dark pixels of a picture's rows [y0, y1): how many, and the column right of the rightmost.
+struct RowsInk {
+  int pixels = 0;
+  int right = 0;
+};
+
+RowsInk rowsInk(const ui::Picture& p, int y0, int y1) {
+  RowsInk ink;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = 0; x < p.width(); ++x) {
+      const std::uint32_t v = p.pixel(x, y);
+      if (((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF) >= 3 * 128) continue;
+      ++ink.pixels;
+      ink.right = std::max(ink.right, x + 1);
+    }
+  }
+  return ink;
+}
+
+class TextLineBreaksTest : public vorn::test::AppTest {};
+
+// Wrapped at every width from the widest of the text's unbreakable runs up, a text breaks where the
+// phone breaks it: no line begins with a closing mark or a mark that stays with what it follows,
+// none ends with an opening mark, words and numbers stay whole; and the measure (the line count and
+// size of a label), the layout and the painter's lines and pixels agree on every line.
+TEST_F(TextLineBreaksTest, LinesBreakWhereThePhoneBreaksThemAndTheMeasureAndTheDrawingAgree) {
+  struct Case {
+    const char* text;
+    double from;                     // the widest run with no break in it, and more
+    std::vector<std::string> whole;  // runs that stay on one line
+  };
+  const Case cases[] = {
+      {"1.请您登陆九霄云梦录的“安全中心”（手机令牌）\u3000", 80, {"1.", "“安", "心”", "（手", "牌）"}},
+      {"1.请您登陆九霄云梦录的“安全中心”（一键验证），点击“验证”按钮；完成以上操作：客服在10分钟内解除安全模式！", 80, {"10"}},
+      {"您的手机号已绑定多个帐号，若继续，将解绑其他帐号，是否继续？请确认「帐号」『密保』【安全】〔绑定〕。", 80, {"号」", "『密", "全】", "〔绑", "定〕。"}},
+      {"【热卖】极品90级游侠（稀有坐骑）全身强化+15，送“限定时装”！单价：￥12.50，共3件、合计￥37.50…", 80, {"90", "+15，", "￥12.50，", "￥37.50…"}},
+      {"The quick brown fox (jumps) over: the lazy dog, 1,234.56 times! Price $12.50 or call 400-820-8820.", 80,
+       {"quick", "(jumps)", "over:", "dog,", "1,234.56", "$12.50", "400-820-8820."}},
+      {"帐号acct10002已有买家付款（订单O20260115100022），请发送ZMJS#SAFEMODE到1069057100022。", 100,
+       {"acct10002", "O20260115100022", "1069057100022。"}},
+  };
+  const ui::Font font = ui::Font::systemFontOfSize(10);  // a wide character 10, a narrow one 5
+  const ui::Font drawn = ui::Font::systemFontOfSize(20);  // the same lines at twice the size, 24 pixels high
+  for (const auto& c : cases) {
+    const double full = TextMetrics::sizeWithFont(c.text, font).width;
+    for (double width = c.from; width < full + 10; width += 5) {
+      SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(width));
+      const auto layout = TextMetrics::layout(c.text, font, width);
+      std::string joined;
+      for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const std::string& line = layout.lines[i].text;
+        joined += line;
+        EXPECT_LE(layout.lines[i].width, width + 1e-9) << "line " << i << ": " << line;
+        if (i > 0) {
+          EXPECT_EQ(kNoLineStart.find(firstCharacter(line)), std::u32string::npos) << "line " << i << " begins: " << line;
+        }
+        if (i + 1 < layout.lines.size()) {
+          EXPECT_EQ(kNoLineEnd.find(lastCharacter(line)), std::u32string::npos) << "line " << i << " ends: " << line;
+        }
+      }
+      EXPECT_EQ(joined, c.text) << "the lines hold the text";
+      for (const auto& run : c.whole) {
+        const bool onOne = std::any_of(layout.lines.begin(), layout.lines.end(),
+                                       [&](const ui::TextLine& line) { return line.text.find(run) != std::string::npos; });
+        EXPECT_TRUE(onOne) << "\"" << run << "\" is broken";
+      }
+
+      // The measure and the painter's lines.
+      EXPECT_EQ(TextMetrics::numberOfLines(c.text, font, width), layout.lineCount);
+      EXPECT_EQ(TextMetrics::boundingSize(c.text, font, {width, 0}), layout.size);
+      ui::painting::TextBox box;
+      box.rect = {0, 0, width, 1000};
+      box.numberOfLines = 0;
+      box.mode = ui::LineBreakMode::WordWrapping;
+      const auto painted = ui::painting::Painter::boxLayout(
+          ui::painting::StyledText::plain(c.text, font, ui::Color::blackColor()), box);
+      ASSERT_EQ(painted.lines.size(), layout.lines.size());
+      for (std::size_t i = 0; i < layout.lines.size(); ++i) EXPECT_EQ(painted.lines[i].text, layout.lines[i].text);
+
+      // A label sized by the measure draws those lines: each line's band holds its characters and
+      // they end where the line ends (within its last character's cell).
+      auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 2 * width, 0});
+      label->setFont(drawn);
+      label->setNumberOfLines(0);
+      label->setText(c.text);
+      label->setBackgroundColor(ui::Color::whiteColor());
+      label->setFrame({0, 0, 2 * width, label->sizeThatFits({2 * width, 0}).height});
+      ASSERT_DOUBLE_EQ(label->bounds().height(), 24.0 * static_cast<double>(layout.lineCount));
+      const ui::Picture picture = ui::ScreenPainter::paintView(*label, 1);
+      for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const int top = static_cast<int>(24 * i);
+        const RowsInk ink = rowsInk(picture, top + 2, top + 22);
+        const double end = 2 * layout.lines[i].width;
+        EXPECT_GT(ink.pixels, 0) << "line " << i << " drawn";
+        EXPECT_LE(ink.right, end + 1) << "line " << i << " drawn past its end";
+        EXPECT_GE(ink.right, end - 20 - 1) << "line " << i << " drawn short of its end";
+      }
+    }
+  }
+}
+
+// Word wrapping keeps what the rules join; character wrapping breaks before any character but a
+// mark that takes no room; a run with no break in it that is wider than the line breaks between
+// characters; spaces hang.
+TEST(TextMetrics, EachLineBreakModeBreaksByItsRule) {
+  const auto font = Font::systemFontOfSize(10);
+  struct Case {
+    const char* text;
+    double width;
+    ui::LineBreakMode mode;
+    std::vector<std::string> lines;
+  };
+  using Mode = ui::LineBreakMode;
+  const Case cases[] = {
+      {"一二三（四）五", 40, Mode::WordWrapping, {"一二三", "（四）五"}},
+      {"一二三（四）五", 40, Mode::CharWrapping, {"一二三（", "四）五"}},
+      {"一二三四，五六", 40, Mode::WordWrapping, {"一二三", "四，五六"}},
+      {"一二三四，五六", 40, Mode::TruncatingTail, {"一二三", "四，五六"}},
+      {"一二三四，五六", 40, Mode::CharWrapping, {"一二三四", "，五六"}},
+      {"see averyverylongword", 50, Mode::WordWrapping, {"see ", "averyveryl", "ongword"}},
+      {"see averyverylongword", 50, Mode::CharWrapping, {"see averyv", "erylongwor", "d"}},
+      {"合计 12.50元", 40, Mode::WordWrapping, {"合计 ", "12.50元"}},
+      {"xx ab\u00a0cd", 30, Mode::WordWrapping, {"xx ", "ab\u00a0cd"}},  // no break at a no-break space
+      {"一二三四五六", 30, Mode::WordWrapping, {"一二三", "四五六"}},
+      {"abc\u200bde", 20, Mode::WordWrapping, {"abc\u200b", "de"}},  // a zero-width space lets a line break
+      {"e\u0301e\u0301", 1, Mode::CharWrapping, {"e\u0301", "e\u0301"}},  // a mark stays with its letter
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.width) + " mode " + std::to_string(static_cast<int>(c.mode)));
+    std::vector<std::string> lines;
+    for (const auto& line : TextMetrics::layout(c.text, font, c.width, 0, c.mode).lines) lines.push_back(line.text);
+    EXPECT_EQ(lines, c.lines);
   }
 }
 
