@@ -71,11 +71,15 @@ std::shared_ptr<ui::Button> titledButton(const ui::Rect& frame, const std::strin
 }
 
 // A search field of that width as the bar's title view, beside 取消 on the bar's right.
+// A field in a title view of its own width: the bar narrows the title view to the room its items
+// leave, but the field inside it keeps its frame and draws past it when it is wider than that room.
 void searchFieldOnTheBar(ui::ViewController& screen, double width, bool editing) {
+  auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, width, 30});
   auto field = std::make_shared<ui::TextField>(ui::Rect{0, 0, width, 30});
   field->setName("planted");
   field->setText(editing ? "planted 九霄云梦录 稀有极品破军刀 暴击加成全属性强化" : "planted 九霄云梦录");
-  screen.navigationItem()->setTitleView(field);
+  holder->addSubview(field);
+  screen.navigationItem()->setTitleView(holder);
   screen.navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle("取消", ui::BarButtonItemStyle::Plain));
   if (editing) field->becomeFirstResponder();
 }
@@ -140,10 +144,11 @@ TEST_F(ScreenFitPlacesTest, APlantedTitleFieldOrRowTextOutOfPlaceIsFoundAndNamed
        [](ScreenFitPlacesTest& t, ui::View&) { searchFieldOnTheBar(*t.screen, 320, true); }, 'i'},
       {"a title view that fits the room the bar leaves it, being edited",
        [](ScreenFitPlacesTest& t, ui::View&) { searchFieldOnTheBar(*t.screen, 200, true); }, 0},
-      {"a bar item's view taller than the bar",
+      {"a bar item's view holding a button taller than the bar",
        [](ScreenFitPlacesTest& t, ui::View&) {
-         auto item = titledButton({0, 0, 60, 60}, "筛选");
-         t.screen->navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(item));
+         auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 60, 30});
+         holder->addSubview(titledButton({0, 0, 60, 60}, "筛选"));
+         t.screen->navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(holder));
        },
        'i'},
       {"a field being edited under the keyboard",

@@ -108,8 +108,8 @@ TEST_F(KeyboardPaintingTest, ATextUnderTheKeyboardIsHiddenByItAndOneAboveItIsNot
   EXPECT_EQ(inks[1].hiddenPixels, 0u);
 }
 
-// The bar narrows the place of a title view wider than the room its items leave, but the view
-// draws its content in its own bounds: a field as wide as the screen runs past its right edge.
+// The bar narrows a title view wider than the room its items leave, but what the view holds keeps
+// its frame: a field as wide as the screen inside it runs past the screen's right edge.
 TEST_F(KeyboardPaintingTest, ATitleViewIsMeasuredWhereTheBarPutsItAndWhatRunsPastTheScreenCounts) {
   struct Case {
     const char* what;
@@ -119,9 +119,11 @@ TEST_F(KeyboardPaintingTest, ATitleViewIsMeasuredWhereTheBarPutsItAndWhatRunsPas
   const Case cases[] = {{"a field as wide as the screen", 320, true}, {"a field that fits the room", 200, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, c.width, 30});
     auto title = std::make_shared<ui::TextField>(ui::Rect{0, 0, c.width, 30});
     title->setText("九霄云梦录 稀有极品破军刀 暴击加成全属性强化 +15");
-    controller->navigationItem()->setTitleView(title);
+    holder->addSubview(title);
+    controller->navigationItem()->setTitleView(holder);
     controller->navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle("取消", ui::BarButtonItemStyle::Plain));
     ASSERT_TRUE(title->becomeFirstResponder());
     runPending();
