@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ScreenFitRules.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/render/PictureFont.h"
 #include "platform/ui/AlertStack.h"
@@ -57,6 +61,23 @@ class PlantedScreenTest : public AppTest {
     screen->view()->setBackgroundColor(ui::Color::whiteColor());
     runPending();
     return screen->view();
+  }
+
+  // The misfits the check finds on the planted screen: each names a planted view, and among them
+  // is one of `rule` (0: there are none).
+  static void expectFound(const std::vector<Misfit>& misfits, char rule) {
+    std::string found;
+    std::vector<char> rules;
+    for (const auto& misfit : misfits) {
+      found += describe(misfit) + "\n";
+      rules.push_back(misfit.rule);
+      EXPECT_NE(misfit.view.find("planted"), std::string::npos) << "another view is named: " << describe(misfit);
+    }
+    if (rule) {
+      EXPECT_NE(std::find(rules.begin(), rules.end(), rule), rules.end()) << "not found; found:\n" << found;
+    } else {
+      EXPECT_TRUE(rules.empty()) << found;
+    }
   }
 
   std::shared_ptr<ui::Window> window;

@@ -179,18 +179,7 @@ TEST_F(ScreenFitPlacesTest, APlantedTitleFieldOrRowTextOutOfPlaceIsFoundAndNamed
     auto view = screenInTabs();
     c.plant(*this, *view);
     runPending();
-    std::string found;
-    std::vector<char> rules;
-    for (const auto& misfit : misfitsOnScreen({})) {
-      found += describe(misfit) + "\n";
-      rules.push_back(misfit.rule);
-      EXPECT_NE(misfit.view.find("planted"), std::string::npos) << "another view is named: " << describe(misfit);
-    }
-    if (c.rule) {
-      EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule), rules.end()) << "not found; found:\n" << found;
-    } else {
-      EXPECT_TRUE(rules.empty()) << found;
-    }
+    expectFound(misfitsOnScreen({}), c.rule);
   }
 }
 

@@ -633,18 +633,7 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
                                              {'e', screenClass.c_str(), "designed", "cut on purpose"},
                                              {'d', screenClass.c_str(), "plantedDesigned", "cut on purpose"},
                                              {'e', screenClass.c_str(), "plantedDesigned", "cut on purpose"}};
-    std::string found;
-    std::vector<char> rules;
-    for (const auto& misfit : misfitsOnScreen(designs, c.placing)) {
-      found += describe(misfit) + "\n";
-      rules.push_back(misfit.rule);
-      EXPECT_NE(misfit.view.find("planted"), std::string::npos) << "another view is named: " << describe(misfit);
-    }
-    if (c.rule) {
-      EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule), rules.end()) << "not found; found:\n" << found;
-    } else {
-      EXPECT_TRUE(rules.empty()) << found;
-    }
+    expectFound(misfitsOnScreen(designs, c.placing), c.rule);
   }
 }
 
