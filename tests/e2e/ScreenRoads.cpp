@@ -480,6 +480,17 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       // The empty state and the logged-out prompt lie over the favourites list and its load-more
       // control while they show.
       {'g', "CollectionController", "emptyBackView", "the empty state, over the list"},
+      // The order's state in the rows of a fixed height at the head of its detail (60 points, or
+      // 355 with the account's three steps): up to two lines beside its picture, one above the
+      // time left to pay, whatever the state's name.
+      {'d', "OrderDetailViewController", "orderStatusTitle",
+       "an order's state above its time left to pay: one line in a row 60 points high, whatever the state"},
+      {'e', "OrderDetailViewController", "orderStatusTitle",
+       "an order's state: two lines in a row 60 (or 355) points high, whatever the state"},
+      // A receiving role, saved or chosen on the order form, draws each of its fields on a line 20
+      // points high, one every 25 points, in a row of 25 points a field less 7, whatever the field holds.
+      {'e', "OrderFillReceiveInfoController", "line*", "a saved role's field: one line of 20 points in a row of 25 a field"},
+      {'e', "OrderFillViewController", "line*", "the chosen role's field: one line of 20 points in a row of 25 a field"},
   };
   return views;
 }
