@@ -480,6 +480,9 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       // The empty state and the logged-out prompt lie over the favourites list and its load-more
       // control while they show.
       {'g', "CollectionController", "emptyBackView", "the empty state, over the list"},
+      // The point-card order form's rows but the offer's name are 48 points high: an input's
+      // title, the field's caption the offer names, has two lines there beside its field.
+      {'e', "PointOrderFillController", "fillInTitle", "an input's title: two lines in its row of 48 points, whatever the title"},
   };
   return views;
 }
