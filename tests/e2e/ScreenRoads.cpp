@@ -491,6 +491,9 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       // points high, one every 25 points, in a row of 25 points a field less 7, whatever the field holds.
       {'e', "OrderFillReceiveInfoController", "line*", "a saved role's field: one line of 20 points in a row of 25 a field"},
       {'e', "OrderFillViewController", "line*", "the chosen role's field: one line of 20 points in a row of 25 a field"},
+      // The point-card order form's rows but the offer's name are 48 points high: an input's
+      // title, the field's caption the offer names, has two lines there beside its field.
+      {'e', "PointOrderFillController", "fillInTitle", "an input's title: two lines in its row of 48 points, whatever the title"},
   };
   return views;
 }
