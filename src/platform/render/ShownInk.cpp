@@ -192,7 +192,10 @@ std::string codePointText(char32_t c) {
 
 bool ShownInk::inkless() const {
   if (picture) return drawnPixels == 0 && hiddenPixels == 0;
-  return drawnPixels > 0 && static_cast<double>(ownPixels) < std::max(3.0, 0.1 * static_cast<double>(drawnPixels));
+  // Three pixels at least, against stray specks, but never more than show: a text cut at a list's
+  // edge may show only the tops of its characters.
+  const double drawn = static_cast<double>(drawnPixels);
+  return drawnPixels > 0 && static_cast<double>(ownPixels) < std::max(std::min(3.0, drawn), 0.1 * drawn);
 }
 
 std::string ShownInk::describe() const {
