@@ -50,7 +50,7 @@ TEST_F(LongTextsTest, EveryStringOfTheSeedIsNamedByTheTableAndEveryEntryNamesOne
   std::set<std::string> unnamed;
   std::set<const longtexts::SeedField*> used;
   for (auto& [name, collection] : collections()) {
-    longtexts::forEachString(collection, [&](const std::vector<longtexts::Step>& path, json&) {
+    longtexts::forEachString(collection, [&, &name = name](const std::vector<longtexts::Step>& path, json&) {
       const auto* field = longtexts::seedFieldOf(name, path);
       if (field) used.insert(field);
       else unnamed.insert(name + ": " + longtexts::pathText(path));
@@ -140,7 +140,7 @@ TEST_F(LongTextsTest, AMarketplaceWithLongTextsLengthensTheFreeTextsOfItsSeedAnd
   auto expected = collections();
   std::size_t free = 0;
   for (auto& [name, collection] : expected) {
-    longtexts::forEachString(collection, [&](const std::vector<longtexts::Step>& path, json& text) {
+    longtexts::forEachString(collection, [&, &name = name](const std::vector<longtexts::Step>& path, json& text) {
       const auto* field = longtexts::seedFieldOf(name, path);
       if (!field || field->kind != longtexts::TextKind::Free) return;
       const std::string lengthened = longtexts::lengthened(text.get<std::string>(), LongTexts::Very);
