@@ -480,6 +480,12 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       // The empty state and the logged-out prompt lie over the favourites list and its load-more
       // control while they show.
       {'g', "CollectionController", "emptyBackView", "the empty state, over the list"},
+      // An offer's game and its area line: one line each under the title, in a row of 93 points
+      // (gold), 100 (account) or 81 or 101 (equipment), whatever the texts; each ends in "…".
+      {'d', "CommodityListController", "gameNameLabel", "an offer's game: one line in a row of fixed height"},
+      {'d', "CommodityListController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
+      {'d', "SearchDetailViewController", "gameNameLabel", "an offer's game: one line in a row of fixed height"},
+      {'d', "SearchDetailViewController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
   };
   return views;
 }
