@@ -94,6 +94,7 @@ void ChooseGoodsViewController::layoutHistoryButtons() {
   const auto buttons = historyButtons();
   const std::shared_ptr<ui::Label> separators[] = {firstSegLabel.lock(), secondSegLabel.lock()};
   double x = 0;
+  double end = 0;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const std::string title = buttons[i]->currentTitle();
     const double needed = title.empty() ? 0 : std::ceil(ui::TextMetrics::sizeWithFont(title, font).width) + 2 * kHistoryTitlePadding;
@@ -103,9 +104,11 @@ void ChooseGoodsViewController::layoutHistoryButtons() {
     }
     buttons[i]->setFrame({x, 0, buttonWidth, kStripHeight});
     x += buttonWidth;
+    // The strip swipes as far as the last game shown, not over the empty buttons after it.
+    if (i < historyChoosedGameRecordArr.size()) end = x;
   }
   if (auto scroller = historyScrollView.lock()) {
-    scroller->setContentSize({x, kStripHeight});
+    scroller->setContentSize({std::max(end, ui::screenWidth()), kStripHeight});
     scroller->setContentOffset({0, 0});
   }
 }

@@ -1,4 +1,8 @@
 #include "ChooserTest.h"
+
+#include <algorithm>
+#include <string>
+
 #include "catalogue/records/DataCategoryCateModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "platform/core/UserDefaults.h"
@@ -330,7 +334,9 @@ TEST_F(ChooseGoodsTest, LongGameAndAreaNamesShowWholeOnTheHistoryAndTheTabs) {
       const double third = width / 3.0;
       double x = holdsWhole(*screen->histroyRecord1Btn.lock(), 0, third, *strip);
       EXPECT_EQ(screen->histroyRecord1Btn.lock()->currentTitle(), game);
-      holdsWhole(*screen->historyRecord2Btn.lock(), x, third, *strip);
+      // The strip swipes as far as the second game, the last stored, and no further.
+      const double end = holdsWhole(*screen->historyRecord2Btn.lock(), x, third, *strip);
+      EXPECT_DOUBLE_EQ(strip->contentSize().width, std::max(end, static_cast<double>(width)));
       if (!longNames) {
         EXPECT_DOUBLE_EQ(x, third);
       }
