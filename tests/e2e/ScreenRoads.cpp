@@ -494,6 +494,12 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       // The point-card order form's rows but the offer's name are 48 points high: an input's
       // title, the field's caption the offer names, has two lines there beside its field.
       {'e', "PointOrderFillController", "fillInTitle", "an input's title: two lines in its row of 48 points, whatever the title"},
+      // An offer's game and its area line: one line each under the title, in a row of 93 points
+      // (gold), 100 (account) or 81 or 101 (equipment), whatever the texts; each ends in "…".
+      {'d', "CommodityListController", "gameNameLabel", "an offer's game: one line in a row of fixed height"},
+      {'d', "CommodityListController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
+      {'d', "SearchDetailViewController", "gameNameLabel", "an offer's game: one line in a row of fixed height"},
+      {'d', "SearchDetailViewController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
   };
   return views;
 }
