@@ -1,7 +1,7 @@
 // The screens' check fails where it should on where texts and fields lie: a button's title cut
-// short or drawn past its button, a view on a bar past the bar or the screen, the field being
-// edited under the keyboard, a row's text beyond its row. Each planted fault is named, by its view
-// and its rule; the same views placed well draw no complaint.
+// short (or, cut by design, with no "…") or drawn past its button, a view on a bar past the bar or
+// the screen, the field being edited under the keyboard, a row's text beyond its row. Each planted
+// fault is named, by its view and its rule; the same views placed well draw no complaint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +70,15 @@ std::shared_ptr<ui::Button> titledButton(const ui::Rect& frame, const std::strin
   return made;
 }
 
+// A button too small for its title, whose cut the screen's design names.
+std::shared_ptr<ui::Button> designedButton(int lines, ui::LineBreakMode mode) {
+  auto made = titledButton({20, 300, 60, lines == 1 ? 44.0 : 40.0}, "确认收货并评价与晒单");
+  made->setName("plantedDesigned");
+  made->titleLabel()->setNumberOfLines(lines);
+  made->titleLabel()->setLineBreakMode(mode);
+  return made;
+}
+
 // A search field of that width as the bar's title view, beside 取消 on the bar's right.
 // A field in a title view of its own width: the bar narrows the title view to the room its items
 // leave, but the field inside it keeps its frame and draws past it when it is wider than that room.
@@ -131,6 +140,14 @@ TEST_F(ScreenFitPlacesTest, APlantedTitleFieldOrRowTextOutOfPlaceIsFoundAndNamed
          v.addSubview(b);
        },
        0},
+      {"a button cut by design, its title cut in the middle as the phone cuts it",
+       [](auto&, ui::View& v) { v.addSubview(designedButton(1, ui::LineBreakMode::TruncatingMiddle)); }, 0},
+      {"a button cut by design whose title is clipped with no \"…\"",
+       [](auto&, ui::View& v) { v.addSubview(designedButton(1, ui::LineBreakMode::Clipping)); }, 'd'},
+      {"a button of two lines cut by design, its last line ending in \"…\"",
+       [](auto&, ui::View& v) { v.addSubview(designedButton(2, ui::LineBreakMode::TruncatingTail)); }, 0},
+      {"a button of two lines cut by design whose last line stops with no \"…\"",
+       [](auto&, ui::View& v) { v.addSubview(designedButton(2, ui::LineBreakMode::WordWrapping)); }, 'e'},
       {"a disabled button too narrow for its title: its title still reads",
        [](auto&, ui::View& v) {
          auto b = titledButton({20, 300, 60, 44}, "确认收货并评价");
@@ -179,7 +196,10 @@ TEST_F(ScreenFitPlacesTest, APlantedTitleFieldOrRowTextOutOfPlaceIsFoundAndNamed
     auto view = screenInTabs();
     c.plant(*this, *view);
     runPending();
-    expectFound(misfitsOnScreen({}), c.rule);
+    const std::string screenClass = screen->className();
+    expectFound(misfitsOnScreen({{'d', screenClass.c_str(), "plantedDesigned", "cut on purpose"},
+                                 {'e', screenClass.c_str(), "plantedDesigned", "cut on purpose"}}),
+                c.rule);
   }
 }
 

@@ -248,12 +248,18 @@ void ScreenJudge::judgeButtonTitle(const ui::Button& constButton) {
   const auto text = ui::painting::StyledText::plain(title, font, ui::Color::blackColor());
   const std::string room = pointsText(places.titleRoom) + " points of " + pointsText(button.bounds().width()) +
                            " the button is wide";
+  // A title cut by design shows where it is cut, as a label's does.
+  const bool marks = box.mode == ui::LineBreakMode::TruncatingHead || box.mode == ui::LineBreakMode::TruncatingTail ||
+                     box.mode == ui::LineBreakMode::TruncatingMiddle;
   if (box.numberOfLines == 1) {
     const double needed = ui::painting::Painter::textWidth(title, font);
-    if (needed > places.titleRoom + 0.5 &&
-        !isAsDesigned(asDesigned_, 'd', screenName_, button)) {
-      misfits_.push_back({'d', misfitName(button), "draws its title on one line that needs " + pointsText(needed) +
-                                                       " points, in the " + room + ": it ends cut short"});
+    if (needed > places.titleRoom + 0.5) {
+      if (!isAsDesigned(asDesigned_, 'd', screenName_, button)) {
+        misfits_.push_back({'d', misfitName(button), "draws its title on one line that needs " + pointsText(needed) +
+                                                         " points, in the " + room + ": it ends cut short"});
+      } else if (!marks) {
+        misfits_.push_back({'d', misfitName(button), "cut by design, but its title's line does not show \"…\""});
+      }
     }
   } else {
     ui::painting::TextBox wide = box;
@@ -261,10 +267,14 @@ void ScreenJudge::judgeButtonTitle(const ui::Button& constButton) {
     const auto laid = ui::painting::Painter::boxLayout(text, wide);
     const std::size_t needed = ui::TextMetrics::layout(title, font, std::max(places.titleRoom, 1e-3), 0).lineCount;
     const std::size_t shown = ui::painting::Painter::shownLines(laid, wide);
-    if (shown < needed && !isAsDesigned(asDesigned_, 'e', screenName_, button)) {
-      misfits_.push_back({'e', misfitName(button), "draws " + std::to_string(shown) + " of the " + std::to_string(needed) +
-                                                       " lines its title needs in the " + room + " and " +
-                                                       pointsText(box.rect.height()) + " high"});
+    if (shown < needed) {
+      if (!isAsDesigned(asDesigned_, 'e', screenName_, button)) {
+        misfits_.push_back({'e', misfitName(button), "draws " + std::to_string(shown) + " of the " +
+                                                         std::to_string(needed) + " lines its title needs in the " +
+                                                         room + " and " + pointsText(box.rect.height()) + " high"});
+      } else if (!marks) {
+        misfits_.push_back({'e', misfitName(button), "cut by design, but its title's last line does not show \"…\""});
+      }
     }
   }
   // Where its characters fall: the box, as high as its lines, in the middle of it.
