@@ -115,6 +115,43 @@ TEST_F(KeyboardTest, AViewOutsideTheWindowTakesNoKeyboard) {
   }
 }
 
+// A field asked to take the keyboard before it is in a window (its screen loading, its row not
+// yet in the table) takes it as it comes into one, unless it was told to resign or another took it.
+TEST_F(KeyboardTest, AFieldAskedBeforeItIsInAWindowTakesTheKeyboardAsItComes) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::shared_ptr<ui::TextField>& asked, const std::shared_ptr<ui::TextField>& other)> meanwhile;
+    bool takes;
+  };
+  const Case cases[] = {
+      {"nothing else", [](auto&, auto&) {}, true},
+      {"then told to resign", [](auto& asked, auto&) { asked->resignFirstResponder(); }, false},
+      {"then another field took it", [](auto&, auto& other) { other->becomeFirstResponder(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    auto other = std::make_shared<ui::TextField>(ui::Rect{0, 200, 100, 30});
+    root->view()->addSubview(other);
+    auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 200, 200});
+    auto asked = std::make_shared<ui::TextField>(ui::Rect{0, 100, 100, 30});
+    holder->addSubview(asked);
+    EXPECT_FALSE(asked->becomeFirstResponder());
+    c.meanwhile(asked, other);
+    root->view()->addSubview(holder);
+    EXPECT_EQ(asked->isFirstResponder(), c.takes);
+  }
+  // A screen's field asked as the screen loads has the keyboard once the screen shows.
+  fresh();
+  auto top = std::make_shared<ui::ViewController>();
+  auto field = std::make_shared<ui::TextField>(ui::Rect{0, 100, 100, 30});
+  top->view()->addSubview(field);
+  EXPECT_FALSE(field->becomeFirstResponder());
+  nav->pushViewController(top, false);
+  EXPECT_TRUE(field->isFirstResponder());
+  EXPECT_TRUE(ui::Keyboard::isVisible());
+}
+
 TEST_F(KeyboardTest, AFieldTheTopScreensBarShowsTakesTheKeyboard) {
   for (const bool onItem : {false, true}) {
     SCOPED_TRACE(onItem ? "on a bar item" : "as the title view");
