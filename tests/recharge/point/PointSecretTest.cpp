@@ -44,6 +44,9 @@ class PointSecretTest : public RechargeTest {
   }
   static std::string text(const std::weak_ptr<ui::Label>& label) { return label.lock()->text(); }
   void typePhone(PointSecretController& page, const std::string& digits) {
+    // The table puts its rows back at its next layout pass after a reload; only then is the field
+    // in the window, where it can take the keyboard.
+    ui::Window::layoutAndDisplayAll();
     auto field = page.phoneNumText.lock();
     ASSERT_TRUE(field->becomeFirstResponder());
     ASSERT_TRUE(field->typeText(digits));
