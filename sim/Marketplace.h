@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/Hold.h"
+#include "sim/LongTexts.h"
 
 namespace vorn::sim {
 
@@ -93,6 +94,10 @@ class Marketplace {
     // Seconds added to the clock by another process that moves it (vorn, running the app on a
     // clock of its own), read at each look at the clock; none when null.
     const std::atomic<double>* sharedClockOffset = nullptr;
+    // The free texts it serves lengthened by the rule of sim/LongTexts.h: those of the seed when
+    // the state is made from it (a state file that goes on keeps the texts it was made with), and
+    // the handlers' own words in every reply.
+    LongTexts longTexts = LongTexts::None;
   };
 
   Marketplace();

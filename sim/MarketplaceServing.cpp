@@ -195,6 +195,8 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
     }
   } else {
     if (outcome.verified) outcome = dispatch(endpoint, *fields, settings.scheme + "://" + hostOf(req, port));
+    longtexts::lengthenReplyWords(outcome.bizResult, options.longTexts);
+    longtexts::lengthenReplyWords(outcome.topLevel, options.longTexts);
     status = outcome.status;
     body = envelope(outcome.status, outcome.bizResult, outcome.topLevel);
   }

@@ -59,6 +59,7 @@ void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
 
 bool Marketplace::Impl::loadState(std::string& error) {
   if (!state.load(options.dataDir, error)) return false;
+  longtexts::lengthenSeed(state, options.longTexts);
   seed::Shift shift;
   if (options.clockStart) shift = seed::shiftTo(*options.clockStart, times::offsetAt(*options.clockStart));
   bool continuing = false;

@@ -18,7 +18,7 @@ namespace {
 void usage(std::FILE* to) {
   std::fprintf(to,
                "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--certificates DIR] [--now TIME]\n"
-               "                [--time-zone ZONE]\n"
+               "                [--time-zone ZONE] [--long-texts little|very]\n"
                "       vorn-sim --help | --version\n"
                "  --port N      listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
                "  --data DIR    seed data folder (default: sim/data)\n"
@@ -35,6 +35,10 @@ void usage(std::FILE* to) {
                "                any zone (default: the real time, the seed as written)\n"
                "  --time-zone ZONE  the zone of the times it writes and reads, a tz database name such as\n"
                "                Asia/Shanghai (default: the host's, TZ or the machine's)\n"
+               "  --long-texts little|very  serve every free text (names, titles, explanations, questions,\n"
+               "                answers, statuses, messages; never ids, numbers, prices or times) lengthened\n"
+               "                by one rule: a little (about one line more on the widest phone) or very\n"
+               "                (many lines on any screen); applied to the seed when the state is made from it\n"
                "  --clock-fd FD a shared file holding the seconds another process moved the clock by\n"
                "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
                "                marketplace's clock with its own)\n"
@@ -102,6 +106,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorn-sim: --time-zone needs a known zone such as Asia/Shanghai, not \"%s\"\n", argv[i]);
         return 2;
       }
+    } else if (std::strcmp(argv[i], "--long-texts") == 0 && hasValue) {
+      const auto size = vorn::sim::longTextsNamed(argv[++i]);
+      if (!size) {
+        std::fprintf(stderr, "vorn-sim: --long-texts needs little or very, not \"%s\"\n", argv[i]);
+        return 2;
+      }
+      options.longTexts = *size;
     } else if (std::strcmp(argv[i], "--fresh") == 0) {
       fresh = true;
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

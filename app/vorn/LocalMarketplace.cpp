@@ -121,6 +121,7 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
   if (!options.timeZone.empty()) args.insert(args.end(), {"--time-zone", options.timeZone.c_str()});
   if (!certificateFolder.empty()) args.insert(args.end(), {"--certificates", certificateFolder.c_str()});
   if (options.manualClock) args.push_back("--manual-clock");
+  if (!options.longTexts.empty()) args.insert(args.end(), {"--long-texts", options.longTexts.c_str()});
   args.push_back(nullptr);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();

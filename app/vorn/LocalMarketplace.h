@@ -19,6 +19,9 @@ struct LocalMarketplaceOptions {
   // Its clock stands still but for setLocalMarketplaceClock() and advanceLocalMarketplace()
   // (vorn keeps it with the app's).
   bool manualClock = false;
+  // "little" or "very": the free texts of its seed and its own words lengthened (vorn-sim
+  // --long-texts); empty: as seeded.
+  std::string longTexts;
 };
 
 // Starts the local marketplace (the vorn-sim program, ended with vorn) on a free loopback port

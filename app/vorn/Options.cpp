@@ -12,7 +12,7 @@ std::string versionText() { return std::string("vorn ") + VORN_VERSION + "\n"; }
 std::string usage() {
   return "usage: vorn [--home DIR] [--fresh] [--server URL [--ca FILE]] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
          "            [--width 320|375|414] [--clock jump|real] [--at-once] [--push JSON]\n"
-         "            [--keep-going] [--start-mark FILE]\n"
+         "            [--keep-going] [--start-mark FILE] [--long-texts little|very]\n"
          "            [-c \"CMD; CMD; ...\" | --script FILE]\n"
          "       vorn --help | --version\n"
          "Starts the app and runs commands against it; without -c or --script, commands are read\n"
@@ -45,6 +45,11 @@ std::string usage() {
          "  --keep-going   a failing command does not end the run; the exit status still says so.\n"
          "  --start-mark FILE  writes the system's monotonic clock, in nanoseconds, to FILE the moment\n"
          "                 the app's first screen stands (to time starts from outside).\n"
+         "  --long-texts little|very  the local marketplace serves every free text it gives the app\n"
+         "                 (names, titles, explanations, questions, answers, statuses, messages; never\n"
+         "                 ids, numbers, prices or times) lengthened by one rule: a little (about a line\n"
+         "                 more on the widest phone) or very (many lines on any screen). It lengthens its\n"
+         "                 seed when it makes its state from it: with --fresh or a new home.\n"
          "\n"
          "Each command finishes once the app is idle: no reply it waits for is on its way and nothing\n"
          "is due on its run loop (and, unless at once, the short delays after it have run out). A\n"
@@ -170,6 +175,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (a == "--start-mark") {
       if (!named(v, "a file")) return false;
       options.startMark = v;
+    } else if (a == "--long-texts") {
+      if (!value(v)) return false;
+      if (v != "little" && v != "very") {
+        error = "--long-texts must be little or very, not " + v;
+        return false;
+      }
+      options.longTexts = v;
     } else if (a == "-c") {
       if (!value(v)) return false;
       options.commands = v;
@@ -183,6 +195,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   if (options.commands && options.script) {
     error = "give -c or --script, not both";
+    return false;
+  }
+  if (options.longTexts && options.server) {
+    error = "--long-texts goes with the local marketplace, not with --server (that server serves its own texts)";
     return false;
   }
   if (options.certificateAuthorities && !options.server) {

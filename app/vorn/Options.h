@@ -38,6 +38,7 @@ struct Options {
   std::optional<std::string> commands;  // -c
   std::optional<std::string> script;    // --script
   std::optional<std::string> startMark;  // --start-mark: where the moment the first screen stood goes
+  std::optional<std::string> longTexts;  // --long-texts: "little" or "very", for the local marketplace
   bool help = false;
   bool version = false;
 };

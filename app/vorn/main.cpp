@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
     local.clockStart = start;
     local.timeZone = platform::TimeZone::defaultTimeZone().name();
     local.manualClock = options.clock == ClockMode::Jump;
+    local.longTexts = options.longTexts.value_or("");
     config.serverBaseURL = startLocalMarketplace(local, config.certificateAuthorities, error);
     if (config.serverBaseURL.empty()) return failWith(kExitAppFailed, error);
     config.picturesOrigin = localMarketplacePicturesOrigin();

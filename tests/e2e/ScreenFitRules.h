@@ -22,7 +22,7 @@ struct AsDesigned {
 
 // One view of the screen shown that breaks a rule of what fits the screen.
 struct Misfit {
-  char rule;         // 'a' … 'g', as the rules below
+  char rule;         // 'a' … 'k', as the rules below
   std::string view;  // as a person finds it: its path (as vorn names it) and kind
   std::string what;  // what is wrong, and where
 };
@@ -37,11 +37,14 @@ struct Misfit {
 //      lies beneath it, and on plain ground (no other drawing's ink, such as a missing picture's
 //      name, under its characters); the navigation bar its screen's title, against the bar;
 //  (d) no one-line label (plain or attributed) is cut short, however long its text: one wider
-//      than the screen must wrap; only those cut by design may, in an ellipsis;
+//      than the screen must wrap; only those cut by design may, in an ellipsis; and no button's
+//      title, measured as a label's is (its text at the button's title area, in its font, as the
+//      painter lays it out), is cut short on its line or drawn past the button's sides;
 //  (e) no text shows fewer lines than it needs: a label (plain or attributed) whatever sizes it
-//      (its text, its row, its screen) or limits its lines, one a later view is drawn over, and
-//      every text view, which scrolls through its whole text; only those cut by design may end
-//      short, in an ellipsis, and none under a later view;
+//      (its text, its row, its screen) or limits its lines, one a later view is drawn over, a
+//      button's title of more lines than one, and every text view, which scrolls through its
+//      whole text; only those cut by design may end short, in an ellipsis, and none under a later
+//      view;
 //  (f) what the platform draws of its own shows whole: the tab bar's titles, a wheel's chosen rows
 //      and a toast's lines each on its line; every alert's and action sheet's title, message and
 //      buttons where the platform places them, each button's title on its line: what stays put lies
@@ -55,15 +58,34 @@ struct Misfit {
 //      one painting of the screen shows it: characters that stand apart from the ground around
 //      them (not black on black), no character drawn as the box that names one no font has, a
 //      picture that draws something; and no text lies wholly or mostly under another view drawn
-//      after it, but where the phone's own rules lay something over it: a bar, a toast, an alert
-//      or sheet, a screen, overlay or warning put over its screen, a panel presented over the
-//      dimmed screen, a wheel's panel raised from the foot, what stays put over a scroll view
-//      from under which its content scrolls.
-// A disabled control's title recedes on purpose: (c) leaves it be.
+//      after it, but where the phone's own rules lay something over it: a bar, the keyboard, a
+//      toast, an alert or sheet, a screen, overlay or warning put over its screen, a panel
+//      presented over the dimmed screen, a wheel's panel raised from the foot, what stays put over
+//      a scroll view from under which its content scrolls;
+//  (i) every view on the navigation bar (its title view, its items' views, and what they hold)
+//      lies within the bar and the screen where the bar puts it, its text and pictures show their
+//      ink there (none of it past the screen's edge), and a field there draws its caret on the
+//      screen; their texts are judged by (d), (e) and (g) as the window's are;
+//  (j) while the keyboard is up, the field being edited (the first responder) shows, and it and
+//      its caret (a text view's line being typed) lie in the visible area above the keyboard;
+//  (k) no text of a list's row lies beyond its row (under the next row, or cut off at the
+//      list's foot), as a reused cell's stale frame puts it.
+// (h), the way out of a screen, is judged apart (misfitsOfWayOut), as it leaves the screen.
+// A disabled control's title recedes on purpose: (c) leaves it be. The keyboard is drawn where it
+// is up, as the phone's; views under it are out of reach only while it is up, and (a) leaves them be.
 // (f) takes each alert's parts where `placing` puts them; none: where the platform places them
 // (ui::AlertLayout::of). The check's own tests give another placing, to show (f) failing.
 using AlertPlacing = std::function<ui::AlertLayout(const ui::AlertBase&)>;
 std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned, const AlertPlacing& placing = {});
+
+// (h) The way out of the screen shown that a road names, as vorn spells it: "back" (the back or
+// close item of its navigation bar), "tap NAME" (a control in its view or over it, a bar item, or
+// a view whose tap closes it where the screen says so), "alert BUTTON" (a button of the alert or
+// action sheet on top), "tab TITLE" (another tab, from a tab's first screen). The screen offers it
+// (the control exists, shows, is enabled and lies within reach), and taking it, with `settle`
+// turning the run loop after the finger, leaves the screen, alert or sheet: it is gone and another
+// shows. Judged after the other rules: it takes the way out.
+std::vector<Misfit> misfitsOfWayOut(const std::string& wayOut, const std::function<void()>& settle);
 
 std::string describe(const Misfit& misfit);
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "PlantedScreenTest.h"
 #include "ScreenFitRules.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/render/PictureFont.h"
@@ -39,7 +40,6 @@
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "support/AppTest.h"
 
 namespace vorn::test {
 namespace {
@@ -96,14 +96,11 @@ class WhiteTitledRow : public ui::TableViewDataSource {
   }
 };
 
-class ScreenFitRulesTest : public AppTest {
+class ScreenFitRulesTest : public PlantedScreenTest {
  public:
-  // A bar's slide in, done.
-  void slideIn() { clock().advance(0.5); }
   std::shared_ptr<PlantedRows> rows;  // what the planted list or wheel shows
   std::shared_ptr<WhiteTitledRow> whiteRow;
   std::shared_ptr<ViewRows> viewRows;
-  std::shared_ptr<ui::ViewController> screen;  // the white screen the faults are planted on
 
   // A list 600 points tall across the view, with a caption at `top` of it, scrolled by `offset`,
   // and the screen's own bar at the view's foot over it.
@@ -131,32 +128,6 @@ class ScreenFitRulesTest : public AppTest {
     v.addSubview(wheel);
     wheel->reloadAllComponents();
   }
-
- protected:
-  void SetUp() override {
-    ASSERT_EQ(ui::pictureFontProblem(), "");
-    AppTest::SetUp();
-  }
-  // A white screen on a navigation stack in the first of two tabs, both bars opaque: its view
-  // lies between them, from 64 to 519 on a 568-point screen.
-  std::shared_ptr<ui::View> screenInTabs() {
-    if (window) window->setHidden(true);  // the last case's screen goes, with its alerts, toast and warning
-    UIKitHelper::hiddenWindowWarningView();
-    for (const auto& alert : ui::AlertStack::shown()) alert->dismissWithClickedButtonIndex(0, false);
-    ui::Toast::dismissNotification(false);
-    screen = std::make_shared<ui::ViewController>();
-    auto nav = ui::NavigationController::withRoot(screen);
-    nav->navigationBar()->setTranslucent(false);
-    auto tabs = std::make_shared<ui::TabBarController>();
-    tabs->setViewControllers({nav, std::make_shared<ui::ViewController>()});
-    tabs->tabBar()->setTranslucent(false);
-    window = ui::Window::makeKeyWindowWithRoot(tabs);
-    screen->view()->setBackgroundColor(ui::Color::whiteColor());
-    runPending();
-    return screen->view();
-  }
-
-  std::shared_ptr<ui::Window> window;
 };
 
 std::shared_ptr<ui::Label> label(const char* name, const ui::Rect& frame, const std::string& text) {
@@ -662,18 +633,7 @@ TEST_F(ScreenFitRulesTest, APlantedFaultOfEachRuleIsFoundAndNamedAndNothingElseI
                                              {'e', screenClass.c_str(), "designed", "cut on purpose"},
                                              {'d', screenClass.c_str(), "plantedDesigned", "cut on purpose"},
                                              {'e', screenClass.c_str(), "plantedDesigned", "cut on purpose"}};
-    std::string found;
-    std::vector<char> rules;
-    for (const auto& misfit : misfitsOnScreen(designs, c.placing)) {
-      found += describe(misfit) + "\n";
-      rules.push_back(misfit.rule);
-      EXPECT_NE(misfit.view.find("planted"), std::string::npos) << "another view is named: " << describe(misfit);
-    }
-    if (c.rule) {
-      EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule), rules.end()) << "not found; found:\n" << found;
-    } else {
-      EXPECT_TRUE(rules.empty()) << found;
-    }
+    expectFound(misfitsOnScreen(designs, c.placing), c.rule);
   }
 }
 

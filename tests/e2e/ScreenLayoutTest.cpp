@@ -64,7 +64,9 @@ TEST_F(ScreenLayoutTest, EachScreenLiesBelowAnOpaqueNavigationBarAndWhatItShowsF
       {"the home after a screen that made its bar opaque", "tap 话费充值; back", false, "IndexStartViewController", 64,
        "Row[0,0]"},
       {"the news, pushed without the tab bar", "tap 资讯", false, "NewsIndexViewController", 64, "NewsItems"},
-      {"the search", "tap searchBar", false, "SearchController", 64, "tableViewHistory"},
+      // Its history list shows once something was searched.
+      {"the search", "tap searchBar; type searchTextField 九; select notesTableView 0 0; back", false,
+       "SearchController", 64, "tableViewHistory"},
       {"the scanner under its see-through bar", "camera on; tap QRItem", false, "QRViewController", 0, nullptr},
       {"the message centre", "tab 消息", true, "MessageViewController", 64, "Row[0,0]/mainTitle"},
       {"my orders", "tab 我的; tap orderButton200", true, "OrderViewController", 64, "titleView"},

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim/LongTexts.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AccountMethods.h"
 #include "sim/methods/PaymentMethods.h"
@@ -13,20 +14,7 @@ namespace vorn::test {
 
 namespace {
 
-// Long texts the marketplace and the pushes send (no ';' in them: it ends a vorn command).
-constexpr const char* kLongOfferTitle =
-    "【官方直售】+12 寒霜战刃 附魔完成 全服仅此一把 附带稀有宝石三颗与传说级饰品两件 可议价 支持验号 急售";
-constexpr const char* kTitleTail = " 诚信交易 支持验号 可小刀 急售 全服最低价";
-constexpr const char* kLongDescription =
-    "本装备为本人长期亲自打造，从未借给他人使用。武器强化至+12，附魔完成，附带三颗稀有宝石与两件传说级饰品，"
-    "属性面板截图见商品图片。背包内另有大量强化材料与金币，可一并议价。交易时请先联系客服验号，确认无误后再付款；"
-    "付款后卖家将在三十分钟内上线配合交易，若遇游戏维护则顺延至维护结束后。请勿私下交易，一切以平台担保流程为准，"
-    "私下交易造成的损失平台概不负责。如有任何疑问请先咨询客服，谢谢理解与支持。附：卖家所在公会为服务器第一公会，"
-    "交易完成后可推荐加入，公会每周组织副本活动，新人也有装备补贴。最后提醒：本商品一经售出，非质量问题恕不退换，"
-    "请买家在下单前仔细核对区服与角色信息，确认无误后再下单，以免耽误您的宝贵时间。\n\n"
-    "装备详情：主手寒霜战刃（+12，附魔：冰霜之触，攻击力+320，暴击率+8%），副手寒铁护符（+10，生命值+1500），"
-    "头盔、护肩、胸甲、护腿、鞋子均为+11以上套装，套装效果全部激活。戒指两枚、项链一条为传说品质，带满额外属性。"
-    "另赠送强化保护符二十张、高级附魔石十块、坐骑饲料若干，交易时一并放入背包。";
+// Long texts the pushes and the chat send (no ';' in them: it ends a vorn command).
 #define LONG_ORDER_TEXT                                                                                     \
   "您的订单已付款，卖家将在三十分钟内发货，请留意游戏内的邮件与交易提示。如卖家超时未发货，"               \
   "平台将自动为您退款，款项将原路退回您的支付帐户，如有疑问请联系客服"
@@ -37,6 +25,7 @@ constexpr const char* kLongDescription =
   "JCAQMS#acct10002#O20260115100022 卖家本人确认：请解除游戏帐号acct10002的安全模式，以便完成订单"            \
   "O20260115100022的交易。本人已知晓解除后帐号将由平台客服临时登录验号，验号完成后密码将重置并以短信告知本人，" \
   "如非本人操作请勿发送本短信。发送后请保持手机畅通，客服可能来电核实身份，核实通过后将在十分钟内解除安全模式并通知买家继续交易"
+#define LONG_KEYWORD "九霄云梦录稀有极品破军刀暴击加成全属性满强化十五级附魔完成"
 #define LONG_CHAT_TEXT                                                                                      \
   "您好，您的订单已进入人工审核，审核通过后卖家会在三十分钟内上线发货。审核期间请不要修改游戏密码，"       \
   "也不要登录交易角色，以免影响交易进度，如有其他问题可随时在这里留言，客服会尽快回复您"
@@ -98,6 +87,12 @@ constexpr const char* kLongDescription =
   "open \"bVorn://LoKitQR?OrderId=" SELLERS_ORDER "&ServiceType=1\"; tap accountButton; tap sendSmsButton; " \
   "type smsCodeTextField 000000; tap verifyButton"
 constexpr const char* kSellersOrder = SELLERS_ORDER;
+// A picture in the phone's album, for the photo pickers.
+#define PHOTO_IN_THE_ALBUM "photo " VORN_SCRIPTS "/scripts/pictures/order.png"
+// The phone's address book with a contact of a long name and two numbers, one of them a landline.
+#define CONTACTS                                                                                          \
+  "contacts add 阿露娜远航星港码头公会会长（华东华南西南三区合一大区） 13912345678; "                          \
+  "contacts add 阿露娜远航星港码头公会会长（华东华南西南三区合一大区） 010-12345678 工作"
 // The pictures of the offer a link opens, with its price bar.
 #define OFFER_PICTURES OFFER_LINK "; tap Row[0,0]/equipmentImage"
 
@@ -156,209 +151,230 @@ const std::vector<RoadGroup>& screenRoads() {
   static const std::vector<RoadGroup> groups = {
       {"Home",
        {
-           {"MainTabBarController", "", Login::None, kTabBar},
-           {"LaunchScreen", "", Login::None, kTabBar, nullptr, true},
-           {"BaseWebViewController", "tap 网页", Login::None, kTabBar},
-           {"BaseWebViewController", "tap 网页2", Login::None, kTabBar},
-           {"NewsIndexViewController", "tap 资讯", Login::None, kNoTabBar},
-           {"NewsAddNewsItemsViewController", "tap 资讯; tap addNewsItems", Login::None, kNoTabBar},
-           {"NewsDetailViewController", "tap 资讯; link webView /news/article/3", Login::None, kNoTabBar},
-           {"QRViewController", "camera on; tap QRItem", Login::None, kNoTabBar},
-           {"SearchController", "tap searchBar", Login::None, kNoTabBar},
-           {"SearchController", "tap searchBar; type searchTextField 九", Login::None, kNoTabBar},
-           {"IndexStartViewController", "tab 分类; tab 首页", Login::Buyer, kTabBar},
+           {"MainTabBarController", "", Login::None, kTabBar, "tab 分类"},
+           {"LaunchScreen", "", Login::None, kTabBar, "tap tgButton", nullptr, true},
+           {"BaseWebViewController", "tap 网页", Login::None, kTabBar, "back"},
+           {"BaseWebViewController", "tap 网页2", Login::None, kTabBar, "back"},
+           {"NewsIndexViewController", "tap 资讯", Login::None, kNoTabBar, "back"},
+           {"NewsAddNewsItemsViewController", "tap 资讯; tap addNewsItems", Login::None, kNoTabBar, "back"},
+           {"NewsDetailViewController", "tap 资讯; link webView /news/article/3", Login::None, kNoTabBar, "back"},
+           {"QRViewController", "camera on; tap QRItem", Login::None, kNoTabBar, "back"},
+           // The photo picker the scanner's album opens.
+           {"ImagePickerController", PHOTO_IN_THE_ALBUM "; camera on; tap QRItem; tap albumItem", Login::None, kNoTabBar,
+            "tap 取消"},
+           {"SearchController", "tap searchBar", Login::None, kNoTabBar, "tap 取消"},
+           {"SearchController", "tap searchBar; type searchTextField 九", Login::None, kNoTabBar, "tap 取消"},
+           {"IndexStartViewController", "tab 分类; tab 首页", Login::Buyer, kTabBar, "tab 分类"},
        }},
       {"Goods",
        {
-           {"ChooseGoodsViewController", "tab 分类", Login::None, kTabBar},
-           {"ChooseGoodsViewController", "tab 分类; select tableView 0 0", Login::None, kTabBar},
-           {"SearchDetailViewController", CATEGORY_SERVER, Login::None, kTabBar},
-           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn0", Login::None, kTabBar},
-           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn1", Login::None, kTabBar},
-           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn2", Login::None, kTabBar},
-           {"ChooseGoodsViewController", "tap 选择商品", Login::None, kTabBar},
-           {"SearchDetailViewController", HOME_GOODS "; tap orderBtn2", Login::None, kTabBar},
-           {"SearchDetailViewController", KEYWORD_SEARCH, Login::None, kNoTabBar},
-           {"SearchDetailViewController", KEYWORD_SEARCH "; tap orderBtn0", Login::None, kNoTabBar},
-           {"SearchDetailViewController", KEYWORD_SEARCH "; tap orderBtn2", Login::None, kNoTabBar},
-           {"CommodityListController", BANNER_LIST, Login::None, kTabBar},
-           {"CommodityListController", BANNER_LIST "; tap zoHeButton", Login::None, kTabBar},
-           {"CommodityListController", BANNER_LIST "; tap siftButton", Login::None, kTabBar},
+           {"ChooseGoodsViewController", "tab 分类", Login::None, kTabBar, "tab 首页"},
+           {"ChooseGoodsViewController", "tab 分类; select tableView 0 0", Login::None, kTabBar, "tab 首页"},
+           // The game chooser's search, whose list the keyboard shortens.
+           {"ChooseGoodsViewController", "tab 分类; type searchBar j", Login::None, kTabBar, "tab 首页"},
+           {"SearchDetailViewController", CATEGORY_SERVER, Login::None, kTabBar, "back"},
+           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn0", Login::None, kTabBar, "back"},
+           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn1", Login::None, kTabBar, "back"},
+           {"SearchDetailViewController", CATEGORY_SERVER "; tap orderBtn2", Login::None, kTabBar, "back"},
+           {"ChooseGoodsViewController", "tap 选择商品", Login::None, kTabBar, "back"},
+           {"SearchDetailViewController", HOME_GOODS "; tap orderBtn2", Login::None, kTabBar, "back"},
+           {"SearchDetailViewController", KEYWORD_SEARCH, Login::None, kNoTabBar, "back"},
+           {"SearchDetailViewController", KEYWORD_SEARCH "; tap orderBtn0", Login::None, kNoTabBar, "back"},
+           // A long keyword typed again into the result list's field on the bar.
+           {"SearchDetailViewController", KEYWORD_SEARCH "; clear searchTextField; type searchTextField " LONG_KEYWORD, Login::None,
+            kNoTabBar, "back"},
+           {"SearchDetailViewController", KEYWORD_SEARCH "; tap orderBtn2", Login::None, kNoTabBar, "back"},
+           {"CommodityListController", BANNER_LIST, Login::None, kTabBar, "back"},
+           {"CommodityListController", BANNER_LIST "; tap zoHeButton", Login::None, kTabBar, "back"},
+           {"CommodityListController", BANNER_LIST "; tap siftButton", Login::None, kTabBar, "back"},
        }},
       {"Offers",
        {
-           {"CommodityDetailViewController", CATEGORY_SERVER "; select tableView 0 0", Login::None, kTabBar},
-           {"CommodityDetailViewController", ACCOUNT_OFFER, Login::None, kTabBar},
-           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0", Login::None, kTabBar},
-           {"CommodityDetailViewController", OFFER_LINK, Login::None, kNoTabBar},
-           {"CommodityDetailViewController", "swipe cycleScrollView left; tap 商品详情", Login::None, kTabBar},
-           {"CommodityDetailViewController", OFFER_LINK "; select tableView 1 0", Login::None, kNoTabBar},
-           {"CommodityDetailViewController", OFFER_LINK "; select tableView 2 0", Login::None, kNoTabBar},
-           {"CommodityDetailViewController", OFFER_PICTURES, Login::None, kNoTabBar},
-           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 2 0", Login::None, kTabBar},
-           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 1 0", Login::None, kTabBar},
+           {"CommodityDetailViewController", CATEGORY_SERVER "; select tableView 0 0", Login::None, kTabBar, "back"},
+           {"CommodityDetailViewController", ACCOUNT_OFFER, Login::None, kTabBar, "back"},
+           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0", Login::None, kTabBar, "back"},
+           {"CommodityDetailViewController", OFFER_LINK, Login::None, kNoTabBar, "back"},
+           {"CommodityDetailViewController", "swipe cycleScrollView left; tap 商品详情", Login::None, kTabBar, "back"},
+           {"CommodityDetailViewController", OFFER_LINK "; select tableView 1 0", Login::None, kNoTabBar, "back"},
+           {"CommodityDetailViewController", OFFER_LINK "; select tableView 2 0", Login::None, kNoTabBar, "back"},
+           {"CommodityDetailViewController", OFFER_PICTURES, Login::None, kNoTabBar, "back"},
+           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 2 0", Login::None, kTabBar, "back"},
+           {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 1 0", Login::None, kTabBar, "back"},
            {"CommodityDetailViewController", SIX_OFFERS_SEEN "; " CATEGORY_SERVER "; select tableView 0 0; tap footmarkItem",
-            Login::None, kTabBar},
-           {"CommodityDetailViewController", SIX_OFFERS_SEEN "; " OFFER_LINK "; tap footmarkItem", Login::None, kNoTabBar},
-           {"FootmarkController", SIX_OFFERS_SEEN "; tap 浏览记录", Login::None, kTabBar},
-           {"FootmarkController", SIX_OFFERS_SEEN "; " ME "; select tableView 0 2", Login::Buyer, kNoTabBar},
-           {"CollectionController", "tap 我的收藏", Login::Buyer, kTabBar},
-           {"CollectionController", ME "; select tableView 0 1", Login::Buyer, kNoTabBar},
+            Login::None, kTabBar, "back"},
+           {"CommodityDetailViewController", SIX_OFFERS_SEEN "; " OFFER_LINK "; tap footmarkItem", Login::None, kNoTabBar, "back"},
+           {"FootmarkController", SIX_OFFERS_SEEN "; tap 浏览记录", Login::None, kTabBar, "back"},
+           {"FootmarkController", SIX_OFFERS_SEEN "; " ME "; select tableView 0 2", Login::Buyer, kNoTabBar, "back"},
+           {"CollectionController", "tap 我的收藏", Login::Buyer, kTabBar, "back"},
+           {"CollectionController", ME "; select tableView 0 1", Login::Buyer, kNoTabBar, "back"},
        }},
       {"OrderForms",
        {
-           {"OrderFillViewController", ACCOUNT_OFFER "; tap paymentButton", Login::Buyer, kTabBar},
-           {"OrderFillViewController", CATEGORY_SERVER "; select tableView 0 0; tap paymentButton", Login::Buyer, kTabBar},
+           {"OrderFillViewController", ACCOUNT_OFFER "; tap paymentButton", Login::Buyer, kTabBar, "back"},
+           {"OrderFillViewController", CATEGORY_SERVER "; select tableView 0 0; tap paymentButton", Login::Buyer, kTabBar, "back"},
            {"OrderFillIncrementViewController", ACCOUNT_OFFER "; tap paymentButton; tap Row[1,1]/indemnitySwitch",
-            Login::Buyer, kTabBar},
-           {"OrderFillViewController", OFFER_LINK "; tap paymentButton", Login::Buyer, kNoTabBar},
+            Login::Buyer, kTabBar, "back"},
+           {"OrderFillViewController", OFFER_LINK "; tap paymentButton", Login::Buyer, kNoTabBar, "back"},
            {"OrderFillViewController", "open \"bVorn://GoodDetail?id=YX26010184&ServiceType=2\"; tap paymentButton",
-            Login::Buyer, kNoTabBar},
-           {"WriteInfoController", OFFER_LINK "; tap paymentButton; select tableView 1 0", Login::Buyer, kNoTabBar},
-           {"OrderFillReceiveInfoController", ME "; select tableView 0 0", Login::Buyer, kNoTabBar},
-           {"WriteInfoController", ME "; select tableView 0 0; tap Row[0,1]/editButton", Login::Buyer, kNoTabBar},
-           {"PaymentViewController", "open \"bVorn://LoKitQR?OrderId=2026121300104&ServiceType=1\"", Login::Buyer, kNoTabBar},
+            Login::Buyer, kNoTabBar, "back"},
+           {"WriteInfoController", OFFER_LINK "; tap paymentButton; select tableView 1 0", Login::Buyer, kNoTabBar, "back"},
+           {"OrderFillReceiveInfoController", ME "; select tableView 0 0", Login::Buyer, kNoTabBar, "back"},
+           {"WriteInfoController", ME "; select tableView 0 0; tap Row[0,1]/editButton", Login::Buyer, kNoTabBar, "back"},
+           {"PaymentViewController", "open \"bVorn://LoKitQR?OrderId=2026121300104&ServiceType=1\"", Login::Buyer, kNoTabBar, "tap closeButton"},
        }},
       {"Orders",
        {
-           {"OrderViewController", ME "; tap orderButton200", Login::Buyer, kNoTabBar},
-           {"OrderViewController", PAID_ORDERS, Login::Buyer, kNoTabBar},
-           {"OrderViewController", ME "; tap orderButton202", Login::Buyer, kNoTabBar},
-           {"OrderViewController", ME "; tap orderButton203", Login::Buyer, kNoTabBar},
-           {"OrderDetailViewController", ME "; tap orderButton200; select tableView 0 0", Login::Buyer, kNoTabBar},
-           {"OrderDetailViewController", PAID_ORDERS "; select tableView 0 0", Login::Buyer, kNoTabBar},
-           {"OrderDetailViewController", PAID_ORDERS "; select tableView 1 0", Login::Buyer, kNoTabBar},
-           {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0", Login::Buyer, kNoTabBar},
-           {"OrderDetailViewController", PAID_ORDERS "; select tableView 3 0", Login::Buyer, kNoTabBar},
-           {"PointSecretReceController", PAID_ORDERS "; select tableView 1 0; tap orderStatusButton", Login::Buyer, kNoTabBar},
+           {"OrderViewController", ME "; tap orderButton200", Login::Buyer, kNoTabBar, "back"},
+           {"OrderViewController", PAID_ORDERS, Login::Buyer, kNoTabBar, "back"},
+           {"OrderViewController", ME "; tap orderButton202", Login::Buyer, kNoTabBar, "back"},
+           {"OrderViewController", ME "; tap orderButton203", Login::Buyer, kNoTabBar, "back"},
+           {"OrderDetailViewController", ME "; tap orderButton200; select tableView 0 0", Login::Buyer, kNoTabBar, "back"},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 0 0", Login::Buyer, kNoTabBar, "back"},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 1 0", Login::Buyer, kNoTabBar, "back"},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0", Login::Buyer, kNoTabBar, "back"},
+           {"OrderDetailViewController", PAID_ORDERS "; select tableView 3 0", Login::Buyer, kNoTabBar, "back"},
+           {"PointSecretReceController", PAID_ORDERS "; select tableView 1 0; tap orderStatusButton", Login::Buyer, kNoTabBar, "back"},
            {"OrderCheckBuyerInfoController", PAID_ORDERS "; select tableView 2 0; tap orderStatusButton", Login::Buyer,
-            kNoTabBar},
-           {"OrderExtractAccountInfoController", ACCOUNT_DATA, Login::Buyer, kNoTabBar},
-           {"ActivityViewController", ACCOUNT_DATA "; tap saveNativeButton", Login::Buyer, kNoTabBar},
+            kNoTabBar, "tap closeSecretView"},
+           {"OrderExtractAccountInfoController", ACCOUNT_DATA, Login::Buyer, kNoTabBar, "back"},
+           {"ActivityViewController", ACCOUNT_DATA "; tap saveNativeButton", Login::Buyer, kNoTabBar, "tap 取消"},
            {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0; tap Row[0,0]/showAccountImage", Login::Buyer,
-            kNoTabBar},
-           {"ChatDetailViewController", PAID_ORDERS "; tap Row[2,0]/客服", Login::Buyer, kNoTabBar},
+            kNoTabBar, "back"},
+           {"ChatDetailViewController", PAID_ORDERS "; tap Row[2,0]/客服", Login::Buyer, kNoTabBar, "back"},
            {"showImageController", PAID_ORDERS "; tap Row[2,0]/客服; agent image chat-photo.png; tap Row[0,22]/imageBtn",
-            Login::Buyer, kNoTabBar},
+            Login::Buyer, kNoTabBar, "tap ShowImage"},
        }},
       {"Recharges",
        {
-           {"PointRechageController", "tap 点卡充值", Login::Buyer, kTabBar},
-           {"CategoryChooseController", "tap 点卡充值; categories", Login::Buyer, kTabBar},
-           {"PointFilterGameInfoController", POINT_CARD_GAME "; select tableView 0 0", Login::Buyer, kNoTabBar},
+           {"PointRechageController", "tap 点卡充值", Login::Buyer, kTabBar, "back"},
+           {"CategoryChooseController", "tap 点卡充值; categories", Login::Buyer, kTabBar, "back"},
+           {"PointFilterGameInfoController", POINT_CARD_GAME "; select tableView 0 0", Login::Buyer, kNoTabBar, "back"},
            {"PointRechageController", POINT_CARD_GAME "; select tableView 0 0; select tableView 2 0; select tableView 1 0",
-            Login::Buyer, kTabBar},
+            Login::Buyer, kTabBar, "tap cancelBtn"},
            // The sheet of the recharge methods.
            {"PointRechageController",
             POINT_CARD_GAME "; select tableView 0 0; select tableView 2 0; select tableView 1 0; tap successBtn; "
                             "select tableView 1 1",
-            Login::Buyer, kTabBar},
-           {"PointOrderFillController", "tap 点卡快充", Login::Buyer, kTabBar},
-           {"PointFilterGameInfoController", "tap 点卡快充; select tableView 1 0", Login::Buyer, kNoTabBar},
+            Login::Buyer, kTabBar, "alert 取消"},
+           {"PointOrderFillController", "tap 点卡快充", Login::Buyer, kTabBar, "back"},
+           {"PointFilterGameInfoController", "tap 点卡快充; select tableView 1 0", Login::Buyer, kNoTabBar, "back"},
            {"PointFilterGameInfoController",
             "tap 点卡快充; select tableView 1 0; select tableView 0 1; select tableView 1 1; select tableView 0 0; "
             "select tableView 1 2",
-            Login::Buyer, kNoTabBar},
-           {"PointSecretController", "tap 点卡卡密", Login::Buyer, kTabBar},
-           {"PointSecretController", "tap 点卡卡密; select tableView 1 0", Login::Buyer, kTabBar},
+            Login::Buyer, kNoTabBar, "back"},
+           {"PointSecretController", "tap 点卡卡密", Login::Buyer, kTabBar, "back"},
+           {"PointSecretController", "tap 点卡卡密; select tableView 1 0", Login::Buyer, kTabBar, "tap cancelBtn"},
            {"PointOrderFillController", "open \"bVorn://CardOrder?id=DK26010001&Type=3&GameId=105\"", Login::Buyer,
-            kNoTabBar},
-           {"PaymentViewController", "tap 点卡卡密; type phoneNumText 13800138000; tap payButton", Login::Buyer, kNoTabBar},
-           {"PhoneRechargeController", "tap 话费充值", Login::Buyer, kTabBar},
-           {"MobileRechargeController", FLOW_PAGE, Login::Buyer, kTabBar},
-           {"FlowRechargeController", FLOW_PAGE "; select flowTableView 1 0", Login::Buyer, kTabBar},
+            kNoTabBar, "back"},
+           {"PaymentViewController", "tap 点卡卡密; type phoneNumText 13800138000; tap payButton", Login::Buyer, kNoTabBar, "tap closeButton"},
+           {"PhoneRechargeController", "tap 话费充值", Login::Buyer, kTabBar, "back"},
+           // The phone's own question for the address book, and its people picker.
+           {"PhoneRechargeController", CONTACTS "; tap 话费充值; tap addressBookButton", Login::Buyer, kTabBar, "alert 不允许"},
+           {"PeoplePickerNavigationController", CONTACTS "; contacts allow; tap 话费充值; tap addressBookButton", Login::Buyer,
+            kNoTabBar, "tap 取消"},
+           {"MobileRechargeController", FLOW_PAGE, Login::Buyer, kTabBar, "back"},
+           {"FlowRechargeController", FLOW_PAGE "; select flowTableView 1 0", Login::Buyer, kTabBar, "tap cancelBtn"},
            {"FlowRechargeController", FLOW_PAGE "; select flowTableView 1 0; select pickerView 0 1; tap successBtn; "
                                         "select flowTableView 1 1",
-            Login::Buyer, kTabBar},
-           {"QQRechargeController", "tap QQ充值", Login::Buyer, kTabBar},
-           {"QQRechargeController", "tap QQ充值; select tableView 1 0", Login::Buyer, kTabBar},
-           {"QQRechargeController", "tap QQ充值; select tableView 1 1", Login::Buyer, kTabBar},
+            Login::Buyer, kTabBar, "tap cancelBtn"},
+           {"QQRechargeController", "tap QQ充值", Login::Buyer, kTabBar, "back"},
+           {"QQRechargeController", "tap QQ充值; select tableView 1 0", Login::Buyer, kTabBar, "tap cancelBtn"},
+           {"QQRechargeController", "tap QQ充值; select tableView 1 1", Login::Buyer, kTabBar, "tap cancelBtn"},
        }},
       {"Me",
        {
-           {"MeInfoCenterController", ME, Login::None, kTabBar},
-           {"MeInfoCenterController", ME, Login::Buyer, kTabBar},
-           {"SettingVC", ME "; select tableView 3 2", Login::Buyer, kNoTabBar},
-           {"GuanYuController", ME "; select tableView 3 2; select tableView 0 1", Login::Buyer, kNoTabBar},
+           {"MeInfoCenterController", ME, Login::None, kTabBar, "tab 首页"},
+           {"MeInfoCenterController", ME, Login::Buyer, kTabBar, "tab 首页"},
+           {"SettingVC", ME "; select tableView 3 2", Login::Buyer, kNoTabBar, "back"},
+           {"GuanYuController", ME "; select tableView 3 2; select tableView 0 1", Login::Buyer, kNoTabBar, "back"},
            {"SignShouCeController", ME "; select tableView 3 2; select tableView 0 1; select tableView 0 0", Login::Buyer,
-            kNoTabBar},
-           {"HelpCenterController", ME "; select tableView 3 0", Login::Buyer, kNoTabBar},
-           {"HelpCenterController", ME "; select tableView 3 0; tap groupButton101", Login::Buyer, kNoTabBar},
-           {"MeUMFeedBackController", ME "; select tableView 3 1", Login::Buyer, kNoTabBar},
-           {"ScoreViewController", ME "; tap scoreButton", Login::Buyer, kNoTabBar},
-           {"SignViewController", "tap 签到", Login::Buyer, kTabBar},
-           {"ScoreViewController", "tap 签到; tap 集分明细", Login::Buyer, kTabBar},
-           {"QAViewController", "tap 问卷调查", Login::Buyer, kTabBar},
-           {"QAViewController", ME "; select tableView 2 1", Login::Buyer, kNoTabBar},
-           {"BaseWebViewController", ME "; select tableView 2 0", Login::Buyer, kNoTabBar},
-           {"TradePassWordManagerController", ME "; select tableView 1 1", Login::Buyer, kNoTabBar},
+            kNoTabBar, "back"},
+           {"HelpCenterController", ME "; select tableView 3 0", Login::Buyer, kNoTabBar, "back"},
+           {"HelpCenterController", ME "; select tableView 3 0; tap groupButton101", Login::Buyer, kNoTabBar, "back"},
+           {"MeUMFeedBackController", ME "; select tableView 3 1", Login::Buyer, kNoTabBar, "back"},
+           {"MeUMFeedBackController", ME "; select tableView 3 1; type inputTextView " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar,
+            "back"},
+           {"ScoreViewController", ME "; tap scoreButton", Login::Buyer, kNoTabBar, "back"},
+           {"SignViewController", "tap 签到", Login::Buyer, kTabBar, "back"},
+           {"ScoreViewController", "tap 签到; tap 集分明细", Login::Buyer, kTabBar, "back"},
+           {"QAViewController", "tap 问卷调查", Login::Buyer, kTabBar, "back"},
+           {"QAViewController", ME "; select tableView 2 1", Login::Buyer, kNoTabBar, "back"},
+           {"BaseWebViewController", ME "; select tableView 2 0", Login::Buyer, kNoTabBar, "back"},
+           {"TradePassWordManagerController", ME "; select tableView 1 1", Login::Buyer, kNoTabBar, "back"},
            {"SetTradePassWordControllerViewController", ME "; select tableView 1 1; select tableView 0 0", Login::Buyer,
-            kNoTabBar},
-           {"TradePassWordValPhoneNumController", ME "; select tableView 1 1; select tableView 1 0", Login::Buyer, kNoTabBar},
-           {"MeSetNewPassWordController", ME "; select tableView 1 2", Login::Buyer, kNoTabBar},
-           {"MeSetGesturePassWordController", ME "; select tableView 1 0", Login::Buyer, kNoTabBar},
+            kNoTabBar, "back"},
+           {"TradePassWordValPhoneNumController", ME "; select tableView 1 1; select tableView 1 0", Login::Buyer, kNoTabBar, "back"},
+           {"MeSetNewPassWordController", ME "; select tableView 1 2", Login::Buyer, kNoTabBar, "back"},
+           {"MeSetGesturePassWordController", ME "; select tableView 1 0", Login::Buyer, kNoTabBar, "back"},
        }},
       {"Gesture",
        {
-           // The first sets the gesture: each start after it shows the lock.
-           {"MeGesturePassWordManagerController", GESTURE_SET "; " ME "; select tableView 1 0", Login::Buyer, kNoTabBar},
-           {"MeGusturePassWordLoginController", "", Login::Buyer, kTabBar},
+           // The first sets the gesture: each start after it shows the lock. The lock comes last:
+           // its way out, another account's login, logs the buyer out.
+           {"MeGesturePassWordManagerController", GESTURE_SET "; " ME "; select tableView 1 0", Login::Buyer, kNoTabBar, "back"},
            {"MeSetGesturePassWordController", GESTURE_UNLOCKED "; " ME "; select tableView 1 0; select tableView 1 0",
-            Login::Buyer, kNoTabBar},
+            Login::Buyer, kNoTabBar, "back"},
+           {"MeGusturePassWordLoginController", "", Login::Buyer, kTabBar, "tap otherUserButton"},
        }},
       {"Account",
        {
-           {"MeLoginController", "tab 我的; login", Login::None, kNoTabBar},
-           {"SignValPhoneController", "tab 我的; tap loginButton; tap registerItem", Login::None, kNoTabBar},
-           {"SignSetUserInfoController", REGISTRATION_DETAILS, Login::None, kNoTabBar},
-           {"SignSetUserInfoController", REGISTRATION_DETAILS "; select tableView 1 0", Login::None, kNoTabBar},
-           {"LoginQuickValPhoneController", "tab 我的; login; tap mobileQuickLoginButton", Login::None, kNoTabBar},
-           {"MeFindPassWordCheckUserNameController", "tab 我的; login; tap findPasswordButton", Login::None, kNoTabBar},
+           {"MeLoginController", "tab 我的; login", Login::None, kNoTabBar, "back"},
+           {"SignValPhoneController", "tab 我的; tap loginButton; tap registerItem", Login::None, kNoTabBar, "back"},
+           {"SignSetUserInfoController", REGISTRATION_DETAILS, Login::None, kNoTabBar, "back"},
+           {"SignSetUserInfoController", REGISTRATION_DETAILS "; select tableView 1 0", Login::None, kNoTabBar, "tap QaCancleButton"},
+           {"LoginQuickValPhoneController", "tab 我的; login; tap mobileQuickLoginButton", Login::None, kNoTabBar, "back"},
+           {"MeFindPassWordCheckUserNameController", "tab 我的; login; tap findPasswordButton", Login::None, kNoTabBar, "back"},
            {"MeFindPassWordController", "tab 我的; login; tap findPasswordButton; type nameTextFeild seller02; tap nextBtn",
-            Login::None, kNoTabBar},
+            Login::None, kNoTabBar, "back"},
            {"MeSetPassWordController",
             "tab 我的; login; tap findPasswordButton; type nameTextFeild seller02; tap nextBtn; tap valBtn; "
             "sms valNum 13900000002; tap nextBtn",
-            Login::None, kNoTabBar},
+            Login::None, kNoTabBar, "back"},
            {"MeShowTishiViewController", "tab 我的; login; tap findPasswordButton; type nameTextFeild nophone04; tap nextBtn",
-            Login::None, kNoTabBar},
-           {"LoginValPhoneController", LOGIN_AS("device03", "Device#2026"), Login::None, kNoTabBar},
-           {"LoginCheckMobileController", LOGIN_AS("nophone04", "Nophone#2026"), Login::None, kNoTabBar},
-           {"LoginValQuestionController", NO_PHONE_CHECKED, Login::None, kNoTabBar},
-           {"LoginValQuestionController", NO_PHONE_CHECKED "; select tableView 0 0", Login::None, kNoTabBar},
+            Login::None, kNoTabBar, "back"},
+           {"LoginValPhoneController", LOGIN_AS("device03", "Device#2026"), Login::None, kNoTabBar, "back"},
+           {"LoginCheckMobileController", LOGIN_AS("nophone04", "Nophone#2026"), Login::None, kNoTabBar, "back"},
+           {"LoginValQuestionController", NO_PHONE_CHECKED, Login::None, kNoTabBar, "back"},
+           {"LoginValQuestionController", NO_PHONE_CHECKED "; select tableView 0 0", Login::None, kNoTabBar, "tap QaCancleButton"},
            {"LoginBindPhoneController",
             NO_PHONE_CHECKED "; select tableView 0 0; tap QaSelectButton; type answerTextFeild 张建国; tap nextBtn",
-            Login::None, kNoTabBar},
+            Login::None, kNoTabBar, "back"},
            {"LoginValZhifuPwdController",
-            LOGIN_AS("paypwd05", "Paypwd#2026") "; type phoneTextFeild 13912345602; tap nextBtn", Login::None, kNoTabBar},
-           {"BondThirdLoginValPhoneViewController", WECHAT_NEW, Login::None, kNoTabBar},
+            LOGIN_AS("paypwd05", "Paypwd#2026") "; type phoneTextFeild 13912345602; tap nextBtn", Login::None, kNoTabBar, "back"},
+           {"BondThirdLoginValPhoneViewController", WECHAT_NEW, Login::None, kNoTabBar, "back"},
            {"SetThirdLoginUserInfoViewController", WECHAT_NEW "; type bondPhoneNum 13912345670; tap nextBtn", Login::None,
-            kNoTabBar},
-           {"PhoneBindedShowController", "tab 我的; login", Login::None, kNoTabBar, "LoginAndSign/phoneBindedShow"},
+            kNoTabBar, "back"},
+           {"PhoneBindedShowController", "tab 我的; login", Login::None, kNoTabBar, "back", "LoginAndSign/phoneBindedShow"},
        }},
       {"Messages",
        {
-           {"MessageViewController", "tab 消息", Login::Buyer, kTabBar},
-           {"MessageListViewController", "tab 消息; select tableView 0 0", Login::Buyer, kTabBar},
-           {"MessageListViewController", "tab 消息; " ORDER_MESSAGE "; select tableView 0 0", Login::Buyer, kTabBar},
+           {"MessageViewController", "tab 消息", Login::Buyer, kTabBar, "tab 首页"},
+           {"MessageListViewController", "tab 消息; select tableView 0 0", Login::Buyer, kTabBar, "back"},
+           {"MessageListViewController", "tab 消息; " ORDER_MESSAGE "; select tableView 0 0", Login::Buyer, kTabBar, "back"},
            {"OrderDetailViewController", "tab 消息; " ORDER_MESSAGE "; select tableView 0 0; select tableView 0 0",
-            Login::Buyer, kTabBar},
-           {"MessageListViewController", "tab 消息; select tableView 0 0; back; select tableView 0 0", Login::Buyer, kTabBar},
-           {"MessagePushTableViewController", "tab 消息; tap pushSettingItem", Login::Buyer, kNoTabBar},
-           {"ChatDetailViewController", "tab 消息; tap 客服", Login::Buyer, kNoTabBar},
-           {"ChatDetailViewController", "tab 消息; tap 客服; agent say " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar},
-           {"ChatDetailViewController", "tab 消息; tap 客服; tap photoButton", Login::Buyer, kNoTabBar},
-           {"MessageUserUnlockViewController", UNLOCK("1"), Login::Seller, kNoTabBar},
-           {"MessageUserUnlockViewController", UNLOCK("2"), Login::Seller, kNoTabBar},
-           {"MessageUserUnlockViewController", UNLOCK("3"), Login::Seller, kNoTabBar},
-           {"MessageComposeViewController", UNLOCK_ID("2", "2-sms") "; tap sendSmsButton", Login::Seller, kNoTabBar},
+            Login::Buyer, kTabBar, "back"},
+           {"MessageListViewController", "tab 消息; select tableView 0 0; back; select tableView 0 0", Login::Buyer, kTabBar, "back"},
+           {"MessagePushTableViewController", "tab 消息; tap pushSettingItem", Login::Buyer, kNoTabBar, "back"},
+           {"ChatDetailViewController", "tab 消息; tap 客服", Login::Buyer, kNoTabBar, "back"},
+           {"ChatDetailViewController", "tab 消息; tap 客服; agent say " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar, "back"},
+           {"ChatDetailViewController", "tab 消息; tap 客服; type inputTextView " LONG_CHAT_TEXT, Login::Buyer, kNoTabBar, "back"},
+           {"ChatDetailViewController", "tab 消息; tap 客服; tap photoButton", Login::Buyer, kNoTabBar, "alert 取消"},
+           // The camera and the photo picker the chat's sheet opens.
+           {"ImagePickerController", "camera on; tab 消息; tap 客服; tap photoButton; alert 相机", Login::Buyer, kNoTabBar,
+            "tap 取消"},
+           {"ImagePickerController", PHOTO_IN_THE_ALBUM "; tab 消息; tap 客服; tap photoButton; alert 照片库", Login::Buyer,
+            kNoTabBar, "tap 取消"},
+           {"MessageUserUnlockViewController", UNLOCK("1"), Login::Seller, kNoTabBar, "back"},
+           {"MessageUserUnlockViewController", UNLOCK("2"), Login::Seller, kNoTabBar, "back"},
+           {"MessageUserUnlockViewController", UNLOCK("3"), Login::Seller, kNoTabBar, "back"},
+           {"MessageComposeViewController", UNLOCK_ID("2", "2-sms") "; tap sendSmsButton", Login::Seller, kNoTabBar, "tap 取消"},
            {"MessageListViewController", "tab 消息; " ASSISTANT_MESSAGE("4") "; alert 取消; select tableView 0 0", Login::Seller,
-            kTabBar},
+            kTabBar, "back"},
        }},
       {"Alerts",
        {
            // The version check's alert over the start, with notes of thirty lines.
-           {"MainTabBarController", "", Login::None, kTabBar},
+           {"MainTabBarController", "", Login::None, kTabBar, "alert 取消"},
        },
        newVersionWithLongNotes},
       {"ServerAlerts",
@@ -366,26 +382,20 @@ const std::vector<RoadGroup>& screenRoads() {
            // The server's words as an alert's message: a refused resend of the new device's
            // code and of the phone binding's, a refused balance payment; and as its title: a paid one.
            {"LoginValPhoneController", LOGIN_AS("device03", "Device#2026") "; wait 60; tap getValNumBtn", Login::None,
-            kNoTabBar},
+            kNoTabBar, "alert 确定"},
            {"LoginBindPhoneController",
             NO_PHONE_CHECKED "; select tableView 0 0; tap QaSelectButton; type answerTextFeild 张建国; tap nextBtn; tap getValBtn",
-            Login::None, kNoTabBar},
-           {"PaymentViewController", PAY_WITH_A_WRONG_CODE, Login::Seller, kNoTabBar},
-           {"PaymentViewController", PAY_FROM_BALANCE("2026121300104"), Login::Buyer, kNoTabBar},
+            Login::None, kNoTabBar, "alert 确定"},
+           {"PaymentViewController", PAY_WITH_A_WRONG_CODE, Login::Seller, kNoTabBar, "alert 确定"},
+           {"PaymentViewController", PAY_FROM_BALANCE("2026121300104"), Login::Buyer, kNoTabBar, "alert 确定"},
        },
        serverWordsInAlerts},
   };
   return groups;
 }
 
-void plantLongTexts(sim::MarketplaceState& state) {
-  for (auto& offer : state.collection("offers")) {
-    if (offer.value("OfferNo", "") == "YX26010016") {
-      offer["Title"] = kLongOfferTitle;
-    } else {
-      offer["Title"] = offer.value("Title", "") + kTitleTail;
-    }
-  }
+void plantLongTexts(sim::MarketplaceState& state, sim::LongTexts size) {
+  const auto lengthened = [size](const std::string& text) { return sim::longtexts::lengthened(text, size); };
   // Equipment offers with pictures whose titles fit one line at 320, 375 and 414 points by
   // themselves, and not with the picture's sign before them: the newest, first in their lists.
   const std::pair<const char*, const char*> fitting[] = {{"YX26019001", "破军刀暴击加成满强化 +15"},
@@ -410,56 +420,37 @@ void plantLongTexts(sim::MarketplaceState& state) {
     planted["PublishTime"] = std::string("2026/01/15 23:59:0") + number[9];
     offers.push_back(std::move(planted));
   }
-  state.collection("offerdetails").push_back({{"OfferNo", "YX26010016"},
-                                              {"Content", kLongDescription},
-                                              {"Signs", {3, 8, 9}},
-                                              {"Pictures", {"offer-1", "offer-2", "offer-3"}},
-                                              {"SaleNum", "15.00"}});
-  // The first game's areas and servers, and the last game, by names longer than any screen is
-  // wide (their first characters, and so their places in the lists, kept).
-  auto& games = state.collection("games");
-  if (!games.empty()) {
-    for (auto& area : games[0]["Areas"]) {
-      area["Name"] = area.value("Name", "") + "（华东华南西南三区合一 · 原星港大区与灯塔大区合并而成）";
-      for (auto& server : area["Servers"]) server["Name"] = server.value("Name", "") + "（原落日港口、星辰海岸与珊瑚礁三服于去年合并而成的新服）";
-    }
-  }
-  constexpr const char* kLongGameName = "3号星港：银河边境的最后守望者 · 十周年怀旧纪念服（限时开放）";
-  for (auto& game : games)
-    if (game.value("GameName", "") == "3号星港") game["GameName"] = kLongGameName;
-  for (auto& game : state.collection("pointcards")["Games"])
-    if (game.value("Name", "") == "3号星港") game["Name"] = kLongGameName;
-  for (auto& order : state.collection("orders")) {
-    if (order.value("BuyerId", "") != "10001") continue;
-    order["Name"] = order.value("Name", "") + "（急速发货 · 请在游戏内邮件查收后确认收货 · 如有疑问请联系客服）";
-    order["DeliverPlaceName"] = "白帆湾码头东侧第三座灯塔下的旧货仓，进门左转第二个交易窗口（雨天改在灯塔内的大厅）";
-  }
-  // The bought account's data: a security question, its answer and a mailbox longer than a line.
+  // The details of the offer a link opens: its pictures (so that its picture browser opens), its
+  // signs and a description of two paragraphs.
+  state.collection("offerdetails")
+      .push_back({{"OfferNo", "YX26010016"},
+                  {"Content", lengthened("本装备为本人亲自打造，强化至+12，附魔完成，交易时请先联系客服验号。\n"
+                                         "装备详情：主手寒霜战刃，副手寒铁护符，套装效果全部激活。")},
+                  {"Signs", {3, 8, 9}},
+                  {"Pictures", {"offer-1", "offer-2", "offer-3"}},
+                  {"SaleNum", "15.00"}});
+  // A place of delivery on each of the buyer's orders, as the one order the seed gives one.
+  std::string deliverPlace;
+  for (const auto& order : state.collection("orders"))
+    if (order.contains("DeliverPlaceName")) deliverPlace = order.value("DeliverPlaceName", "");
+  for (auto& order : state.collection("orders"))
+    if (order.value("BuyerId", "") == "10001" && !deliverPlace.empty()) order["DeliverPlaceName"] = deliverPlace;
+  // The bought account's data: five rows, a security question, its answer and a mailbox among them.
   for (auto& order : state.collection("orders")) {
     if (order.value("OrderId", "") != "ZH2601150004") continue;
     auto& rows = order["Private"]["RegInfoRows"];
     rows = nlohmann::json::array();
-    rows.push_back({{"Key", "游戏帐号"}, {"Value", "aluna_ranger90"}});
-    rows.push_back({{"Key", "游戏密码"}, {"Value", "Rg#90sail"}});
-    rows.push_back({{"Key", "密保问题"}, {"Value", "您小学三年级班主任的全名以及她当年最常推荐给全班同学阅读的那本书的书名是什么？"}});
-    rows.push_back({{"Key", "密保答案"}, {"Value", "王秀兰老师，推荐的书是《海底两万里》的青少年插图版（第二版，人民文学出版社）"}});
-    rows.push_back({{"Key", "密保邮箱"}, {"Value", "aluna.ranger.ninety.sail.backup.mailbox.2026@seafarers-guild-mail.example.com"}});
+    const std::pair<const char*, const char*> data[] = {{"游戏帐号", "aluna_ranger90"},
+                                                        {"游戏密码", "Rg#90sail"},
+                                                        {"密保问题", "您小学三年级班主任的全名是什么？"},
+                                                        {"密保答案", "王秀兰老师"},
+                                                        {"密保邮箱", "aluna.ranger@seafarers-guild-mail.example.com"}};
+    for (const auto& [key, value] : data) rows.push_back({{"Key", lengthened(key)}, {"Value", lengthened(value)}});
   }
   // Card passwords of 18 and 32 digits.
   for (auto& secret : state.collection("payment")["CardSecrets"]) {
     if (secret.value("CardId", 0) == 880301) secret["Secret"] = "301826459017733482";
     if (secret.value("CardId", 0) == 880302) secret["Secret"] = "41729936015822706645109388215530";
-  }
-  for (auto& broadcast : state.collection("broadcasts")) {
-    broadcast["Content"] = broadcast.value("Content", "") +
-                           "，详情请见活动页面。期间暂停部分交易、充值与提现功能，已付款订单不受影响，结束后将自动恢复，"
-                           "给您带来的不便敬请谅解";
-  }
-  for (auto& push : state.collection("newspushes")) {
-    for (auto& entry : push["list"]) {
-      entry["title"] = entry.value("title", "") + "：新职业“星辰祭司”上线，跨服战场全面开放，限时活动同步开启";
-      entry["direction"] = entry.value("direction", "") + "，更有多重好礼等你来领，活动期间每日登录即可领取限定坐骑与时装";
-    }
   }
 }
 
@@ -489,6 +480,26 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       // The empty state and the logged-out prompt lie over the favourites list and its load-more
       // control while they show.
       {'g', "CollectionController", "emptyBackView", "the empty state, over the list"},
+      // The order's state in the rows of a fixed height at the head of its detail (60 points, or
+      // 355 with the account's three steps): up to two lines beside its picture, one above the
+      // time left to pay, whatever the state's name.
+      {'d', "OrderDetailViewController", "orderStatusTitle",
+       "an order's state above its time left to pay: one line in a row 60 points high, whatever the state"},
+      {'e', "OrderDetailViewController", "orderStatusTitle",
+       "an order's state: two lines in a row 60 (or 355) points high, whatever the state"},
+      // A receiving role, saved or chosen on the order form, draws each of its fields on a line 20
+      // points high, one every 25 points, in a row of 25 points a field less 7, whatever the field holds.
+      {'e', "OrderFillReceiveInfoController", "line*", "a saved role's field: one line of 20 points in a row of 25 a field"},
+      {'e', "OrderFillViewController", "line*", "the chosen role's field: one line of 20 points in a row of 25 a field"},
+      // The point-card order form's rows but the offer's name are 48 points high: an input's
+      // title, the field's caption the offer names, has two lines there beside its field.
+      {'e', "PointOrderFillController", "fillInTitle", "an input's title: two lines in its row of 48 points, whatever the title"},
+      // An offer's game and its area line: one line each under the title, in a row of 93 points
+      // (gold), 100 (account) or 81 or 101 (equipment), whatever the texts; each ends in "…".
+      {'d', "CommodityListController", "gameNameLabel", "an offer's game: one line in a row of fixed height"},
+      {'d', "CommodityListController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
+      {'d', "SearchDetailViewController", "gameNameLabel", "an offer's game: one line in a row of fixed height"},
+      {'d', "SearchDetailViewController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
   };
   return views;
 }

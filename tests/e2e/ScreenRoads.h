@@ -7,6 +7,7 @@
 
 namespace vorn::sim {
 class MarketplaceState;
+enum class LongTexts;
 }
 
 namespace vorn::test {
@@ -21,6 +22,9 @@ struct ScreenRoad {
   const char* commands;  // the road
   Login login;
   bool tabBar;  // whether the tab bar shows at the road's end (a screen pushed on a tab's stack keeps it)
+  // How the user leaves the screen at the road's end, as vorn spells it: "back", "tap 取消",
+  // "alert 确定", "tab 分类" (see misfitsOfWayOut).
+  const char* wayOut;
   // A scene ("STORYBOARD/IDENTIFIER") pushed at the road's end on the navigation stack shown, as
   // its opener pushes it, where no seeded data leads to it.
   const char* scene = nullptr;
@@ -41,14 +45,13 @@ struct RoadGroup {
 // and the panels, sheets and wheels they open, grouped into parts that each take a while.
 const std::vector<RoadGroup>& screenRoads();
 
-// Texts longer than the frames that show them, where the marketplace sends them: an offer's
-// description and titles (the offer a link opens, YX26010016, also gets pictures, so that its
-// picture browser opens), equipment offers with pictures whose titles just fit one line without
-// the picture's sign, the names of a game and of the first game's areas and servers, the buyer's
-// order names, the bought account's data (a long security answer and mailbox), card passwords of
-// 18 and 32 digits, the broadcasts and the news. The roads' pushes and chats bring long messages
-// of their own.
-void plantLongTexts(sim::MarketplaceState& state);
+// What the roads meet beside the marketplace's texts lengthened by its rule (sim/LongTexts.h), at
+// `size`, as it lengthens what it plants: equipment offers with pictures whose titles just fit one
+// line without the picture's sign, the pictures, signs and description of the offer a link opens
+// (YX26010016, so that its picture browser opens), a place of delivery on each of the buyer's
+// orders, the bought account's data in five rows, and card passwords of 18 and 32 digits. The
+// roads' pushes and chats bring long messages of their own.
+void plantLongTexts(sim::MarketplaceState& state, sim::LongTexts size);
 
 // The views that break a rule by design (see AsDesigned).
 const std::vector<AsDesigned>& viewsAsDesigned();

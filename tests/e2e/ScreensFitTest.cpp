@@ -1,14 +1,21 @@
 // Every screen the app's scenes show fits the phone at 320, 375 and 414 points wide, with the
 // tab bar and without it where a screen can be both, and so do the panels, sheets and wheels
-// they open: what a finger touches and each wheel's chosen row lie between the bars (or a swipe
-// brings them there), each list's last row can be swiped into view, every title and text (a
-// field's and a wheel's rows included) stands out from what lies beneath it and shows ink of its
-// own in one painting of the screen, under no other view of its screen, every text shows whole
-// (only the labels whose size and cut the design fixes may end in "…"), and so does what the
-// platform draws of its own: the tab bar's titles, a wheel's chosen rows, a toast, every alert
-// and action sheet where the platform places it, scrolling where it scrolls, each with ink of its
-// own. The roads plant long server texts where the marketplace sends them, the alerts' included.
-// A road that breaks a rule says the screen, the road, the width, the view and the rule.
+// they open and the screens the platform presents for the system (the photo pickers, the camera,
+// the people picker, the message composer, the share sheet): what a finger touches and each
+// wheel's chosen row lie between the bars (or a swipe brings them there), each list's last row
+// can be swiped into view, every title and text (a field's and a wheel's rows included) stands out
+// from what lies beneath it and shows ink of its own in one painting of the screen (the keyboard
+// drawn where it is up), under no other view of its screen, every text shows whole (only the
+// labels whose size and cut the design fixes may end in "…"), buttons' titles as labels do, and
+// so does what the platform draws of its own: the tab bar's titles, a wheel's chosen rows, a
+// toast, every alert and action sheet where the platform places it, scrolling where it scrolls,
+// each with ink of its own. The views on the navigation bar lie within the bar and the screen,
+// the field being edited and its caret lie above the keyboard, and a row's texts within their
+// row. Last, each screen offers the way out its road names, and taking it leaves the screen,
+// alert or sheet. The marketplace serves every free text lengthened by its rule
+// (sim/LongTexts.h): very long at 320 and 414 points, a little longer at 375; the roads plant
+// what the rule does not make, the alerts' server words included. A road that breaks a rule says
+// the screen, the road, the width, the view and the rule.
 #include <set>
 #include <string>
 #include <ostream>
@@ -17,6 +24,7 @@
 #include "RunningAppTest.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "shell/ShellScenes.h"
+#include "sim/LongTexts.h"
 #include "sim/MarketplaceState.h"
 #include "ScreenFitRules.h"
 #include "ScreenRoads.h"
@@ -63,13 +71,19 @@ bool endsOn(const ui::CurrentScreen& screen, const std::string& name) {
   return false;
 }
 
-// One part of the app's roads at one width: what one test case walks.
+// One part of the app's roads at one width, with the marketplace's texts lengthened by its rule at
+// one size: what one test case walks.
 struct PartAtWidth {
   std::string part;
   int width;
+  sim::LongTexts size;
 };
 
-void PrintTo(const PartAtWidth& p, std::ostream* out) { *out << p.part << " at " << p.width; }
+const char* sizeName(sim::LongTexts size) { return size == sim::LongTexts::Very ? "very" : "little"; }
+
+void PrintTo(const PartAtWidth& p, std::ostream* out) {
+  *out << p.part << " at " << p.width << " with " << sizeName(p.size) << " long texts";
+}
 
 class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterface<PartAtWidth> {
  protected:
@@ -77,13 +91,17 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
     // Without the one font every text is drawn with, no text can be measured: say why.
     ASSERT_EQ(ui::pictureFontProblem(), "");
     RunningAppTest::SetUp();
+    // Every free text the marketplace serves lengthened by its rule.
+    sim::Marketplace::Options options;
+    options.longTexts = GetParam().size;
+    ASSERT_TRUE(startMarketplace(marketplace, base, options));
     // A buyer of some standing: a score of five digits, as a year of sign-ins gathers, where the
     // seed's three digits would hide a score label too narrow for it.
     marketplace->withState([](sim::MarketplaceState& state) {
       for (auto& record : state.collection("scores"))
         if (record.value("UserID", "") == "10001") record["Score"] = 12860;
       if (auto* buyer = state.userById("10001")) (*buyer)["Score"] = 12860;
-      plantLongTexts(state);
+      plantLongTexts(state, GetParam().size);
     });
   }
 
@@ -112,7 +130,14 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
         continue;
       }
       EXPECT_EQ(static_cast<bool>(screen.tabs), road.tabBar) << "the tab bar " << (road.tabBar ? "shows" : "is hidden");
-      for (const auto& misfit : misfitsOnScreen(viewsAsDesigned())) {
+      std::vector<Misfit> misfits = misfitsOnScreen(viewsAsDesigned());
+      // Last, as it leaves the screen: the way out the road names.
+      if (!road.wayOut) {
+        misfits.push_back({'h', road.screen, "names no way out on its road"});
+      } else {
+        for (auto& misfit : misfitsOfWayOut(road.wayOut, [this] { interpreter->settle(); })) misfits.push_back(std::move(misfit));
+      }
+      for (const auto& misfit : misfits) {
         ADD_FAILURE() << road.screen << ", road «" << (*road.commands ? road.commands : "the start") << "» ("
                       << (road.tabBar ? "with the tab bar" : "without the tab bar") << ", " << whoIsLoggedIn(road.login)
                       << "), " << width << " points wide:\n  " << describe(misfit);
@@ -162,17 +187,21 @@ TEST_P(ScreensFitTest, EachScreenOfThePartFitsThePhone) {
   FAIL() << "no roads named " << GetParam().part;
 }
 
-// Each part at each width is a case of its own, so that they run side by side.
+// Each part at each width is a case of its own, so that they run side by side: very long texts on
+// the narrowest and the widest phone, a little longer ones between.
 std::vector<PartAtWidth> partsAtWidths() {
   std::vector<PartAtWidth> cases;
   for (const auto& group : screenRoads()) {
-    for (const int width : {320, 375, 414}) cases.push_back({group.name, width});
+    cases.push_back({group.name, 320, sim::LongTexts::Very});
+    cases.push_back({group.name, 375, sim::LongTexts::Little});
+    cases.push_back({group.name, 414, sim::LongTexts::Very});
   }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, ScreensFitTest, ::testing::ValuesIn(partsAtWidths()),
-                         [](const auto& info) { return info.param.part + "_" + std::to_string(info.param.width); });
+INSTANTIATE_TEST_SUITE_P(Widths, ScreensFitTest, ::testing::ValuesIn(partsAtWidths()), [](const auto& info) {
+  return info.param.part + "_" + sizeName(info.param.size) + "_" + std::to_string(info.param.width);
+});
 
 // Each scene the app registers is the end of a road above (or pushed at one's end): a new scene
 // joins the check by a road of its own.

@@ -96,10 +96,9 @@ TEST_F(VornScreenTest, ATypeNoFieldTakesAndABackWithNoBackItemAreRefusedSayingWh
     const char* shownAfter;  // what the screen shows after the refusal
   };
   const Case cases[] = {
-      // The home's search bar takes the keyboard but opens the search page over itself.
+      // The home's search bar opens the search page over itself and takes no keyboard.
       {"type searchBar 阿露娜; tap cancelItem; show",
-       "error: type: searchBar lies hidden under SearchController, which the tap on it opened (show prints what is "
-       "there)\n",
+       "error: type: searchBar does not begin editing at a tap (the tap opened SearchController)\n",
        "nav: title-view(TextField searchBar \"\" placeholder"},
       // The licence's text view refuses to begin editing.
       {"tab 3; tap 设置; tap 关于; select tableView 0 0; type textView 你好; show",

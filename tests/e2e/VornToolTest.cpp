@@ -22,6 +22,7 @@
 #include "VornProgram.h"
 #include "platform/core/Home.h"
 #include "platform/sql/Database.h"
+#include "sim/LongTexts.h"
 #include "support/AppTest.h"
 
 namespace vorn::test {
@@ -64,6 +65,9 @@ TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
   };
   const Case cases[] = {
       {"--width 400 -c show", 2, "error: --width must be 320, 375 or 414, not 400\n"},
+      {"--long-texts huge -c show", 2, "error: --long-texts must be little or very, not huge\n"},
+      {"--server https://127.0.0.1:1/openapi/ --long-texts little -c show", 2,
+       "error: --long-texts goes with the local marketplace, not with --server"},
       {"--server '' -c show", 2, "error: --server needs an address"},
       {"--server http://127.0.0.1:1/openapi/ -c show", 3,
        "error: the marketplace at http://127.0.0.1:1/openapi/ cannot be reached"},
@@ -83,6 +87,21 @@ TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
     EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << run.err;
     EXPECT_EQ(run.out.find("screen:"), std::string::npos) << "nothing after the failure ran";
   }
+}
+
+// --long-texts has the local marketplace make its state from a seed whose free texts its rule
+// lengthened: the game list's names show so; a fresh home without it shows them as seeded.
+TEST_F(VornToolTest, LongTextsServeTheSeedsNamesLengthenedByTheRule) {
+  const std::string line = std::string(kGuide) + "tab 分类; show";
+  const auto lengthened = vorn("--long-texts little -c " + shellQuoted(line));
+  ASSERT_EQ(lengthened.exitStatus, 0) << lengthened.err;
+  const std::string name = sim::longtexts::lengthened("阿露娜远航", sim::LongTexts::Little);
+  ASSERT_NE(name, "阿露娜远航");
+  EXPECT_TRUE(has(lengthened.out, "Row [0,0] \"" + name + "\"")) << lengthened.out;
+
+  const auto seeded = vorn("--fresh -c " + shellQuoted(line));
+  ASSERT_EQ(seeded.exitStatus, 0) << seeded.err;
+  EXPECT_TRUE(has(seeded.out, "Row [0,0] \"阿露娜远航\"")) << seeded.out;
 }
 
 // The app starts while the marketplace is asked; one that takes the connection and never answers

@@ -10,7 +10,9 @@
 #include "payment/PaymentScenes.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
 #include "recharge/RechargeScenes.h"
 #include "sim/MarketplaceState.h"
 #include "support/ScreenTest.h"
@@ -42,6 +44,15 @@ class RechargeTest : public ScreenTest {
     auto screen = ui::Storyboard::storyboardWithName("Main")->instantiate<Screen>(identifier);
     EXPECT_TRUE(screen) << ui::Storyboard::lastError();
     return screen;
+  }
+  // The phone `width` points wide from here on: a new window over the home screen, with a new
+  // navigation container on which the screens are pushed.
+  void showAtWidth(double width) {
+    home->dismissViewControllerAnimated(false);
+    runPending();
+    ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
+    window = ui::Window::makeKeyWindowWithRoot(home);
+    nav = present(std::make_shared<ui::ViewController>());
   }
   // Pushes the screen and lets it appear and load.
   void push(const std::shared_ptr<ui::ViewController>& screen) {

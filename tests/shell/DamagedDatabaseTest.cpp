@@ -290,6 +290,20 @@ class DamagedMessageStoreTest : public DamagedDatabaseTest {
     spoil(documents("messagedb.sqlite"));
     markDamaged(documents("messagedb.sqlite"));
   }
+  // A run of a logged-in user that stored the messages, then both stores damaged: a page of the
+  // messages and the login's first page.
+  void bothStoresDamaged() {
+    launch();
+    logIn();
+    settle();
+    relaunchPlatform();
+    storedThenDamaged([](const std::filesystem::path& file) {
+      const auto pages = childPagesOf(file, "ent_MessageDataModel");
+      ASSERT_GE(pages.size(), 4u);
+      overwritePage(file, pages[pages.size() / 2], 0, std::string(64, '\xff'));
+    });
+    overwriteFirstPageOf(documents("VornDB.db"), "app_userinfo");
+  }
 };
 
 TEST_F(DamagedMessageStoreTest, MessagesADamagedStoreLostAreToldOnceAtTheStart) {
@@ -320,16 +334,7 @@ TEST_F(DamagedMessageStoreTest, MessagesADamagedStoreLostAreToldOnceAtTheStart) 
 // lost (a process of its own, killed there): the next start tells it, the lost messages and the
 // lost login, and then never again.
 TEST_F(DamagedMessageStoreTest, AStartKilledAfterTheTakeOversTellsWhatTheyLostAtTheNextStart) {
-  launch();
-  logIn();
-  settle();
-  relaunchPlatform();
-  storedThenDamaged([](const std::filesystem::path& file) {
-    const auto pages = childPagesOf(file, "ent_MessageDataModel");
-    ASSERT_GE(pages.size(), 4u);
-    overwritePage(file, pages[pages.size() / 2], 0, std::string(64, '\xff'));
-  });
-  overwriteFirstPageOf(documents("VornDB.db"), "app_userinfo");
+  bothStoresDamaged();
 
   const pid_t start = ::fork();
   ASSERT_GE(start, 0);
@@ -382,16 +387,7 @@ TEST_F(DamagedMessageStoreTest, ALossIsToldUntilItsAlertWasOnTopAndNeverAfter) {
     relaunchPlatform();
     for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
       std::filesystem::remove_all(entry.path());
-    launch();
-    logIn();
-    settle();
-    relaunchPlatform();
-    storedThenDamaged([](const std::filesystem::path& file) {
-      const auto pages = childPagesOf(file, "ent_MessageDataModel");
-      ASSERT_GE(pages.size(), 4u);
-      overwritePage(file, pages[pages.size() / 2], 0, std::string(64, '\xff'));
-    });
-    overwriteFirstPageOf(documents("VornDB.db"), "app_userinfo");
+    bothStoresDamaged();
 
     launch();
     settle();

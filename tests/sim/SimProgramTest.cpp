@@ -46,6 +46,7 @@ TEST_F(SimProgramTest, VersionAndHelpAnswerAndBadArgumentsEndWithStatusTwo) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--state FILE"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--now TIME"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--long-texts little|very"), std::string::npos) << help.out;
 
   struct Case {
     const char* args;
@@ -55,6 +56,7 @@ TEST_F(SimProgramTest, VersionAndHelpAnswerAndBadArgumentsEndWithStatusTwo) {
       {"--port 70000", "vorn-sim: --port needs a number from 0 to 65535, not 70000\n"},
       {"--now tomorrow", "vorn-sim: --now needs \"YYYY-MM-DD HH:MM:SS\" or @SECONDS, not \"tomorrow\"\n"},
       {"--fresh", "vorn-sim: --fresh needs --state FILE\n"},
+      {"--long-texts huge", "vorn-sim: --long-texts needs little or very, not \"huge\"\n"},
       {"--bogus", "vorn-sim: unknown argument --bogus\n"},
   };
   for (const auto& c : bad) {

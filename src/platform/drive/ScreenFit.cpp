@@ -99,10 +99,19 @@ Reach reachOf(const View& container, const Rect& rect, const Rect& band) {
   reach.now = container.convertRect(rect, nullptr);
   reach.best = reach.now;
   for (auto v = std::const_pointer_cast<View>(container.weak_from_this().lock()); v; v = v->superview()) {
-    if (auto scroller = std::dynamic_pointer_cast<ScrollView>(v)) {
-      if (scroller->isScrollEnabled()) reach.scroller = scroller;
+    auto scroller = std::dynamic_pointer_cast<ScrollView>(v);
+    if (!scroller) continue;
+    if (scroller->isScrollEnabled()) {
+      reach.scroller = scroller;
       break;
     }
+    // One that does not scroll (a list as long as its rows, on a page) moves with the scroll view
+    // around it, and the part with it, as long as the part lies within it; else it cuts the part.
+    const Rect inside = container.convertRect(rect, scroller.get());
+    const Rect held = scroller->bounds().insetBy(-0.5, -0.5);
+    if (inside.minX() < held.minX() || inside.maxX() > held.maxX() || inside.minY() < held.minY() ||
+        inside.maxY() > held.maxY())
+      break;
   }
   // The area the content shows in: the scroll view's own, else what the views around the
   // container leave it (and the container's bounds, when it clips).

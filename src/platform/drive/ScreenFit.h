@@ -36,7 +36,8 @@ Rect barsBand(const CurrentScreen& screen);
 // Where `rect` (in `container`'s coordinates) can be seen: within `band` (window points) and what
 // cuts the container's content on the screen (the views around it that clip, the opaque bars, the
 // window), moved by the innermost scroll view that holds it (the container itself, when it is
-// one) as far as its content goes.
+// one) as far as its content goes. A scroll view that does not scroll moves with the one around
+// it, if the part lies within it.
 Reach reachOf(const View& container, const Rect& rect, const Rect& band);
 
 }  // namespace ui

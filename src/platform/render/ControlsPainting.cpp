@@ -143,18 +143,16 @@ void paintTextView(Paint& paint, const TextView& view) {
 
 // ---- controls ----
 
-void paintButton(Paint& paint, Button& button) {
-  Painter& p = paint.painter;
+}  // namespace
+
+ButtonPlaces buttonPlaces(Button& button) {
+  ButtonPlaces places;
   const Rect r = localBounds(button);
-  const Rect content = r.inset(button.contentEdgeInsets());
+  places.content = r.inset(button.contentEdgeInsets());
+  const Rect& content = places.content;
   const auto image = button.currentImage();
   const std::string title = button.currentTitle();
   const auto label = button.titleLabel();
-  Color color = button.currentTitleColor().value_or(
-      button.buttonType() == ButtonType::System ? button.tintColor() : Color::whiteColor());
-  if (!button.isEnabled() && !button.currentTitleColor() && button.buttonType() == ButtonType::System) {
-    color = look::disabledText();
-  }
   // The image at its size (no larger than the content), a placeholder square beside a title when
   // the image has no picture, or the whole content when it stands alone.
   Size imageSize;
@@ -173,22 +171,42 @@ void paintButton(Paint& paint, Button& button) {
   }
   double titleWidth = 0;
   if (!title.empty()) {
-    const double room = std::max(0.0, content.width() - imageSize.width);
-    titleWidth = label->numberOfLines() == 1 ? std::min(room, Painter::textWidth(title, label->font())) : room;
+    places.titleRoom = std::max(0.0, content.width() - imageSize.width);
+    titleWidth = label->numberOfLines() == 1 ? std::min(places.titleRoom, Painter::textWidth(title, label->font()))
+                                             : places.titleRoom;
   }
   const double total = imageSize.width + titleWidth;
   const double left = total > content.width() ? content.minX() : content.midX() - total / 2;
   auto shifted = [](Rect rect, const EdgeInsets& insets) {
     return rect.offsetBy((insets.left - insets.right) / 2, (insets.top - insets.bottom) / 2);
   };
-  const Rect imageAt = shifted({left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height},
-                               button.imageEdgeInsets());
-  TextBox titleBox;
-  titleBox.rect = shifted({left + imageSize.width, content.minY(), titleWidth, content.height()}, button.titleEdgeInsets());
-  titleBox.alignment = TextAlignment::Center;
-  titleBox.mode = label->lineBreakMode();
-  titleBox.numberOfLines = label->numberOfLines();
-  titleBox.clip = false;
+  places.image = shifted({left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height},
+                         button.imageEdgeInsets());
+  places.title.rect = shifted({left + imageSize.width, content.minY(), titleWidth, content.height()}, button.titleEdgeInsets());
+  places.title.alignment = TextAlignment::Center;
+  places.title.mode = label->lineBreakMode();
+  places.title.numberOfLines = label->numberOfLines();
+  places.title.clip = false;
+  return places;
+}
+
+namespace {
+
+void paintButton(Paint& paint, Button& button) {
+  Painter& p = paint.painter;
+  const Rect r = localBounds(button);
+  const auto image = button.currentImage();
+  const std::string title = button.currentTitle();
+  const auto label = button.titleLabel();
+  Color color = button.currentTitleColor().value_or(
+      button.buttonType() == ButtonType::System ? button.tintColor() : Color::whiteColor());
+  if (!button.isEnabled() && !button.currentTitleColor() && button.buttonType() == ButtonType::System) {
+    color = look::disabledText();
+  }
+  const ButtonPlaces places = buttonPlaces(button);
+  const Rect& imageAt = places.image;
+  const TextBox& titleBox = places.title;
+  const double titleWidth = titleBox.rect.width();
   if (auto background = button.currentBackgroundImage()) {
     // The title and the image lie over the background: a missing background picture keeps its
     // name off them, as off a view drawn over it.
@@ -316,7 +334,9 @@ void paintTextField(Paint& paint, TextField& field) {
   if (editing) {
     caret = std::clamp(caret, area.minX(), std::max(area.minX(), area.maxX() - kCaretWidth));
     const double h = TextMetrics::lineHeight(field.font());
-    p.fillRect({caret, (r.height() - h) / 2, kCaretWidth, h}, field.tintColor());
+    const Rect caretRect{caret, (r.height() - h) / 2, kCaretWidth, h};
+    p.fillRect(caretRect, field.tintColor());
+    paint.placeCaret(field, caretRect);
   }
 }
 

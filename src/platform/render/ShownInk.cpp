@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -69,18 +70,26 @@ std::vector<std::pair<std::string, Font>> textsOf(View& view) {
 
 // The view's own drawing (what its kind draws over its background, under its subviews) on a
 // picture of `region` (window points), its text left out when asked: where its characters fall.
-Picture ownDrawing(View& view, const Rect& region, double scale, bool withoutText) {
+// Drawn where the painting of the screen placed it, when given (a view on a bar), else where its
+// frames put it on the window.
+Picture ownDrawing(View& view, const Rect& region, double scale, bool withoutText,
+                   const std::optional<painting::Painter::Placement>& placed = std::nullopt) {
   Picture picture(std::max(1, static_cast<int>(std::lround(region.width() * scale))),
                   std::max(1, static_cast<int>(std::lround(region.height() * scale))));
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.data()), CAIRO_FORMAT_ARGB32,
                                           picture.width(), picture.height(), picture.width() * 4);
   cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, scale, scale);
-  const Rect at = view.convertRect(view.bounds(), nullptr);
-  cairo_translate(cr, at.minX() - region.minX(), at.minY() - region.minY());
+  if (!placed) {
+    cairo_scale(cr, scale, scale);
+    const Rect at = view.convertRect(view.bounds(), nullptr);
+    cairo_translate(cr, at.minX() - region.minX(), at.minY() - region.minY());
+  }
   {
     painting::Painter painter(cr, scale);
+    if (placed) {
+      painter.setPlacement(*placed, std::lround(region.minX() * scale), std::lround(region.minY() * scale));
+    }
     painting::Paint paint{.painter = painter, .textOf = withoutText ? &view : nullptr};
     painting::paintContent(paint, view);
   }
@@ -183,7 +192,10 @@ std::string codePointText(char32_t c) {
 
 bool ShownInk::inkless() const {
   if (picture) return drawnPixels == 0 && hiddenPixels == 0;
-  return drawnPixels > 0 && static_cast<double>(ownPixels) < std::max(3.0, 0.1 * static_cast<double>(drawnPixels));
+  // Three pixels at least, against stray specks, but never more than show: a text cut at a list's
+  // edge may show only the tops of its characters.
+  const double drawn = static_cast<double>(drawnPixels);
+  return drawnPixels > 0 && static_cast<double>(ownPixels) < std::max(std::min(3.0, drawn), 0.1 * drawn);
 }
 
 std::string ShownInk::describe() const {
@@ -286,6 +298,10 @@ void measureIn(ShownInk& ink, const Picture& screen, const std::vector<painting:
         ++hiddenBy[over[index(x, y)]];
         continue;
       }
+      if (!screenAt(x, y)) {
+        ++ink.offScreenPixels;
+        continue;
+      }
       ++ink.drawnPixels;
       if (!ground) {
         ++ink.ownPixels;
@@ -296,7 +312,7 @@ void measureIn(ShownInk& ink, const Picture& screen, const std::vector<painting:
   }
   for (const auto& [k, pixels] : hiddenBy) {
     const View* v = drawn[k - 1].view;
-    ink.covers.push_back({v ? std::const_pointer_cast<View>(v->weak_from_this().lock()) : nullptr, pixels});
+    ink.covers.push_back({v ? std::const_pointer_cast<View>(v->weak_from_this().lock()) : nullptr, pixels, drawn[k - 1].keyboard});
   }
   std::stable_sort(ink.covers.begin(), ink.covers.end(), [](const auto& a, const auto& b) { return a.pixels > b.pixels; });
 }
@@ -335,17 +351,32 @@ std::vector<ShownInk> measureShownInk(const std::vector<std::shared_ptr<View>>& 
   if (scale <= 0) scale = 1;
   std::vector<painting::Paint::Shown> drawn;
   std::vector<painting::Paint::OwnText> ownTexts;
-  const Picture screen = painting::paintScreenShowing(scale, drawn, &ownTexts);
+  painting::Paint::Places places;
+  const Picture screen = painting::paintScreenShowing(scale, drawn, &ownTexts, &places);
   for (const auto& view : views) {
     if (!view || !view->isVisibleOnScreen()) continue;
     auto* image = dynamic_cast<ImageView*>(view.get());
     const bool picture = image && image->image() && image->bounds().width() > 0 && image->bounds().height() > 0;
     if (!picture && !drawsTextOfItsOwn(*view)) continue;
-    const auto onScreen = onScreenRect(*view);
-    if (!onScreen || onScreen->width() <= 0 || onScreen->height() <= 0) continue;
-    const Rect region = onWholePixels(*onScreen, scale);
-    const Picture with = ownDrawing(*view, region, scale, false);
-    const Picture without = picture ? Picture() : ownDrawing(*view, region, scale, true);
+    // A view on a bar is measured where the bar placed it, whole: what runs past the screen's edge
+    // counts apart.
+    const painting::Paint::Placed* onBar = nullptr;
+    for (const auto& p : places.views)
+      if (p.view == view && p.bar) onBar = &p;
+    Rect region;
+    if (onBar) {
+      const Rect& d = onBar->device;
+      region = onWholePixels({d.minX() / scale, d.minY() / scale, d.width() / scale, d.height() / scale}, scale);
+    } else {
+      const auto onScreen = onScreenRect(*view);
+      if (!onScreen || onScreen->width() <= 0 || onScreen->height() <= 0) continue;
+      region = onWholePixels(*onScreen, scale);
+    }
+    if (region.width() <= 0 || region.height() <= 0) continue;
+    std::optional<painting::Painter::Placement> placement;
+    if (onBar) placement = onBar->placement;
+    const Picture with = ownDrawing(*view, region, scale, false, placement);
+    const Picture without = picture ? Picture() : ownDrawing(*view, region, scale, true, placement);
     const Region r{static_cast<int>(std::lround(region.minX() * scale)), static_cast<int>(std::lround(region.minY() * scale)),
                    with.width(), with.height()};
     // Where its own drawing falls: for a text, where it differs from the drawing without it.

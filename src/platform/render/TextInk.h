@@ -63,11 +63,17 @@ struct ShownInk {
   std::size_t ownPixels = 0;     // of those, the pixels where the screen shows its ink
   std::size_t hiddenPixels = 0;  // device pixels its drawing covers under what is drawn after it
   std::size_t dimmedPixels = 0;  // of all its pixels, those under a translucent colour laid after it
+  // Device pixels its drawing covers past the screen's edges: a view on a bar where the bar places
+  // it (a title view wider than its place), measured where it is drawn rather than cut to the
+  // screen as another view is.
+  std::size_t offScreenPixels = 0;
   // What is drawn over those: at each pixel the topmost drawing, a view (an alert's or sheet's panel
-  // counts as the alert) or none (a toast's strip), with the pixels it hides, the most first.
+  // counts as the alert) or none (a toast's strip, the keyboard), with the pixels it hides, the
+  // most first.
   struct Cover {
     std::shared_ptr<View> view;
     std::size_t pixels = 0;
+    bool keyboard = false;  // the keyboard's panel
   };
   std::vector<Cover> covers;
   std::u32string boxed;  // characters drawn as boxes, each once (of a text that shows)

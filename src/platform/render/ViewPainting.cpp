@@ -55,6 +55,12 @@ void Paint::ownText(const View* owner, std::string what, const std::string& text
   draw(painter);
 }
 
+void Paint::placeCaret(const View& field, const Rect& rect) {
+  if (!places) return;
+  if (auto owned = std::const_pointer_cast<View>(field.weak_from_this().lock()))
+    places->carets.push_back({std::move(owned), painter.toDevice(rect), bar, painter.placement()});
+}
+
 namespace {
 
 // Where what is drawn after the view numbered `order` shows inside its area.
@@ -133,6 +139,13 @@ void paintPlaced(Paint& paint, View& view, const Rect& frame) {
   if (view.clipsToBounds()) p.clip(local, radius);
   const bool shows = p.touchesClip(local);
   const Rect onDevice = shows ? p.shownOnDevice(local) : Rect{};
+  if (paint.places) {
+    // Its content is drawn in its bounds, which a place narrower than its frame (a bar's title
+    // view) does not narrow.
+    const Rect drawn{0, 0, std::max(local.width(), shown.bounds.width()), std::max(local.height(), shown.bounds.height())};
+    if (auto owned = view.weak_from_this().lock())
+      paint.places->views.push_back({std::move(owned), p.toDevice(drawn), outerBar, p.placement()});
+  }
   const Painter::ViewDrawn outer = p.viewDrawn();
   // What lies over its whole area counts, shown or not: a name may run out of what the picture
   // draws (a region of the screen), as nameUnderOthers() judged it.
@@ -193,7 +206,7 @@ struct Surface {
 };
 
 // Everything on the screen, drawn in window points onto the context: the glass, the windows, the
-// toast and the alerts.
+// keyboard where it is up, the toast and the alerts.
 void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& current) {
   const Rect screen = Screen::mainScreen().bounds();
   cairo_set_source_rgb(cr, 0, 0, 0);  // the glass where no window shows
@@ -202,6 +215,7 @@ void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& curr
   for (const auto& window : Window::windows()) {
     if (!window->superview()) painting::paintTree(paint, *window);
   }
+  painting::paintKeyboard(paint);
   if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
   for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
 }
@@ -311,18 +325,32 @@ Picture paintWholeScreen(double scale, const std::function<painting::Paint(paint
 
 }  // namespace
 
-Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts) {
+Picture painting::paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts,
+                                     Paint::Places* places) {
   std::optional<ShownViews> drawn;
   Picture picture = paintWholeScreen(
       scale,
       [&](Painter& painter, const ShownViews* over) {
-        // The texts of the last drawing, which is the picture's.
+        // The texts and places of the last drawing, which is the picture's.
         if (ownTexts) ownTexts->clear();
-        return Paint{.painter = painter, .over = over, .ownTexts = ownTexts};
+        if (places) *places = {};
+        return Paint{.painter = painter, .over = over, .ownTexts = ownTexts, .places = places};
       },
       [&](Paint& paint) { drawn = paint.shown; });
   shown = drawn ? std::move(*drawn) : ShownViews{};
   return picture;
+}
+
+painting::Paint::Places painting::placesOnScreen(double scale) {
+  Paint::Places places;
+  paintWholeScreen(
+      scale,
+      [&](Painter& painter, const ShownViews* over) {
+        places = {};  // those of the last drawing
+        return Paint{.painter = painter, .over = over, .places = &places};
+      },
+      [](Paint&) {});
+  return places;
 }
 
 Picture painting::paintScreen(double scale, const std::function<void(Paint&)>& over) {

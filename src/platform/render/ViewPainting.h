@@ -11,6 +11,7 @@
 
 namespace ui {
 class AlertBase;
+class Button;
 class NavigationBar;
 class TabBar;
 struct ToastOptions;
@@ -50,6 +51,7 @@ struct Paint {
     // or only marks of its own (a text, a border, a drawing) beside which it shows.
     enum class Lays { Fill, Tint, Marks };
     Lays lays = Lays::Fill;
+    bool keyboard = false;  // the keyboard's panel (no view)
   };
   std::size_t drawn = 0;
   std::vector<Shown> shown{};
@@ -73,6 +75,22 @@ struct Paint {
     std::function<void(Painter&)> draw;
   };
   std::vector<OwnText>* ownTexts = nullptr;  // collected there when given
+  // Where the drawing puts each view and the caret of a field being edited: its rectangle in
+  // device pixels, unclipped (a view on a bar where the bar places it, past the screen's edge
+  // when it runs past it), and the bar it lies on, if any.
+  struct Placed {
+    std::shared_ptr<View> view;
+    Rect device;
+    const View* bar = nullptr;
+    Painter::Placement placement{};  // how its own coordinates map to device pixels
+  };
+  struct Places {
+    std::vector<Placed> views;
+    std::vector<Placed> carets;  // the field's
+  };
+  Places* places = nullptr;  // collected there when given
+  // Notes the caret of `field` in `rect` (current coordinates), when the places are collected.
+  void placeCaret(const View& field, const Rect& rect);
 
   // Draws a text of the platform's own in `rect` (current coordinates) with `draw`, noting it
   // when the own texts are collected; `owner` draws it (the bar, the alert; none for a toast).
@@ -111,7 +129,12 @@ Picture paintRegion(const Rect& region, double scale, const View* textOf, std::o
 // The whole screen as ScreenPainter::paintScreen draws it, and the views that show something on
 // it, in the order drawn, with where each shows (device pixels); the texts the platform draws of
 // its own too, when asked.
-Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts = nullptr);
+Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::vector<Paint::OwnText>* ownTexts = nullptr,
+                           Paint::Places* places = nullptr);
+
+// Where one painting of the whole screen, as paintScreen draws it, puts each view it draws and
+// the caret of the field being edited.
+Paint::Places placesOnScreen(double scale);
 
 // `picture` with the view and its subviews drawn over it at the scale, the view's top left at
 // `origin` (points); the view's layout pass runs first.
@@ -130,11 +153,24 @@ bool showsSomething(View& view);
 // What the view lays over what lies beneath it, at that opacity (see Paint::Shown::Lays).
 Paint::Shown::Lays laysOver(View& view, double alpha);
 
+// Where a button draws its image and its title, in its own coordinates: the content its insets
+// leave, the room the image leaves the title there, and the box the title is drawn in (as wide as
+// the title on one line, no wider than that room), each moved by its insets.
+struct ButtonPlaces {
+  Rect content;
+  double titleRoom = 0;
+  Rect image;
+  TextBox title;
+};
+ButtonPlaces buttonPlaces(Button& button);
+
 // The kinds of the bars and of what lies over the windows.
 void paintNavigationBar(Paint& paint, NavigationBar& bar);
 void paintTabBar(Paint& paint, TabBar& bar);
 void paintAlert(Paint& paint, const AlertBase& alert, const Rect& screen);
 void paintToast(Paint& paint, const ToastOptions& toast, const Rect& screen);
+// The keyboard where it is up (ui::Keyboard), over the windows (KeyboardPainting.cpp).
+void paintKeyboard(Paint& paint);
 
 // Looks the platform gives views that set none.
 namespace look {

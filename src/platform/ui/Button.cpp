@@ -70,6 +70,8 @@ std::shared_ptr<Label> Button::titleLabel() {
   if (!titleLabel_) {
     titleLabel_ = std::make_shared<Label>();
     titleLabel_->setFont(Font::systemFontOfSize(15));
+    // The phone cuts a title too long for its button in the middle, keeping its start and end.
+    titleLabel_->setLineBreakMode(LineBreakMode::TruncatingMiddle);
     titleLabel_->setText(currentTitle());
   }
   return titleLabel_;

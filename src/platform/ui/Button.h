@@ -53,7 +53,9 @@ class Button : public Control {
   void setBackgroundImageWithURL(const std::string& url, ControlState state,
                                  const std::shared_ptr<Image>& placeholder = nullptr);
 
-  // The label that shows the title (its font and alignment); not one of the subviews.
+  // The label that shows the title (its font, alignment, lines and line breaking: a title too
+  // long for one line is cut in the middle unless the app sets another mode); not one of the
+  // subviews.
   std::shared_ptr<Label> titleLabel();
   EdgeInsets contentEdgeInsets() const { return contentInsets_; }
   void setContentEdgeInsets(EdgeInsets insets) { contentInsets_ = insets; }

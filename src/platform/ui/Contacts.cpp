@@ -1,5 +1,7 @@
 #include "platform/ui/Contacts.h"
 
+#include <algorithm>
+
 #include "platform/core/Bundle.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -7,7 +9,9 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewController.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace ui {
 
@@ -46,6 +50,13 @@ std::string kindName(const ContactProperty& property) {
   return property.label.empty() ? (property.kind == ContactProperty::Kind::Phone ? "电话" : "邮件") : property.label;
 }
 
+// A person's name heads the person's numbers: as the list's headers are set, a line of 22 points
+// at least, 15 points in from each side.
+constexpr double kNameInset = 15;
+constexpr double kNameHeight = 22;
+constexpr double kNameMargin = 6;
+Font nameFont() { return Font::systemFontOfSize(14); }
+
 // The picker's list of people.
 class PeopleList : public TableViewController {
  public:
@@ -71,6 +82,20 @@ class PeopleList : public TableViewController {
   }
   std::optional<std::string> titleForHeaderInSection(TableView&, long section) override {
     return AddressBook::contacts()[static_cast<std::size_t>(section)].name;
+  }
+  // A person's whole name, on as many lines as it takes: a user picks a person by it.
+  double heightForHeaderInSection(TableView& table, long section) override {
+    const double width = std::max(1.0, table.bounds().width() - 2 * kNameInset);
+    const auto& name = AddressBook::contacts()[static_cast<std::size_t>(section)].name;
+    return std::max(kNameHeight, TextMetrics::layout(name, nameFont(), width, 0).size.height + kNameMargin);
+  }
+  std::shared_ptr<View> viewForHeaderInSection(TableView& table, long section) override {
+    auto header = std::make_shared<TableViewHeaderFooterView>("PersonName");
+    auto label = header->textLabel();
+    label->setFont(nameFont());
+    label->setNumberOfLines(0);
+    label->setText(AddressBook::contacts()[static_cast<std::size_t>(section)].name);
+    return header;
   }
   std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath indexPath) override {
     auto cell = table.dequeueReusableCellWithIdentifier("PersonProperty");

@@ -7,6 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -16,6 +17,7 @@ constexpr double kAnimationDuration = 0.25;
 
 struct KeyboardState {
   std::weak_ptr<View> firstResponder;
+  std::weak_ptr<View> waiting;  // asked to take the keyboard while in no window
   bool visible = false;
   int handingOver = 0;
 };
@@ -49,7 +51,11 @@ Rect Keyboard::frame() {
 
 std::shared_ptr<View> Keyboard::firstResponder() { return state()->firstResponder.lock(); }
 
-void Keyboard::setFirstResponder(const std::shared_ptr<View>& view) { state()->firstResponder = view; }
+void Keyboard::setFirstResponder(const std::shared_ptr<View>& view) {
+  auto s = state();
+  s->firstResponder = view;
+  if (view) s->waiting.reset();
+}
 
 void Keyboard::clearFirstResponder(const View* view) {
   auto s = state();
@@ -75,5 +81,21 @@ bool Keyboard::isHandingOver() { return state()->handingOver > 0; }
 
 Keyboard::HandOver::HandOver() { ++state()->handingOver; }
 Keyboard::HandOver::~HandOver() { --state()->handingOver; }
+
+void Keyboard::takeWhenInWindow(const std::shared_ptr<View>& view) { state()->waiting = view; }
+
+void Keyboard::dropWaiting(const View* view) {
+  auto s = state();
+  if (s->waiting.lock().get() == view) s->waiting.reset();
+}
+
+void Keyboard::settle() {
+  auto s = state();
+  if (auto responder = firstResponder(); responder && !Window::holding(*responder)) responder->forceResignFirstResponder();
+  auto waiting = s->waiting.lock();
+  if (!waiting || !Window::holding(*waiting)) return;
+  s->waiting.reset();
+  waiting->becomeFirstResponder();
+}
 
 }  // namespace ui

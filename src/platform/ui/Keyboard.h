@@ -43,6 +43,19 @@ class Keyboard {
     HandOver(const HandOver&) = delete;
     HandOver& operator=(const HandOver&) = delete;
   };
+
+  // As on the phone, only a view in a window (Window::holding) takes the keyboard. One asked while
+  // in none (its screen still loading, or a row not shown) takes it once it is in one, unless
+  // another view took it or it was asked to resign meanwhile; the last one asked waits.
+  static void takeWhenInWindow(const std::shared_ptr<View>& view);
+  static void dropWaiting(const View* view);
+  // Brings the keyboard in line with the windows: a first responder that lies in no window any more
+  // (its view removed, its screen pushed over or covered, the bar that showed it given another
+  // screen's items) gives it up without being asked, and the keyboard goes down; then the view
+  // waiting for a window takes it if it is in one now. The platform calls it where views join or
+  // leave a window, after a navigation transition has begun, and at each layout pass for whatever
+  // else took a view away.
+  static void settle();
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
@@ -158,6 +159,8 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
     if (shown && oldTop) batch.begin(oldTop, false, animated);
     showTopView();
     if (shown && newTop) batch.begin(newTop, true, animated);
+    // The bar shows the new top's items: a field being edited on the old one's has left the screen.
+    Keyboard::settle();
   }
   for (const auto& c : removed) {
     if (c->isViewLoaded() && c->view_->superview() == view_) c->view_->removeFromSuperview();
@@ -204,6 +207,9 @@ void NavigationController::customTransition(const std::vector<std::shared_ptr<Vi
   auto batch = std::make_shared<AppearanceBatch>();
   batch->begin(oldTop, false, true);
   batch->begin(newTop, true, true);
+  // The bar shows the new top's items from the start: a field being edited on the old one's
+  // leaves the screen with it.
+  Keyboard::settle();
 
   TransitionContext::Setup setup;
   setup.container = view_;

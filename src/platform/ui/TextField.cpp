@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Utf16.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -40,8 +41,16 @@ bool TextField::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!isEnabled()) return false;
   auto keep = weak_from_this().lock();
+  // As on the phone, only a field in a window takes the keyboard: asked while its screen loads,
+  // it takes it as it comes into one.
+  if (!Window::holding(*this)) {
+    Keyboard::takeWhenInWindow(keep);
+    return false;
+  }
   auto delegate = delegate_.lock();
   if (delegate && !delegate->textFieldShouldBeginEditing(*this)) return false;
+  // The delegate may have taken it off the screen (opening another screen over it).
+  if (!Window::holding(*this)) return false;
   if (auto previous = Keyboard::firstResponder(); previous && previous.get() != this) {
     Keyboard::HandOver handOver;
     if (!previous->resignFirstResponder()) return false;
@@ -59,6 +68,7 @@ bool TextField::becomeFirstResponder() {
 }
 
 bool TextField::resignFirstResponder() {
+  Keyboard::dropWaiting(this);
   if (!isFirstResponder()) return true;
   auto delegate = delegate_.lock();
   if (delegate && !delegate->textFieldShouldEndEditing(*this)) return false;

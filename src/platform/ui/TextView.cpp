@@ -7,6 +7,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -82,7 +83,15 @@ bool TextView::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!editable_) return false;
   auto keep = weak_from_this().lock();
+  // As on the phone, only a view in a window takes the keyboard; asked while in none, it takes
+  // it as it comes into one.
+  if (!Window::holding(*this)) {
+    Keyboard::takeWhenInWindow(keep);
+    return false;
+  }
   if (auto delegate = delegate_.lock(); delegate && !delegate->textViewShouldBeginEditing(*this)) return false;
+  // The delegate may have taken it off the screen.
+  if (!Window::holding(*this)) return false;
   if (auto previous = Keyboard::firstResponder(); previous && previous.get() != this) {
     Keyboard::HandOver handOver;
     if (!previous->resignFirstResponder()) return false;
@@ -94,13 +103,17 @@ bool TextView::becomeFirstResponder() {
 }
 
 bool TextView::resignFirstResponder() {
+  Keyboard::dropWaiting(this);
   if (isFirstResponder()) {
+    auto keep = weak_from_this().lock();
     Keyboard::setFirstResponder(nullptr);
     Keyboard::hide();
     postAbout(kTextViewTextDidEndEditingNotification, *this);
   }
   return true;
 }
+
+void TextView::forceResignFirstResponder() { resignFirstResponder(); }
 
 bool TextView::requireEditing(std::string* error) const {
   if (isFirstResponder()) return true;

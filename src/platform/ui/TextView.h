@@ -71,6 +71,8 @@ class TextView : public ScrollView {
   bool canBecomeFirstResponder() const override { return editable_; }
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
+  // Leaving the window or hidden, it ends editing as a resignation does.
+  void forceResignFirstResponder() override;
   void touchesEnded(const std::vector<Touch>& touches) override;
   void layoutSubviews() override;
   void describe(ViewDescription& d) const override;

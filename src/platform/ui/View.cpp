@@ -321,6 +321,9 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   if (oldWindow != newWindow) view->moveToWindow(oldWindow, newWindow);
   view->didMoveToSuperview();
   didAddSubview(view.get());
+  // A bar inside it may have shown the field being edited, which it does not hold; a field that
+  // waits for a window may have come into one.
+  if (oldWindow != newWindow) Keyboard::settle();
   view->setNeedsLayout();
   view->setNeedsDisplay();
 }
@@ -354,7 +357,11 @@ void View::detach(View* view) {
   keep->willMoveToSuperview(nullptr);
   std::erase(subviews_, keep);
   keep->superview_.reset();
-  if (oldWindow) keep->moveToWindow(oldWindow, nullptr);
+  if (oldWindow) {
+    keep->moveToWindow(oldWindow, nullptr);
+    // A bar inside it may have shown the field being edited, which it does not hold.
+    Keyboard::settle();
+  }
   keep->didMoveToSuperview();
 }
 

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/Reset.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
@@ -108,6 +113,45 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& root) 
   batch.commit();
 }
 
+namespace {
+
+// Whether a navigation controller under `controller` (itself, a child, what it presents) has its
+// bar in `window` and shows `view` on it as its top item's title view or a bar item's custom view.
+bool barInWindowShows(const ViewController& controller, const Window& window, const View& view) {
+  if (auto* nav = dynamic_cast<const NavigationController*>(&controller); nav && nav->isViewLoaded()) {
+    auto bar = const_cast<NavigationController*>(nav)->navigationBar();
+    auto top = nav->topViewController();
+    if (top && bar->window().get() == &window) {
+      auto item = top->navigationItem();
+      if (item->titleView().get() == &view) return true;
+      for (const auto* side : {&item->leftBarButtonItems(), &item->rightBarButtonItems()})
+        for (const auto& barItem : *side)
+          if (barItem && barItem->customView().get() == &view) return true;
+    }
+  }
+  for (const auto& child : controller.childViewControllers())
+    if (child && barInWindowShows(*child, window, view)) return true;
+  // What it presents itself (a child finds its parent's presented screen too).
+  if (auto presented = controller.presentedViewController();
+      presented && presented->presentingViewController().get() == &controller && barInWindowShows(*presented, window, view))
+    return true;
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<Window> Window::holding(const View& view) {
+  if (auto own = view.window()) return own;
+  // The outermost view around it: a bar shows the views of its items without holding them.
+  std::shared_ptr<const View> outermost;
+  for (auto above = view.superview(); above; above = above->superview()) outermost = above;
+  const View& shown = outermost ? *outermost : view;
+  for (const auto& window : windows()) {
+    if (window->root_ && barInWindowShows(*window->root_, *window, shown)) return window;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<Window> Window::window() const {
   return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(weak_from_this().lock()));
 }
@@ -118,6 +162,9 @@ void Window::describe(ViewDescription& d) const {
 }
 
 void Window::layoutAndDisplayAll() {
+  // Whatever took the field being edited off the screen without telling (a bar given a new title
+  // view), or showed a field waiting for a window, the pass finds.
+  Keyboard::settle();
   for (auto& w : windows()) {
     w->layoutTree();
     w->displayTree();

@@ -41,6 +41,12 @@ class Window : public View {
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   void setRootViewController(const std::shared_ptr<ViewController>& root);
 
+  // The window a view lies in as the phone counts it: the one its tree is in, or, for a view a
+  // navigation bar shows without holding it (the top item's title view and the custom views of its
+  // bar items, with what lies inside them), the visible window that bar is in. None for a view on
+  // no screen a window shows: removed, never added, on a screen pushed over or covered.
+  static std::shared_ptr<Window> holding(const View& view);
+
   std::shared_ptr<Window> window() const override;
   Responder* nextResponder() const override { return nullptr; }
   void describe(ViewDescription& d) const override;

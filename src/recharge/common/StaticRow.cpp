@@ -1,6 +1,7 @@
 #include "recharge/common/StaticRow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/widgets/BaseButton.h"
 #include "platform/ui/Label.h"
@@ -8,10 +9,27 @@
 
 namespace vorn {
 
+namespace {
+
+// The value's margin above and below it in its row.
+constexpr double kStaticValueMargin = 4;
+
+}  // namespace
+
+StaticRowCell::StaticRowCell(const std::string& reuseIdentifier, double height)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier), height_(height) {}
+
+double StaticRowCell::rowHeight() const {
+  auto shown = value.lock();
+  if (!shown || shown->isHidden()) return height_;
+  const double lines = shown->sizeThatFits({shown->bounds().width(), 0}).height;
+  return std::max(height_, std::ceil(lines + 2 * kStaticValueMargin));
+}
+
 StaticRow StaticRow::make(const std::string& title, const std::string& valueName, double height, bool disclosure) {
   const double width = ui::screenWidth();
   StaticRow row;
-  row.cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, valueName + "Cell");
+  row.cell = std::make_shared<StaticRowCell>(valueName + "Cell", height);
   row.cell->setFrame(ui::Rect(0, 0, width, height));
   if (disclosure) row.cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   auto titleLabel = std::make_shared<ui::Label>(ui::Rect(15, (height - 20) / 2, 90, 20));
@@ -20,8 +38,10 @@ StaticRow StaticRow::make(const std::string& title, const std::string& valueName
   titleLabel->setTextColor(ui::Color::rgb255(106, 106, 106));
   row.cell->contentView()->addSubview(titleLabel);
   // A value too long for the room beside the title (an offer's name on a narrow phone) goes on
-  // in a second line of the row rather than being cut.
-  row.value = std::make_shared<ui::Label>(ui::Rect(110, 4, width - 145, height - 8));
+  // in the lines below rather than being cut: the label grows down with its text, and the row
+  // with it (rowHeight).
+  row.value = std::make_shared<ui::Label>(
+      ui::Rect(110, kStaticValueMargin, width - 145, height - 2 * kStaticValueMargin));
   row.value->setNumberOfLines(0);
   row.value->setName(valueName);
   row.value->setText("未选择");
@@ -29,7 +49,13 @@ StaticRow StaticRow::make(const std::string& title, const std::string& valueName
   row.value->setTextAlignment(ui::TextAlignment::Right);
   row.value->setTextColor(ui::Color::rgb255(154, 154, 154));
   row.cell->contentView()->addSubview(row.value);
+  row.cell->value = row.value;
   return row;
+}
+
+double StaticRow::heightOf(const std::shared_ptr<ui::TableViewCell>& cell) {
+  if (auto row = std::dynamic_pointer_cast<StaticRowCell>(cell)) return row->rowHeight();
+  return cell ? cell->bounds().height() : ui::kTableViewAutomaticDimension;
 }
 
 ui::TableViewController::StaticSection StaticRow::section(std::vector<std::shared_ptr<ui::TableViewCell>> cells) {

@@ -315,6 +315,8 @@ void FlowRechargeController::sureButtonClick(const platform::Value& choice) {
     BizofferId.clear();
     if (auto label = flowLabel.lock()) label->setText(text(choice, "number"));
   }
+  // The rows grow with the values just shown.
+  if (auto table = tableView()) table->reloadData();
   // The number the field shows, not the one the lists came for: an offer is only ever asked
   // for the number the user sees (its answer counts only once that number's lists arrived).
   if (!AreaId.empty() && !flowSize.empty()) getBizofferIdWithPhoneNumber(bareNumber(), flowSize, std::nullopt);
@@ -361,6 +363,10 @@ double FlowRechargeController::heightForHeaderInSection(ui::TableView&, long sec
 
 std::shared_ptr<ui::View> FlowRechargeController::viewForHeaderInSection(ui::TableView&, long section) {
   return section == 0 ? nullptr : phoneAreaView;
+}
+
+double FlowRechargeController::heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+  return StaticRow::heightOf(cellForRowAtIndexPath(tableView, indexPath));
 }
 
 }  // namespace vorn

@@ -74,6 +74,8 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
   void cancelButtonClick() override;
 
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  // A fixed row is as tall as its value needs.
+  double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   double heightForHeaderInSection(ui::TableView& tableView, long section) override;
   std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
 

@@ -163,7 +163,13 @@ void PointOrderFillQtyCell::qtySegmentChanged() {
 
 PointOrderFillInCell::PointOrderFillInCell(const std::string& reuseIdentifier)
     : PointOrderFillBaseCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-  fillInTitle = addLabel(*contentView(), "fillInTitle", ui::Rect(15, 14, 80, 20));
+  // The title the offer names (its field's caption) has the room left of the field, on two lines
+  // of the row's 48 points, which it does not outgrow: a longer one ends in "…".
+  auto title = addLabel(*contentView(), "fillInTitle", ui::Rect(15, 4, 85, 40));
+  title->setNumberOfLines(2);
+  title->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
+  title->setFixedSize(true);
+  fillInTitle = title;
   auto field = std::make_shared<ui::TextField>(ui::Rect(100, 9, ui::screenWidth() - 115, 30));
   field->setName("fillInTextField");
   field->setPlaceholder("必填");

@@ -343,4 +343,8 @@ void PointRechageController::rechageBtnClick() {
   }
 }
 
+double PointRechageController::heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+  return StaticRow::heightOf(cellForRowAtIndexPath(tableView, indexPath));
+}
+
 }  // namespace vorn

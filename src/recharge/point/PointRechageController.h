@@ -76,6 +76,8 @@ class PointRechageController : public BaseTableViewController,
   void clickedButtonAtIndex(ui::ActionSheet& actionSheet, int buttonIndex) override;
 
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  // A fixed row is as tall as its value needs.
+  double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
 
  private:
   void showChosen(const std::weak_ptr<ui::Label>& label, const std::string& text);

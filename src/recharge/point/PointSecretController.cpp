@@ -172,9 +172,14 @@ void PointSecretController::didSelectRowAtIndexPath(ui::TableView& table, ui::In
     placeBottomPanel(*pickerView);
     pickerView->showPickView();
     table.bringSubviewToFront(pickerView.get());
-    table.setScrollEnabled(false);
+    // The list keeps scrolling under the panel: with a long offer name its last rows lie below
+    // the screen's foot, and the panel stays at the foot of what shows (scrollViewDidScroll).
   }
   table.reloadData();
+}
+
+void PointSecretController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  if (pickerView && !pickerView->isHidden() && &scrollView == tableView().get()) placeBottomPanel(*pickerView);
 }
 
 void PointSecretController::sureButtonClick(const PickerViewRow& choice) {
@@ -189,9 +194,7 @@ void PointSecretController::sureButtonClick(const PickerViewRow& choice) {
 
 void PointSecretController::cancelButtonClick() {
   if (pickerView) pickerView->setHidden(true);
-  auto table = tableView();
-  table->setScrollEnabled(true);
-  table->reloadData();
+  tableView()->reloadData();
 }
 
 // ---- phone number and payment
@@ -237,6 +240,10 @@ void PointSecretController::pushPayViewController(const platform::Value& orderId
   made.Key = orderId;
   made.ServiceType = serviceType;
   handOverCardOrder(shared(this), "PointRechargeSecretOrderClick", made, 7, true, pushPayVC);
+}
+
+double PointSecretController::heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+  return StaticRow::heightOf(cellForRowAtIndexPath(tableView, indexPath));
 }
 
 }  // namespace vorn

@@ -72,6 +72,10 @@ class PointSecretController : public BaseTableViewController,
 
   long numberOfSectionsInTableView(ui::TableView& tableView) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  // A fixed row is as tall as its value needs.
+  double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  // Keeps the open quantity panel at the foot of the list's visible part.
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
  private:
   void showFailure(const std::string& text);

@@ -358,6 +358,10 @@ void QQRechargeController::didSelectRowAtIndexPath(ui::TableView& table, ui::Ind
   table.reloadData();
 }
 
+double QQRechargeController::heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+  return StaticRow::heightOf(cellForRowAtIndexPath(tableView, indexPath));
+}
+
 // ---- recharging
 
 void QQRechargeController::rechargeClick() {

@@ -79,6 +79,8 @@ class QQRechargeController : public BaseTableViewController,
   bool shouldChangeCharactersInRange(ui::TextField& textField, ui::Range range, const std::string& replacement) override;
 
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  // A fixed row is as tall as its value needs.
+  double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
 
  private:
   // The record at the panel's current row of `list`, else the list's first.

@@ -1,5 +1,9 @@
 #include "search/chooser/ChooseGoodsViewController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "catalogue/records/DataGameListModel.h"
 #include "foundation/OperationHelp.h"
 #include "foundation/app/UserInterfaceNotificationOperation.h"
@@ -12,7 +16,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TextMetrics.h"
 #include "search/results/SearchDetailViewController.h"
 #include "search/filters/SearchNibs.h"
 #include "search/filters/SearchOrderDetail2View.h"
@@ -23,7 +29,8 @@ namespace vorn {
 namespace {
 
 constexpr const char* kHistoryKey = "CategoryHistory";
-
+constexpr double kHistoryFontSize = 14;
+constexpr double kHistoryTitlePadding = 12;  // left and right of a game's name wider than a third
 
 }  // namespace
 
@@ -51,6 +58,14 @@ void ChooseGoodsViewController::loadView() {
   strip->setBackgroundColor(ui::Color::whiteColor());
   view()->addSubview(strip);
   categoryHistoryRecordView = strip;
+  // The buttons and separators lie on a strip that swipes sideways: a game's name wider than its
+  // third of the screen keeps it whole on one line, and the buttons after it move along.
+  auto scroller = std::make_shared<ui::ScrollView>(strip->bounds());
+  scroller->setName("historyScrollView");
+  scroller->setShowsHorizontalScrollIndicator(false);
+  scroller->setContentSize({width, kStripHeight});
+  strip->addSubview(scroller);
+  historyScrollView = scroller;
   std::weak_ptr<ui::Button>* outlets[] = {&histroyRecord1Btn, &historyRecord2Btn, &historyRecord3Btn};
   const char* names[] = {"histroyRecord1Btn", "historyRecord2Btn", "historyRecord3Btn"};
   for (long i = 0; i < 3; ++i) {
@@ -58,8 +73,8 @@ void ChooseGoodsViewController::loadView() {
     button->setName(names[i]);
     button->setTag(kFirstHistoryTag + i);
     button->setTitleColor(ui::Color::rgb255(74, 74, 74));
-    button->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
-    strip->addSubview(button);
+    button->titleLabel()->setFont(ui::Font::systemFontOfSize(kHistoryFontSize));
+    scroller->addSubview(button);
     *outlets[i] = button;
   }
   std::weak_ptr<ui::Label>* separators[] = {&firstSegLabel, &secondSegLabel};
@@ -68,8 +83,33 @@ void ChooseGoodsViewController::loadView() {
     auto line = std::make_shared<ui::Label>(ui::Rect{width / 3 * static_cast<double>(i + 1), 12, 0.5, kStripHeight - 24});
     line->setName(separatorNames[i]);
     line->setBackgroundColor(ui::Color::rgb255(215, 217, 215));
-    strip->addSubview(line);
+    scroller->addSubview(line);
     *separators[i] = line;
+  }
+}
+
+void ChooseGoodsViewController::layoutHistoryButtons() {
+  const double third = ui::screenWidth() / 3;
+  const ui::Font font = ui::Font::systemFontOfSize(kHistoryFontSize);
+  const auto buttons = historyButtons();
+  const std::shared_ptr<ui::Label> separators[] = {firstSegLabel.lock(), secondSegLabel.lock()};
+  double x = 0;
+  double end = 0;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const std::string title = buttons[i]->currentTitle();
+    const double needed = title.empty() ? 0 : std::ceil(ui::TextMetrics::sizeWithFont(title, font).width) + 2 * kHistoryTitlePadding;
+    const double buttonWidth = std::max(third, needed);
+    if (i > 0 && i - 1 < std::size(separators) && separators[i - 1]) {
+      separators[i - 1]->setFrame({x, 12, 0.5, kStripHeight - 24});
+    }
+    buttons[i]->setFrame({x, 0, buttonWidth, kStripHeight});
+    x += buttonWidth;
+    // The strip swipes as far as the last game shown, not over the empty buttons after it.
+    if (i < historyChoosedGameRecordArr.size()) end = x;
+  }
+  if (auto scroller = historyScrollView.lock()) {
+    scroller->setContentSize({std::max(end, ui::screenWidth()), kStripHeight});
+    scroller->setContentOffset({0, 0});
   }
 }
 
@@ -175,6 +215,7 @@ void ChooseGoodsViewController::showHistoryChoosedGameRecord() {
     if (i == 2) {
       if (auto label = secondSegLabel.lock()) label->setHidden(false);
     }
+    layoutHistoryButtons();
     ui::View::animateKeyframesWithDuration(kFadeDuration, kFadeDuration * static_cast<double>(i), 0, [button] {
       ui::View::addKeyframeWithRelativeStartTime(0, 1, [button] { button->setAlpha(1); });
     });

@@ -36,6 +36,8 @@ class ChooseGoodsViewController : public BaseViewController, public ChooseGoodsS
   std::weak_ptr<ui::Button> histroyRecord1Btn;
   std::weak_ptr<ui::Button> historyRecord2Btn;
   std::weak_ptr<ui::Button> historyRecord3Btn;
+  // What the history buttons and separators lie on within the strip (it swipes sideways).
+  std::weak_ptr<ui::ScrollView> historyScrollView;
 
   void setModel(const std::shared_ptr<DataGameListModel>& selection) { model = selection; }
 
@@ -54,6 +56,8 @@ class ChooseGoodsViewController : public BaseViewController, public ChooseGoodsS
 
  private:
   std::vector<std::shared_ptr<ui::Button>> historyButtons() const;
+  // Each button a third of the screen, or as wide as its game's name needs: side by side.
+  void layoutHistoryButtons();
 };
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "search/filters/CommoditySiftView.h"
@@ -43,6 +44,10 @@ std::vector<std::shared_ptr<ui::View>> makeChooserPage(const std::shared_ptr<voi
               {"serverBtn", "游戏服", &SearchOrderDetail2View::serverBtn},
               {"campBtn", "阵营", &SearchOrderDetail2View::campBtn}};
   long tag = SearchOrderDetail2View::kTabTagBase + 1;
+  auto tabRow = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, width, SearchOrderDetail2View::kTabRowHeight});
+  tabRow->setName("tabScrollView");
+  tabRow->setShowsHorizontalScrollIndicator(false);
+  page->tabScrollView = tabRow;
   for (const auto& tab : tabs) {
     auto button = std::make_shared<ui::Button>(ui::Rect{0, 0, width / 4, SearchOrderDetail2View::kTabRowHeight});
     button->setName(tab.name);
@@ -50,9 +55,12 @@ std::vector<std::shared_ptr<ui::View>> makeChooserPage(const std::shared_ptr<voi
     button->setTag(tag++);
     button->setTitleColor(ui::Color::rgb255(74, 74, 74));
     button->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
-    page->addSubview(button);
+    // The kind tab has a row of its own above the others.
+    ui::View& row = tab.outlet == &SearchOrderDetail2View::cateBtn ? static_cast<ui::View&>(*page) : *tabRow;
+    row.addSubview(button);
     (*page).*(tab.outlet) = button;
   }
+  page->addSubview(tabRow);
   // Camps show only for games that have them.
   page->campBtn.lock()->setHidden(true);
   auto field = std::make_shared<ui::TextField>(ui::Rect{10, 0, width - 20, SearchOrderDetail2View::kSearchBarShown});

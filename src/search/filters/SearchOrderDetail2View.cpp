@@ -5,6 +5,7 @@
 // SearchOrderDetail2View….cpp files of those names.
 
 #include <algorithm>
+#include <cmath>
 
 #include "catalogue/requests/GameListVersionCheck.h"
 #include "catalogue/records/DataGameListModel.h"
@@ -14,6 +15,8 @@
 #include "platform/core/PropertyList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextMetrics.h"
 #include "search/filters/SearchOrderDetail2ViewParts.h"
 #include "search/filters/SearchOrderView.h"
 
@@ -54,6 +57,7 @@ void SearchOrderDetail2View::chosenLook(const std::shared_ptr<ui::Button>& tab, 
   tab->setTitle(name);
   tab->setBackgroundImage(ui::Image::imageNamed("categoryBtnStatus_Seleted"));
   tab->setTitleColor(chooser_page::kChosenOrange);
+  setNeedsLayout();  // a long name widens its tab
 }
 
 void SearchOrderDetail2View::openLook(const std::shared_ptr<ui::Button>& tab) {
@@ -124,9 +128,23 @@ void SearchOrderDetail2View::layoutSubviews() {
     auto tab = tabOfLevel(level);
     if (tab && !tab->isHidden()) shown.push_back(tab);
   }
-  const double tabWidth = shown.empty() ? width : width / static_cast<double>(shown.size());
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    shown[i]->setFrame({tabWidth * static_cast<double>(i), top, tabWidth, kTabRowHeight});
+  // Each tab takes its share of the width, or as much as its title needs on one line: the row then
+  // swipes sideways, so that a long chosen name shows whole.
+  const double share = shown.empty() ? width : width / static_cast<double>(shown.size());
+  double x = 0;
+  for (const auto& tab : shown) {
+    const std::string title = tab->currentTitle();
+    const ui::Font font = tab->titleLabel()->font();
+    const double needed = title.empty() ? 0 : std::ceil(ui::TextMetrics::sizeWithFont(title, font).width) + 2 * kTabTitlePadding;
+    const double tabWidth = std::max(share, needed);
+    tab->setFrame({x, 0, tabWidth, kTabRowHeight});
+    x += tabWidth;
+  }
+  if (auto row = tabScrollView.lock()) {
+    row->setFrame({0, top, width, kTabRowHeight});
+    row->setContentSize({std::max(x, width), kTabRowHeight});
+    // The tab of the level shown stays in sight as the names change.
+    if (auto current = tabOfLevel(type); current && !current->isHidden()) row->scrollRectToVisible(current->frame(), false);
   }
   top += kTabRowHeight;
   if (auto field = searchBar.lock()) {

@@ -65,6 +65,7 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   // Heights of the kind tab's row and of the jump field as laid out when they show.
   static constexpr double kKindRowHeight = 40;
   static constexpr double kTabRowHeight = 40;
+  static constexpr double kTabTitlePadding = 12;  // left and right of a name wider than its share
   static constexpr double kSearchBarShown = 50;
   static constexpr double kSearchBarHidden = 2;
 
@@ -76,6 +77,9 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   std::weak_ptr<ui::Button> areaBtn;
   std::weak_ptr<ui::Button> serverBtn;
   std::weak_ptr<ui::Button> campBtn;
+  // What the game, area, server and camp tabs lie on: a row that swipes sideways once a chosen
+  // name makes the tabs wider than the page.
+  std::weak_ptr<ui::ScrollView> tabScrollView;
   // Heights the page lays out with: the kind tab's row (0 without categoryModel), the jump field
   // (50 shown, 2 hidden) and the table's distance from the bottom (the keyboard's height).
   double cateLayoutH = kKindRowHeight;
@@ -180,7 +184,7 @@ class SearchOrderDetail2View : public SearchOrderBaseDetailView,
   std::shared_ptr<ui::Button> tabOfLevel(unsigned long level) const;
   // Looks of a tab: the level shown, a chosen entry, a level with nothing chosen.
   static void shownLook(const std::shared_ptr<ui::Button>& tab);
-  static void chosenLook(const std::shared_ptr<ui::Button>& tab, const std::string& name);
+  void chosenLook(const std::shared_ptr<ui::Button>& tab, const std::string& name);
   static void openLook(const std::shared_ptr<ui::Button>& tab);
   void reloadTable();
   void refillDataArr();

@@ -143,6 +143,7 @@ void SearchOrderDetail2View::btnClick(ui::Button& button) {
       break;
     default: break;
   }
+  setNeedsLayout();  // the tabs' titles may have changed
   scrollToFirstRow(true);
   reloadTable();
 }

@@ -5,11 +5,13 @@
 #include "account/register/BondThirdLoginValPhoneViewController.h"
 #include "account/register/SetThirdLoginUserInfoViewController.h"
 #include "foundation/widgets/BaseButton.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
+#include "platform/ui/Window.h"
 #include "session/NetCenter.h"
 
 namespace vorn::test {
@@ -273,6 +275,41 @@ TEST_F(OutsideAccount, EachPhoneCheckResultIsShownAsTheUserReadsIt) {
   marketplace->setFault(kCheckMobile, down);
   typePhone("13912345678");
   EXPECT_EQ(warning(), "请求失败，请检查网络");
+}
+
+// A checked number moves the keyboard to the code field, which takes it only where its row
+// shows; without the row no field keeps the keyboard, on this screen or the registration after it.
+TEST_F(OutsideAccount, TheCodeFieldTakesTheKeyboardOnlyWhereItsRowShows) {
+  struct Case {
+    long long status;
+    int resultNo;
+    long rows;
+  };
+  const Case kCases[] = {{6, 0, 2}, {-521, 7, 2}, {-521, 0, 1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + std::to_string(c.resultNo));
+    openLogin();
+    auto screen = pushPhoneCheck(c.status);
+    answer(kCheckMobile, {{"ResultNo", c.resultNo}});
+    typePhone("13912345678");
+    ui::Window::layoutAndDisplayAll();
+    ASSERT_EQ(rows(), c.rows);
+    const bool codeShows = c.rows == 2;
+    EXPECT_EQ(screen->setPhoneValNum.lock()->isEditing(), codeShows);
+    EXPECT_EQ(ui::Keyboard::isVisible(), codeShows);
+    if (!codeShows) {
+      EXPECT_EQ(ui::Keyboard::firstResponder(), nullptr);
+      dismissWarning();
+      tap("nextBtn");
+      runPending();
+      ASSERT_TRUE(top<SetThirdLoginUserInfoViewController>());
+      EXPECT_EQ(ui::Keyboard::firstResponder(), nullptr);
+      EXPECT_FALSE(ui::Keyboard::isVisible());
+    }
+    dismissWarning();
+    home->dismissViewControllerAnimated(false);
+    runPending();
+  }
 }
 
 TEST_F(OutsideAccount, TheAlertsOfABoundNumberLeadOn) {

@@ -62,6 +62,14 @@ TEST_F(ScreenFitTest, APartShowsWholeWhereItLiesOrWhereTheSwipeOfItsListBringsIt
   stuck->setContentSize({320, 800});
   stuck->setScrollEnabled(false);
   view->addSubview(stuck);
+  // A list as long as its rows, which does not scroll itself, on a page that does.
+  auto page = std::make_shared<ui::ScrollView>(view->bounds());
+  page->setContentSize({320, 1000});
+  view->addSubview(page);
+  auto rows = std::make_shared<ui::ScrollView>(ui::Rect{0, 100, 320, 800});
+  rows->setContentSize({320, 800});
+  rows->setScrollEnabled(false);
+  page->addSubview(rows);
   struct Case {
     const char* what;
     std::shared_ptr<ui::View> container;
@@ -78,6 +86,9 @@ TEST_F(ScreenFitTest, APartShowsWholeWhereItLiesOrWhereTheSwipeOfItsListBringsIt
       {"a button below the fold of a list whose content reaches it", list, {20, 700, 280, 44}, true, true},
       {"a row past the end of a list's content", shortList, {0, 430, 320, 44}, false, true},
       {"a button below the fold of a list that does not scroll", stuck, {20, 700, 280, 44}, false, false},
+      {"a row below the fold of a list that does not scroll, on a page that does", rows, {0, 700, 320, 44}, true, true},
+      {"a row taller than the area, in a list that does not scroll, on a page that does", rows, {0, 200, 320, 600}, true, true},
+      {"a row past the foot of a list that does not scroll, on a page that does", rows, {0, 820, 320, 44}, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

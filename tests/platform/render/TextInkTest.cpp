@@ -541,3 +541,29 @@ TEST_F(TextInkTest, TheTextsThePlatformDrawsOfItsOwnAreMeasuredWhereTheyLie) {
 }
 
 }  // namespace
+
+// A text cut at a list's edge may show only a sliver: the tops of its characters, two or three
+// pixels in all. Ink in every pixel that shows is ink; none at all, or a speck in many, is not.
+TEST(ShownInkTest, ATextShowsInkWhenATenthOfWhatShowsStandsOutEvenWhereOnlyASliverShows) {
+  struct Case {
+    const char* what;
+    std::size_t drawn, own;
+    bool inkless;
+  };
+  const Case cases[] = {
+      {"a sliver at a list's edge, all of it ink", 2, 2, false},
+      {"a sliver at a list's edge, none of it ink", 2, 0, true},
+      {"a small text with a speck of ink", 20, 1, true},
+      {"a small text whose three pixels stand out", 20, 3, false},
+      {"a long text, a tenth of it ink", 1000, 100, false},
+      {"a long text, less than a tenth of it ink", 1000, 99, true},
+      {"nothing that shows", 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::ShownInk ink;
+    ink.drawnPixels = c.drawn;
+    ink.ownPixels = c.own;
+    EXPECT_EQ(ink.inkless(), c.inkless) << ink.describe();
+  }
+}

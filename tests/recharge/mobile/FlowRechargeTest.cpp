@@ -12,8 +12,12 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 #include "recharge/mobile/MobileNumberEntry.h"
 #include "foundation/widgets/NotesView.h"
+#include "sim/MarketplaceState.h"
+#include "support/WholeOnPage.h"
 #include "MobileTest.h"
 
 namespace vorn::test {
@@ -363,6 +367,48 @@ TEST_F(FlowRechargeTest, TheRangePanelReportsTheRowTurnedToOrTheOneConfirmedLast
   EXPECT_EQ(answers->got, (std::vector<std::string>{"1", "3", "1"}));
   panel.modelType = "Other";
   EXPECT_EQ(panel.pickerView.lock()->titleForRow(0, 0), std::nullopt) << "another kind shows empty rows";
+}
+
+// The chosen range shows whole, its row as tall as it needs and the size's row below it, at each
+// phone width; a short range keeps the row's 48 points.
+TEST_F(FlowRechargeTest, TheRangeRowGrowsWithTheChosenRange) {
+  const std::string ranges[] = {
+      "全国通用",
+      "全国通用（流量当月有效，不可跨月结转，国内漫游可用，港澳台及国际漫游除外，如有疑问请联系在线客服）",
+  };
+  logIn("10002");
+  for (const int width : {320, 414}) {
+    for (const auto& range : ranges) {
+      SCOPED_TRACE(std::to_string(width) + " " + range);
+      showAtWidth(width);
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        for (auto& entry : state.collection("mobilerecharge")["FlowRanges"])
+          if (entry["id"] == "2") entry["Area"] = range;
+      });
+      open();
+      dismissWarning();
+      typeNumber();
+      tapFlowRow(0);
+      ASSERT_FALSE(flow->rangePickerView->isHidden());
+      confirm(*flow->rangePickerView, 1);
+      ui::Window::layoutAndDisplayAll();
+      auto table = flow->tableView();
+      auto row = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1));
+      auto label = flow->rangeLabel.lock();
+      ASSERT_TRUE(row && label);
+      EXPECT_EQ(label->text(), range);
+      EXPECT_EQ(page::cutOf(*label), "");
+      EXPECT_TRUE(page::within(*label, *row))
+          << page::rectText(page::inWindow(*label)) << " in the row " << page::rectText(page::inWindow(*row));
+      if (range == ranges[0]) {
+        EXPECT_EQ(row->bounds().height(), 48);
+      } else {
+        EXPECT_GE(ui::textLinesOf(*label).needed, 3u) << "more than two lines";
+      }
+      EXPECT_GE(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 1)).minY(),
+                table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1)).maxY());
+    }
+  }
 }
 
 }  // namespace

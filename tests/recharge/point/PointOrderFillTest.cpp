@@ -212,11 +212,7 @@ TEST_F(PointOrderFillTest, TheGoodsLinesStayInTheirRowsAfterEachReload) {
   for (const int width : {320, 414}) {
     for (const auto& name : names) {
       SCOPED_TRACE(std::to_string(width) + " " + name);
-      home->dismissViewControllerAnimated(false);
-      runPending();
-      ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
-      window = ui::Window::makeKeyWindowWithRoot(home);
-      nav = present(std::make_shared<ui::ViewController>());
+      showAtWidth(width);
       marketplace->withState([&](sim::MarketplaceState& state) {
         for (auto& offer : state.collection("pointcards")["Offers"])
           for (auto& entry : offer["Items"])
@@ -249,6 +245,47 @@ TEST_F(PointOrderFillTest, TheGoodsLinesStayInTheirRowsAfterEachReload) {
       tapRow(*form, 1, 3);
       pick("老用户");
       checkGoodsLines("the user type chosen");
+    }
+  }
+}
+
+// The field's caption the offer names has two lines beside its field in the row's 48 points: a
+// short one shows whole, a longer one ends in "…" on its second line, at each phone width.
+TEST_F(PointOrderFillTest, AnInputsTitleTakesTwoLinesOfItsRowAndEndsInAnEllipsis) {
+  struct Case {
+    const char* title;
+    std::size_t lines;  // the lines it shows
+    bool whole;
+  };
+  const Case cases[] = {
+      {"游戏帐号", 1, true},
+      {"游戏角色名称", 2, true},
+      {"游戏帐号（注册时填写的邮箱或手机号）", 2, false},
+  };
+  for (const int width : {320, 414}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(width) + " " + c.title);
+      showAtWidth(width);
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        for (auto& offer : state.collection("pointcards")["Offers"])
+          for (auto& entry : offer["Items"])
+            if (entry["ItemName"] == "AccountCard") entry["ItemTitle"] = c.title;
+      });
+      auto form = open();
+      auto row = std::dynamic_pointer_cast<PointOrderFillInCell>(cell(*form, 2, 0));
+      ASSERT_TRUE(row);
+      ui::Window::layoutAndDisplayAll();
+      auto title = row->fillInTitle.lock();
+      EXPECT_EQ(title->text(), c.title);
+      const auto lines = ui::textLinesOf(*title);
+      EXPECT_EQ(lines.shown, c.lines) << lines.describe();
+      EXPECT_EQ(lines.cut(), !c.whole) << lines.describe();
+      if (!c.whole) {
+        EXPECT_TRUE(lines.marked) << "ends in \"…\"";
+      }
+      EXPECT_EQ(row->bounds().height(), 48);
+      EXPECT_TRUE(page::within(*title, *row)) << page::rectText(page::inWindow(*title));
+      EXPECT_LE(page::inWindow(*title).maxX(), page::inWindow(*row->fillInTextField.lock()).minX()) << "beside its field";
     }
   }
 }

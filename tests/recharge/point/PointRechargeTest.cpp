@@ -7,6 +7,8 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 #include "recharge/RechargeTest.h"
 #include "recharge/pickers/PointFilterGameInfoController.h"
 #include "recharge/point/PointOrderFillController.h"
@@ -14,7 +16,9 @@
 #include "recharge/point/PointSecretController.h"
 #include "recharge/records/DataRechargeTypeModel.h"
 #include "recharge/records/PointOrderFillModel.h"
+#include "sim/MarketplaceState.h"
 #include "storefront/records/IndexElementDataModel.h"
+#include "support/WholeOnPage.h"
 
 namespace vorn::test {
 namespace {
@@ -137,6 +141,54 @@ TEST_F(PointRechargeTest, AGameAFaceAndAMethodShowThePriceAndEnableTheButton) {
   page->chooseGame("阿露娜远航", platform::Value(101));
   EXPECT_EQ(text(page->rechageNum), "未选择");
   EXPECT_EQ(page->gameID, "101");
+}
+
+// The chosen game's name shows whole, its row as tall as it needs and the rows below it after
+// it, at each phone width; a short name keeps the row's 48 points.
+TEST_F(PointRechargeTest, TheGameRowGrowsWithTheChosenGamesName) {
+  const std::string names[] = {
+      "幻境方舟",
+      "幻境方舟 怀旧纪念服（原服与邻近三服合并而成）",
+      "幻境方舟 怀旧纪念服（原服与邻近三服合并而成，限时开放期间老玩家可加入，由平台担保交易资金安全，"
+      "超时未处理订单自动取消，如有疑问请联系在线客服）",
+  };
+  for (const int width : {320, 414}) {
+    for (const auto& name : names) {
+      SCOPED_TRACE(std::to_string(width) + " " + name);
+      showAtWidth(width);
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        for (auto& game : state.collection("pointcards")["Games"])
+          if (game["Id"] == 105) game["Name"] = name;
+      });
+      auto page = open();
+      tapRow(*page, 0, 0);
+      pickGame(name);
+      const auto checkGameRow = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ui::Window::layoutAndDisplayAll();
+        auto table = page->tableView();
+        auto row = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+        auto label = page->rechageGame.lock();
+        ASSERT_TRUE(row && label);
+        EXPECT_EQ(label->text(), name);
+        EXPECT_EQ(page::cutOf(*label), "");
+        EXPECT_TRUE(page::within(*label, *row))
+            << page::rectText(page::inWindow(*label)) << " in the row " << page::rectText(page::inWindow(*row));
+        if (name == names[0]) {
+          EXPECT_EQ(row->bounds().height(), 48);
+        }
+        const auto face = table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1));
+        EXPECT_GE(face.minY(), table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)).maxY());
+      };
+      checkGameRow("the game chosen");
+      tapRow(*page, 1, 0);
+      ASSERT_TRUE(page->pickerView->successBtn.lock()->tap());
+      checkGameRow("a face chosen");
+      if (name == names[2]) {
+        EXPECT_GE(ui::textLinesOf(*page->rechageGame.lock()).needed, 3u) << "more than two lines";
+      }
+    }
+  }
 }
 
 TEST_F(PointRechargeTest, TheRowsAskForWhatComesBeforeThem) {

@@ -7,10 +7,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "recharge/RechargeTest.h"
 #include "recharge/point/PointSecretController.h"
 #include "recharge/records/DataRechargeTypeModel.h"
+#include "sim/MarketplaceState.h"
+#include "support/WholeOnPage.h"
 
 namespace vorn::test {
 namespace {
@@ -40,6 +44,9 @@ class PointSecretTest : public RechargeTest {
   }
   static std::string text(const std::weak_ptr<ui::Label>& label) { return label.lock()->text(); }
   void typePhone(PointSecretController& page, const std::string& digits) {
+    // The table puts its rows back at its next layout pass after a reload; only then is the field
+    // in the window, where it can take the keyboard.
+    ui::Window::layoutAndDisplayAll();
     auto field = page.phoneNumText.lock();
     ASSERT_TRUE(field->becomeFirstResponder());
     ASSERT_TRUE(field->typeText(digits));
@@ -168,6 +175,91 @@ TEST_F(PointSecretTest, APageOpenedWithoutAHandOverOpensItsOrderToBePaid) {
   EXPECT_TRUE(std::dynamic_pointer_cast<PaymentScreen>(presented())) << "paid from there at once";
   const auto sent = events();
   EXPECT_NE(std::find(sent.begin(), sent.end(), "PointRechargeSecretOrderClick"), sent.end());
+}
+
+// The offer's name shows whole, its row as tall as it needs and the rows after it below it, at
+// each phone width, with the pay button still reached by swiping; a short name keeps 48 points.
+TEST_F(PointSecretTest, TheNameRowGrowsWithTheOffersName) {
+  const std::string names[] = {
+      "幻境方舟 30元 点卡（自动卡密）",
+      "幻境方舟 30元 点卡（自动卡密）限时特惠 全区全服通用 付款后卡密即时发放到订单详情，请在交易前核对游戏与面额，"
+      "卡密一经发放不予退换，如有疑问请先联系在线客服咨询",
+  };
+  for (const int width : {320, 375, 414}) {
+    for (const auto& name : names) {
+      SCOPED_TRACE(std::to_string(width) + " " + name);
+      showAtWidth(width);
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        for (auto& offer : state.collection("pointcards")["Offers"])
+          if (offer["BizOfferId"] == "DK26010002")
+            for (auto& entry : offer["Items"])
+              if (entry["ItemName"] == "BizOfferName") entry["ItemValue"] = name;
+      });
+      auto page = open();
+      wait(PointSecretController::kDescriptionDelay);
+      ui::Window::layoutAndDisplayAll();
+      auto table = page->tableView();
+      auto row = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+      auto label = page->titleLabel.lock();
+      ASSERT_TRUE(row && label);
+      EXPECT_EQ(label->text(), name);
+      EXPECT_EQ(page::cutOf(*label), "");
+      EXPECT_TRUE(page::within(*label, *row))
+          << page::rectText(page::inWindow(*label)) << " in the row " << page::rectText(page::inWindow(*row));
+      if (name == names[0]) {
+        EXPECT_EQ(row->bounds().height(), 48);
+      }
+      if (name == names[1]) {
+        EXPECT_GE(ui::textLinesOf(*label).needed, 3u) << "more than two lines";
+      }
+      EXPECT_GE(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0)).minY(),
+                table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)).maxY());
+      EXPECT_TRUE(page::shownOnceScrolledTo(*page->bottomView.lock()->subviews().back())) << "the pay button";
+    }
+  }
+}
+
+// With a name long enough to take the rows past the screen's foot, the open quantity panel still
+// lets the list be swiped to its last row (the phone number's), and stays at the foot of what
+// shows of the list as it scrolls.
+TEST_F(PointSecretTest, TheQuantityPanelLeavesTheListSwipingToItsLastRow) {
+  std::string name = "幻境方舟 30元 点卡（自动卡密）";
+  for (int i = 0; i < 16; ++i) name += "付款后卡密即时发放到订单详情，请在交易前核对游戏与面额，卡密一经发放不予退换。";
+  for (const int width : {320, 414}) {
+    SCOPED_TRACE(width);
+    showAtWidth(width);
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      for (auto& offer : state.collection("pointcards")["Offers"])
+        if (offer["BizOfferId"] == "DK26010002")
+          for (auto& entry : offer["Items"])
+            if (entry["ItemName"] == "BizOfferName") entry["ItemValue"] = name;
+    });
+    auto page = open();
+    wait(PointSecretController::kDescriptionDelay);
+    ui::Window::layoutAndDisplayAll();
+    ASSERT_GE(page->countArr.size(), 2u) << "a quantity to choose";
+    auto table = page->tableView();
+    const auto foot = [&] { return page::inWindow(*table).maxY() - table->barInsets().bottom; };
+    const auto lastRow = [&] {
+      const auto path = ui::IndexPath::indexPathForRow(0, 2);
+      return table->convertRect(table->rectForRowAtIndexPath(path), nullptr);
+    };
+    ASSERT_GT(lastRow().maxY(), foot()) << "the rows reach past the foot";
+    ASSERT_TRUE(table->tapRow(ui::IndexPath::indexPathForRow(0, 1)));
+    ASSERT_FALSE(page->pickerView->isHidden());
+    auto nameRow = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(nameRow);
+    ASSERT_TRUE(nameRow->drag({0, -800}, std::nullopt, ui::Point{width / 2.0, 20}));
+    settle();
+    ui::Window::layoutAndDisplayAll();
+    EXPECT_LE(lastRow().maxY(), foot() + 0.5) << page::rectText(lastRow()) << " above the foot at " << foot();
+    EXPECT_FALSE(page->pickerView->isHidden());
+    const auto panel = page::inWindow(*page->pickerView);
+    EXPECT_NEAR(panel.maxY(), foot(), 0.5) << "the panel at the foot: " << page::rectText(panel);
+    ASSERT_TRUE(page->pickerView->successBtn.lock()->tap());
+    EXPECT_TRUE(page->pickerView->isHidden());
+    EXPECT_TRUE(table->isScrollEnabled());
+  }
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "recharge/RechargeTest.h"
 #include "recharge/qq/QQRechargeController.h"
 #include "recharge/records/DataBizofferIdModel.h"
 #include "recharge/records/DataGameCategoryModel.h"
+#include "sim/MarketplaceState.h"
+#include "support/WholeOnPage.h"
 
 namespace vorn::test {
 namespace {
@@ -192,6 +196,42 @@ TEST_F(QQRechargeTest, TheNumberIsCheckedAndTheOrderPaidAtOnce) {
   EXPECT_EQ(order(detail->listModel->Id.stringValue())["Name"], "Q币 30Q币");
   const auto sent = events();
   EXPECT_NE(std::find(sent.begin(), sent.end(), "QQRechargeOrderClick"), sent.end());
+}
+
+// The service type's name shows whole, its row as tall as it needs and the face's row below it,
+// at each phone width; a short name keeps the row's 48 points.
+TEST_F(QQRechargeTest, TheTypeRowGrowsWithTheServiceTypesName) {
+  const std::string names[] = {
+      "Q币",
+      "Q币（充值后即时到帐，可用于购买平台内各类虚拟服务，限本人帐号使用，如有疑问请联系在线客服）",
+  };
+  for (const int width : {320, 414}) {
+    for (const auto& name : names) {
+      SCOPED_TRACE(std::to_string(width) + " " + name);
+      showAtWidth(width);
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        for (auto& type : state.collection("mobilerecharge")["QQServices"])
+          if (type["GameId"] == 301) type["GameName"] = name;
+      });
+      auto page = open();
+      ui::Window::layoutAndDisplayAll();
+      auto table = page->tableView();
+      auto row = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1));
+      auto label = page->serverTypeInfo.lock();
+      ASSERT_TRUE(row && label);
+      EXPECT_EQ(label->text(), name);
+      EXPECT_EQ(page::cutOf(*label), "");
+      EXPECT_TRUE(page::within(*label, *row))
+          << page::rectText(page::inWindow(*label)) << " in the row " << page::rectText(page::inWindow(*row));
+      if (name == names[0]) {
+        EXPECT_EQ(row->bounds().height(), 48);
+      } else {
+        EXPECT_GE(ui::textLinesOf(*label).needed, 3u) << "more than two lines";
+      }
+      EXPECT_GE(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 1)).minY(),
+                table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1)).maxY());
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include "ChooserTest.h"
+
+#include <algorithm>
+#include <string>
+
 #include "catalogue/records/DataCategoryCateModel.h"
 #include "catalogue/records/DataGameListModel.h"
 #include "platform/core/UserDefaults.h"
@@ -6,13 +10,17 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "search/chooser/ChooseGoodsViewController.h"
 #include "search/records/SearchDataModel.h"
 #include "search/records/SearchResultTermModel.h"
 #include "search/results/SearchDetailViewController.h"
+#include "sim/MarketplaceState.h"
 #include "store/DBManger.h"
+#include "support/WholeOnPage.h"
 
 namespace vorn::test {
 namespace {
@@ -275,6 +283,90 @@ TEST_F(ChooseGoodsTest, TheHistoryKeepsTheLastThreeGamesNewestFirst) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->searchModel->GameId.stringValue(), "102");
   EXPECT_EQ(history(), (Strings{"百炼星途", "风起青岚", "斗笠江湖"}));
+}
+
+// A game's or an area's name longer than its button's third or share of the screen stays whole on
+// one line: its button grows, and the strip or the row of tabs swipes sideways to it, keeping its
+// height, so that the chooser's list below keeps its place; short names keep the buttons' shares.
+TEST_F(ChooseGoodsTest, LongGameAndAreaNamesShowWholeOnTheHistoryAndTheTabs) {
+  const std::string kLongGame = "九霄云梦录·星海征途怀旧经典永久免费纪念版本（新区火爆开放中）";
+  const std::string kLongArea = "电信一区活动期间每日登录领好礼，超时未处理订单自动取消";
+  // The marketplace names game 106 and its first area so, long or as seeded.
+  auto name = [&](const std::string& game, const std::string& area) {
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      for (auto& entry : state.collection("games")) {
+        if (entry["GameId"] != "106" && entry["GameId"] != 106) continue;
+        entry["GameName"] = game;
+        entry["Areas"][0]["Name"] = area;
+      }
+    });
+    cacheSeededGameList();
+  };
+  // The button shows its title whole, lies on the strip or row in one piece after the button
+  // before it, and the swipe of the strip or row reaches its end.
+  auto holdsWhole = [](ui::Button& button, double from, double share, const ui::ScrollView& row) {
+    SCOPED_TRACE(button.name() + " " + button.currentTitle());
+    EXPECT_EQ(page::cutOf(*page::titleBoxOf(button)), "");
+    EXPECT_DOUBLE_EQ(button.frame().minX(), from);
+    EXPECT_GE(button.frame().width(), share - 1e-6);
+    EXPECT_LE(button.frame().maxX(), row.contentSize().width + 1e-6);
+    EXPECT_EQ(button.superview().get(), &row);
+    return button.frame().maxX();
+  };
+  for (const int width : {320, 375, 414}) {
+    for (const bool longNames : {false, true}) {
+      SCOPED_TRACE(std::to_string(width) + (longNames ? " long names" : " short names"));
+      home->dismissViewControllerAnimated(false);
+      runPending();
+      ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
+      window = ui::Window::makeKeyWindowWithRoot(home);
+      const std::string game = longNames ? kLongGame : "九霄云梦录";
+      const std::string area = longNames ? kLongArea : "电信一区";
+      name(game, area);
+      Json stored = Json::array({{{"gm", "106"}, {"gameName", game}}, {{"gm", "102"}, {"gameName", "百炼星途"}}});
+      platform::UserDefaults::standard()->setString(stored.dump(), "CategoryHistory");
+      auto screen = openChooseGoods(1);
+      ASSERT_NE(screen, nullptr);
+      finishAnimations();
+      ui::Window::layoutAndDisplayAll();
+      auto strip = screen->historyScrollView.lock();
+      ASSERT_NE(strip, nullptr);
+      const double third = width / 3.0;
+      double x = holdsWhole(*screen->histroyRecord1Btn.lock(), 0, third, *strip);
+      EXPECT_EQ(screen->histroyRecord1Btn.lock()->currentTitle(), game);
+      // The strip swipes as far as the second game, the last stored, and no further.
+      const double end = holdsWhole(*screen->historyRecord2Btn.lock(), x, third, *strip);
+      EXPECT_DOUBLE_EQ(strip->contentSize().width, std::max(end, static_cast<double>(width)));
+      if (!longNames) {
+        EXPECT_DOUBLE_EQ(x, third);
+      }
+      EXPECT_DOUBLE_EQ(screen->categoryHistoryRecordView.lock()->frame().height(), ChooseGoodsViewController::kStripHeight);
+      auto& chooser = page(*screen);
+      EXPECT_DOUBLE_EQ(chooser.frame().minY(), ChooseGoodsViewController::kStripHeight);
+      const double listTop = chooser.tableView.lock()->frame().minY();
+
+      // The game chosen, and then its first area, name their tabs.
+      tapEntry(chooser, game);
+      tapEntry(chooser, area);
+      ui::Window::layoutAndDisplayAll();
+      auto row = chooser.tabScrollView.lock();
+      ASSERT_NE(row, nullptr);
+      EXPECT_DOUBLE_EQ(row->frame().height(), SearchOrderDetail2View::kTabRowHeight);
+      EXPECT_EQ(tabTitle(chooser, 3), area);
+      const double share = width / 3.0;  // game, area and server: the game has no camps
+      x = holdsWhole(*chooser.gameBtn.lock(), 0, share, *row);
+      if (!longNames) {
+        EXPECT_DOUBLE_EQ(x, share);
+      }
+      x = holdsWhole(*chooser.areaBtn.lock(), x, share, *row);
+      holdsWhole(*chooser.serverBtn.lock(), x, share, *row);
+      // The level shown (the servers) lies in sight; the list follows the row at once.
+      EXPECT_TRUE(page::within(*chooser.serverBtn.lock(), *row)) << page::rectText(page::inWindow(*chooser.serverBtn.lock()));
+      EXPECT_DOUBLE_EQ(chooser.tableView.lock()->frame().minY(), row->frame().maxY() + chooser.searchBarLayoutH);
+      EXPECT_LE(chooser.tableView.lock()->frame().minY(), listTop);
+    }
+  }
+  ui::Screen::mainScreen().reset();
 }
 
 TEST_F(ChooseGoodsTest, OddStoredHistoryShowsNothing) {

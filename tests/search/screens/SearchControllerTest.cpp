@@ -4,6 +4,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "search/records/SearchDataModel.h"
@@ -76,6 +77,24 @@ class SearchControllerTest : public SearchScreensTest {
 
   std::shared_ptr<SearchController> screen;
 };
+
+// The field takes the keyboard as the page opens; the result list pushed over the page leaves
+// no keyboard typing into the field it covers, nor when the list is left again.
+TEST_F(SearchControllerTest, TheFieldHasTheKeyboardOnlyWhileThePageShows) {
+  auto field = screen->searchTextField.lock();
+  ASSERT_TRUE(field);
+  EXPECT_EQ(ui::Keyboard::firstResponder(), field);
+  EXPECT_TRUE(ui::Keyboard::isVisible());
+  type("九霄");
+  pressReturn();
+  ASSERT_NE(std::dynamic_pointer_cast<SearchDetailViewController>(top()), nullptr);
+  EXPECT_EQ(ui::Keyboard::firstResponder(), nullptr);
+  EXPECT_FALSE(ui::Keyboard::isVisible());
+  flow()->popViewControllerAnimated(false);
+  runPending();
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_FALSE(ui::Keyboard::isVisible());
+}
 
 TEST_F(SearchControllerTest, EachKeystrokeAsksForSuggestionsOfTheWholeText) {
   auto field = screen->searchTextField.lock();

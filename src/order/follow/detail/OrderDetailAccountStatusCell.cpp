@@ -21,6 +21,7 @@ const ui::Color kOrange = ui::Color::rgb255(255, 121, 32);
 const ui::Color kLightOrange = ui::Color::rgb255(255, 199, 162);
 const ui::Color kPaleOrange = ui::Color::rgb255(255, 248, 243);
 constexpr const char* kVerifyImage = "Order_AccountStatus_Verify";
+constexpr double kTitleMiddle = 30;  // the status picture's middle
 
 std::shared_ptr<ui::Label> label(ui::View& parent, const char* name, ui::Rect frame, const std::string& text = {}) {
   auto view = std::make_shared<ui::Label>(frame);
@@ -42,9 +43,10 @@ OrderDetailAccountStatusCell::OrderDetailAccountStatusCell() {
   image->setName("orderStatusImage");
   content.addSubview(image);
   orderStatusImage = image;
-  auto title = label(content, "orderStatusTitle", {55, 20, width - 70, 20});
+  auto title = label(content, "orderStatusTitle", {55, kTitleMiddle - 10, width - 70, 20});
   title->setTextAlignment(ui::TextAlignment::Left);
   title->setFont(ui::Font::systemFontOfSize(16));
+  title->setFixedSize(true);  // placed by setModel beside the picture
   orderStatusTitle = title;
   // The three steps: marks at a quarter, half and three quarters of the width, lines between.
   const double step = width / 4;
@@ -114,6 +116,10 @@ void OrderDetailAccountStatusCell::setModel(const std::shared_ptr<OrderDetailMod
   if (auto title = orderStatusTitle.lock()) {
     const std::string text = order->OrderFlowStatus.stringValue();
     title->setText(text.empty() ? "付款完成，等待发货" : text);
+    // Up to two lines beside the picture, above the steps.
+    const double height = OrderDetailStatusCell::fitTitle(*title, OrderDetailStatusCell::kTitleLines);
+    const ui::Rect frame = title->frame();
+    title->setFrame({frame.minX(), kTitleMiddle - height / 2, frame.width(), height});
   }
   if (auto badge = orderStatusPromptNumImage.lock()) badge->setHidden(true);
   // The base look.

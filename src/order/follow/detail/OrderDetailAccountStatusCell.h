@@ -9,7 +9,9 @@ namespace vorn {
 
 // A paid account order's progress in three steps (paid, account verified, ready to extract) with
 // the seller's screenshots: the first as preview, their number on a badge. Showing an order stops
-// the pay countdowns of its own screen (the wait-pay row it replaces). Main run loop only.
+// the pay countdowns of its own screen (the wait-pay row it replaces). The row is of a fixed
+// height: the state's title takes up to two lines beside its picture and ends in "…" where they
+// end. Main run loop only.
 class OrderDetailAccountStatusCell : public OrderDetailBaseCell {
  public:
   static constexpr double kHeight = 355;

@@ -1,5 +1,8 @@
 #include "order/follow/detail/OrderDetailStatusCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "order/follow/records/OrderDetailModel.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
@@ -13,6 +16,9 @@ namespace vorn {
 
 namespace {
 
+constexpr double kTitleTop = 10;
+constexpr double kTitleLineHeight = 20;
+
 std::string titleOr(const platform::Value& flowStatus, const char* fallback) {
   const std::string text = flowStatus.stringValue();
   return text.empty() ? fallback : text;
@@ -25,9 +31,10 @@ OrderDetailStatusCell::OrderDetailStatusCell() {
   setFrame({0, 0, width, kHeight});
   auto image = std::make_shared<ui::ImageView>(ui::Rect{15, 15, 30, 30});
   image->setName("orderStatusImage");
-  auto title = std::make_shared<ui::Label>(ui::Rect{55, 10, width - 70, 20});
+  auto title = std::make_shared<ui::Label>(ui::Rect{55, kTitleTop, width - 70, kTitleLineHeight});
   title->setName("orderStatusTitle");
   title->setFont(ui::Font::systemFontOfSize(16));
+  title->setFixedSize(true);  // placed by layoutTitle within the row
   auto dated = std::make_shared<ui::Label>(ui::Rect{55, 32, width - 70, 18});
   dated->setName("orderDatedLabel");
   dated->setFont(ui::Font::systemFontOfSize(13));
@@ -66,6 +73,23 @@ void OrderDetailStatusCell::noCountdown() {
   if (auto label = orderDatedLabel.lock()) label->setText("");
   timeCount = -1;
   payTime_.stop();
+  layoutTitle();
+}
+
+double OrderDetailStatusCell::fitTitle(ui::Label& title, int lines) {
+  title.setNumberOfLines(lines);
+  title.setLineBreakMode(ui::LineBreakMode::TruncatingTail);
+  return std::max(kTitleLineHeight, std::ceil(title.sizeThatFits({title.frame().width(), 0}).height));
+}
+
+void OrderDetailStatusCell::layoutTitle() {
+  auto title = orderStatusTitle.lock();
+  if (!title) return;
+  auto dated = orderDatedLabel.lock();
+  const bool counting = dated && !dated->text().empty();
+  const double height = fitTitle(*title, counting ? 1 : kTitleLines);
+  const ui::Rect frame = title->frame();
+  title->setFrame({frame.minX(), kTitleTop, frame.width(), counting ? kTitleLineHeight : height});
 }
 
 void OrderDetailStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& order) {
@@ -85,6 +109,7 @@ void OrderDetailStatusCell::setModel(const std::shared_ptr<OrderDetailModel>& or
       if (left >= 1) {
         timeCount = left;
         if (auto label = orderDatedLabel.lock()) label->setText(converToTimeStrWithNum(left));
+        layoutTitle();
         payTime_.setLeft(left);
         countDown();
       } else {

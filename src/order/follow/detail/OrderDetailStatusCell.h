@@ -15,10 +15,12 @@ namespace vorn {
 // time left counts down again. A row runs one count at a time. "CloseOrderDetailViewController"
 // stops it when posted about its own screen (with the screen's behaviour, the rows' delegate, as
 // object; without an object, every row). The label follows each second on the next turn of the
-// run loop. Main run loop only.
+// run loop. The row is of a fixed height: the state's title takes one line above a time left,
+// else up to two, and ends in "…" where the row has no more room. Main run loop only.
 class OrderDetailStatusCell : public OrderDetailBaseCell {
  public:
   static constexpr double kHeight = 60;
+  static constexpr int kTitleLines = 2;
   static constexpr const char* kCloseNotification = "CloseOrderDetailViewController";
 
   OrderDetailStatusCell();
@@ -37,11 +39,16 @@ class OrderDetailStatusCell : public OrderDetailBaseCell {
 
   // "剩余时间：M分S秒", minutes uncapped.
   static std::string converToTimeStrWithNum(long long seconds);
+  // Gives a status title at most `lines` lines and returns the height its text needs on them,
+  // one line's at least: the rows are of a fixed height, so a longer title ends in "…".
+  static double fitTitle(ui::Label& title, int lines);
   void countDown();
   void canCountTime();
 
  private:
   void noCountdown();
+  // One line above a time left to pay; up to two where none shows.
+  void layoutTitle();
   void showLeft(long long left);
   void runOut();
   bool isAbout(const platform::Notification& note) const;

@@ -9,9 +9,13 @@
 #include "platform/ui/AlertView.h"
 #include "order/follow/detail/OrderPictureBrowser.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "support/WholeOnPage.h"
 
 namespace vorn::test {
 namespace {
@@ -169,6 +173,73 @@ TEST_F(OrderDetailScreenTest, ExtractingAnAccountAsksWhoTheBuyerIs) {
   auto login = screen->presentedViewController();
   ASSERT_TRUE(login);  // the login screen, in its navigation container
   EXPECT_FALSE(std::dynamic_pointer_cast<OrderCheckBuyerInfoScreen>(login));
+}
+
+// The state's title in its row of a fixed height, at each phone width: a title of two lines shows
+// whole beside its picture; beside a time left to pay it keeps one line above the time; and one
+// longer than the row has room for ends in "…" within the row.
+TEST_F(OrderDetailScreenTest, AStatusTitleUsesTheRoomOfItsRowAndEndsInAnEllipsisWhereItEnds) {
+  // Two lines of the title's place at 320, 375 and 414 points: 25 characters of 16 points.
+  const std::string kTwoLines = "卖家已接单正在准备发货请耐心等候约半小时后上线交易";
+  std::string tooLong;
+  for (int i = 0; i < 6; ++i) tooLong += kTwoLines;
+  struct Case {
+    const char* what;
+    const char* id;
+    int serviceType;
+    const std::string& status;
+    bool whole;     // else it ends in "…"
+    bool counting;  // beside a time left to pay
+  };
+  const Case cases[] = {
+      {"paid", "DD2601150002", 1, kTwoLines, true, false},
+      {"cancelled", "DD2601150007", 1, kTwoLines, true, false},
+      {"a paid account's steps", "ZH2601150004", 5, kTwoLines, true, false},
+      {"beside the time left to pay", "DD2601150001", 1, kTwoLines, false, true},
+      {"paid, longer than the row", "DD2601150002", 1, tooLong, false, false},
+      {"a paid account's steps, longer than the row", "ZH2601150004", 5, tooLong, false, false},
+  };
+  logIn();
+  for (const int width : {320, 375, 414}) {
+    ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
+    window = ui::Window::makeKeyWindowWithRoot(home);
+    runPending();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(width) + " " + c.what);
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        for (auto& order : state.collection("orders"))
+          if (order["OrderId"] == c.id) order["OrderFlowStatus"] = c.status;
+      });
+      auto screen = open(c.id, c.serviceType);
+      ASSERT_TRUE(showsContent(*screen));
+      ui::Window::layoutAndDisplayAll();
+      auto title = screen->ContentView->find<ui::Label>("orderStatusTitle");
+      ASSERT_TRUE(title);
+      EXPECT_EQ(title->text(), c.status);
+      auto row = title->superview();
+      EXPECT_TRUE(page::within(*title, *row)) << page::rectText(page::inWindow(*title)) << " in its row "
+                                              << page::rectText(page::inWindow(*row));
+      if (c.whole) {
+        EXPECT_EQ(page::cutOf(*title), "");
+      } else if (title->numberOfLines() == 1) {
+        const auto fit = ui::textFitOf(*title, width);
+        EXPECT_TRUE(fit.cutShort && fit.marked) << fit.describe();
+      } else {
+        const auto lines = ui::textLinesOf(*title);
+        EXPECT_TRUE(lines.cut() && lines.marked && !lines.coveredBy) << lines.describe();
+        EXPECT_EQ(lines.shown, 2u) << lines.describe();
+      }
+      auto time = screen->ContentView->find<ui::Label>("orderDatedLabel");
+      EXPECT_EQ(time && !time->text().empty(), c.counting);
+      if (c.counting) {
+        EXPECT_EQ(title->numberOfLines(), 1);
+        EXPECT_LE(page::inWindow(*title).maxY(), page::inWindow(*time).minY()) << "the title above the time left";
+      }
+      home->dismissViewControllerAnimated(false);
+      runPending();
+    }
+  }
+  ui::Screen::mainScreen().reset();
 }
 
 }  // namespace
