@@ -3,6 +3,8 @@
 // platform's painter lays it out (none cut or left out), and its frame on the page it lies on
 // once that page is scrolled to it as a finger would. For the screen tests of texts the server
 // may make long. Header only; link vorn_platform_render.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +14,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
 namespace vorn::test::page {
@@ -72,6 +76,24 @@ inline std::string cutOf(const ui::Label& label) {
   const auto fit = ui::textFitOf(label, ui::Screen::mainScreen().bounds().width());
   if (fit.cutShort) return fit.describe();
   return "";
+}
+
+// A list's row that grows with its text: its label shows `text` whole within the row at `path`,
+// and the row after it (`next`) begins below it. A text of one short line (`lines` 0) keeps the
+// row's 48 points; a long one needs `lines` lines at least.
+inline void expectGrownRow(ui::TableView& table, ui::IndexPath path, ui::IndexPath next, const ui::Label* label,
+                           const std::string& text, std::size_t lines) {
+  auto row = table.cellForRowAtIndexPath(path);
+  ASSERT_TRUE(row && label);
+  EXPECT_EQ(label->text(), text);
+  EXPECT_EQ(cutOf(*label), "");
+  EXPECT_TRUE(within(*label, *row)) << rectText(inWindow(*label)) << " in the row " << rectText(inWindow(*row));
+  if (lines == 0) {
+    EXPECT_EQ(row->bounds().height(), 48);
+  } else {
+    EXPECT_GE(ui::textLinesOf(*label).needed, lines);
+  }
+  EXPECT_GE(table.rectForRowAtIndexPath(next).minY(), table.rectForRowAtIndexPath(path).maxY());
 }
 
 }  // namespace vorn::test::page

@@ -392,21 +392,8 @@ TEST_F(FlowRechargeTest, TheRangeRowGrowsWithTheChosenRange) {
       ASSERT_FALSE(flow->rangePickerView->isHidden());
       confirm(*flow->rangePickerView, 1);
       ui::Window::layoutAndDisplayAll();
-      auto table = flow->tableView();
-      auto row = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1));
-      auto label = flow->rangeLabel.lock();
-      ASSERT_TRUE(row && label);
-      EXPECT_EQ(label->text(), range);
-      EXPECT_EQ(page::cutOf(*label), "");
-      EXPECT_TRUE(page::within(*label, *row))
-          << page::rectText(page::inWindow(*label)) << " in the row " << page::rectText(page::inWindow(*row));
-      if (range == ranges[0]) {
-        EXPECT_EQ(row->bounds().height(), 48);
-      } else {
-        EXPECT_GE(ui::textLinesOf(*label).needed, 3u) << "more than two lines";
-      }
-      EXPECT_GE(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 1)).minY(),
-                table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1)).maxY());
+      page::expectGrownRow(*flow->tableView(), ui::IndexPath::indexPathForRow(0, 1), ui::IndexPath::indexPathForRow(1, 1),
+                           flow->rangeLabel.lock().get(), range, range == ranges[0] ? 0 : 3);
     }
   }
 }

@@ -166,19 +166,8 @@ TEST_F(PointRechargeTest, TheGameRowGrowsWithTheChosenGamesName) {
       const auto checkGameRow = [&](const char* after) {
         SCOPED_TRACE(after);
         ui::Window::layoutAndDisplayAll();
-        auto table = page->tableView();
-        auto row = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
-        auto label = page->rechageGame.lock();
-        ASSERT_TRUE(row && label);
-        EXPECT_EQ(label->text(), name);
-        EXPECT_EQ(page::cutOf(*label), "");
-        EXPECT_TRUE(page::within(*label, *row))
-            << page::rectText(page::inWindow(*label)) << " in the row " << page::rectText(page::inWindow(*row));
-        if (name == names[0]) {
-          EXPECT_EQ(row->bounds().height(), 48);
-        }
-        const auto face = table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1));
-        EXPECT_GE(face.minY(), table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)).maxY());
+        page::expectGrownRow(*page->tableView(), ui::IndexPath::indexPathForRow(0, 0), ui::IndexPath::indexPathForRow(0, 1),
+                             page->rechageGame.lock().get(), name, name == names[0] ? 0 : 1);
       };
       checkGameRow("the game chosen");
       tapRow(*page, 1, 0);

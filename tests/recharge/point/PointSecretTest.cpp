@@ -42,6 +42,18 @@ class PointSecretTest : public RechargeTest {
     wait(PointSecretController::kDescriptionDelay);
     return page;
   }
+  // The offer DK26010002 under the name `name`, its page opened and its description loaded.
+  std::shared_ptr<PointSecretController> openNamed(const std::string& name) {
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      for (auto& offer : state.collection("pointcards")["Offers"])
+        if (offer["BizOfferId"] == "DK26010002")
+          for (auto& entry : offer["Items"])
+            if (entry["ItemName"] == "BizOfferName") entry["ItemValue"] = name;
+    });
+    auto page = open();
+    wait(PointSecretController::kDescriptionDelay);
+    return page;
+  }
   static std::string text(const std::weak_ptr<ui::Label>& label) { return label.lock()->text(); }
   void typePhone(PointSecretController& page, const std::string& digits) {
     // The table puts its rows back at its next layout pass after a reload; only then is the field
@@ -189,31 +201,10 @@ TEST_F(PointSecretTest, TheNameRowGrowsWithTheOffersName) {
     for (const auto& name : names) {
       SCOPED_TRACE(std::to_string(width) + " " + name);
       showAtWidth(width);
-      marketplace->withState([&](sim::MarketplaceState& state) {
-        for (auto& offer : state.collection("pointcards")["Offers"])
-          if (offer["BizOfferId"] == "DK26010002")
-            for (auto& entry : offer["Items"])
-              if (entry["ItemName"] == "BizOfferName") entry["ItemValue"] = name;
-      });
-      auto page = open();
-      wait(PointSecretController::kDescriptionDelay);
+      auto page = openNamed(name);
       ui::Window::layoutAndDisplayAll();
-      auto table = page->tableView();
-      auto row = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
-      auto label = page->titleLabel.lock();
-      ASSERT_TRUE(row && label);
-      EXPECT_EQ(label->text(), name);
-      EXPECT_EQ(page::cutOf(*label), "");
-      EXPECT_TRUE(page::within(*label, *row))
-          << page::rectText(page::inWindow(*label)) << " in the row " << page::rectText(page::inWindow(*row));
-      if (name == names[0]) {
-        EXPECT_EQ(row->bounds().height(), 48);
-      }
-      if (name == names[1]) {
-        EXPECT_GE(ui::textLinesOf(*label).needed, 3u) << "more than two lines";
-      }
-      EXPECT_GE(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0)).minY(),
-                table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)).maxY());
+      page::expectGrownRow(*page->tableView(), ui::IndexPath::indexPathForRow(0, 0), ui::IndexPath::indexPathForRow(1, 0),
+                           page->titleLabel.lock().get(), name, name == names[0] ? 0 : 3);
       EXPECT_TRUE(page::shownOnceScrolledTo(*page->bottomView.lock()->subviews().back())) << "the pay button";
     }
   }
@@ -228,14 +219,7 @@ TEST_F(PointSecretTest, TheQuantityPanelLeavesTheListSwipingToItsLastRow) {
   for (const int width : {320, 414}) {
     SCOPED_TRACE(width);
     showAtWidth(width);
-    marketplace->withState([&](sim::MarketplaceState& state) {
-      for (auto& offer : state.collection("pointcards")["Offers"])
-        if (offer["BizOfferId"] == "DK26010002")
-          for (auto& entry : offer["Items"])
-            if (entry["ItemName"] == "BizOfferName") entry["ItemValue"] = name;
-    });
-    auto page = open();
-    wait(PointSecretController::kDescriptionDelay);
+    auto page = openNamed(name);
     ui::Window::layoutAndDisplayAll();
     ASSERT_GE(page->countArr.size(), 2u) << "a quantity to choose";
     auto table = page->tableView();

@@ -215,21 +215,8 @@ TEST_F(QQRechargeTest, TheTypeRowGrowsWithTheServiceTypesName) {
       });
       auto page = open();
       ui::Window::layoutAndDisplayAll();
-      auto table = page->tableView();
-      auto row = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1));
-      auto label = page->serverTypeInfo.lock();
-      ASSERT_TRUE(row && label);
-      EXPECT_EQ(label->text(), name);
-      EXPECT_EQ(page::cutOf(*label), "");
-      EXPECT_TRUE(page::within(*label, *row))
-          << page::rectText(page::inWindow(*label)) << " in the row " << page::rectText(page::inWindow(*row));
-      if (name == names[0]) {
-        EXPECT_EQ(row->bounds().height(), 48);
-      } else {
-        EXPECT_GE(ui::textLinesOf(*label).needed, 3u) << "more than two lines";
-      }
-      EXPECT_GE(table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 1)).minY(),
-                table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1)).maxY());
+      page::expectGrownRow(*page->tableView(), ui::IndexPath::indexPathForRow(0, 1), ui::IndexPath::indexPathForRow(1, 1),
+                           page->serverTypeInfo.lock().get(), name, name == names[0] ? 0 : 3);
     }
   }
 }
