@@ -9,6 +9,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShellScenes.h"
 #include "store/CoreDataManager.h"
+#include "store/StorageFullNotice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Home.h"
 #include "platform/core/Keychain.h"
@@ -49,6 +50,10 @@ void installPictureDownloads() {
 // What a damaged messages store lost is told once, at the start that finds it (or the next one,
 // when that one ends before).
 constexpr const char* kMessagesLost = "部分本地消息记录已损坏，无法恢复";
+// Told once a run, when the disk first refuses a write of the stores: what this run does is not
+// kept, and would be gone at the next start without a word.
+constexpr const char* kStorageFull = "手机存储空间已满";
+constexpr const char* kStorageFullNotKept = "清理出空间之前，登录状态、搜索记录、收货信息、设置和新收到的消息都无法保存";
 
 bool lowerHex(std::string_view text, std::size_t length) {
   return text.size() == length &&
@@ -134,6 +139,8 @@ std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& laun
       });
 
   application->setApplicationState(platform::Application::State::Inactive);
+  // Before anything of the launch writes: a write the launch finds refused is told as well.
+  StorageFullNotice::install([] { ui::AlertView::make(kStorageFull, kStorageFullNotKept, nullptr, "确定")->show(); });
   delegate->didFinishLaunchingWithOptions(*application, launchOptions);
   // Forgotten only once the user has had the alert before them (it may lie under the relogin
   // alert until that one is answered): a start that ends first leaves the telling to the next one.

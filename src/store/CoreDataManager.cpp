@@ -17,6 +17,7 @@
 #include "store/LoginUserSource.h"
 #include "store/NewRemoteEntityModel.h"
 #include "store/PersistentStoreStack.h"
+#include "store/StorageFullNotice.h"
 #include "store/User.h"
 
 namespace vorn {
@@ -55,10 +56,18 @@ const char* categoryName(long long category) {
   }
 }
 
+// A save (or a store's making) the disk refused: what it held is not kept, and the user is told
+// that the storage is full.
+void tellWhenRefused(const std::optional<platform::data::Error>& error) {
+  if (error && error->onTheDisk) StorageFullNotice::diskRefused();
+}
+
 std::shared_ptr<PersistentStoreStack> makeStack(const std::string& model, const std::string& file) {
   auto modelPath = platform::Bundle::main()->pathForResource(model, "momd");
-  return std::make_shared<PersistentStoreStack>(modelPath.value_or(std::filesystem::path()),
-                                                platform::Home::documents() / file);
+  auto stack = std::make_shared<PersistentStoreStack>(modelPath.value_or(std::filesystem::path()),
+                                                      platform::Home::documents() / file);
+  tellWhenRefused(stack->storeError);
+  return stack;
 }
 
 // A date in a record, as a date attribute takes it: seconds since 1970.
@@ -199,6 +208,7 @@ void CoreDataManager::insertMessagesWithDictArray(const Value& array, Articles a
       inserted.push_back(message);
     }
     std::optional<Error> error = context->save();
+    tellWhenRefused(error);
     if (error) {
       // What this call inserted goes with the failure, so that no later save writes messages the
       // caller was told were not stored.
@@ -229,6 +239,7 @@ void CoreDataManager::deleteMessagesWithCategory(long long category, ErrorAndSuc
     }
     for (const auto& message : *fetched) context->deleteObject(message);
     auto error = context->save();
+    tellWhenRefused(error);
     if (CallBack) CallBack(error, !error);
   });
 }
@@ -367,6 +378,7 @@ void CoreDataManager::getAllCategoryMessageItemsWithUid(
 
 bool CoreDataManager::saveMessageContextWithError(std::optional<Error>* error) {
   auto failure = messagesContext()->save();
+  tellWhenRefused(failure);
   if (error) *error = failure;
   return !failure;
 }
@@ -415,6 +427,7 @@ std::shared_ptr<User> CoreDataManager::getLoginedUser() {
 
 bool CoreDataManager::saveUserContextWithError(std::optional<Error>* error) {
   auto failure = userContext()->save();
+  tellWhenRefused(failure);
   if (error) *error = failure;
   return !failure;
 }

@@ -13,6 +13,9 @@
 #include <utility>
 #include <variant>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "foundation/HandleHelp.h"
 #include "net/records/LoginUser.h"
 #include "platform/core/Date.h"
@@ -25,6 +28,7 @@
 #include "platform/sql/Salvage.h"
 #include "store/DBMangerFrame.h"
 #include "store/SettingProfileManager.h"
+#include "store/StorageFullNotice.h"
 
 namespace vorn {
 
@@ -184,13 +188,24 @@ std::optional<std::string> faultOf(const std::string& path) {
     }
   }
   std::optional<std::string> fault;
+  std::optional<std::string> refused;
   const bool opened = dbframe::direct(path, [&](Database& db) {
     // Read in a few pages, not the whole file: this runs at every launch.
-    if (!db.passesStructureCheck(kOwnTables)) {
+    const bool whole = db.passesStructureCheck(kOwnTables);
+    // A read the disk refused is no damage: the file stays where it is.
+    if (!whole && db.failedOnTheDisk()) {
+      refused = db.lastErrorMessage();
+      return;
+    }
+    if (!whole) {
       fault = "is damaged (" + db.lastErrorMessage() + ")";
       return;
     }
     auto tables = dbframe::queryRows(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (!tables && db.failedOnTheDisk()) {
+      refused = db.lastErrorMessage();
+      return;
+    }
     if (!tables) {
       fault = "has no readable tables";
       return;
@@ -204,6 +219,11 @@ std::optional<std::string> faultOf(const std::string& path) {
     }
   });
   if (!opened) fault = "cannot be opened";
+  if (refused) {
+    platform::logError("the local database VornDB.db could not be read at launch (" + *refused +
+                       "): it is looked at again at the next one");
+    StorageFullNotice::diskRefused();
+  }
   return fault;
 }
 
@@ -284,6 +304,16 @@ std::string secondsText(platform::Date date) {
   return buffer;
 }
 
+// Beside the file, the mark that the login it holds, or takes over from a file set aside, is
+// no longer the user's: a logout or a login as another user could not be written (a disk that
+// refuses writes, a take-over that waits for it).
+std::filesystem::path loginEndedMarkOf(const std::string& path) { return path + "-loginended"; }
+
+bool loginEnded(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(loginEndedMarkOf(path), ec));
+}
+
 }  // namespace
 
 std::shared_ptr<DBManger> DBManger::shareDBManager() {
@@ -328,7 +358,11 @@ void DBManger::openFile() {
       createDB();
     }
   });
-  if (takeOverSetAsideFile(std::move(said), false)) return;
+  const bool takenOver = takeOverSetAsideFile(std::move(said), false);
+  // A login the user ended in an earlier run that could not write it goes now, if the disk lets
+  // it (the mark stays until then; a take-over that waits is tried first).
+  if (takenOver && loginEnded(db_Path)) clearLoginInfoWithUid(std::string());
+  if (takenOver) return;
   // The disk refused the take-over: the fresh file takes no row of its own before it has taken
   // over (a row of its own would make it a file that took over already, and the rows set aside
   // would be lost), so each write of this run tries it first.
@@ -354,22 +388,53 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
     if (aside) platform::removeTakeOverNote(db_Path);
     return finish(true);
   }
+  if (said.empty())
+    said = "the local database VornDB.db took over from " + aside->filename().string() +
+           (again ? ", set aside by this start, once the disk took it" : ", set aside by a start that ended before it could");
+  const auto forgetGameListVersion = [] {
+    auto defaults = platform::UserDefaults::standard();
+    if (defaults->objectForKey(kGameListLocalVersionKey).isNil()) return;
+    defaults->removeObjectForKey(kGameListLocalVersionKey);
+    defaults->synchronize();
+  };
+  // Kept, with its note, until the fresh file takes it: once the disk lets it be read and takes
+  // the rows, at a write of this run or at a later start. Meanwhile the fresh file holds none of
+  // it: no login (this start tells it lost when there may have been one), no list.
+  const auto wait = [&](const std::string& why, bool mayHoldLogin) {
+    if (again) return false;
+    forgetGameListVersion();
+    if (mayHoldLogin) lostLogin_ = true;
+    said += "; " + why + ": it stays for a later try";
+    return finish(false);
+  };
+
   // Only a file that nothing was written to yet takes over: the one this start made, or the one
-  // an earlier start made before it ended (one whose take-over the disk refused takes no row of
-  // its own before it). A file written to since took over already (the start that did ended
-  // before it removed the file set aside).
+  // an earlier start made before it ended (one whose take-over waits takes no row of its own
+  // before it). A file written to since took over already (the start that did ended before it
+  // removed the file set aside). One that cannot be read now cannot be told from either.
   std::optional<bool> unused;
-  dbframe::direct(db_Path, [&](Database& db) { unused = platform::sql::isUnused(db, kCarriedTables); });
-  if (!unused) return finish(!again);  // asked again at the next start
+  std::string unreadable = "the file cannot be opened";
+  dbframe::direct(db_Path, [&](Database& db) {
+    unused = platform::sql::isUnused(db, kCarriedTables);
+    unreadable = db.lastErrorMessage();
+  });
+  if (!unused) return wait("the new file could not be read (" + unreadable + ")", !loginEnded(db_Path));
   if (!*unused) {
     platform::removeSetAside(*aside);
     platform::removeTakeOverNote(db_Path);
     return finish(true);
   }
-  if (said.empty())
-    said = "the local database VornDB.db took over from " + aside->filename().string() +
-           (again ? ", set aside by this start, once the disk took it" : ", set aside by a start that ended before it could");
-  const auto salvage = platform::sql::salvageRows(aside->string(), kCarriedTables);
+  auto salvage = platform::sql::salvageRows(aside->string(), kCarriedTables);
+  if (salvage.refused) return wait("what it holds could not be read yet (the disk refused it)", !loginEnded(db_Path));
+  // A logout or a login as another user made while the take-over waited is the user's last word
+  // on the login: the one set aside (and a loss of it still to be told) is not carried.
+  if (loginEnded(db_Path)) {
+    for (auto& table : salvage.tables) {
+      if (table.name != "app_userinfo" && table.name != "app_untold") continue;
+      table.rows.clear();
+      table.whole = true;
+    }
+  }
 
   // A login row that still reads is kept as it was stored; one that cannot be read would log the
   // user out without a word. A table that cannot be read may have held no login: it cannot be
@@ -384,12 +449,6 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
   const auto holdsWhole = [&](const char* name) {
     const auto* table = salvage.table(name);
     return table && table->whole;
-  };
-  const auto forgetGameListVersion = [] {
-    auto defaults = platform::UserDefaults::standard();
-    if (defaults->objectForKey(kGameListLocalVersionKey).isNil()) return;
-    defaults->removeObjectForKey(kGameListLocalVersionKey);
-    defaults->synchronize();
   };
 
   platform::sql::Carried carried{0, false};
@@ -418,18 +477,10 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
         return true;
       },
       &failure);
-  if (!committed && salvage.rowCount() > 0) {
-    // Kept, with its note, until the fresh file takes it: once the disk takes the rows (the
-    // write that failed was most likely refused by a full or failing disk), at a write of this
-    // run or at a later start. Meanwhile the fresh file holds none of it: no login, no list.
-    if (again) return false;
-    forgetGameListVersion();
-    if (stored.user || unreadableLogin) lostLogin_ = true;
-    said += "; what still reads there could not be carried over yet (" +
-            (failure.empty() ? std::string("its tables could not be made") : failure) +
-            "): it stays for a later try";
-    return finish(false);
-  }
+  if (!committed && salvage.rowCount() > 0)
+    return wait("what still reads there could not be carried over yet (" +
+                    (failure.empty() ? std::string("its tables could not be made") : failure) + ")",
+                stored.user || unreadableLogin);
   said += "; " + std::to_string(committed ? carried.rows : 0) + " rows of it carried over" +
           (committed && salvage.whole() && carried.whole ? "" : ", some could not be read or kept");
   if (!committed) {
@@ -448,6 +499,26 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
     said += "; the login it held could not be read";
   }
   return finish(true);
+}
+
+void DBManger::keepLoginChange(bool written) {
+  const auto mark = loginEndedMarkOf(db_Path);
+  std::error_code ec;
+  if (written) {
+    // The file holds what the user last did with the login.
+    std::filesystem::remove(mark, ec);
+    return;
+  }
+  // A file without bytes: the disk that refuses every write still makes one, since that takes an
+  // entry in the folder and no room for content (user defaults or a note with a text would need
+  // room).
+  const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (!loginEnded(db_Path))
+    platform::logError("the local database VornDB.db could not keep that its login ended: the next start may bring it back");
 }
 
 bool DBManger::hasUntoldLostLogin() {
@@ -531,13 +602,17 @@ void DBManger::saveLoginInfoWithLoginUser(const std::shared_ptr<LoginUser>& user
     return db.executeUpdate(kInsertLogin, {*uid, *token, *name, *date});
   });
   if (saved) lostLogin_ = false;
+  keepLoginChange(saved);
 }
 
 void DBManger::clearLoginInfoWithUid(const std::string& uid) {
-  dbframe::inTransaction(db_Path, [](Database& db) { return db.executeUpdate("delete from app_userinfo "); });
+  keepLoginChange(
+      dbframe::inTransaction(db_Path, [](Database& db) { return db.executeUpdate("delete from app_userinfo "); }));
 }
 
 std::shared_ptr<LoginUser> DBManger::loadLoginUser() {
+  // A login the user ended, which the file could not be told of yet.
+  if (loginEnded(db_Path)) return nullptr;
   std::optional<platform::Json> row;
   dbframe::direct(db_Path, [&](Database& db) {
     auto rows = dbframe::queryRows(db, "select * from app_userinfo");

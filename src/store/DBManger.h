@@ -65,11 +65,13 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
   std::string returnPublicKey() const;
 
   // Replaces the stored login by this user's (encrypted) and creates the user's settings list;
-  // with no user, only deletes the stored login. Stores nothing when there is no local key.
+  // with no user, only deletes the stored login. Stores nothing when there is no local key. One
+  // the disk refuses still ends the login stored before (see keepLoginChange).
   void saveLoginInfoWithLoginUser(const std::shared_ptr<LoginUser>& user);
-  // Deletes the stored login (whoever it belongs to).
+  // Deletes the stored login (whoever it belongs to); one the disk refuses ends it all the same.
   void clearLoginInfoWithUid(const std::string& uid);
-  // The stored login, unless it is older than 604800 seconds or cannot be decrypted.
+  // The stored login, unless it is older than 604800 seconds, cannot be decrypted, or was ended
+  // by a logout or another login the file could not be told of.
   std::shared_ptr<LoginUser> loadLoginUser();
   // A file is set aside at launch when the launch's check finds it damaged or foreign, or when a
   // read or a write of an earlier run found it damaged (an index, say, which the check does not
@@ -81,10 +83,14 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
   // notes it); a start that finds a file nothing was written to yet with that note (the start
   // that set it aside ended first) takes over from it the same way. Once its rows are in the
   // fresh file the one set aside is removed: it would keep the login of its time within reach.
-  // A take-over the disk refuses (full, failing) keeps that file and its note: the fresh file
+  // A take-over the disk refuses (full, failing), a write or a read of it (the file set aside, or
+  // the fresh one, cannot be opened or read now), keeps that file and its note: the fresh file
   // takes no row of its own meanwhile (each write tries the take-over first, and fails with it),
-  // this run starts logged out and tells so, and a later start, or a write once the disk has
-  // room, carries the rows, the login among them.
+  // this run starts logged out and tells so, and a later start, or a write once the disk lets it,
+  // carries the rows, the login among them. Only a file set aside that was read and holds nothing
+  // to carry ends the take-over at once. A logout or a login as another user that the file could
+  // not be told of (meanwhile, or whenever the disk refused it) is what the user last did with
+  // the login: the login set aside is not carried then (see keepLoginChange).
   // True when a take-over left the user logged out without a word: the login row of the file set
   // aside could not be read (nor could it be told that there was none), or not be kept in the
   // fresh file. Kept in the file, written with the take-over, until lostLoginTold() or a login
@@ -183,6 +189,12 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
   bool takeOverSetAsideFile(std::string said, bool again);
   // Brings the tables to their version (see createDB), without a word; false when that failed.
   bool bringTablesUp();
+  // After a logout or a login: when the file could not be told of it (`written` false), a mark
+  // beside it ("VornDB.db-loginended", an empty file, which a disk that refuses writes still
+  // makes) ends the login it holds, or takes over from a file set aside: it is never restored or
+  // carried, so that the next start shows nobody rather than the login the user ended. The mark
+  // goes once a login change is written, or a start has deleted the stored login.
+  void keepLoginChange(bool written);
 
   // The game list's rows as last read, so that the choosers and the search results do not read
   // the whole list from the file each time; dropped when the list is written, and read again

@@ -8,6 +8,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
+#include "store/StorageFullNotice.h"
 
 namespace vorn::dbframe {
 
@@ -100,15 +101,17 @@ Param param(const std::optional<std::string>& text) { return text ? Param(*text)
 Param textParam(const platform::Value& value) { return value.isNilOrNull() ? Param() : Param(value.stringValue()); }
 
 bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work, std::string* error) {
-  const auto failed = [error](std::string why) {
+  const auto failed = [error](std::string why, bool onTheDisk) {
+    // What the disk refused is not kept: the user is told that the storage is full.
+    if (onTheDisk) StorageFullNotice::diskRefused();
     if (error) *error = std::move(why);
     return false;
   };
-  if (!takeWhatWaits(path)) return failed("what the file waits for could not be written first");
+  if (!takeWhatWaits(path)) return failed("what the file waits for could not be written first", true);
   std::lock_guard lock(fileMutex());
   Database* db = connection(path);
-  if (!db) return failed("the file cannot be opened");
-  if (!db->beginExclusiveTransaction()) return failed(db->lastErrorMessage());
+  if (!db) return failed("the file cannot be opened", false);
+  if (!db->beginExclusiveTransaction()) return failed(db->lastErrorMessage(), db->failedOnTheDisk());
   bool finished = false;
   try {
     finished = work(*db);
@@ -118,15 +121,17 @@ bool inTransaction(const std::string& path, const std::function<bool(Database& d
   }
   // The message of the statement that failed, before a roll-back clears it.
   const std::string why = db->lastErrorMessage();
-  if (!db->inTransaction()) return failed(why.empty() ? "the transaction ended inside its work" : why);
+  const bool onTheDisk = db->failedOnTheDisk();
+  if (!db->inTransaction()) return failed(why.empty() ? "the transaction ended inside its work" : why, onTheDisk);
   if (!finished) {
     db->rollback();
-    return failed(why);
+    return failed(why, onTheDisk);
   }
   if (db->commit()) return true;
   const std::string commitError = db->lastErrorMessage();
+  const bool commitOnTheDisk = db->failedOnTheDisk();
   db->rollback();
-  return failed(commitError);
+  return failed(commitError, commitOnTheDisk);
 }
 
 bool direct(const std::string& path, const std::function<void(Database& db)>& work) {

@@ -19,9 +19,11 @@ PersistentStoreStack::PersistentStoreStack(const std::filesystem::path& modelURL
   storeError = coordinator->addStore(DBURL);
   // There is no migration between model shapes: a file the store cannot read as its own
   // (another model's store, not a store, or one found damaged) is set aside, so that messages
-  // can be stored again.
-  if (storeError && (storeError->code == platform::data::ErrorCode::modelMismatch ||
-                     storeError->code == platform::data::ErrorCode::storeOpenFailed)) {
+  // can be stored again. One the disk did not let be read is no such file: it stays as it is, to
+  // be opened at the next start.
+  if (storeError && !storeError->onTheDisk &&
+      (storeError->code == platform::data::ErrorCode::modelMismatch ||
+       storeError->code == platform::data::ErrorCode::storeOpenFailed)) {
     if ((setAsidePath = platform::setAsideForTakeOver(DBURL))) storeError = coordinator->addStore(DBURL);
   }
   // The new store takes over what still reads in the one set aside: now, or at the next start

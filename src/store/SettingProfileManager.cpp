@@ -1,5 +1,6 @@
 #include "store/SettingProfileManager.h"
 
+#include <cerrno>
 #include <set>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/crypto/Crypto.h"
+#include "store/StorageFullNotice.h"
 
 namespace vorn {
 
@@ -22,6 +24,16 @@ namespace {
 using platform::Json;
 using platform::PropertyList;
 using platform::Value;
+
+// Writes a settings list. One the disk does not take (the system answers that it is full, or
+// failing) tells the user that the storage is full; a list that cannot be written for what it
+// holds does not.
+bool keepList(const Value& list, const std::filesystem::path& path, bool atomically) {
+  errno = 0;
+  if (PropertyList::write(list, path, atomically)) return true;
+  if (errno == ENOSPC || errno == EDQUOT || errno == EIO || errno == EFBIG) StorageFullNotice::diskRefused();
+  return false;
+}
 
 constexpr const char* kGestureSet = "gestureSet";
 constexpr const char* kGestureOn = "isGesturePassWordOn";
@@ -104,8 +116,7 @@ bool writeProfile(const Value& profile, const std::string& uid, bool atomically)
   if (!profile.isObject()) return false;
   Json stored = profile.json();
   if (!keepPassWordInKeychain(stored, uid)) return false;
-  return PropertyList::write(Value(std::move(stored)), SettingProfileManager::getSettingProfilePathWith(uid),
-                             atomically);
+  return keepList(Value(std::move(stored)), SettingProfileManager::getSettingProfilePathWith(uid), atomically);
 }
 
 // Reads the list as the file holds it; a password an earlier build left in the clear moves to
@@ -270,7 +281,7 @@ Value SettingProfileManager::getSelectedNewsItems() {
   Value stored = PropertyList::readStored(path);
   if (stored.isObject()) return stored;
   Value chosen(Json{{std::to_string(kDefaultChannelId), kDefaultChannelId}});
-  PropertyList::write(chosen, path, true);
+  keepList(chosen, path, true);
   return chosen;
 }
 
@@ -313,11 +324,11 @@ void SettingProfileManager::setNewsItemsWithVersion(const std::string& version, 
     });
   });
   if (!keptChoice.empty()) {
-    PropertyList::write(Value(std::move(keptChoice)), getNewsItemsPathWithFileName(kSelectedNewsFile), true);
+    keepList(Value(std::move(keptChoice)), getNewsItemsPathWithFileName(kSelectedNewsFile), true);
   }
 
-  PropertyList::write(Value(Json{{"version", version}, {"allItems", std::move(channels)}}),
-                      getNewsItemsPathWithFileName(kAllNewsFile), true);
+  keepList(Value(Json{{"version", version}, {"allItems", std::move(channels)}}),
+           getNewsItemsPathWithFileName(kAllNewsFile), true);
 }
 
 void SettingProfileManager::setAllNewsItemsStatusIsOldItem() {
@@ -330,7 +341,7 @@ void SettingProfileManager::setAllNewsItemsStatusIsOldItem() {
       if (channel.is_object()) channel["isNewItem"] = false;
     }
   }
-  PropertyList::write(stored, path, true);
+  keepList(stored, path, true);
 }
 
 void SettingProfileManager::setSelectedNewsItemsWithDict(const Value& dict) {
@@ -338,7 +349,7 @@ void SettingProfileManager::setSelectedNewsItemsWithDict(const Value& dict) {
   const auto path = getNewsItemsPathWithFileName(kSelectedNewsFile);
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
-  PropertyList::write(Value(withoutNulls(dict)), path, true);
+  keepList(Value(withoutNulls(dict)), path, true);
 }
 
 }  // namespace vorn

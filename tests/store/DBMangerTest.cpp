@@ -256,16 +256,26 @@ TEST_F(DBMangerTest, SavingNoUserOnlyDeletesAndAnEmptyTableLoadsNothing) {
   EXPECT_EQ(rawCount("app_userinfo"), 0);
 }
 
-TEST_F(DBMangerTest, ALoginThatCannotBeSavedKeepsTheOneBefore) {
+// A login the file cannot take leaves the file as it was (all or nothing), but the login stored
+// before is the one the user replaced: it loads no more, in this run or the next, whose launch
+// deletes it. A login saved afterwards loads again.
+TEST_F(DBMangerTest, ALoginThatCannotBeSavedEndsTheOneBeforeAllTheSame) {
   auto manager = DBManger::shareDBManager();
   manager->saveLoginInfoWithLoginUser(user("u1", "first", "token-1"));
-  // The file refuses new rows: the old login must not be gone with the new one refused.
   rawExecute("CREATE TRIGGER refuse BEFORE INSERT ON app_userinfo BEGIN SELECT RAISE(ABORT, 'disk full'); END");
   manager->saveLoginInfoWithLoginUser(user("u2", "second", "token-2"));
-  auto loaded = manager->loadLoginUser();
+  EXPECT_FALSE(manager->loadLoginUser());
+  EXPECT_EQ(rawCount("app_userinfo"), 1) << "the transaction rolled back whole";
+  relaunch();
+  EXPECT_FALSE(DBManger::shareDBManager()->loadLoginUser()) << "never the user replaced";
+  EXPECT_EQ(rawCount("app_userinfo"), 0);
+
+  rawExecute("DROP TRIGGER refuse");
+  DBManger::shareDBManager()->saveLoginInfoWithLoginUser(user("u3", "third", "token-3"));
+  relaunch();
+  auto loaded = DBManger::shareDBManager()->loadLoginUser();
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->UserID, "u1");
-  EXPECT_EQ(rawCount("app_userinfo"), 1);
+  EXPECT_EQ(loaded->UserID, "u3");
 }
 
 // A file that is not a whole VornDB.db of this app is set aside (kept) at launch, the log says

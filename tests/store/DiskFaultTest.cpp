@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StoreTest.h"
@@ -47,17 +48,19 @@ class DiskFaultTest : public vorn::test::StoreTest {
   // A launch that finds the file as it was kept.
   void restoreBaseline(const fs::path& file) {
     relaunch();
-    for (const char* companion : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + companion);
+    for (const char* companion : {"", "-journal", "-wal", "-shm", "-loginended"}) fs::remove(file.string() + companion);
     fs::copy_file(baseline_, file);
   }
 
   // A change tried at every write it makes, failing there with each failure: `change` makes it
   // (false when it reported a failure), `state` reads what the store holds. Whatever the change
-  // reported, the store holds what it held before or, had the change gone through, all of it.
+  // reported, the store holds what it held before (or what `refused` makes of that, for a change
+  // that holds even refused) or, had the change gone through, all of it.
   // A change that loses what it was given (arriving messages, sent once) says so in the log,
   // in one error that starts with `lossLogged`; the others log nothing.
   void tryAtEveryWrite(const fs::path& file, const std::string& what, const std::function<bool()>& change,
-                       const std::function<Json()>& state, const std::string& lossLogged = "") {
+                       const std::function<Json()>& state, const std::string& lossLogged = "",
+                       const std::function<Json(Json)>& refused = nullptr) {
     restoreBaseline(file);
     const Json before = state();
     int writes = 0;
@@ -89,7 +92,7 @@ class DiskFaultTest : public vorn::test::StoreTest {
         }
         const Json now = state();
         EXPECT_FALSE(reported) << "a refused write reported as done";
-        EXPECT_EQ(now, before);
+        EXPECT_EQ(now, refused ? refused(before) : before);
         relaunch();
         EXPECT_EQ(state(), now) << "the next launch reads the same";
         EXPECT_TRUE(platform::takeLoggedErrors().empty()) << "nothing was damaged, nothing set aside";
@@ -131,12 +134,13 @@ class LocalDatabaseFaultTest : public DiskFaultTest {
     model->keyword = keyword;
     return model;
   }
-  // Every row of every table, and the login as it loads.
-  Json state() {
+  // Every row of every table (the login's too, unless told otherwise), and the login as it loads.
+  Json state(bool loginRows = true) {
     Json all = Json::object();
     for (const char* table : {"app_userinfo", "receiveInfo", "app_searchHistory", "app_gameList",
                               "app_basicType_gameList", "app_OrderList", "app_ZuJiCacheList"})
-      all[table] = rawRows(std::string("SELECT * FROM ") + table + " ORDER BY rowid");
+      if (loginRows || std::string_view(table) != "app_userinfo")
+        all[table] = rawRows(std::string("SELECT * FROM ") + table + " ORDER BY rowid");
     auto login = DBManger::shareDBManager()->loadLoginUser();
     all["login"] = login ? login->UserID : "";
     return all;
@@ -164,11 +168,22 @@ TEST_F(LocalDatabaseFaultTest, AWriteTheDiskRefusesKeepsEveryRowThatWasThere) {
   }, [this] { return state(); });
   tryAtEveryWrite(dbPath(), "the caches cleared", [] { return DBManger::shareDBManager()->clearData(); },
                   [this] { return state(); });
-  // Calls that report nothing: what they did is all there or not at all.
+  // Calls that report nothing: what they did is all there or not at all. A login or a logout is
+  // what the user last did even where the disk refused it: the login stored before loads no more,
+  // in this run or the next (whose launch deletes its row), and every other row stays.
+  const auto loginEnded = [](Json held) {
+    held["login"] = "";
+    return held;
+  };
   tryAtEveryWrite(dbPath(), "another login stored", [] {
     DBManger::shareDBManager()->saveLoginInfoWithLoginUser(user("u2"));
-    return DBManger::shareDBManager()->loadLoginUser()->UserID == "u2";
-  }, [this] { return state(); });
+    const auto loaded = DBManger::shareDBManager()->loadLoginUser();
+    return loaded && loaded->UserID == "u2";
+  }, [this] { return state(false); }, "", loginEnded);
+  tryAtEveryWrite(dbPath(), "a logout", [this] {
+    DBManger::shareDBManager()->clearLoginInfoWithUid("u1");
+    return rawCount("app_userinfo") == 0;
+  }, [this] { return state(false); }, "", loginEnded);
   tryAtEveryWrite(dbPath(), "a new game list", [] {
     auto db = DBManger::shareDBManager();
     db->cacheGameList(Json::array({{{"GameId", 2}, {"GameName", "新游戏"}, {"basicType", "3"}},

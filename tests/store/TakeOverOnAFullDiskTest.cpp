@@ -1,8 +1,11 @@
-// A start that finds a store damaged while the disk is nearly full: the fresh file cannot take
-// what still reads in the one set aside, so that file and its note stay, the fresh file takes no
-// row of its own meanwhile, and the take-over is done once the disk takes it (at a write of the
-// same run, or at a later start). Nothing that read is lost, and nothing is left set aside.
+// A start that finds a store damaged while the disk is nearly full, or refuses a write or a read:
+// the fresh file cannot take what still reads in the one set aside, so that file and its note
+// stay, the fresh file takes no row of its own meanwhile, and the take-over is done once the disk
+// takes it (at a write of the same run, or at a later start). Nothing that read is lost, and
+// nothing is left set aside; the run that could keep nothing tells the user so.
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +21,9 @@
 #include "search/records/SearchDataModel.h"
 #include "store/CoreDataManager.h"
 #include "store/DBManger.h"
+#include "store/StorageFullNotice.h"
 #include "support/DamagedDatabase.h"
+#include "support/SmallFilesystem.h"
 
 namespace {
 
@@ -34,14 +39,21 @@ struct Room {
   std::int64_t bytes;
   FaultyDisk::Failure failure;
   const char* name;
+  // Whether the start reads the damaged file at all: SQLite reads one in write-ahead-log mode
+  // through the log's index, 32 KB it makes beside it. One it cannot read is no damage yet.
+  bool readable = true;
 };
 const Room kRooms[] = {
-    {16 * 1024, FaultyDisk::Failure::full, "16 KB free"},
+    {16 * 1024, FaultyDisk::Failure::full, "16 KB free", false},
     {48 * 1024, FaultyDisk::Failure::full, "48 KB free"},
     {96 * 1024, FaultyDisk::Failure::full, "96 KB free"},
     {160 * 1024, FaultyDisk::Failure::full, "160 KB free"},
     {96 * 1024, FaultyDisk::Failure::ioError, "a failing disk past 96 KB"},
 };
+
+// What a fault at each write and each read of a start is tried with: at most this many places
+// of each (a stride over the rest), each refused from there on until the disk heals, and once.
+constexpr int kPlacesTried = 24;
 
 class TakeOverOnAFullDiskTest : public vorn::test::StoreTest {
  protected:
@@ -60,8 +72,54 @@ class TakeOverOnAFullDiskTest : public vorn::test::StoreTest {
     relaunch();
     for (const auto& entry : fs::directory_iterator(platform::Home::documents())) fs::remove_all(entry.path());
   }
+  // The documents as they are now, kept aside to start each try from.
+  void keepDocuments() {
+    relaunch();
+    kept_ = platform::Home::root() / "kept";
+    fs::remove_all(kept_);
+    fs::copy(platform::Home::documents(), kept_, fs::copy_options::recursive);
+  }
+  void restoreDocuments() {
+    emptyDocuments();
+    fs::copy(kept_, platform::Home::documents(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  // Each place where `start` makes an operation of that kind, in turn (a stride where there are
+  // many), failed there with each failure: until the disk heals, and once. `start` runs a start
+  // from the documents kept; `check`, after the disk has healed, the starts after it.
+  void faultAtEachPlace(const std::function<void()>& start, const std::function<void()>& check) {
+    const struct {
+      FaultyDisk::Operation operation;
+      const char* name;
+    } operations[] = {{FaultyDisk::Operation::write, "write"}, {FaultyDisk::Operation::read, "read"}};
+    for (const auto& o : operations) {
+      restoreDocuments();
+      const int before = disk_.done(o.operation);
+      start();
+      const int count = disk_.done(o.operation) - before;
+      (void)platform::takeLoggedErrors();
+      ASSERT_GT(count, 0) << o.name;
+      const int stride = std::max(1, count / kPlacesTried);
+      for (int allowed = 0; allowed < count; allowed += stride) {
+        for (bool once : {false, true}) {
+          const auto failure = allowed / stride % 2 ? FaultyDisk::Failure::ioError : FaultyDisk::Failure::full;
+          SCOPED_TRACE(std::string(o.name) + " " + std::to_string(allowed + 1) + " of " + std::to_string(count) +
+                       (once ? ", refused once" : ", refused until the disk heals"));
+          restoreDocuments();
+          disk_.failAfter(o.operation, allowed, failure, once);
+          start();
+          disk_.heal();
+          (void)platform::takeLoggedErrors();
+          relaunch();
+          check();
+          (void)platform::takeLoggedErrors();
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
 
   FaultyDisk disk_;
+  fs::path kept_;
 };
 
 // --- The local database (VornDB.db)
@@ -80,9 +138,10 @@ class DatabaseOnAFullDiskTest : public TakeOverOnAFullDiskTest {
     });
     return list;
   }
-  // A login, ten searches and a game list larger than the room left, then the footprints' first
-  // page overwritten: the launch's check sets the file aside, and everything else still reads.
-  void storeThenDamage() {
+  // A login, ten searches and a game list (larger than the room left unless told otherwise),
+  // then the footprints' first page overwritten: the launch's check sets the file aside, and
+  // everything else still reads.
+  void storeThenDamage(int games = kGames) {
     emptyDocuments();
     {
       auto manager = DBManger::shareDBManager();
@@ -92,17 +151,18 @@ class DatabaseOnAFullDiskTest : public TakeOverOnAFullDiskTest {
       user->Token = "token-u1";
       manager->saveLoginInfoWithLoginUser(user);
       for (int i = 0; i < 10; ++i) manager->saveSearchHistoryWith(search("搜索" + std::to_string(i)));
-      Json games = Json::array();
-      for (int i = 0; i < 600; ++i)
-        games.push_back({{"GameId", i}, {"GameName", "游戏" + std::string(200, 'a' + i % 26)}, {"basicType", "1,2"}});
-      manager->cacheGameList(Value(games));
+      Json list = Json::array();
+      for (int i = 0; i < games; ++i)
+        list.push_back({{"GameId", i}, {"GameName", "游戏" + std::string(200, 'a' + i % 26)}, {"basicType", "1,2"}});
+      manager->cacheGameList(Value(list));
       manager->cacheZujiWith(Json{{"offer", 1}}, 1);
-      ASSERT_EQ(manager->gameListCount(), 600);
+      ASSERT_EQ(manager->gameListCount(), games);
     }
     relaunch();
     vorn::test::overwriteFirstPageOf(dbPath(), "app_ZuJiCacheList");
   }
-  void expectEverythingThatReadBack() {
+  static constexpr int kGames = 600;
+  void expectEverythingThatReadBack(int games = kGames) {
     auto manager = DBManger::shareDBManager();
     auto login = manager->loadLoginUser();
     ASSERT_TRUE(login);
@@ -113,7 +173,7 @@ class DatabaseOnAFullDiskTest : public TakeOverOnAFullDiskTest {
     ASSERT_EQ(list.size(), 10u);
     EXPECT_EQ(list.front(), "搜索9");
     EXPECT_EQ(list.back(), "搜索0");
-    EXPECT_EQ(manager->gameListCount(), 600);
+    EXPECT_EQ(manager->gameListCount(), games);
     EXPECT_TRUE(setAside("VornDB.db").empty()) << "carried, and removed";
     EXPECT_FALSE(noted("VornDB.db"));
   }
@@ -128,13 +188,18 @@ TEST_F(DatabaseOnAFullDiskTest, ATakeOverTheDiskRefusesWaitsForRoomAndLosesNothi
     auto manager = DBManger::shareDBManager();
     auto logged = platform::takeLoggedErrors();
     ASSERT_FALSE(logged.empty());
-    EXPECT_NE(logged.back().find("set aside as VornDB.db.unreadable-"), std::string::npos) << logged.back();
-    EXPECT_NE(logged.back().find("it stays for a later try"), std::string::npos) << logged.back();
-    EXPECT_FALSE(setAside("VornDB.db").empty()) << "the file stays";
-    EXPECT_TRUE(noted("VornDB.db")) << "and its note";
-    // This run is logged out, and told so; nothing of it is kept for a later start.
-    EXPECT_FALSE(manager->loadLoginUser());
-    EXPECT_TRUE(manager->hasUntoldLostLogin());
+    EXPECT_TRUE(vorn::StorageFullNotice::refusedThisRun()) << "the user is told that nothing is kept";
+    EXPECT_FALSE(manager->loadLoginUser()) << "this run is logged out";
+    if (room.readable) {
+      EXPECT_NE(logged.back().find("set aside as VornDB.db.unreadable-"), std::string::npos) << logged.back();
+      EXPECT_NE(logged.back().find("it stays for a later try"), std::string::npos) << logged.back();
+      EXPECT_FALSE(setAside("VornDB.db").empty()) << "the file stays";
+      EXPECT_TRUE(noted("VornDB.db")) << "and its note";
+      EXPECT_TRUE(manager->hasUntoldLostLogin()) << "and told so";
+    } else {
+      EXPECT_NE(logged.front().find("could not be read at launch"), std::string::npos) << logged.front();
+      EXPECT_TRUE(setAside("VornDB.db").empty()) << "a file that cannot be read is not found damaged";
+    }
     // The fresh file takes no row of its own before the rows set aside.
     manager->saveSearchHistoryWith(search("满盘"));
     EXPECT_TRUE(keywords().empty());
@@ -146,7 +211,9 @@ TEST_F(DatabaseOnAFullDiskTest, ATakeOverTheDiskRefusesWaitsForRoomAndLosesNothi
     manager = DBManger::shareDBManager();
     logged = platform::takeLoggedErrors();
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("took over from VornDB.db.unreadable-"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find(room.readable ? "took over from VornDB.db.unreadable-" : "set aside as VornDB.db.unreadable-"),
+              std::string::npos)
+        << logged[0];
     EXPECT_NE(logged[0].find("the login it held was kept"), std::string::npos) << logged[0];
     expectEverythingThatReadBack();
     relaunch();
@@ -181,6 +248,95 @@ TEST_F(DatabaseOnAFullDiskTest, AWriteOnceTheDiskHasRoomTakesOverFirst) {
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
 }
 
+// A fault at each write and each read of the start that takes over, in turn, as SQLite's own
+// tests of I/O errors go: whatever that start made of it (a read the disk refuses is no damage,
+// and no file with nothing to carry), the start after it, the disk sound again, holds the login,
+// the searches and the game list, with nothing left set aside.
+TEST_F(DatabaseOnAFullDiskTest, AFaultAtEachWriteAndReadOfATakeOverLosesNothing) {
+  constexpr int kFewGames = 40;
+  storeThenDamage(kFewGames);
+  keepDocuments();
+  faultAtEachPlace(
+      [] {
+        auto manager = DBManger::shareDBManager();
+        (void)manager->loadLoginUser();
+        (void)keywords();
+      },
+      [this] { expectEverythingThatReadBack(kFewGames); });
+}
+
+// On a real filesystem that fills up, a tmpfs: a start that meets the damaged file with that
+// much room left, then a start once there is room again (the process ends between them, as it
+// does when the user goes to free some room), holds the login, the searches and the game list.
+TEST_F(DatabaseOnAFullDiskTest, OnASmallRealFilesystemATakeOverWaitsForRoomAndLosesNothing) {
+  const auto mount = home() / "small";
+  const auto run = vorn::test::inSmallFilesystem(mount, 4 << 20, [&] {
+    platform::Home::setRoot(mount / "home");
+    for (int free : {16, 48, 96, 112, 128, 144, 160}) {
+      SCOPED_TRACE(std::to_string(free) + " KB free");
+      storeThenDamage();
+      relaunch();
+      ASSERT_TRUE(vorn::test::leaveFree(mount, free * 1024));
+      (void)DBManger::shareDBManager()->loadLoginUser();
+      (void)keywords();
+      relaunch();
+      (void)platform::takeLoggedErrors();
+      vorn::test::removeFiller(mount);
+      expectEverythingThatReadBack();
+      (void)platform::takeLoggedErrors();
+    }
+  });
+  if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+  EXPECT_TRUE(run.held);
+}
+
+// What the user last did with the login holds on a real filesystem that fills up too: a logout,
+// or a login as another user, that the full disk could not keep is never undone by the login
+// of the damaged file coming back with its rows once there is room; the rest comes back.
+TEST_F(DatabaseOnAFullDiskTest, OnASmallRealFilesystemALogoutOrALoginThatCouldNotBeKeptHolds) {
+  const auto mount = home() / "small";
+  const auto run = vorn::test::inSmallFilesystem(mount, 4 << 20, [&] {
+    platform::Home::setRoot(mount / "home");
+    for (int free : {16, 96, 128, 160}) {
+      for (bool logout : {true, false}) {
+        SCOPED_TRACE(std::to_string(free) + " KB free, " + (logout ? "a logout" : "a login as u2"));
+        storeThenDamage();
+        relaunch();
+        ASSERT_TRUE(vorn::test::leaveFree(mount, free * 1024));
+        auto manager = DBManger::shareDBManager();
+        (void)manager->loadLoginUser();
+        if (logout) {
+          manager->clearLoginInfoWithUid("u1");
+        } else {
+          auto other = std::make_shared<vorn::LoginUser>();
+          other->UserID = "u2";
+          other->UserName = "卖家";
+          other->Token = "token-u2";
+          manager->saveLoginInfoWithLoginUser(other);
+        }
+        manager.reset();
+        relaunch();
+        (void)platform::takeLoggedErrors();
+        vorn::test::removeFiller(mount);
+        for (int start = 0; start < 2; ++start) {
+          auto login = DBManger::shareDBManager()->loadLoginUser();
+          if (logout) {
+            EXPECT_FALSE(login) << login->UserID;
+          } else if (login) {
+            EXPECT_EQ(login->UserID, "u2") << "never the user replaced";
+          }
+          EXPECT_EQ(keywords().size(), 10u);
+          EXPECT_TRUE(setAside("VornDB.db").empty());
+          relaunch();
+          (void)platform::takeLoggedErrors();
+        }
+      }
+    }
+  });
+  if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+  EXPECT_TRUE(run.held);
+}
+
 // --- The message store (messagedb.sqlite)
 
 class MessageStoreOnAFullDiskTest : public TakeOverOnAFullDiskTest {
@@ -191,7 +347,8 @@ class MessageStoreOnAFullDiskTest : public TakeOverOnAFullDiskTest {
     return Json{{"iD", iD}, {"msgCategory", 3}, {"title", "公告"}, {"content", std::string(600, 'c')},
                 {"time", 1768000000}};
   }
-  // The messages a fetch finds (none when the store could not even be made: no room for it).
+  // The messages a fetch finds (none when the store could not even be made: no room for it, or
+  // read: a disk that refuses reads).
   static std::set<std::string> storedIds(bool storeMade = true) {
     std::set<std::string> ids;
     CoreDataManager::shareManager()->getMessagesWithCategory(3, std::nullopt, [&](auto error, auto messages) {
@@ -294,6 +451,58 @@ TEST_F(MessageStoreOnAFullDiskTest, ASaveOnceTheDiskHasRoomTakesOverFirst) {
   EXPECT_FALSE(noted("messagedb.sqlite"));
   EXPECT_EQ(storedIds(), expected);
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
+}
+
+// A fault at each write and each read of the start that takes over, in turn: whatever that start
+// made of it, the start after it, the disk sound again, holds every message that read (and
+// tells, once, of those that did not), with nothing left set aside.
+TEST_F(MessageStoreOnAFullDiskTest, AFaultAtEachWriteAndReadOfATakeOverLosesNoReadableMessage) {
+  const auto readable = storeThenDamage();
+  ASSERT_LT(readable.size(), static_cast<std::size_t>(kMessages));
+  keepDocuments();
+  faultAtEachPlace(
+      [] {
+        (void)CoreDataManager::shareManager()->hasUntoldLostMessages();
+        (void)storedIds(false);
+      },
+      [&] {
+        auto manager = CoreDataManager::shareManager();
+        EXPECT_TRUE(manager->hasUntoldLostMessages()) << "the page that did not read";
+        manager->lostMessagesTold();
+        EXPECT_EQ(storedIds(), readable);
+        EXPECT_TRUE(setAside("messagedb.sqlite").empty()) << "carried, and removed";
+        EXPECT_FALSE(noted("messagedb.sqlite"));
+      });
+}
+
+// On a real filesystem that fills up: a start that meets the damaged store with that much room
+// left, then one once there is room again, holds every message that still read.
+TEST_F(MessageStoreOnAFullDiskTest, OnASmallRealFilesystemATakeOverWaitsForRoomAndLosesNoReadableMessage) {
+  const auto mount = home() / "small";
+  const auto run = vorn::test::inSmallFilesystem(mount, 4 << 20, [&] {
+    platform::Home::setRoot(mount / "home");
+    for (int free : {16, 96, 104, 112, 120, 128, 136, 144, 152, 160}) {
+      SCOPED_TRACE(std::to_string(free) + " KB free");
+      const auto readable = storeThenDamage();
+      ASSERT_GT(readable.size(), static_cast<std::size_t>(kMessages) / 2);
+      relaunch();
+      ASSERT_TRUE(vorn::test::leaveFree(mount, free * 1024));
+      (void)CoreDataManager::shareManager()->hasUntoldLostMessages();
+      (void)storedIds(false);
+      relaunch();
+      (void)platform::takeLoggedErrors();
+      vorn::test::removeFiller(mount);
+      auto manager = CoreDataManager::shareManager();
+      EXPECT_TRUE(manager->hasUntoldLostMessages()) << "the page that did not read";
+      manager->lostMessagesTold();
+      EXPECT_EQ(storedIds(), readable);
+      EXPECT_TRUE(setAside("messagedb.sqlite").empty()) << "carried, and removed";
+      relaunch();
+      (void)platform::takeLoggedErrors();
+    }
+  });
+  if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+  EXPECT_TRUE(run.held);
 }
 
 }  // namespace

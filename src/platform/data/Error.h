@@ -25,6 +25,9 @@ enum class ErrorCode {
 struct Error {
   ErrorCode code = ErrorCode::readFailed;
   std::string message;
+  // The disk refused it (full, failing, or what waits to be written first could not be): the same
+  // call may go through once the disk takes it.
+  bool onTheDisk = false;
 
   std::string description() const { return message; }
 };

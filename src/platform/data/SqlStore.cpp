@@ -92,7 +92,8 @@ Result<std::unique_ptr<SqlStore>> SqlStore::open(const std::filesystem::path& pa
 
 std::optional<Error> SqlStore::openFile() {
   auto failed = [&](const std::string& why) {
-    return Error{ErrorCode::storeOpenFailed, "cannot open the store " + path_.string() + ": " + why};
+    return Error{ErrorCode::storeOpenFailed, "cannot open the store " + path_.string() + ": " + why,
+                 db_->failedOnTheDisk()};
   };
   // A connection of an earlier run that found the file damaged marked it so: the store is not
   // opened on it again (its owner sets it aside). A mark without its file belongs to no file.
@@ -143,7 +144,7 @@ std::optional<Error> SqlStore::createIndexes() {
       }
       if (!db_->executeUpdate("CREATE INDEX IF NOT EXISTS " + quoted(std::as_const(name)) + " ON " + entityTable(*e) + " (" + columns + ")"))
         return Error{ErrorCode::storeOpenFailed,
-                     "cannot index the store " + path_.string() + ": " + db_->lastErrorMessage()};
+                     "cannot index the store " + path_.string() + ": " + db_->lastErrorMessage(), db_->failedOnTheDisk()};
     }
   }
   return std::nullopt;
@@ -151,7 +152,8 @@ std::optional<Error> SqlStore::createIndexes() {
 
 std::optional<Error> SqlStore::createSchema() {
   auto failed = [&] {
-    Error error{ErrorCode::storeOpenFailed, "cannot create the store " + path_.string() + ": " + db_->lastErrorMessage()};
+    Error error{ErrorCode::storeOpenFailed, "cannot create the store " + path_.string() + ": " + db_->lastErrorMessage(),
+                db_->failedOnTheDisk()};
     db_->rollback();
     return error;
   };
@@ -336,13 +338,21 @@ std::optional<TakenOver> SqlStore::takeOverSetAside() {
   if (!takenAlready && std::filesystem::is_regular_file(*noted, ec)) {
     const auto tables = tableNames();
     const auto unused = sql::isUnused(*db_, tables);
-    if (!unused) return recorded;  // asked again at the next start
+    if (!unused) {
+      // Whether the store took anything yet cannot be read now: it takes nothing of its own before
+      // that is known (its first save asks again), and the file and its note stay.
+      pendingTakeOver_ = *noted;
+      pendingFailure_ = db_->lastErrorMessage();
+      return recorded;
+    }
     if (*unused) {
       auto taken = takeOver(*noted);
       if (!taken.committed && taken.waits) {
-        // The disk refused it: the note and the file stay until the store takes them, at a save
-        // of this run (which tries it first) or at a later start. Nothing was taken over yet.
+        // The disk refused it, a read or a write: the note and the file stay until the store
+        // takes them, at a save of this run (which tries it first) or at a later start. Nothing
+        // was taken over yet.
         pendingTakeOver_ = *noted;
+        pendingFailure_ = taken.failure;
         return std::nullopt;
       }
       // Nothing of it read to carry, so nothing waits: what it lost is told by this start alone.
@@ -373,11 +383,23 @@ SqlStore::TakeOverTry SqlStore::takeOver(const std::filesystem::path& aside) {
   // take-over into the file set aside lost and was not told yet is this one's to tell.
   bool earlierWhole = true;
   {
+    // A file the disk does not let be read now is read again later, not taken for one of another
+    // model or one without rows.
     sql::Database old(aside.string());
-    if (old.openReadOnly()) {
+    bool refused = !old.openReadOnly() && old.failedOnTheDisk();
+    if (old.isOpen()) {
       auto rs = old.executeQuery(std::string("SELECT value FROM ") + kFactsTable + " WHERE key = 'model'");
       if (rs && rs->next()) taken.sameModel = rs->text(0).value_or("") == model_->fingerprint();
+      refused = old.failedOnTheDisk();
+      if (rs) rs->close();
       if (auto earlier = recordedTakeOverOf(old, aside.parent_path())) earlierWhole = !earlier->sameModel || earlier->whole;
+      refused = refused || old.failedOnTheDisk();
+    }
+    if (refused) {
+      attempt.waits = true;
+      attempt.failure = "the file set aside could not be read: " + old.lastErrorMessage();
+      taken.whole = false;
+      return attempt;
     }
   }
   sql::Salvage salvage;
@@ -406,7 +428,8 @@ SqlStore::TakeOverTry SqlStore::takeOver(const std::filesystem::path& aside) {
     attempt.failure = db_->lastErrorMessage();
   }
   if (!attempt.committed) {
-    attempt.waits = salvage.rowCount() > 0;
+    if (salvage.refused) attempt.failure = "the file set aside could not be read: " + attempt.failure;
+    attempt.waits = salvage.refused || salvage.rowCount() > 0;
     taken.rows = 0;
     taken.whole = salvage.whole() && earlierWhole && !attempt.waits;
   }
@@ -539,17 +562,20 @@ Result<std::map<ObjectID, std::int64_t>> SqlStore::write(const std::vector<Write
   // The rows of the file set aside come first: a row of its own would make the store one that
   // took over already, and theirs would be lost.
   if (!takePendingOver())
-    return Error{ErrorCode::writeFailed, "cannot save to " + path_.string() +
-                                             ": the rows of the file set aside for it could not be taken over first (" +
-                                             pendingFailure_ + ")"};
-  if (!db_->beginExclusiveTransaction())
-    return Error{ErrorCode::writeFailed, "cannot save to " + path_.string() + ": " + db_->lastErrorMessage()};
+    return Error{ErrorCode::writeFailed,
+                 "cannot save to " + path_.string() +
+                     ": the rows of the file set aside for it could not be taken over first (" + pendingFailure_ + ")",
+                 true};
+  const auto failed = [&](std::string message) {
+    return Error{ErrorCode::writeFailed, std::move(message), db_->failedOnTheDisk()};
+  };
+  if (!db_->beginExclusiveTransaction()) return failed("cannot save to " + path_.string() + ": " + db_->lastErrorMessage());
   if (auto err = writeItems(items, assigned)) {
     db_->rollback();
     return *err;
   }
   if (!db_->commit()) {
-    Error error{ErrorCode::writeFailed, "cannot save to " + path_.string() + ": " + db_->lastErrorMessage()};
+    Error error = failed("cannot save to " + path_.string() + ": " + db_->lastErrorMessage());
     db_->rollback();
     return error;
   }
@@ -558,7 +584,8 @@ Result<std::map<ObjectID, std::int64_t>> SqlStore::write(const std::vector<Write
 
 std::optional<Error> SqlStore::writeItems(const std::vector<WriteItem>& items, std::map<ObjectID, std::int64_t>& assigned) {
   auto failed = [&](const std::string& what) {
-    return Error{ErrorCode::writeFailed, "cannot save " + what + " to " + path_.string() + ": " + db_->lastErrorMessage()};
+    return Error{ErrorCode::writeFailed, "cannot save " + what + " to " + path_.string() + ": " + db_->lastErrorMessage(),
+                 db_->failedOnTheDisk()};
   };
   // The row of an object: its own, or the one this save gave it. None for an object that is
   // not stored and not being inserted (it was deleted before it was ever saved).

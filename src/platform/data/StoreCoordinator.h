@@ -48,9 +48,10 @@ class StoreCoordinator {
   // now, is removed (another model's file keeps its rows, and stays). Once: a store written to
   // since never takes over. The recorded take-over, this start's or an earlier one's, until
   // settleTakeOver(); none when there is none or no store. A take-over the disk refuses (full,
-  // failing) keeps the file and its note, and is done before the store's first save of this run
-  // (which fails while it cannot be) or at a later start; none is recorded meanwhile. One with
-  // nothing that read to carry ends all the same, unrecorded.
+  // failing: a write, or a read of the file set aside or of the store) keeps the file and its
+  // note, and is done before the store's first save of this run (which fails while it cannot be)
+  // or at a later start; none is recorded meanwhile. One whose file read and held nothing to
+  // carry ends all the same, unrecorded.
   std::optional<TakenOver> takeOverSetAside();
   // Forgets the recorded take-over (what it lost has been told, or is told to nobody), and the
   // note beside the store with it. False when that could not be written.

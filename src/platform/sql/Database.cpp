@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,10 +68,11 @@ struct Database::Impl {
     idle.emplace(std::string(sql), statement);
   }
 
-  // Opens the file with SQLite's open flags; false (with SQLite's message) when it cannot.
-  bool openWith(int flags) {
+  // Opens the file (by its path, or by `uri` when given) with SQLite's open flags; false (with
+  // SQLite's message) when it cannot.
+  bool openWith(int flags, const std::string& uri = "") {
     sqlite3* opened = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &opened, flags, nullptr);
+    const int rc = sqlite3_open_v2(uri.empty() ? path.c_str() : uri.c_str(), &opened, flags, nullptr);
     if (rc != SQLITE_OK) {
       fail(opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc), rc);
       sqlite3_close_v2(opened);
@@ -223,8 +226,68 @@ bool Database::open() {
   return impl_->openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+namespace {
+
+// Whether the file's header has SQLite read it through a write-ahead log.
+bool readThroughLog(const std::string& path) {
+  unsigned char header[20] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(reinterpret_cast<char*>(header), sizeof header) &&
+         std::memcmp(header, "SQLite format 3", 16) == 0 && header[19] == 2;
+}
+
+// Whether the log beside the file holds more than its 32-byte header: commits that may not be in
+// the file itself yet (a run killed before its log was folded in).
+bool logHoldsCommits(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path + "-wal", ec);
+  return !ec && size > 32;
+}
+
+// The file as a URI SQLite opens, with the query given: the characters a URI gives a meaning of
+// its own escaped, and an empty authority before an absolute path.
+std::string fileUri(const std::string& path, std::string_view query) {
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (char c : path) {
+    if (c == '%') uri += "%25";
+    else if (c == '?') uri += "%3f";
+    else if (c == '#') uri += "%23";
+    else uri += c;
+  }
+  if (!query.empty()) uri += "?" + std::string(query);
+  return uri;
+}
+
+}  // namespace
+
 bool Database::openReadOnly() {
   if (impl_->db) return true;
+  const std::string& path = impl_->path;
+  // SQLite's read-only connection to a file in write-ahead-log mode maps the log's index, the
+  // "-shm" beside it, which it makes (32 KB) when there is none and grows by writing to it: on a
+  // nearly full disk the read fails ("disk I/O error") before a row is read. Such a file is
+  // opened so that nothing needs the disk's room:
+  // - when the log holds no commit, the file alone holds every row, and SQLite reads it as
+  //   immutable: no lock, no log, no index, nothing made beside it;
+  // - when the log holds commits, they are read too, by a connection in exclusive locking mode,
+  //   which keeps the log's index in its own memory (SQLite then never maps the "-shm"). That
+  //   takes a connection that may write; it is kept from it: query_only, and no checkpoint when it
+  //   closes (which would fold the log into the file). SQLite leaves the log as it found it.
+  // A file in the rollback-journal mode, or one not opened by its path, needs neither: SQLite's
+  // read-only connection writes nothing there.
+  const bool plainPath = !path.empty() && path != ":memory:" && !path.starts_with("file:");
+  if (!plainPath || !readThroughLog(path)) return impl_->openWith(SQLITE_OPEN_READONLY);
+  if (!logHoldsCommits(path)) return impl_->openWith(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fileUri(path, "immutable=1"));
+  if (!impl_->openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, fileUri(path, ""))) return false;
+  int noCheckpoint = 0;
+  const bool keptFromWriting =
+      sqlite3_db_readonly(impl_->db, "main") == 0 &&
+      sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &noCheckpoint) == SQLITE_OK &&
+      noCheckpoint == 1 && executeUpdate("PRAGMA locking_mode = EXCLUSIVE") && executeUpdate("PRAGMA query_only = ON");
+  if (keptFromWriting) return true;
+  // A file the system lets this process read alone: SQLite's own read-only connection, which
+  // needs the index.
+  sqlite3_close_v2(std::exchange(impl_->db, nullptr));
   return impl_->openWith(SQLITE_OPEN_READONLY);
 }
 
@@ -424,7 +487,9 @@ const std::string& Database::lastErrorMessage() const { return impl_->error; }
 
 bool Database::hadError() const { return !impl_->error.empty(); }
 
-bool Database::failedOnTheDisk() const { return impl_->errorCode == SQLITE_FULL || impl_->errorCode == SQLITE_IOERR; }
+bool Database::failedOnTheDisk() const {
+  return impl_->errorCode == SQLITE_FULL || impl_->errorCode == SQLITE_IOERR || impl_->errorCode == SQLITE_CANTOPEN;
+}
 
 std::int64_t Database::lastInsertRowId() const { return impl_->db ? sqlite3_last_insert_rowid(impl_->db) : 0; }
 

@@ -82,8 +82,10 @@ class Database {
   // Opens (creating the file when missing) for reading and writing. True when already open.
   bool open();
   // Opens an existing file for reading alone, to look into one the app no longer uses (a
-  // damaged one): nothing of the database is written, and a missing file is not made. True when
-  // already open.
+  // damaged one, set aside): nothing of the database is written, a missing file is not made, and
+  // reading it needs no room on the disk (a file in write-ahead-log mode is read without the
+  // shared index SQLite would make beside it). Nothing else may write the file meanwhile. True
+  // when already open.
   bool openReadOnly();
   // Ends any cursors still open on this connection, then closes. True when closed.
   bool close();
@@ -155,8 +157,9 @@ class Database {
   const std::string& lastErrorMessage() const;
   bool hadError() const;
   // Whether the last call that failed failed on the disk rather than on what it asked: the disk
-  // full (SQLITE_FULL) or failing (SQLITE_IOERR), so that the same call may go through once the
-  // disk works again. False after a call that succeeded.
+  // full (SQLITE_FULL), failing (SQLITE_IOERR) or not letting a file be opened (SQLITE_CANTOPEN),
+  // so that the same call may go through once the disk works again. False after a call that
+  // succeeded.
   bool failedOnTheDisk() const;
   std::int64_t lastInsertRowId() const;
   // Rows changed by the last INSERT, UPDATE or DELETE.

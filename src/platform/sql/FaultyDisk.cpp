@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -10,13 +11,20 @@ namespace platform::sql {
 
 namespace {
 
+// What the layer refuses of one kind of operation.
+struct Budget {
+  std::atomic<int> left{-1};  // operations that still go through; -1: no limit
+  std::atomic<bool> once{false};
+  std::atomic<bool> ioError{false};
+  std::atomic<int> done{0};
+};
+
 // What the layer does now; read by every connection's thread.
 struct Faults {
   std::atomic<bool> active{false};
-  std::atomic<int> writesLeft{-1};  // -1: no limit
-  std::atomic<bool> ioError{false};
+  Budget budgets[4];
   std::atomic<std::int64_t> room{-1};  // bytes the files may still grow by; -1: no limit
-  std::atomic<int> writesDone{0};
+  std::atomic<bool> roomIoError{false};
   std::atomic<int> failuresGiven{0};
 };
 
@@ -25,27 +33,32 @@ Faults& faults() {
   return state;
 }
 
+Budget& budget(FaultyDisk::Operation operation) { return faults().budgets[static_cast<int>(operation)]; }
+
 sqlite3_vfs* gReal = nullptr;  // the layer it passes to: SQLite's default when first made
 
-// Whether this write is refused; counts it either way.
-bool refuseWrite() {
+// Whether this operation is refused; counts it either way.
+bool refuse(FaultyDisk::Operation operation) {
   auto& f = faults();
   if (!f.active.load()) return false;
-  int left = f.writesLeft.load();
-  while (left > 0 && !f.writesLeft.compare_exchange_weak(left, left - 1)) {
+  auto& b = budget(operation);
+  int left = b.left.load();
+  while (left > 0 && !b.left.compare_exchange_weak(left, left - 1)) {
   }
   if (left == 0) {
+    if (b.once.load()) b.left = -1;
     ++f.failuresGiven;
     return true;
   }
-  ++f.writesDone;
+  ++b.done;
   return false;
 }
 
-// Truncations and syncs fail only on a failing disk, and only once writes do.
+// Truncations and syncs fail only on a failing disk, and only while writes do.
 bool refuseOther() {
   auto& f = faults();
-  if (!f.active.load() || !f.ioError.load() || f.writesLeft.load() != 0) return false;
+  const auto& writes = budget(FaultyDisk::Operation::write);
+  if (!f.active.load() || !writes.ioError.load() || writes.left.load() != 0) return false;
   ++f.failuresGiven;
   return true;
 }
@@ -68,10 +81,19 @@ void giveRoom(std::int64_t bytes) {
   }
 }
 
+// A refusal for lack of room, counted.
+int refusedForRoom(int full, int failing) {
+  ++faults().failuresGiven;
+  return faults().roomIoError.load() ? failing : full;
+}
+
 struct File {
   sqlite3_file base;
   sqlite3_file* real;  // SQLite's own file, in the memory right after this one
   bool deleteOnClose;  // a temporary file, whose bytes its closing gives back
+  // The name it was opened by, which SQLite keeps until the file is closed: for a database, its
+  // log's index lies beside it as "<name>-shm".
+  const char* name;
 };
 
 sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
@@ -82,20 +104,30 @@ std::int64_t sizeOf(sqlite3_file* f) {
   return io(f)->xFileSize(real(f), &size) == SQLITE_OK ? size : 0;
 }
 
+// The log's index beside a database, which SQLite's own layer grows and removes with writes of
+// its own (not through this layer's): its size on the disk, 0 when there is none.
+std::filesystem::path indexOf(sqlite3_file* f) {
+  const char* name = reinterpret_cast<File*>(f)->name;
+  return std::filesystem::path(std::string(name ? name : "") + "-shm");
+}
+std::int64_t sizeOnDisk(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
 int fileClose(sqlite3_file* f) {
   if (reinterpret_cast<File*>(f)->deleteOnClose && faults().active.load()) giveRoom(sizeOf(f));
   return io(f)->xClose(real(f));
 }
 int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+  if (refuse(FaultyDisk::Operation::read)) return SQLITE_IOERR_READ;
   return io(f)->xRead(real(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-  const int refusal = faults().ioError.load() ? SQLITE_IOERR_WRITE : SQLITE_FULL;
-  if (refuseWrite()) return refusal;
-  if (faults().active.load() && !takeRoom(offset + amount - sizeOf(f))) {
-    ++faults().failuresGiven;
-    return refusal;
-  }
+  if (refuse(FaultyDisk::Operation::write))
+    return budget(FaultyDisk::Operation::write).ioError.load() ? SQLITE_IOERR_WRITE : SQLITE_FULL;
+  if (faults().active.load() && !takeRoom(offset + amount - sizeOf(f))) return refusedForRoom(SQLITE_FULL, SQLITE_IOERR_WRITE);
   return io(f)->xWrite(real(f), buffer, amount, offset);
 }
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -117,13 +149,36 @@ int fileControl(sqlite3_file* f, int op, void* arg) { return io(f)->xFileControl
 int fileSectorSize(sqlite3_file* f) { return io(f)->xSectorSize(real(f)); }
 int fileDeviceCharacteristics(sqlite3_file* f) { return io(f)->xDeviceCharacteristics(real(f)); }
 int fileShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-  return io(f)->xShmMap(real(f), page, size, extend, out);
+  if (refuse(FaultyDisk::Operation::map))
+    return budget(FaultyDisk::Operation::map).ioError.load() ? SQLITE_IOERR_SHMMAP : SQLITE_IOERR_SHMSIZE;
+  if (!faults().active.load()) return io(f)->xShmMap(real(f), page, size, extend, out);
+  // SQLite grows the index a region at a time by writing its last bytes (a full disk refuses
+  // them), and the first connection of a file cuts it short first.
+  const auto index = indexOf(f);
+  const std::int64_t before = sizeOnDisk(index);
+  const std::int64_t wanted = static_cast<std::int64_t>(page + 1) * size;
+  const std::int64_t taken = extend && before < wanted ? wanted - before : 0;
+  if (!takeRoom(taken)) return refusedForRoom(SQLITE_IOERR_SHMSIZE, SQLITE_IOERR_SHMMAP);
+  const int rc = io(f)->xShmMap(real(f), page, size, extend, out);
+  const std::int64_t grown = sizeOnDisk(index) - before;
+  if (grown < taken) giveRoom(taken - grown);
+  else takeRoom(grown - taken);
+  return rc;
 }
 int fileShmLock(sqlite3_file* f, int offset, int n, int flags) { return io(f)->xShmLock(real(f), offset, n, flags); }
 void fileShmBarrier(sqlite3_file* f) { io(f)->xShmBarrier(real(f)); }
-int fileShmUnmap(sqlite3_file* f, int deleteFlag) { return io(f)->xShmUnmap(real(f), deleteFlag); }
-int fileFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-  return io(f)->xFetch(real(f), offset, amount, out);
+int fileShmUnmap(sqlite3_file* f, int deleteFlag) {
+  const auto index = indexOf(f);
+  const std::int64_t before = faults().active.load() ? sizeOnDisk(index) : 0;
+  const int rc = io(f)->xShmUnmap(real(f), deleteFlag);
+  std::error_code ec;
+  if (before > 0 && !std::filesystem::exists(index, ec)) giveRoom(before);
+  return rc;
+}
+// No page is handed out mapped: every read goes through fileRead, where it is counted.
+int fileFetch(sqlite3_file*, sqlite3_int64, int, void** out) {
+  *out = nullptr;
+  return SQLITE_OK;
 }
 int fileUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) { return io(f)->xUnfetch(real(f), offset, page); }
 
@@ -149,6 +204,9 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
   shim->real->pMethods = nullptr;
   shim->deleteOnClose = (flags & SQLITE_OPEN_DELETEONCLOSE) != 0;
+  shim->name = name;
+  shim->base.pMethods = nullptr;
+  if (refuse(FaultyDisk::Operation::open)) return SQLITE_CANTOPEN;
   const int rc = gReal->xOpen(gReal, name, shim->real, flags, outFlags);
   // SQLite closes a file whose methods are set, also after a failed open.
   shim->base.pMethods = shim->real->pMethods ? methodsFor(shim->real->pMethods->iVersion) : nullptr;
@@ -209,7 +267,7 @@ std::mutex gRegistration;
 FaultyDisk::FaultyDisk() {
   std::lock_guard lock(gRegistration);
   heal();
-  faults().writesDone = 0;
+  for (auto& b : faults().budgets) b.done = 0;
   faults().failuresGiven = 0;
   sqlite3_vfs_register(faultyVfs(), 1);
   faults().active = true;
@@ -221,22 +279,28 @@ FaultyDisk::~FaultyDisk() {
   sqlite3_vfs_register(gReal, 1);
 }
 
-void FaultyDisk::failWritesAfter(int writes, Failure failure) {
-  faults().ioError = failure == Failure::ioError;
-  faults().writesLeft = writes < 0 ? 0 : writes;
+void FaultyDisk::failAfter(Operation operation, int count, Failure failure, bool once) {
+  auto& b = budget(operation);
+  b.ioError = failure == Failure::ioError;
+  b.once = once;
+  b.left = count < 0 ? 0 : count;
 }
 
+void FaultyDisk::failWritesAfter(int writes, Failure failure) { failAfter(Operation::write, writes, failure); }
+
 void FaultyDisk::leaveRoom(std::int64_t bytes, Failure failure) {
-  faults().ioError = failure == Failure::ioError;
+  faults().roomIoError = failure == Failure::ioError;
   faults().room = bytes < 0 ? 0 : bytes;
 }
 
 void FaultyDisk::heal() {
-  faults().writesLeft = -1;
+  for (auto& b : faults().budgets) b.left = -1;
   faults().room = -1;
 }
 
-int FaultyDisk::writesDone() const { return faults().writesDone.load(); }
+int FaultyDisk::done(Operation operation) const { return budget(operation).done.load(); }
+
+int FaultyDisk::writesDone() const { return done(Operation::write); }
 
 int FaultyDisk::failuresGiven() const { return faults().failuresGiven.load(); }
 

@@ -1,6 +1,7 @@
 #include "platform/sql/Salvage.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -41,6 +42,9 @@ class TableReader {
  public:
   TableReader(Database& db, SalvagedTable& table) : db_(db), table_(table) {}
 
+  // Whether the disk refused a read: the reading stopped there.
+  bool refused() const { return refused_; }
+
   void read() {
     const std::string name = quotedName(table_.name);
     std::string columns;
@@ -56,6 +60,7 @@ class TableReader {
       auto rs = db_.executeQuery(scan_, {from});
       if (!rs) {
         table_.whole = false;
+        refused_ = db_.failedOnTheDisk();
         return;
       }
       bool readAny = false;
@@ -70,7 +75,10 @@ class TableReader {
       }
       if (!rs->failed()) return;
       table_.whole = false;
+      // A read the disk refused is no damage: what lies past it is not known.
+      if ((refused_ = db_.failedOnTheDisk())) return;
       const Probe next = probe(from);
+      if (refused_) return;
       if (next.failed) {
         auto past = pastUnreadable(from);
         if (!past) return;
@@ -107,6 +115,7 @@ class TableReader {
     if (rs->next()) answer.row = rs->integer(0);
     answer.failed = rs->failed();
     rs->close();
+    if (answer.failed && db_.failedOnTheDisk()) refused_ = true;
     return answer;
   }
 
@@ -122,6 +131,7 @@ class TableReader {
         high = next;
         break;
       }
+      if (refused_) return std::nullopt;
       low = next;
     }
     while (static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) > 1) {
@@ -130,6 +140,7 @@ class TableReader {
                                     (static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low)) / 2);
       if (probe(middle).failed) low = middle;
       else high = middle;
+      if (refused_) return std::nullopt;
     }
     return high;
   }
@@ -138,6 +149,7 @@ class TableReader {
   SalvagedTable& table_;
   std::string scan_;
   std::string probe_;
+  bool refused_ = false;
 };
 
 bool isAutoincrement(Database& db, std::string_view table) {
@@ -170,18 +182,30 @@ const SalvagedTable* Salvage::table(std::string_view name) const {
 Salvage salvageRows(const std::string& path, std::span<const std::string> tables) {
   Salvage salvage;
   for (const auto& name : tables) salvage.tables.push_back(SalvagedTable{name, {}, {}, false});
+  Salvage refused = salvage;
+  refused.refused = true;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) return salvage;  // nothing there to read
   Database db(path);
-  if (!db.openReadOnly()) return salvage;
+  if (!db.openReadOnly()) return db.failedOnTheDisk() ? refused : salvage;
+  // The schema is read as it is first: the schema errors that writable_schema lets pass would
+  // let a read the disk refuses pass too (every table would read as not there).
+  {
+    auto schema = db.executeQuery("SELECT count(*) FROM sqlite_master");
+    const bool read = schema && schema->next();
+    if (schema) schema->close();
+    if (!read && db.failedOnTheDisk()) return refused;
+  }
   // A file cut short is refused as a whole unless the schema may be off; the pages that are
   // there still read (the connection writes nothing either way).
   db.executeUpdate("PRAGMA writable_schema = ON");
   std::vector<std::string> present;
   {
     auto schema = db.executeQuery("SELECT name FROM sqlite_master WHERE type = 'table'");
-    if (!schema) return salvage;
+    if (!schema) return db.failedOnTheDisk() ? refused : salvage;
     while (schema->next())
       if (auto name = schema->text(0)) present.push_back(*name);
-    if (schema->failed()) return salvage;
+    if (schema->failed()) return db.failedOnTheDisk() ? refused : salvage;
   }
   for (auto& table : salvage.tables) {
     table.whole = true;
@@ -189,23 +213,32 @@ Salvage salvageRows(const std::string& path, std::span<const std::string> tables
       continue;
     auto columns = columnsOf(db, table.name);
     if (!columns) {
+      if (db.failedOnTheDisk()) return refused;
       table.whole = false;
       continue;
     }
     table.columns = std::move(*columns);
-    TableReader(db, table).read();
+    TableReader reader(db, table);
+    reader.read();
+    if (reader.refused()) return refused;
   }
   if (std::find(present.begin(), present.end(), "sqlite_sequence") != present.end()) {
-    if (auto rs = db.executeQuery("SELECT name, seq FROM sqlite_sequence")) {
-      while (rs->next())
-        if (auto name = rs->text(0)) salvage.sequence[*name] = rs->integer(1);
-    }
+    auto rs = db.executeQuery("SELECT name, seq FROM sqlite_sequence");
+    while (rs && rs->next())
+      if (auto name = rs->text(0)) salvage.sequence[*name] = rs->integer(1);
+    if ((!rs || rs->failed()) && db.failedOnTheDisk()) return refused;
   }
   return salvage;
 }
 
 Carried carryOver(Database& db, const Salvage& salvage) {
   Carried carried;
+  // A file the disk did not let be read is not carried as one that held nothing.
+  if (salvage.refused) {
+    carried.whole = false;
+    carried.diskFailed = true;
+    return carried;
+  }
   for (const auto& table : salvage.tables) {
     const auto own = columnsOf(db, table.name);
     if (!own) {

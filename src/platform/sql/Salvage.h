@@ -27,6 +27,10 @@ struct Salvage {
   std::vector<SalvagedTable> tables;
   // sqlite_sequence as it read: the last row number each AUTOINCREMENT table gave.
   std::map<std::string, std::int64_t, std::less<>> sequence;
+  // The disk refused to open or read the file (an I/O error, a file it cannot open, no room for
+  // what reading needs): nothing is known of what the file holds, so the salvage holds nothing
+  // and is not whole, and the file is to be read again once the disk lets it, not given up.
+  bool refused = false;
 
   // Every row of every table read.
   bool whole() const;
@@ -34,24 +38,26 @@ struct Salvage {
   const SalvagedTable* table(std::string_view name) const;
 };
 
-// Reads `tables` of the file at `path` without writing anything to it (a file set aside, say):
-// each row with the table's own order of row numbers, skipping a row or a part of the table that
-// fails to read and going on after it. A file that cannot be opened, or whose schema cannot be
-// read, gives every table empty and not whole.
+// Reads `tables` of the file at `path` without writing anything to it, nor needing room on the
+// disk (a file set aside, say; see Database::openReadOnly): each row with the table's own order of
+// row numbers, skipping a row or a part of the table that is damaged and going on after it. A
+// file that is not there, is no database or whose schema is damaged gives every table empty and
+// not whole; one the disk does not let it open or read is refused (see Salvage::refused).
 Salvage salvageRows(const std::string& path, std::span<const std::string> tables);
 
 struct Carried {
   std::size_t rows = 0;
   bool whole = true;  // every salvaged row was written
-  // The disk refused a write (full, failing): what was written is not all that would have been,
-  // and the caller rolls its transaction back to try again once the disk takes it.
+  // The disk refused a write (full, failing), or the salvage's reading: what was written is not
+  // all that would have been, and the caller rolls its transaction back to try again once the
+  // disk takes it.
   bool diskFailed = false;
 };
 
 // Writes the salvaged rows into the same tables of `db`, in the columns both have, inside the
 // caller's transaction; a row that cannot be written is left out. A write the disk refuses ends
-// the carrying there (see Carried::diskFailed). The AUTOINCREMENT tables among
-// them number on from where the salvaged file's numbering ended, and each has its entry in
+// the carrying there, and a salvage the disk refused carries nothing (see Carried::diskFailed).
+// The AUTOINCREMENT tables among them number on from where the salvaged file's numbering ended, and each has its entry in
 // sqlite_sequence afterwards, so that the file no longer reads as unused (see isUnused) even when
 // nothing was carried.
 Carried carryOver(Database& db, const Salvage& salvage);

@@ -223,8 +223,9 @@ TEST_F(DatabaseTest, OpeningAnUnusablePathFailsWithAMessage) {
 }
 
 // A file the app no longer uses (a damaged one, set aside) is looked into without a change: a
-// read-only connection reads its rows, refuses writes, and leaves its bytes as they were; a
-// missing file is not made.
+// read-only connection reads its rows, refuses writes, and leaves its bytes as they were; it
+// makes nothing beside the file, so that a disk with no room left (a log's index is 32 KB) does
+// not keep it from reading; a missing file is not made.
 TEST_F(DatabaseTest, AReadOnlyConnectionReadsAndChangesNothing) {
   const auto bytes = [this] {
     std::ifstream in(dbPath(), std::ios::binary);
@@ -242,13 +243,19 @@ TEST_F(DatabaseTest, AReadOnlyConnectionReadsAndChangesNothing) {
     }
     const std::string before = bytes();
 
-    Database reader(dbPath());
-    ASSERT_TRUE(reader.openReadOnly()) << reader.lastErrorMessage();
-    EXPECT_EQ(count(reader), 3);
-    EXPECT_FALSE(reader.executeUpdate("insert into notes (count) values (?)", {9}));
-    EXPECT_FALSE(reader.executeUpdate("DROP TABLE notes"));
-    EXPECT_TRUE(reader.close());
+    {
+      FaultyDisk full;
+      full.leaveRoom(0);
+      Database reader(dbPath());
+      ASSERT_TRUE(reader.openReadOnly()) << reader.lastErrorMessage();
+      EXPECT_EQ(count(reader), 3) << reader.lastErrorMessage();
+      EXPECT_FALSE(reader.executeUpdate("insert into notes (count) values (?)", {9}));
+      EXPECT_FALSE(reader.executeUpdate("DROP TABLE notes"));
+      EXPECT_TRUE(reader.close());
+    }
     EXPECT_EQ(bytes(), before);
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+      EXPECT_FALSE(std::filesystem::exists(dbPath() + companion)) << companion;
     EXPECT_EQ(count(*openWithTable()), 3);
   }
 

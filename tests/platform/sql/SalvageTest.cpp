@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sql/FaultyDisk.h"
 #include "support/AppTest.h"
 #include "support/DamagedDatabase.h"
 
@@ -183,6 +184,119 @@ TEST_F(SalvageTest, TheRowsThatStillReadAreSalvagedPastAPageThatDoesNot) {
     if (c.lostPage == 2) {
       EXPECT_GT(missing.front(), 1);
       EXPECT_LT(missing.back(), kRows);
+    }
+  }
+}
+
+// A file set aside is read without a write, and without the room SQLite's read-only connection
+// takes for a write-ahead log's index (32 KB it makes beside the file): a nearly full disk does
+// not keep its rows, whatever its journal, and the commits its log still holds come along.
+TEST_F(SalvageTest, AFileSetAsideIsReadWholeOnADiskWithNoRoomLeft) {
+  const std::vector<std::string> tables = {"notes", "tags"};
+  struct Case {
+    const char* what;
+    bool writeAheadLog;
+    int inTheLog;  // notes committed to the log alone, not folded into the file
+  };
+  const Case cases[] = {
+      {"a rollback journal", false, 0},
+      {"a write-ahead log folded in", true, 0},
+      {"a write-ahead log that holds commits", true, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto made = file("made.db");
+    const auto aside = file("aside.db");
+    for (const auto& path : {made, aside})
+      for (const char* companion : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path.string() + companion);
+    makeNotes(made);
+    {
+      Database db(made.string());
+      ASSERT_TRUE(db.open());
+      if (c.writeAheadLog) {
+        ASSERT_TRUE(db.useWriteAheadLogging());
+        ASSERT_TRUE(db.executeUpdate("PRAGMA wal_autocheckpoint = 0"));
+      }
+      for (int i = 0; i < c.inTheLog; ++i) ASSERT_TRUE(db.executeUpdate("INSERT INTO notes (name) VALUES ('late')"));
+      // Copied while the connection is open, as a run killed then leaves the file and its log.
+      for (const char* companion : {"", "-wal", "-shm"})
+        if (std::filesystem::exists(made.string() + companion))
+          std::filesystem::copy_file(made.string() + companion, aside.string() + companion);
+    }
+    ASSERT_EQ(std::filesystem::exists(aside.string() + "-wal"), c.inTheLog > 0);
+    std::vector<std::string> beside;
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+      if (std::filesystem::exists(aside.string() + companion)) beside.push_back(companion);
+
+    FaultyDisk disk;
+    disk.leaveRoom(0);
+    const auto salvage = salvageRows(aside.string(), tables);
+    EXPECT_EQ(disk.failuresGiven(), 0) << "nothing asked for room";
+    EXPECT_EQ(disk.writesDone(), 0);
+    EXPECT_FALSE(salvage.refused);
+    EXPECT_TRUE(salvage.whole());
+    ASSERT_TRUE(salvage.table("notes"));
+    EXPECT_EQ(salvage.table("notes")->rows.size(), static_cast<std::size_t>(kRows + c.inTheLog));
+    EXPECT_EQ(salvage.table("tags")->rows.size(), static_cast<std::size_t>(kRows));
+    std::vector<std::string> besideAfter;
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+      if (std::filesystem::exists(aside.string() + companion)) besideAfter.push_back(companion);
+    EXPECT_EQ(besideAfter, beside) << "nothing made or removed beside it";
+  }
+}
+
+// A read or an opening the disk refuses is no damage: the salvage then holds nothing and says it
+// was refused, rather than pass a part of the file over as unreadable, so that the file is read
+// again later instead of given up; carried, it writes nothing and reads as a refused write. Each
+// read and each opening of a salvage is refused in turn, once and for good.
+TEST_F(SalvageTest, AReadTheDiskRefusesGivesARefusedSalvageThatCarriesNothing) {
+  const std::vector<std::string> tables = {"notes", "tags"};
+  makeNotes(file());
+  {
+    // A schema over more pages than its first: reading the schema needs reads of its own.
+    Database db(file().string());
+    ASSERT_TRUE(db.open());
+    std::string columns = "a";
+    for (int i = 0; i < 200; ++i) columns += ", column_with_a_long_name_" + std::to_string(i);
+    ASSERT_TRUE(db.executeUpdate("CREATE TABLE wide (" + columns + ")"));
+  }
+  overwritePage(file(), childPagesOf(file(), "notes")[1], 0, std::string(64, '\xff'));
+  Database fresh(file("fresh.db").string());
+  ASSERT_TRUE(fresh.open());
+  for (const char* statement : kSchema) ASSERT_TRUE(fresh.executeUpdate(statement));
+
+  FaultyDisk disk;
+  const auto asked = [&](FaultyDisk::Operation operation) {
+    const int before = disk.done(operation);
+    const auto whole = salvageRows(file().string(), tables);
+    EXPECT_FALSE(whole.refused);
+    EXPECT_GT(whole.rowCount(), static_cast<std::size_t>(kRows));
+    return disk.done(operation) - before;
+  };
+  const struct {
+    FaultyDisk::Operation operation;
+    const char* name;
+  } operations[] = {{FaultyDisk::Operation::read, "read"}, {FaultyDisk::Operation::open, "opening"}};
+  for (const auto& o : operations) {
+    const int count = asked(o.operation);
+    ASSERT_GT(count, 0) << o.name;
+    for (bool once : {true, false}) {
+      for (int allowed = 0; allowed < count; ++allowed) {
+        SCOPED_TRACE(std::string(o.name) + " " + std::to_string(allowed + 1) + " of " + std::to_string(count) +
+                     (once ? " refused once" : " refused for good"));
+        disk.failAfter(o.operation, allowed, FaultyDisk::Failure::ioError, once);
+        const auto salvage = salvageRows(file().string(), tables);
+        disk.heal();
+        EXPECT_TRUE(salvage.refused);
+        EXPECT_EQ(salvage.rowCount(), 0u);
+        EXPECT_FALSE(salvage.whole());
+        ASSERT_TRUE(fresh.beginExclusiveTransaction());
+        const auto carried = carryOver(fresh, salvage);
+        EXPECT_TRUE(carried.diskFailed);
+        EXPECT_EQ(carried.rows, 0u);
+        ASSERT_TRUE(fresh.rollback());
+        EXPECT_EQ(isUnused(fresh, tables), true);
+      }
     }
   }
 }

@@ -1,0 +1,92 @@
+// A run in which the disk refuses what the app keeps tells the user once, with an alert, that the
+// phone's storage is full and what is not kept meanwhile: whether the start finds the disk full
+// or a later write does. A run whose writes go through says nothing.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ShellTest.h"
+#include "platform/core/Home.h"
+#include "platform/core/Log.h"
+#include "platform/sql/FaultyDisk.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/AlertView.h"
+#include "search/records/SearchDataModel.h"
+#include "store/DBManger.h"
+#include "support/DamagedDatabase.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::sql::FaultyDisk;
+
+constexpr const char* kStorageFull = "手机存储空间已满";
+
+class StorageFullTest : public ShellTest {
+ protected:
+  static std::vector<std::shared_ptr<ui::AlertView>> storageAlerts() {
+    std::vector<std::shared_ptr<ui::AlertView>> alerts;
+    for (const auto& alert : ui::AlertStack::shown())
+      if (alert->title() == kStorageFull)
+        if (auto view = std::dynamic_pointer_cast<ui::AlertView>(alert)) alerts.push_back(view);
+    return alerts;
+  }
+  static void keepASearch(const std::string& keyword) {
+    auto search = std::make_shared<SearchDataModel>();
+    search->keyword = keyword;
+    DBManger::shareDBManager()->saveSearchHistoryWith(search);
+  }
+
+  FaultyDisk disk_;
+};
+
+TEST_F(StorageFullTest, TheFirstRefusedWriteOfARunIsToldOnceThatTheStorageIsFull) {
+  struct Case {
+    const char* what;
+    bool fullAtTheStart;  // a start that cannot even read the database (a damaged one)
+  };
+  const Case cases[] = {{"a start on a disk too full to read the database", true},
+                        {"a search kept later in the run", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    relaunchPlatform();
+    launch();
+    if (c.fullAtTheStart) {
+      logIn();
+      settle();
+      relaunchPlatform();
+      overwriteFirstPageOf(platform::Home::documents() / "VornDB.db", "app_searchHistory");
+      disk_.leaveRoom(16 * 1024);
+      launch();
+    } else {
+      relaunchPlatform();
+      launch();
+      disk_.failWritesAfter(0, FaultyDisk::Failure::full);
+      keepASearch("金币");
+    }
+    settle();
+    auto alerts = storageAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "清理出空间之前，登录状态、搜索记录、收货信息、设置和新收到的消息都无法保存");
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(alerts[0]->cancelButtonIndex()), "确定");
+    keepASearch("装备");
+    settle();
+    EXPECT_EQ(storageAlerts().size(), 1u) << "once a run";
+    while (!ui::AlertStack::shown().empty()) ASSERT_TRUE(ui::AlertStack::answer("确定"));
+    runPending();
+    disk_.heal();
+    (void)platform::takeLoggedErrors();
+
+    relaunchPlatform();
+    launch();
+    keepASearch("坐骑");
+    settle();
+    EXPECT_TRUE(storageAlerts().empty()) << "a run with room says nothing";
+    (void)platform::takeLoggedErrors();
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test
