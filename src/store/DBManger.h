@@ -88,7 +88,9 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
   // takes no row of its own meanwhile (each write tries the take-over first, and fails with it),
   // this run starts logged out and tells so, and a later start, or a write once the disk lets it,
   // carries the rows, the login among them. Only a file set aside that was read and holds nothing
-  // to carry ends the take-over at once. A logout or a login as another user that the file could
+  // to carry ends the take-over at once. A launch that cannot read the file at all (the disk
+  // refuses the read) finds no damage in it: it stays where it is, for the next launch to look at.
+  // A logout or a login as another user that the file could
   // not be told of (meanwhile, or whenever the disk refused it) is what the user last did with
   // the login: the login set aside is not carried then (see keepLoginChange).
   // True when a take-over left the user logged out without a word: the login row of the file set
@@ -183,9 +185,9 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
   void openFile();
   // Carries the rows of the file set aside for it into the file when nothing was written to it
   // yet, and names in the log what was set aside (`said`, when this start set it aside) and what
-  // became of its rows and its login. False while a take-over waits: the disk refused its rows
-  // (the note and the file stay). `again`: a try of a write of this run, which logs only a
-  // take-over done.
+  // became of its rows and its login. False while a take-over waits: the disk refused its rows,
+  // or a read of either file (the note and the file stay). `again`: a try of a write of this
+  // run, which logs only a take-over done.
   bool takeOverSetAsideFile(std::string said, bool again);
   // Brings the tables to their version (see createDB), without a word; false when that failed.
   bool bringTablesUp();

@@ -53,15 +53,28 @@ class LoginWhileATakeOverWaitsTest : public SessionTest {
 };
 
 TEST_F(LoginWhileATakeOverWaitsTest, ALogoutOrALoginAsAnotherUserIsWhatTheNextStartShows) {
+  enum class Shows { nobody, sellerOrNobody, seller };
+  struct Case {
+    const char* what;
+    bool roomFirst;  // room comes back in the run before the user acts: the take-over is done first
+    bool logout;     // else a login as seller02
+    Shows shows;
+  };
+  const Case cases[] = {
+      {"a logout", false, true, Shows::nobody},
+      {"a login as seller02", false, false, Shows::sellerOrNobody},
+      {"a login as seller02 once there is room again", true, false, Shows::seller},
+  };
   for (int free : {16, 96, 160}) {
-    for (bool logout : {true, false}) {
-      SCOPED_TRACE(std::to_string(free) + " KB free, " + (logout ? "a logout" : "a login as seller02"));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(free) + " KB free, " + c.what);
       loggedInThenDamaged();
 
       disk_.leaveRoom(free * 1024);
       EXPECT_FALSE(center()->loginUser()) << "the login waits with the rows";
       center()->initializeNetWork();
-      if (logout) {
+      if (c.roomFirst) disk_.heal();
+      if (c.logout) {
         logIn("10001");
         ASSERT_TRUE(center()->loginUser());
         center()->LoginOut();
@@ -77,11 +90,18 @@ TEST_F(LoginWhileATakeOverWaitsTest, ALogoutOrALoginAsAnotherUserIsWhatTheNextSt
       for (int start = 0; start < 2; ++start) {
         auto user = center()->loginUser();
         (void)platform::takeLoggedErrors();
-        if (logout) {
-          EXPECT_FALSE(user) << user->UserName << " is logged in again";
-        } else if (user) {
-          EXPECT_EQ(user->UserName, "seller02") << "never the user replaced";
-          EXPECT_TRUE(loginWorks());
+        switch (c.shows) {
+          case Shows::nobody:
+            EXPECT_FALSE(user) << user->UserName << " is logged in again";
+            break;
+          case Shows::seller:
+            ASSERT_TRUE(user);
+            [[fallthrough]];
+          case Shows::sellerOrNobody:
+            if (!user) break;
+            EXPECT_EQ(user->UserName, "seller02") << "never the user replaced";
+            EXPECT_TRUE(loginWorks());
+            break;
         }
         EXPECT_EQ(DBManger::shareDBManager()->gameListCount(), 600) << "the rest came back";
         relaunch();

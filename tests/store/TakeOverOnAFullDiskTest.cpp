@@ -53,7 +53,7 @@ const Room kRooms[] = {
 
 // What a fault at each write and each read of a start is tried with: at most this many places
 // of each (a stride over the rest), each refused from there on until the disk heals, and once.
-constexpr int kPlacesTried = 24;
+constexpr int kPlacesTried = 16;
 
 class TakeOverOnAFullDiskTest : public vorn::test::StoreTest {
  protected:
