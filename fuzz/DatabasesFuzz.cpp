@@ -2,7 +2,8 @@
 // (VornDB.db, messagedb.sqlite or userdb.sqlite) and what lies beside it, the rest is its content.
 // Beside it may lie the mark of damage an earlier run met, or the note of a take-over with the
 // content as the file set aside (and the fresh file not made yet, or made and as the content);
-// the disk may have little room left at that start, and room again at the next. The database's
+// at that start the disk may have little room left, or refuse reads, or the mapping of a log's
+// index, from a count of them on (or that once), and work again at the next. The database's
 // launch check runs, with the mending or setting aside of a damaged file, the take-over of what
 // still reads and the rescue of its login, then the login restore and every read the screens make
 // of the stored rows; the message store lists its categories and messages as the message centre
@@ -110,9 +111,13 @@ void readUserStore() {
   if (auto user = vorn::CoreDataManager::shareManager()->getLoginedUser()) (void)user->UserID();
 }
 
-// What lies beside the file (the first byte over 3, of 8): a layout and whether the disk is
-// nearly full.
+// What lies beside the file (the first byte over 3, of 4).
 enum class Beside { nothing, damageMark, setAside, setAsideAndFresh };
+
+// The disk at the first start (the first byte over 12, of 4): sound, nearly full, refusing reads
+// or refusing to map a log's index; the refusals after a count of those taken from the content's
+// length, for good or that once (the first byte over 48, of 2).
+enum class Disk { sound, nearlyFull, refusingReads, refusingMaps };
 
 // Lays the content out as a start finds it.
 void layOut(const fs::path& file, const std::string& content, Beside beside) {
@@ -171,13 +176,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::create_directories(documents, ec);
   const std::size_t which = data[0] % std::size(kFiles);
   const auto beside = static_cast<Beside>((data[0] / std::size(kFiles)) % 4);
-  const bool nearlyFull = (data[0] / std::size(kFiles) / 4) % 2 == 1;
+  const auto state = static_cast<Disk>((data[0] / std::size(kFiles) / 4) % 4);
+  const bool once = data[0] / std::size(kFiles) / 16 % 2 == 1;
+  const int allowed = static_cast<int>(size % 61);
   layOut(documents / kFiles[which], std::string(reinterpret_cast<const char*>(data + 1), size - 1), beside);
 
-  // A nearly full disk at this start; room again at the next, which finishes what waits.
-  if (nearlyFull) disk->leaveRoom(24 * 1024);
+  // The disk at this start; sound again at the next, which finishes what waits.
+  using Operation = platform::sql::FaultyDisk::Operation;
+  using Failure = platform::sql::FaultyDisk::Failure;
+  switch (state) {
+    case Disk::sound:
+      break;
+    case Disk::nearlyFull:
+      disk->leaveRoom(24 * 1024);
+      break;
+    case Disk::refusingReads:
+      disk->failAfter(Operation::read, allowed, Failure::ioError, once);
+      break;
+    case Disk::refusingMaps:
+      disk->failAfter(Operation::map, allowed % 4, once ? Failure::ioError : Failure::full, once);
+      break;
+  }
   start(which);
   disk->heal();
-  if (nearlyFull || beside != Beside::nothing) start(which);
+  if (state != Disk::sound || beside != Beside::nothing) start(which);
   return 0;
 }
