@@ -408,6 +408,21 @@ TEST_F(VornToolTest, AlipayAnswersThePaymentItWasHandedOnce) {
       << "it answers a payment once";
 }
 
+// A seeded order waiting for payment counts down the time the marketplace gives it, and at the
+// end its detail reloads to find it closed, rather than counting the same time again.
+TEST_F(VornToolTest, ASeededOrdersPayCountdownEndsWithTheOrderClosed) {
+  const auto run =
+      commands(std::string(kGuide) + kLogin + "tap orderButton200; select tableView 0 0; show; wait 1500; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 2u) << run.out;
+  EXPECT_TRUE(has(shown[0], "Label orderIDLabel \"DD2601150001\"")) << shown[0];
+  EXPECT_TRUE(has(shown[0], "Label orderDatedLabel \"剩余时间：24分")) << shown[0];
+  EXPECT_TRUE(has(shown[1], "Label orderStatusTitle \"交易取消\"")) << shown[1];
+  EXPECT_FALSE(has(shown[1], "剩余时间")) << shown[1];
+  EXPECT_FALSE(has(shown[1], "立即支付")) << shown[1];
+}
+
 TEST_F(VornToolTest, TheSignInServiceAnswersTheLoginTheAppAskedFor) {
   const std::string loginScreen = std::string(kGuide) + "tab 3; login; ";
   EXPECT_EQ(commands(loginScreen + "signin qq QQ-OPEN-10001", "unasked").err,
