@@ -21,6 +21,7 @@
 #include "ScreenText.h"
 #include "VornProgram.h"
 #include "platform/core/Home.h"
+#include "platform/core/Text.h"
 #include "platform/sql/Database.h"
 #include "sim/LongTexts.h"
 #include "support/AppTest.h"
@@ -539,9 +540,10 @@ TEST_F(VornToolTest, ADamagedMarketplaceStateIsSetAsideAndFreshStartsOver) {
 // --- Outside text reaches the terminal escaped
 
 // Texts from the server (an offer's title, the release notes of a new version) may hold control
-// characters: NUL, BEL, ESC sequences that would clear the terminal or set its window's title.
-// show and vorn's own lines print each as an escape, as show --json does, and nothing of them
-// reaches the terminal as it came.
+// characters: NUL, BEL, ESC sequences that would clear the terminal or set its window's title, DEL
+// and the C1 controls; and the bidirectional controls and line separators, with which a seller's
+// title would reorder what the line shows after it. show, show --json and vorn's own lines print
+// each as an escape, and nothing of them reaches the terminal as it came.
 class OutsideTextTest : public VornToolTest {
  protected:
   // Changes a collection the local marketplace keeps in the home (between runs).
@@ -556,41 +558,68 @@ class OutsideTextTest : public VornToolTest {
     ASSERT_TRUE(db.executeUpdate("UPDATE collections SET json = ? WHERE name = ?",
                                  {value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), name}));
   }
-  // The first control character of an output (a line's end aside), or none.
-  static std::optional<int> controlIn(const std::string& output) {
-    for (unsigned char c : output)
-      if ((c < 0x20 && c != '\n') || c == 0x7F) return c;
+  // The first character of an output that would act on the terminal (a line's end aside): a
+  // control, or one that reorders the line; none when there is none.
+  static std::optional<unsigned> controlIn(const std::string& output) {
+    for (std::size_t i = 0; i < output.size();) {
+      const char32_t c = platform::text::nextCodePoint(output, i);
+      if ((c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+          (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+        return static_cast<unsigned>(c);
+    }
     return std::nullopt;
   }
 };
 
 TEST_F(OutsideTextTest, ShowPrintsAnOffersTitleWithItsControlCharactersEscaped) {
   ASSERT_EQ(commands(std::string(kGuide) + "show", "titled").exitStatus, 0);
-  const std::string title = std::string("金币") + '\0' + "响铃\a清屏\x1b[2J\x1b]0;改标题\a完";
+  // The right-to-left override and isolate would show the title's end first and the line after it
+  // reversed; the line separator would break the line.
+  const std::string title = std::string("金币") + '\0' + "响铃\a清屏\x1b[2J\x1b]0;改标题\a删\x7f" "控\xc2\x9b" "32m" +
+                            "反\u202e转\u2066隔\u200f离\u2028完";
   changeKept("titled", "offers", [&](nlohmann::json& offers) {
     for (auto& offer : offers)
       if (offer.value("OfferNo", "") == "YX26010040") offer["Title"] = title;
   });
-  const auto run = commands("open \"bVorn://GoodDetail?id=YX26010040&ServiceType=1\"; show; show --json", "titled");
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_FALSE(controlIn(run.out)) << "a control character " << controlIn(run.out).value_or(0) << " reached the terminal";
-  EXPECT_TRUE(has(screens(run.out).front(), "\"金币\\u0000响铃\\u0007清屏\\u001b[2J\\u001b]0;改标题\\u0007完\""))
-      << run.out;
-  // As show --json gives the same text.
-  EXPECT_TRUE(has(run.out, "金币\\u0000响铃\\u0007清屏\\u001b[2J\\u001b]0;改标题\\u0007完")) << run.out;
+  // An expect that fails prints the screen in its error, as vorn's other lines.
+  const auto run =
+      commands("open \"bVorn://GoodDetail?id=YX26010040&ServiceType=1\"; show; show --json; expect 不在屏幕上", "titled");
+  ASSERT_EQ(run.exitStatus, 1) << run.err;
+  for (const auto* output : {&run.out, &run.err}) {
+    EXPECT_FALSE(controlIn(*output)) << "a control character " << std::hex << controlIn(*output).value_or(0)
+                                     << " reached the terminal: " << *output;
+  }
+  const std::string escaped =
+      "金币\\u0000响铃\\u0007清屏\\u001b[2J\\u001b]0;改标题\\u0007删\\u007f控\\u009b32m反\\u202e转\\u2066隔\\u200f离\\u2028完";
+  EXPECT_TRUE(has(screens(run.out).front(), "\"" + escaped + "\"")) << run.out;
+  // show --json gives the same text, which a program reads back as the title.
+  const auto from = run.out.find("\n{") + 1;
+  const auto json = nlohmann::json::parse(run.out.substr(from, run.out.find('\n', from) - from), nullptr, false);
+  ASSERT_FALSE(json.is_discarded()) << run.out;
+  EXPECT_TRUE(has(run.out.substr(from), escaped)) << run.out;
+  const std::function<bool(const nlohmann::json&)> holdsTitle = [&](const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>() == title;
+    if (!value.is_structured()) return false;
+    for (const auto& inner : value)
+      if (holdsTitle(inner)) return true;
+    return false;
+  };
+  EXPECT_TRUE(holdsTitle(json)) << run.out;
+  EXPECT_TRUE(has(run.err, "\"" + escaped + "\"")) << run.err;
 }
 
 TEST_F(OutsideTextTest, ReleaseNotesHoldingEscapeSequencesAreSaidEscaped) {
   ASSERT_EQ(commands(std::string(kGuide) + "show", "notes").exitStatus, 0);
   changeKept("notes", "appversion", [](nlohmann::json& version) {
     version["LatestVersion"] = 990;
-    version["Info"] = "1.修复已知问题\x1b[2J\x1b[H\\n2.\x1b]0;vorn\a优化\xc2\x9b" "32m速度";
+    version["Info"] = "1.修复已知问题\x1b[2J\x1b[H\\n2.\x1b]0;vorn\a优化\xc2\x9b" "32m速度\u2067度速\u2069";
   });
   const auto run = commands("show", "notes");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_FALSE(controlIn(run.out)) << "a control character " << controlIn(run.out).value_or(0) << " reached the terminal";
-  EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos) << "nor a C1 control";
-  const std::string notes = "\"1.修复已知问题\\u001b[2J\\u001b[H\\n2.\\u001b]0;vorn\\u0007优化\\u009b32m速度\"";
+  EXPECT_FALSE(controlIn(run.out)) << "a control character " << std::hex << controlIn(run.out).value_or(0)
+                                   << " reached the terminal";
+  const std::string notes =
+      "\"1.修复已知问题\\u001b[2J\\u001b[H\\n2.\\u001b]0;vorn\\u0007优化\\u009b32m速度\\u2067度速\\u2069\"";
   EXPECT_TRUE(has(run.out, "vorn: an alert came up (alert BUTTON answers it): ")) << run.out;
   const auto said = run.out.find("vorn: an alert came up");
   ASSERT_NE(said, std::string::npos) << run.out;
