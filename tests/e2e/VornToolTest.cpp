@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -422,6 +424,52 @@ TEST_F(VornToolTest, ASeededOrdersPayCountdownEndsWithTheOrderClosed) {
   EXPECT_TRUE(has(shown[1], "Label orderStatusTitle \"交易取消\"")) << shown[1];
   EXPECT_FALSE(has(shown[1], "剩余时间")) << shown[1];
   EXPECT_FALSE(has(shown[1], "立即支付")) << shown[1];
+}
+
+// The lines vorn says of its own ("vorn: …") in an output.
+std::vector<std::string> notesIn(const std::string& output) {
+  std::vector<std::string> notes;
+  for (std::size_t from = 0; from < output.size();) {
+    const std::size_t end = std::min(output.find('\n', from), output.size());
+    if (output.compare(from, 6, "vorn: ") == 0) notes.push_back(output.substr(from, end - from));
+    from = end + 1;
+  }
+  return notes;
+}
+
+// A link the app takes but does nothing with (its screen cannot be presented while another is, or
+// its action is none) is said, rather than passed over in silence; one it acts on is not.
+TEST_F(VornToolTest, OpenSaysWhenTheAppTookNoActionOnALink) {
+  const std::string offer = "bVorn://GoodDetail?id=YX26010040&ServiceType=1";
+  const std::string other = "bVorn://GoodDetail?id=YX26010041&ServiceType=1";
+  const auto run = commands(std::string(kGuide) + "open " + offer + "; open " + other + "; back; tab 3; login; open " +
+                            offer + "; back; open bVorn://Nothing; open " + offer + "; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(notesIn(run.out),
+            (std::vector<std::string>{
+                "vorn: the app took no action on " + other +
+                    " (CommodityDetailViewController is shown over the tabs: close it first)",
+                "vorn: the app took no action on " + offer + " (MeLoginController is shown over the tabs: close it first)",
+                "vorn: the app took no action on bVorn://Nothing",
+            }))
+      << run.out;
+  EXPECT_TRUE(has(run.out, "screen: CommodityDetailViewController")) << "the last link opened its screen: " << run.out;
+}
+
+// login while the login is presented (its screen shown, or a screen it pushed) says so and leaves
+// it: one close brings the tabs back.
+TEST_F(VornToolTest, LoginOverThePresentedLoginStacksNoSecondOne) {
+  const auto run = commands(std::string(kGuide) +
+                            "tab 3; login; login; show; back; show; login; tap registerItem; login; back; back; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(notesIn(run.out), (std::vector<std::string>{"vorn: the login screen is shown already",
+                                                        "vorn: the login screen is presented already, below "
+                                                        "SignValPhoneController"}))
+      << run.out;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 3u) << run.out;
+  EXPECT_TRUE(has(shown[0], "screen: MeLoginController")) << shown[0];
+  for (const auto& tabs : {shown[1], shown[2]}) EXPECT_TRUE(has(tabs, "screen: MeInfoCenterController")) << tabs;
 }
 
 TEST_F(VornToolTest, TheSignInServiceAnswersTheLoginTheAppAskedFor) {
