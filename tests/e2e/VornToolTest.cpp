@@ -79,6 +79,9 @@ TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
       {"--home " + shellQuoted(notAFolder.string()) + " -c show", 3, "error: the home folder " + notAFolder.string()},
       {"-c " + shellQuoted("open http://m.vorn.test/; show"), 1, "error: open: the app does not open http://m.vorn.test/"},
       {"-c " + shellQuoted("show; bogus"), 2, "error: unknown command bogus (vorn --help lists the commands)\n"},
+      // What would act on the terminal is said escaped, as in vorn's other lines.
+      {"-c " + shellQuoted("show; bogus\x1b[2J\xe2\x80\xae"), 2,
+       "error: unknown command bogus\\u001b[2J\\u202e (vorn --help lists the commands)\n"},
       {"-c " + shellQuoted("expect 不在屏幕上; show"), 1, "error: expect: the screen does not show \"不在屏幕上\"; it is:\n  | screen: "},
       {"-c " + shellQuoted("expect-not 首页; show"), 1, "error: expect-not: the screen shows \"首页\""},
   };
