@@ -45,27 +45,24 @@ constexpr const char* kPrefix = "/im/";
 constexpr const char* kUnpaidTrade = "LK20260115100000AAAAAAAAAAAAAAAA";
 constexpr const char* kUnpaidOrder = "DD2601150001";
 
-// The seed as the marketplace starts from it, and the state each input works on.
-sim::MarketplaceState& seed() {
-  static sim::MarketplaceState state;
-  return state;
+// The seed as the marketplace starts from it, the state each input works on, and what the inputs'
+// marks stand for.
+struct Start {
+  sim::MarketplaceState seed;
+  sim::MarketplaceState state;
+  std::string password;  // "$PASSWORD"
+  std::string file;      // "$FILE"
+};
+
+Start& start() {
+  static Start made;
+  return made;
 }
-sim::MarketplaceState& state() {
-  static sim::MarketplaceState working;
-  return working;
-}
-std::string& password() {
-  static std::string text;
-  return text;
-}
-std::string& seededFile() {
-  static std::string id;
-  return id;
-}
+sim::MarketplaceState& state() { return start().state; }
 
 // The collections a service changes, as seeded.
 void startOver(std::initializer_list<const char*> changed) {
-  for (const char* name : changed) state().setCollection(name, seed().collection(name));
+  for (const char* name : changed) state().setCollection(name, start().seed.collection(name));
 }
 
 // A member of an object, null when there is none.
@@ -104,7 +101,7 @@ void chatService(std::string_view input) {
     auto fields = split(line, '\t');
     fields.resize(4);
     for (auto& field : fields)
-      field = replaced(replaced(replaced(field, "$PASSWORD", password()), "$TOKEN", token), "$FILE", seededFile());
+      field = replaced(replaced(replaced(field, "$PASSWORD", start().password), "$TOKEN", token), "$FILE", start().file);
     const std::string& method = fields[0];
     const std::string& path = fields[1];
     const std::string& authorization = fields[2];
@@ -205,20 +202,21 @@ void alipayNotice(std::string_view input) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   sim::times::setTimeZone("Asia/Shanghai");
+  Start& made = start();
   std::string error;
-  if (!seed().load(VORN_SIM_DATA_DIR, error) || !state().load(VORN_SIM_DATA_DIR, error)) __builtin_trap();
+  if (!made.seed.load(VORN_SIM_DATA_DIR, error) || !made.state.load(VORN_SIM_DATA_DIR, error)) __builtin_trap();
   // The buyer's chat account, and the service's seeded pictures, as the chat-account method and the
   // first request make them.
-  password() = sim::chat::credentialFor(seed(), kBuyerChat);
-  for (const auto& [id, file] : seed().collection("chatservice")["files"].items()) {
-    seededFile() = id;
+  made.password = sim::chat::credentialFor(made.seed, kBuyerChat);
+  for (const auto& [id, file] : made.seed.collection("chatservice")["files"].items()) {
+    made.file = id;
     break;
   }
-  seed().collection("alipaytrades") = json::array({{{"TradeNo", kUnpaidTrade}, {"OrderId", kUnpaidOrder}},
-                                                   {{"TradeNo", "LK20260115100000BBBBBBBBBBBBBBBB"}, {"OrderId", "DD2601150002"}},
-                                                   {{"TradeNo", "LK20260115100000CCCCCCCCCCCCCCCC"}, {"OrderId", "DD0000"}}});
-  sim::orders::dateSeededDeadlines(seed(), kNow);
-  for (const auto& name : seed().collectionNames()) state().setCollection(name, seed().collection(name));
+  made.seed.collection("alipaytrades") = json::array({{{"TradeNo", kUnpaidTrade}, {"OrderId", kUnpaidOrder}},
+                                                      {{"TradeNo", "LK20260115100000BBBBBBBBBBBBBBBB"}, {"OrderId", "DD2601150002"}},
+                                                      {{"TradeNo", "LK20260115100000CCCCCCCCCCCCCCCC"}, {"OrderId", "DD0000"}}});
+  sim::orders::dateSeededDeadlines(made.seed, kNow);
+  for (const auto& name : made.seed.collectionNames()) made.state.setCollection(name, made.seed.collection(name));
   return 0;
 }
 
