@@ -113,11 +113,11 @@ std::optional<std::string> Marketplace::start(int port) {
   if (!settings) return fail(error);
   // The seeded texts are dated in the zone the methods write.
   if (!times::setTimeZone(d.options.timeZone)) return fail("\"" + d.options.timeZone + "\" is not a known time zone");
+  const double start = d.options.clockStart.value_or(realNow());
   {
     std::lock_guard lock(d.stateMutex);
-    if (!d.loadState(error)) return fail(error);
+    if (!d.loadState(start, error)) return fail(error);
   }
-  const double start = d.options.clockStart.value_or(realNow());
   d.clockOffset = 0;
   if (d.options.manualClock) {
     d.manualBase = start;

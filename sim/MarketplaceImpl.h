@@ -116,8 +116,9 @@ struct Marketplace::Impl {
     return (options.manualClock ? manualBase.load() : marketplace_detail::realNow()) + clockOffset.load() +
            (options.sharedClockOffset ? options.sharedClockOffset->load() : 0);
   }
-  // Loads the seed and, with a state file, what it keeps (stateMutex held).
-  bool loadState(std::string& error);
+  // Loads the seed, dated for a clock that starts at `start`, and, with a state file, what it
+  // keeps (stateMutex held).
+  bool loadState(double start, std::string& error);
   bool stateFileFailed(std::string& error);
   // Writes what changed to the state file, if any (stateMutex held). When the file cannot take
   // it, the state goes back to what the file holds and the request of this thread is marked: it

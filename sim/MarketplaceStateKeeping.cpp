@@ -10,6 +10,7 @@
 
 #include "sim/MarketplaceImpl.h"
 #include "sim/SeedTimes.h"
+#include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
@@ -57,7 +58,7 @@ void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
   fn(impl_->state);
 }
 
-bool Marketplace::Impl::loadState(std::string& error) {
+bool Marketplace::Impl::loadState(double start, std::string& error) {
   if (!state.load(options.dataDir, error)) return false;
   longtexts::lengthenSeed(state, options.longTexts);
   seed::Shift shift;
@@ -70,6 +71,9 @@ bool Marketplace::Impl::loadState(std::string& error) {
   // A state goes on as it was first dated; seeded collections it lacks join it dated alike.
   if (continuing) shift = stateFile.seedShift().value_or(shift);
   for (const auto& name : state.collectionNames()) seed::shiftTimes(state.collection(name), shift);
+  // The seed's unpaid orders wait as long after this start as they waited at the seed's moment: a
+  // deadline dated as written would have passed on any later day.
+  orders::dateSeededDeadlines(state, start);
   state.takeTouched();
   if (options.stateFile.empty()) return true;
   if (continuing ? !stateFile.restore(state, error) : !stateFile.saveAll(state, shift, error))

@@ -42,9 +42,9 @@ double realNow() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Lines of vorn's own, which may carry the screen's texts and so a server's: each line's control
-// characters escaped as the screen's are (ui::oneLine), the lines kept apart.
-std::string printable(const std::string& text) {
+}  // namespace
+
+std::string Interpreter::printable(const std::string& text) {
   std::string out;
   for (std::size_t from = 0;;) {
     const std::size_t end = text.find('\n', from);
@@ -54,8 +54,6 @@ std::string printable(const std::string& text) {
     from = end + 1;
   }
 }
-
-}  // namespace
 
 Interpreter::Interpreter(AppHost& app, ClockMode clock, std::ostream& out, std::ostream& err)
     : app_(app), clock_(clock), out_(out), err_(err) {}

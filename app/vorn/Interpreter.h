@@ -102,6 +102,10 @@ class Interpreter {
   // kExitOk, kExitCommandFailed, or kExitAppFailed once the app failed to become idle.
   int exitStatus() const;
   std::ostream& out() { return out_; }
+  // A text of vorn's own lines, which may carry the screen's texts and so a server's (or a script's
+  // odd bytes): each line with what would act on the terminal escaped as show escapes it
+  // (ui::oneLine), the lines kept apart.
+  static std::string printable(const std::string& text);
   // Tells the person driving what vorn did beyond the command itself ("vorn: swiped tableView up
   // 132 points to bring 意见反馈 into view"), in the output, where it falls among the screens.
   void note(const std::string& text);

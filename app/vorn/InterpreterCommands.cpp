@@ -14,6 +14,7 @@
 #include "platform/drive/Renderer.h"
 #include "vorn/AppHost.h"
 #include "vorn/InterpreterInternal.h"
+#include "vorn/OutsideCommands.h"
 
 namespace vorn::cli::interpreter {
 
@@ -296,11 +297,12 @@ std::map<std::string, Command>& commands() {
         }}},
       {"open",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
-          return in.app().openURL(Interpreter::textArgument(c.rest), error);
+          return openInApp(in, Interpreter::textArgument(c.rest), error);
         },
         {"open URL",
          "Opens URL in the app, as the system does for a link of the app's own schemes (bVorn://…) or an\n"
-         "outside app's return; it fails when the app does not take the address."},
+         "outside app's return; it fails when the app does not take the address, and says so when the app\n"
+         "takes it but does nothing with it (as while a screen is presented over the tabs)."},
         false, Interpreter::atLeast(1, "open URL")}},
       {"push",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {

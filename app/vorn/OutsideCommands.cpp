@@ -2,13 +2,21 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "foundation/app/AppLinks.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/URL.h"
+#include "platform/drive/Renderer.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/Alipay.h"
 #include "platform/outside/QQ.h"
 #include "platform/outside/WeChat.h"
 #include "platform/outside/Weibo.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/CurrentScreen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"
 
@@ -97,7 +105,7 @@ bool signInForm(const Interpreter::Call& call, std::string& error) {
 
 bool signInCommand(Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
   const std::string url = signInReturn(call.words[0], call.words[1], error);
-  return !url.empty() && interpreter.app().openURL(url, error);
+  return !url.empty() && openInApp(interpreter, url, error);
 }
 
 // Tells the marketplace that Alipay took the money for the order string (Alipay's server does).
@@ -155,10 +163,41 @@ bool payCommand(Interpreter& interpreter, const Interpreter::Call& call, std::st
                                                                       orderString + "&success=\"true\"")
       : result == "cancel" ? platform::outside::LocalAlipay::returnURL(scheme, "safepay", "6001", "用户中途取消", orderString)
                            : platform::outside::LocalAlipay::returnURL(scheme, "safepay", "4000", "支付失败", orderString);
-  return interpreter.app().openURL(url, error);
+  return openInApp(interpreter, url, error);
 }
 
+// What the screen shows, to tell whether the app did anything with a link: the screen, the alert
+// on top and every line show prints.
+struct Shown {
+  const ui::ViewController* screen = nullptr;
+  const ui::AlertBase* alert = nullptr;
+  std::vector<std::string> lines;
+
+  static Shown now() {
+    return {ui::CurrentScreen::capture().controller.get(), ui::AlertStack::top().get(), ui::Renderer::renderLines()};
+  }
+  bool operator==(const Shown&) const = default;
+};
+
 }  // namespace
+
+bool openInApp(Interpreter& interpreter, const std::string& url, std::string& error) {
+  const Shown before = Shown::now();
+  if (!interpreter.app().openURL(url, error)) return false;
+  // What the app does with a link is under way once it is idle: the screen it opens is presented,
+  // an answer's requests have their replies. (A failure to become idle fails the command.)
+  if (!interpreter.awaitIdle() || !(Shown::now() == before)) return true;
+  std::string why;
+  const auto parsed = platform::URL::URLWithString(url);
+  const auto window = ui::Window::keyWindow();
+  const auto root = window ? window->rootViewController() : nullptr;
+  const auto shown = ui::CurrentScreen::capture().controller;
+  // The app presents a link's screen from the tabs, which cannot present a second screen.
+  if (parsed && AppLinks::isAppLink(*parsed) && root && root->presentedViewController() && shown)
+    why = " (" + shown->className() + " is shown over the tabs: close it first)";
+  interpreter.note("the app took no action on " + url + why);
+  return true;
+}
 
 void registerOutsideCommands() {
   answered() = Answered{};

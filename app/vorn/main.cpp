@@ -45,7 +45,7 @@ class ShiftedClock : public platform::Clock {
 };
 
 int failWith(int status, const std::string& message) {
-  std::cerr << "error: " << message << "\n";
+  std::cerr << Interpreter::printable("error: " + message) << "\n";
   return status;
 }
 
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::cerr << "error: " << error << "\n(vorn --help tells the arguments)\n";
+    std::cerr << Interpreter::printable("error: " + error) << "\n(vorn --help tells the arguments)\n";
     return kExitUsage;
   }
   if (options.version) {

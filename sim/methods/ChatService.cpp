@@ -237,7 +237,7 @@ Answer send(MarketplaceState& state, const std::string& account, const Json& req
                             ? message["timestamp"].get<long long>()
                             : static_cast<long long>(now * 1000);
   stored["ext"] = message.contains("ext") && message["ext"].is_object() ? message["ext"] : Json::object();
-  stored["encrypted"] = message.value("encrypted", false);
+  stored["encrypted"] = message.contains("encrypted") && message["encrypted"].is_boolean() && message["encrypted"].get<bool>();
   for (const auto& body : message["bodies"]) {
     const std::string type = textAt(body, "type");
     if (type == "text") {
@@ -276,12 +276,15 @@ Answer sync(MarketplaceState& state, const std::string& account, const std::stri
 
 Answer history(MarketplaceState& state, const std::string& account, const Json& request, const std::string& prefix) {
   const std::string chatter = lower(textAt(request, "chatter"));
-  const long long before = request.contains("before") && request["before"].is_number() ? request["before"].get<long long>() : 0;
-  const int count = request.contains("count") && request["count"].is_number_integer()
-                        ? std::clamp(request["count"].get<int>(), 0, kMaxHistoryPage)
-                        : 0;
+  // Compared as a number of any size a client may send.
+  const double before = request.contains("before") && request["before"].is_number() ? request["before"].get<double>() : 0;
+  const long long count = request.contains("count") && request["count"].is_number_integer()
+                              ? std::clamp<long long>(request["count"].get<long long>(), 0, kMaxHistoryPage)
+                              : 0;
   Json& messages = data(state)["messages"];
-  auto picked = select(messages, [&](const Json& m) { return between(m, account, chatter) && timestampOf(m) < before; });
+  auto picked = select(messages, [&](const Json& m) {
+    return between(m, account, chatter) && static_cast<double>(timestampOf(m)) < before;
+  });
   if (picked.size() > static_cast<std::size_t>(count)) picked.erase(picked.begin(), picked.end() - count);
   Json out = Json::array();
   for (auto i : picked) out.push_back(clientJson(messages[i], prefix, account));

@@ -1,6 +1,7 @@
 #include "sim/methods/FeedbackService.h"
 
 #include <cmath>
+#include <optional>
 
 #include "sim/MarketplaceState.h"
 #include "sim/methods/Params.h"
@@ -79,6 +80,15 @@ json asSent(const json& thread) {
 
 Answer error(int status, const char* text) { return {status, {{"error", text}}}; }
 
+// A time in milliseconds a request gives under `key` (text or number), `otherwise` when it gives
+// none; none when it gives one no entry can hold.
+std::optional<double> timeAt(const json& object, const char* key, double otherwise) {
+  const auto time = params::numberOf(object.value(key, json()));
+  if (!time) return otherwise;
+  if (!std::isfinite(*time) || std::fabs(*time) >= 9e18) return std::nullopt;
+  return *time;
+}
+
 bool hasText(const json& object, const char* key) {
   auto it = object.find(key);
   return it != object.end() && it->is_string() && !it->get<std::string>().empty();
@@ -93,8 +103,9 @@ Answer serve(MarketplaceState& state, const std::string& path, const std::string
     if (!hasText(request, "content")) return error(400, "no content");
     json* thread = hasText(request, "device") ? threadFor(state, request["device"]) : lastWrittenThread(state);
     if (!thread) return error(404, "no such thread");
-    const double time = params::numberOf(request.value("time", json())).value_or(now * 1000);
-    return {200, {{"reply_id", append(state, *thread, "dev_reply", request["content"], time)["reply_id"]}}};
+    const auto time = timeAt(request, "time", now * 1000);
+    if (!time) return error(400, "the time is no time");
+    return {200, {{"reply_id", append(state, *thread, "dev_reply", request["content"], *time)["reply_id"]}}};
   }
   if (path != "thread" && path != "post") return error(404, "no such operation");
   if (!hasText(request, "appkey") || !hasText(request, "device")) return error(401, "no app key or device");
@@ -108,9 +119,10 @@ Answer serve(MarketplaceState& state, const std::string& path, const std::string
   if (!entry.is_object() || !hasText(entry, "content")) return error(400, "an entry needs a content");
   if (entry["content"].get<std::string>().size() > kMaxContent) return error(413, "the content is too long");
   if (entry.value("type", json("user_reply")) != "user_reply") return error(400, "a user posts user_reply entries only");
-  const double time = params::numberOf(entry.value("created_at", json())).value_or(now * 1000);
+  const auto time = timeAt(entry, "created_at", now * 1000);
+  if (!time) return error(400, "created_at is no time");
   json& thread = openThread(state, appKey, device);
-  append(state, thread, "user_reply", entry["content"], time);
+  append(state, thread, "user_reply", entry["content"], *time);
   return {200, {{"thread", asSent(thread)}}};
 }
 

@@ -128,12 +128,27 @@ void expireUnpaid(MarketplaceState& state, double now) {
   }
 }
 
+void dateSeededDeadlines(MarketplaceState& state, double start) {
+  auto& list = state.collection("orders");
+  if (!list.is_array()) return;
+  for (auto& order : list) {
+    if (!order.is_object() || clientState(order) != 0) continue;
+    const auto left = params::numberOf(order.value("CancelUnPaidTime", json()));
+    order.erase("CancelUnPaidTime");
+    json& hidden = order["Private"];
+    if (!hidden.is_object()) hidden = json::object();
+    if (!hidden.contains("CancelAt")) hidden["CancelAt"] = start + left.value_or(kPayWindow);
+  }
+}
+
 json detail(const json& order, double now) {
   json out = order;
   out.erase("Private");
   const json hidden = order.value("Private", json::object());
   const auto cancelAt = hidden.is_object() ? params::numberOf(hidden.value("CancelAt", json())) : std::nullopt;
-  if (cancelAt) out["CancelUnPaidTime"] = clientState(order) == 0 ? std::max(0LL, static_cast<long long>(std::floor(*cancelAt - now))) : 0;
+  // A part of a second left counts as a second: a countdown of what is said ends no earlier than
+  // the deadline, so that the reload at its end finds the order closed.
+  if (cancelAt) out["CancelUnPaidTime"] = clientState(order) == 0 ? std::max(0LL, static_cast<long long>(std::ceil(*cancelAt - now))) : 0;
   return out;
 }
 

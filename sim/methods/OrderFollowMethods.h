@@ -46,6 +46,12 @@ void markFinished(nlohmann::json& order, double now);
 long long newOrderId(MarketplaceState& state, long long first);
 // The secret of a delivered card of the order, or "" when it holds none.
 std::string cardSecretOf(const nlohmann::json& order, const std::string& cardId);
+// Gives each unpaid order of a fresh seed its deadline. The seed is the marketplace as it stands
+// at its moment, an unpaid order saying how long it has left to pay as its detail would
+// ("CancelUnPaidTime", seconds; the pay window when it says nothing): that long after `start`,
+// the moment the marketplace's clock starts, whatever day that is, it is cancelled as any order
+// is. The seconds stored go, so that the detail counts them from the deadline.
+void dateSeededDeadlines(MarketplaceState& state, double start);
 // Cancels the unpaid orders whose cancel time has come (OrderStatusValue 2, flow 501 "交易取消"),
 // giving back the stock a card order held (cards::returnHeldStock). The marketplace runs it
 // before every method it serves, so that a deadline passed while nobody asked counts alike.

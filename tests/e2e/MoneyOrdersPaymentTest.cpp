@@ -67,7 +67,7 @@ constexpr const char* kNoSellerOrder = "2026121300105";
 constexpr const char* kPaidElsewhereOrder = "2026121300106";
 constexpr const char* kLongCardsOrder = "2026121300107";
 constexpr const char* kOtherOrder = "2026121300101";
-constexpr const char* kCountingOrder = "DD2601150001";  // the server always gives 1500 seconds left
+constexpr const char* kCountingOrder = "DD2601150001";  // 1500 seconds left to pay
 constexpr const char* kGuaranteeOffer = "YX26010013";  // game 101, area 10102, server 1010201
 constexpr const char* kConsignmentOffer = "YX26010004";
 constexpr const char* kAccountOffer = "YX26010001";
@@ -201,6 +201,11 @@ void thePayCountdownCountsOnAfterAReload(MoneyOrdersPaymentTest& t) {
   t.openOrder(kCountingOrder, 1);
   t.run("tap closeButton; wait 1");
   EXPECT_TRUE(has(MoneyOrdersPaymentTest::labelText(t.show(), "orderDatedLabel"), "剩余时间：24分"));
+  // The server moves the deadline on by about as long again (a server may give more time), so that
+  // the reload at the end of the count finds time left.
+  t.change([&](sim::MarketplaceState& state) {
+    (*sim::orders::find(state, kCountingOrder))["Private"]["CancelAt"] = t.marketplace->now() + 2999;
+  });
   const auto loads = t.sent("Zamet.trade.order.detail.get").size();
   t.run("wait 1500");
   EXPECT_EQ(t.sent("Zamet.trade.order.detail.get").size(), loads + 1) << "reloaded at the end";

@@ -25,7 +25,12 @@ class RunningAppTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    ASSERT_TRUE(startMarketplace(marketplace, base));
+    // On the app's clock, as vorn runs it: what the marketplace dates (the time left to pay) is
+    // the same on every run, however long the machine takes.
+    sim::Marketplace::Options options;
+    options.clockStart = clock().now();
+    options.manualClock = true;
+    ASSERT_TRUE(startMarketplace(marketplace, base, std::move(options)));
   }
   void TearDown() override {
     if (app) quit();

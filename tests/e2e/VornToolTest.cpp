@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,7 @@
 #include "ScreenText.h"
 #include "VornProgram.h"
 #include "platform/core/Home.h"
+#include "platform/core/Text.h"
 #include "platform/sql/Database.h"
 #include "sim/LongTexts.h"
 #include "support/AppTest.h"
@@ -76,6 +79,9 @@ TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
       {"--home " + shellQuoted(notAFolder.string()) + " -c show", 3, "error: the home folder " + notAFolder.string()},
       {"-c " + shellQuoted("open http://m.vorn.test/; show"), 1, "error: open: the app does not open http://m.vorn.test/"},
       {"-c " + shellQuoted("show; bogus"), 2, "error: unknown command bogus (vorn --help lists the commands)\n"},
+      // What would act on the terminal is said escaped, as in vorn's other lines.
+      {"-c " + shellQuoted("show; bogus\x1b[2J\xe2\x80\xae"), 2,
+       "error: unknown command bogus\\u001b[2J\\u202e (vorn --help lists the commands)\n"},
       {"-c " + shellQuoted("expect 不在屏幕上; show"), 1, "error: expect: the screen does not show \"不在屏幕上\"; it is:\n  | screen: "},
       {"-c " + shellQuoted("expect-not 首页; show"), 1, "error: expect-not: the screen shows \"首页\""},
   };
@@ -408,6 +414,67 @@ TEST_F(VornToolTest, AlipayAnswersThePaymentItWasHandedOnce) {
       << "it answers a payment once";
 }
 
+// A seeded order waiting for payment counts down the time the marketplace gives it, and at the
+// end its detail reloads to find it closed, rather than counting the same time again.
+TEST_F(VornToolTest, ASeededOrdersPayCountdownEndsWithTheOrderClosed) {
+  const auto run =
+      commands(std::string(kGuide) + kLogin + "tap orderButton200; select tableView 0 0; show; wait 1500; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 2u) << run.out;
+  EXPECT_TRUE(has(shown[0], "Label orderIDLabel \"DD2601150001\"")) << shown[0];
+  EXPECT_TRUE(has(shown[0], "Label orderDatedLabel \"剩余时间：24分")) << shown[0];
+  EXPECT_TRUE(has(shown[1], "Label orderStatusTitle \"交易取消\"")) << shown[1];
+  EXPECT_FALSE(has(shown[1], "剩余时间")) << shown[1];
+  EXPECT_FALSE(has(shown[1], "立即支付")) << shown[1];
+}
+
+// The lines vorn says of its own ("vorn: …") in an output.
+std::vector<std::string> notesIn(const std::string& output) {
+  std::vector<std::string> notes;
+  for (std::size_t from = 0; from < output.size();) {
+    const std::size_t end = std::min(output.find('\n', from), output.size());
+    if (output.compare(from, 6, "vorn: ") == 0) notes.push_back(output.substr(from, end - from));
+    from = end + 1;
+  }
+  return notes;
+}
+
+// A link the app takes but does nothing with (its screen cannot be presented while another is, or
+// its action is none) is said, rather than passed over in silence; one it acts on is not.
+TEST_F(VornToolTest, OpenSaysWhenTheAppTookNoActionOnALink) {
+  const std::string offer = "bVorn://GoodDetail?id=YX26010040&ServiceType=1";
+  const std::string other = "bVorn://GoodDetail?id=YX26010041&ServiceType=1";
+  const auto run = commands(std::string(kGuide) + "open " + offer + "; open " + other + "; back; tab 3; login; open " +
+                            offer + "; back; open bVorn://Nothing; open " + offer + "; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(notesIn(run.out),
+            (std::vector<std::string>{
+                "vorn: the app took no action on " + other +
+                    " (CommodityDetailViewController is shown over the tabs: close it first)",
+                "vorn: the app took no action on " + offer + " (MeLoginController is shown over the tabs: close it first)",
+                "vorn: the app took no action on bVorn://Nothing",
+            }))
+      << run.out;
+  EXPECT_TRUE(has(run.out, "screen: CommodityDetailViewController")) << "the last link opened its screen: " << run.out;
+}
+
+// login while the login is presented (its screen shown, or a screen it pushed) says so and leaves
+// it: one close brings the tabs back.
+TEST_F(VornToolTest, LoginOverThePresentedLoginStacksNoSecondOne) {
+  const auto run = commands(std::string(kGuide) +
+                            "tab 3; login; login; show; back; show; login; tap registerItem; login; back; back; show");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(notesIn(run.out), (std::vector<std::string>{"vorn: the login screen is shown already",
+                                                        "vorn: the login screen is presented already, below "
+                                                        "SignValPhoneController"}))
+      << run.out;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 3u) << run.out;
+  EXPECT_TRUE(has(shown[0], "screen: MeLoginController")) << shown[0];
+  for (const auto& tabs : {shown[1], shown[2]}) EXPECT_TRUE(has(tabs, "screen: MeInfoCenterController")) << tabs;
+}
+
 TEST_F(VornToolTest, TheSignInServiceAnswersTheLoginTheAppAskedFor) {
   const std::string loginScreen = std::string(kGuide) + "tab 3; login; ";
   EXPECT_EQ(commands(loginScreen + "signin qq QQ-OPEN-10001", "unasked").err,
@@ -524,9 +591,10 @@ TEST_F(VornToolTest, ADamagedMarketplaceStateIsSetAsideAndFreshStartsOver) {
 // --- Outside text reaches the terminal escaped
 
 // Texts from the server (an offer's title, the release notes of a new version) may hold control
-// characters: NUL, BEL, ESC sequences that would clear the terminal or set its window's title.
-// show and vorn's own lines print each as an escape, as show --json does, and nothing of them
-// reaches the terminal as it came.
+// characters: NUL, BEL, ESC sequences that would clear the terminal or set its window's title, DEL
+// and the C1 controls; and the bidirectional controls and line separators, with which a seller's
+// title would reorder what the line shows after it. show, show --json and vorn's own lines print
+// each as an escape, and nothing of them reaches the terminal as it came.
 class OutsideTextTest : public VornToolTest {
  protected:
   // Changes a collection the local marketplace keeps in the home (between runs).
@@ -541,41 +609,68 @@ class OutsideTextTest : public VornToolTest {
     ASSERT_TRUE(db.executeUpdate("UPDATE collections SET json = ? WHERE name = ?",
                                  {value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), name}));
   }
-  // The first control character of an output (a line's end aside), or none.
-  static std::optional<int> controlIn(const std::string& output) {
-    for (unsigned char c : output)
-      if ((c < 0x20 && c != '\n') || c == 0x7F) return c;
+  // The first character of an output that would act on the terminal (a line's end aside): a
+  // control, or one that reorders the line; none when there is none.
+  static std::optional<unsigned> controlIn(const std::string& output) {
+    for (std::size_t i = 0; i < output.size();) {
+      const char32_t c = platform::text::nextCodePoint(output, i);
+      if ((c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+          (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+        return static_cast<unsigned>(c);
+    }
     return std::nullopt;
   }
 };
 
 TEST_F(OutsideTextTest, ShowPrintsAnOffersTitleWithItsControlCharactersEscaped) {
   ASSERT_EQ(commands(std::string(kGuide) + "show", "titled").exitStatus, 0);
-  const std::string title = std::string("金币") + '\0' + "响铃\a清屏\x1b[2J\x1b]0;改标题\a完";
+  // The right-to-left override and isolate would show the title's end first and the line after it
+  // reversed; the line separator would break the line.
+  const std::string title = std::string("金币") + '\0' + "响铃\a清屏\x1b[2J\x1b]0;改标题\a删\x7f" "控\xc2\x9b" "32m" +
+                            "反\u202e转\u2066隔\u200f离\u2028完";
   changeKept("titled", "offers", [&](nlohmann::json& offers) {
     for (auto& offer : offers)
       if (offer.value("OfferNo", "") == "YX26010040") offer["Title"] = title;
   });
-  const auto run = commands("open \"bVorn://GoodDetail?id=YX26010040&ServiceType=1\"; show; show --json", "titled");
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_FALSE(controlIn(run.out)) << "a control character " << controlIn(run.out).value_or(0) << " reached the terminal";
-  EXPECT_TRUE(has(screens(run.out).front(), "\"金币\\u0000响铃\\u0007清屏\\u001b[2J\\u001b]0;改标题\\u0007完\""))
-      << run.out;
-  // As show --json gives the same text.
-  EXPECT_TRUE(has(run.out, "金币\\u0000响铃\\u0007清屏\\u001b[2J\\u001b]0;改标题\\u0007完")) << run.out;
+  // An expect that fails prints the screen in its error, as vorn's other lines.
+  const auto run =
+      commands("open \"bVorn://GoodDetail?id=YX26010040&ServiceType=1\"; show; show --json; expect 不在屏幕上", "titled");
+  ASSERT_EQ(run.exitStatus, 1) << run.err;
+  for (const auto* output : {&run.out, &run.err}) {
+    EXPECT_FALSE(controlIn(*output)) << "a control character " << std::hex << controlIn(*output).value_or(0)
+                                     << " reached the terminal: " << *output;
+  }
+  const std::string escaped =
+      "金币\\u0000响铃\\u0007清屏\\u001b[2J\\u001b]0;改标题\\u0007删\\u007f控\\u009b32m反\\u202e转\\u2066隔\\u200f离\\u2028完";
+  EXPECT_TRUE(has(screens(run.out).front(), "\"" + escaped + "\"")) << run.out;
+  // show --json gives the same text, which a program reads back as the title.
+  const auto from = run.out.find("\n{") + 1;
+  const auto json = nlohmann::json::parse(run.out.substr(from, run.out.find('\n', from) - from), nullptr, false);
+  ASSERT_FALSE(json.is_discarded()) << run.out;
+  EXPECT_TRUE(has(run.out.substr(from), escaped)) << run.out;
+  const std::function<bool(const nlohmann::json&)> holdsTitle = [&](const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>() == title;
+    if (!value.is_structured()) return false;
+    for (const auto& inner : value)
+      if (holdsTitle(inner)) return true;
+    return false;
+  };
+  EXPECT_TRUE(holdsTitle(json)) << run.out;
+  EXPECT_TRUE(has(run.err, "\"" + escaped + "\"")) << run.err;
 }
 
 TEST_F(OutsideTextTest, ReleaseNotesHoldingEscapeSequencesAreSaidEscaped) {
   ASSERT_EQ(commands(std::string(kGuide) + "show", "notes").exitStatus, 0);
   changeKept("notes", "appversion", [](nlohmann::json& version) {
     version["LatestVersion"] = 990;
-    version["Info"] = "1.修复已知问题\x1b[2J\x1b[H\\n2.\x1b]0;vorn\a优化\xc2\x9b" "32m速度";
+    version["Info"] = "1.修复已知问题\x1b[2J\x1b[H\\n2.\x1b]0;vorn\a优化\xc2\x9b" "32m速度\u2067度速\u2069";
   });
   const auto run = commands("show", "notes");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_FALSE(controlIn(run.out)) << "a control character " << controlIn(run.out).value_or(0) << " reached the terminal";
-  EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos) << "nor a C1 control";
-  const std::string notes = "\"1.修复已知问题\\u001b[2J\\u001b[H\\n2.\\u001b]0;vorn\\u0007优化\\u009b32m速度\"";
+  EXPECT_FALSE(controlIn(run.out)) << "a control character " << std::hex << controlIn(run.out).value_or(0)
+                                   << " reached the terminal";
+  const std::string notes =
+      "\"1.修复已知问题\\u001b[2J\\u001b[H\\n2.\\u001b]0;vorn\\u0007优化\\u009b32m速度\\u2067度速\\u2069\"";
   EXPECT_TRUE(has(run.out, "vorn: an alert came up (alert BUTTON answers it): ")) << run.out;
   const auto said = run.out.find("vorn: an alert came up");
   ASSERT_NE(said, std::string::npos) << run.out;

@@ -8,6 +8,7 @@
 #include "MethodFixture.h"
 #include "sim/LongTexts.h"
 #include "sim/MarketplaceState.h"
+#include "sim/SeedTimes.h"
 
 namespace vorn::test {
 namespace {
@@ -35,10 +36,13 @@ class LongTextsTest : public MethodTest {
     });
     return all;
   }
-  // A new run of the marketplace with its texts lengthened, a token in hand.
+  // A new run of the marketplace with its texts lengthened, a token in hand; every run starts at
+  // the seed's moment, so that what is dated from the start (an unpaid order's deadline) is alike.
   void restartWith(LongTexts size) {
     sim::Marketplace::Options options;
     options.longTexts = size;
+    options.clockStart = sim::seed::kSeedMoment;
+    options.manualClock = true;
     restartMarketplace(options);
     access = exchange();
   }
@@ -137,6 +141,7 @@ TEST_F(LongTextsTest, TheRuleLeavesEmptyTextsAndNumbersAndKeepsJsonJson) {
 // The marketplace made with long texts lengthens exactly the free strings of its seed: the rest
 // of it (the other strings, numbers, the order of things) is as seeded.
 TEST_F(LongTextsTest, AMarketplaceWithLongTextsLengthensTheFreeTextsOfItsSeedAndNothingElse) {
+  restartWith(LongTexts::None);
   auto expected = collections();
   std::size_t free = 0;
   for (auto& [name, collection] : expected) {

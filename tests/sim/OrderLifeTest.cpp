@@ -2,11 +2,14 @@
 // their flow on, a confirmed card order is finished, and an unpaid order past its deadline is
 // cancelled before any method sees it, giving back the stock it held.
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "MethodFixture.h"
 #include "sim/MarketplaceState.h"
+#include "sim/SeedTimes.h"
 #include "sim/methods/OrderFollowMethods.h"
 
 namespace vorn::test {
@@ -140,6 +143,65 @@ TEST_F(OrderLifeTest, AnUnpaidCardOrderPastItsDeadlineIsCancelledForEveryMethodA
   // Given back once: later reads change nothing.
   EXPECT_EQ(offered().size(), 2u);
   EXPECT_EQ(stockOf("DK26010010"), 5);
+}
+
+// Whatever day the marketplace starts on, each unpaid order of the seed has as long left to pay
+// as the seed says, counts down and is cancelled at its end, as an order placed that day would be.
+TEST_F(OrderLifeTest, EachSeededUnpaidOrderIsCancelledWhenItsTimeToPayRunsOutOnAnyDay) {
+  struct Case {
+    const char* orderId;
+    long long left;  // seconds to pay at the start
+  };
+  const Case cases[] = {
+      {"DD2601150008", 1200},
+      {"DD2601150001", 1500},
+      {"2026121300101", 1800},
+      {"2026121300104", 1800},
+      {"2026121300105", static_cast<long long>(sim::orders::kPayWindow)},  // the seed says nothing
+      {"2026121300102", 3600},
+  };
+  constexpr double kDay = 24 * 3600;
+  // The seed's day, and a later one at a part of a second, as a start on the real clock may be.
+  for (const double start : {sim::seed::kSeedMoment, sim::seed::kSeedMoment + 335 * kDay + 0.25}) {
+    SCOPED_TRACE(start);
+    sim::Marketplace::Options options;
+    options.clockStart = start;
+    options.manualClock = true;
+    restartMarketplace(options);
+    access = exchange();
+    marketplace->withState([&](sim::MarketplaceState& state) { buyer = state.logIn("10001"); });
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.orderId);
+      EXPECT_EQ(detail(c.orderId)["CancelUnPaidTime"], c.left);
+    }
+    // Each deadline in turn, for the orders whose end it is: a second before, half a second before
+    // (said as a second, so that a countdown of what is said ends no earlier than the deadline and
+    // the reload then finds the order closed), and at it.
+    std::set<long long> ends;
+    for (const auto& c : cases) ends.insert(c.left);
+    for (const long long end : ends) {
+      const auto atEnd = [&](double before, const std::function<void(const char*)>& check) {
+        marketplace->setClock(start + end - before);
+        access = exchange();  // the pair may have lapsed meanwhile
+        for (const auto& c : cases) {
+          SCOPED_TRACE(c.orderId);
+          if (c.left == end) check(c.orderId);
+        }
+      };
+      for (const double before : {1.0, 0.5}) {
+        atEnd(before, [&](const char* orderId) {
+          EXPECT_EQ(detail(orderId)["CancelUnPaidTime"], 1) << before;
+          EXPECT_EQ(stored(orderId)["OrderStatusValue"], 0);
+        });
+      }
+      atEnd(0, [&](const char* orderId) {
+        const json closed = detail(orderId);
+        EXPECT_EQ(closed["OrderStatusValue"], 2) << closed;
+        EXPECT_EQ(closed["OrderFlowStatusValue"], 501);
+        EXPECT_EQ(closed["CancelUnPaidTime"], 0) << "no countdown starts again";
+      });
+    }
+  }
 }
 
 }  // namespace

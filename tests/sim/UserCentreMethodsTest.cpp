@@ -182,6 +182,14 @@ TEST_F(UserCentreMethodsTest, TheFeedbackServiceRefusesWhatItCannotTake) {
     EXPECT_EQ(status, c.status);
     EXPECT_TRUE(body.contains("error"));
   }
+  // A time no entry can hold is refused, never kept as another time.
+  ASSERT_EQ(feedback("post", "{" + who + R"(, "entry": {"content": "x"}})").first, 200);
+  for (const std::string time : {"1e300", "-1e19", "\"1e19\""}) {
+    SCOPED_TRACE(time);
+    EXPECT_EQ(feedback("post", "{" + who + R"(, "entry": {"content": "y", "created_at": )" + time + "}}").first, 400);
+    EXPECT_EQ(feedback("reply", R"({"device": "d-1", "content": "z", "time": )" + time + "}").first, 400);
+  }
+  EXPECT_EQ(feedback("thread", "{" + who + "}").second["thread"].size(), 1u) << "nothing refused was kept";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -167,7 +168,10 @@ std::string Renderer::renderJson(bool all, const std::vector<std::string>& gone)
     }
     screen["alert"] = std::move(shown);
   }
-  return relativeAddresses(screen.dump(-1, ' ', false, json::error_handler_t::replace));
+  // The JSON writer escapes only what JSON must (the C0 controls, quotes, backslashes); what else would
+  // act on a terminal (DEL, the C1 and bidirectional controls, the line separators) is escaped as
+  // show escapes it, each a \u escape that reads back as the same text.
+  return oneLine(relativeAddresses(screen.dump(-1, ' ', false, json::error_handler_t::replace)));
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ViewController.h"
@@ -50,32 +51,31 @@ std::string classNameOf(const std::type_info& type) {
 
 namespace {
 
-// Whether the byte at `at` (of 0x80 to 0xBF) continues a UTF-8 sequence that starts before it and
-// is whole.
-bool continuesSequence(const std::string& text, std::size_t at) {
-  std::size_t start = at;
-  while (start > 0 && at - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  const auto lead = static_cast<unsigned char>(text[start]);
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (length == 0 || start == at || at - start >= length || start + length > text.size()) return false;
-  for (std::size_t i = start + 1; i < start + length; ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-  return true;
+// Whether a character, printed as it is, would act on the terminal rather than show: the C0 and
+// C1 controls and DEL (ring, move, retitle, break the line), and the bidirectional controls and
+// the line and paragraph separators, with which a text from outside (a seller's title) would
+// reorder what follows it on the line.
+bool actsOnTerminal(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// Every control character as its escape, as JSON writes it (\n \r \t \b \f, the others as
-// \u00XX), DEL and the C1 controls too (U+0080 to U+009F, and those bytes where they stand alone),
-// so that no text from outside (a server's title, release notes) rings, moves or retitles the
-// terminal a line is printed on, and a line stays one line; within quotes the quote and the
-// backslash too.
+// Every such character as its escape, as JSON writes it (\n \r \t \b \f, the others as \uXXXX),
+// and a byte of 0x80 to 0x9F that stands alone (in no whole UTF-8 sequence) as the C1 control it is
+// to a terminal of 8-bit characters, so that no text from outside (a server's title, release
+// notes) rings, moves, retitles or reorders the terminal a line is printed on, and a line stays
+// one line; within quotes the quote and the backslash too.
 std::string escapedForLine(const std::string& text, bool quotes) {
   static const char* const kHex = "0123456789abcdef";
-  const auto escaped = [](unsigned code) {
-    return std::string("\\u00") + kHex[(code >> 4) & 0xF] + kHex[code & 0xF];
+  const auto escaped = [](char32_t code) {
+    return std::string("\\u") + kHex[(code >> 12) & 0xF] + kHex[(code >> 8) & 0xF] + kHex[(code >> 4) & 0xF] +
+           kHex[code & 0xF];
   };
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const char32_t c = platform::text::nextCodePoint(text, i);
     switch (c) {
       case '\n': out += "\\n"; continue;
       case '\r': out += "\\r"; continue;
@@ -86,15 +86,14 @@ std::string escapedForLine(const std::string& text, bool quotes) {
       case '\\': out += quotes ? "\\\\" : "\\"; continue;
       default: break;
     }
-    if (c < 0x20 || c == 0x7F) {
+    if (i - at == 1 && byte >= 0x80) {
+      // A byte in no whole sequence: kept as it came, but for one that is a C1 control.
+      if (byte <= 0x9F) out += escaped(byte);
+      else out += static_cast<char>(byte);
+    } else if (actsOnTerminal(c)) {
       out += escaped(c);
-    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      out += escaped(static_cast<unsigned char>(text[++i]));  // U+0080 to U+009F in UTF-8
-    } else if (c >= 0x80 && c <= 0x9F && (i == 0 || !continuesSequence(text, i))) {
-      out += escaped(c);  // a byte alone, a C1 control to a terminal of 8-bit characters
     } else {
-      out += static_cast<char>(c);
+      out.append(text, at, i - at);
     }
   }
   return out;

@@ -350,13 +350,15 @@ class View : public Responder, public std::enable_shared_from_this<View> {
 // The class name of a dynamic type without namespaces or template arguments.
 std::string classNameOf(const std::type_info& type);
 
-// Quotes a text for the renderer: double quotes, with \" and \\ escaped and every control
-// character as JSON escapes it (\n \r \t \b \f, the others \u00XX; DEL and the C1 controls
-// too), so that a text from outside neither breaks the line nor reaches a terminal as a control.
+// Quotes a text for the renderer: double quotes, with \" and \\ escaped and every character
+// that would act on a terminal as JSON escapes it (\n \r \t \b \f, the others \uXXXX): the
+// controls, DEL and the C1 controls, the bidirectional controls (U+202A to U+202E, U+2066 to
+// U+2069, U+200E, U+200F, U+061C) and U+2028, U+2029; so that a text from outside neither breaks
+// the line, nor reaches a terminal as a control, nor reorders what the line shows.
 std::string quoted(const std::string& text);
-// A text shown unquoted in a line (a bar item's title, a line of vorn's own): its control
-// characters escaped as quoted() escapes them, quotes and backslashes left as they are, so that a
-// view's line stays one line and prints as text.
+// A text shown unquoted in a line (a bar item's title, a line of vorn's own, the JSON of
+// `show --json`): those characters escaped as quoted() escapes them, quotes and backslashes left as
+// they are, so that a view's line stays one line and prints as text.
 std::string oneLine(const std::string& text);
 
 }  // namespace ui

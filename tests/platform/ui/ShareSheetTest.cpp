@@ -10,6 +10,7 @@
 
 #include "Recording.h"
 #include "platform/core/Pasteboard.h"
+#include "platform/core/Reset.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/render/ImageContext.h"
