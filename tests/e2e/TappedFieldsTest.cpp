@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "RunningAppTest.h"
 #include "platform/drive/Driver.h"
@@ -49,7 +50,7 @@ const std::vector<Form>& forms() {
         "InfoText5", "InfoText6"},
        [](sim::MarketplaceState& state) {
          for (auto& entry : state.collection("roleforms"))
-           if (entry["OfferNo"] == "YX26010016")
+           if (entry.value("OfferNo", "") == "YX26010016")
              entry["RoleFields"] = {"ReceivingRole", "BattleNetId", "BattleNickName", "RoleReputation",
                                     "RoleGrade",     "RoleId",      "GameAccount"};
        }},
@@ -63,14 +64,13 @@ const std::vector<Form>& forms() {
        "open \"bVorn://LoKitQR?OrderId=2026121300191&ServiceType=1\"; tap accountButton; tap sendSmsButton",
        {"smsCodeTextField"},
        [](sim::MarketplaceState& state) {
-         for (auto order : state.collection("orders")) {
-           if (order["OrderId"] != "2026121300101") continue;
-           order["OrderId"] = "2026121300191";
-           order["BuyerId"] = "10002";
-           order["SellerId"] = "10001";
-           state.collection("orders").push_back(order);
-           break;
-         }
+         nlohmann::json bought;
+         for (const auto& order : state.collection("orders"))
+           if (order.value("OrderId", "") == "2026121300101") bought = order;
+         bought["OrderId"] = "2026121300191";
+         bought["BuyerId"] = "10002";
+         bought["SellerId"] = "10001";
+         state.collection("orders").push_back(bought);
          if (auto* seller = state.userById("10002")) (*seller)["Balance"] = 100;
        }},
       {"AccountDataPassword", "10001", "tab 我的; tap orderButton201; select tableView 2 0; tap orderStatusButton",
@@ -92,7 +92,7 @@ class TappedFieldsTest : public RunningAppTest, public ::testing::WithParamInter
       marketplace->withState([&](sim::MarketplaceState& state) {
         token = state.logIn(user);
         for (const auto& seeded : state.collection("users"))
-          if (seeded["UserID"] == user) name = seeded["UserName"].get<std::string>();
+          if (seeded.value("UserID", "") == user) name = seeded.value("UserName", "");
       });
       NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, name, user);
       interpreter->settle();
