@@ -50,8 +50,9 @@ TEST_F(PointCardRoadTest, TheHomePagesCardEntriesLeadTheirOrdersToPayment) {
   EXPECT_TRUE(has(shown[0], "Header [1] \"收货信息\"") && has(shown[0], "Row [1,3] \"用户类型\" detail \"   \" ›"))
       << shown[0];
   EXPECT_TRUE(has(shown[1], "warning: \"请选择游戏区\"")) << shown[1];
-  // (The phone number typed lies below the fold.)
-  EXPECT_TRUE(has(shown[2], "Row [1,1] \"游戏服\" detail \"极光\"") && has(shown[2], "Row [1,3] \"用户类型\" detail \"新用户\""))
+  // The phone number is still being typed, the form scrolled to its end above the keyboard.
+  EXPECT_TRUE(has(shown[2], "Row [1,3] \"用户类型\" detail \"新用户\"") && has(shown[2], "TextField accountValue \"hero01\"") &&
+              has(shown[2], "TextField userPhoneNumberValue \"138 0013 800\" editing"))
       << shown[2];
   // Opened without a recharge page behind it, the form still leads its order to payment.
   EXPECT_TRUE(has(shown[3], "screen: OrderDetailViewController") && has(shown[3], "充值号码：hero01") &&

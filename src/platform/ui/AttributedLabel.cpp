@@ -49,6 +49,9 @@ void AttributedLabel::appendImage(const std::shared_ptr<Image>& image, Size maxS
                                   AttributedLabelAlignment alignment) {
   if (!image) return;
   Size size = image->size();
+  // A picture known by its name alone (one of the bundle's, or one missing) has no size here: it
+  // takes the size it is given, as an image view draws such a picture over its frame.
+  if ((size.width <= 0 || size.height <= 0) && maxSize.width > 0 && maxSize.height > 0) size = maxSize;
   if (maxSize.width > 0 && maxSize.height > 0 && (size.width > maxSize.width || size.height > maxSize.height)) {
     // Scaled down to fit, keeping its proportions.
     const double scale =

@@ -59,7 +59,8 @@ class AttributedLabel : public View {
   // Appends a run in the label's font and colour (or those given).
   void appendText(const std::string& text);
   void appendAttributedText(const AttributedString& text);
-  // A picture no larger than maxSize (none: its own size), with a margin around it.
+  // A picture no larger than maxSize (none: its own size), with a margin around it; one whose size
+  // is not known here (a picture named from the bundle) takes maxSize.
   void appendImage(const std::shared_ptr<Image>& image, Size maxSize = {}, EdgeInsets margin = {},
                    AttributedLabelAlignment alignment = AttributedLabelAlignment::Top);
   void appendView(const std::shared_ptr<View>& view, EdgeInsets margin = {},

@@ -6,6 +6,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -23,6 +24,15 @@ struct KeyboardState {
 };
 
 std::shared_ptr<KeyboardState> state() { return platform::sharedInstance<KeyboardState>(); }
+
+// A table keeps the cell of the field being edited while its row lies out of view: once the field
+// gives up the keyboard, the table's next layout lets the cell go.
+void tellTablesAround(const std::shared_ptr<View>& formerResponder) {
+  if (!formerResponder) return;
+  for (auto v = formerResponder->superview(); v; v = v->superview()) {
+    if (auto* table = dynamic_cast<TableView*>(v.get())) table->setNeedsLayout();
+  }
+}
 
 platform::Value userInfo() {
   Rect f = Keyboard::frame();
@@ -53,14 +63,17 @@ std::shared_ptr<View> Keyboard::firstResponder() { return state()->firstResponde
 
 void Keyboard::setFirstResponder(const std::shared_ptr<View>& view) {
   auto s = state();
+  auto former = s->firstResponder.lock();
   s->firstResponder = view;
   if (view) s->waiting.reset();
+  if (former != view) tellTablesAround(former);
 }
 
 void Keyboard::clearFirstResponder(const View* view) {
   auto s = state();
   auto current = s->firstResponder.lock();
   if (!current || current.get() == view) s->firstResponder.reset();
+  if (current && current.get() == view) tellTablesAround(current);
 }
 
 void Keyboard::show() {

@@ -82,20 +82,27 @@ Point ScrollView::clamp(Point offset) const {
   return {std::clamp(offset.x, min.x, max.x), std::clamp(offset.y, min.y, max.y)};
 }
 
+Rect ScrollView::visibleContentRect() const {
+  return {contentOffset().x + contentInset_.left, contentOffset().y + contentInset_.top,
+          bounds().width() - contentInset_.left - contentInset_.right,
+          bounds().height() - contentInset_.top - contentInset_.bottom};
+}
+
+double ScrollView::offsetShowing(double from, double to, double shownFrom, double shownLength, double offset) {
+  // As the phone: a span longer than what shows brings its far end to the far edge; one that fits
+  // moves the least that shows it whole.
+  if (to - from > shownLength) return offset + to - (shownFrom + shownLength);
+  if (from < shownFrom) return offset + from - shownFrom;
+  if (to > shownFrom + shownLength) return offset + to - (shownFrom + shownLength);
+  return offset;
+}
+
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
-  Point offset = contentOffset();
-  const Size size = bounds().size;
-  if (rect.minX() < offset.x) {
-    offset.x = rect.minX();
-  } else if (rect.maxX() > offset.x + size.width) {
-    offset.x = rect.maxX() - size.width;
-  }
-  if (rect.minY() < offset.y) {
-    offset.y = rect.minY();
-  } else if (rect.maxY() > offset.y + size.height) {
-    offset.y = rect.maxY() - size.height;
-  }
-  setContentOffset(clamp(offset), animated);
+  const Rect shown = visibleContentRect();
+  const Point offset = contentOffset();
+  setContentOffset(clamp({offsetShowing(rect.minX(), rect.maxX(), shown.minX(), shown.width(), offset.x),
+                          offsetShowing(rect.minY(), rect.maxY(), shown.minY(), shown.height(), offset.y)}),
+                   animated);
 }
 
 void ScrollView::setZoomScale(double scale, bool) {

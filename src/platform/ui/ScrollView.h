@@ -70,7 +70,11 @@ class ScrollView : public View {
   // The smallest and largest offsets the content rests at.
   Point minimumContentOffset() const;
   Point maximumContentOffset() const;
-  // Scrolls the least needed to show the rectangle (content coordinates).
+  // The part of the content that shows between the content insets (content coordinates).
+  Rect visibleContentRect() const;
+  // Shows the rectangle (content coordinates) between the content insets, as the phone does: one
+  // that fits moves the content the least that shows it whole; one taller (wider) than what shows
+  // brings its bottom (right) edge to the bottom (right) of what shows.
   void scrollRectToVisible(const Rect& rect, bool animated);
 
   bool isScrollEnabled() const { return scrollEnabled_; }
@@ -140,6 +144,8 @@ class ScrollView : public View {
 
  private:
   Point clamp(Point offset) const;
+  // The offset along one axis that shows the span [from, to], given what shows at `offset`.
+  static double offsetShowing(double from, double to, double shownFrom, double shownLength, double offset);
 
   Size contentSize_;
   EdgeInsets contentInset_;

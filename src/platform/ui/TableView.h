@@ -99,6 +99,11 @@ class TableViewDelegate : public ScrollViewDelegate {
 //   top to bottom, for what comes into view: viewForHeaderInSection (or titleForHeaderInSection
 //   for the default header), cellForRowAtIndexPath then willDisplayCell, and the footer; what
 //   leaves the view gets didEndDisplayingCell and its cell goes to the reuse pool;
+// - but the cell of the field being edited (the one holding the first responder) stays, as on the
+//   phone, while its row lies out of view: it is neither removed nor reused, so the field keeps the
+//   keyboard and typing goes on. It shows again as it is when its row comes back into view, and
+//   goes the usual way (didEndDisplayingCell, the pool) at the first layout after the editing ended
+//   out of view, or when its row is reloaded, deleted or the table reloads;
 // - a user's tap on a row: shouldHighlightRowAtIndexPath, then willSelectRowAtIndexPath,
 //   willDeselect/didDeselect of the row selected before, didSelectRowAtIndexPath;
 // - a left swipe on a row: canEditRowAtIndexPath, editingStyleForRowAtIndexPath,
@@ -149,9 +154,12 @@ class TableView : public ScrollView {
   Rect rectForFooterInSection(long section);
   Rect rectForRowAtIndexPath(IndexPath indexPath);
   std::optional<IndexPath> indexPathForRowAtPoint(Point point);
+  // The row of a cell the table holds: a shown one, or the edited one kept out of view.
   std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
-  // The cell shown for the row (laying out first); none when the row is out of view.
+  // The cell the table holds for the row (laying out first): the shown one, or the edited one kept
+  // out of view; none when the row is out of view otherwise.
   std::shared_ptr<TableViewCell> cellForRowAtIndexPath(IndexPath indexPath);
+  // What shows: never the edited cell kept out of view.
   std::vector<std::shared_ptr<TableViewCell>> visibleCells();
   std::vector<IndexPath> indexPathsForVisibleRows();
   std::shared_ptr<View> headerViewForSection(long section);
@@ -159,7 +167,8 @@ class TableView : public ScrollView {
   // What a row out of view holds, for a reader of the whole list (vorn's show --all, a finger
   // looking for the row to scroll to): the data source makes its cell as when the row scrolls into
   // view, at the row's size, `read` sees it, and it goes back for reuse. The delegate is told
-  // nothing and what shows does not change. False when the row is shown or is no row of the table.
+  // nothing and what shows does not change. False when the table holds the row's cell (shown, or
+  // the edited one kept out of view, which lies among its views) or it is no row of the table.
   bool readRowOutOfView(IndexPath indexPath, const std::function<void(TableViewCell& cell)>& read);
 
   // Reuse.
@@ -277,6 +286,8 @@ class TableView : public ScrollView {
   void applyUpdate(const Update& update);
   void enqueue(const std::shared_ptr<TableViewCell>& cell, std::optional<IndexPath> path, bool tell);
   void dropVisible(bool tell);
+  // The edited cell kept out of view goes the usual way.
+  void releaseEdited(bool tell);
   std::shared_ptr<TableViewCell> makeCell(IndexPath indexPath);
   std::shared_ptr<View> makeSectionView(long section, bool footer);
   void orderSubviews();
@@ -294,6 +305,12 @@ class TableView : public ScrollView {
   std::vector<SectionData> sections_;
   std::vector<std::string> indexTitles_;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+  // The cell of the field being edited, kept while its row lies out of view.
+  struct EditedCell {
+    IndexPath path;
+    std::shared_ptr<TableViewCell> cell;
+  };
+  std::optional<EditedCell> edited_;
   std::map<long, std::shared_ptr<View>> visibleHeaders_;
   std::map<long, std::shared_ptr<View>> visibleFooters_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;

@@ -14,9 +14,14 @@ namespace ui {
 // it first appears it loads the table; each time it appears it clears the selection (unless
 // told not to). Subclasses answer the data source; the defaults serve a static table, whose
 // sections and cells a storyboard scene (or the screen) sets once, and otherwise show no rows.
+// As the phone's, it keeps what is typed above the keyboard: while its table is in a window, the
+// keyboard's coming adds the part of the table it covers to the table's bottom insets and scrolls
+// the row being edited into view; its going takes that part off again. It watches the keyboard
+// under a key of its own, so a subclass that watches it too neither replaces nor removes this.
 class TableViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
  public:
   explicit TableViewController(TableViewStyle style = TableViewStyle::Plain);
+  ~TableViewController() override;
 
   // The table (named "tableView" unless it has a name), loaded with the view.
   std::shared_ptr<TableView> tableView();
@@ -50,7 +55,11 @@ class TableViewController : public ViewController, public TableViewDataSource, p
 
  private:
   const StaticSection* staticSection(long section) const;
+  void keyboardWillShow();
+  void keyboardWillHide();
 
+  // What the keyboard's coming added to the table's bottom insets (its address keys the watch).
+  double keyboardInset_ = 0;
   TableViewStyle style_;
   bool clearsSelection_ = true;
   std::vector<StaticSection> static_;

@@ -5,21 +5,33 @@
 #include <set>
 #include <utility>
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Refresh.h"
 
 namespace ui {
+
+namespace {
+
+bool holdsFirstResponder(const TableViewCell& cell) {
+  auto responder = Keyboard::firstResponder();
+  return responder && responder->isDescendantOfView(&cell);
+}
+
+}  // namespace
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
   for (const auto& [ip, c] : visible_) {
     if (c.get() == &cell) return ip;
   }
+  if (edited_ && edited_->cell.get() == &cell) return edited_->path;
   return std::nullopt;
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath indexPath) {
   layoutIfNeeded();
   auto it = visible_.find(indexPath);
-  return it == visible_.end() ? nullptr : it->second;
+  if (it != visible_.end()) return it->second;
+  return edited_ && edited_->path == indexPath ? edited_->cell : nullptr;
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
@@ -52,7 +64,8 @@ bool TableView::readRowOutOfView(IndexPath indexPath, const std::function<void(T
   auto keep = weak_from_this().lock();
   layoutIfNeeded();
   if (indexPath.section < 0 || indexPath.section >= static_cast<long>(sections_.size()) || indexPath.row < 0 ||
-      indexPath.row >= sections_[static_cast<std::size_t>(indexPath.section)].rows || visible_.count(indexPath))
+      indexPath.row >= sections_[static_cast<std::size_t>(indexPath.section)].rows || visible_.count(indexPath) ||
+      (edited_ && edited_->path == indexPath))
     return false;
   auto ds = dataSource_.lock();
   auto cell = ds ? ds->cellForRowAtIndexPath(*this, indexPath) : nullptr;
@@ -75,13 +88,14 @@ std::shared_ptr<TableViewCell> TableView::makeCell(IndexPath indexPath) {
     updateError_ = "the data source gave no cell for row " + indexPath.description();
     cell = std::make_shared<TableViewCell>();
   }
-  // A cell shown for another row moves to this one.
+  // A cell shown (or kept) for another row moves to this one.
   for (auto it = visible_.begin(); it != visible_.end(); ++it) {
     if (it->second == cell) {
       visible_.erase(it);
       break;
     }
   }
+  if (edited_ && edited_->cell == cell) edited_.reset();
   return cell;
 }
 
@@ -148,10 +162,24 @@ void TableView::layoutSubviews() {
     if (shows(y, sec.footer)) footers.insert(s);
   }
 
-  // What left the view goes first.
+  // The edited cell kept out of view shows again as it is when its row comes back, and goes once
+  // its field no longer holds the keyboard.
+  if (edited_ && rows.count(edited_->path)) {
+    visible_[edited_->path] = edited_->cell;
+    edited_.reset();
+  } else if (edited_ && !holdsFirstResponder(*edited_->cell)) {
+    releaseEdited(true);
+  }
+  // What left the view goes, but for the cell of the field being edited, which the table keeps.
   auto shown = visible_;
   for (const auto& [ip, cell] : shown) {
-    if (!rows.count(ip)) enqueue(cell, ip, true);
+    if (rows.count(ip)) continue;
+    if (!edited_ && holdsFirstResponder(*cell)) {
+      visible_.erase(ip);
+      edited_ = EditedCell{ip, cell};
+      continue;
+    }
+    enqueue(cell, ip, true);
   }
   for (auto [map, wanted] : {std::pair{&visibleHeaders_, &headers}, std::pair{&visibleFooters_, &footers}}) {
     for (auto it = map->begin(); it != map->end();) {
@@ -206,6 +234,7 @@ void TableView::layoutSubviews() {
   }
   // Rows that stay may have moved (an update above them).
   for (const auto& [ip, cell] : visible_) cell->setFrame(rectForRowAtIndexPath(ip));
+  if (edited_) edited_->cell->setFrame(rectForRowAtIndexPath(edited_->path));
   for (const auto& [s, view] : visibleHeaders_) {
     if (view) view->setFrame(rectForHeaderInSection(s));
   }
@@ -225,7 +254,16 @@ void TableView::orderSubviews() {
   add(tableHeaderView_);
   for (long s = 0; s < static_cast<long>(sections_.size()); ++s) {
     if (auto it = visibleHeaders_.find(s); it != visibleHeaders_.end()) add(it->second);
-    for (auto it = visible_.lower_bound({s, 0}); it != visible_.end() && it->first.section == s; ++it) add(it->second);
+    const bool keptHere = edited_ && edited_->path.section == s;
+    bool keptAdded = false;
+    for (auto it = visible_.lower_bound({s, 0}); it != visible_.end() && it->first.section == s; ++it) {
+      if (keptHere && !keptAdded && edited_->path < it->first) {
+        add(edited_->cell);
+        keptAdded = true;
+      }
+      add(it->second);
+    }
+    if (keptHere && !keptAdded) add(edited_->cell);
     if (auto it = visibleFooters_.find(s); it != visibleFooters_.end()) add(it->second);
   }
   add(tableFooterView_);

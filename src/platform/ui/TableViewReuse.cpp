@@ -105,10 +105,18 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell, std::optiona
   if (std::find(pool.begin(), pool.end(), cell) == pool.end()) pool.push_back(cell);
 }
 
+void TableView::releaseEdited(bool tell) {
+  if (!edited_) return;
+  const auto edited = std::move(*edited_);
+  edited_.reset();
+  enqueue(edited.cell, edited.path, tell);
+}
+
 void TableView::dropVisible(bool tell) {
   auto cells = visible_;
   for (const auto& [ip, cell] : cells) enqueue(cell, ip, tell);
   visible_.clear();
+  releaseEdited(tell);
   for (auto* map : {&visibleHeaders_, &visibleFooters_}) {
     for (const auto& [s, view] : *map) {
       if (!view) continue;

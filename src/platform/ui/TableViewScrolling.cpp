@@ -10,17 +10,18 @@ void TableView::scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosit
   computeOffsets();
   if (numberOfRowsInSection(indexPath.section) <= indexPath.row || indexPath.row < 0) return;
   const Rect row = rectForRowAtIndexPath(indexPath);
-  const double h = bounds().height();
+  // Where the row goes is measured within the content insets (the keyboard's, a translucent bar's).
+  const Rect shown = visibleContentRect();
   Point offset = contentOffset();
   switch (position) {
-    case TableViewScrollPosition::Top: offset.y = row.minY(); break;
-    case TableViewScrollPosition::Middle: offset.y = row.midY() - h / 2; break;
-    case TableViewScrollPosition::Bottom: offset.y = row.maxY() - h; break;
+    case TableViewScrollPosition::Top: offset.y += row.minY() - shown.minY(); break;
+    case TableViewScrollPosition::Middle: offset.y += row.midY() - shown.midY(); break;
+    case TableViewScrollPosition::Bottom: offset.y += row.maxY() - shown.maxY(); break;
     case TableViewScrollPosition::None:
-      if (row.minY() < offset.y) {
-        offset.y = row.minY();
-      } else if (row.maxY() > offset.y + h) {
-        offset.y = row.maxY() - h;
+      if (row.minY() < shown.minY()) {
+        offset.y += row.minY() - shown.minY();
+      } else if (row.maxY() > shown.maxY()) {
+        offset.y += row.maxY() - shown.maxY();
       }
       break;
   }

@@ -110,6 +110,14 @@ void TableView::applyUpdate(const Update& u) {
     }
     visible_[*to] = cell;
   }
+  if (edited_) {
+    const auto to = map(edited_->path);
+    if (!to || u.reloaded.count(edited_->path)) {
+      releaseEdited(true);
+    } else {
+      edited_->path = *to;
+    }
+  }
   std::set<IndexPath> selection;
   for (const auto& ip : selected_) {
     if (auto to = map(ip)) selection.insert(*to);

@@ -302,7 +302,8 @@ void PointOrderFillController::storeChoice(const std::shared_ptr<DataGameAreaMod
 void PointOrderFillController::buyButtonClick() {
   if (!pointModel) return;
   const PointOrderFillModel& order = *pointModel;
-  const std::string phone = order.userPhoneNumberValue.value_or("");
+  // A phone edited and emptied again is a wrong number, not a missing one.
+  const std::optional<std::string>& phone = order.userPhoneNumberValue;
   const char* refusal = nullptr;
   if (order.isGameAreaServer && order.areaId.isNil()) refusal = "请选择游戏区";
   else if (order.isGameAreaServer && order.serverId.isNil()) refusal = "请选择游戏服";
@@ -311,9 +312,9 @@ void PointOrderFillController::buyButtonClick() {
   else if (order.accountTitle && !filled(order.accountValue)) refusal = "请完善信息";
   else if (order.gameUserNameTitle && !filled(order.gameUserNameValue)) refusal = "请完善信息";
   else if (order.gameTempPwdTitle && !filled(order.gameTempPwdValue)) refusal = "请完善信息";
-  else if (phone.empty()) refusal = "请输入手机号";
-  else if (platform::text::length(phone) != PhoneNumberText::kDisplayLength) refusal = "请检查手机号码是否正确";
-  else if (!HandleHelp::isValidateMobile(PhoneNumberText::getMobleNumber(phone))) refusal = "手机号码格式不对";
+  else if (!phone) refusal = "请输入手机号";
+  else if (platform::text::length(*phone) != PhoneNumberText::kDisplayLength) refusal = "请检查手机号码是否正确";
+  else if (!HandleHelp::isValidateMobile(PhoneNumberText::getMobleNumber(*phone))) refusal = "手机号码格式不对";
   if (refusal) {
     warnBriefly(refusal);
     return;

@@ -94,6 +94,38 @@ TEST_F(ScrollViewTest, WithoutBouncesTheContentStopsAtItsEndsAndAnAnimatedOffset
   EXPECT_FALSE(scroll->drag({0, -100})) << "content that fits does not scroll";
 }
 
+// As the phone shows a rectangle: one that fits by the least move, within the content insets; one
+// taller (wider) than what shows with its bottom (right) edge at the bottom (right) of what shows,
+// wherever it begins (a form's "show the content from its top to its end" shows its end).
+TEST_F(ScrollViewTest, ARectThatFitsShowsByTheLeastMoveAndALargerOneByItsFarEdge) {
+  struct Case {
+    const char* name;
+    ui::Point start;
+    ui::Rect rect;
+    double bottomInset;
+    ui::Point expected;
+  };
+  const Case cases[] = {
+      {"below", {0, 0}, {0, 700, 320, 50}, 0, {0, 350}},
+      {"above", {0, 500}, {0, 100, 320, 50}, 0, {0, 100}},
+      {"shown already", {0, 100}, {0, 200, 320, 50}, 0, {0, 100}},
+      {"below, over the inset", {0, 0}, {0, 300, 320, 50}, 216, {0, 166}},
+      {"the whole content, scrolled down", {0, 300}, {0, 0, 320, 1000}, 0, {0, 600}},
+      {"the whole content, over the inset", {0, 0}, {0, 0, 320, 1000}, 216, {0, 816}},
+      {"taller, from the top", {0, 0}, {0, 0, 320, 600}, 0, {0, 200}},
+      {"wider, from the left", {0, 0}, {0, 0, 700, 10}, 0, {380, 0}},
+      {"past the content's end", {0, 0}, {0, 900, 320, 600}, 0, {0, 600}},
+  };
+  scroll->setContentSize({960, 1000});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll->setContentInset({0, 0, c.bottomInset, 0});
+    scroll->setContentOffset(c.start);
+    scroll->scrollRectToVisible(c.rect, false);
+    EXPECT_EQ(scroll->contentOffset(), c.expected);
+  }
+}
+
 TEST_F(ScrollViewTest, APagerComesToRestOnAWholePage) {
   auto pager = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 320, 150});
   pager->setContentSize({960, 150});
@@ -144,6 +176,15 @@ TEST_F(ScrollViewTest, ATableScrollsARowToWhereItIsAsked) {
   ASSERT_EQ(paths.size(), 10u);
   EXPECT_EQ(paths.front(), (ui::IndexPath{0, 40}));
   EXPECT_EQ(table->visibleCells().front()->reuseIdentifier(), "RowCell");
+  // Under a translucent bar (64) and over the keyboard (216) the row goes where it shows.
+  table->setContentInset({64, 0, 216, 0});
+  table->scrollToRowAtIndexPath({0, 20}, ui::TableViewScrollPosition::Top, false);
+  EXPECT_EQ(table->contentOffset().y, 20 * 44 - 64);
+  table->scrollToRowAtIndexPath({0, 20}, ui::TableViewScrollPosition::Bottom, false);
+  EXPECT_EQ(table->contentOffset().y, 21 * 44 - 440 + 216);
+  table->scrollToRowAtIndexPath({0, 25}, ui::TableViewScrollPosition::None, false);
+  EXPECT_EQ(table->contentOffset().y, 26 * 44 - 440 + 216) << "the least move that shows it above the keyboard";
+  table->setContentInset({});
 
   // Cells from a nib, and a kind nobody registered.
   ui::Nib::registerView<ui::TableViewCell>("OrderListCell");

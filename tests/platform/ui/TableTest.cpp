@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
 
@@ -27,6 +31,7 @@ class Recorder : public ui::TableViewDataSource, public ui::TableViewDelegate {
   std::vector<std::string> log;
   int cellsMade = 0;
   bool logLayout = true;
+  bool withFields = false;  // each new cell holds a text field named "field"
 
   void add(const std::string& call) { log.push_back(call); }
   static std::string at(IndexPath ip) { return ip.description(); }
@@ -44,6 +49,11 @@ class Recorder : public ui::TableViewDataSource, public ui::TableViewDelegate {
     auto cell = table.dequeueReusableCellWithIdentifier("row");
     if (!cell) {
       cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "row");
+      if (withFields) {
+        auto field = std::make_shared<ui::TextField>(ui::Rect{100, 7, 200, 30});
+        field->setName("field");
+        cell->contentView()->addSubview(field);
+      }
       ++cellsMade;
     }
     cell->textLabel()->setText(rows[static_cast<std::size_t>(ip.section)][static_cast<std::size_t>(ip.row)]);
@@ -287,6 +297,103 @@ TEST_F(TableTest, UpdatesKeepTheCellsShownAndCatchCountsThatDoNotAddUp) {
   EXPECT_EQ(table->visibleCells().size(), 4u) << "shown again from the data source";
 }
 
+// The cell of the field being edited stays in the table while its row lies out of view, as on the
+// phone: the field keeps the keyboard and takes keys, the cell is neither shown nor reused, a reader
+// of the whole list meets it once, it follows an update above it, and it shows again as it was
+// when its row comes back.
+TEST_F(TableTest, TheEditedCellStaysWhileItsRowLiesOutOfViewAndShowsAgainAsItWas) {
+  recorder->rows = {texts("row ", 30)};
+  recorder->withFields = true;
+  table->reloadData();
+  runPending();
+  auto edited = table->cellForRowAtIndexPath({0, 1});
+  auto field = edited->find<ui::TextField>("field");
+  ASSERT_TRUE(field->tap());
+  ASSERT_TRUE(field->isEditing());
+  take();
+
+  table->setContentOffset({0, 44 * 10});
+  runPending();
+  EXPECT_TRUE(field->isEditing()) << "the field keeps the keyboard";
+  EXPECT_TRUE(ui::Keyboard::isVisible());
+  EXPECT_EQ(edited->superview(), table);
+  EXPECT_FALSE(ui::onScreenRect(*field)) << "out of view";
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), edited);
+  EXPECT_EQ(table->indexPathForCell(*edited), (IndexPath{0, 1}));
+  const auto rows = table->indexPathsForVisibleRows();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), IndexPath{0, 1}), 0);
+  const auto cells = table->visibleCells();
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), edited), 0) << "neither shown nor reused";
+  auto log = take();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "didEndDisplaying [0,1]"), 0);
+  ASSERT_TRUE(field->typeText("7"));
+  EXPECT_FALSE(table->readRowOutOfView({0, 1}, [](ui::TableViewCell&) {}));
+  int listed = 0;
+  ui::Renderer::forEachView(
+      *table, [&](const ui::View& view) { listed += &view == edited.get(); },
+      [&](ui::TableViewCell&, IndexPath path) { listed += path == IndexPath{0, 1}; });
+  EXPECT_EQ(listed, 1) << "what show --all lists";
+
+  recorder->rows[0].insert(recorder->rows[0].begin(), "new");
+  table->insertRowsAtIndexPaths({{0, 0}}, ui::TableViewRowAnimation::Automatic);
+  runPending();
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), edited) << "an update above moves it";
+  EXPECT_TRUE(field->isEditing());
+  take();
+
+  table->setContentOffset({0, 0});
+  runPending();
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), edited);
+  EXPECT_EQ(edited->frame(), table->rectForRowAtIndexPath({0, 2}));
+  log = take();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "cell [0,2]"), 0) << "shown as it was, not asked again";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "willDisplay [0,2]"), 0);
+  EXPECT_TRUE(field->isEditing());
+  EXPECT_EQ(field->text(), "7");
+}
+
+TEST_F(TableTest, TheEditedCellKeptOutOfViewGoesTheUsualWayOnceItsEditingOrItsRowEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(ui::TextField& field)> end;
+  };
+  const Case cases[] = {
+      {"the editing ends", [](ui::TextField& field) { field.resignFirstResponder(); }},
+      {"its row is deleted",
+       [this](ui::TextField&) {
+         recorder->rows[0].erase(recorder->rows[0].begin() + 1);
+         table->deleteRowsAtIndexPaths({{0, 1}}, ui::TableViewRowAnimation::Automatic);
+       }},
+      {"its row is reloaded",
+       [this](ui::TextField&) { table->reloadRowsAtIndexPaths({{0, 1}}, ui::TableViewRowAnimation::Automatic); }},
+      {"the table reloads", [this](ui::TextField&) { table->reloadData(); }},
+  };
+  recorder->withFields = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder->rows = {texts("row ", 30)};
+    table->reloadData();
+    table->setContentOffset({0, 0});
+    runPending();
+    auto edited = table->cellForRowAtIndexPath({0, 1});
+    auto field = edited->find<ui::TextField>("field");
+    ASSERT_TRUE(field->tap());
+    table->setContentOffset({0, 44 * 10});
+    runPending();
+    ASSERT_EQ(edited->superview(), table);
+    take();
+
+    c.end(*field);
+    runPending();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+    EXPECT_NE(table->indexPathForCell(*edited), std::optional<IndexPath>(IndexPath{0, 1}))
+        << "it waits for reuse, or shows another row";
+    const auto log = take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "didEndDisplaying [0,1]"), 1);
+  }
+}
+
 TEST_F(TableTest, SectionTitlesIndexAndTheTableHeaderViewShowInOrder) {
   recorder->rows = {texts("A", 3), texts("B", 3), texts("C", 3)};
   recorder->headerTitles = {"A", "B", "C"};
@@ -393,6 +500,65 @@ TEST_F(TableTest, ATableScreenServesItsStaticCellsAndClearsTheSelectionWhenItApp
   EXPECT_EQ(screen->picked, (std::vector<IndexPath>{IndexPath{1, 0}}));
   screen->viewWillAppear(false);
   EXPECT_FALSE(list->indexPathForSelectedRow());
+}
+
+// A table screen of twelve 50-point rows, each holding a field ("field0" ...).
+class FormScreen : public ui::TableViewController {
+ public:
+  std::vector<std::shared_ptr<ui::TextField>> fields;
+  void viewDidLoad() override {
+    StaticSection section{{}, {}, 0.001, 0.001, {}};
+    for (int i = 0; i < 12; ++i) {
+      auto cell = std::make_shared<ui::TableViewCell>(ui::Rect{0, 0, 320, 50});
+      auto field = std::make_shared<ui::TextField>(ui::Rect{100, 10, 200, 30});
+      field->setName("field" + std::to_string(i));
+      cell->contentView()->addSubview(field);
+      section.cells.push_back(cell);
+      fields.push_back(field);
+    }
+    setStaticSections({section});
+  }
+};
+
+// As the phone's, a table screen in a window moves its content above the keyboard (the part of the
+// table the keyboard covers added to its bottom insets) and scrolls the row being edited into view,
+// so that a swipe brings up the last row too; the keyboard's going takes the part off again. A
+// subclass that stops watching the keyboard itself stops nothing of this; a table screen in no
+// window is left alone.
+TEST_F(TableTest, ATableScreenKeepsTheRowBeingEditedAboveTheKeyboard) {
+  window->setHidden(true);
+  auto screen = std::make_shared<FormScreen>();
+  auto main = ui::Window::makeKeyWindowWithRoot(screen);
+  auto hidden = std::make_shared<FormScreen>();
+  ASSERT_TRUE(hidden->tableView());
+  runPending();
+  platform::NotificationCenter::defaultCenter().removeObserver(screen.get());
+  auto list = screen->tableView();
+  const double keyboardTop = ui::Keyboard::frame().minY();
+  auto inWindow = [](const ui::View& view) { return view.convertRect(view.bounds(), nullptr); };
+
+  ASSERT_TRUE(screen->fields[9]->tap());
+  runPending();
+  ASSERT_TRUE(screen->fields[9]->isEditing());
+  const double covered = list->bounds().height() - keyboardTop;
+  EXPECT_EQ(list->contentInset().bottom, covered);
+  EXPECT_EQ(list->scrollIndicatorInsets().bottom, covered);
+  EXPECT_LE(inWindow(*list->cellForRowAtIndexPath({0, 9})).maxY(), keyboardTop) << "the row being edited comes up";
+  EXPECT_EQ(hidden->tableView()->contentInset().bottom, 0) << "a table screen in no window";
+
+  // The last row's field, swiped into view and tapped, lies above the keyboard too.
+  ASSERT_TRUE(list->drag({0, -1000}));
+  runPending();
+  ASSERT_TRUE(screen->fields[11]->tap());
+  runPending();
+  EXPECT_TRUE(screen->fields[11]->isEditing());
+  EXPECT_LE(inWindow(*screen->fields[11]).maxY(), keyboardTop);
+
+  screen->fields[11]->resignFirstResponder();
+  runPending();
+  EXPECT_EQ(list->contentInset().bottom, 0);
+  EXPECT_EQ(list->scrollIndicatorInsets().bottom, 0);
+  EXPECT_EQ(list->contentOffset().y, list->maximumContentOffset().y) << "back within the content";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
+#include "platform/drive/ScreenPainter.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/BadgeView.h"
 #include "platform/ui/Button.h"
@@ -161,6 +162,19 @@ TEST_F(WidgetTest, AnAttributedLabelHoldsRunsPicturesViewsAndLinks) {
   title->appendText(" 极品装备");
   EXPECT_EQ(title->sizeThatFits({0, 0}), (ui::Size{15 + 7.5 + 4 * 15, 18}));
   EXPECT_EQ(ui::Renderer::viewLine(*title), "AttributedLabel \"[picture color(255,0,0,1)] 极品装备\"");
+
+  // A picture known by its name alone (the offers' picture sign, which the bundle lacks) takes the
+  // size it is given, and is drawn there as any missing picture is.
+  auto sign = std::make_shared<ui::AttributedLabel>(ui::Rect{0, 0, 100, 18});
+  sign->setFont(ui::Font::systemFontOfSize(15));
+  sign->appendImage(ui::Image::imageNamed("search_item"), {15, 15}, {}, ui::AttributedLabelAlignment::Center);
+  sign->appendText(" 极品装备");
+  EXPECT_EQ(sign->sizeThatFits({0, 0}), (ui::Size{15 + 7.5 + 4 * 15, 18}));
+  const auto drawn = ui::ScreenPainter::paintView(*sign);
+  int inked = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < 15; ++x) inked += (drawn.pixel(x, y) >> 24) != 0;
+  EXPECT_GT(inked, 0) << "the sign's ink";
 
   auto listener = std::make_shared<LinkListener>();
   title->setDelegate(listener);
