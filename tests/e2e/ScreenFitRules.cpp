@@ -137,10 +137,6 @@ bool within(const ui::Rect& inner, const ui::Rect& outer) {
          inner.maxY() <= outer.maxY() + 0.5;
 }
 
-std::string placeText(const ui::Rect& r) {
-  return "y " + pointsText(r.minY()) + "–" + pointsText(r.maxY()) + " (x " + pointsText(r.minX()) + "–" + pointsText(r.maxX()) + ")";
-}
-
 bool shownToJudge(const ui::View& view) { return !view.isHidden() && view.alpha() >= 0.01; }
 
 ScreenJudge::ScreenJudge(const std::vector<AsDesigned>& asDesigned, AlertPlacing placing)

@@ -6,6 +6,7 @@
 
 #include "ScreenFitRules.h"
 #include "platform/render/TextInk.h"
+#include "platform/drive/ScreenFit.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AlertLayout.h"
 #include "platform/ui/CurrentScreen.h"
@@ -48,8 +49,8 @@ std::string pointsText(double value);
 // The first characters of a long text, as a person recognises it.
 std::string shortened(const std::string& text);
 bool within(const ui::Rect& inner, const ui::Rect& outer);
-// "y 64–108 (x 0–320)"
-std::string placeText(const ui::Rect& r);
+// "y 64–108 (x 0–320)": ui::placeText (platform/drive/ScreenFit.h).
+using ui::placeText;
 bool isAsDesigned(const std::vector<AsDesigned>& designs, char rule, const std::string& screen, const ui::View& view);
 
 // Walks the views of the screen that `show --all` lists (the rows a table has not made aside),
