@@ -281,7 +281,9 @@ bool Interpreter::runCommand(const std::string& command) {
   if (!it->second.looksOnly) passed_.clear();
   const std::string location = location_;
   const bool atOnce = std::exchange(atOnceCommand_, false);
+  const bool outerAtOnce = std::exchange(runningAtOnce_, atOnce);
   bool ok = it->second.handler(*this, call, error);
+  runningAtOnce_ = outerAtOnce;
   location_ = location;  // an included script's commands had their own
   const bool reported = std::exchange(reported_, false);
   // A handler may have let the app settle itself; what it left undone is awaited here.
@@ -500,6 +502,28 @@ bool Interpreter::settle() {
     if (!awaitIdle()) return false;
   }
   return true;
+}
+
+bool Interpreter::settleTap() {
+  if (atOnce_ || runningAtOnce_) return awaitIdle();
+  if (clock_ == ClockMode::Jump) return settle();
+  // The real clock: the delays fall due as time passes, and vorn waits for them as a person waits
+  // for the keyboard, no longer than the settle horizon.
+  if (!awaitIdle()) return false;
+  const double until = platform::clock().now() + settleHorizon_;
+  int steps = 0;
+  for (double next = platform::Delays::nextDeadline(); next <= until && steps < kMaxSettleSteps;
+       next = platform::Delays::nextDeadline(), ++steps) {
+    notePassing();
+    platform::RunLoop::main().run_until([next] { return platform::clock().now() >= next; },
+                                        std::max(0.0, next - platform::clock().now()) + kSettlePoll);
+    if (!awaitIdle()) return false;
+  }
+  return true;
+}
+
+ui::Driver::Pace Interpreter::typingPace() {
+  return {[this] { return settleTap(); }, [this] { return awaitIdle(); }};
 }
 
 std::string Interpreter::screenText(bool all) const {

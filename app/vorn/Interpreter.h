@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive/Driver.h"
 #include "vorn/Options.h"
 
 namespace ui {
@@ -123,6 +124,13 @@ class Interpreter {
   // on to each delay due within the settle horizon, the app let become idle after each. What the
   // toasts and warning bars said on the way, and no longer say, is kept for `show` and `expect`.
   bool settle();
+  // How a finger's typing is paced here (`type`, `clear`, `return`, `sms`): after the tap that
+  // begins the editing, the app answers as it settles after a command (under the jump clock the
+  // delays due within the settle horizon run out; under the real clock vorn waits for those same
+  // delays as they fall due; a command run at once only lets the app become idle, the clock
+  // unmoved); after each key the app only becomes idle (the replies on their way arrive and are
+  // handled), the clock unmoved, as a person types faster than the app's delays.
+  ui::Driver::Pace typingPace();
   // The screen as `show` prints it: what is on it now, then, marked "(gone) ", the toasts and
   // warning bars the last command raised that went away while it settled (a person read them).
   // `all` adds the views that lie off the screen (pages of a pager beside the one shown).
@@ -171,6 +179,8 @@ class Interpreter {
   // The lines of what lies over the screen and goes by itself (toasts, warning bars, overlays).
   static std::vector<std::string> passingLines(const std::vector<std::string>& screen);
   void notePassing();
+  // The app's answer to a tap before the keys (see typingPace).
+  bool settleTap();
 
   AppHost& app_;
   ClockMode clock_;
@@ -185,6 +195,7 @@ class Interpreter {
   bool keepGoing_ = false;
   bool atOnce_ = false;         // the run's commands return at once
   bool atOnceCommand_ = false;  // the command about to run does
+  bool runningAtOnce_ = false;  // the command running does
   bool prompting_ = false;
   bool quit_ = false;
   bool stopped_ = false;

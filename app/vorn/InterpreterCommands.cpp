@@ -129,28 +129,40 @@ std::map<std::string, Command>& commands() {
       {"type",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           auto [name, text] = Interpreter::firstWord(c.rest);
-          return fromDriver(in, ui::Driver::type(name, Interpreter::textArgument(text)), error);
+          return fromDriver(in, ui::Driver::type(name, Interpreter::textArgument(text), in.typingPace()), error);
         },
         {"type NAME TEXT",
-         "Focuses the text field or text view NAME (as a tap does) and types TEXT into it key by key, as\n"
-         "the keyboard does: the field's delegate sees each key and may refuse it. A field below the\n"
-         "fold is swiped into view first, as for tap. A field that does not begin editing at the tap,\n"
-         "or that lies hidden under another screen (the home's searchBar opens the search page over\n"
-         "itself: type into its searchTextField), takes nothing, and the command fails."},
+         "Types TEXT into the text field or text view NAME as a finger does. It taps the field (unless it\n"
+         "is being edited already; one below the fold is swiped into view first, as for tap) and lets\n"
+         "the screen answer before the first key: the keyboard rises, and the delays the screen posts\n"
+         "run out as after any command (with --clock real vorn waits for them as they fall due; run at\n"
+         "once, the clock does not move and only the replies on their way arrive). Then it gives TEXT\n"
+         "key by key, as the keyboard does: the field's delegate sees each key and may refuse it, and\n"
+         "between two keys the replies that arrived are handled (the clock does not move), so that a\n"
+         "page that asks the marketplace at each key asks it for each. Nothing is typed, and the\n"
+         "command fails saying why, into a field that does not begin editing at the tap, that gave the\n"
+         "editing up while the screen answered, that lies hidden under another screen (the home's\n"
+         "searchBar opens the search page over itself: type into its searchTextField), or that lies\n"
+         "under the keyboard or outside the part of the screen that shows (under a bar, cut off by its\n"
+         "list): a user would type blind. Keys after one that brings up an alert or ends the editing\n"
+         "are not typed either."},
         false, Interpreter::atLeast(2, "type NAME TEXT")}},
       {"clear",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
-          return fromDriver(in, ui::Driver::clear(Interpreter::textArgument(c.rest)), error);
+          return fromDriver(in, ui::Driver::clear(Interpreter::textArgument(c.rest), in.typingPace()), error);
         },
         {"clear NAME",
          "Empties the text field NAME: its clear button when it shows one, else select-all and delete; a\n"
-         "text view is emptied at once."},
+         "text view is emptied at once. The field is tapped first and must then take the typing, as for\n"
+         "type; an empty one is left alone."},
         false, Interpreter::atLeast(1, "clear NAME")}},
       {"return",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
-          return fromDriver(in, ui::Driver::pressReturn(Interpreter::textArgument(c.rest)), error);
+          return fromDriver(in, ui::Driver::pressReturn(Interpreter::textArgument(c.rest), in.typingPace()), error);
         },
-        {"return [NAME]", "Presses the return key of the text field being edited (or of the field NAME)."}}},
+        {"return [NAME]",
+         "Presses the return key of the text field being edited, or of the field NAME, which is tapped\n"
+         "first unless it is being edited and must then take the typing, as for type."}}},
       {"select",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           long section = 0;

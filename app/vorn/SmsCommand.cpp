@@ -45,7 +45,7 @@ void registerSmsCommand() {
       error = "no SMS was sent to " + call.words[1];
       return false;
     }
-    const auto typed = ui::Driver::type(call.words[0], (*body)["Code"].get<std::string>());
+    const auto typed = ui::Driver::type(call.words[0], (*body)["Code"].get<std::string>(), interpreter.typingPace());
     if (!typed.note.empty()) interpreter.note(typed.note);
     if (!typed) error = typed.error;
     return typed.ok;

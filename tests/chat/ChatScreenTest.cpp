@@ -111,10 +111,11 @@ TEST_F(ChatScreenTest, TypedTextGoesOutWithEmoticonCodesAndTimeRowsEveryTwoMinut
   EXPECT_EQ(chat->dataArr.size(), before) << "only spaces: nothing sent";
   EXPECT_EQ(chat->inputTextView.lock()->text(), "   ") << "the input keeps them";
 
-  ASSERT_TRUE(ui::Driver::clear("inputTextView"));
+  ASSERT_TRUE(ui::Driver::clear("inputTextView", finger()));
   type("你好😊");
   EXPECT_GT(chat->chatInputBottomConstranint, 0) << "the bar follows the keyboard";
   tap("sendButton");
+  const double sentAt = clock().now();
   EXPECT_EQ(chat->inputTextView.lock()->text(), "");
   EXPECT_EQ(chat->chatInputHeightConstranint, ChatDetailViewController::kInputHeight);
   EXPECT_EQ(chat->chatInputBottomConstranint, 0);
@@ -124,12 +125,13 @@ TEST_F(ChatScreenTest, TypedTextGoesOutWithEmoticonCodesAndTimeRowsEveryTwoMinut
   EXPECT_EQ(stored().back()["ext"], (Json{{"userType", "buyer"}})) << "no order: only the user's role";
   EXPECT_EQ(chat->dataArr.back()->emmessage->deliveryState, platform::outside::IMDeliveryState::Delivered);
 
-  clock().advance(120);
+  // Each sent at its time, whatever the typing took (a tap lets the screen's delays run out).
   type(" \n");
+  clock().advance(sentAt + 120 - clock().now());
   tap("sendButton");
   EXPECT_EQ(stored().back()["bodies"][0]["text"], " \n") << "a line break is content";
-  clock().advance(120.001);
   type("好的");
+  clock().advance(sentAt + 240.001 - clock().now());
   tap("sendButton");
   shownRows = chattest::rows(*chat);
   EXPECT_EQ(std::vector<std::string>(shownRows.end() - 5, shownRows.end()),
@@ -223,7 +225,7 @@ TEST_F(ChatScreenTest, AnOrdersPanelSendsItsCardWhichOpensTheOrder) {
   type("a");
   runPending();
   EXPECT_LT(chat->orderDetailView->frame().y(), 0) << "typing slides it out";
-  ASSERT_TRUE(ui::Driver::clear("inputTextView"));
+  ASSERT_TRUE(ui::Driver::clear("inputTextView", finger()));
   finishAnimations();
   chat->showOrderDetaiView();
   finishAnimations();

@@ -137,21 +137,21 @@ bool within(const ui::Rect& inner, const ui::Rect& outer) {
          inner.maxY() <= outer.maxY() + 0.5;
 }
 
-std::string placeText(const ui::Rect& r) {
-  return "y " + pointsText(r.minY()) + "–" + pointsText(r.maxY()) + " (x " + pointsText(r.minX()) + "–" + pointsText(r.maxX()) + ")";
-}
-
 bool shownToJudge(const ui::View& view) { return !view.isHidden() && view.alpha() >= 0.01; }
 
 ScreenJudge::ScreenJudge(const std::vector<AsDesigned>& asDesigned, AlertPlacing placing)
     : asDesigned_(asDesigned), placing_(std::move(placing)) {}
 
-std::vector<Misfit> ScreenJudge::judge() {
+void ScreenJudge::look() {
   ui::Window::layoutAndDisplayAll();
   screen_ = ui::CurrentScreen::capture();
   screenName_ = screen_.controller ? screen_.controller->className() : std::string();
   band_ = ui::barsBand(screen_);
   whole_ = ui::Screen::mainScreen().bounds();
+}
+
+std::vector<Misfit> ScreenJudge::judge() {
+  look();
   for (const auto& view : screen_.screenViews) walk(*view, band_);
   for (const auto& view : screen_.overViews) walk(*view, whole_);
   walkBars();
@@ -376,7 +376,7 @@ std::string describe(const Misfit& misfit) {
       "a text shows fewer lines than it needs", "a text the platform draws does not show whole on the screen",
       "a text or picture shows no ink of its own", "a screen offers no way out",
       "a view on a bar lies outside the bar or the screen", "the field being edited lies out of sight",
-      "a row's view lies beyond its row"};
+      "a row's view lies beyond its row", "a field does not take a finger's typing"};
   return std::string("(") + misfit.rule + ") " + rules[misfit.rule - 'a'] + ": " + misfit.view + " " + misfit.what;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive/Driver.h"
 #include "platform/ui/AlertLayout.h"
 
 namespace vorn::test {
@@ -14,7 +15,7 @@ namespace vorn::test {
 // placeholder; a view the design puts over a screen's list, so that what the list holds lies
 // under it while it shows. Every other text shows whole.
 struct AsDesigned {
-  char rule;           // the rule it is let off ('c', 'd' or 'e'; 'g': the view covers texts)
+  char rule;           // the rule it is let off ('c', 'd' or 'e'; 'g': the view covers texts; 'l': a field not typed into)
   const char* screen;  // the screen's class
   const char* name;    // the view's name, the start of it ("feeTitle*"), or "LIST/textLabel": a row's text label
   const char* why;
@@ -22,7 +23,7 @@ struct AsDesigned {
 
 // One view of the screen shown that breaks a rule of what fits the screen.
 struct Misfit {
-  char rule;         // 'a' … 'k', as the rules below
+  char rule;         // 'a' … 'l', as the rules below
   std::string view;  // as a person finds it: its path (as vorn names it) and kind
   std::string what;  // what is wrong, and where
 };
@@ -86,6 +87,22 @@ std::vector<Misfit> misfitsOnScreen(const std::vector<AsDesigned>& asDesigned, c
 // turning the run loop after the finger, leaves the screen, alert or sheet: it is gone and another
 // shows. Judged after the other rules: it takes the way out.
 std::vector<Misfit> misfitsOfWayOut(const std::string& wayOut, const std::function<void()>& settle);
+
+// (l) Every text field and text view of the screen shown that a finger may type into (shown, of
+// some size, taking touches and the keyboard, on the screen or in a list a swipe brings it into
+// view in, a row the list has not made included) takes a finger's typing: tapped as a finger taps
+// it (ui::Driver::type, swiped into view first where the screen scrolls; what is being edited
+// gives the editing up first, so that each is tapped afresh), the screen let answer (`pace`), it
+// is being edited, it and its caret lie in the visible part of the screen above the keyboard (the
+// driver's refusal, and (j) on the painting), and a key typed reaches it (a digit on a number pad,
+// a letter, else a digit, on the others). Each is left as it was found: the key deleted as a user
+// deletes it, the editing ended and the screen let answer. Left be: an entry the design names for
+// 'l'; one that lies under what the phone's rules put over it at the road's end (another screen, a
+// lock or overlay over its screen, a wheel's panel), which its screen's other roads type into; all
+// of them while an alert or sheet takes every touch. What else lies over an entry takes the tap,
+// as a finger's (the dots of a password field), and the editing must begin. Judged after the rules
+// above (it changes the screen) and before the way out.
+std::vector<Misfit> misfitsOfTyping(const std::vector<AsDesigned>& asDesigned, const ui::Driver::Pace& pace);
 
 std::string describe(const Misfit& misfit);
 

@@ -6,6 +6,7 @@
 
 #include "ScreenFitRules.h"
 #include "platform/render/TextInk.h"
+#include "platform/drive/ScreenFit.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AlertLayout.h"
 #include "platform/ui/CurrentScreen.h"
@@ -26,8 +27,9 @@ class View;
 // walks the screen and judges its views and texts, ScreenFitRulesPlatform.cpp what the platform
 // draws of its own (the bar's title, the tab bar's titles, a toast, alerts and sheets, wheels),
 // ScreenFitRulesInk.cpp the ink of one painting of the screen and what lies over a text,
-// ScreenFitRulesPlaces.cpp where views on bars, a row's views and the field being edited lie, and
-// ScreenFitRulesWayOut.cpp the way out of a screen.
+// ScreenFitRulesPlaces.cpp where views on bars, a row's views and the field being edited lie,
+// ScreenFitRulesTyping.cpp a finger's typing into each field, and ScreenFitRulesWayOut.cpp the way
+// out of a screen.
 namespace vorn::test::fit {
 
 // A text with less contrast than this against its ground is not read: white on light grey is
@@ -48,8 +50,8 @@ std::string pointsText(double value);
 // The first characters of a long text, as a person recognises it.
 std::string shortened(const std::string& text);
 bool within(const ui::Rect& inner, const ui::Rect& outer);
-// "y 64–108 (x 0–320)"
-std::string placeText(const ui::Rect& r);
+// "y 64–108 (x 0–320)": ui::placeText (platform/drive/ScreenFit.h).
+using ui::placeText;
 bool isAsDesigned(const std::vector<AsDesigned>& designs, char rule, const std::string& screen, const ui::View& view);
 
 // Walks the views of the screen that `show --all` lists (the rows a table has not made aside),
@@ -59,9 +61,13 @@ class ScreenJudge {
   ScreenJudge(const std::vector<AsDesigned>& asDesigned, AlertPlacing placing);
 
   std::vector<Misfit> judge();
+  // (j) alone, on the screen as it stands: the field being edited and its caret.
+  std::vector<Misfit> judgeEditingAlone();
 
  private:
   // ---- the views of the screen (ScreenFitRules.cpp)
+  // Takes in the screen as it stands: laid out, its bars' band, the screen's bounds.
+  void look();
   void walk(const ui::View& view, const ui::Rect& area);
   // Judges one view; false when what it holds is not to be judged now: a panel put away beyond
   // the screen's edges, a page of a pager beside the one shown (judged when it shows).

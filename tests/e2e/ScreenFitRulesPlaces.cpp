@@ -123,6 +123,12 @@ void ScreenJudge::judgeViewsOnBars(const ui::painting::Paint::Places& places) {
   }
 }
 
+std::vector<Misfit> ScreenJudge::judgeEditingAlone() {
+  look();
+  judgeEditing(ui::painting::placesOnScreen(kPlacesScale));
+  return std::move(misfits_);
+}
+
 void ScreenJudge::judgeEditing(const ui::painting::Paint::Places& places) {
   if (!ui::Keyboard::isVisible()) return;
   auto field = ui::Keyboard::firstResponder();

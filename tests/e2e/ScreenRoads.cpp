@@ -212,6 +212,8 @@ const std::vector<RoadGroup>& screenRoads() {
        {
            {"OrderFillViewController", ACCOUNT_OFFER "; tap paymentButton", Login::Buyer, kTabBar, "back"},
            {"OrderFillViewController", CATEGORY_SERVER "; select tableView 0 0; tap paymentButton", Login::Buyer, kTabBar, "back"},
+           // Logged out, the form asks a phone and its code for a quick login.
+           {"OrderFillViewController", CATEGORY_SERVER "; select tableView 0 0; tap paymentButton", Login::None, kTabBar, "back"},
            {"OrderFillIncrementViewController", ACCOUNT_OFFER "; tap paymentButton; tap Row[1,1]/indemnitySwitch",
             Login::Buyer, kTabBar, "back"},
            {"OrderFillViewController", OFFER_LINK "; tap paymentButton", Login::Buyer, kNoTabBar, "back"},
@@ -429,6 +431,12 @@ void plantLongTexts(sim::MarketplaceState& state, sim::LongTexts size) {
                   {"Signs", {3, 8, 9}},
                   {"Pictures", {"offer-1", "offer-2", "offer-3"}},
                   {"SaleNum", "15.00"}});
+  // The role editor at its tallest, its lowest fields furthest down: the offer a link opens asks
+  // every role field.
+  for (auto& form : state.collection("roleforms"))
+    if (form.value("OfferNo", "") == "YX26010016")
+      form["RoleFields"] = {"ReceivingRole", "RoleGrade", "RoleId", "GameAccount", "BattleNetId", "BattleNickName",
+                            "RoleReputation"};
   // A place of delivery on each of the buyer's orders, as the one order the seed gives one.
   std::string deliverPlace;
   for (const auto& order : state.collection("orders"))
@@ -500,6 +508,13 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       {'d', "CommodityListController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
       {'d', "SearchDetailViewController", "gameNameLabel", "an offer's game: one line in a row of fixed height"},
       {'d', "SearchDetailViewController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
+      // Fields a tap does not begin typing into: the home's search bar opens the keyword page,
+      // whose own field takes the typing (its road types there); the others show what a screen
+      // before took or the account holds, and give the keyboard no chance.
+      {'l', "IndexStartViewController", "searchBar", "opens the keyword page, whose field takes the typing"},
+      {'l', "MeFindPassWordController", "phoneNumTextFeild", "the account's masked number, shown and never edited"},
+      {'l', "LoginBindPhoneController", "phoneNo", "the number the payment password's check took, shown and not edited"},
+      {'l', "SignShouCeController", "textView", "the licence's text, read and not edited"},
   };
   return views;
 }

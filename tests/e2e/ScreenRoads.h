@@ -48,7 +48,8 @@ const std::vector<RoadGroup>& screenRoads();
 // What the roads meet beside the marketplace's texts lengthened by its rule (sim/LongTexts.h), at
 // `size`, as it lengthens what it plants: equipment offers with pictures whose titles just fit one
 // line without the picture's sign, the pictures, signs and description of the offer a link opens
-// (YX26010016, so that its picture browser opens), a place of delivery on each of the buyer's
+// (YX26010016, so that its picture browser opens) and every role field asked of its buyer (so that
+// the role editor is at its tallest), a place of delivery on each of the buyer's
 // orders, the bought account's data in five rows, and card passwords of 18 and 32 digits. The
 // roads' pushes and chats bring long messages of their own.
 void plantLongTexts(sim::MarketplaceState& state, sim::LongTexts size);

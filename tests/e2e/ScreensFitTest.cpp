@@ -11,8 +11,10 @@
 // toast, every alert and action sheet where the platform places it, scrolling where it scrolls,
 // each with ink of its own. The views on the navigation bar lie within the bar and the screen,
 // the field being edited and its caret lie above the keyboard, and a row's texts within their
-// row. Last, each screen offers the way out its road names, and taking it leaves the screen,
-// alert or sheet. The marketplace serves every free text lengthened by its rule
+// row. Then a finger types into each text field and text view a screen shows (swiped into view
+// where the screen scrolls): tapped, the screen let answer, it is being edited, lies with its caret
+// above the keyboard and takes a key; each is left as it was found. Last, each screen offers the
+// way out its road names, and taking it leaves the screen, alert or sheet. The marketplace serves every free text lengthened by its rule
 // (sim/LongTexts.h): very long at 320 and 414 points, a little longer at 375; the roads plant
 // what the rule does not make, the alerts' server words included. A road that breaks a rule says
 // the screen, the road, the width, the view and the rule.
@@ -131,6 +133,8 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
       }
       EXPECT_EQ(static_cast<bool>(screen.tabs), road.tabBar) << "the tab bar " << (road.tabBar ? "shows" : "is hidden");
       std::vector<Misfit> misfits = misfitsOnScreen(viewsAsDesigned());
+      // Then a finger's typing into each field, which leaves the screen as it found it.
+      for (auto& misfit : misfitsOfTyping(viewsAsDesigned(), interpreter->typingPace())) misfits.push_back(std::move(misfit));
       // Last, as it leaves the screen: the way out the road names.
       if (!road.wayOut) {
         misfits.push_back({'h', road.screen, "names no way out on its road"});

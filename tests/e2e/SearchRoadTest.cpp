@@ -92,14 +92,14 @@ TEST_F(SearchRoadTest, KeywordSuggestionsPagesFiltersAndHistory) {
   ASSERT_NE(std::dynamic_pointer_cast<SearchController>(current()), nullptr);
 
   // Each keystroke brings its suggestions.
-  ok(ui::Driver::type("searchTextField", "极"));
+  ok(ui::Driver::type("searchTextField", "极", finger()));
   settle();
   EXPECT_EQ(rows("notesTableView"), (Strings{"极品装备"}));
-  ok(ui::Driver::type("searchTextField", "品"));
+  ok(ui::Driver::type("searchTextField", "品", finger()));
   settle();
   EXPECT_EQ(rows("notesTableView"), (Strings{"极品装备"}));
-  ok(ui::Driver::clear("searchTextField"));
-  ok(ui::Driver::type("searchTextField", "九霄"));
+  ok(ui::Driver::clear("searchTextField", finger()));
+  ok(ui::Driver::type("searchTextField", "九霄", finger()));
   settle();
   const Strings suggested = rows("notesTableView");
   ASSERT_FALSE(suggested.empty());
@@ -151,8 +151,8 @@ TEST_F(SearchRoadTest, KeywordSuggestionsPagesFiltersAndHistory) {
   // took the place of the keyword that found it.
   ok(ui::Driver::back());
   settle();
-  ok(ui::Driver::type("searchTextField", "极品"));
-  ok(ui::Driver::pressReturn("searchTextField"));
+  ok(ui::Driver::type("searchTextField", "极品", finger()));
+  ok(ui::Driver::pressReturn("searchTextField", finger()));
   settle();
   ok(ui::Driver::back());
   settle();

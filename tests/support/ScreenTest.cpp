@@ -10,11 +10,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "support/Animations.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 #include "session/NetCenter.h"
+#include "sim/Hold.h"
 #include "sim/MarketplaceState.h"
 #include "support/Settle.h"
 
@@ -120,20 +119,28 @@ void ScreenTest::tap(const std::string& name) {
 }
 
 void ScreenTest::type(const std::string& field, const std::string& text) {
-  auto screen = topScreen();
-  ASSERT_TRUE(screen) << "no screen shown";
-  std::string error;
-  if (auto area = screen->find<ui::TextView>(field)) {
-    if (!area->isFirstResponder()) area->becomeFirstResponder();
-    ASSERT_TRUE(area->typeText(text, &error)) << error;
-    runPending();
-    return;
-  }
-  auto target = screen->find<ui::TextField>(field);
-  ASSERT_TRUE(target) << "no field " << field;
-  if (!target->isEditing()) target->becomeFirstResponder();
-  ASSERT_TRUE(target->typeText(text, &error)) << error;
-  runPending();
+  ASSERT_TRUE(topScreen()) << "no screen shown";
+  const auto typed = ui::Driver::type(field, text, finger());
+  ASSERT_TRUE(typed) << field << ": " << typed.error;
+}
+
+namespace {
+
+bool settled(const ::testing::AssertionResult& result) {
+  EXPECT_TRUE(result);
+  return static_cast<bool>(result);
+}
+
+}  // namespace
+
+ui::Driver::Pace ScreenTest::finger() {
+  return {[this] { return settled(settleDelays(clock())); }, [] { return settled(settleRunLoop()); }};
+}
+
+ui::Driver::Pace ScreenTest::finger(const sim::Hold& hold) {
+  const auto heldBack = [&hold] { return hold.waiting(); };
+  return {[this, heldBack] { return settled(settleDelays(clock(), heldBack)); },
+          [heldBack] { return settled(settleRunLoop(heldBack)); }};
 }
 
 }  // namespace vorn::test

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/drive/Driver.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
 #include "support/MarketTest.h"
@@ -69,9 +70,18 @@ class ScreenTest : public MarketTest {
   }
 
   // A user's input on the top screen: tapping a named view or bar item, typing into a named
-  // field or text view (which takes the focus first). Each runs what it posted.
+  // field or text view as a finger does (ui::Driver::type, paced by finger()): the field tapped
+  // unless it is being edited, the screen let answer, then each key, the replies settled between
+  // them. A field the typing cannot reach, or that does not take it, fails the test with the
+  // reason. Each runs what it posted.
   void tap(const std::string& name);
   void type(const std::string& field, const std::string& text);
+  // A finger's pace for the Driver's typing: after the tap, the app settled and the delays due
+  // within 5 seconds run out on the manual clock (settleDelays), as vorn lets them; after each
+  // key, the app settled, the clock unmoved.
+  ui::Driver::Pace finger();
+  // The same while the replies a hold keeps back stay on their way, as they reach it.
+  ui::Driver::Pace finger(const sim::Hold& hold);
 
   std::shared_ptr<ui::ViewController> home;
   std::shared_ptr<ui::Window> window;

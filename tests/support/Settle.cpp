@@ -1,14 +1,22 @@
 #include "support/Settle.h"
 
+#include <algorithm>
+
+#include "platform/core/Date.h"
+#include "platform/core/Delays.h"
 #include "platform/core/RunLoop.h"
 #include "platform/http/HttpClient.h"
 
 namespace vorn::test {
 
 ::testing::AssertionResult settleRunLoop(std::size_t heldBack) {
+  return settleRunLoop([heldBack] { return heldBack; });
+}
+
+::testing::AssertionResult settleRunLoop(const std::function<std::size_t()>& heldBack) {
   auto& loop = platform::RunLoop::main();
-  const auto idle = [&loop, heldBack] {
-    return platform::http::HttpClient::shared()->runningCount() <= heldBack && loop.pendingTaskCount() == 0;
+  const auto idle = [&loop, &heldBack] {
+    return platform::http::HttpClient::shared()->runningCount() <= heldBack() && loop.pendingTaskCount() == 0;
   };
   // A reply is a post; a refresh control's block, a reply's follow-up request and a store step
   // each take a turn more, and some start new transfers: round until nothing is left.
@@ -21,6 +29,21 @@ namespace vorn::test {
     if (idle()) return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "the run loop did not come to rest";
+}
+
+::testing::AssertionResult settleDelays(platform::ManualClock& clock, const std::function<std::size_t()>& heldBack,
+                                        double horizon) {
+  const auto settle = [&heldBack] { return heldBack ? settleRunLoop(heldBack) : settleRunLoop(); };
+  if (auto settled = settle(); !settled) return settled;
+  const double until = clock.now() + horizon;
+  // Bounded in steps too: a delay that keeps putting itself off by nothing ends the wait.
+  for (int step = 0; step < 10000; ++step) {
+    const double next = platform::Delays::nextDeadline();
+    if (next > until) break;
+    clock.advance(std::max(0.0, next - clock.now()));
+    if (auto settled = settle(); !settled) return settled;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace vorn::test

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include <gtest/gtest.h>
+
+namespace platform {
+class ManualClock;
+}
 
 namespace vorn::test {
 
@@ -15,5 +20,16 @@ namespace vorn::test {
 //
 // `heldBack` transfers may stay under way: those whose replies the marketplace holds back.
 ::testing::AssertionResult settleRunLoop(std::size_t heldBack = 0);
+// The same, how many may stay under way asked anew as it waits: those a hold keeps back as they
+// reach it (sim::Hold::waiting).
+::testing::AssertionResult settleRunLoop(const std::function<std::size_t()>& heldBack);
+
+// Lets the app answer as vorn lets it after a command: the run loop settled, then the manual clock
+// moved on to each of the short delays a user waits out (platform/core/Delays.h: an animation's
+// end, a reload put off a moment) that falls due within `horizon` seconds, the run loop settled
+// after each, `heldBack` transfers let stay under way (see settleRunLoop; none: no transfer). What
+// a finger's tap gives the screen before the keys (ScreenTest::finger()).
+::testing::AssertionResult settleDelays(platform::ManualClock& clock, const std::function<std::size_t()>& heldBack = nullptr,
+                                        double horizon = 5);
 
 }  // namespace vorn::test

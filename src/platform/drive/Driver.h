@@ -49,16 +49,32 @@ class Driver {
   static Result tap(const std::string& nameOrTitle);
   // Taps one segment of the segmented control of that name: by its title or its index from 0.
   static Result tapSegment(const std::string& name, const std::string& indexOrTitle);
-  // Focuses the text field (a tap) unless it is being edited, then types the text character by
-  // character through its delegate; a text view takes it key by key at its end. Nothing is typed
-  // into an entry that does not begin editing at the tap, or that lies hidden under another screen
-  // (the one the tap opened, say).
-  static Result type(const std::string& name, const std::string& text);
+  // How a finger's typing is paced: the turns of the run loop its caller gives the app, so that the
+  // screen answers the tap before the keys, and each key before the next, as on the phone. Each
+  // returns false when the app did not come to rest (the caller says why), which stops the typing.
+  // Unset, each runs what is posted and due on the run loop, without moving the clock.
+  struct Pace {
+    // After the tap that begins the editing: the keyboard's rise and what the screen does about it,
+    // the delays it posts included.
+    std::function<bool()> afterTap;
+    // After each key: the replies that arrived meanwhile handled.
+    std::function<bool()> afterKey;
+  };
+  // Types as a finger does: taps the text field or text view unless it is being edited (where
+  // something lies over it, the tap goes to that, as a finger's does: the dots of a password field
+  // of six boxes), lets the screen answer (pace.afterTap), then gives each character as a keystroke of its own through the
+  // field's delegate (a text view takes them at its end), pace.afterKey after each. Nothing is
+  // typed into an entry that does not begin editing at the tap, that gave the editing up while the
+  // screen answered, that lies hidden under another screen (the one the tap opened, say), or that
+  // lies under the keyboard or outside the part of the screen that shows (under a bar, cut off by
+  // the list it lies in): the failure says which.
+  static Result type(const std::string& name, const std::string& text, const Pace& pace = {});
   // Empties the text field through its delegate: its clear button when it shows one, else
-  // select-all and delete. A text view is emptied at once.
-  static Result clear(const std::string& name);
-  // The return key of the text field being edited (or of the named one).
-  static Result pressReturn(const std::string& name = {});
+  // select-all and delete; a text view at once. It is readied as for type (an empty one is left
+  // alone, untapped).
+  static Result clear(const std::string& name, const Pace& pace = {});
+  // The return key of the text field being edited; of the named one, readied as for type.
+  static Result pressReturn(const std::string& name = {}, const Pace& pace = {});
   // Answers the top alert or action sheet with the button of that title, tapped where it shows
   // (AlertLayout); one in the part that scrolls (many buttons, a sheet's choices) is swiped into
   // view first, as a finger would (the note says so).
@@ -99,6 +115,11 @@ class Driver {
   // readRowOutOfView): the row ("Row[3,0]"), or the path through it to the view's name, title or
   // picture ("Row[3,0]/titleLabel").
   static std::optional<std::string> idOfRowOutOfView(const View& view, IndexPath row);
+
+  // What lies over the shown view wherever a finger would touch it and takes that touch (another
+  // screen put over it, a wheel's panel, the dots a password field shows); none when a finger
+  // reaches the view.
+  static std::shared_ptr<View> coverOf(const std::shared_ptr<View>& view);
 
   // The view on screen with that name (or shown title); none, with the reason, otherwise.
   // Where several answer to it, `fits` picks among them when it leaves one.

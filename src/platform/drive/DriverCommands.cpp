@@ -10,7 +10,6 @@
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Gesture.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -20,103 +19,25 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/Utf16.h"
 #include "platform/ui/WebView.h"
 
 namespace ui {
 
 namespace driver {
 
-namespace {
-
 Result alertBlocks() {
   if (auto alert = AlertStack::top()) return Result::failure("an alert is on screen: " + alert->renderLine());
   return Result::success();
 }
-
-bool isTextEntry(const View& v) { return isKind<TextField>(v) || isKind<TextView>(v); }
-bool isTableOrPicker(const View& v) { return isKind<TableView>(v) || isKind<PickerView>(v); }
 
 Result withNote(Result result, const std::string& note) {
   result.note = note;
   return result;
 }
 
-std::shared_ptr<TextField> locateField(const std::string& name, Result& result) {
-  std::string error;
-  auto target = locate(name, &error, isTextEntry);
-  if (!target.view) {
-    result = Result::failure(target.item ? name + " is a bar item, not a text field" : error);
-    return nullptr;
-  }
-  auto field = std::dynamic_pointer_cast<TextField>(target.view);
-  if (!field) {
-    result = Result::failure(name + " is a " + target.view->className() + ", not a text field");
-    return nullptr;
-  }
-  return field;
-}
+namespace {
 
-// A text view of that name (typing goes to text views as to text fields); none, without a
-// failure, when the name is something else.
-std::shared_ptr<TextView> locateTextView(const std::string& name) {
-  auto target = locate(name, nullptr, isTextEntry);
-  return std::dynamic_pointer_cast<TextView>(target.view);
-}
-
-// The screen shown now: before and after a tap, it tells what the tap opened.
-std::shared_ptr<ViewController> shownScreen() { return CurrentScreen::capture().controller; }
-
-// Whether the view lies on the screen now shown (its own views, the views over it, its bar's
-// title view and items), not on one another screen now covers.
-bool onShownScreen(const View& view) {
-  const auto cs = CurrentScreen::capture();
-  for (const auto& root : roots(cs))
-    if (within(&view, root.get())) return true;
-  for (const auto& item : cs.barItems())
-    if (item->customView() && within(&view, item->customView().get())) return true;
-  return false;
-}
-
-// Typing goes where the user sees it: a text entry that a tap left hidden under another screen
-// (the home's search bar presents the search page and still takes the keyboard) takes none. One
-// under a view of its own screen may (the trade password's field lies under the dots it shows).
-Result inSight(const View& view, const std::string& name, const std::shared_ptr<ViewController>& before) {
-  if (onShownScreen(view)) return Result::success();
-  const auto now = shownScreen();
-  const std::string over = now ? now->className() : std::string("another screen");
-  return Result::failure(name + " lies hidden under " + over +
-                         (now && now != before ? ", which the tap on it opened" : std::string()) +
-                         " (show prints what is there)");
-}
-
-// Why an entry a tap did not focus takes no typing: its delegate refused it, or the tap
-// opened another screen.
-Result notEditing(const std::string& name, const std::shared_ptr<ViewController>& before) {
-  const auto now = shownScreen();
-  return Result::failure(name + " does not begin editing at a tap" +
-                         (now && now != before ? " (the tap opened " + now->className() + ")" : std::string()));
-}
-
-Result focusTextView(const std::shared_ptr<TextView>& view, const std::string& name) {
-  const auto before = shownScreen();
-  if (!view->isFirstResponder()) {
-    if (auto tapped = fingerTap(view, name); !tapped) return tapped;
-    if (!view->isFirstResponder()) return notEditing(name, before);
-  }
-  return inSight(*view, name, before);
-}
-
-Result focus(const std::shared_ptr<TextField>& field, const std::string& name) {
-  const auto before = shownScreen();
-  if (!field->isEditing()) {
-    if (auto tapped = fingerTap(field, name); !tapped) return tapped;
-    if (!field->isEditing()) return notEditing(name, before);
-  }
-  return inSight(*field, name, before);
-}
+bool isTableOrPicker(const View& v) { return isKind<TableView>(v) || isKind<PickerView>(v); }
 
 Result tapOnScreen(const std::string& nameOrTitle) {
   std::string error;
@@ -183,45 +104,6 @@ Result tapSegmentOnScreen(const std::string& name, const std::string& indexOrTit
   return Result::success();
 }
 
-Result typeOnScreen(const std::string& name, const std::string& text) {
-  if (auto view = locateTextView(name)) {
-    if (auto focused = focusTextView(view, name); !focused) return focused;
-    std::string error;
-    if (!view->typeText(text, &error)) return Result::failure(error);
-    return Result::success();
-  }
-  Result result;
-  auto field = locateField(name, result);
-  if (!field) return result;
-  if (auto focused = focus(field, name); !focused) return focused;
-  std::string error;
-  if (!field->typeText(text, &error)) return Result::failure(error);
-  return Result::success();
-}
-
-Result clearOnScreen(const std::string& name) {
-  if (auto view = locateTextView(name)) {
-    if (view->text().empty()) return Result::success();
-    if (auto focused = focusTextView(view, name); !focused) return focused;
-    std::string error;
-    if (!view->deleteAll(&error)) return Result::failure(error);
-    return Result::success();
-  }
-  Result result;
-  auto field = locateField(name, result);
-  if (!field) return result;
-  if (field->text().empty()) return Result::success();
-  std::string error;
-  if (field->clearButtonMode() != TextFieldViewMode::Never) {
-    if (auto focused = focus(field, name); !focused) return focused;
-    if (field->tapClearButton(&error)) return Result::success();
-  }
-  if (auto focused = focus(field, name); !focused) return focused;
-  field->setSelectedRange({0, utf16::length(field->text())});
-  if (!field->deleteBackward(&error)) return Result::failure(error);
-  return Result::success();
-}
-
 // The table of that name, or the first shown table when no name is given.
 std::shared_ptr<TableView> locateTable(const std::string& name, Result& result) {
   if (name.empty()) {
@@ -251,21 +133,6 @@ Result rowIntoView(const std::shared_ptr<TableView>& table, IndexPath path, std:
   const auto shown = table->indexPathsForVisibleRows();
   const bool below = shown.empty() || shown.back() < path;
   return swipeIntoView({table, rowPlace(table, path), "Row " + path.description(), below}, note);
-}
-
-Result pressReturnOnScreen(const std::string& name) {
-  std::shared_ptr<TextField> field;
-  if (name.empty()) {
-    field = std::dynamic_pointer_cast<TextField>(Keyboard::firstResponder());
-    if (!field) return Result::failure("no text field is being edited");
-  } else {
-    Result result;
-    field = locateField(name, result);
-    if (!field) return result;
-  }
-  std::string error;
-  if (!field->pressReturn(&error)) return Result::failure(error);
-  return Result::success();
 }
 
 std::optional<Point> directionOf(const std::string& direction, double distance) {
@@ -344,29 +211,6 @@ Result Driver::tapSegment(const std::string& name, const std::string& indexOrTit
   std::string note;
   if (auto swiped = scrollToReach(name, isKind<SegmentedControl>, note); !swiped) return swiped;
   return withNote(tapSegmentOnScreen(name, indexOrTitle), note);
-}
-
-Result Driver::type(const std::string& name, const std::string& text) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
-  std::string note;
-  if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
-  return withNote(typeOnScreen(name, text), note);
-}
-
-Result Driver::clear(const std::string& name) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
-  std::string note;
-  if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
-  return withNote(clearOnScreen(name), note);
-}
-
-Result Driver::pressReturn(const std::string& name) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
-  std::string note;
-  if (!name.empty()) {
-    if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
-  }
-  return withNote(pressReturnOnScreen(name), note);
 }
 
 Result Driver::answerAlert(const std::string& buttonTitle) { return tapAlertButton(buttonTitle); }

@@ -21,7 +21,8 @@ struct CurrentScreen;
 // What the Driver's own sources share; nothing else includes it. DriverFinding.cpp finds the
 // view a key names, DriverScrolling.cpp what lies beyond the fold and the swipe that brings it
 // into view, DriverLanding.cpp where a finger lands, DriverAlerts.cpp the touches on an alert;
-// the calls are in DriverCommands.cpp.
+// the calls are in DriverCommands.cpp, but for typing, clearing and the return key, which
+// DriverTyping.cpp paces.
 namespace driver {
 
 using Result = Driver::Result;
@@ -59,6 +60,13 @@ struct KeyPath {
   std::string last;
   long index = 0;
 };
+
+// ---- what every call does first (DriverCommands.cpp)
+
+// A failure naming the alert on screen, which takes every touch; success when none shows.
+Result alertBlocks();
+// The result, with what the finger did first (a swipe) as its note.
+Result withNote(Result result, const std::string& note);
 
 // ---- finding a view (DriverFinding.cpp)
 
@@ -122,6 +130,13 @@ std::string whoIs(const View& view);
 std::optional<std::string> unreachable(const View& view, const std::string& key);
 // A tap where a finger would make it (see landingOn).
 Result fingerTap(const std::shared_ptr<View>& view, const std::string& key);
+// What lies over the view wherever a finger would touch it, and takes that touch; none when a
+// finger reaches the view (or a view in it, or one beneath that takes the touch through it).
+std::shared_ptr<View> coverOf(const View& view);
+// A finger's tap at the view's place, whatever takes it there: where something lies over the view
+// the touch goes to that (`touched`: the cover a six-box password field shows its dots on, whose
+// tap begins the field's editing); else as fingerTap.
+Result tapWhereShown(const std::shared_ptr<View>& view, const std::string& key, std::shared_ptr<View>& touched);
 // The view a finger put down on `view` at `point` (window coordinates) touches: the view itself
 // when the topmost view there that takes touches is the view or lies in it, else the view beneath
 // that takes them; none, with the reason, when something lies over it there, or when a disabled

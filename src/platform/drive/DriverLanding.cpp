@@ -74,6 +74,7 @@ struct Landing {
   std::optional<Point> at;           // window coordinates
   std::shared_ptr<View> beneath;     // the view beneath that the touch goes to, when not the view's own
   std::shared_ptr<View> over;        // what covers the view where a finger would touch it
+  Point overAt{};                    // where (window coordinates)
 };
 
 Landing landingOn(const View& view) {
@@ -105,7 +106,10 @@ Landing landingOn(const View& view) {
       return landing;
     }
     if (liesOver(*hit, *target)) {
-      if (!landing.over) landing.over = hit;
+      if (!landing.over) {
+        landing.over = hit;
+        landing.overAt = point;
+      }
       continue;
     }
     if (target != &view) continue;  // beneath the bar: the bar does not take it, nor its title view
@@ -154,6 +158,26 @@ Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
   }
   if (!view->tap(&error)) return Result::failure(error);
   return Result::success();
+}
+
+std::shared_ptr<View> coverOf(const View& view) {
+  if (!view.isVisibleOnScreen() || liesOffScreen(view)) return nullptr;
+  const auto landing = landingOn(view);
+  return landing.at ? nullptr : landing.over;
+}
+
+Result tapWhereShown(const std::shared_ptr<View>& view, const std::string& key, std::shared_ptr<View>& touched) {
+  touched.reset();
+  if (view->isVisibleOnScreen() && !liesOffScreen(*view)) {
+    auto landing = landingOn(*view);
+    if (!landing.at && landing.over) {
+      std::string error;
+      if (!TouchDriver::tap(*landing.over, landing.overAt, &error)) return Result::failure(error);
+      touched = landing.over;
+      return Result::success();
+    }
+  }
+  return fingerTap(view, key);
 }
 
 View* touchedAt(View& view, Point point, const std::string& key, std::string& error) {

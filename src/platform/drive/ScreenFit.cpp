@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
+#include "platform/ui/CurrentScreen.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OnScreen.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -62,9 +66,50 @@ std::string spanText(double from, double to) {
   return text;
 }
 
-std::string placeText(const Rect& r) { return "y " + spanText(r.minY(), r.maxY()) + " (x " + spanText(r.minX(), r.maxX()) + ")"; }
+// Whether `inner` lies within `outer`, give or take half a point.
+bool liesWithin(const Rect& inner, const Rect& outer) {
+  return inner.minX() >= outer.minX() - 0.5 && inner.maxX() <= outer.maxX() + 0.5 && inner.minY() >= outer.minY() - 0.5 &&
+         inner.maxY() <= outer.maxY() + 0.5;
+}
+
+// Whether the view lies in one of the roots (or is one).
+bool liesIn(const View& view, const std::vector<std::shared_ptr<View>>& roots) {
+  for (const auto& root : roots)
+    if (&view == root.get() || view.isDescendantOfView(root.get())) return true;
+  return false;
+}
 
 }  // namespace
+
+std::string placeText(const Rect& r) { return "y " + spanText(r.minY(), r.maxY()) + " (x " + spanText(r.minX(), r.maxX()) + ")"; }
+
+std::optional<std::string> typedOutOfSight(const View& entry) {
+  const auto shows = onScreenRect(entry);
+  if (!shows) return "lies off the screen";
+  Rect seen = entry.convertRect(entry.bounds(), nullptr);
+  std::string what = "lies";
+  if (auto* text = dynamic_cast<const TextView*>(&entry)) {
+    const Rect line = text->convertRect(text->caretLineRect(), nullptr);
+    if (line.height() > 0) {
+      seen = line;
+      what = "has the line being typed";
+    }
+  }
+  const auto cs = CurrentScreen::capture();
+  // A view on a bar (no window holds it) or put over the screen shows wherever the screen does;
+  // the screen's own views between its bars.
+  const Rect screen = Screen::mainScreen().bounds();
+  Rect area = entry.window() && liesIn(entry, cs.screenViews) ? barsBand(cs) : screen;
+  const bool keyboard = Keyboard::isVisible();
+  const Rect board = Keyboard::frame();
+  if (keyboard) area = {area.minX(), area.minY(), area.width(), std::max(0.0, std::min(area.maxY(), board.minY()) - area.minY())};
+  const std::string at = what + " at " + placeText(seen);
+  if (keyboard && seen.maxY() > board.minY() + 0.5 && seen.minY() < board.maxY())
+    return at + ", under the keyboard at " + placeText(board);
+  if (!liesWithin(seen, area)) return at + ", outside the part of the screen that shows it, " + placeText(area);
+  if (!liesWithin(seen, *shows)) return at + ", of which what holds it shows only " + placeText(*shows);
+  return std::nullopt;
+}
 
 std::string Reach::describe() const {
   std::string text = placeText(now);

@@ -33,6 +33,17 @@ struct Reach {
 // above the tab bar that shows, within the screen.
 Rect barsBand(const CurrentScreen& screen);
 
+// Where the user sees what is typed into the text field or text view being edited, and none when
+// it lies there; else where it lies and what hides it ("lies at y 380–420 (x 15–305), under the
+// keyboard at y 352–568"). What must show is the field whole, or the text view's line being
+// typed: within what holds it (no list or clipping view cuts it), in the part of the screen the
+// screen shows its content in (between its bars; the whole screen for a view on a bar or one put
+// over the screen), above the keyboard while it is up.
+std::optional<std::string> typedOutOfSight(const View& entry);
+
+// "y 64–108 (x 0–320)": where a rectangle of window points lies, for a message.
+std::string placeText(const Rect& rect);
+
 // Where `rect` (in `container`'s coordinates) can be seen: within `band` (window points) and what
 // cuts the container's content on the screen (the views around it that clip, the opaque bars, the
 // window), moved by the innermost scroll view that holds it (the container itself, when it is

@@ -26,7 +26,7 @@ class BaseTapTableViewTest : public test::WidgetsTest {
  protected:
   void SetUp() override {
     WidgetsTest::SetUp();
-    table = std::make_shared<BaseTapTableView>(ui::Rect{0, 0, 320, 500});
+    table = std::make_shared<BaseTapTableView>(ui::Rect{0, 0, 320, 300});
     table->setName("listTable");
     table->setDataSource(rows);
     table->setDelegate(rows);
@@ -38,7 +38,8 @@ class BaseTapTableViewTest : public test::WidgetsTest {
 };
 
 TEST_F(BaseTapTableViewTest, ATouchOnTheTableIsHandledFirstThenTheScreensHookEndsEditing) {
-  auto input = std::make_shared<ui::TextField>(ui::Rect{0, 510, 320, 40});
+  // Below the table and above the keyboard, where a chat's input stands while it is typed into.
+  auto input = std::make_shared<ui::TextField>(ui::Rect{0, 305, 320, 40});
   input->setName("chatInput");
   view()->addSubview(input);
   ASSERT_TRUE(ui::Driver::type("chatInput", "你好"));

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gesture.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/ScrollView.h"
@@ -75,7 +77,8 @@ class PagesScreen : public ui::ViewController, public ui::TableViewDataSource, p
 };
 
 // A list of 20 rows of which 5 show, whose cells come from a registered kind and count how many
-// were made; and a drawing pad that follows a finger.
+// were made, raised above the keyboard while it is up, as a form raises itself so that the field
+// typed into shows; and a drawing pad that follows a finger.
 class LongListScreen : public ui::ViewController,
                        public ui::TableViewDataSource,
                        public ui::TableViewDelegate,
@@ -114,7 +117,13 @@ class LongListScreen : public ui::ViewController,
     pad->addGestureRecognizer(pan);
     view()->addSubview(pad);
     view()->addSubview(list);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, ui::kKeyboardWillShowNotification,
+                       [this](const platform::Notification&) { list->setFrame({0, ui::Keyboard::frame().minY() - 220, 320, 220}); });
+    center.addObserver(this, ui::kKeyboardWillHideNotification,
+                       [this](const platform::Notification&) { list->setFrame({0, 300, 320, 220}); });
   }
+  ~LongListScreen() override { platform::NotificationCenter::defaultCenter().removeObserver(this); }
   long numberOfRowsInSection(ui::TableView&, long) override { return 20; }
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override {
     auto cell = std::static_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier("row", indexPath));

@@ -214,20 +214,23 @@ TEST_F(ChooseGoodsTest, TypedInitialsJumpToTheSectionThenTheGame) {
   auto& chooser = page(*screen);
   auto table = chooser.tableView.lock();
   ASSERT_NE(table, nullptr);
+  // The search bar tapped, the keyboard up: the chooser has fitted its list above it.
+  auto typed = ui::Driver::type("searchBar", "", finger());
+  ASSERT_TRUE(typed) << typed.error;
   // The page is short here; the jumps are read from where the table was asked to scroll.
   table->setFrame({0, table->frame().y(), table->frame().width(), 60});
   runPending();
-  auto typed = ui::Driver::type("searchBar", "w");
+  typed = ui::Driver::type("searchBar", "w", finger());
   ASSERT_TRUE(typed) << typed.error;
   EXPECT_EQ(chooser.Indexsection, 1);
   EXPECT_EQ(table->indexPathsForVisibleRows().front(), ui::IndexPath::indexPathForRow(0, 1));
-  typed = ui::Driver::type("searchBar", "x");
+  typed = ui::Driver::type("searchBar", "x", finger());
   ASSERT_TRUE(typed) << typed.error;
   EXPECT_EQ(table->indexPathsForVisibleRows().front(), ui::IndexPath::indexPathForRow(2, 1)) << "武侠: 侠 is x";
-  typed = ui::Driver::clear("searchBar");
+  typed = ui::Driver::clear("searchBar", finger());
   ASSERT_TRUE(typed) << typed.error;
   EXPECT_EQ(chooser.Indexsection, -1);
-  typed = ui::Driver::type("searchBar", "wd");
+  typed = ui::Driver::type("searchBar", "wd", finger());
   ASSERT_TRUE(typed) << typed.error;
   EXPECT_EQ(table->indexPathsForVisibleRows().front(), ui::IndexPath::indexPathForRow(1, 1)) << "问道";
   // The list itself is never filtered.

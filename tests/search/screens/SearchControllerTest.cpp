@@ -25,17 +25,18 @@ class SearchControllerTest : public SearchScreensTest {
     screen = openSearch();
     ASSERT_NE(screen, nullptr);
   }
-  void type(const std::string& text) {
-    auto typed = ui::Driver::type("searchTextField", text);
+  // Typed as a finger types; with a hold, its replies stay on their way.
+  void type(const std::string& text, const sim::Hold* hold = nullptr) {
+    auto typed = ui::Driver::type("searchTextField", text, hold ? finger(*hold) : finger());
     ASSERT_TRUE(typed) << typed.error;
   }
   void clearField() {
-    auto cleared = ui::Driver::clear("searchTextField");
+    auto cleared = ui::Driver::clear("searchTextField", finger());
     ASSERT_TRUE(cleared) << cleared.error;
     settle();
   }
   void pressReturn() {
-    auto pressed = ui::Driver::pressReturn("searchTextField");
+    auto pressed = ui::Driver::pressReturn("searchTextField", finger());
     ASSERT_TRUE(pressed) << pressed.error;
     settle();
   }
@@ -149,10 +150,10 @@ TEST_F(SearchControllerTest, ALateReplyCannotReplaceTheSuggestionsOfNewerText) {
       return word.rfind(prefixA, 0) == 0 || word.rfind(prefixB, 0) == 0;
     });
   };
-  type("w");
+  type("w", &hold);
   // The question for "w" has reached the marketplace and waits there.
   ASSERT_TRUE(held(hold));
-  type("u");
+  type("u", &hold);
   ASSERT_TRUE(runUntil([&] { return answered(1) && !suggestions().empty(); }));
   EXPECT_TRUE(onlyFor(suggestions(), "雾川", "武陵"));
   // The answer for "w" (with 王庭之刃) comes after the one for "wu": it must change nothing.

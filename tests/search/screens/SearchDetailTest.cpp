@@ -269,11 +269,11 @@ TEST_F(SearchDetailTest, OffersOfOtherTradingModesAreRefusedAndOthersOpenTheirDe
   EXPECT_EQ(field->text(), "代练");
   clock().advance(5);  // the warning bar over the field goes first
   runPending();
-  auto cleared = ui::Driver::clear("searchTextField");
+  auto cleared = ui::Driver::clear("searchTextField", finger());
   ASSERT_TRUE(cleared) << cleared.error;
-  auto typed = ui::Driver::type("searchTextField", "极品");
+  auto typed = ui::Driver::type("searchTextField", "极品", finger());
   ASSERT_TRUE(typed) << typed.error;
-  auto pressed = ui::Driver::pressReturn("searchTextField");
+  auto pressed = ui::Driver::pressReturn("searchTextField", finger());
   ASSERT_TRUE(pressed) << pressed.error;
   settle();
   EXPECT_EQ(leafValues(lastSearch(), "keyword"), (Strings{"极品"}));

@@ -78,8 +78,8 @@ class ReceiveRolesTest : public PlaceScreenTest {
   }
   std::shared_ptr<WriteInfoController> editor() const { return std::dynamic_pointer_cast<WriteInfoController>(outermost()); }
   void type(const std::string& field, const std::string& text) {
-    ASSERT_TRUE(ui::Driver::clear(field)) << field;
-    auto typed = ui::Driver::type(field, text);
+    ASSERT_TRUE(ui::Driver::clear(field, finger())) << field;
+    auto typed = ui::Driver::type(field, text, finger());
     ASSERT_TRUE(typed) << typed.error;
   }
   void confirm() {
@@ -372,11 +372,11 @@ TEST_F(ReceiveRolesTest, ALoggedOutBuyerTypesTheRoleIntoTheOrder) {
   type("InfoText5", "12345");
   // Typed digit by digit: a blank after the third and the seventh digit, the keyboard goes at 13.
   auto phone = edit->infoTexts[8].lock();
-  ASSERT_TRUE(ui::Driver::type("InfoText6", "1380"));
+  ASSERT_TRUE(ui::Driver::type("InfoText6", "1380", finger()));
   EXPECT_EQ(phone->text(), "138 0");
   ASSERT_TRUE(phone->deleteBackward());
   EXPECT_EQ(phone->text(), "138") << "the blank before a deleted digit goes too";
-  ASSERT_TRUE(ui::Driver::type("InfoText6", "00000001"));
+  ASSERT_TRUE(ui::Driver::type("InfoText6", "00000001", finger()));
   EXPECT_EQ(phone->text(), "138 0000 0001");
   EXPECT_FALSE(phone->isEditing());
   confirm();
