@@ -15,6 +15,7 @@
 #include "platform/drive/Driver.h"
 #include "platform/render/TextInk.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TextView.h"
 
 namespace vorn::test {
@@ -102,6 +103,23 @@ TEST_P(SystemScreensTest, TheSmsComposerShowsItsRecipientAndItsWholeBodyReadably
 
   run("tap send");
   EXPECT_EQ(sent("zamet.security.submitsafemodereleaseinfo.post").size(), 1u) << "a sent text answers the unlock";
+}
+
+// As on the phone, the user may change the text before sending it: the body's bar rides on the
+// keyboard, the body stays in sight above it and takes what is typed.
+TEST_P(SystemScreensTest, TheSmsComposersBodyIsTypedIntoAboveTheKeyboard) {
+  openComposer("JCAQMS#acct10002#O20260115100022");
+  const std::string typed = run("type body 8; show");
+  ASSERT_EQ(typed.find("error"), std::string::npos) << typed;
+  EXPECT_NE(typed.find("TextView body \"JCAQMS#acct10002#O202601151000228\""), std::string::npos) << typed;
+  auto text = ui::Driver::findOnScreen<ui::TextView>("body");
+  auto send = ui::Driver::findOnScreen("send");
+  ASSERT_TRUE(text && send && ui::Keyboard::isVisible());
+  const double keyboardTop = ui::Keyboard::frame().minY();
+  EXPECT_LE(text->convertRect(text->bounds(), nullptr).maxY(), keyboardTop);
+  EXPECT_LE(send->convertRect(send->bounds(), nullptr).maxY(), keyboardTop);
+  run("tap send");
+  EXPECT_EQ(sent("zamet.security.submitsafemodereleaseinfo.post").size(), 1u);
 }
 
 TEST_P(SystemScreensTest, TheQuestionWheelReadsTheQuestionsItsRowsShow) {

@@ -9,6 +9,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/ViewPainting.h"
 #include "platform/ui/AttributedLabel.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
@@ -124,13 +125,33 @@ bool drawsOverLines(View& view) {
   return !onlyFramed;
 }
 
+// A button that draws no fill, frame or picture behind its title: only its title and its image lie
+// over what is beneath it, not the room around them (a login button beside the text it follows).
+bool clearButton(View& view) {
+  auto* button = dynamic_cast<Button*>(&view);
+  return button && !(button->backgroundColor() && button->backgroundColor()->alpha * button->alpha() >= 0.5) &&
+         !button->currentBackgroundImage() && button->borderWidth() <= 0 && button->drawing().ops().empty();
+}
+
+// The part of its bounds where the view draws: a clear button's title (its image is asked apart).
+Rect drawnPlaceOf(View& view) {
+  if (!clearButton(view)) return view.bounds();
+  auto& button = static_cast<Button&>(view);
+  if (button.currentTitle().empty()) return {};
+  return painting::buttonPlaces(button).title.rect;
+}
+
 // The first view (of `view` and what it holds, drawn in that order) that draws over the part of
 // the window `line` stands for: across half the line's height and more than a sliver of its width.
 std::shared_ptr<View> viewDrawnOverLine(View& view, const Rect& line, double sliver) {
   if (view.isHidden() || view.alpha() < 0.01) return nullptr;
   if (drawsOverLines(view)) {
-    const auto over = view.convertRect(view.bounds(), nullptr).intersection(line);
-    if (over && over->height() >= line.height() / 2 && over->width() > sliver) return view.shared_from_this();
+    const auto across = [&](const Rect& place) {
+      const auto over = view.convertRect(place, nullptr).intersection(line);
+      return over && over->height() >= line.height() / 2 && over->width() > sliver;
+    };
+    if (across(drawnPlaceOf(view)) || (clearButton(view) && across(painting::buttonPlaces(static_cast<Button&>(view)).image)))
+      return view.shared_from_this();
   }
   for (const auto& child : view.subviews()) {
     if (auto found = viewDrawnOverLine(*child, line, sliver)) return found;

@@ -20,6 +20,7 @@ struct KeyboardState {
   std::weak_ptr<View> firstResponder;
   std::weak_ptr<View> waiting;  // asked to take the keyboard while in no window
   bool visible = false;
+  std::weak_ptr<View> shownFor;  // the view the keyboard was last announced for
   int handingOver = 0;
 };
 
@@ -78,8 +79,17 @@ void Keyboard::clearFirstResponder(const View* view) {
 
 void Keyboard::show() {
   auto s = state();
-  if (s->visible) return;
+  auto responder = s->firstResponder.lock();
+  if (s->visible) {
+    // As on the phone, editing that moves to another view while the keyboard stays up announces
+    // the keyboard again (at the same frame), so that the screen brings that view above it too.
+    if (!responder || s->shownFor.lock() == responder) return;
+    s->shownFor = responder;
+    announce(kKeyboardWillShowNotification, kKeyboardDidShowNotification);
+    return;
+  }
   s->visible = true;
+  s->shownFor = responder;
   announce(kKeyboardWillShowNotification, kKeyboardDidShowNotification);
 }
 

@@ -11,7 +11,8 @@ class View;
 // Notifications of the on-screen keyboard, posted through the platform's notification centre.
 // userInfo: kKeyboardFrameEndUserInfoKey {"x", "y", "width", "height"} (screen coordinates)
 // and kKeyboardAnimationDurationUserInfoKey (seconds). The will-notifications are posted when
-// the keyboard is asked for or dismissed, the did-notifications on the next loop turn.
+// the keyboard is asked for or dismissed, and the show ones again when the editing moves to another
+// view while the keyboard stays up; the did-notifications on the next loop turn.
 inline constexpr const char* kKeyboardWillShowNotification = "KeyboardWillShowNotification";
 inline constexpr const char* kKeyboardDidShowNotification = "KeyboardDidShowNotification";
 inline constexpr const char* kKeyboardWillHideNotification = "KeyboardWillHideNotification";

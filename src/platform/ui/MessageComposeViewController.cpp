@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Reset.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 
@@ -102,7 +104,6 @@ void MessageComposeViewController::viewDidLoad() {
   inputBar_->addSubview(inputBarLine_);
   body_ = std::make_shared<TextView>();
   body_->setName("body");
-  body_->setEditable(false);
   body_->setFont(Font::systemFontOfSize(16));
   body_->setTextColor(Color::blackColor());
   body_->setBackgroundColor(Color::whiteColor());
@@ -116,6 +117,18 @@ void MessageComposeViewController::viewDidLoad() {
                    this);
   inputBar_->addSubview(send_);
   root->addSubview(inputBar_);
+  // The user may edit the body: its bar rides on the keyboard and grows with what is typed.
+  auto& center = platform::NotificationCenter::defaultCenter();
+  auto relayout = [this](const platform::Notification&) {
+    if (isViewLoaded()) view()->setNeedsLayout();
+  };
+  center.addObserver(this, kKeyboardWillShowNotification, relayout);
+  center.addObserver(this, kKeyboardWillHideNotification, relayout);
+  center.addObserver(this, kTextViewTextDidChangeNotification, relayout);
+}
+
+MessageComposeViewController::~MessageComposeViewController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void MessageComposeViewController::viewDidLayoutSubviews() {
@@ -140,14 +153,19 @@ void MessageComposeViewController::viewDidLayoutSubviews() {
   const double recipientsEnd = kComposeBarHeight + toHeight;
   recipientsLine_->setFrame({kSideMargin, recipientsEnd - 0.5, std::max(0.0, width - kSideMargin), 0.5});
 
-  // The body's bar at the foot grows with the body until it reaches the recipients' line; the
-  // rest of a longer body scrolls within it.
+  // The body's bar at the foot (on the keyboard while it shows) grows with the body until it
+  // reaches the recipients' line; the rest of a longer body scrolls within it.
+  double foot = size.height;
+  if (Keyboard::isVisible()) {
+    const double top = view()->convertRect(view()->bounds(), nullptr).minY();
+    foot = std::clamp(Keyboard::frame().minY() - top, recipientsEnd, size.height);
+  }
   const double bodyWidth = std::max(0.0, width - kBodyLeft - kBarButtonWidth - 8);
   body_->setFrame({kBodyLeft, kInputBarPadding, bodyWidth, body_->bounds().height()});
-  const double tallest = std::max(0.0, size.height - recipientsEnd - kRoomAboveInputBar - 2 * kInputBarPadding);
+  const double tallest = std::max(0.0, foot - recipientsEnd - kRoomAboveInputBar - 2 * kInputBarPadding);
   const double bodyHeight = std::min(body_->contentHeight(), tallest);
   const double barHeight = bodyHeight + 2 * kInputBarPadding;
-  inputBar_->setFrame({0, size.height - barHeight, width, barHeight});
+  inputBar_->setFrame({0, foot - barHeight, width, barHeight});
   body_->setFrame({kBodyLeft, kInputBarPadding, bodyWidth, bodyHeight});
   inputBarLine_->setFrame({0, 0, width, 0.5});
   send_->setFrame({width - kBarButtonWidth - 4, std::max(0.0, barHeight - kSendHeight - 2.5), kBarButtonWidth, kSendHeight});

@@ -26,12 +26,14 @@ class MessageComposeViewControllerDelegate {
 // filled in, where the user sends or cancels. It looks as the phone's own does: a light bar with
 // its title and 取消 at the top, the recipients' line below it, and at the foot the bar that
 // holds the body beside 发送, which grows with the body up to the recipients' line; a longer body
-// scrolls in it. The device can send texts until a test or `vorn` says otherwise; resetAll()
-// restores that. Main run loop only.
+// scrolls in it. The user may edit the body before sending; its bar then rides on the keyboard.
+// The device can send texts until a test or `vorn` says otherwise; resetAll() restores that. Main
+// run loop only.
 class MessageComposeViewController : public ViewController {
  public:
   static bool canSendText();
   static void setCanSendText(bool can);
+  ~MessageComposeViewController() override;
 
   std::vector<std::string> recipients;
   std::string body;

@@ -1,46 +1,27 @@
 #include "platform/ui/TableViewController.h"
 
-#include <algorithm>
-
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 
 namespace ui {
 
-namespace {
-
-void addToBottomInsets(ScrollView& scroller, double amount) {
-  EdgeInsets content = scroller.contentInset();
-  content.bottom += amount;
-  scroller.setContentInset(content);
-  EdgeInsets indicators = scroller.scrollIndicatorInsets();
-  indicators.bottom += amount;
-  scroller.setScrollIndicatorInsets(indicators);
-}
-
-}  // namespace
-
 TableViewController::TableViewController(TableViewStyle style) : style_(style) {
   auto& center = platform::NotificationCenter::defaultCenter();
-  center.addObserver(&keyboardInset_, kKeyboardWillShowNotification,
+  center.addObserver(&keyboardRoom_, kKeyboardWillShowNotification,
                      [this](const platform::Notification&) { keyboardWillShow(); });
-  center.addObserver(&keyboardInset_, kKeyboardWillHideNotification,
+  center.addObserver(&keyboardRoom_, kKeyboardWillHideNotification,
                      [this](const platform::Notification&) { keyboardWillHide(); });
 }
 
-TableViewController::~TableViewController() { platform::NotificationCenter::defaultCenter().removeObserver(&keyboardInset_); }
+TableViewController::~TableViewController() { platform::NotificationCenter::defaultCenter().removeObserver(&keyboardRoom_); }
 
 void TableViewController::keyboardWillShow() {
   if (!isViewLoaded()) return;
   auto table = tableView();
   if (!table || !table->window()) return;
   auto keep = ViewController::weak_from_this().lock();
-  const Rect onWindow = table->convertRect(table->bounds(), nullptr);
-  const Rect keyboard = Keyboard::frame();
-  const double covered = std::max(0.0, std::min(onWindow.maxY(), keyboard.maxY()) - std::max(onWindow.minY(), keyboard.minY()));
-  addToBottomInsets(*table, covered - keyboardInset_);
-  keyboardInset_ = covered;
+  keyboardRoom_.make(*table);
   // The row of the field being edited comes up above the keyboard.
   for (auto v = Keyboard::firstResponder(); v; v = v->superview()) {
     auto cell = std::dynamic_pointer_cast<TableViewCell>(v);
@@ -51,16 +32,11 @@ void TableViewController::keyboardWillShow() {
 }
 
 void TableViewController::keyboardWillHide() {
-  if (keyboardInset_ == 0 || !isViewLoaded()) return;
+  if (keyboardRoom_.height() == 0 || !isViewLoaded()) return;
   auto table = tableView();
   if (!table) return;
   auto keep = ViewController::weak_from_this().lock();
-  addToBottomInsets(*table, -keyboardInset_);
-  keyboardInset_ = 0;
-  // Content scrolled into the part the keyboard took comes back within its limits.
-  const Point offset = table->contentOffset();
-  const double last = table->maximumContentOffset().y;
-  if (offset.y > last) table->setContentOffset({offset.x, last}, true);
+  keyboardRoom_.giveBack(*table);
 }
 
 std::shared_ptr<TableView> TableViewController::tableView() { return std::dynamic_pointer_cast<TableView>(view()); }

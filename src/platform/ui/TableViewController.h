@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/KeyboardRoom.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -58,8 +59,8 @@ class TableViewController : public ViewController, public TableViewDataSource, p
   void keyboardWillShow();
   void keyboardWillHide();
 
-  // What the keyboard's coming added to the table's bottom insets (its address keys the watch).
-  double keyboardInset_ = 0;
+  // The room the table makes for the keyboard (its address keys the watch).
+  KeyboardRoom keyboardRoom_;
   TableViewStyle style_;
   bool clearsSelection_ = true;
   std::vector<StaticSection> static_;

@@ -227,11 +227,13 @@ TEST_F(TextInkTest, ALabelShowsTheLinesItsBoxAndLimitLetItDrawLessThoseAViewDraw
     std::size_t shown;
     bool covered;
   };
-  auto button = [](const ui::Rect& frame) {
-    return [frame](ui::View& v) {
+  // A filled button lies over all it spans; a clear one only where it draws its title.
+  auto button = [](const ui::Rect& frame, bool filled = true, const char* title = "发送短信") {
+    return [frame, filled, title](ui::View& v) {
       auto b = ui::Button::outlet(frame);
       b->setName("sendSmsButton");
-      b->setTitle("发送短信");
+      b->setTitle(title);
+      if (filled) b->setBackgroundColor(ui::Color::rgb255(255, 102, 0));
       v.addSubview(b);
     };
   };
@@ -243,6 +245,10 @@ TEST_F(TextInkTest, ALabelShowsTheLinesItsBoxAndLimitLetItDrawLessThoseAViewDraw
       {"the frame of all five", {10, 100, 280, 110}, 0, nothing, 5, 5, 5, false},
       {"a button over the last two", {10, 100, 280, 110}, 0, button({10, 170, 280, 44}), 5, 5, 3, true},
       {"a button beside the lines", {10, 100, 280, 110}, 0, button({295, 100, 20, 110}), 5, 5, 5, false},
+      {"a clear button over the last two, its title over one", {10, 100, 280, 110}, 0,
+       button({10, 170, 280, 44}, false), 5, 5, 4, true},
+      {"a clear button over the lines' ends, its title past them", {10, 100, 280, 110}, 0,
+       button({250, 100, 160, 110}, false, "登录"), 5, 5, 5, false},
       {"a frame of a border only, over every line",
        {10, 100, 280, 110},
        0,

@@ -181,13 +181,17 @@ TEST_F(TextFieldTest, SecureFieldReplacesItsTextOnTheFirstKeystrokeAfterEditingB
   EXPECT_TRUE(sawWholeRange);
 }
 
-TEST_F(TextFieldTest, MovingTheFocusToAnotherFieldEndsTheFirstWithoutHidingTheKeyboard) {
+// The keyboard stays up and is announced again for the field that took it (never hidden between),
+// so that a screen brings that field above it as it did the first.
+TEST_F(TextFieldTest, MovingTheFocusToAnotherFieldEndsTheFirstAndAnnouncesTheKeyboardAgainWithoutHidingIt) {
   auto second = std::make_shared<ui::TextField>(ui::Rect{10, 150, 200, 30});
   root->view()->addSubview(second);
   field->tap();
   log->take();
   second->tap();
-  EXPECT_EQ(log->take(), (Calls{"shouldEnd text=", "didEnd text=", "EditingDidEnd"}));
+  EXPECT_EQ(log->take(), (Calls{"shouldEnd text=", "didEnd text=", "EditingDidEnd", "KeyboardWillShowNotification"}));
+  second->tap();  // a tap on the field being edited announces nothing
+  EXPECT_TRUE(log->take().empty());
   EXPECT_TRUE(second->isFirstResponder());
   EXPECT_TRUE(ui::Keyboard::isVisible());
 }

@@ -11,6 +11,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -136,6 +137,25 @@ void OrderFillIncrementViewController::layoutPage() {
 void OrderFillIncrementViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setStyleWithIsDefaultBackGround(*this, false, std::nullopt, ui::Color::rgb255(246, 246, 246));
+  keyboard_.start([this](double) { keyboardWillShow(); }, [this] { keyboardWillHide(); });
+}
+
+void OrderFillIncrementViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  keyboard_.stop();
+}
+
+// The answers lie low on a long page: under the keyboard of a small phone a buyer would type blind.
+void OrderFillIncrementViewController::keyboardWillShow() {
+  auto page = scrollView.lock();
+  if (!page) return;
+  keyboardRoom_.make(*page);
+  auto field = ui::Keyboard::firstResponder();
+  if (field && field->isDescendantOfView(page.get())) page->scrollRectToVisible(field->convertRect(field->bounds(), page.get()), true);
+}
+
+void OrderFillIncrementViewController::keyboardWillHide() {
+  if (auto page = scrollView.lock()) keyboardRoom_.giveBack(*page);
 }
 
 long OrderFillIncrementViewController::numberOfRowsInSection(ui::TableView&, long) {

@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "foundation/KeyboardObserver.h"
 #include "foundation/app/BaseViewController.h"
 #include "order/place/cells/OrderPlaceScreens.h"
 #include "order/place/increment/OrderFillIncrementCell.h"
 #include "platform/ui/Forward.h"
+#include "platform/ui/KeyboardRoom.h"
 #include "platform/ui/TableView.h"
 
 namespace vorn {
@@ -19,7 +21,8 @@ class OrderIdIncrementModel;
 // typed, and items of one name share one answer. Confirming with every answer given hands the
 // service to the order form, tells the form's rows that it is on and pops the screen; leaving
 // by the back button chooses nothing. The explanations and the rows are as tall as their texts,
-// on a page that scrolls above the confirm button. Main run loop only.
+// on a page that scrolls above the confirm button; while the keyboard shows, the page makes room
+// for it and brings the answer being typed above it. Main run loop only.
 class OrderFillIncrementViewController : public BaseViewController,
                                          public OrderFillIncrementScreen,
                                          public RetrunOrderFillIncrementInfoDelegate,
@@ -43,6 +46,7 @@ class OrderFillIncrementViewController : public BaseViewController,
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
   void viewDidLayoutSubviews() override;
 
   void buttonClick();
@@ -60,6 +64,11 @@ class OrderFillIncrementViewController : public BaseViewController,
   // The upper explanation, the rows and the lower explanation one below the other, each as tall
   // as its texts, and the page as long as they are.
   void layoutPage();
+  void keyboardWillShow();
+  void keyboardWillHide();
+
+  KeyboardObserver keyboard_;
+  ui::KeyboardRoom keyboardRoom_;
 };
 
 }  // namespace vorn
