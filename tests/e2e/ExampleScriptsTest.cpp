@@ -4,7 +4,7 @@
 // byte for byte: the same in both zones and on every run.
 //
 // After a change that rightly changes what a script shows, write the expectations anew with
-//   VORN_UPDATE_EXPECTATIONS=1 build/tests/e2e/test_e2e --gtest_filter='ExampleScripts*'
+//   VORN_UPDATE_EXPECTATIONS=1 build/tests/e2e/test_e2e --gtest_filter='*ExampleScriptsTest*'
 // and read the difference before checking it in.
 #include <algorithm>
 #include <cctype>

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "platform/ui/AlertStack.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -78,6 +80,8 @@ std::vector<std::string> Renderer::renderLines(bool all) {
       for (const auto& child : v->subviews()) renderTree(*child, 1, lines);
     }
   }
+  // The keyboard lies over the screen while it is up, of the kind the field being edited asks for.
+  if (Keyboard::isVisible()) lines.push_back("keyboard: " + std::string(keyboardTypeName(shownKeyboardType())));
   for (const auto& [id, source] : overlaySources()) source(lines);
   for (const auto& alert : AlertStack::shown()) lines.push_back(alert->renderLine());
   setListingAll(false);

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -148,6 +150,12 @@ std::string Renderer::renderJson(bool all, const std::vector<std::string>& gone)
   json over = json::array();
   for (const auto& v : cs.overViews) addView(v, over, all);
   screen["over"] = std::move(over);
+  screen["keyboard"] = nullptr;
+  if (Keyboard::isVisible()) {
+    const Rect f = Keyboard::frame();
+    screen["keyboard"] = {{"type", std::string(keyboardTypeName(shownKeyboardType()))},
+                          {"frame", {{"x", f.minX()}, {"y", f.minY()}, {"width", f.width()}, {"height", f.height()}}}};
+  }
   std::vector<std::string> overlays;
   for (const auto& [id, source] : overlaySources()) source(overlays);
   screen["overlays"] = overlays;

@@ -14,6 +14,28 @@ void postAbout(const char* name, View& field) {
 }
 }  // namespace
 
+KeyboardType shownKeyboardType() {
+  const auto field = std::dynamic_pointer_cast<TextField>(Keyboard::firstResponder());
+  return field ? field->keyboardType() : KeyboardType::Default;
+}
+
+std::string_view keyboardTypeName(KeyboardType type) {
+  switch (type) {
+    case KeyboardType::Default: return "letters";
+    case KeyboardType::ASCIICapable: return "ASCII letters";
+    case KeyboardType::NumbersAndPunctuation: return "numbers and punctuation";
+    case KeyboardType::URL: return "URL";
+    case KeyboardType::NumberPad: return "number pad";
+    case KeyboardType::PhonePad: return "phone pad";
+    case KeyboardType::NamePhonePad: return "name and phone pad";
+    case KeyboardType::EmailAddress: return "email address";
+    case KeyboardType::DecimalPad: return "decimal pad";
+    case KeyboardType::Twitter: return "Twitter";
+    case KeyboardType::WebSearch: return "web search";
+  }
+  return "letters";
+}
+
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
 void TextField::assignText(std::string text) {

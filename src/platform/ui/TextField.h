@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
@@ -39,6 +40,10 @@ enum class KeyboardType {
   Default = 0, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, DecimalPad,
   Twitter, WebSearch
 };
+// The keyboard up now asks for the first responder's type (a view without one gets the default);
+// its name as the screen listing shows it.
+KeyboardType shownKeyboardType();
+std::string_view keyboardTypeName(KeyboardType type);
 enum class ReturnKeyType { Default = 0, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 
 // A one-line text entry. Typing goes through the delegate in the platform's order:

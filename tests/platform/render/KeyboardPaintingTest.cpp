@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/drive/Renderer.h"
 #include "platform/drive/ScreenPainter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/TextInk.h"
@@ -84,6 +85,42 @@ TEST_F(KeyboardPaintingTest, TheKeyboardIsDrawnWhileItIsUpOverWhatLiesUnderIt) {
   runPending();
   ASSERT_FALSE(ui::Keyboard::isVisible());
   EXPECT_EQ(pixelsOfColour(ui::ScreenPainter::paintScreen({1, false}), row, 0, 320, white), 320) << "put away";
+}
+
+// A field asks for its keyboard: the six-digit codes and the phone numbers get the number pad, three
+// flat keys a row parted by hairlines, the foot's left key blank on the panel; the screen's listing
+// names it.
+TEST_F(KeyboardPaintingTest, TheKeyboardDrawnAndListedIsTheOneTheFieldBeingEditedAsksFor) {
+  const ui::Rect frame = ui::Keyboard::frame();
+  const int firstRow = static_cast<int>(frame.minY() + frame.height() / 8);
+  const int foot = static_cast<int>(frame.maxY() - frame.height() / 8);
+  const Channels panel{209, 212, 217};
+  const Channels white{255, 255, 255};
+  auto pad = std::make_shared<ui::TextField>(ui::Rect{15, 80, 290, 40});
+  pad->setKeyboardType(ui::KeyboardType::NumberPad);
+  controller->view()->addSubview(pad);
+  runPending();
+
+  ASSERT_TRUE(field->becomeFirstResponder());
+  runPending();
+  const auto letters = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_GT(pixelsOfColour(letters, firstRow, 0, 320, panel), 40) << "the panel between ten letter keys";
+  EXPECT_NE(ui::Renderer::render(false).find("\nkeyboard: letters\n"), std::string::npos);
+
+  ASSERT_TRUE(pad->becomeFirstResponder());
+  runPending();
+  ASSERT_TRUE(ui::Keyboard::isVisible());
+  const auto digits = ui::ScreenPainter::paintScreen({1, false});
+  EXPECT_LE(pixelsOfColour(digits, firstRow, 0, 320, panel), 4) << "three flat keys, parted by hairlines only";
+  EXPECT_GT(pixelsOfColour(digits, firstRow, 0, 320, white), 200) << "the digits' white keys";
+  EXPECT_GT(pixelsOfColour(digits, foot, 0, 100, panel), 90) << "no key at the foot's left";
+  EXPECT_GT(pixelsOfColour(digits, foot, 110, 210, white), 60) << "the 0 in the foot's middle";
+  const std::string listed = ui::Renderer::render(false);
+  EXPECT_NE(listed.find("\nkeyboard: number pad\n"), std::string::npos) << listed;
+
+  pad->resignFirstResponder();
+  runPending();
+  EXPECT_EQ(ui::Renderer::render(false).find("keyboard:"), std::string::npos) << "no keyboard, no line";
 }
 
 TEST_F(KeyboardPaintingTest, ATextUnderTheKeyboardIsHiddenByItAndOneAboveItIsNot) {
