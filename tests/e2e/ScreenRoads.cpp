@@ -164,6 +164,9 @@ const std::vector<RoadGroup>& screenRoads() {
             "tap 取消"},
            {"SearchController", "tap searchBar", Login::None, kNoTabBar, "tap 取消"},
            {"SearchController", "tap searchBar; type searchTextField 九", Login::None, kNoTabBar, "tap 取消"},
+           // Back from the result list of a keyword of three lines: the history shows it whole.
+           {"SearchController", "tap searchBar; type searchTextField " LONG_KEYWORD LONG_KEYWORD "; return searchTextField; back",
+            Login::None, kNoTabBar, "tap 取消"},
            {"IndexStartViewController", "tab 分类; tab 首页", Login::Buyer, kTabBar, "tab 分类"},
        }},
       {"Goods",
@@ -484,7 +487,6 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
        "a gold or account offer's title: two lines in a row of 93 or 100 points, whatever the title"},
       {'e', "SearchDetailViewController", "titleLabel",
        "a gold or account offer's title: two lines in a row of 93 or 100 points, whatever the title"},
-      {'e', "SearchController", "tableViewHistory/textLabel", "a search of the history: a row of 48 points, its font shrinks"},
       // The empty state and the logged-out prompt lie over the favourites list and its load-more
       // control while they show.
       {'g', "CollectionController", "emptyBackView", "the empty state, over the list"},

@@ -44,27 +44,64 @@ Rect localBounds(const View& view) { return {0, 0, view.bounds().width(), view.b
 
 // ---- texts ----
 
+// The text with every font scaled by `factor`.
+StyledText scaled(const Label& label, const Color& color, double factor) {
+  AttributedString smaller;
+  for (const auto& piece : label.attributedText().pieces()) {
+    Font f = piece.font.value_or(label.font());
+    f.pointSize *= factor;
+    smaller.append(piece.text, f, piece.color);
+  }
+  Font base = label.font();
+  base.pointSize *= factor;
+  return StyledText::attributed(smaller, base, color);
+}
+
+// Whether the text shows whole in the label's box: every line it needs fits the box's height and
+// line limit, and none runs past its width.
+bool showsWhole(const StyledText& text, const Label& label) {
+  TextBox box;
+  box.rect = localBounds(label);
+  box.mode = label.lineBreakMode();
+  box.numberOfLines = label.numberOfLines();
+  const TextLayout layout = Painter::boxLayout(text, box);
+  if (Painter::shownLines(layout, box) < layout.lineCount) return false;
+  return std::all_of(layout.lines.begin(), layout.lines.end(),
+                     [&](const TextLine& line) { return line.width <= box.rect.width() + 1e-6; });
+}
+
+}  // namespace
+
+StyledText labelText(const Label& label, const Color& color) {
+  StyledText text = StyledText::attributed(label.attributedText(), label.font(), color);
+  if (!label.adjustsFontSizeToFitWidth() || text.empty()) return text;
+  // A shrinking label gives way down to a fifth of its font's size.
+  constexpr double kSmallest = 0.2;
+  if (label.numberOfLines() == 1) {
+    // Shrunk as a whole until its line fits.
+    const Rect r = localBounds(label);
+    const double width = TextMetrics::layoutItems(text.items, 0, 1, LineBreakMode::WordWrapping, 0, 0).size.width;
+    if (width > r.width() && width > 0) return scaled(label, color, std::max(kSmallest, r.width() / width));
+    return text;
+  }
+  // Of several lines, as the phone does: shrunk as a whole until its lines fit the box.
+  if (showsWhole(text, label)) return text;
+  double fits = kSmallest;
+  double cut = 1;
+  for (int step = 0; step < 12; ++step) {
+    const double factor = (fits + cut) / 2;
+    (showsWhole(scaled(label, color, factor), label) ? fits : cut) = factor;
+  }
+  return scaled(label, color, fits);
+}
+
+namespace {
+
 void paintLabel(Paint& paint, const Label& label) {
   Painter& p = paint.painter;
   const Rect r = localBounds(label);
   const Color color = label.isEnabled() ? label.textColor() : look::disabledText();
-  StyledText text = StyledText::attributed(label.attributedText(), label.font(), color);
-  if (label.adjustsFontSizeToFitWidth() && label.numberOfLines() == 1) {
-    // Shrunk as a whole until its line fits.
-    const double width = TextMetrics::layoutItems(text.items, 0, 1, LineBreakMode::WordWrapping, 0, 0).size.width;
-    if (width > r.width() && width > 0) {
-      const double factor = std::max(0.2, r.width() / width);
-      AttributedString smaller;
-      for (const auto& piece : label.attributedText().pieces()) {
-        Font f = piece.font.value_or(label.font());
-        f.pointSize *= factor;
-        smaller.append(piece.text, f, piece.color);
-      }
-      Font base = label.font();
-      base.pointSize *= factor;
-      text = StyledText::attributed(smaller, base, color);
-    }
-  }
+  StyledText text = labelText(label, color);
   TextBox box;
   box.rect = r;
   box.alignment = drawnAlignment(label.textAlignment());

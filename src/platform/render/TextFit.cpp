@@ -40,7 +40,11 @@ struct LaidText {
 
 LaidText laidOut(const Label& label) {
   LaidText laid;
-  laid.text = painting::StyledText::attributed(label.attributedText(), label.font(), label.textColor());
+  // A label of several lines that shrinks is measured as it is drawn, shrunk; one of one line is
+  // measured at its font, the shrinking allowed for below.
+  laid.text = label.numberOfLines() == 1
+                  ? painting::StyledText::attributed(label.attributedText(), label.font(), label.textColor())
+                  : painting::labelText(label, label.textColor());
   laid.bounds = label.bounds();
   laid.numberOfLines = label.numberOfLines();
   laid.mode = label.lineBreakMode();

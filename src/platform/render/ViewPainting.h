@@ -109,6 +109,10 @@ struct Paint {
   Color inked(const View& view, const Color& colour) const;
 };
 
+// A label's text as it is drawn, in `color`: where the label shrinks its font to fit, shrunk as a
+// whole (one line until it fits the width, several until they fit the box), down to a fifth.
+StyledText labelText(const Label& label, const Color& color);
+
 // Draws a view and its subviews where its frame puts it in the current coordinates (or at
 // `at`, for views a container places itself: bar items' and text fields' side views).
 void paintTree(Paint& paint, View& view);

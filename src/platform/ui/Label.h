@@ -51,7 +51,9 @@ class AttributedString {
 // frame it was given, nor past its superview's edges or into a shown sibling that lies beside it
 // (or below it), as its constraints to them would keep it. A label of a fixed size (its width given
 // where it is made, or placed by its container) keeps its frame and cuts what does not fit, as
-// its line break mode says; so does one that shrinks its font to fit its width.
+// its line break mode says; so does one that shrinks its font to fit its width. One that shrinks
+// draws its text with every font scaled down as a whole (down to a fifth) until it fits: one line,
+// its width; several, its box and its line limit.
 class Label : public View {
  public:
   explicit Label(const Rect& frame = {});

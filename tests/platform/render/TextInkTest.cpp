@@ -197,6 +197,9 @@ TEST_F(TextInkTest, ALabelIsCutShortWhereItsBoxLeavesOutWhatItsTextNeeds) {
       {"one line that shrinks to fit", {0, 0, 40, 20}, "集分：12860", 1, true, false, true},
       {"lines in a box one line short", {0, 0, 290, 60}, "您的手机号已绑定多个帐号，无法用手机号登录或找回密码，请使用用户名登录或找回密码。", 0, false, true, true},
       {"lines in a box high enough", {0, 0, 290, 62}, "您的手机号已绑定多个帐号，无法用手机号登录或找回密码，请使用用户名登录或找回密码。", 0, false, false, true},
+      {"lines that shrink to fit a box one line short", {0, 0, 290, 60}, "您的手机号已绑定多个帐号，无法用手机号登录或找回密码，请使用用户名登录或找回密码。", 0, true, false, true},
+      {"lines that shrink to fit a limit of two", {0, 0, 290, 60}, "您的手机号已绑定多个帐号，无法用手机号登录或找回密码，请使用用户名登录或找回密码。", 2, true, false, true},
+      {"lines that cannot shrink below a fifth", {0, 0, 60, 12}, "您的手机号已绑定多个帐号，无法用手机号登录或找回密码，请使用用户名登录或找回密码。", 0, true, true, true},
       {"a box of no width", {0, 0, 0, 20}, "复制", 1, false, true, true},
   };
   for (const auto& c : cases) {
