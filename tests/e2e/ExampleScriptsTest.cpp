@@ -87,12 +87,24 @@ class ExampleScriptsTest : public AppTest, public ::testing::WithParamInterface<
   }
 };
 
+// vorn says what it waits for once a reply takes two real seconds, which a busy machine can make
+// happen anywhere: such a note is no fault of the road.
+std::string withoutWaitNotes(const std::string& err) {
+  std::istringstream lines(err);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    const bool note = line.rfind("vorn: waiting for ", 0) == 0 && line.size() >= 4 && line.ends_with(" ...");
+    if (!note) kept += line + "\n";
+  }
+  return kept;
+}
+
 TEST_P(ExampleScriptsTest, RunsGreenWithPlainVornAndShowsWhatIsCheckedIn) {
   const Example& example = GetParam();
   const VornRun run = runExample(example);
   ASSERT_TRUE(run.exited);
   ASSERT_EQ(run.exitStatus, 0) << run.err << "\n" << run.out;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(withoutWaitNotes(run.err), "");
   EXPECT_FALSE(screens(run.out).empty()) << "an example shows what it did";
   EXPECT_TRUE(onlyFixedHosts(run.out)) << "addresses show relative to the marketplace, whatever its port";
 
