@@ -17,6 +17,7 @@ constexpr TextKind kPicture = TextKind::Picture;
 constexpr TextKind kVocabulary = TextKind::Vocabulary;
 constexpr TextKind kMatched = TextKind::Matched;
 constexpr TextKind kSecret = TextKind::Secret;
+constexpr TextKind kSettings = TextKind::Settings;
 
 }  // namespace
 
@@ -49,7 +50,7 @@ const std::vector<SeedField>& seedFields() {
       {"games", "*/Camps/*/Id", kId},
       {"games", "*/Spelling", kId},  // the game list is ordered and indexed by it
       {"games", "*/Categories/*/Name", kMatched},  // the goods list's filter picks 装备 and 游戏币 by name
-      {"games", "*/Categories/*/SubCategories/*/Name", kVocabulary},
+      {"games", "*/Categories/*/SubCategories/*/Name", kFree},  // each game names its own; picked by id
       {"games", "*/MoneyUnit", kVocabulary},
       {"games", "*/basicType", kVocabulary},
 
@@ -137,7 +138,7 @@ const std::vector<SeedField>& seedFields() {
       {"offers", "*/GameRaceName", kFree},
       {"offers", "*/SellerName", kFree},
       {"offers", "*/CateName", kVocabulary},
-      {"offers", "*/SubCateName", kVocabulary},
+      {"offers", "*/SubCateName", kFree},
       {"offers", "*/UnitName", kVocabulary},
       {"offers", "*/SellerCreditGrade", kVocabulary},
       {"offers", "*/Flag", kVocabulary},
@@ -200,7 +201,7 @@ const std::vector<SeedField>& seedFields() {
       {"payment", "accounts/*/UserID", kId},
       {"payment", "accounts/*/PayPassword", kSecret},
       {"payment", "Channels/*/Key", kVocabulary},
-      {"payment", "Channels/*/Value", kVocabulary},  // the channel's settings, as JSON
+      {"payment", "Channels/*/Value", kSettings},
       {"payment", "CardSecrets/*/Secret", kSecret},
 
       {"pointcards", "Games/*/Name", kFree},
@@ -275,6 +276,7 @@ const std::vector<const char*>& replyWords() {
   static const std::vector<const char*> words = {
       "message",           "ErrorMessage",     "ErrMessage",      "FeedBackResult",  "feedbackResult",
       "ResultDescription", "ResultDescption",  "GameRestoreInfo", "OrderFlowStatus", "Signs/*/Value",
+      "Items/*/ItemTitle",  // the labels of the gold order form
   };
   return words;
 }

@@ -34,6 +34,7 @@ enum class TextKind {
   Vocabulary,  // one of a fixed set of words (units, types, face values, channels, categories)
   Matched,     // a text the app (or the marketplace) matches against another reply's or its own
   Secret,      // a password, an answer to a security question, a key
+  Settings,    // settings the app reads, written as JSON
 };
 
 // One string field of a seeded collection: `path` names it inside the collection, by the keys

@@ -14,6 +14,8 @@ namespace vorn::sim {
 
 nlohmann::json* Call::user() const { return state.userForToken(token); }
 
+std::string Call::ownWords(std::string_view words) const { return longtexts::lengthened(words, longTexts); }
+
 namespace {
 
 // A seed file parsed once per process while it stays as it was: the tests start a marketplace for

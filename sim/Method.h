@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "sim/LongTexts.h"
 
 namespace vorn::sim {
 
@@ -37,9 +40,15 @@ struct Call {
   // layout, whose pictures the app fetches only from http addresses; `origin` for a plain
   // marketplace.
   std::string pictureOrigin;
+  // How much longer the marketplace serves its free texts (--long-texts).
+  LongTexts longTexts = LongTexts::None;
 
   // The user the token belongs to, or nullptr.
   nlohmann::json* user() const;
+  // Words of the marketplace's own that a handler keeps in the state for the app to show (an
+  // order's name), lengthened as the seed's free texts are; words it only replies with are
+  // lengthened as the reply is written (longtexts::replyWords()).
+  std::string ownWords(std::string_view words) const;
 };
 
 // What a handler answers: the envelope's Status and BizResult, and any keys some methods send

@@ -180,7 +180,8 @@ Reply placeRecharge(Call& call, const std::string& name, const json& offer, long
                     const std::string& area, const std::string& gameId, const std::string& gameName) {
   const auto fen = money::amount(offer.value("Price", json()), money::kFenPlaces);
   if (!fen) return cards::refusal("商品不存在或已下架");
-  return cards::placeOrder(call, {{"Name", name},
+  // The name and the kind are the marketplace's words, shown in the order list as a goods order's are.
+  return cards::placeOrder(call, {{"Name", call.ownWords(name)},
                                   {"BizOfferId", offer.contains("BizofferId") ? offer["BizofferId"] : offer["BizOfferID"]},
                                   {"BasicType", basicType},
                                   {"CardType", 0},
@@ -190,7 +191,7 @@ Reply placeRecharge(Call& call, const std::string& name, const json& offer, long
                                   {"BuyerGameRole", account},
                                   {"AreaName", area},
                                   {"GameId", gameId},
-                                  {"GameName", gameName}});
+                                  {"GameName", call.ownWords(gameName)}});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // --long-texts: the table that says which strings of the seed are free texts, the rule that
 // lengthens them, and the marketplace that serves its seed and its own words lengthened.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +26,30 @@ std::size_t characters(const std::string& text) {
 }
 
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// What a field named a fixed vocabulary may hold: a handful of short words, so that keeping it
+// unlengthened hides no free text. The seed's largest vocabulary, the offers' units, has 13
+// words; its longest Chinese word 4 characters (全国通用); the longest Latin one is a key of the
+// gold order form, 21 letters (PostSaleIndemnityRate).
+constexpr std::size_t kMostVocabularyWords = 16;
+constexpr std::size_t kLongestWordBeyondAscii = 6;
+constexpr std::size_t kLongestAsciiWord = 24;
+
+// One line for each word of a field named a vocabulary that is no short word, and one when the
+// field holds too many different words.
+std::vector<std::string> vocabularyFaults(const std::string& field, const std::set<std::string>& words) {
+  std::vector<std::string> faults;
+  for (const auto& word : words) {
+    const bool ascii = std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::size_t longest = ascii ? kLongestAsciiWord : kLongestWordBeyondAscii;
+    if (characters(word) > longest || word.find_first_of(" \t\r\n") != std::string::npos)
+      faults.push_back(field + " is named a fixed vocabulary but holds \"" + word + "\"");
+  }
+  if (words.size() > kMostVocabularyWords)
+    faults.push_back(field + " is named a fixed vocabulary but holds " + std::to_string(words.size()) +
+                     " different words, such as \"" + *words.rbegin() + "\"");
+  return faults;
+}
 
 class LongTextsTest : public MethodTest {
  protected:
@@ -63,6 +88,58 @@ TEST_F(LongTextsTest, EveryStringOfTheSeedIsNamedByTheTableAndEveryEntryNamesOne
   for (const auto& path : unnamed) ADD_FAILURE() << path << " is in no entry of sim/LongTextFields.cpp";
   for (const auto& field : longtexts::seedFields())
     EXPECT_TRUE(used.count(&field)) << field.collection << ": " << field.path << " names no string of the seed";
+}
+
+// The check below: a field named a vocabulary that holds free text, long or varied, is caught and
+// named with its text.
+TEST_F(LongTextsTest, TheVocabularyCheckCatchesLongAndVariedTexts) {
+  struct Case {
+    std::set<std::string> words;
+    std::vector<std::string> named;  // the words the faults name; none when the field holds a vocabulary
+  };
+  std::set<std::string> seventeen;
+  for (int i = 0; i < 17; ++i) seventeen.insert(std::to_string(10 * i) + "元");
+  const Case cases[] = {
+      {{"", "个", "全国通用", "100Q币", "PostSaleIndemnityRate", "!v~"}, {}},
+      {{"装备", "每日登录领好礼"}, {"每日登录领好礼"}},
+      {{"Limited-time-offer-for-returning-players", "Type"}, {"Limited-time-offer-for-returning-players"}},
+      {{"Spring sale", "Sale"}, {"Spring sale"}},
+      {{"付款\n发货"}, {"付款\n发货"}},
+      {seventeen, {"90元"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*c.words.begin());
+    const auto faults = vocabularyFaults("offers: */UnitName", c.words);
+    ASSERT_EQ(faults.size(), c.named.size());
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      EXPECT_TRUE(startsWith(faults[i], "offers: */UnitName ")) << faults[i];
+      EXPECT_NE(faults[i].find("\"" + c.named[i] + "\""), std::string::npos) << faults[i];
+    }
+  }
+}
+
+// What is kept as it is because it is a fixed vocabulary holds only short fixed words: in the seed,
+// and in what the handlers write (the gold order form's item names, which the app matches on).
+TEST_F(LongTextsTest, EveryFieldNamedAFixedVocabularyHoldsAFewShortWords) {
+  std::map<std::string, std::set<std::string>> words;
+  for (auto& [name, collection] : collections()) {
+    longtexts::forEachString(collection, [&, &name = name](const std::vector<longtexts::Step>& path, json& text) {
+      const auto* field = longtexts::seedFieldOf(name, path);
+      if (field && field->kind == longtexts::TextKind::Vocabulary)
+        words[name + ": " + field->path].insert(text.get<std::string>());
+    });
+  }
+  std::size_t fields = 0;
+  for (const auto& entry : longtexts::seedFields()) fields += entry.kind == longtexts::TextKind::Vocabulary;
+  EXPECT_EQ(words.size(), fields) << "each vocabulary of the table is read";
+
+  for (const char* offer : {"YX26010004", "YX26010005"}) {
+    const json items = call("Zamet.trade.order.gold.desc", {{"bizofferId", offer}}, "", "2.0")["BizResult"]["ObjectData"]["Items"];
+    ASSERT_TRUE(items.is_array() && !items.empty()) << items.dump();
+    for (const auto& item : items) words["Zamet.trade.order.gold.desc: Items/*/ItemName"].insert(item.value("ItemName", ""));
+  }
+  for (const auto& [field, held] : words)
+    for (const auto& fault : vocabularyFaults(field, held)) ADD_FAILURE() << fault;
 }
 
 TEST_F(LongTextsTest, TheRuleKeepsEachLinesStartAndGivesTheSameTextTheSameLengthening) {
@@ -222,6 +299,72 @@ TEST_F(LongTextsTest, TheHandlersOwnWordsAreLengthenedAsTheReplyIsWritten) {
   marketplace->withState([&](sim::MarketplaceState& state) { seller = state.logIn("10002"); });
   const json refused = call("zamet.scoresystem.score.signin", {{"UID", "10002"}}, seller);
   EXPECT_EQ(refused["BizResult"]["message"], little("签到活动暂未开放")) << refused.dump();
+}
+
+// The words the marketplace writes of its own for the app to show as they come (the gold order
+// form's labels, the names of the recharge orders it makes) are lengthened by the same rule as the
+// seed's; the item names the app matches on, the numbers and the empty labels stay.
+TEST_F(LongTextsTest, TheMarketplacesOwnLabelsAndOrderNamesAreLengthenedAsTheSeedsTextsAre) {
+  // The gold order form of an offer, and the name, kind and place of a recharge order of each kind.
+  const auto served = [&] {
+    json out;
+    out["form"] = call("Zamet.trade.order.gold.desc", {{"bizofferId", "YX26010005"}}, "", "2.0")["BizResult"]["ObjectData"]["Items"];
+    std::string buyer;
+    marketplace->withState([&](sim::MarketplaceState& state) { buyer = state.logIn("10001"); });
+    const json orders[] = {
+        {{"AreaId", "11"}, {"BizOfferId", "HF2601CT50"}, {"AccountCard", "13300001111"}},
+        {{"AreaId", "2"}, {"BizOfferId", "LL2601CT500"}, {"AccountCard", "13300001111"}},
+        {{"bizofferId", "QB260130201"}, {"BuyNum", "1"}, {"AccountCard", "55555"}},
+    };
+    for (const auto& para : orders) {
+      const json made = call("Zamet.trade.order.card.post", para, buyer);
+      EXPECT_EQ(made["BizResult"]["Status"], 0) << made.dump();
+      marketplace->withState([&](sim::MarketplaceState& state) {
+        const json* order = state.orderById(made["BizResult"]["Key"].dump());
+        if (!order) return;
+        out["orders"].push_back({{"Name", order->value("Name", "")},
+                                 {"GameName", order->value("GameName", "")},
+                                 {"AreaName", order->value("AreaName", "")},
+                                 {"BuyerGameRole", order->value("BuyerGameRole", "")}});
+      });
+    }
+    return out;
+  };
+  restartWith(LongTexts::None);
+  const json plain = served();
+  restartWith(LongTexts::Little);
+  const json lengthened = served();
+  const auto little = [](const json& text) { return longtexts::lengthened(text.get<std::string>(), LongTexts::Little); };
+
+  ASSERT_EQ(plain["form"].size(), lengthened["form"].size());
+  std::size_t labels = 0;
+  for (std::size_t i = 0; i < plain["form"].size(); ++i) {
+    const json& was = plain["form"][i];
+    const json& is = lengthened["form"][i];
+    SCOPED_TRACE(was.dump());
+    EXPECT_EQ(is["ItemName"], was["ItemName"]);
+    EXPECT_EQ(is["ItemTitle"], little(was["ItemTitle"]));
+    labels += is["ItemTitle"] != was["ItemTitle"];
+    // The goods name and the game's place are the seed's texts; the other values are numbers and settings.
+    if (was["ItemName"] != "BizOfferName" && was["ItemName"] != "GameInfo") {
+      EXPECT_EQ(is["ItemValue"], was["ItemValue"]);
+    }
+  }
+  EXPECT_GE(labels, 8u) << "the labels the form shows";
+
+  ASSERT_EQ(plain["orders"].size(), 3u);
+  ASSERT_EQ(lengthened["orders"].size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const json& was = plain["orders"][i];
+    const json& is = lengthened["orders"][i];
+    SCOPED_TRACE(was.dump());
+    for (const char* own : {"Name", "GameName"}) {
+      EXPECT_NE(is[own], was[own]) << own;
+      EXPECT_EQ(is[own], little(was[own])) << own;
+    }
+    EXPECT_EQ(is["AreaName"], was["AreaName"]) << "a province, one of a fixed set";
+    EXPECT_EQ(is["BuyerGameRole"], was["BuyerGameRole"]);
+  }
 }
 
 }  // namespace
