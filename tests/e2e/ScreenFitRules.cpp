@@ -106,10 +106,19 @@ std::string shortened(const std::string& text) {
 
 namespace {
 
-// Whether the design names the view: by its name, by the start of its name ("feeTitle*"), or as a
-// row's own text label (its style's) in the list of that name ("tableViewHistory/textLabel").
+// Whether the design names the view: by its name, by the start of its name ("feeTitle*"), as a
+// row's own text label (its style's) in the list of that name ("tableViewHistory/textLabel"), or
+// as a view without a name of its own inside a view of that class ("SearchOrderDetail3Cell/*").
 bool designNames(const AsDesigned& design, const ui::View& view) {
   const std::string name = design.name;
+  if (name.size() > 2 && name.ends_with("/*")) {
+    if (!view.name().empty()) return false;
+    const std::string owner = name.substr(0, name.size() - 2);
+    for (auto v = view.superview(); v; v = v->superview()) {
+      if (v->className() == owner) return true;
+    }
+    return false;
+  }
   if (name.size() > 1 && name.back() == '*') return view.name().rfind(name.substr(0, name.size() - 1), 0) == 0;
   const auto slash = name.find('/');
   if (slash == std::string::npos) return view.name() == name;

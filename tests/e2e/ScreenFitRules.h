@@ -17,7 +17,8 @@ namespace vorn::test {
 struct AsDesigned {
   char rule;           // the rule it is let off ('c', 'd' or 'e'; 'g': the view covers texts; 'l': a field not typed into)
   const char* screen;  // the screen's class
-  const char* name;    // the view's name, the start of it ("feeTitle*"), or "LIST/textLabel": a row's text label
+  const char* name;    // the view's name, the start of it ("feeTitle*"), "LIST/textLabel": a row's text label,
+                       // or "CLASS/*": a view without a name inside a view of that class
   const char* why;
 };
 

@@ -479,6 +479,8 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       {'d', "OrderDetailViewController", "countLabel", "the order pictures' count: 70 points wide, its font shrinks"},
       {'d', "OrderExtractAccountInfoController", "countLabel", "the account pictures' count: 70 points wide, its font shrinks"},
       {'d', "OrderDetailViewController", "orderIDLabel", "the order number: its font shrinks to fit its width"},
+      {'d', "SearchDetailViewController", "SearchOrderDetail3Cell/*",
+       "a filter's chip: (screen width - 51) / 4 by 26 points, one line of 12 points, whatever its name"},
       {'d', "OrderDetailViewController", "feeTitle*", "a fee's name: one line, half the row's width"},
       {'d', "OrderDetailViewController", "feePrice*", "a fee's amount: one line, half the row's width"},
       {'e', "CommodityListController", "titleView", "an equipment offer's title: one line of 22 points, or two of 42"},
