@@ -1,6 +1,7 @@
 #include "platform/render/ImageContext.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/render/DrawingLibraries.h"
 #include "platform/render/ViewPainting.h"
@@ -18,7 +19,7 @@ ImageContext::ImageContext(Size size, double scale)
 bool ImageContext::canDraw() { return painting::drawingLibrariesProblem().empty(); }
 
 void ImageContext::renderView(View& view, Point origin) {
-  if (canDraw()) picture_ = painting::paintViewOnto(picture_, scale_, view, origin);
+  if (canDraw()) picture_ = painting::paintViewOnto(std::move(picture_), scale_, view, origin);
 }
 
 std::shared_ptr<Image> ImageContext::image() const {

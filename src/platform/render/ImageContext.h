@@ -21,7 +21,8 @@ class ImageContext {
   double scale() const { return scale_; }
 
   // Draws the view's layer as it shows (its background, content, border and subviews), its top
-  // left at `origin`: where the view stands on its window plays no part.
+  // left at `origin`: where the view stands on its window plays no part. It costs what the view
+  // draws: what was drawn before stays where it is, uncopied.
   void renderView(View& view, Point origin = {});
 
   // What is drawn so far.

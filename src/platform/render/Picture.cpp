@@ -1,6 +1,7 @@
 #include "platform/render/Picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include "platform/render/DrawingLibraries.h"
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,28 @@ Picture::Picture(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+
+namespace {
+
+// Counted atomically: nothing keeps pictures to one thread.
+std::atomic<std::uint64_t> copiedPixels{0};
+
+}  // namespace
+
+Picture::Picture(const Picture& other) : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {
+  copiedPixels += pixels_.size();
+}
+
+Picture& Picture::operator=(const Picture& other) {
+  if (this == &other) return *this;
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = other.pixels_;
+  copiedPixels += pixels_.size();
+  return *this;
+}
+
+std::uint64_t Picture::pixelsCopied() { return copiedPixels; }
 
 namespace {
 

@@ -14,6 +14,15 @@ class Picture {
  public:
   Picture() = default;
   Picture(int width, int height);
+  // A copy counts its pixels into pixelsCopied(); a move costs nothing.
+  Picture(const Picture& other);
+  Picture& operator=(const Picture& other);
+  Picture(Picture&& other) noexcept = default;
+  Picture& operator=(Picture&& other) noexcept = default;
+
+  // The pixels copied from one picture into another since the program started: work beyond the
+  // drawing itself, which a picture drawn view by view (ImageContext) must not repeat for each.
+  static std::uint64_t pixelsCopied();
 
   int width() const { return width_; }
   int height() const { return height_; }

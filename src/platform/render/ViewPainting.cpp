@@ -205,6 +205,21 @@ struct Surface {
   cairo_t* cr;
 };
 
+// A drawing recorded rather than drawn, within `extents` (device pixels): it costs what is drawn,
+// not the pixels it covers, and says what lies where as a drawing onto pixels of that extent would.
+struct Recording {
+  explicit Recording(const cairo_rectangle_t& extents)
+      : surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents)), cr(cairo_create(surface)) {}
+  ~Recording() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+  cairo_surface_t* surface;
+  cairo_t* cr;
+};
+
 // Everything on the screen, drawn in window points onto the context: the glass, the windows, the
 // keyboard where it is up, the toast and the alerts.
 void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& current) {
@@ -229,12 +244,12 @@ std::optional<ShownViews> overNames(painting::Paint& paint) {
   return std::move(paint.shown);
 }
 
-// The picture drawn by `draw` over `start`, drawn again (over `start`) when `over` finds from the
+// A picture `width` by `height` drawn by `draw`, drawn again afresh when `over` finds from the
 // first drawing what lies over a placeholder's name: the second drawing knows where that is, and
 // leaves the name out.
 template <class Draw, class Over>
-Picture drawnKeepingNamesUncovered(const Picture& start, Draw draw, Over over) {
-  Picture picture = start;
+Picture drawnKeepingNamesUncovered(int width, int height, Draw draw, Over over) {
+  Picture picture(width, height);
   std::optional<ShownViews> shown;
   {
     Surface s(picture);
@@ -242,12 +257,12 @@ Picture drawnKeepingNamesUncovered(const Picture& start, Draw draw, Over over) {
     shown = over(paint);
   }
   if (!shown) return picture;
-  Picture uncovered = start;
+  picture = Picture(width, height);
   {
-    Surface s(uncovered);
+    Surface s(picture);
     draw(s.cr, &*shown);
   }
-  return uncovered;
+  return picture;
 }
 
 }  // namespace
@@ -278,7 +293,7 @@ Picture painting::paintRegion(const Rect& region, double scale, const View* text
     return paint;
   };
   return drawnKeepingNamesUncovered(
-      Picture(width, height), [&](cairo_t* cr, const ShownViews* over) { return draw(cr, over, true); },
+      width, height, [&](cairo_t* cr, const ShownViews* over) { return draw(cr, over, true); },
       [&](painting::Paint& paint) -> std::optional<ShownViews> {
         const std::vector<painting::Painter::NamedPlaceholder> named = painter->namedPlaceholders();
         const bool allInRegion = std::all_of(named.begin(), named.end(), [&](const auto& name) {
@@ -288,13 +303,9 @@ Picture painting::paintRegion(const Rect& region, double scale, const View* text
         if (allInRegion) return overNames(paint);
         // A name that runs out of the region may lie under what is drawn outside it: the whole
         // screen, recorded rather than drawn, says what lies where.
-        cairo_rectangle_t screen{-region.minX() * scale, -region.minY() * scale,
-                                 Screen::mainScreen().bounds().width() * scale, Screen::mainScreen().bounds().height() * scale};
-        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &screen);
-        cairo_t* cr = cairo_create(recording);
-        painting::Paint whole = draw(cr, nullptr, false);
-        cairo_destroy(cr);
-        cairo_surface_destroy(recording);
+        Recording recording({-region.minX() * scale, -region.minY() * scale,
+                             Screen::mainScreen().bounds().width() * scale, Screen::mainScreen().bounds().height() * scale});
+        painting::Paint whole = draw(recording.cr, nullptr, false);
         if (!painting::Paint::namesUnder(named, whole.shown)) return std::nullopt;
         return std::move(whole.shown);
       });
@@ -311,7 +322,7 @@ Picture paintWholeScreen(double scale, const std::function<painting::Paint(paint
   const Rect screen = Screen::mainScreen().bounds();
   std::optional<painting::Painter> painter;
   return drawnKeepingNamesUncovered(
-      Picture(painting::pixels(screen.width(), scale), painting::pixels(screen.height(), scale)),
+      painting::pixels(screen.width(), scale), painting::pixels(screen.height(), scale),
       [&](cairo_t* cr, const ShownViews* over) {
         cairo_scale(cr, scale, scale);
         painter.emplace(cr, scale);
@@ -364,21 +375,34 @@ Picture painting::paintScreen(double scale, const std::function<void(Paint&)>& o
       });
 }
 
-Picture painting::paintViewOnto(const Picture& picture, double scale, View& view, Point origin) {
+Picture painting::paintViewOnto(Picture picture, double scale, View& view, Point origin) {
   if (scale <= 0) scale = 1;
   view.layoutIfNeeded();
   view.displayIfNeeded();
   const Rect b = view.bounds();
   std::optional<painting::Painter> painter;
-  return drawnKeepingNamesUncovered(picture,
-                                    [&](cairo_t* cr, const ShownViews* over) {
-                                      cairo_scale(cr, scale, scale);
-                                      painter.emplace(cr, scale);
-                                      painting::Paint paint{.painter = *painter, .over = over};
-                                      painting::paintTreeAt(paint, view, {origin.x, origin.y, b.width(), b.height()});
-                                      return paint;
-                                    },
-                                    overNames);
+  const auto draw = [&](cairo_t* cr, const ShownViews* over) {
+    cairo_scale(cr, scale, scale);
+    painter.emplace(cr, scale);
+    painting::Paint paint{.painter = *painter, .over = over};
+    painting::paintTreeAt(paint, view, {origin.x, origin.y, b.width(), b.height()});
+    return paint;
+  };
+  // What lies over a placeholder's name comes from a recording of the drawing, so that the picture
+  // is drawn once, in place, rather than kept whole to be drawn again: a picture views are drawn
+  // into one by one (a list's rows under each other) would otherwise cost a copy of all it holds
+  // for each of them.
+  std::optional<ShownViews> over;
+  {
+    Recording recording({0, 0, static_cast<double>(picture.width()), static_cast<double>(picture.height())});
+    painting::Paint paint = draw(recording.cr, nullptr);
+    over = overNames(paint);
+  }
+  {
+    Surface s(picture);
+    draw(s.cr, over ? &*over : nullptr);
+  }
+  return picture;
 }
 
 }  // namespace ui

@@ -141,8 +141,9 @@ Picture paintScreenShowing(double scale, std::vector<Paint::Shown>& shown, std::
 Paint::Places placesOnScreen(double scale);
 
 // `picture` with the view and its subviews drawn over it at the scale, the view's top left at
-// `origin` (points); the view's layout pass runs first.
-Picture paintViewOnto(const Picture& picture, double scale, View& view, Point origin);
+// `origin` (points); the view's layout pass runs first. The pixels are drawn where they are: a
+// picture moved in is not copied.
+Picture paintViewOnto(Picture picture, double scale, View& view, Point origin);
 
 // What a view of its kind draws over its background and under its subviews, in its own
 // coordinates (0, 0 at its top left).

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "foundation/HandleHelp.h"
 #include "order/follow/OrderFollowTest.h"
 #include "order/follow/buyer/OrderExtractAccountInfoController.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/ScreenPainter.h"
@@ -15,11 +18,13 @@
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewController.h"
 
 namespace vorn::test {
 namespace {
@@ -93,6 +98,65 @@ TEST_F(AccountPictureTest, ThePictureSavedIntoTheAlbumHoldsEachRowAsTheScreenSho
     top += height;
   }
   EXPECT_EQ(top, picture->size().height);
+}
+
+// The picture of a long account costs each row the same, however many rows lie above it: what the
+// rows before drew is not copied again for the next.
+TEST_F(AccountPictureTest, DrawingEachRowCopiesNothingTheRowsBeforeDrew) {
+  if (!platform::crypto::desAvailable()) GTEST_SKIP() << "no DES here";
+  logIn();
+  present(std::make_shared<ui::ViewController>());  // the order detail the data is pushed from
+  struct Case {
+    long rows;
+    std::uint64_t copied = 0;  // pixels copied while the picture was drawn and offered
+    std::uint64_t pixels = 0;  // the picture's own
+  };
+  Case cases[] = {{60}, {200}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows");
+    // Every seventh value wraps, so that the rows differ in height.
+    platform::Json rows = platform::Json::array();
+    for (long i = 0; i < c.rows; ++i) {
+      std::string value = "第" + std::to_string(i) + "项的内容";
+      if (i % 7 == 0) value += "，很长的说明文字会换行显示在两到三行之内，直到写完为止";
+      rows.push_back({{"Key", "项目" + std::to_string(i)}, {"Value", value}});
+    }
+    answer("zamet.trade.id.buyerviewreginfo.get",
+           {{"EncRegInfo", HandleHelp::encryptionStr(rows.dump(), platform::DeploySettings::shared()->string("accountDataKey"))
+                               .value_or("")}});
+    auto screen = ui::Storyboard::storyboardWithName("Order")->instantiate<OrderExtractAccountInfoController>(
+        "OrderExtractAccountInfoController");
+    ASSERT_TRUE(screen) << ui::Storyboard::lastError();
+    screen->orderId = "ZH2601150004";
+    flow()->pushViewController(screen, false);
+    settle();
+    auto table = screen->tableView.lock();
+    ASSERT_EQ(table->numberOfRowsInSection(0), c.rows);
+
+    const std::uint64_t before = ui::Picture::pixelsCopied();
+    tap("saveNativeButton");
+    finishAnimations();
+    c.copied = ui::Picture::pixelsCopied() - before;
+    auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(flow()->presentedViewController());
+    ASSERT_TRUE(sheet && sheet->activityItems().size() == 1);
+    const auto picture = sheet->activityItems()[0];
+    std::vector<ui::IndexPath> all;
+    for (long row = 0; row < c.rows; ++row) all.push_back(ui::IndexPath::indexPathForRow(row, 0));
+    EXPECT_EQ(picture->size().height, screen->tableViewAllHeightForCellIndexPaths(all));
+    const double scale = picture->scale();
+    c.pixels = static_cast<std::uint64_t>(std::ceil(picture->size().width * scale - 1e-6)) *
+               static_cast<std::uint64_t>(std::ceil(picture->size().height * scale - 1e-6));
+
+    ASSERT_TRUE(ui::Driver::tap("取消").ok);
+    finishAnimations();
+    flow()->popViewControllerAnimated(false);
+    finishAnimations();
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows");
+    EXPECT_LT(c.copied, c.pixels) << c.copied << " pixels copied for a picture of " << c.pixels
+                                  << ": not even the picture once, let alone once a row";
+  }
 }
 
 }  // namespace
