@@ -71,7 +71,7 @@ class Interpreter {
   void setSettleHorizon(double seconds) { settleHorizon_ = seconds; }
   // At once: every command (and the launch) returns right after its own work, the replies it
   // waits for included, without letting the delays after it run out; the app's clock moves only
-  // by `wait` (vorn --at-once, and `at-once COMMAND` for one command).
+  // by `wait` and the hold of a `press` (vorn --at-once, and `at-once COMMAND` for one command).
   void setAtOnce(bool atOnce) { atOnce_ = atOnce; }
 
   // A run: one line, or a stream. A failure ends the run it happens in; the next starts afresh.

@@ -232,6 +232,19 @@ std::map<std::string, Command>& commands() {
          "  trace gesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5\n"
          "A grid that takes no touches (locked out) refuses the drawing, as it does a finger's."},
         false, Interpreter::atLeast(2, "trace NAME POINT [POINT...]")}},
+      {"press",
+       {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
+          return fromDriver(in, ui::Driver::press(Interpreter::textArgument(c.rest), [&in](double seconds) { return in.wait(seconds); }),
+                            error);
+        },
+        {"press NAME",
+         "Holds a finger on the view NAME until its long press begins, then lifts it: half a second, or\n"
+         "as long as the screen asks (the goods' picture browser a second). The picture viewers offer to\n"
+         "save their picture so. The app's clock moves on meanwhile as wait moves it, the timers that\n"
+         "fall due firing (with --clock real vorn waits that long); run at once, the clock moves by the\n"
+         "hold alone, and the delays after the lift do not run out. A view below the fold is swiped into\n"
+         "view first, as for tap; one that no long press takes fails the command and is not touched."},
+        false, Interpreter::atLeast(1, "press NAME")}},
       {"link",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           auto [name, url] = Interpreter::firstWord(c.rest);
@@ -295,8 +308,9 @@ std::map<std::string, Command>& commands() {
        {[](Interpreter& in, const Interpreter::Call& c, std::string&) { return in.runAtOnce(c.rest); },
         {"at-once COMMAND",
          "Runs COMMAND and returns right after its own work (the replies it waits for included),\n"
-         "without letting the short delays after it run out: the app's clock moves only by wait, so\n"
-         "that `at-once tap nextBtn; wait 0.4; show` shows the screen 0.4 seconds after the tap.\n"
+         "without letting the short delays after it run out: the app's clock moves only by wait (and by\n"
+         "the hold of a press), so that `at-once tap nextBtn; wait 0.4; show` shows the screen 0.4\n"
+         "seconds after the tap.\n"
          "vorn --at-once runs every command so."},
         true,
         [](const Interpreter::Call& c, std::string& error) {

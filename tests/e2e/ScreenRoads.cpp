@@ -95,6 +95,9 @@ constexpr const char* kSellersOrder = SELLERS_ORDER;
   "contacts add 阿露娜远航星港码头公会会长（华东华南西南三区合一大区） 010-12345678 工作"
 // The pictures of the offer a link opens, with its price bar.
 #define OFFER_PICTURES OFFER_LINK "; tap Row[0,0]/equipmentImage"
+// The agent's picture in the chat of a paid order, opened in the viewer from the last row of the
+// newest page (ROW: the page of the first picture sent ends a row further down than a later one's).
+#define CHAT_PICTURE(row) PAID_ORDERS "; tap Row[2,0]/客服; agent image chat-photo.png; tap Row[0," row "]/imageBtn"
 
 // The server's words where an alert shows them: a refused resend of a login's code, and the
 // balance payment's answer (a paid one's is the alert's title, a refused one's its message).
@@ -201,6 +204,8 @@ const std::vector<RoadGroup>& screenRoads() {
            {"CommodityDetailViewController", OFFER_LINK "; select tableView 1 0", Login::None, kNoTabBar, "back"},
            {"CommodityDetailViewController", OFFER_LINK "; select tableView 2 0", Login::None, kNoTabBar, "back"},
            {"CommodityDetailViewController", OFFER_PICTURES, Login::None, kNoTabBar, "back"},
+           // The picture browser's question whether to save the picture, which a long press on it asks.
+           {"CommodityDetailViewController", OFFER_PICTURES "; press imageView", Login::None, kNoTabBar, "alert 取消"},
            {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 2 0", Login::None, kTabBar, "back"},
            {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 1 0", Login::None, kTabBar, "back"},
            {"CommodityDetailViewController", SIX_OFFERS_SEEN "; " CATEGORY_SERVER "; select tableView 0 0; tap footmarkItem",
@@ -246,8 +251,9 @@ const std::vector<RoadGroup>& screenRoads() {
            {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0; tap Row[0,0]/showAccountImage", Login::Buyer,
             kNoTabBar, "back"},
            {"ChatDetailViewController", PAID_ORDERS "; tap Row[2,0]/客服", Login::Buyer, kNoTabBar, "back"},
-           {"showImageController", PAID_ORDERS "; tap Row[2,0]/客服; agent image chat-photo.png; tap Row[0,22]/imageBtn",
-            Login::Buyer, kNoTabBar, "tap ShowImage"},
+           {"showImageController", CHAT_PICTURE("22"), Login::Buyer, kNoTabBar, "tap ShowImage"},
+           // The sheet with 保存图片 that a long press on the chat's picture offers.
+           {"showImageController", CHAT_PICTURE("21") "; press ShowImage", Login::Buyer, kNoTabBar, "alert 取消"},
        }},
       {"Recharges",
        {

@@ -142,6 +142,7 @@ const WrongArgument kWrongArguments[] = {
     {"swipe scrollView left far", "swipe: not a number of points: far"},
     {"push [1]", "push: not a JSON object: [1]"},
     {"tap", "tap: usage: tap NAME"},
+    {"press", "press: usage: press NAME"},
     {"back now", "back: usage: back (it takes nothing after it)"},
     {"show --everything", "show: usage: show [--json] [--all]"},
     {"pay alipay maybe", "pay: usage: pay alipay success|fail|cancel"},

@@ -187,6 +187,34 @@ TEST_F(VornScreenTest, AGestureGridLockedOutRefusesATraceAsItDoesAFinger) {
   EXPECT_TRUE(has(run.out, "Label showLabel \"4分49秒\"")) << run.out;
 }
 
+// A long press as a finger gives it: held on the app's clock until the screen's long press begins,
+// then lifted. The chat's picture viewer offers 保存图片 in a sheet whose 取消 leaves the viewer as
+// it was and whose 保存图片 saves the picture; run at once, the hold still lets its time pass. A
+// view that no long press takes refuses the press, untouched.
+TEST_F(VornScreenTest, APressIsHeldUntilTheLongPressBeginsAndAViewThatTakesNoneSaysSo) {
+  const std::string viewer = std::string(kGuide) + "tab 3; " + kBuyer +
+                             "tap orderButton201; tap Row[2,0]/客服; agent image chat-photo.png; tap Row[0,22]/imageBtn; ";
+  const std::string sheet = "sheet: \"\" [保存图片] [取消]\n";
+  const auto run = commands(viewer + "press ShowImage; show; alert 取消; show; at-once press ShowImage; show; alert 保存图片; show",
+                            "viewer");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 4u) << run.out;
+  EXPECT_TRUE(has(run.out, "vorn: an action sheet came up (alert BUTTON answers it): \"\" [保存图片] [取消]\n")) << run.out;
+  EXPECT_TRUE(has(shown[0], "screen: showImageController\n") && has(shown[0], sheet)) << shown[0];
+  EXPECT_TRUE(has(shown[1], "screen: showImageController\n") && !has(shown[1], sheet)) << "取消 leaves the viewer\n" << shown[1];
+  EXPECT_TRUE(has(shown[2], sheet)) << "the half second passed though run at once\n" << shown[2];
+  EXPECT_TRUE(has(shown[3], "screen: showImageController\n") && has(shown[3], "(gone) overlay: success \"保存成功\"\n"))
+      << shown[3];
+
+  const auto refused = commands(std::string(kGuide) + "tab 我的; press loginButton; press 没有这个; show", "refused",
+                                "--keep-going");
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.err, "error: press: loginButton takes no long press\n"
+                         "error: press: nothing named or titled \"没有这个\" on MeInfoCenterController, nor below the fold\n");
+  EXPECT_TRUE(has(refused.out, "screen: MeInfoCenterController\n")) << "the button was not touched\n" << refused.out;
+}
+
 // A tester sees the screen at a moment: a command run at once returns right after its own work,
 // and `wait` moves the app's clock just so far. The find-password screen's text of 1.5 seconds
 // shows at 0.4 seconds and has gone at 2, where show still says what it said.

@@ -101,6 +101,10 @@ class Driver {
   // (the points of a gesture grid, say), and lifted at the last. A view that takes no touches (a
   // grid locked out) lets the finger through to what lies beneath it, which draws nothing.
   static Result trace(const std::string& name, const std::vector<std::string>& through);
+  // A finger held on the view of that name (or title) until its long press begins, then lifted
+  // (TouchDriver::longPress): `pass` lets the app's time go by meanwhile (PressHold::pass; unset,
+  // a manual clock moves on). A view that no long press takes is not touched: the failure says so.
+  static Result press(const std::string& nameOrTitle, const std::function<bool(double seconds)>& pass = nullptr);
   // A left swipe on a table row (showing its delete button), or a right swipe putting it away;
   // the row swiped into view first, as for selectRow.
   static Result swipeRow(const std::string& name, long section, long row, const std::string& direction);

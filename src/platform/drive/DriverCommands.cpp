@@ -170,6 +170,23 @@ Result traceOnScreen(const std::string& name, const std::vector<std::string>& th
   return Result::success();
 }
 
+Result pressOnScreen(const std::string& nameOrTitle, const PressHold& hold) {
+  std::string error;
+  auto target = locate(nameOrTitle, &error);
+  if (target.back || target.item) return Result::failure(nameOrTitle + " is a bar item, which takes no long press");
+  if (!target.view) return Result::failure(error);
+  auto pressed = fingerTouch(target.view, nameOrTitle,
+                             {[&hold](View& beneath, Point at, std::string* why) {
+                                return TouchDriver::longPress(beneath, at, hold, why);
+                              },
+                              [&hold](View& touched, std::optional<Point> at, std::string* why) {
+                                return touched.longPress(hold, at, why);
+                              }});
+  // Said of what the person named, not of the view beneath that the finger met.
+  if (!pressed && pressed.error.ends_with(" takes no long press")) return Result::failure(nameOrTitle + " takes no long press");
+  return pressed;
+}
+
 Result followLinkOnScreen(const std::string& name, const std::string& url) {
   std::string error;
   auto web = std::dynamic_pointer_cast<WebView>(Driver::findOnScreen(name, &error, isKind<WebView>));
@@ -290,6 +307,13 @@ Result Driver::swipeRow(const std::string& name, long section, long row, const s
   if (!cell->drag({table->bounds().width() / 3, 0}, std::nullopt, std::nullopt, &error))
     return withNote(Result::failure(error), note);
   return withNote(Result::success(), note);
+}
+
+Result Driver::press(const std::string& nameOrTitle, const std::function<bool(double seconds)>& pass) {
+  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  std::string note;
+  if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;
+  return withNote(pressOnScreen(nameOrTitle, PressHold{std::nullopt, pass}), note);
 }
 
 Result Driver::followLink(const std::string& name, const std::string& url) {

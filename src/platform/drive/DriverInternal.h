@@ -128,7 +128,16 @@ std::string pointsText(double points);
 std::string whoIs(const View& view);
 // Why a finger cannot reach the view (`key` names it), or none when it can.
 std::optional<std::string> unreachable(const View& view, const std::string& key);
-// A tap where a finger would make it (see landingOn).
+// What a finger does where it lands: a tap, or a press held for a while.
+struct Finger {
+  // On the view beneath the one a key names, which takes the touch there (window coordinates).
+  std::function<bool(View& beneath, Point at, std::string* error)> beneath;
+  // On the view itself: at a point of its own coordinates, or (none) at its centre.
+  std::function<bool(View& view, std::optional<Point> at, std::string* error)> onView;
+};
+// The finger put down where it would land on the view (see landingOn).
+Result fingerTouch(const std::shared_ptr<View>& view, const std::string& key, const Finger& finger);
+// A tap where a finger would make it.
 Result fingerTap(const std::shared_ptr<View>& view, const std::string& key);
 // What lies over the view wherever a finger would touch it, and takes that touch; none when a
 // finger reaches the view (or a view in it, or one beneath that takes the touch through it).

@@ -137,7 +137,7 @@ std::optional<std::string> unreachable(const View& view, const std::string& key)
   return key + " is under " + whoIs(*landing.over) + ", which takes the touch a finger there would make";
 }
 
-Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
+Result fingerTouch(const std::shared_ptr<View>& view, const std::string& key, const Finger& finger) {
   std::string error;
   if (view->isVisibleOnScreen()) {
     if (liesOffScreen(*view)) return Result::failure(key + " lies off the screen");
@@ -145,19 +145,27 @@ Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
     if (!landing.at && landing.over)
       return Result::failure(key + " is under " + whoIs(*landing.over) + ", which takes the touch a finger there would make");
     if (landing.beneath) {
-      if (!TouchDriver::tap(*landing.beneath, *landing.at, &error)) return Result::failure(error);
+      if (!finger.beneath(*landing.beneath, *landing.at, &error)) return Result::failure(error);
       return Result::success();
     }
     const Rect bounds = view->bounds();
     const Point centre = view->convertPoint({bounds.midX(), bounds.midY()}, nullptr);
     if (landing.at && (std::abs(landing.at->x - centre.x) > 0.5 || std::abs(landing.at->y - centre.y) > 0.5)) {
       const Point origin = view->convertPoint({0, 0}, nullptr);
-      if (!view->tapAt({landing.at->x - origin.x, landing.at->y - origin.y}, &error)) return Result::failure(error);
+      if (!finger.onView(*view, Point{landing.at->x - origin.x, landing.at->y - origin.y}, &error)) return Result::failure(error);
       return Result::success();
     }
   }
-  if (!view->tap(&error)) return Result::failure(error);
+  if (!finger.onView(*view, std::nullopt, &error)) return Result::failure(error);
   return Result::success();
+}
+
+Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
+  return fingerTouch(view, key,
+                     {[](View& beneath, Point at, std::string* error) { return TouchDriver::tap(beneath, at, error); },
+                      [](View& touched, std::optional<Point> at, std::string* error) {
+                        return at ? touched.tapAt(*at, error) : touched.tap(error);
+                      }});
 }
 
 std::shared_ptr<View> coverOf(const View& view) {

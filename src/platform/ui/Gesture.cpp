@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Date.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/View.h"
 
@@ -147,33 +149,78 @@ bool TouchDriver::tap(View& target, Point at, std::string* error) {
   return true;
 }
 
-bool TouchDriver::longPress(View& target, Point at, std::string* error) {
+namespace {
+
+// The finger stays down while `seconds` of the app's clock pass.
+bool holdOn(const PressHold& hold, double seconds) {
+  if (hold.pass) return hold.pass(seconds);
+  if (auto* manual = platform::manualClock()) {
+    manual->advance(seconds);
+    return true;
+  }
+  const double until = platform::clock().now() + seconds;
+  return platform::RunLoop::main().run_until([until] { return platform::clock().now() >= until; }, seconds + 1);
+}
+
+double pressDuration(const GestureRecognizer& r) {
+  return std::max(0.0, static_cast<const LongPressGestureRecognizer&>(r).minimumPressDuration());
+}
+
+}  // namespace
+
+bool TouchDriver::longPress(View& target, Point at, const PressHold& hold, std::string* error) {
   auto keep = target.weak_from_this().lock();
   Touch touch{target.weak_from_this(), at, 1};
   auto list = candidates(target, touch, [](const GestureRecognizer& r, const View&) {
     return dynamic_cast<const LongPressGestureRecognizer*>(&r) != nullptr;
   });
+  if (list.empty()) {
+    if (error) *error = (target.name().empty() ? target.className() : target.name()) + " takes no long press";
+    return false;
+  }
+  // Each falls due at its own duration: the shortest first, the innermost first among equal ones.
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Candidate& a, const Candidate& b) { return pressDuration(*a.recognizer) < pressDuration(*b.recognizer); });
   std::vector<Touch> touches{touch};
+  for (auto& c : list) TouchSteps::setLocation(*c.recognizer, at, true);
   target.touchesBegan(touches);
+
+  double held = 0;
+  bool rested = true;
+  bool cancelled = false;
   std::vector<GestureRecognizer*> began;
-  bool cancels = false;
   for (auto& c : list) {
+    const double due = pressDuration(*c.recognizer);
+    // Unless told how long, the finger lifts once a press has begun.
+    if (hold.seconds ? due > *hold.seconds : !began.empty() && due > held) break;
+    if (due > held) {
+      rested = holdOn(hold, due - held);
+      held = due;
+      if (!rested) break;
+    }
     auto& r = *c.recognizer;
-    TouchSteps::setLocation(r, at, true);
+    if (!r.isEnabled()) continue;  // turned off while the finger was down
     if (!began.empty() && !together(*began.front(), r)) continue;
     if (!shouldBegin(r)) continue;
     began.push_back(&r);
-    cancels = cancels || r.cancelsTouchesInView();
     TouchSteps::transition(r, State::Began);
+    if (r.cancelsTouchesInView() && !cancelled) {
+      cancelled = true;
+      target.touchesCancelled(touches);
+    }
   }
-  if (cancels) target.touchesCancelled(touches);
+  if (rested && hold.seconds && *hold.seconds > held) rested = holdOn(hold, *hold.seconds - held);
+
   for (auto* r : began) {
     TouchSteps::setLocation(*r, at, false);
-    TouchSteps::transition(*r, State::Ended);
+    if (r->state() == State::Began || r->state() == State::Changed) TouchSteps::transition(*r, State::Ended);
   }
-  if (!cancels) target.touchesEnded(touches);
+  if (!cancelled) target.touchesEnded(touches);
   for (auto& c : list) TouchSteps::finish(*c.recognizer);
-  (void)error;
+  if (!rested) {
+    if (error) *error = "the app did not come to rest while the finger was held";
+    return false;
+  }
   return true;
 }
 

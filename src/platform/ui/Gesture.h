@@ -182,13 +182,32 @@ class SwipeGestureRecognizer : public GestureRecognizer {
   unsigned direction_ = SwipeDirection::Right;
 };
 
+// How long a finger stays down for a long press, and how the app's time passes meanwhile.
+struct PressHold {
+  // Seconds the finger stays down; none: until a long-press recogniser begins (at its
+  // minimumPressDuration), or, when none begins, until the longest of them has passed.
+  std::optional<double> seconds;
+  // Lets that many seconds of the app's clock pass with the finger down: the run loop turning,
+  // the timers that fall due firing. False when the app did not come to rest (the caller says
+  // why); the finger then lifts. Unset: a manual clock moves on by that much; under the real
+  // clock the run loop turns until that time has passed.
+  std::function<bool(double seconds)> pass;
+};
+
 // Delivers the driven touches (see GestureRecognizer). View's tap, tapAt, longPress and drag
 // call it; tests may too.
 class TouchDriver {
  public:
   // `target` is the view the finger lands on; points are in window coordinates.
   static bool tap(View& target, Point at, std::string* error);
-  static bool longPress(View& target, Point at, std::string* error);
+  // A finger put down on `target` and held as on the phone: the time passes (see PressHold),
+  // and each long-press recogniser of the target and its superviews begins once its
+  // minimumPressDuration has passed, the shortest first (innermost first among equal ones; one
+  // that begins keeps the others out unless its delegate lets them recognise together). The finger
+  // lifts at the hold's end, ending those that began; one whose time did not come never begins.
+  // A view that no long-press recogniser watches is not touched: false, with the reason.
+  static bool longPress(View& target, Point at, const PressHold& hold, std::string* error);
+  static bool longPress(View& target, Point at, std::string* error) { return longPress(target, at, {}, error); }
   static bool drag(View& target, Point start, Point translation, Point velocity, std::string* error);
   // A finger laid on the first point, moved through each later one in turn (passing the points
   // between) and lifted at the last, for the pan recogniser of `target` or of a superview: a

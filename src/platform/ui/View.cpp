@@ -589,12 +589,17 @@ bool View::tapAt(Point point, std::string* error) {
   return TouchDriver::tap(*target, convertPoint(point, nullptr), error);
 }
 
-bool View::longPress(std::string* error) {
+bool View::longPress(std::string* error) { return longPress(PressHold{}, std::nullopt, error); }
+
+bool View::longPress(const PressHold& hold, std::optional<Point> point, std::string* error) {
   auto keep = weak_from_this().lock();
   View* target = touchTarget(*this, error);
   if (!target) return false;
-  Point centre{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
-  return TouchDriver::longPress(*target, convertPoint(centre, nullptr), error);
+  if (point && target == this) {
+    if (auto hit = hitTest(*point)) target = hit.get();
+  }
+  const Point at = point.value_or(Point{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2});
+  return TouchDriver::longPress(*target, convertPoint(at, nullptr), hold, error);
 }
 
 bool View::drag(Point translation, std::optional<Point> velocity, std::optional<Point> start, std::string* error) {

@@ -16,6 +16,7 @@ namespace ui {
 
 class GestureRecognizer;
 class Layer;
+struct PressHold;
 class View;
 class ViewController;
 class Window;
@@ -212,8 +213,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual bool tap(std::string* error = nullptr);
   // A tap at a point in the view's own coordinates.
   bool tapAt(Point point, std::string* error = nullptr);
-  // A finger held on the view's centre past the long-press time, then lifted.
+  // A finger held on the view's centre until its long press begins, then lifted, the app's
+  // clock moving on meanwhile (see TouchDriver::longPress).
   bool longPress(std::string* error = nullptr);
+  // The same, held as `hold` says, at `point` (the view's own coordinates, on whatever subview
+  // lies there; none: the centre). False, with the reason, when the view cannot be touched or
+  // no long press takes it.
+  bool longPress(const PressHold& hold, std::optional<Point> point, std::string* error = nullptr);
   // A finger put on the view at `start` (view coordinates; none: the centre), moved by
   // `translation` in a few steps and lifted with `velocity` (points per second; none: the
   // translation over a quarter second). Pan and swipe recognisers, then scroll views, along

@@ -7,12 +7,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
@@ -387,6 +389,55 @@ TEST_F(LongListTest, ATraceGoesWhereAFingerWouldAsATapDoes) {
   const auto covered = ui::Driver::trace("pad", {"point0", "point1"});
   EXPECT_FALSE(covered);
   EXPECT_TRUE(screen->drawn.empty());
+}
+
+// A press is held where a finger would land, as a tap is, and for as long as the long press it
+// meets asks, on the time its caller lets pass; what no long press takes is left untouched.
+TEST_F(LongListTest, APressIsHeldWhereAFingerWouldLandForAsLongAsItsLongPressAsks) {
+  std::vector<ui::GestureRecognizerState> states;
+  auto press = std::make_shared<ui::LongPressGestureRecognizer>([&](ui::GestureRecognizer& r) { states.push_back(r.state()); });
+  press->setMinimumPressDuration(1);
+  screen->list->addGestureRecognizer(press);
+  std::vector<double> held;
+  const auto pass = [&](double seconds) {
+    held.push_back(seconds);
+    clock().advance(seconds);
+    return true;
+  };
+  // The row's text takes no touches: the finger meets the row, in the list that watches it.
+  const auto pressed = ui::Driver::press("第15行", pass);
+  ASSERT_TRUE(pressed) << pressed.error;
+  runPending();
+  EXPECT_EQ(pressed.note, "swiped list up 484 points to bring 第15行 into view");
+  EXPECT_EQ(held, std::vector<double>{1}) << "the second its long press asks";
+  EXPECT_EQ(states, (std::vector{ui::GestureRecognizerState::Began, ui::GestureRecognizerState::Ended}));
+  EXPECT_EQ(screen->selected, -1) << "a press that began is no tap on the row";
+
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string error;
+  };
+  auto cover = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 300});
+  cover->setName("cover");
+  const Case kRefused[] = {
+      {"a view no long press watches", [] {}, "pad takes no long press"},
+      {"a view under another", [&] { screen->view()->addSubview(cover); },
+       "pad is under cover of LongListScreen, which takes the touch a finger there would make"},
+      {"behind an alert", [] { ui::AlertView::make("格式错误", "请只输入字母", nullptr, "确定")->show(); },
+       "an alert is on screen: alert: \"格式错误\" \"请只输入字母\" [确定]"},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    held.clear();
+    const auto refused = ui::Driver::press("pad", pass);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, c.error);
+    EXPECT_TRUE(held.empty()) << "no finger was held";
+  }
+  EXPECT_EQ(states.size(), 2u);
+  EXPECT_TRUE(screen->drawn.empty()) << "the pad was not touched";
 }
 
 }  // namespace

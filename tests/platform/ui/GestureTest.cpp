@@ -1,4 +1,9 @@
+#include <cstdio>
+#include <optional>
+
 #include <gtest/gtest.h>
+
+#include "platform/core/RunLoop.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Gesture.h"
@@ -97,6 +102,126 @@ TEST_F(GestureTest, LongPressBeginsThenEnds) {
   EXPECT_EQ(states, (std::vector{ui::GestureRecognizerState::Began, ui::GestureRecognizerState::Ended}));
   view->tap();
   EXPECT_EQ(states.size(), 2u) << "a short tap is no long press";
+}
+
+// What happens while a finger is held, each with the app's seconds since it went down.
+class PressLog {
+ public:
+  PressLog(platform::ManualClock& clock, double start) : clock_(clock), start_(start) {}
+  void add(const std::string& what) {
+    char at[16];
+    std::snprintf(at, sizeof at, "%.1f", clock_.now() - start_);
+    events.push_back(what + "@" + at);
+  }
+  std::function<void(ui::GestureRecognizer&)> recorder(const std::string& who) {
+    return [this, who](ui::GestureRecognizer& r) {
+      add(who + (r.state() == ui::GestureRecognizerState::Began ? " began" : r.state() == ui::GestureRecognizerState::Ended ? " ended" : " other"));
+    };
+  }
+  std::vector<std::string> events;
+
+ private:
+  platform::ManualClock& clock_;
+  double start_;
+};
+
+TEST_F(GestureTest, ALongPressBeginsOnlyOnceItsDurationHasPassedOnTheAppsClock) {
+  struct Case {
+    const char* what;
+    double duration;
+    std::optional<double> hold;  // none: until the press begins
+    std::vector<std::string> events;
+    std::vector<std::string> touches;
+  };
+  // A timer set for 0.3 s fires while the finger is down, before the press begins.
+  const Case kCases[] = {
+      {"the phone's half second", 0.5, std::nullopt, {"timer@0.3", "press began@0.5", "press ended@0.5", "lifted@0.5"},
+       {"began", "cancelled"}},
+      {"a second the screen asks", 1, std::nullopt, {"timer@0.3", "press began@1.0", "press ended@1.0", "lifted@1.0"},
+       {"began", "cancelled"}},
+      {"let go too soon", 1, 0.6, {"timer@0.3", "lifted@0.6"}, {"began", "ended"}},
+      {"let go at once", 0.5, 0, {"lifted@0.0"}, {"began", "ended"}},
+      {"held on after it began", 0.5, 2, {"timer@0.3", "press began@0.5", "press ended@2.0", "lifted@2.0"},
+       {"began", "cancelled"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    view->touches.clear();
+    PressLog log(clock(), clock().now());
+    auto press = std::make_shared<ui::LongPressGestureRecognizer>(log.recorder("press"));
+    press->setMinimumPressDuration(c.duration);
+    view->addGestureRecognizer(press);
+    auto timer = platform::RunLoop::main().post_delayed(0.3, [&] { log.add("timer"); });
+    std::string error;
+    ASSERT_TRUE(view->longPress(ui::PressHold{c.hold, nullptr}, std::nullopt, &error)) << error;
+    log.add("lifted");
+    EXPECT_EQ(log.events, c.events);
+    EXPECT_EQ(view->touches, c.touches);
+    EXPECT_EQ(press->state(), ui::GestureRecognizerState::Possible) << "ready for the next touch";
+    timer->invalidate();
+    view->removeGestureRecognizer(press.get());
+  }
+}
+
+TEST_F(GestureTest, TheShortestLongPressBeginsFirstAndKeepsTheOthersOutUnlessTheyMayGoTogether) {
+  struct Case {
+    const char* what;
+    bool together;
+    std::optional<double> hold;
+    std::vector<std::string> events;
+  };
+  const Case kCases[] = {
+      {"the outer half second wins", false, std::nullopt, {"outer began@0.5", "outer ended@0.5"}},
+      {"held for both, still alone", false, 1.5, {"outer began@0.5", "outer ended@1.5"}},
+      {"held for both, together", true, 1.5, {"outer began@0.5", "inner began@1.0", "outer ended@1.5", "inner ended@1.5"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    auto inner = std::make_shared<TouchLog>(ui::Rect{10, 10, 50, 50});
+    view->addSubview(inner);
+    PressLog log(clock(), clock().now());
+    auto innerPress = std::make_shared<ui::LongPressGestureRecognizer>(log.recorder("inner"));
+    innerPress->setMinimumPressDuration(1);
+    inner->addGestureRecognizer(innerPress);
+    auto outerPress = std::make_shared<ui::LongPressGestureRecognizer>(log.recorder("outer"));
+    view->addGestureRecognizer(outerPress);
+    struct Together : ui::GestureRecognizerDelegate {
+      bool shouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer&, ui::GestureRecognizer&) override {
+        return true;
+      }
+    };
+    auto together = std::make_shared<Together>();
+    if (c.together) outerPress->setDelegate(together);
+    std::string error;
+    ASSERT_TRUE(inner->longPress(ui::PressHold{c.hold, nullptr}, std::nullopt, &error)) << error;
+    EXPECT_EQ(log.events, c.events);
+    view->removeGestureRecognizer(outerPress.get());
+    inner->removeFromSuperview();
+  }
+}
+
+TEST_F(GestureTest, APressThatNoLongPressTakesIsNotMadeAndOneTheAppDoesNotRestUnderLiftsTheFinger) {
+  const double start = clock().now();
+  std::string error;
+  EXPECT_FALSE(view->longPress(&error));
+  EXPECT_EQ(error, "TouchLog takes no long press");
+  EXPECT_TRUE(view->touches.empty()) << "no finger went down";
+  EXPECT_EQ(clock().now(), start) << "no time passed";
+
+  std::vector<ui::GestureRecognizerState> states;
+  view->addGestureRecognizer(
+      std::make_shared<ui::LongPressGestureRecognizer>([&](ui::GestureRecognizer& r) { states.push_back(r.state()); }));
+  std::vector<double> asked;
+  const ui::PressHold restless{std::nullopt, [&](double seconds) {
+                                 asked.push_back(seconds);
+                                 return false;
+                               }};
+  error.clear();
+  EXPECT_FALSE(view->longPress(restless, std::nullopt, &error));
+  EXPECT_EQ(asked, std::vector<double>{0.5}) << "the hold asks its caller for the press's time";
+  EXPECT_TRUE(states.empty()) << "no press begins once the app could not rest";
+  EXPECT_EQ(view->touches, (std::vector<std::string>{"began", "ended"}));
+  EXPECT_EQ(error, "the app did not come to rest while the finger was held");
 }
 
 TEST_F(GestureTest, APanReportsItsTranslationAndVelocityAndMayBeRefusedWhereItStarts) {
