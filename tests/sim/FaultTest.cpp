@@ -150,13 +150,22 @@ TEST_F(FaultTest, EndpointAndWildcardFaults) {
   EXPECT_EQ(envelope(count())["Status"], 3);  // a method's own fault wins
 }
 
-// A held reply is made only once released: a client's short time-out ends first, and the
-// request let go is answered by its handler; the next one passes.
+// A held reply is made only once released: a client's time-out ends first, and the request let
+// go is answered by its handler; the next one passes.
 TEST_F(FaultTest, AHeldReplyWaitsForItsRelease) {
   {
     auto hold = marketplace->holdNext("zamet.test.count");
-    EXPECT_EQ(count(0.3).statusCode, 0);
+    std::optional<platform::http::HttpResponse> timedOut;
+    platform::http::HttpClient::shared()->postForm(marketplace->restAddress(),
+                                                   restDoForm(key(), restInput(access, "zamet.test.count")), 0.3,
+                                                   [&](const auto& r) { timedOut = r; });
+    ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
+    clock().advance(0.3);
+    ASSERT_TRUE(timedOut.has_value());
+    EXPECT_EQ(timedOut->statusCode, 0);
+    EXPECT_EQ(handled, 0);
   }
+  ASSERT_TRUE(runUntil([&] { return handled == 1; })) << "let go as the hold went, and done";
 
   auto hold = marketplace->holdNext("zamet.test.count");
   std::optional<platform::http::HttpResponse> result;
