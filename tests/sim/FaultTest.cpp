@@ -1,6 +1,8 @@
 #include <optional>
+#include <vector>
 
 #include "MarketplaceFixture.h"
+#include "platform/http/HttpClient.h"
 #include "platform/http/JsonReply.h"
 
 namespace vorn::test {
@@ -184,6 +186,50 @@ TEST_F(FaultTest, AHeldReplyWaitsForItsRelease) {
   EXPECT_EQ(hold.answered(), 1u);
   EXPECT_EQ(envelope(count())["Status"], 0) << "the next one passes";
   EXPECT_EQ(hold.arrived(), 1u);
+}
+
+// A held request let go otherwise than with its reply: dropped, its handler has done what it
+// asked and the client gets no response; refused, its handler never runs and the client gets the
+// Status or the HTTP code. While it is held, the marketplace names its connection by the port the
+// client's transfer has.
+TEST_F(FaultTest, AHeldRequestLetGoAsDroppedOrRefused) {
+  using Way = sim::LetGo::Way;
+  struct Case {
+    const char* what;
+    sim::LetGo how;
+    int handledAfter;
+    int httpStatus;              // of the client's response; 0: none came
+    std::optional<int> status;   // the envelope's
+  };
+  const Case cases[] = {
+      {"dropped", {Way::Drop, 0}, 1, 0, std::nullopt},
+      {"refused with a Status", {Way::Status, 4}, 0, 200, 4},
+      {"refused with an HTTP code", {Way::HttpStatus, 503}, 0, 503, 3},
+  };
+  auto& client = *platform::http::HttpClient::shared();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    handled = 0;
+    auto hold = marketplace->holdNext("zamet.test.count");
+    std::optional<platform::http::HttpResponse> result;
+    client.postForm(marketplace->restAddress(), restDoForm(key(), restInput(access, "zamet.test.count")), 5,
+                    [&](const auto& r) { result = r; });
+    ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1 && client.runningLocalPorts() != std::vector<int>{0}; }));
+    EXPECT_EQ(marketplace->heldConnections(), client.runningLocalPorts());
+    hold.letGo(c.how);
+    ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(marketplace->heldConnections().empty());
+    EXPECT_EQ(handled, c.handledAfter);
+    EXPECT_EQ(result->statusCode, c.httpStatus);
+    if (c.status) {
+      EXPECT_EQ(envelope(*result)["Status"], *c.status);
+      EXPECT_TRUE(envelope(*result)["BizResult"].is_null());
+    }
+    const auto record = marketplace->requestLog().back();
+    EXPECT_TRUE(record.faulted);
+    EXPECT_EQ(record.status, c.status);
+    EXPECT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  }
 }
 
 TEST_F(FaultTest, RequestLogHoldsWhatArrived) {
