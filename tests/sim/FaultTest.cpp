@@ -10,23 +10,7 @@ namespace {
 
 const std::vector<std::string> kAccepted = {"text/json", "text/html", "text/Appilication"};
 
-class FaultTest : public MarketplaceTest {
- protected:
-  void SetUp() override {
-    MarketplaceTest::SetUp();
-    marketplace->registerMethod("zamet.test.count", "1.0", [this](sim::Call&) {
-      ++handled;
-      return sim::Reply::ok({{"Handled", true}});
-    });
-    access = exchange();
-  }
-  platform::http::HttpResponse count(double timeout = 5) {
-    return post(marketplace->restAddress(), restDoForm(key(), restInput(access, "zamet.test.count")), timeout);
-  }
-
-  std::atomic<int> handled{0};
-  Pair access;
-};
+using FaultTest = CountingMarketplaceTest;
 
 TEST_F(FaultTest, ForcedStatusSkipsTheHandler) {
   sim::Fault fault;
@@ -158,9 +142,7 @@ TEST_F(FaultTest, AHeldReplyWaitsForItsRelease) {
   {
     auto hold = marketplace->holdNext("zamet.test.count");
     std::optional<platform::http::HttpResponse> timedOut;
-    platform::http::HttpClient::shared()->postForm(marketplace->restAddress(),
-                                                   restDoForm(key(), restInput(access, "zamet.test.count")), 0.3,
-                                                   [&](const auto& r) { timedOut = r; });
+    sendCount(timedOut, 0.3);
     ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
     clock().advance(0.3);
     ASSERT_TRUE(timedOut.has_value());
@@ -212,8 +194,7 @@ TEST_F(FaultTest, AHeldRequestLetGoAsDroppedOrRefused) {
     handled = 0;
     auto hold = marketplace->holdNext("zamet.test.count");
     std::optional<platform::http::HttpResponse> result;
-    client.postForm(marketplace->restAddress(), restDoForm(key(), restInput(access, "zamet.test.count")), 5,
-                    [&](const auto& r) { result = r; });
+    sendCount(result);
     ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1 && client.runningLocalPorts() != std::vector<int>{0}; }));
     EXPECT_EQ(marketplace->heldConnections(), client.runningLocalPorts());
     hold.letGo(c.how);

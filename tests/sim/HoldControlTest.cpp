@@ -2,7 +2,6 @@
 // be answered says why and changes nothing; a held request is named by its client's port until it
 // is let go, and the answer to a let-go comes once what each request asked is done.
 #include <algorithm>
-#include <atomic>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,22 +14,11 @@
 namespace vorn::test {
 namespace {
 
-class HoldControlTest : public MarketplaceTest {
+class HoldControlTest : public CountingMarketplaceTest {
  protected:
   void SetUp() override {
-    MarketplaceTest::SetUp();
-    marketplace->registerMethod("zamet.test.count", "1.0", [this](sim::Call&) {
-      ++handled;
-      return sim::Reply::ok({{"Handled", true}});
-    });
-    access = exchange();
+    CountingMarketplaceTest::SetUp();
     control.emplace(*marketplace);
-  }
-  // Posts zamet.test.count without waiting; its response lands in `into`.
-  void send(std::optional<platform::http::HttpResponse>& into) {
-    platform::http::HttpClient::shared()->postForm(marketplace->restAddress(),
-                                                   restDoForm(key(), restInput(access, "zamet.test.count")), 5,
-                                                   [&into](const auto& r) { into = r; });
   }
   // The ports of the client's running transfers, and those the marketplace holds, in order.
   static std::vector<int> portsOfTheClient() {
@@ -48,8 +36,6 @@ class HoldControlTest : public MarketplaceTest {
     return ports;
   }
 
-  std::atomic<int> handled{0};
-  Pair access;
   std::optional<sim::HoldControl> control;
 };
 
@@ -74,7 +60,7 @@ TEST_F(HoldControlTest, AQuestionThatCannotBeAnsweredSaysWhy) {
   }
   // Nothing was let go by them.
   std::optional<platform::http::HttpResponse> result;
-  send(result);
+  sendCount(result);
   ASSERT_TRUE(runUntil([&] { return heldPorts() == portsOfTheClient() && portsOfTheClient() != std::vector<int>{0}; }));
   EXPECT_EQ(handled, 0);
   EXPECT_EQ(control->answer("let-go zamet.test.count reply"), "ok 1");
@@ -85,8 +71,8 @@ TEST_F(HoldControlTest, HeldRequestsAreNamedByTheirPortsUntilLetGoAndDoneBeforeT
   EXPECT_EQ(control->answer("held"), "ports");
   ASSERT_EQ(control->answer("hold zamet.test.count every"), "ok");
   std::optional<platform::http::HttpResponse> first, second;
-  send(first);
-  send(second);
+  sendCount(first);
+  sendCount(second);
   ASSERT_TRUE(runUntil([&] {
     const auto ports = portsOfTheClient();
     return ports.size() == 2 && ports.front() != 0 && heldPorts() == ports;
@@ -101,12 +87,12 @@ TEST_F(HoldControlTest, HeldRequestsAreNamedByTheirPortsUntilLetGoAndDoneBeforeT
 
   // Let go, the key may be held anew; the next request passes meanwhile.
   std::optional<platform::http::HttpResponse> passing;
-  send(passing);
+  sendCount(passing);
   ASSERT_TRUE(runUntil([&] { return passing.has_value(); }));
   EXPECT_EQ(envelope(*passing)["Status"], 0);
   EXPECT_EQ(control->answer("hold zamet.test.count 1"), "ok");
   std::optional<platform::http::HttpResponse> refused;
-  send(refused);
+  sendCount(refused);
   ASSERT_TRUE(runUntil([&] { return control->answer("held") != "ports"; }));
   EXPECT_EQ(control->answer("let-go zamet.test.count status 4"), "ok 1");
   ASSERT_TRUE(runUntil([&] { return refused.has_value(); }));
