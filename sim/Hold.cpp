@@ -7,18 +7,17 @@
 
 namespace vorn::sim {
 
-bool HoldGate::admit(int clientPort) {
+std::optional<std::size_t> HoldGate::admit(int clientPort) {
   std::lock_guard lock(mutex_);
-  if (released_ || remaining == 0) return false;
+  if (released_ || remaining == 0) return std::nullopt;
   if (remaining > 0) --remaining;
-  ++arrived_;
   waiting_.push_back(clientPort);
-  return true;
+  return arrived_++;
 }
 
-void HoldGate::wait(int clientPort) {
+void HoldGate::wait(std::size_t place, int clientPort) {
   std::unique_lock lock(mutex_);
-  signal_.wait(lock, [this] { return released_; });
+  signal_.wait(lock, [this, place] { return released_ && answered_ >= place; });
   if (auto it = std::find(waiting_.begin(), waiting_.end(), clientPort); it != waiting_.end()) waiting_.erase(it);
 }
 

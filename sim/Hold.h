@@ -19,9 +19,10 @@ struct LetGo {
 
 // Replies the marketplace keeps back until the test lets them go (Marketplace::holdNext): a
 // request of the held key is received, logged and waits on the server; its reply is made and
-// sent when release() is called or the Hold goes. A test waits for arrived() on the app's run
-// loop, looks at what the app shows while the reply is on its way, then lets it go: nothing
-// depends on how fast the machine is. Movable, not copyable.
+// sent when release() is called or the Hold goes, the requests held done one after the other in
+// the order they came. A test waits for arrived() on the app's run loop, looks at what the app
+// shows while the reply is on its way, then lets it go: nothing depends on how fast the machine
+// is. Movable, not copyable.
 class Hold {
  public:
   Hold() = default;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@ namespace vorn::sim {
 struct HoldGate {
   HoldGate(std::string heldKey, int count) : key(std::move(heldKey)), remaining(count) {}
 
-  // Takes one more request to hold, from the client's port `clientPort`; false once released or
-  // full.
-  bool admit(int clientPort);
-  // Blocks the serving thread until release(); then the request of that port waits no more.
-  void wait(int clientPort);
+  // Takes one more request to hold, from the client's port `clientPort`: its place among those
+  // held (from 0); none once released or full.
+  std::optional<std::size_t> admit(int clientPort);
+  // Blocks the serving thread until release() and until each request held before the one in
+  // `place` is answered, so that the held requests are done in the order they came (a payment
+  // held before another is made first); then the request of that port waits no more.
+  void wait(std::size_t place, int clientPort);
   void release(LetGo how = {});
   // Let go: it holds nothing more and may be forgotten.
   bool released() const;

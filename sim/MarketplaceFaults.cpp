@@ -64,18 +64,21 @@ std::vector<int> Marketplace::heldConnections() const {
 
 HeldRequest Marketplace::Impl::holdBack(const std::string& key, int clientPort) {
   std::shared_ptr<HoldGate> held;
+  std::size_t place = 0;
   {
     std::lock_guard lock(mutex);
     std::erase_if(holds, [](const auto& gate) { return gate->released(); });
     for (auto& gate : holds) {
-      if (gate->key == key && gate->admit(clientPort)) {
+      if (gate->key != key) continue;
+      if (auto admitted = gate->admit(clientPort)) {
         held = gate;
+        place = *admitted;
         break;
       }
     }
   }
   if (!held) return {};
-  held->wait(clientPort);
+  held->wait(place, clientPort);
   return HeldRequest(std::move(held));
 }
 

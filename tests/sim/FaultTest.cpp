@@ -1,3 +1,4 @@
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -210,6 +211,35 @@ TEST_F(FaultTest, AHeldRequestLetGoAsDroppedOrRefused) {
     EXPECT_TRUE(record.faulted);
     EXPECT_EQ(record.status, c.status);
     EXPECT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  }
+}
+
+// Requests held together are done one after the other in the order they came, however the
+// threads that serve them are woken: a payment held before another is made first.
+TEST_F(FaultTest, HeldRequestsAreDoneInTheOrderTheyCame) {
+  std::mutex mutex;
+  std::vector<long long> done;
+  marketplace->registerMethod("zamet.test.order", "1.0", [&](sim::Call& call) {
+    std::lock_guard lock(mutex);
+    done.push_back(call.paraInfo.value("n", 0LL));
+    return sim::Reply::ok(nlohmann::json::object());
+  });
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    done.clear();
+    auto hold = marketplace->holdNext("zamet.test.order", sim::Marketplace::kEveryRequest);
+    int answered = 0;
+    for (int n = 1; n <= 3; ++n) {
+      platform::http::HttpClient::shared()->postForm(
+          marketplace->restAddress(),
+          restDoForm(key(), restInput(access, "zamet.test.order", "{\"n\":" + std::to_string(n) + "}")), 5,
+          [&answered](const auto&) { ++answered; });
+      ASSERT_TRUE(runUntil([&] { return hold.waiting() == static_cast<std::size_t>(n); }));
+    }
+    hold.release();
+    ASSERT_TRUE(runUntil([&] { return answered == 3; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(done, (std::vector<long long>{1, 2, 3}));
   }
 }
 
