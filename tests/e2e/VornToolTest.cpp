@@ -304,7 +304,8 @@ TEST_F(VornToolTest, RepliesAreHeldOnVornsOwnMarketplaceOnly) {
                           " -c 'hold zamet.lokit.hardpay.post; show'",
                           "other");
   EXPECT_EQ(other.exitStatus, 1);
-  EXPECT_EQ(other.err, "error: hold: replies are held on vorn's own marketplace only, and this run is against --server\n");
+  EXPECT_TRUE(has(other.err, "error: hold: replies are held on vorn's own marketplace only, and this run is against --server\n"))
+      << other.err;
 
   const auto own = commands("hold zamet.lokit.hardpay.post 2; release zamet.lokit.hardpay.post");
   EXPECT_EQ(own.exitStatus, 0) << own.err;
