@@ -27,28 +27,6 @@ const std::string kLongWait = PaymentViewController::kLongWait;
 
 class PaymentFlowsTest : public PaymentSheetTest {
  protected:
-  // Chooses the balance and lets the payment key arrive.
-  void chooseBalance() {
-    auto account = button("accountButton");
-    ASSERT_TRUE(account);
-    ASSERT_TRUE(account->tap());
-    settle();
-    // The option panel fades as the password panel springs up and takes the focus.
-    finishAnimations();
-  }
-  void typePassword(const std::string& digits) {
-    auto secret = std::dynamic_pointer_cast<PaymentSecretView>(topPanel());
-    ASSERT_TRUE(secret);
-    auto field = secret->textField.lock();
-    ASSERT_TRUE(field->isFirstResponder()) << "the field takes the focus when the spring ends";
-    ASSERT_TRUE(field->typeText(digits));
-    clock().advance(0.1);
-    runPending();
-    settle();
-    // The panel slides out before the payment goes.
-    finishAnimations();
-    settle();
-  }
   std::string alipayScheme() { return platform::DeploySettings::shared()->string("outside.alipayScheme"); }
   // Alipay's result text for a paid order string: the order string's fields, then its own.
   static std::string paidResult(const std::string& tradeNumber) {
@@ -87,7 +65,7 @@ TEST_F(PaymentFlowsTest, ABalancePaymentWithThePaymentPasswordPaysTheOrderAndTel
   EXPECT_EQ(opener->told, std::vector<std::string>{"paymentSuccess"});
 }
 
-TEST_F(PaymentFlowsTest, AWrongPaymentPasswordIsShownAndClosesWithoutTellingTheOpener) {
+TEST_F(PaymentFlowsTest, AWrongPaymentPasswordIsShownAndClosesTellingTheOpenerToLookAgain) {
   logIn();
   open(kGoldOrder, 1);
   chooseBalance();
@@ -95,7 +73,7 @@ TEST_F(PaymentFlowsTest, AWrongPaymentPasswordIsShownAndClosesWithoutTellingTheO
   EXPECT_EQ(alert(), "支付失败|支付密码错误|3");
   answerAlert();
   EXPECT_FALSE(isOpen());
-  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"});
   EXPECT_EQ(order(kGoldOrder)["PayStatus"], 0);
 }
 
@@ -147,7 +125,7 @@ TEST_F(PaymentFlowsTest, UnpayableInformationShowsTheReasonAndClosesTwoSecondsLa
   runPending();
   finishAnimations();  // the backdrop clears, the screen slides down
   EXPECT_FALSE(isOpen());
-  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"}) << "the order may have been paid meanwhile";
 }
 
 TEST_F(PaymentFlowsTest, AShortBalanceDisablesTheBalanceChoice) {
@@ -195,7 +173,7 @@ TEST_F(PaymentFlowsTest, AlipayGetsTheUnescapedOrderStringAndItsResultDecidesThe
     answerAlert();
     runPending();
     EXPECT_FALSE(isOpen());
-    EXPECT_EQ(opener->told, c.paid ? std::vector<std::string>{"paymentSuccess"} : std::vector<std::string>{});
+    EXPECT_EQ(opener->told, std::vector<std::string>{c.paid ? "paymentSuccess" : "paymentFailure"});
   }
 }
 
@@ -234,7 +212,7 @@ TEST_F(PaymentFlowsTest, OnlyTheAnswerToThePaymentUnderWayCountsAndOnlyOnce) {
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(trade))), "")
       << "answered once";
-  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"});
 }
 
 // Another app on the phone can open the app's Alipay return scheme with a result of its own
@@ -294,7 +272,7 @@ TEST_F(PaymentFlowsTest, ClosingFromThePanelClearsTheBackdropThenCloses) {
   EXPECT_TRUE(isOpen()) << "the backdrop clears first";
   finishAnimations();
   EXPECT_FALSE(isOpen());
-  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"});
 }
 
 TEST_F(PaymentFlowsTest, AnUnusablePaymentKeyLeavesTheOptionsAndTheStoredKey) {
