@@ -11,6 +11,7 @@
 #include "net/NetRestDoBaseModel.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
+#include "platform/core/Json.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -97,11 +98,12 @@ class PlantedHeldScreen : public BaseViewController, public UIViewControllerLogi
   }
   static void showPaid() { ui::AlertView::make("支付成功", "", nullptr, "确定")->show(); }
 
+  // The user goes by id among the parameters, not by token: the request layer cannot tell whose
+  // the answer is, and the screen keeps it.
   void collect(ui::Control&) {
     auto request = NetRestDoBaseModel::create<PlantedCollect>();
-    request->pamaToken = loginToken();
     const std::string asked = plantedUserId();
-    startScreenRequest(*this, request, platform::Value(), [asked](PlantedHeldScreen& screen) {
+    startScreenRequest(*this, request, platform::Value(platform::Json{{"UID", asked}}), [asked](PlantedHeldScreen& screen) {
       // Sound: the answer is the user's who asked.
       const std::string owner = screen.keptForWhoeverIsLoggedIn ? plantedUserId() : asked;
       platform::UserDefaults::standard()->setBool(true, collectedKey(owner));
