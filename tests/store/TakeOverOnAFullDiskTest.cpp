@@ -389,8 +389,10 @@ TEST_F(DatabaseOnAFullDiskTest, OnAFilesystemWithNoFileEntryLeftALogoutOrALoginW
           for (bool madeAhead : {true, false}) {
             SCOPED_TRACE(std::string(logout ? "a logout" : "a login as u2") +
                          (madeAhead ? "" : ", no mark made ahead"));
-            storeThenDamage();
-            ASSERT_TRUE(vorn::test::leaveFree(mount, 16 * 1024));
+            // The launch sets the damaged file aside; a game list larger than the room left keeps the
+            // take-over waiting.
+            storeThenDamage(200);
+            ASSERT_TRUE(vorn::test::leaveFree(mount, 48 * 1024));
             auto manager = DBManger::shareDBManager();
             ASSERT_TRUE(noted("VornDB.db")) << "the take-over waits";
             if (!madeAhead) fs::remove(platform::Home::documents() / "VornDB.db-loginspare");
