@@ -448,12 +448,15 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
   // removed the file set aside). One that cannot be read now cannot be told from either.
   std::optional<bool> unused;
   std::string unreadable = "the file cannot be opened";
-  platform::DiskFault unreadableFault = platform::DiskFault::unopenable;
-  dbframe::direct(db_Path, [&](Database& db) {
-    unused = platform::sql::isUnused(db, kCarriedTables);
-    unreadable = db.lastErrorMessage();
-    unreadableFault = db.diskFault();
-  });
+  platform::DiskFault unreadableFault = platform::DiskFault::none;
+  dbframe::direct(
+      db_Path,
+      [&](Database& db) {
+        unused = platform::sql::isUnused(db, kCarriedTables);
+        unreadable = db.lastErrorMessage();
+        unreadableFault = db.diskFault();
+      },
+      &unreadableFault);
   if (!unused)
     return wait("the new file could not be read (" + unreadable + ")", !loginEnded(db_Path), unreadableFault);
   if (!*unused) {

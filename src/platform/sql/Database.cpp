@@ -106,7 +106,7 @@ struct Database::Impl {
     fault = diskFaultOf(code, systemErrno);
     // A write to a file open for reading alone is refused as the disk refused its index.
     if (withoutIndex && (code & 0xFF) == SQLITE_READONLY) {
-      error = "the disk has no room for the log's index, the file is open for reading alone (" + error + ")";
+      error = "the disk did not let the log's index be made, the file is open for reading alone (" + error + ")";
       fault = indexFault;
     }
   }
