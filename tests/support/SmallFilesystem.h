@@ -31,9 +31,9 @@ struct SmallFilesystemRun {
 // own where the process is not privileged), which nothing else on the machine sees; with `entries`
 // (when not 0) the most files and folders it holds. The run's checks are GoogleTest's as
 // anywhere: a failure prints as ever, and makes the run not held. The child ends when `work`
-// returns, without a destructor or anything of the test after it: what it made in its own
-// threads' place (a marketplace of its own, say) is its own, what it inherited of the test's
-// threads it must not use.
+// returns, without a destructor or anything of the test after it. The child has only the thread
+// that calls this: the test runs it with no other thread (a lock one held would stay held), and
+// what needs threads (a marketplace) the child starts itself.
 inline SmallFilesystemRun inSmallFilesystem(const std::filesystem::path& folder, std::size_t bytes,
                                             const std::function<void()>& work, std::size_t entries = 0) {
   SmallFilesystemRun run;

@@ -306,18 +306,17 @@ TEST_F(PaymentFlowsTest, ClosingFromThePanelClearsTheBackdropThenCloses) {
 // The first balance payment on a phone whose real filesystem is nearly full: the keychain cannot
 // keep the payment key fetched, which serves the payment all the same.
 TEST_F(PaymentFlowsTest, OnANearlyFullRealFilesystemTheFirstBalancePaymentPays) {
+  // Each run is a child process of this one, which must have no thread of its own then (a lock one
+  // holds would stay held in the child): the marketplace is the child's.
+  marketplace.reset();
   for (int free : {16, 48}) {
     SCOPED_TRACE(std::to_string(free) + " KB free");
     const auto mount = AppTest::home() / ("small" + std::to_string(free));
     const auto run = inSmallFilesystem(mount, 4 << 20, [&] {
       platform::Home::setRoot(mount / "home");
-      // A marketplace of this process: the test's serves from threads the process does not have.
-      std::unique_ptr<sim::Marketplace> own;
       std::string base;
-      ASSERT_TRUE(startMarketplace(own, base));
-      useMarketplace(*own);
-      (void)marketplace.release();
-      marketplace = std::move(own);
+      ASSERT_TRUE(startMarketplace(marketplace, base));
+      useMarketplace(*marketplace);
       ASSERT_TRUE(leaveFree(mount, free * 1024));
       // What a start opens.
       DBManger::shareDBManager();
