@@ -73,11 +73,7 @@ bool TextField::becomeFirstResponder() {
   if (delegate && !delegate->textFieldShouldBeginEditing(*this)) return false;
   // The delegate may have taken it off the screen (opening another screen over it).
   if (!Window::holding(*this)) return false;
-  if (auto previous = Keyboard::firstResponder(); previous && previous.get() != this) {
-    Keyboard::HandOver handOver;
-    if (!previous->resignFirstResponder()) return false;
-  }
-  Keyboard::setFirstResponder(keep);
+  if (!Keyboard::handOverTo(keep)) return false;
   editing_ = true;
   if (clearsOnBeginEditing_) assignText("");
   selection_ = {length_, 0};
@@ -85,7 +81,8 @@ bool TextField::becomeFirstResponder() {
   if (delegate) delegate->textFieldDidBeginEditing(*this);
   sendActionsForControlEvents(ControlEvent::EditingDidBegin);
   postAbout(kTextFieldTextDidBeginEditingNotification, *this);
-  Keyboard::show();
+  // The delegate may have ended the editing as it began (a field only shown): no keyboard then.
+  if (isFirstResponder()) Keyboard::show();
   return true;
 }
 
