@@ -36,6 +36,31 @@ std::string_view keyboardTypeName(KeyboardType type) {
   return "letters";
 }
 
+bool keyboardHasKey(KeyboardType type, std::string_view character) {
+  std::size_t at = 0;
+  const char32_t c = platform::text::nextCodePoint(character, at);
+  // One key types one character, and only a whole one.
+  if (character.empty() || at != character.size() || !platform::text::isValidUtf8(character)) return false;
+  const bool digit = c >= U'0' && c <= U'9';
+  switch (type) {
+    case KeyboardType::NumberPad: return digit;
+    case KeyboardType::PhonePad: return digit || c == U'+' || c == U'*' || c == U'#';
+    case KeyboardType::DecimalPad: return digit || c == U'.';
+    case KeyboardType::ASCIICapable: return c >= 0x20 && c < 0x7f;
+    default: return c >= 0x20 && (c < 0x7f || c > 0x9f);
+  }
+}
+
+std::string_view keyboardKeys(KeyboardType type) {
+  switch (type) {
+    case KeyboardType::NumberPad: return "the digits 0 to 9";
+    case KeyboardType::PhonePad: return "the digits 0 to 9, + * and #";
+    case KeyboardType::DecimalPad: return "the digits 0 to 9 and the point";
+    case KeyboardType::ASCIICapable: return "the printable ASCII characters";
+    default: return "letters, digits, signs and what its input methods type, but no control characters";
+  }
+}
+
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
 void TextField::assignText(std::string text) {
