@@ -10,6 +10,8 @@
 #include "payment/sheet/PaymentView.h"
 #include "payment/sheet/PaymentViewController.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/Alipay.h"
 #include "platform/ui/Animation.h"
@@ -17,6 +19,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "sim/methods/TimeTexts.h"
+#include "store/CoreDataManager.h"
+#include "store/DBManger.h"
+#include "support/LocalMarketplace.h"
+#include "support/SmallFilesystem.h"
 
 namespace vorn::test {
 namespace {
@@ -275,16 +281,55 @@ TEST_F(PaymentFlowsTest, ClosingFromThePanelClearsTheBackdropThenCloses) {
   EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"});
 }
 
+// The first balance payment on a phone whose real filesystem is nearly full: the keychain cannot
+// keep the payment key fetched, which serves the payment all the same.
+TEST_F(PaymentFlowsTest, OnANearlyFullRealFilesystemTheFirstBalancePaymentPays) {
+  // Each run is a child process of this one, which must have no thread of its own then (a lock one
+  // holds would stay held in the child): the marketplace is the child's.
+  marketplace.reset();
+  for (int free : {16, 48}) {
+    SCOPED_TRACE(std::to_string(free) + " KB free");
+    const auto mount = AppTest::home() / ("small" + std::to_string(free));
+    const auto run = inSmallFilesystem(mount, 4 << 20, [&] {
+      platform::Home::setRoot(mount / "home");
+      std::string base;
+      ASSERT_TRUE(startMarketplace(marketplace, base));
+      useMarketplace(*marketplace);
+      ASSERT_TRUE(leaveFree(mount, free * 1024));
+      // What a start opens.
+      DBManger::shareDBManager();
+      CoreDataManager::shareManager()->messagesContext();
+      logIn();
+      open(kGoldOrder, 1);
+      chooseBalance();
+      typePassword(kPayPassword);
+      EXPECT_EQ(alert(), "支付成功|" + kLongWait + "|2");
+      EXPECT_EQ(order(kGoldOrder)["PayStatus"], 2);
+      (void)platform::takeLoggedErrors();
+    });
+    if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+    EXPECT_TRUE(run.held);
+  }
+}
+
 TEST_F(PaymentFlowsTest, AnUnusablePaymentKeyLeavesTheOptionsAndTheStoredKey) {
   logIn();
-  PaymentCodeKey::store("earlier");
-  open(kGoldOrder, 1);
-  answer(kKeyMethod, platform::Json::array());
-  chooseBalance();
-  EXPECT_EQ(warning(), "请检查网络后重新请求");
-  EXPECT_NE(options(), nullptr);
-  EXPECT_EQ(PaymentCodeKey::stored(), "earlier");
-  EXPECT_TRUE(button("accountButton")->isEnabled()) << "the spinner stopped";
+  // No key, and a key that is empty: it would protect nothing.
+  for (const auto& keys : {platform::Json::array(), platform::Json::array({{{"Value", ""}}})}) {
+    SCOPED_TRACE(keys.dump());
+    PaymentCodeKey::store("earlier");
+    open(kGoldOrder, 1);
+    answer(kKeyMethod, keys);
+    chooseBalance();
+    EXPECT_EQ(warning(), "请检查网络后重新请求");
+    EXPECT_NE(options(), nullptr);
+    EXPECT_EQ(PaymentCodeKey::stored(), "earlier");
+    EXPECT_TRUE(button("accountButton")->isEnabled()) << "the spinner stopped";
+    dismissWarning();
+    ASSERT_TRUE(button("closeButton")->tap());
+    finishAnimations();
+    ASSERT_FALSE(isOpen());
+  }
 }
 
 }  // namespace
