@@ -14,22 +14,23 @@ namespace {
 #define HELD_PASSWORD_LOGIN HELD_ME "; login; type userName buyer01; type userPwd Buyer#2026"
 #define HELD_QUICK_LOGIN HELD_ME "; login; tap mobileQuickLoginButton; type userPhoneField 13800000001"
 #define HELD_REGISTRATION HELD_ME "; tap loginButton; tap registerItem; type signPhoneNum 13912345678"
-#define HELD_REGISTRATION_DETAILS                                                                                \
-  HELD_REGISTRATION "; tap getValNumBtn; sms signPhoneValNum 13912345678; tap valPhoneNumBtn; "                  \
-               "type passWord Newbie#2026; type passWordAgain Newbie#2026; type userName newbie2026; "      \
-               "select tableView 1 0; select questionPickView 0 1; tap QaSelectButton; type answerTextField 王小明"
+#define HELD_REGISTRATION_DETAILS                                                                                    \
+  HELD_REGISTRATION "; tap getValNumBtn; sms signPhoneValNum 13912345678; tap valPhoneNumBtn; "                      \
+               "type passWord Newbie#2026; type passWordAgain Newbie#2026; type userName newbie2026; "               \
+               "select tableView 1 0; select questionPickView 0 1; tap QaSelectButton; type answerTextField 王小明; " \
+               "swipe tableView up"
 #define HELD_FIND_PASSWORD HELD_ME "; tap loginButton; tap findPasswordButton; type nameTextFeild seller02; tap nextBtn"
-#define HELD_NEW_PASSWORD                                                                                        \
-  HELD_FIND_PASSWORD "; tap valBtn; sms valNum 13900000002; tap nextBtn; type pwdTextFeild Seller#2027; "       \
+#define HELD_NEW_PASSWORD                                                                                            \
+  HELD_FIND_PASSWORD "; tap valBtn; sms valNum 13900000002; tap nextBtn; type pwdTextFeild Seller#2027; "            \
                 "type pwdAgainTextFeild Seller#2027"
 // The first offer of a server the category tab lists: an account, its detail and form with the tab bar.
 #define HELD_CATEGORY_OFFER "tab 分类; select tableView 0 0; select tableView 0 1; select tableView 0 1; select tableView 0 0"
 #define HELD_CATEGORY_OFFER_TITLE "满级 术士 资料齐全"
-#define HELD_FLOW_PAGE                                                                                            \
-  "tap 话费充值; tap flowRechargeButton; select flowTableView 1 0; select pickerView 0 1; tap successBtn; " \
+#define HELD_FLOW_PAGE                                                                                               \
+  "tap 话费充值; tap flowRechargeButton; select flowTableView 1 0; select pickerView 0 1; tap successBtn; "          \
   "select flowTableView 1 1; select pickerView 0 2; tap successBtn"
-#define HELD_QQ_PAGE                                                                                             \
-  "tap QQ充值; select tableView 1 0; select pickerView 0 1; tap successBtn; select tableView 1 1; "         \
+#define HELD_QQ_PAGE                                                                                                 \
+  "tap QQ充值; select tableView 1 0; select pickerView 0 1; tap successBtn; select tableView 1 1; "                  \
   "select pickerView 0 1; tap successBtn; clear QQNumField; type QQNumField 88886666"
 #define HELD_PAYMENT_SHEET "open \"bVorn://LoKitQR?OrderId=" HELD_PAID_ORDER "&ServiceType=1\""
 #define HELD_PAID_ORDER "2026121300104"
@@ -37,8 +38,8 @@ namespace {
 #define HELD_SELLER_LOGIN "login; type userName seller02; type userPwd Seller#2026; tap loginButton"
 #define HELD_RELOGIN HELD_LOG_OUT "; " HELD_ME "; " HELD_SELLER_LOGIN
 // The order form of gold on consignment, its receiving role being filled in.
-#define HELD_GOLD_FORM                                                                                           \
-  "open \"bVorn://GoodDetail?id=YX26010184&ServiceType=2\"; tap paymentButton; select tableView 1 0; "      \
+#define HELD_GOLD_FORM                                                                                               \
+  "open \"bVorn://GoodDetail?id=YX26010184&ServiceType=2\"; tap paymentButton; select tableView 1 0; "               \
   "type InfoText1 风之子; type InfoText2 90; type InfoText5 12345; type InfoText6 13800000001"
 
 constexpr Act kAgain = Act::Again, kQuick = Act::Quick, kLeave = Act::Leave, kTab = Act::Tab,
@@ -113,7 +114,7 @@ std::vector<HeldGroup> makeGroups() {
   HeldRoad dataOrder{"the order of mobile data", "Zamet.trade.order.card.post", Login::Buyer, HELD_FLOW_PAGE,
                      "tap flowPayButton", "4", {kAgain, kTab, kRelogin}};
   HeldRoad qqOrder{"the order of QQ coins", "Zamet.trade.order.card.post", Login::Buyer, HELD_QQ_PAGE,
-                   "tap rechargeButton", "3", {kAgain, kQuick, kLeave, kRelogin}};
+                   "tap rechargeButton", "3", {kAgain, kQuick, kLeave, kBackground}};
   groups.push_back({"Orders", {goodsOrder, goldOrder, accountOrder, pointCardOrder, creditOrder, dataOrder, qqOrder}});
 
   HeldRoad paymentKey{"the payment key", "Zamet.cbo.para.get", Login::Buyer, HELD_PAYMENT_SHEET, "tap accountButton", "3",
