@@ -29,6 +29,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -226,13 +227,16 @@ int colourful(const ui::Picture& p, int x0, int y0, int x1, int y1) {
   return count;
 }
 
+// An emoji sequence (joined emoji, a skin tone, a keycap, a flag, a tag sequence) is one emoji: one
+// glyph, measured and drawn in one wide cell, as a single emoji is.
 TEST_F(PaintingTest, AnEmojiOrACharacterNoFontHasDrawsInItsOwnCell) {
   ASSERT_EQ(ui::pictureFontProblem(), "");
   // 20 points a wide character, 10 a space, at two pixels a point: 你 and 好 take pixels 0-80, the
-  // character 80-120, the space 120-140, 在吗 140-220 (in the text without it, 100-180).
+  // character 80-120, the space 120-140, 在吗 140-220 (in the text without it, 100-180). The line
+  // stands 24 points below the top of the picture and as far above its foot.
   const auto paint = [](const std::string& text) {
-    auto root = whiteRoot(120, 24);
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 120, 24});
+    auto root = whiteRoot(120, 72);
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 24, 120, 24});
     label->setFont(ui::Font::systemFontOfSize(20));
     label->setText(text);
     root->addSubview(label);
@@ -243,19 +247,37 @@ TEST_F(PaintingTest, AnEmojiOrACharacterNoFontHasDrawsInItsOwnCell) {
     const char* character;
     bool coloured;  // drawn from the colour emoji font, else as the box of a character no font has
   };
-  const Case cases[] = {{"😊", true}, {"\U0001F8B0", false}};
+  const Case cases[] = {
+      {"😊", true},
+      {"\U0001F8B0", false},
+      {"1\uFE0F\u20E3", true},                                 // a keycap
+      {"👨\u200D👩\u200D👧", true},                              // a family, joined
+      {"👍🏻", true},                                            // a skin tone
+      {"🇨🇳", true},                                            // a flag's two letters
+      {"❤\uFE0F", true},                                       // a symbol asked to show as an emoji
+      {"🏳\uFE0F\u200D🌈", true},                               // joined, with a selector inside
+      {"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", true},  // a tag sequence
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.character);
+    EXPECT_EQ(ui::TextMetrics::sizeWithFont(c.character, ui::Font::systemFontOfSize(20)).width, 20) << "one wide cell";
     const auto with = paint(std::string("你好") + c.character + " 在吗");
     const auto before = ui::comparePictures(columns(without, 0, 80), columns(with, 0, 80), 0);
     EXPECT_EQ(before.differing, 0u) << "你好 as they are without it: " << before.describe(0);
     const auto after = ui::comparePictures(columns(without, 100, 180), columns(with, 140, 220), 0);
     EXPECT_EQ(after.differing, 0u) << "在吗 one cell on: " << after.describe(0);
-    // Its cell holds it, and the space after it stays blank.
-    const int inside = c.coloured ? colourful(with, 80, 0, 120, 48) : ink(with, 80, 0, 120, 48);
+    // Its cell holds it (an emoji in colour, or grey, as the font's families are), and the space
+    // after it, above and below its line stay blank.
+    const int inside = ink(with, 80, 48, 120, 96) + (c.coloured ? colourful(with, 80, 48, 120, 96) : 0);
     EXPECT_GT(inside, 200) << "in its cell";
-    EXPECT_EQ(ink(with, 120, 0, 140, 48) + colourful(with, 120, 0, 140, 48), 0) << "on the space after it";
+    EXPECT_EQ(ink(with, 120, 0, 140, 144) + colourful(with, 120, 0, 140, 144), 0) << "on the space after it";
+    EXPECT_EQ(ink(with, 0, 0, 240, 48) + colourful(with, 0, 0, 240, 48), 0) << "above its line";
+    EXPECT_EQ(ink(with, 0, 96, 240, 144) + colourful(with, 0, 96, 240, 144), 0) << "below its line";
   }
+  // A keycap is the emoji font's, its digit on the key: each digit's differs.
+  const auto one = paint("1\uFE0F\u20E3");
+  const auto two = paint("2\uFE0F\u20E3");
+  EXPECT_GT(ui::comparePictures(columns(one, 0, 40), columns(two, 0, 40), 0).differing, 100u);
 }
 
 TEST_F(PaintingTest, ImagesAreDecodedFromTheirBytesOrTheBundleAndOthersShowAPlaceholder) {
