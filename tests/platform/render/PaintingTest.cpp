@@ -518,6 +518,51 @@ TEST_F(PaintingTest, TableRowsShowWithSeparatorsSelectionAndAccessories) {
   EXPECT_TRUE(colourAt(p, 100, 140, 255, 255, 255));  // no fourth row
 }
 
+// Sections A, B and #, of five rows each, whose titles run to the cells' right edge, with their
+// letters as the section index.
+class IndexedRows : public ui::TableViewDataSource {
+ public:
+  long numberOfSectionsInTableView(ui::TableView&) override { return 3; }
+  long numberOfRowsInSection(ui::TableView&, long) override { return 5; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+    cell->textLabel()->setText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    return cell;
+  }
+  std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override { return {"A", "B", "#"}; }
+};
+
+// The index stands at the right edge of what the table shows, its titles in the index colour
+// centred down it, on its background over the rows, wherever the table is scrolled to.
+TEST_F(PaintingTest, ATablesSectionIndexIsDrawnDownItsRightEdge) {
+  auto rows = std::make_shared<IndexedRows>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 200, 300});
+  table->setDataSource(rows);
+  table->setSectionIndexColor(ui::Color::rgb255(255, 150, 0));  // too light to count as ink
+  table->setSectionIndexBackgroundColor(ui::Color::whiteColor());
+  table->layoutIfNeeded();
+  const auto orange = [](const ui::Picture& p, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Rgba c = pixelAt(p, x, y);
+        count += c.r > 220 && c.g > 120 && c.g < 200 && c.b < 90;
+      }
+    return count;
+  };
+  for (const double offset : {0.0, 200.0}) {
+    SCOPED_TRACE(offset);
+    table->setContentOffset({0, offset});
+    const auto p = ui::ScreenPainter::paintView(*table);
+    // Three titles of 13.2 points each about the middle (150): 130 to 170, in the strip's 15 points.
+    EXPECT_GT(orange(p, 185, 130, 200, 170), 30) << "the titles";
+    EXPECT_EQ(orange(p, 185, 0, 200, 128) + orange(p, 185, 172, 200, 300), 0) << "centred";
+    EXPECT_EQ(orange(p, 0, 0, 185, 300), 0) << "in the strip alone";
+    EXPECT_EQ(ink(p, 186, 0, 200, 300), 0) << "on its background";
+    EXPECT_GT(ink(p, 150, 0, 184, 300), 100) << "beside the rows' text";
+  }
+}
+
 // A wheel whose rows are views: each a label of 270 by 20 points with its question centred in
 // the system font of 20 points, in rows 38 points high.
 class QuestionWheel : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
