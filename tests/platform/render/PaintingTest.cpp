@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
@@ -699,6 +700,39 @@ TEST_F(PaintingTest, ATabBarIsDrawnOnlyWhileTheScreenShowsOne) {
   nav->popViewControllerAnimated(false);
   runPending();
   EXPECT_TRUE(colourAt(ui::ScreenPainter::paintScreen({1, false}), 5, 560, 247, 247, 247));
+}
+
+// The navigation bar's background reaches up under the status bar, whatever the bar is given: a
+// picture, a tint, a colour of its view (which fills the bar's bounds alone), or nothing.
+TEST_F(PaintingTest, TheStatusBarShowsTheNavigationBarsBackgroundAboveIt) {
+  struct Case {
+    const char* what;
+    std::function<void(ui::NavigationBar&)> give;
+    Rgba above;
+    Rgba bar;
+  };
+  // Each on a window of its own over the last: the first over the black where no window shows.
+  const Case cases[] = {
+      {"a colour of its view", [](ui::NavigationBar& bar) { bar.setBackgroundColor(ui::Color::rgb255(200, 230, 200)); },
+       {247, 247, 247, 255}, {200, 230, 200, 255}},
+      {"nothing", [](ui::NavigationBar&) {}, {247, 247, 247, 255}, {247, 247, 247, 255}},
+      {"a picture", [](ui::NavigationBar& bar) {
+         bar.setBackgroundImage(ui::Image::imageWithColor(ui::Color::rgb255(0, 128, 255), {1, 1}), ui::BarMetrics::Default);
+       }, {0, 128, 255, 255}, {0, 128, 255, 255}},
+      {"a tint", [](ui::NavigationBar& bar) { bar.setBarTintColor(ui::Color::rgb255(255, 102, 0)); },
+       {255, 102, 0, 255}, {255, 102, 0, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::withRoot(screen);
+    auto window = ui::Window::makeKeyWindowWithRoot(nav);
+    c.give(*nav->navigationBar());
+    runPending();
+    const auto p = ui::ScreenPainter::paintScreen({1, false});
+    EXPECT_TRUE(colourAt(p, 160, 10, c.above.r, c.above.g, c.above.b)) << "under the status bar";
+    EXPECT_TRUE(colourAt(p, 10, 30, c.bar.r, c.bar.g, c.bar.b)) << "in the bar";
+  }
 }
 
 TEST_F(PaintingTest, ATitleViewWiderThanTheRoomBetweenTheBarsItemsIsNarrowedToIt) {
