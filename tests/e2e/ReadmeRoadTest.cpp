@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExampleScripts.h"
 #include "ScreenText.h"
 #include "VornProgram.h"
 #include "support/AppTest.h"
@@ -175,6 +177,98 @@ TEST_P(ReadmeRoadsTest, RunsAsTheReadmeWritesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRoad, ReadmeRoadsTest, ::testing::ValuesIn(otherRoads()), readmeRoadName);
+
+// ---- under the real clock
+
+// The seconds the `wait`s of a script (with the scripts it includes) let pass.
+double waitedIn(const fs::path& script) {
+  std::istringstream lines(slurp(script));
+  double waited = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream commands(line);
+    for (std::string command; std::getline(commands, command, ';');) {
+      std::istringstream words(command);
+      std::string word, argument;
+      words >> word >> argument;
+      if (word == "wait") waited += std::stod(argument);
+      if (word == "include") waited += waitedIn(script.parent_path() / argument);
+    }
+  }
+  return waited;
+}
+
+// The road a run took: the screens it showed (with their bars), the alerts it met and the alerts
+// vorn said came up, line by line. What the screens hold besides is checked by the road's own
+// `expect`s; a clock's time or a banner's page shows where real time has brought it.
+std::vector<std::string> roadOf(const std::string& out) {
+  std::istringstream lines(out);
+  std::vector<std::string> road;
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* kind : {"screen: ", "nav: ", "alert: ", "sheet: ", "vorn: an alert came up", "vorn: an action sheet"}) {
+      if (line.rfind(kind, 0) == 0) road.push_back(line);
+    }
+  }
+  return road;
+}
+
+// A road whose `wait`s add up to more than this is about time itself (a day's sign-in, a minute in
+// the background): under the real clock `wait` lets that much real time pass, and the jump clock's
+// run checks it.
+constexpr double kLongestRealWait = 10;
+// The runs go side by side in this many groups: a run under the real clock waits most of its time
+// (a toast's two seconds, an animation's end), and one group keeps well within a test's time.
+constexpr int kRealClockGroups = 4;
+
+class RealClockRoadsTest : public AppTest, public ::testing::WithParamInterface<int> {};
+
+// Under the real clock each command still returns once the app has settled, its short delays run
+// out as time passes: the worked road and the example scripts run green and take the road they
+// take under the jump clock.
+TEST_P(RealClockRoadsTest, TheWorkedRoadAndTheExampleScriptsRunAsUnderTheJumpClock) {
+  struct Run {
+    std::string name;
+    fs::path script;
+    std::vector<std::string> road;  // as the jump clock's run takes it
+  };
+  std::vector<Run> runs;
+  const auto all = roads();
+  const auto worked = std::find_if(all.begin(), all.end(), [](const Road& r) { return r.heading.rfind("A worked road", 0) == 0; });
+  ASSERT_NE(worked, all.end());
+  ASSERT_TRUE(worked->prints);
+  std::ofstream(home() / "worked-road.vorn") << worked->commands;
+  runs.push_back({"the worked road", home() / "worked-road.vorn", roadOf(*worked->prints)});
+  for (const auto& script : exampleScripts()) {
+    if (waitedIn(scriptsFolder() / script) > kLongestRealWait) continue;
+    runs.push_back({script, scriptsFolder() / script, roadOf(slurp(expectationOf(script)))});
+  }
+  ASSERT_GE(runs.size(), 20u);
+  std::vector<Run> group;
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < runs.size(); i += kRealClockGroups) group.push_back(runs[i]);
+  // Each in a folder of its own, all at once.
+  std::string line;
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    const fs::path folder = home() / ("run" + std::to_string(i));
+    fs::create_directories(folder);
+    line += "( cd " + shellQuoted(folder.string()) + " && TZ=Asia/Shanghai " + VORN_BINARY + " --home home --now " +
+            shellQuoted(kReadmeStart) + " --clock real --script " + shellQuoted(group[i].script.string()) +
+            " < /dev/null > out 2> err; echo $? > status ) & ";
+  }
+  ASSERT_EQ(std::system((line + "wait").c_str()), 0);
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    SCOPED_TRACE(group[i].name);
+    const fs::path folder = home() / ("run" + std::to_string(i));
+    const std::string out = slurp(folder / "out");
+    const std::string err = slurp(folder / "err");
+    if (slurp(folder / "status") != "0\n") {
+      ADD_FAILURE() << "vorn ended with " << slurp(folder / "status") << err;
+      continue;
+    }
+    EXPECT_EQ(withoutWaitNotes(err), "");
+    EXPECT_EQ(roadOf(out), group[i].road) << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InGroups, RealClockRoadsTest, ::testing::Range(0, kRealClockGroups));
 
 // Each new part of the README that tells a road has one to run.
 TEST(ReadmeRoads, ThePartsThatTellARoadHaveOne) {
