@@ -267,7 +267,7 @@ bool isOfFamily(PangoFont* font, std::string_view wanted) {
   return same;
 }
 
-// Glyphs shaped in one font, from `offset` bytes into the characters, held for drawing.
+// Glyphs shaped in one font, held for drawing.
 struct ShapedGlyphs {
   PangoFont* font = nullptr;
   PangoGlyphString* glyphs = nullptr;
