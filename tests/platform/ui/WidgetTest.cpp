@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/drive/ScreenPainter.h"
@@ -93,6 +97,48 @@ TEST_F(WidgetTest, ARemoteImageThatFailsOrIsReplacedLeavesThePlaceholder) {
   auto button = std::make_shared<ui::Button>();
   button->setImageWithURL("http://img.vorn.test/fast.png", ui::ControlStates::Normal);
   EXPECT_EQ(button->currentImage()->description(), "http://img.vorn.test/fast.png");
+}
+
+// A picture's header followed by `size` bytes in all.
+std::string pictureOfSize(std::size_t size) {
+  std::string bytes = ui::RemoteImages::pngBytes(10, 10);
+  bytes.resize(size, '\0');
+  return bytes;
+}
+
+TEST_F(WidgetTest, ARemotePictureLargerThanAPictureMayBeIsRefusedAndNotKept) {
+  const std::string url = "http://img.vorn.test/larger.png";
+  const std::string larger = pictureOfSize(ui::Image::kMaxDataBytes + 1);
+  ui::RemoteImages::setResponse(url, larger);
+  std::optional<std::string> error;
+  ui::RemoteImages::load(url, nullptr, [&](std::shared_ptr<ui::Image> image, const std::string& why, ui::ImageCacheType,
+                                           const std::string&) { error = image ? "" : why; });
+  runPending();
+  EXPECT_EQ(error, "the picture is larger than a picture may be");
+  // Nor kept when the app hands it over itself.
+  ui::RemoteImages::storeImage(url, larger);
+  EXPECT_FALSE(ui::RemoteImages::diskImageExists(url));
+  EXPECT_FALSE(ui::RemoteImages::imageFromMemoryCache(url));
+}
+
+TEST_F(WidgetTest, TheRemotePicturesMemoryCacheLetsTheLeastRecentlyUsedGoPastItsBytes) {
+  const std::size_t third = ui::RemoteImages::kMemoryBytes / 3 + 1;
+  auto cached = [&](const std::string& url) {
+    std::filesystem::create_directories(ui::RemoteImages::cacheFolder());
+    std::ofstream(ui::RemoteImages::cachePath(url), std::ios::binary) << pictureOfSize(third);
+    return ui::RemoteImages::imageFromDiskCache(url) != nullptr;
+  };
+  ASSERT_TRUE(cached("http://img.vorn.test/a.png"));
+  ASSERT_TRUE(cached("http://img.vorn.test/b.png"));
+  EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/a.png"));
+  ASSERT_TRUE(cached("http://img.vorn.test/c.png"));
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), ui::RemoteImages::kMemoryBytes);
+  EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/a.png"));
+  EXPECT_FALSE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/b.png"));
+  EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/c.png"));
+  // What was let go still comes from the disk.
+  EXPECT_TRUE(ui::RemoteImages::imageFromDiskCache("http://img.vorn.test/b.png"));
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), ui::RemoteImages::kMemoryBytes);
 }
 
 TEST_F(WidgetTest, ABadgeSitsAgainstTheEdgeItIsAlignedTo) {
