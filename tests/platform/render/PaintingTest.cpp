@@ -1,6 +1,8 @@
 // The painter draws what the views hold: checked pixel by pixel on small view trees.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,8 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/drive/ScreenPainter.h"
+#include "MadePictures.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"
 #include "platform/ui/ActionSheet.h"
@@ -299,6 +303,55 @@ TEST_F(PaintingTest, ImagesAreDecodedFromTheirBytesOrTheBundleAndOthersShowAPlac
     for (int x = 2; x < 78; ++x) lettering += pixelAt(p, x, y).r < 200;
   }
   EXPECT_GT(lettering, 20);
+}
+
+TEST_F(PaintingTest, APictureLargerThanItsViewIsDecodedAtTheViewsPixelsAndOneOverTheBoundsShowsAsMissing) {
+  constexpr double kScale = 2;
+  auto root = whiteRoot(200, 100);
+  // Black and white pixels in turn on the left, green on the right: 20 x 20 of them to a pixel of
+  // the view, which shows the left grey as the eye sees it.
+  auto large = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 100, 50});
+  large->setImage(ui::Image::imageWithData(vorn::test::madePng(
+      2000, 1000, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, [](std::uint32_t x, std::uint32_t y) {
+        if (x >= 1000) return vorn::test::Rgba8{0, 200, 0, 255};
+        return (x + y) % 2 ? vorn::test::Rgba8{255, 255, 255, 255} : vorn::test::Rgba8{0, 0, 0, 255};
+      })));
+  // 16000 x 16000: a quarter of a megabyte that would take a gigabyte whole.
+  auto huge = std::make_shared<ui::ImageView>(ui::Rect{100, 50, 100, 50});
+  huge->setImage(ui::Image::imageWithData(vorn::test::plainPng(16000, 16000, {0, 0, 0, 255}, true), 1.0, "huge.png"));
+  ASSERT_TRUE(large->image() && huge->image());
+  root->addSubview(large);
+  root->addSubview(huge);
+  const std::size_t before = ui::painting::Painter::decodedBytes();
+  const auto p = ui::ScreenPainter::paintView(*root, kScale);
+  const std::size_t kept = ui::painting::Painter::decodedBytes() - before;
+  EXPECT_GE(kept, 200u * 100u * 4u) << "the view's pixels";
+  EXPECT_LT(kept, 200u * 100u * 4u + 1024u) << "and no more";
+  EXPECT_TRUE(colourAt(p, 50, 50, 128, 128, 128, 4));
+  EXPECT_TRUE(colourAt(p, 99, 50, 128, 128, 128, 4));
+  EXPECT_TRUE(colourAt(p, 101, 50, 0, 200, 0, 4));
+  EXPECT_TRUE(colourAt(p, 199, 99, 0, 200, 0, 4));
+  // The missing picture's pale box.
+  EXPECT_TRUE(colourAt(p, 204, 104, 228, 228, 232, 4));
+  EXPECT_TRUE(colourAt(p, 396, 196, 228, 228, 232, 4));
+}
+
+TEST_F(PaintingTest, TheDecodedPicturesKeptAreBoundedByTheirBytes) {
+  // One picture drawn at five sizes, each kept as decoded for it, each near the largest a decode
+  // gives (16 MB): together more than the bound. The view is decoded for at its size, whatever of
+  // it the small picture painted takes.
+  constexpr std::uint32_t kSide = 2048;
+  auto root = whiteRoot(20, 20);
+  auto view = std::make_shared<ui::ImageView>();
+  view->setImage(ui::Image::imageWithData(vorn::test::plainPng(kSide, kSide, {200, 0, 0, 255})));
+  root->addSubview(view);
+  for (const double side : {2048.0, 2040.0, 2032.0, 2024.0, 2016.0, 2048.0}) {
+    SCOPED_TRACE(side);
+    view->setFrame({0, 0, side, side});
+    EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 10, 10, 200, 0, 0, 0));
+    EXPECT_LE(ui::painting::Painter::decodedBytes(), ui::painting::Painter::kDecodedBytes);
+  }
+  EXPECT_GT(ui::painting::Painter::decodedBytes(), ui::painting::Painter::kDecodedBytes * 3 / 4);
 }
 
 TEST_F(PaintingTest, ButtonsShowTheTitleColourAndBackgroundOfTheirState) {
