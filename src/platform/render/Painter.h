@@ -144,10 +144,12 @@ class Painter {
   // The size an image shows at: its own, else that of its picture (none for an image of no size
   // without a picture: the view decides).
   static std::optional<Size> shownSize(const Image& image);
-  // The decoded pictures kept for the next drawing, by the bytes they take: past the bound, the
-  // least recently drawn are let go (the one being drawn stays, whatever its size).
+  // The decoded pictures kept for the next drawing, by the bytes they take: past the limit (this
+  // unless set), the least recently drawn are let go (the one being drawn stays, whatever its
+  // size).
   static constexpr std::size_t kDecodedBytes = std::size_t{64} << 20;
   static std::size_t decodedBytes();
+  static void setDecodedBytesLimit(std::size_t bytes);
   void placeholder(const Rect& rect, const std::string& name, std::optional<Color> tint = std::nullopt);
 
  private:

@@ -58,8 +58,7 @@ cairo_surface_t* surfaceOf(const Picture& picture) {
 }
 
 // Decoded pictures by their source and the size they were decoded at, the least recently drawn
-// let go first once they pass Painter::kDecodedBytes (the one just decoded stays, whatever its
-// size). A picture that cannot be decoded is kept as none, so it is not decoded again at each
+// let go first once they pass the limit (the one just decoded stays, whatever its size). A picture that cannot be decoded is kept as none, so it is not decoded again at each
 // drawing.
 class DecodedImages {
  public:
@@ -102,11 +101,16 @@ class DecodedImages {
     }
     bytes_ += entry.bytes;
     index_[key] = entries_.begin();
-    while (bytes_ > Painter::kDecodedBytes && entries_.size() > 1) drop(std::prev(entries_.end()));
+    trim();
     return entry.surface;
   }
 
   std::size_t bytes() const { return bytes_; }
+
+  void setLimit(std::size_t bytes) {
+    limit_ = bytes;
+    trim();
+  }
 
   ~DecodedImages() {
     while (!entries_.empty()) drop(entries_.begin());
@@ -120,6 +124,10 @@ class DecodedImages {
     std::size_t bytes = 64 + key.size();
   };
 
+  void trim() {
+    while (bytes_ > limit_ && entries_.size() > 1) drop(std::prev(entries_.end()));
+  }
+
   void drop(std::list<Entry>::iterator it) {
     if (it->surface) cairo_surface_destroy(it->surface);
     bytes_ -= it->bytes;
@@ -132,6 +140,7 @@ class DecodedImages {
   std::list<Entry> entries_;  // the most recently drawn first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   std::size_t bytes_ = 0;
+  std::size_t limit_ = Painter::kDecodedBytes;
 };
 
 DecodedImages& decoded() {
@@ -187,6 +196,8 @@ std::optional<Size> Painter::shownSize(const Image& image) {
 }
 
 std::size_t Painter::decodedBytes() { return decoded().bytes(); }
+
+void Painter::setDecodedBytesLimit(std::size_t bytes) { decoded().setLimit(bytes); }
 
 void Painter::image(const Image& image, const Rect& rect, ContentMode mode, std::optional<Color> tint) {
   if (rect.width() <= 0 || rect.height() <= 0) return;

@@ -23,7 +23,7 @@ struct Response {
 };
 
 // The memory cache: pictures by address, the least recently used let go first once their bytes
-// pass RemoteImages::kMemoryBytes (the one just kept stays, whatever its size).
+// pass its limit (the one just kept stays, whatever its size).
 class MemoryCache {
  public:
   std::shared_ptr<Image> find(const std::string& url) {
@@ -38,7 +38,12 @@ class MemoryCache {
     bytes_ += image->data().size();
     entries_.emplace_front(url, std::move(image));
     index_[url] = entries_.begin();
-    while (bytes_ > RemoteImages::kMemoryBytes && entries_.size() > 1) remove(entries_.back().first);
+    trim();
+  }
+
+  void setLimit(std::size_t bytes) {
+    limit_ = bytes;
+    trim();
   }
 
   void remove(const std::string& url) {
@@ -59,9 +64,15 @@ class MemoryCache {
 
  private:
   using Entry = std::pair<std::string, std::shared_ptr<Image>>;
+
+  void trim() {
+    while (bytes_ > limit_ && entries_.size() > 1) remove(entries_.back().first);
+  }
+
   std::list<Entry> entries_;  // the most recently used first
   std::map<std::string, std::list<Entry>::iterator> index_;
   std::size_t bytes_ = 0;
+  std::size_t limit_ = RemoteImages::kMemoryBytes;
 };
 
 struct RemoteState {
@@ -219,6 +230,8 @@ void RemoteImages::removeImage(const std::string& url) {
 void RemoteImages::clearMemory() { state()->memory.clear(); }
 
 std::size_t RemoteImages::memoryBytes() { return state()->memory.bytes(); }
+
+void RemoteImages::setMemoryLimit(std::size_t bytes) { state()->memory.setLimit(bytes); }
 
 bool RemoteImages::clearDisk() {
   std::error_code ec;

@@ -25,7 +25,8 @@ enum class ImageCacheType { None = 0, Disk = 1, Memory = 2 };
 // load fails. Main run loop only.
 class RemoteImages {
  public:
-  // The memory cache lets go of the least recently used pictures once their bytes pass this.
+  // The memory cache lets go of the least recently used pictures once their bytes pass its
+  // limit, this unless set.
   static constexpr std::size_t kMemoryBytes = std::size_t{32} << 20;
 
   using Progress = std::function<void(long long receivedSize, long long expectedSize)>;
@@ -56,6 +57,7 @@ class RemoteImages {
   static void clearMemory();
   // The bytes the memory cache holds.
   static std::size_t memoryBytes();
+  static void setMemoryLimit(std::size_t bytes);
   // Empties the disk cache; false when the folder could not be removed.
   static bool clearDisk();
   static std::uint64_t diskSize();

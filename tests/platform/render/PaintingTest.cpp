@@ -308,12 +308,12 @@ TEST_F(PaintingTest, ImagesAreDecodedFromTheirBytesOrTheBundleAndOthersShowAPlac
 TEST_F(PaintingTest, APictureLargerThanItsViewIsDecodedAtTheViewsPixelsAndOneOverTheBoundsShowsAsMissing) {
   constexpr double kScale = 2;
   auto root = whiteRoot(200, 100);
-  // Black and white pixels in turn on the left, green on the right: 20 x 20 of them to a pixel of
-  // the view, which shows the left grey as the eye sees it.
+  // Black and white pixels in turn on the left, green on the right: 4 x 4 of them to a pixel of the
+  // view, which shows the left grey as the eye sees it.
   auto large = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 100, 50});
   large->setImage(ui::Image::imageWithData(vorn::test::madePng(
-      2000, 1000, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, [](std::uint32_t x, std::uint32_t y) {
-        if (x >= 1000) return vorn::test::Rgba8{0, 200, 0, 255};
+      800, 400, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, [](std::uint32_t x, std::uint32_t y) {
+        if (x >= 400) return vorn::test::Rgba8{0, 200, 0, 255};
         return (x + y) % 2 ? vorn::test::Rgba8{255, 255, 255, 255} : vorn::test::Rgba8{0, 0, 0, 255};
       })));
   // 16000 x 16000: a quarter of a megabyte that would take a gigabyte whole.
@@ -337,21 +337,31 @@ TEST_F(PaintingTest, APictureLargerThanItsViewIsDecodedAtTheViewsPixelsAndOneOve
 }
 
 TEST_F(PaintingTest, TheDecodedPicturesKeptAreBoundedByTheirBytes) {
-  // One picture drawn at five sizes, each kept as decoded for it, each near the largest a decode
-  // gives (16 MB): together more than the bound. The view is decoded for at its size, whatever of
-  // it the small picture painted takes.
-  constexpr std::uint32_t kSide = 2048;
+  constexpr std::size_t kLimit = 100'000;
+  ui::painting::Painter::setDecodedBytesLimit(kLimit);
+  struct Restored {
+    ~Restored() { ui::painting::Painter::setDecodedBytesLimit(ui::painting::Painter::kDecodedBytes); }
+  } restored;
   auto root = whiteRoot(20, 20);
   auto view = std::make_shared<ui::ImageView>();
-  view->setImage(ui::Image::imageWithData(vorn::test::plainPng(kSide, kSide, {200, 0, 0, 255})));
+  view->setImage(ui::Image::imageWithData(vorn::test::plainPng(400, 400, {200, 0, 0, 255})));
   root->addSubview(view);
-  for (const double side : {2048.0, 2040.0, 2032.0, 2024.0, 2016.0, 2048.0}) {
+  // Kept decoded for each size it is drawn at, some 40 kB each: more than the bound together. The
+  // view is decoded for at its size, whatever of it the small picture painted takes.
+  for (const double side : {100.0, 99.0, 98.0, 97.0, 100.0}) {
     SCOPED_TRACE(side);
     view->setFrame({0, 0, side, side});
     EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 10, 10, 200, 0, 0, 0));
-    EXPECT_LE(ui::painting::Painter::decodedBytes(), ui::painting::Painter::kDecodedBytes);
+    EXPECT_LE(ui::painting::Painter::decodedBytes(), kLimit);
   }
-  EXPECT_GT(ui::painting::Painter::decodedBytes(), ui::painting::Painter::kDecodedBytes * 3 / 4);
+  // One larger than the whole bound is drawn, and kept alone until the next.
+  view->setFrame({0, 0, 400, 400});
+  EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 10, 10, 200, 0, 0, 0));
+  EXPECT_GE(ui::painting::Painter::decodedBytes(), 400u * 400u * 4u);
+  EXPECT_LT(ui::painting::Painter::decodedBytes(), 400u * 400u * 4u + 1024u);
+  view->setFrame({0, 0, 100, 100});
+  EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 10, 10, 200, 0, 0, 0));
+  EXPECT_LE(ui::painting::Painter::decodedBytes(), kLimit);
 }
 
 TEST_F(PaintingTest, ButtonsShowTheTitleColourAndBackgroundOfTheirState) {

@@ -77,7 +77,7 @@ TEST_F(PictureDecoderTest, APngDecodedAtItsOwnSizeIsWhatCairoReads) {
 }
 
 TEST_F(PictureDecoderTest, APictureLargerThanAskedIsAveragedDownAsItIsReadWithoutBeingHeldWhole) {
-  constexpr std::uint32_t kWidth = 800, kHeight = 600;
+  constexpr std::uint32_t kWidth = 400, kHeight = 300;
   const PixelAt pixel = [](std::uint32_t x, std::uint32_t y) { return halves(x, y, kWidth, kHeight); };
   const std::size_t whole = std::size_t{kWidth} * kHeight * 4;
   const struct {
@@ -86,32 +86,32 @@ TEST_F(PictureDecoderTest, APictureLargerThanAskedIsAveragedDownAsItIsReadWithou
     int tolerance;
     std::size_t working;  // the most it may hold besides the picture
   } cases[] = {
-      {"PNG", madePng(kWidth, kHeight, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, pixel), 1, whole / 10},
+      {"PNG", madePng(kWidth, kHeight, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, pixel), 1, whole / 4},
       // An interlaced picture's passes come in turn: sums for every pixel asked are held.
-      {"interlaced PNG", madePng(kWidth, kHeight, {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, pixel), 1, whole / 10},
-      {"JPEG", madeJpeg(kWidth, kHeight, false, pixel), 12, whole / 10},
+      {"interlaced PNG", madePng(kWidth, kHeight, {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, pixel), 1, whole / 4},
+      {"JPEG", madeJpeg(kWidth, kHeight, false, pixel), 12, whole / 4},
       // A progressive JPEG holds its coefficients, the colour's at half resolution: 3 bytes a pixel.
       {"progressive JPEG", madeJpeg(kWidth, kHeight, true, pixel), 12, whole * 7 / 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto decoded = PictureDecoder::decode(c.bytes, 80, 60);
+    const auto decoded = PictureDecoder::decode(c.bytes, 40, 30);
     ASSERT_TRUE(decoded.picture) << decoded.error;
     EXPECT_EQ(decoded.width, kWidth);
     EXPECT_EQ(decoded.height, kHeight);
-    ASSERT_EQ(decoded.picture->width(), 80);
-    ASSERT_EQ(decoded.picture->height(), 60);
+    ASSERT_EQ(decoded.picture->width(), 40);
+    ASSERT_EQ(decoded.picture->height(), 30);
     // Each pixel is the mean of the 10 x 10 it stands for: the black and white ones make grey.
     EXPECT_TRUE(near(decoded.picture->pixel(5, 5), 128, 128, 128, c.tolerance));
-    EXPECT_TRUE(near(decoded.picture->pixel(39, 59), 128, 128, 128, c.tolerance));
-    EXPECT_TRUE(near(decoded.picture->pixel(60, 10), 220, 20, 20, c.tolerance));
-    EXPECT_TRUE(near(decoded.picture->pixel(79, 59), 20, 20, 220, c.tolerance));
-    EXPECT_EQ(channel(decoded.picture->pixel(79, 0), 24), 255);
+    EXPECT_TRUE(near(decoded.picture->pixel(19, 29), 128, 128, 128, c.tolerance));
+    EXPECT_TRUE(near(decoded.picture->pixel(30, 5), 220, 20, 20, c.tolerance));
+    EXPECT_TRUE(near(decoded.picture->pixel(39, 29), 20, 20, 220, c.tolerance));
+    EXPECT_EQ(channel(decoded.picture->pixel(39, 0), 24), 255);
     EXPECT_LT(decoded.workingBytes, c.working);
     // Each side as asked, and none larger than the picture.
-    const auto narrow = PictureDecoder::decode(c.bytes, 401, 7);
+    const auto narrow = PictureDecoder::decode(c.bytes, 201, 7);
     ASSERT_TRUE(narrow.picture) << narrow.error;
-    EXPECT_EQ(narrow.picture->width(), 401);
+    EXPECT_EQ(narrow.picture->width(), 201);
     EXPECT_EQ(narrow.picture->height(), 7);
     const auto larger = PictureDecoder::decode(c.bytes, 5000, 5000);
     ASSERT_TRUE(larger.picture) << larger.error;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "platform/drive/Driver.h"
@@ -122,23 +120,21 @@ TEST_F(WidgetTest, ARemotePictureLargerThanAPictureMayBeIsRefusedAndNotKept) {
 }
 
 TEST_F(WidgetTest, TheRemotePicturesMemoryCacheLetsTheLeastRecentlyUsedGoPastItsBytes) {
-  const std::size_t third = ui::RemoteImages::kMemoryBytes / 3 + 1;
-  auto cached = [&](const std::string& url) {
-    std::filesystem::create_directories(ui::RemoteImages::cacheFolder());
-    std::ofstream(ui::RemoteImages::cachePath(url), std::ios::binary) << pictureOfSize(third);
-    return ui::RemoteImages::imageFromDiskCache(url) != nullptr;
-  };
-  ASSERT_TRUE(cached("http://img.vorn.test/a.png"));
-  ASSERT_TRUE(cached("http://img.vorn.test/b.png"));
+  ui::RemoteImages::setMemoryLimit(3000);
+  ui::RemoteImages::storeImage("http://img.vorn.test/a.png", pictureOfSize(1001));
+  ui::RemoteImages::storeImage("http://img.vorn.test/b.png", pictureOfSize(1001));
   EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/a.png"));
-  ASSERT_TRUE(cached("http://img.vorn.test/c.png"));
-  EXPECT_LE(ui::RemoteImages::memoryBytes(), ui::RemoteImages::kMemoryBytes);
+  ui::RemoteImages::storeImage("http://img.vorn.test/c.png", pictureOfSize(1001));
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), 3000u);
   EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/a.png"));
   EXPECT_FALSE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/b.png"));
   EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/c.png"));
-  // What was let go still comes from the disk.
+  // What was let go still comes from the disk; one larger than the whole bound is kept alone.
   EXPECT_TRUE(ui::RemoteImages::imageFromDiskCache("http://img.vorn.test/b.png"));
-  EXPECT_LE(ui::RemoteImages::memoryBytes(), ui::RemoteImages::kMemoryBytes);
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), 3000u);
+  ui::RemoteImages::storeImage("http://img.vorn.test/d.png", pictureOfSize(4000));
+  EXPECT_EQ(ui::RemoteImages::memoryBytes(), 4000u);
+  EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/d.png"));
 }
 
 TEST_F(WidgetTest, ABadgeSitsAgainstTheEdgeItIsAlignedTo) {
