@@ -49,12 +49,12 @@ bool sized(std::vector<T>& v, std::size_t count, WorkingMemory& memory) {
 
 // The size a decode gives: the picture's own, no larger than asked on each side, and both sides
 // reduced in proportion where the whole would pass the bound.
-struct Size2 {
+struct PixelSize {
   std::uint32_t width;
   std::uint32_t height;
 };
 
-Size2 targetFor(std::uint32_t width, std::uint32_t height, std::uint32_t maxWidth, std::uint32_t maxHeight) {
+PixelSize targetFor(std::uint32_t width, std::uint32_t height, std::uint32_t maxWidth, std::uint32_t maxHeight) {
   std::uint32_t w = std::clamp<std::uint32_t>(maxWidth, 1, width);
   std::uint32_t h = std::clamp<std::uint32_t>(maxHeight, 1, height);
   const double pixels = static_cast<double>(w) * h;
@@ -270,7 +270,7 @@ bool readPng(PngDecoding& d, png_structp png, png_infop info) {
     return false;
   }
 
-  const Size2 target = targetFor(width, height, d.maxWidth, d.maxHeight);
+  const PixelSize target = targetFor(width, height, d.maxWidth, d.maxHeight);
   d.picture.emplace(static_cast<int>(target.width), static_cast<int>(target.height));
   d.reducer.emplace(width, height, *d.picture);
   if (!sized(d.row, std::size_t{width} * 4, *d.memory) || !sized(d.pixels, passes == 1 ? width : 0, *d.memory) ||
@@ -415,7 +415,7 @@ bool readJpeg(JpegDecoding& d, jpeg_decompress_struct& info, const std::string& 
   if (!withinBounds(info.image_width, info.image_height, *d.out)) return false;
   info.out_color_space = JCS_RGB;
   // The smallest eighth of the picture that is still as large as asked.
-  const Size2 target = targetFor(info.image_width, info.image_height, d.maxWidth, d.maxHeight);
+  const PixelSize target = targetFor(info.image_width, info.image_height, d.maxWidth, d.maxHeight);
   for (unsigned eighths = 1; eighths <= 8; ++eighths) {
     info.scale_num = eighths;
     info.scale_denom = 8;
