@@ -486,41 +486,33 @@ void Interpreter::note(const std::string& text) {
   out_.flush();
 }
 
+bool Interpreter::passTo(double until) {
+  // What shows for a while and goes when a delay falls due is kept for `show`, as a person read it.
+  if (platform::Delays::nextDeadline() <= until) notePassing();
+  const double step = std::max(0.0, until - platform::clock().now());
+  if (auto* manual = clock_ == ClockMode::Jump ? platform::manualClock() : nullptr) {
+    if (onTimePassed) onTimePassed(step);
+    manual->advance(step);
+  } else {
+    platform::RunLoop::main().run_until([until] { return platform::clock().now() >= until; }, step + kSettlePoll);
+  }
+  return awaitIdle();
+}
+
 bool Interpreter::settle() {
   if (!awaitIdle()) return false;
-  auto* clock = platform::manualClock();
-  if (atOnce_ || clock_ != ClockMode::Jump || !clock || settleHorizon_ <= 0) return true;
-  const double until = clock->now() + settleHorizon_;
+  if (atOnce_ || settleHorizon_ <= 0 || (clock_ == ClockMode::Jump && !platform::manualClock())) return true;
+  const double until = platform::clock().now() + settleHorizon_;
   // Bounded in steps too: a delay that keeps putting itself off by nothing must not hang vorn.
   int steps = 0;
   for (double next = platform::Delays::nextDeadline(); next <= until && steps < kMaxSettleSteps;
        next = platform::Delays::nextDeadline(), ++steps) {
-    notePassing();
-    const double step = std::max(0.0, next - clock->now());
-    if (onTimePassed) onTimePassed(step);
-    clock->advance(step);
-    if (!awaitIdle()) return false;
+    if (!passTo(next)) return false;
   }
   return true;
 }
 
-bool Interpreter::settleTap() {
-  if (atOnce_ || runningAtOnce_) return awaitIdle();
-  if (clock_ == ClockMode::Jump) return settle();
-  // The real clock: the delays fall due as time passes, and vorn waits for them as a person waits
-  // for the keyboard, no longer than the settle horizon.
-  if (!awaitIdle()) return false;
-  const double until = platform::clock().now() + settleHorizon_;
-  int steps = 0;
-  for (double next = platform::Delays::nextDeadline(); next <= until && steps < kMaxSettleSteps;
-       next = platform::Delays::nextDeadline(), ++steps) {
-    notePassing();
-    platform::RunLoop::main().run_until([next] { return platform::clock().now() >= next; },
-                                        std::max(0.0, next - platform::clock().now()) + kSettlePoll);
-    if (!awaitIdle()) return false;
-  }
-  return true;
-}
+bool Interpreter::settleTap() { return atOnce_ || runningAtOnce_ ? awaitIdle() : settle(); }
 
 ui::Driver::Pace Interpreter::typingPace() {
   return {[this] { return settleTap(); }, [this] { return awaitIdle(); }};
@@ -545,14 +537,17 @@ std::string Interpreter::screenJson(bool all) const {
 
 bool Interpreter::wait(double seconds) {
   auto& loop = platform::RunLoop::main();
+  const double target = platform::clock().now() + seconds;
   if (clock_ == ClockMode::Real || !platform::manualClock()) {
-    loop.run_until(nullptr, seconds);
-    return awaitIdle();
+    // Time passes as it does, from one delay to the next, so that what came and went meanwhile is
+    // kept as the jump clock keeps it.
+    while (platform::clock().now() < target)
+      if (!passTo(std::min(platform::Delays::nextDeadline(), target))) return false;
+    return true;
   }
   // In slices, so that I/O a timer starts is let finish before more app time passes (its
   // time-out must not fire while the reply is on its way).
   auto* clock = platform::manualClock();
-  const double target = clock->now() + seconds;
   while (clock->now() < target) {
     double step = std::min(kWaitSlice, target - clock->now());
     // Slices in which nothing can happen (no I/O, no task, no timer due) pass at once, so that a
@@ -561,12 +556,7 @@ bool Interpreter::wait(double seconds) {
       const double quiet = std::min(loop.nextTimerDeadline(), target) - clock->now();
       if (quiet > 2 * kWaitSlice) step = std::floor(quiet / kWaitSlice - 1) * kWaitSlice;
     }
-    // What shows for a while and goes during the wait is kept for `show`, as a command's is; it
-    // goes when one of the delays falls due.
-    if (platform::Delays::nextDeadline() <= clock->now() + step) notePassing();
-    if (onTimePassed) onTimePassed(step);
-    clock->advance(step);
-    if (!awaitIdle()) return false;
+    if (!passTo(clock->now() + step)) return false;
   }
   return true;
 }

@@ -25,9 +25,10 @@ class AppHost;
 // stream (after "FILE:LINE: " for a command of a script), sets the exit status and ends the run
 // (unless told to keep going). After each command the app settles: the run loop turns until no
 // reply it waits for is on its way and nothing is due on the run loop (past a bound of real
-// time that is a failure of the app), and, under the jump clock, the app's clock moves on
-// through the short delays a user waits out (an animation's end, a toast's stay, a reload put
-// off a moment), up to the settle horizon; a command run at once stops after the first part.
+// time that is a failure of the app), then the short delays a user waits out (an animation's
+// end, a toast's stay, a reload put off a moment) run out, up to the settle horizon: under the
+// jump clock the app's clock moves on to each, under the real clock vorn waits for each as it
+// falls due; a command run at once stops after the first part.
 // Main thread only.
 class Interpreter {
  public:
@@ -67,7 +68,7 @@ class Interpreter {
   void setKeepGoing(bool keepGoing) { keepGoing_ = keepGoing; }
   // Real seconds a command may wait for the app to become idle.
   void setIdleBound(double seconds) { idleBound_ = seconds; }
-  // App seconds a command lets pass for the delays due after it (0: none; the jump clock only).
+  // App seconds a command lets pass for the delays due after it (0: none).
   void setSettleHorizon(double seconds) { settleHorizon_ = seconds; }
   // At once: every command (and the launch) returns right after its own work, the replies it
   // waits for included, without letting the delays after it run out; the app's clock moves only
@@ -120,8 +121,9 @@ class Interpreter {
   // Turns the run loop until the app is idle, without moving the app's clock. False when the
   // bound passed first; the command that called it then fails as a failure of the app.
   bool awaitIdle();
-  // Lets the app settle: idle, then (under the jump clock, unless at once) the app's clock moved
-  // on to each delay due within the settle horizon, the app let become idle after each. What the
+  // Lets the app settle: idle, then (unless at once) each delay due within the settle horizon
+  // run out, the app let become idle after each: under the jump clock the app's clock is moved
+  // on to it, under the real clock vorn waits until it falls due. What the
   // toasts and warning bars said on the way, and no longer say, is kept for `show` and `expect`.
   bool settle();
   // How a finger's typing is paced here (`type`, `clear`, `return`, `sms`): after the tap that
@@ -181,6 +183,10 @@ class Interpreter {
   void notePassing();
   // The app's answer to a tap before the keys (see typingPace).
   bool settleTap();
+  // Lets the app's clock reach `until`, noting first what shows for a while if a delay falls due
+  // on the way, then lets the app become idle: under the jump clock the clock is moved there (the
+  // marketplace told), under the real clock vorn waits until it gets there.
+  bool passTo(double until);
 
   AppHost& app_;
   ClockMode clock_;

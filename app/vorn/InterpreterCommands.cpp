@@ -124,7 +124,9 @@ std::map<std::string, Command>& commands() {
          "orderButton#2; every command takes such a path where it takes a NAME. A view that a list\n"
          "holds below (or above) the fold, wholly or in part, is swiped into view first, the whole row\n"
          "it lies in, as a finger would, and the output says so (\"vorn: swiped tableView up 132\n"
-         "points to bring 意见反馈 into view\"); so does every command that names a view."},
+         "points to bring 意见反馈 into view\"); so does every command that names a view. A view that\n"
+         "the keyboard covers, or anything else that takes the touch, is not tapped: the command fails\n"
+         "saying what covers it (so do segment, select, tab and the other touches)."},
         false, Interpreter::atLeast(1, "tap NAME")}},
       {"type",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
@@ -139,13 +141,16 @@ std::map<std::string, Command>& commands() {
          "once, the clock does not move and only the replies on their way arrive). Then it gives TEXT\n"
          "key by key, as the keyboard does: the field's delegate sees each key and may refuse it, and\n"
          "between two keys the replies that arrived are handled (the clock does not move), so that a\n"
-         "page that asks the marketplace at each key asks it for each. Nothing is typed, and the\n"
-         "command fails saying why, into a field that does not begin editing at the tap, that gave the\n"
-         "editing up while the screen answered, that lies hidden under another screen (the home's\n"
-         "searchBar opens the search page over itself: type into its searchTextField), or that lies\n"
-         "under the keyboard or outside the part of the screen that shows (under a bar, cut off by its\n"
-         "list): a user would type blind. Keys after one that brings up an alert or ends the editing\n"
-         "are not typed either."},
+         "page that asks the marketplace at each key asks it for each. Only keys the field's keyboard\n"
+         "has are typed: a number pad's digits, a phone pad's digits and + * #, a decimal pad's digits\n"
+         "and the point, a letters keyboard's every character but the controls (Chinese through its\n"
+         "input method); a TEXT with any other is not typed at all, nor the field tapped. Nothing is\n"
+         "typed, and the command fails saying why, into a field that does not begin editing at the\n"
+         "tap, that gave the editing up while the screen answered, that lies hidden under another\n"
+         "screen (the home's searchBar opens the search page over itself: type into its\n"
+         "searchTextField), or that lies under the keyboard or outside the part of the screen that\n"
+         "shows (under a bar, cut off by its list): a user would type blind. Keys after one that\n"
+         "brings up an alert or ends the editing are not typed either."},
         false, Interpreter::atLeast(2, "type NAME TEXT")}},
       {"clear",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
@@ -161,8 +166,9 @@ std::map<std::string, Command>& commands() {
           return fromDriver(in, ui::Driver::pressReturn(Interpreter::textArgument(c.rest), in.typingPace()), error);
         },
         {"return [NAME]",
-         "Presses the return key of the text field being edited, or of the field NAME, which is tapped\n"
-         "first unless it is being edited and must then take the typing, as for type."}}},
+         "Presses the return key of the text field or text view being edited, or of NAME, which is\n"
+         "tapped first unless it is being edited and must then take the typing, as for type. A text\n"
+         "view takes it as a new line."}}},
       {"select",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           long section = 0;
@@ -185,7 +191,9 @@ std::map<std::string, Command>& commands() {
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::tapSegment(c.words[0], c.words[1]), error);
         },
-        {"segment NAME INDEX|TITLE", "Taps one segment of the segmented control NAME: by its index from 0 or its title."},
+        {"segment NAME INDEX|TITLE",
+         "Taps one segment of the segmented control NAME: by its index from 0 (a whole number below the\n"
+         "count of its segments, whatever the segments' titles), else by its title."},
         false, Interpreter::exactly(2, "segment NAME INDEX|TITLE")}},
       {"swipe",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {

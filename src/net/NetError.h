@@ -6,10 +6,15 @@
 namespace vorn {
 
 // Why a server request failed, as its failure callback reads it from the request's `error`:
-// the HTTP status of a transport failure (0 when no response came), or -1 with the server's
-// Status. `failReason()` is the text the top warning bar shows. Main thread only.
+// the HTTP status of a transport failure (0 when no response came), -1 with the server's
+// Status, or kAnswerDropped. `failReason()` is the text the top warning bar shows. Main thread
+// only.
 class NetError {
  public:
+  // The answer came for a user who is no longer the one logged in: it was dropped unread, and
+  // there is nothing to tell whoever is logged in now.
+  static constexpr long long kAnswerDropped = -2;
+
   // Text for a failure the server reported by its Status (set by setOperationStatus).
   std::optional<std::string> reason;
   // The HTTP client's description of a transport failure (none for a server Status).
@@ -22,6 +27,7 @@ class NetError {
   std::optional<std::string> failReason() const;
   // Stores the server's Status and the reason text that goes with it.
   void setOperationStatus(long long status);
+  bool answerDropped() const { return netStatusCode == kAnswerDropped; }
 };
 
 }  // namespace vorn

@@ -170,6 +170,11 @@ void NetRestDoBaseModel::begin(const platform::Value& pamaInfo, CallBack success
   if (NetRequestManage::defaultNetRequestManage()->isRegistered(*this, identifier)) return;
   auto self = std::static_pointer_cast<NetRestDoBaseModel>(weak_from_this().lock());
   if (!self) return;  // made without create<T>(): nothing could keep it alive while it runs
+  askedFor_.clear();
+  if (!pamaToken.empty()) {
+    const auto user = LoggedInUserHook::current();
+    if (user && user->token == pamaToken) askedFor_ = user->id;
+  }
   const auto serial = run_.begin(std::move(success), std::move(failure));
   // A transfer of an earlier start, still on the wire, must not answer for this one.
   closeTransportRun();
@@ -236,10 +241,28 @@ void NetRestDoBaseModel::removeFromRegistry() {
   NetRequestManage::defaultNetRequestManage()->deleteModelValueForKey(*this, identifier);
 }
 
+bool NetRestDoBaseModel::droppedForAnotherUser(bool loginRefused) {
+  if (askedFor_.empty()) return false;
+  const auto user = LoggedInUserHook::current();
+  if (user && user->id == askedFor_) return false;
+  // The server refusing the login, with nobody logged in since, is news of the session rather than
+  // the user's answer: the observer tells it when a quiet request logged the user out untold.
+  if (!user && loginRefused) return false;
+  auto [success, failure] = takeCallBacks();
+  hideProgress();
+  auto dropped = std::make_shared<NetError>();
+  dropped->NetError = "the answer of a user no longer logged in";
+  dropped->netStatusCode = NetError::kAnswerDropped;
+  error = dropped;
+  if (failure) failure();
+  return true;
+}
+
 void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
   auto self = shared_from_this();  // the registry may have held the last other reference
   removeFromRegistry();
   const auto status = statusOf(reply);
+  if (droppedForAnotherUser(status == 50)) return;
   if (!status) {
     // Not the server's envelope (JSON, but no readable Status): never a success. The server
     // answered, so what the user reads is the server's failure text, not a network's.
@@ -282,6 +305,7 @@ void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
 void NetRestDoBaseModel::quietReplyArrived(const platform::Value& reply) {
   auto self = shared_from_this();
   removeFromRegistry();
+  if (droppedForAnotherUser()) return;
   const auto status = statusOf(reply);
   auto [success, failure] = takeCallBacks();
   if (!status) {
@@ -310,6 +334,7 @@ void NetRestDoBaseModel::quietReplyArrived(const platform::Value& reply) {
 void NetRestDoBaseModel::transportFailed(const std::shared_ptr<NetError>& failed, bool quiet) {
   auto self = shared_from_this();
   removeFromRegistry();
+  if (droppedForAnotherUser()) return;
   auto [success, failure] = takeCallBacks();
   if (failure) failure();
   if (quiet) return;
@@ -326,6 +351,7 @@ void NetRestDoBaseModel::tokenFailed(const std::shared_ptr<NetError>& failed, bo
   auto self = shared_from_this();
   // Out of the registry in both starts, so that the owner may start it again.
   removeFromRegistry();
+  if (droppedForAnotherUser()) return;
   auto [success, failure] = takeCallBacks();
   if (failure) failure();
   if (!quiet) hiddenViewOfError(failed);
@@ -445,8 +471,9 @@ bool NetRestDoBaseModel::serveFromCache(const std::shared_ptr<void>& inFlight) {
   const auto serial = run_.serial();
   platform::RunLoop::main().post([self, serial, inFlight, reply = platform::Value(std::move(*cached))] {
     if (!self->run_.isCurrent(serial)) return;
-    self->downFinishConfigDataWith(reply);
     self->removeFromRegistry();
+    if (self->droppedForAnotherUser()) return;
+    self->downFinishConfigDataWith(reply);
     auto [success, failure] = self->takeCallBacks();
     if (success) success();
     self->hideProgress();

@@ -21,7 +21,14 @@ namespace vorn {
 // overlay, gets or reuses the access token, signs and posts the fields, maps the reply, hands
 // it to the reply-status observer, turns the Status into success or failure, reports failures
 // in the top warning bar (with a view; a request that changesState reports a failed transfer
-// even without one, since it is never repeated) and calls back. A passport, payment or trade
+// even without one, since it is never repeated) and calls back. A start that carries the
+// logged-in user's token is that user's: when its answer comes after that user has logged out
+// (and nobody, or another user, is logged in), the answer is dropped unread, told to nobody
+// (neither the reply-status observer nor the warning bar) and only the failure callback runs,
+// with `error` saying so (NetError::answerDropped), so that what waited for it comes back; its
+// overlay goes as after any failure. One kind is kept: a loud reply of Status 50 while nobody
+// is logged in, which says the login was refused and reaches the observer as ever (never one
+// while another user is logged in, whom it would log out). A passport, payment or trade
 // password method is never sent without TLS unless the deployment allows plain http: it fails
 // as a refused connection does (netStatusCode 0), sending nothing. Make objects with create<T>().
 // Main run loop only.
@@ -121,6 +128,10 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
   bool serveFromCache(const std::shared_ptr<void>& inFlight);
   void writeCache(const platform::Value& reply);
   void removeFromRegistry();
+  // The answer of this start ends here when the user it belongs to is no longer logged in: the
+  // failure callback runs with the dropped answer's error. True when it was dropped. A loud
+  // reply refusing the login (`loginRefused`) goes its usual way while nobody is logged in.
+  bool droppedForAnotherUser(bool loginRefused = false);
   void showProgress();
   void hideProgress();
   void showWarning(const std::string& text, double duration);
@@ -130,6 +141,7 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
   // wait and the transfer, so that a start nothing can answer any more lets its callbacks go.
   RequestRun<CallBack, CallBack> run_;
   std::weak_ptr<ui::ProgressOverlay> overlay_;  // the one this request put on `view`
+  std::string askedFor_;  // the id of the user this start belongs to ("" for nobody's)
 };
 
 }  // namespace vorn

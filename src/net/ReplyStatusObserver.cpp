@@ -9,6 +9,7 @@ namespace {
 struct Installed {
   std::weak_ptr<ReplyStatusObserver> observer;
   std::function<void()> loginOut;
+  std::function<std::optional<LoggedInUserHook::User>()> loggedInUser;
 };
 
 std::shared_ptr<Installed> installedHooks() { return platform::sharedInstance<Installed>(); }
@@ -25,6 +26,15 @@ void LoginOutHook::install(std::function<void()> loginOut) { installedHooks()->l
 
 void LoginOutHook::run() {
   if (auto loginOut = installedHooks()->loginOut) loginOut();
+}
+
+void LoggedInUserHook::install(std::function<std::optional<User>()> current) {
+  installedHooks()->loggedInUser = std::move(current);
+}
+
+std::optional<LoggedInUserHook::User> LoggedInUserHook::current() {
+  auto current = installedHooks()->loggedInUser;
+  return current ? current() : std::nullopt;
 }
 
 }  // namespace vorn

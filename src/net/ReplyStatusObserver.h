@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/core/Value.h"
 
@@ -27,6 +29,22 @@ class LoginOutHook {
  public:
   static void install(std::function<void()> loginOut);
   static void run();
+};
+
+// Who is logged in, as the session centre knows it: the request base hands an answer only to the
+// user who asked. A start that carries the logged-in user's token belongs to that user, and its
+// answer (a reply or a failure) reaches its callbacks only while a user of that id is logged in;
+// the id, not the token, so that the same user's new login keeps it. The session centre installs
+// its view here; until then nobody is logged in and no request belongs to a user. Dropped by
+// resetAll().
+class LoggedInUserHook {
+ public:
+  struct User {
+    std::string id;
+    std::string token;
+  };
+  static void install(std::function<std::optional<User>()> current);
+  static std::optional<User> current();
 };
 
 }  // namespace vorn

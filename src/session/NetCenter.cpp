@@ -49,6 +49,11 @@ std::shared_ptr<NetCenter> NetCenter::defaultCenter() {
 
 void NetCenter::init() {
   LoginOutHook::install([] { NetCenter::defaultCenter()->loginRefusedQuietly(); });
+  LoggedInUserHook::install([]() -> std::optional<LoggedInUserHook::User> {
+    auto user = NetCenter::defaultCenter()->loginUser();
+    if (!user || !user->isLogin) return std::nullopt;
+    return LoggedInUserHook::User{user->UserID, user->Token};
+  });
   LoginUserSource::setProvider([]() -> std::optional<std::string> {
     auto user = NetCenter::defaultCenter()->loginUser();
     if (!user || !user->isLogin) return std::nullopt;

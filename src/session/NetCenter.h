@@ -37,8 +37,8 @@ class NetMessageGetModel;
 //
 // The layers above plug in what the centre calls of them: the chat manager its log-off
 // (ChatLoginOutHook), the coordinator its order-assistant handling (OrderAssistantHook). The
-// centre itself installs the request base's log-out (LoginOutHook) and storage's view of the
-// logged-in user (LoginUserSource) when it is made.
+// centre itself installs the request base's log-out (LoginOutHook), the request base's and
+// storage's views of the logged-in user (LoggedInUserHook, LoginUserSource) when it is made.
 class NetCenter : public std::enable_shared_from_this<NetCenter> {
  public:
   using CallBack = std::function<void()>;

@@ -52,10 +52,25 @@ void installPictureDownloads() {
 // What a damaged messages store lost is told once, at the start that finds it (or the next one,
 // when that one ends before).
 constexpr const char* kMessagesLost = "部分本地消息记录已损坏，无法恢复";
-// Told once a run, when the disk first refuses a write of the stores: what this run does is not
-// kept, and would be gone at the next start without a word.
-constexpr const char* kStorageFull = "手机存储空间已满";
-constexpr const char* kStorageFullNotKept = "清理出空间之前，登录状态、搜索记录、收货信息、设置和新收到的消息都无法保存";
+// Told once a run for each, when the disk first refuses the stores what they keep: what this run
+// does is not kept, and would be gone at the next start without a word.
+struct StorageRefusalText {
+  const char* title;
+  const char* message;
+};
+StorageRefusalText storageRefusalText(StorageFullNotice::Refusal refusal) {
+  switch (refusal) {
+    case StorageFullNotice::Refusal::full:
+      return {"手机存储空间已满", "清理出空间之前，登录状态、搜索记录、收货信息、设置和新收到的消息都无法保存"};
+    case StorageFullNotice::Refusal::failing:
+      return {"手机存储读写出错", "登录状态、搜索记录、收货信息、设置和新收到的消息暂时无法读取或保存"};
+    case StorageFullNotice::Refusal::unopenable:
+      return {"无法打开本地数据", "登录状态、搜索记录、收货信息、设置和新收到的消息暂时无法读取或保存"};
+    case StorageFullNotice::Refusal::loginNotKept:
+      return {"登录状态未能保存", "下次打开时可能仍显示之前登录的账号，清理出手机存储空间后请重新退出或登录"};
+  }
+  return {"", ""};
+}
 
 bool lowerHex(std::string_view text, std::size_t length) {
   return text.size() == length &&
@@ -142,7 +157,10 @@ std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& laun
 
   application->setApplicationState(platform::Application::State::Inactive);
   // Before anything of the launch writes: a write the launch finds refused is told as well.
-  StorageFullNotice::install([] { ui::AlertView::make(kStorageFull, kStorageFullNotKept, nullptr, "确定")->show(); });
+  StorageFullNotice::install([](StorageFullNotice::Refusal refusal) {
+    const auto text = storageRefusalText(refusal);
+    ui::AlertView::make(text.title, text.message, nullptr, "确定")->show();
+  });
   delegate->didFinishLaunchingWithOptions(*application, launchOptions);
   // Forgotten only once the user has had the alert before them (it may lie under the relogin
   // alert until that one is answered): a start that ends first leaves the telling to the next one.

@@ -57,9 +57,9 @@ const char* categoryName(long long category) {
 }
 
 // A save (or a store's making) the disk refused: what it held is not kept, and the user is told
-// that the storage is full.
+// what the disk refused.
 void tellWhenRefused(const std::optional<platform::data::Error>& error) {
-  if (error && error->onTheDisk) StorageFullNotice::diskRefused();
+  if (error) StorageFullNotice::diskRefused(error->diskFault);
 }
 
 std::shared_ptr<PersistentStoreStack> makeStack(const std::string& model, const std::string& file) {

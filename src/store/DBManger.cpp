@@ -189,12 +189,15 @@ std::optional<std::string> faultOf(const std::string& path) {
   }
   std::optional<std::string> fault;
   std::optional<std::string> refused;
-  const bool opened = dbframe::direct(path, [&](Database& db) {
+  platform::DiskFault refusal = platform::DiskFault::none;
+  platform::DiskFault unopened = platform::DiskFault::none;
+  const auto check = [&](Database& db) {
     // Read in a few pages, not the whole file: this runs at every launch.
     const bool whole = db.passesStructureCheck(kOwnTables);
     // A read the disk refused is no damage: the file stays where it is.
     if (!whole && db.failedOnTheDisk()) {
       refused = db.lastErrorMessage();
+      refusal = db.diskFault();
       return;
     }
     if (!whole) {
@@ -204,6 +207,7 @@ std::optional<std::string> faultOf(const std::string& path) {
     auto tables = dbframe::queryRows(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
     if (!tables && db.failedOnTheDisk()) {
       refused = db.lastErrorMessage();
+      refusal = db.diskFault();
       return;
     }
     if (!tables) {
@@ -217,12 +221,20 @@ std::optional<std::string> faultOf(const std::string& path) {
         return;
       }
     }
-  });
-  if (!opened) fault = "cannot be opened";
+  };
+  const bool opened = dbframe::direct(path, check, &unopened);
+  // An opening the disk refused is no damage either.
+  if (!opened && unopened != platform::DiskFault::none) {
+    refused = "the disk did not let it be opened";
+    refusal = unopened;
+  } else if (!opened) {
+    fault = "cannot be opened";
+  }
   if (refused) {
     platform::logError("the local database VornDB.db could not be read at launch (" + *refused +
                        "): it is looked at again at the next one");
-    StorageFullNotice::diskRefused();
+    // The run starts without the stored login and history: the user is told why.
+    StorageFullNotice::diskRefused(refusal);
   }
   return fault;
 }
@@ -309,9 +321,27 @@ std::string secondsText(platform::Date date) {
 // refuses writes, a take-over that waits for it).
 std::filesystem::path loginEndedMarkOf(const std::string& path) { return path + "-loginended"; }
 
+// The mark made ahead of time, "VornDB.db-loginspare": it becomes the mark by a rename, which a disk
+// with no room and no file entry left still does.
+std::filesystem::path spareMarkOf(const std::string& path) { return path + "-loginspare"; }
+
 bool loginEnded(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(loginEndedMarkOf(path), ec));
+}
+
+// An empty file; true when it is there afterwards.
+bool makeEmptyFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+void makeSpareMark(const std::string& path) {
+  std::error_code ec;
+  const auto spare = spareMarkOf(path);
+  if (!std::filesystem::exists(std::filesystem::symlink_status(spare, ec))) makeEmptyFile(spare);
 }
 
 }  // namespace
@@ -358,6 +388,8 @@ void DBManger::openFile() {
       createDB();
     }
   });
+  // Ready while the disk has a file entry to spare, for a login change it may refuse later.
+  makeSpareMark(db_Path);
   const bool takenOver = takeOverSetAsideFile(std::move(said), false);
   // A login the user ended in an earlier run that could not write it goes now, if the disk lets
   // it (the mark stays until then; a take-over that waits is tried first).
@@ -399,8 +431,10 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
   };
   // Kept, with its note, until the fresh file takes it: once the disk lets it be read and takes
   // the rows, at a write of this run or at a later start. Meanwhile the fresh file holds none of
-  // it: no login (this start tells it lost when there may have been one), no list.
-  const auto wait = [&](const std::string& why, bool mayHoldLogin) {
+  // it: no login (this start tells it lost when there may have been one), no list. The user is
+  // told what the disk refused: nothing this run writes is kept before it.
+  const auto wait = [&](const std::string& why, bool mayHoldLogin, platform::DiskFault fault) {
+    StorageFullNotice::diskRefused(fault);
     if (again) return false;
     forgetGameListVersion();
     if (mayHoldLogin) lostLogin_ = true;
@@ -414,18 +448,25 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
   // removed the file set aside). One that cannot be read now cannot be told from either.
   std::optional<bool> unused;
   std::string unreadable = "the file cannot be opened";
-  dbframe::direct(db_Path, [&](Database& db) {
-    unused = platform::sql::isUnused(db, kCarriedTables);
-    unreadable = db.lastErrorMessage();
-  });
-  if (!unused) return wait("the new file could not be read (" + unreadable + ")", !loginEnded(db_Path));
+  platform::DiskFault unreadableFault = platform::DiskFault::none;
+  dbframe::direct(
+      db_Path,
+      [&](Database& db) {
+        unused = platform::sql::isUnused(db, kCarriedTables);
+        unreadable = db.lastErrorMessage();
+        unreadableFault = db.diskFault();
+      },
+      &unreadableFault);
+  if (!unused)
+    return wait("the new file could not be read (" + unreadable + ")", !loginEnded(db_Path), unreadableFault);
   if (!*unused) {
     platform::removeSetAside(*aside);
     platform::removeTakeOverNote(db_Path);
     return finish(true);
   }
   auto salvage = platform::sql::salvageRows(aside->string(), kCarriedTables);
-  if (salvage.refused) return wait("what it holds could not be read yet (the disk refused it)", !loginEnded(db_Path));
+  if (salvage.refused)
+    return wait("what it holds could not be read yet (the disk refused it)", !loginEnded(db_Path), salvage.fault);
   // A logout or a login as another user made while the take-over waited is the user's last word
   // on the login: the one set aside (and a loss of it still to be told) is not carried.
   if (loginEnded(db_Path)) {
@@ -477,10 +518,11 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
         return true;
       },
       &failure);
+  // (The transaction told what the disk refused of it.)
   if (!committed && salvage.rowCount() > 0)
     return wait("what still reads there could not be carried over yet (" +
                     (failure.empty() ? std::string("its tables could not be made") : failure) + ")",
-                stored.user || unreadableLogin);
+                stored.user || unreadableLogin, platform::DiskFault::none);
   said += "; " + std::to_string(committed ? carried.rows : 0) + " rows of it carried over" +
           (committed && salvage.whole() && carried.whole ? "" : ", some could not be read or kept");
   if (!committed) {
@@ -503,22 +545,23 @@ bool DBManger::takeOverSetAsideFile(std::string said, bool again) {
 
 void DBManger::keepLoginChange(bool written) {
   const auto mark = loginEndedMarkOf(db_Path);
+  const auto spare = spareMarkOf(db_Path);
   std::error_code ec;
   if (written) {
-    // The file holds what the user last did with the login.
-    std::filesystem::remove(mark, ec);
+    // The file holds what the user last did with the login: the mark is spare again.
+    if (loginEnded(db_Path) && (std::filesystem::exists(std::filesystem::symlink_status(spare, ec)) ||
+                                ::rename(mark.c_str(), spare.c_str()) != 0))
+      std::filesystem::remove(mark, ec);
+    makeSpareMark(db_Path);
     return;
   }
-  // A file without bytes: the disk that refuses every write still makes one, since that takes an
-  // entry in the folder and no room for content (user defaults or a note with a text would need
-  // room).
-  const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::close(fd);
-    return;
-  }
-  if (!loginEnded(db_Path))
-    platform::logError("the local database VornDB.db could not keep that its login ended: the next start may bring it back");
+  if (loginEnded(db_Path)) return;
+  // A file without bytes: the spare one made ahead of time, renamed, or else a new one, which a
+  // disk that refuses every write still makes while it has a file entry left (user defaults or a
+  // note with a text would need room).
+  if (::rename(spare.c_str(), mark.c_str()) == 0 || makeEmptyFile(mark)) return;
+  platform::logError("the local database VornDB.db could not keep that its login ended: the next start may bring it back");
+  StorageFullNotice::loginChangeNotKept();
 }
 
 bool DBManger::hasUntoldLostLogin() {

@@ -195,7 +195,10 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
   // beside it ("VornDB.db-loginended", an empty file, which a disk that refuses writes still
   // makes) ends the login it holds, or takes over from a file set aside: it is never restored or
   // carried, so that the next start shows nobody rather than the login the user ended. The mark
-  // goes once a login change is written, or a start has deleted the stored login.
+  // is made ahead of time, at launch, as "VornDB.db-loginspare", and renamed when it is needed:
+  // a disk with no file entry left makes no new file, but renames. One that cannot be made tells
+  // the user (StorageFullNotice::loginChangeNotKept). The mark is spare again once a login change
+  // is written, or a start has deleted the stored login.
   void keepLoginChange(bool written);
 
   // The game list's rows as last read, so that the choosers and the search results do not read

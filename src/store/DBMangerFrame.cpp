@@ -26,14 +26,15 @@ struct Connections {
   std::map<std::string, std::unique_ptr<Database>> byPath;
 };
 
-// The file's connection, opened when needed; null when the file cannot be opened. Called with
-// the file mutex held.
-Database* connection(const std::string& path) {
+// The file's connection, opened when needed; null when the file cannot be opened (`refused`, if
+// given, gets what the disk refused of the opening). Called with the file mutex held.
+Database* connection(const std::string& path, platform::DiskFault* refused = nullptr) {
   auto open = platform::sharedInstance<Connections>();
   auto& kept = open->byPath[path];
   if (kept && kept->isOpen()) return kept.get();
   auto db = std::make_unique<Database>(path);
   if (!db->open()) {
+    if (refused) *refused = db->diskFault();
     open->byPath.erase(path);
     return nullptr;
   }
@@ -101,17 +102,19 @@ Param param(const std::optional<std::string>& text) { return text ? Param(*text)
 Param textParam(const platform::Value& value) { return value.isNilOrNull() ? Param() : Param(value.stringValue()); }
 
 bool inTransaction(const std::string& path, const std::function<bool(Database& db)>& work, std::string* error) {
-  const auto failed = [error](std::string why, bool onTheDisk) {
-    // What the disk refused is not kept: the user is told that the storage is full.
-    if (onTheDisk) StorageFullNotice::diskRefused();
+  const auto failed = [error](std::string why, platform::DiskFault fault) {
+    // What the disk refused is not kept: the user is told what it refused.
+    StorageFullNotice::diskRefused(fault);
     if (error) *error = std::move(why);
     return false;
   };
-  if (!takeWhatWaits(path)) return failed("what the file waits for could not be written first", true);
+  // What waits tells the user what the disk refused of it.
+  if (!takeWhatWaits(path)) return failed("what the file waits for could not be written first", platform::DiskFault::none);
   std::lock_guard lock(fileMutex());
-  Database* db = connection(path);
-  if (!db) return failed("the file cannot be opened", false);
-  if (!db->beginExclusiveTransaction()) return failed(db->lastErrorMessage(), db->failedOnTheDisk());
+  platform::DiskFault unopened = platform::DiskFault::none;
+  Database* db = connection(path, &unopened);
+  if (!db) return failed("the file cannot be opened", unopened);
+  if (!db->beginExclusiveTransaction()) return failed(db->lastErrorMessage(), db->diskFault());
   bool finished = false;
   try {
     finished = work(*db);
@@ -121,22 +124,22 @@ bool inTransaction(const std::string& path, const std::function<bool(Database& d
   }
   // The message of the statement that failed, before a roll-back clears it.
   const std::string why = db->lastErrorMessage();
-  const bool onTheDisk = db->failedOnTheDisk();
-  if (!db->inTransaction()) return failed(why.empty() ? "the transaction ended inside its work" : why, onTheDisk);
+  const platform::DiskFault fault = db->diskFault();
+  if (!db->inTransaction()) return failed(why.empty() ? "the transaction ended inside its work" : why, fault);
   if (!finished) {
     db->rollback();
-    return failed(why, onTheDisk);
+    return failed(why, fault);
   }
   if (db->commit()) return true;
   const std::string commitError = db->lastErrorMessage();
-  const bool commitOnTheDisk = db->failedOnTheDisk();
+  const platform::DiskFault commitFault = db->diskFault();
   db->rollback();
-  return failed(commitError, commitOnTheDisk);
+  return failed(commitError, commitFault);
 }
 
-bool direct(const std::string& path, const std::function<void(Database& db)>& work) {
+bool direct(const std::string& path, const std::function<void(Database& db)>& work, platform::DiskFault* refused) {
   std::lock_guard lock(fileMutex());
-  Database* db = connection(path);
+  Database* db = connection(path, refused);
   if (!db) return false;
   work(*db);
   return true;

@@ -51,8 +51,9 @@ bool inTransaction(const std::string& path, const std::function<bool(Database& d
 void holdWritesUntil(const std::string& path, std::function<bool()> first);
 
 // Runs the work outside a transaction, the calls of this process one at a time. False when the
-// file could not be opened (the work did not run).
-bool direct(const std::string& path, const std::function<void(Database& db)>& work);
+// file could not be opened (the work did not run; `refused`, if given, gets what the disk refused).
+bool direct(const std::string& path, const std::function<void(Database& db)>& work,
+            platform::DiskFault* refused = nullptr);
 
 // Closes the file's connection (before the file is moved or replaced).
 void closeFile(const std::string& path);

@@ -21,7 +21,7 @@ PersistentStoreStack::PersistentStoreStack(const std::filesystem::path& modelURL
   // (another model's store, not a store, or one found damaged) is set aside, so that messages
   // can be stored again. One the disk did not let be read is no such file: it stays as it is, to
   // be opened at the next start.
-  if (storeError && !storeError->onTheDisk &&
+  if (storeError && !storeError->onTheDisk() &&
       (storeError->code == platform::data::ErrorCode::modelMismatch ||
        storeError->code == platform::data::ErrorCode::storeOpenFailed)) {
     if ((setAsidePath = platform::setAsideForTakeOver(DBURL))) storeError = coordinator->addStore(DBURL);

@@ -9,6 +9,7 @@
 #include "news/records/NewsItem.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/DiskFault.h"
 #include "platform/core/Home.h"
 #include "platform/core/Json.h"
 #include "platform/core/Keychain.h"
@@ -26,12 +27,11 @@ using platform::PropertyList;
 using platform::Value;
 
 // Writes a settings list. One the disk does not take (the system answers that it is full, or
-// failing) tells the user that the storage is full; a list that cannot be written for what it
-// holds does not.
+// failing) tells the user so; a list that cannot be written for what it holds does not.
 bool keepList(const Value& list, const std::filesystem::path& path, bool atomically) {
   errno = 0;
   if (PropertyList::write(list, path, atomically)) return true;
-  if (errno == ENOSPC || errno == EDQUOT || errno == EIO || errno == EFBIG) StorageFullNotice::diskRefused();
+  StorageFullNotice::diskRefused(platform::diskFaultOfErrno(errno));
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "store/StorageFullNotice.h"
 
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "platform/core/Reset.h"
@@ -10,33 +11,47 @@ namespace vorn {
 
 namespace {
 
+using Refusal = StorageFullNotice::Refusal;
+
 struct StorageFullState {
   std::mutex mutex;
-  std::function<void()> tell;
-  bool refused = false;
-  bool told = false;
+  std::function<void(Refusal)> tell;
+  std::set<Refusal> refused;
+  std::set<Refusal> told;
 };
 
-// Tells it on the main run loop, once, when both a refusal and a way to tell are there.
+// Tells each refusal on the main run loop, once, when both it and a way to tell are there.
 void tellWhenDue(const std::shared_ptr<StorageFullState>& state) {
-  std::function<void()> tell;
+  std::function<void(Refusal)> tell;
+  std::set<Refusal> due;
   {
     std::lock_guard lock(state->mutex);
-    if (!state->refused || !state->tell || state->told) return;
-    state->told = true;
+    if (!state->tell) return;
+    for (Refusal refusal : state->refused)
+      if (state->told.insert(refusal).second) due.insert(refusal);
     tell = state->tell;
   }
   // Not inside the store's call: a write may be refused in the middle of a screen's work, or on
   // another thread.
   std::weak_ptr<StorageFullState> weak = state;
-  platform::RunLoop::main().post([weak, tell] {
-    if (weak.lock()) tell();
-  });
+  for (Refusal refusal : due)
+    platform::RunLoop::main().post([weak, tell, refusal] {
+      if (weak.lock()) tell(refusal);
+    });
+}
+
+void refuse(Refusal refusal) {
+  auto state = platform::sharedInstance<StorageFullState>();
+  {
+    std::lock_guard lock(state->mutex);
+    state->refused.insert(refusal);
+  }
+  tellWhenDue(state);
 }
 
 }  // namespace
 
-void StorageFullNotice::install(std::function<void()> tell) {
+void StorageFullNotice::install(std::function<void(Refusal)> tell) {
   auto state = platform::sharedInstance<StorageFullState>();
   {
     std::lock_guard lock(state->mutex);
@@ -45,19 +60,27 @@ void StorageFullNotice::install(std::function<void()> tell) {
   tellWhenDue(state);
 }
 
-void StorageFullNotice::diskRefused() {
-  auto state = platform::sharedInstance<StorageFullState>();
-  {
-    std::lock_guard lock(state->mutex);
-    state->refused = true;
+void StorageFullNotice::diskRefused(platform::DiskFault fault) {
+  switch (fault) {
+    case platform::DiskFault::none: return;
+    case platform::DiskFault::full: refuse(Refusal::full); return;
+    case platform::DiskFault::failing: refuse(Refusal::failing); return;
+    case platform::DiskFault::unopenable: refuse(Refusal::unopenable); return;
   }
-  tellWhenDue(state);
 }
+
+void StorageFullNotice::loginChangeNotKept() { refuse(Refusal::loginNotKept); }
 
 bool StorageFullNotice::refusedThisRun() {
   auto state = platform::sharedInstance<StorageFullState>();
   std::lock_guard lock(state->mutex);
-  return state->refused;
+  return !state->refused.empty();
+}
+
+bool StorageFullNotice::refusedThisRun(Refusal refusal) {
+  auto state = platform::sharedInstance<StorageFullState>();
+  std::lock_guard lock(state->mutex);
+  return state->refused.count(refusal) > 0;
 }
 
 }  // namespace vorn

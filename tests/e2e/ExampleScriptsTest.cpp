@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExampleScripts.h"
 #include "ScreenText.h"
 #include "VornProgram.h"
 #include "support/AppTest.h"
@@ -28,20 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStart = "2026-01-15 10:00:00";
 const char* const kZones[] = {"Asia/Shanghai", "America/New_York"};
-
-fs::path scriptsFolder() { return fs::path(VORN_SCRIPTS) / "scripts"; }
-fs::path expectationOf(const std::string& script) {
-  return scriptsFolder() / "expected" / (fs::path(script).stem().string() + ".out");
-}
-
-// The scripts the folder offers (those it includes from include/ are parts of them).
-std::vector<std::string> exampleScripts() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(scriptsFolder()))
-    if (entry.is_regular_file() && entry.path().extension() == ".vorn") names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct Example {
   std::string script;
@@ -86,18 +73,6 @@ class ExampleScriptsTest : public AppTest, public ::testing::WithParamInterface<
                        home());
   }
 };
-
-// vorn says what it waits for once a reply takes two real seconds, which a busy machine can make
-// happen anywhere: such a note is no fault of the road.
-std::string withoutWaitNotes(const std::string& err) {
-  std::istringstream lines(err);
-  std::string kept;
-  for (std::string line; std::getline(lines, line);) {
-    const bool note = line.rfind("vorn: waiting for ", 0) == 0 && line.size() >= 4 && line.ends_with(" ...");
-    if (!note) kept += line + "\n";
-  }
-  return kept;
-}
 
 TEST_P(ExampleScriptsTest, RunsGreenWithPlainVornAndShowsWhatIsCheckedIn) {
   const Example& example = GetParam();

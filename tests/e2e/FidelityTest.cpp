@@ -175,7 +175,7 @@ void registrationRegistersTheNumberTheCodeWasSentFor(FidelityTest& t) {
   EXPECT_TRUE(has(changed, "Button getValNumBtn \"获取验证码\"\n")) << changed;
   t.run("wait 3; tap getValNumBtn; wait 1; clear signPhoneValNum; sms signPhoneValNum 13912345679; tap valPhoneNumBtn; wait 1");
   t.run("type passWord Newbie#2026; type passWordAgain Newbie#2026; type userName newbie2027; select tableView 1 0; "
-        "select questionPickView 0 1; tap QaSelectButton; type answerTextField 王小明; tap finishBtn; wait 1");
+        "select questionPickView 0 1; tap QaSelectButton; type answerTextField 王小明; swipe tableView up; tap finishBtn; wait 1");
   platform::Json user;
   t.change([&](sim::MarketplaceState& state) {
     if (auto* found = state.userByName("newbie2027")) user = *found;

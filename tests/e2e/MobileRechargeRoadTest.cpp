@@ -54,7 +54,7 @@ TEST_F(MobileRechargeRoadTest, AQQRechargeFromTheTypeAndFaceToThePaidOrder) {
   EXPECT_TRUE(has(shown[2], "Label serverTypeInfo \"QQ会员\"") && has(shown[2], "Picker pickerView [\"3个月\" 2/2]")) << shown[2];
   EXPECT_TRUE(has(shown[3], "Label priceView \"售价:￥30.00\"") && has(shown[3], "Button rechargeButton \"立即充值\"\n"))
       << shown[3];
-  EXPECT_TRUE(has(shown[4], "warning: \"请检查QQ号码\"")) << shown[4];
+  EXPECT_TRUE(has(shown[4], "warning: \"请输入QQ号码\"")) << shown[4];
   EXPECT_TRUE(has(shown[5], "screen: OrderDetailViewController") && has(shown[5], "QQ会员 3个月") &&
               has(shown[5], "付款完成，等待发货"))
       << shown[5];

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExampleScripts.h"
 #include "ScreenText.h"
 #include "VornProgram.h"
 #include "support/AppTest.h"
@@ -175,6 +177,127 @@ TEST_P(ReadmeRoadsTest, RunsAsTheReadmeWritesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRoad, ReadmeRoadsTest, ::testing::ValuesIn(otherRoads()), readmeRoadName);
+
+// ---- under the real clock
+
+// What a script (with the scripts it includes) asks: its commands, and the seconds its `wait`s let pass.
+struct ScriptMeasure {
+  int commands = 0;
+  double waited = 0;
+};
+
+ScriptMeasure measureOf(const fs::path& script) {
+  std::istringstream lines(slurp(script));
+  ScriptMeasure measure;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream commands(line);
+    for (std::string command; std::getline(commands, command, ';');) {
+      std::istringstream words(command);
+      std::string word, argument;
+      words >> word >> argument;
+      if (word.empty()) continue;
+      ++measure.commands;
+      if (word == "wait") measure.waited += std::stod(argument);
+      if (word == "include") {
+        const ScriptMeasure included = measureOf(script.parent_path() / argument);
+        measure.commands += included.commands;
+        measure.waited += included.waited;
+      }
+    }
+  }
+  return measure;
+}
+
+// The road a run took: the screens it showed (with their bars), the alerts it met and the alerts
+// vorn said came up, line by line. What the screens hold besides is checked by the road's own
+// `expect`s; a clock's time or a banner's page shows where real time has brought it.
+std::vector<std::string> roadOf(const std::string& out) {
+  std::istringstream lines(out);
+  std::vector<std::string> road;
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* kind : {"screen: ", "nav: ", "alert: ", "sheet: ", "vorn: an alert came up", "vorn: an action sheet"}) {
+      if (line.rfind(kind, 0) == 0) road.push_back(line);
+    }
+  }
+  return road;
+}
+
+// A road whose `wait`s add up to more than this is about time itself (a day's sign-in, a minute in
+// the background): under the real clock `wait` lets that much real time pass, and the jump clock's
+// run checks it.
+constexpr double kLongestRealWait = 10;
+// The runs are dealt into this many groups of this many lanes, the longest first: a run under
+// the real clock waits most of its time (a toast's two seconds, an animation's end), so the lanes
+// of a group run side by side, each its runs one after the other (a marketplace starting beside
+// many others under the sanitizers may not start in time), and a group keeps well within a test's
+// time.
+constexpr std::size_t kRealClockGroups = 4;
+constexpr std::size_t kRealClockLanes = 2;
+
+class RealClockRoadsTest : public AppTest, public ::testing::WithParamInterface<std::size_t> {};
+
+// Under the real clock each command still returns once the app has settled, its short delays run
+// out as time passes: the worked road and the example scripts run green and take the road they
+// take under the jump clock.
+TEST_P(RealClockRoadsTest, TheWorkedRoadAndTheExampleScriptsRunAsUnderTheJumpClock) {
+  struct Run {
+    std::string name;
+    fs::path script;
+    std::vector<std::string> road;  // as the jump clock's run takes it
+    int commands = 0;
+  };
+  std::vector<Run> runs;
+  const auto all = roads();
+  const auto worked = std::find_if(all.begin(), all.end(), [](const Road& r) { return r.heading.rfind("A worked road", 0) == 0; });
+  ASSERT_NE(worked, all.end());
+  ASSERT_TRUE(worked->prints);
+  std::ofstream(home() / "worked-road.vorn") << worked->commands;
+  runs.push_back({"the worked road", home() / "worked-road.vorn", roadOf(*worked->prints),
+                  measureOf(home() / "worked-road.vorn").commands});
+  for (const auto& script : exampleScripts()) {
+    const ScriptMeasure measure = measureOf(scriptsFolder() / script);
+    if (measure.waited > kLongestRealWait) continue;
+    runs.push_back({script, scriptsFolder() / script, roadOf(slurp(expectationOf(script))), measure.commands});
+  }
+  ASSERT_GE(runs.size(), 20u);
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.commands > b.commands; });
+  // This group's lanes, each in a folder of its own.
+  std::vector<std::vector<std::size_t>> lanes(kRealClockLanes);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const std::size_t lane = i % (kRealClockGroups * kRealClockLanes);
+    if (lane % kRealClockGroups == GetParam()) lanes[lane / kRealClockGroups].push_back(i);
+  }
+  std::string line;
+  for (const auto& lane : lanes) {
+    line += "( ";
+    for (const std::size_t i : lane) {
+      const fs::path folder = home() / ("run" + std::to_string(i));
+      fs::create_directories(folder);
+      line += "( cd " + shellQuoted(folder.string()) + " && TZ=Asia/Shanghai " + VORN_BINARY + " --home home --now " +
+              shellQuoted(kReadmeStart) + " --clock real --script " + shellQuoted(runs[i].script.string()) +
+              " < /dev/null > out 2> err; echo $? > status ); ";
+    }
+    line += ") & ";
+  }
+  ASSERT_EQ(std::system((line + "wait").c_str()), 0);
+  for (const auto& lane : lanes) {
+    for (const std::size_t i : lane) {
+      SCOPED_TRACE(runs[i].name);
+      const fs::path folder = home() / ("run" + std::to_string(i));
+      const std::string out = slurp(folder / "out");
+      const std::string err = slurp(folder / "err");
+      if (slurp(folder / "status") != "0\n") {
+        ADD_FAILURE() << "vorn ended with " << slurp(folder / "status") << err;
+        continue;
+      }
+      EXPECT_EQ(withoutWaitNotes(err), "");
+      EXPECT_EQ(roadOf(out), runs[i].road) << out;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InGroups, RealClockRoadsTest, ::testing::Range<std::size_t>(0, kRealClockGroups));
 
 // Each new part of the README that tells a road has one to run.
 TEST(ReadmeRoads, ThePartsThatTellARoadHaveOne) {

@@ -384,7 +384,8 @@ std::string describe(const Misfit& misfit) {
       "a text does not stand out from what lies beneath it", "a label or a button's title is cut short",
       "a text shows fewer lines than it needs", "a text the platform draws does not show whole on the screen",
       "a text or picture shows no ink of its own", "a screen offers no way out",
-      "a view on a bar lies outside the bar or the screen", "the field being edited lies out of sight",
+      "a view on a bar lies outside the bar or the screen",
+      "the keyboard is up for nothing, or the field being edited lies out of sight",
       "a row's view lies beyond its row", "a field does not take a finger's typing"};
   return std::string("(") + misfit.rule + ") " + rules[misfit.rule - 'a'] + ": " + misfit.view + " " + misfit.what;
 }

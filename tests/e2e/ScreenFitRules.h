@@ -68,8 +68,9 @@ struct Misfit {
 //      lies within the bar and the screen where the bar puts it, its text and pictures show their
 //      ink there (none of it past the screen's edge), and a field there draws its caret on the
 //      screen; their texts are judged by (d), (e) and (g) as the window's are;
-//  (j) while the keyboard is up, the field being edited (the first responder) shows, and it and
-//      its caret (a text view's line being typed) lie in the visible area above the keyboard;
+//  (j) the keyboard is up only while a field or text view is being edited (the first responder),
+//      which then shows, and it and its caret (a text view's line being typed) lie in the visible
+//      area above the keyboard;
 //  (k) no text of a list's row lies beyond its row (under the next row, or cut off at the
 //      list's foot), as a reused cell's stale frame puts it.
 // (h), the way out of a screen, is judged apart (misfitsOfWayOut), as it leaves the screen.
@@ -97,12 +98,14 @@ std::vector<Misfit> misfitsOfWayOut(const std::string& wayOut, const std::functi
 // is being edited, it and its caret lie in the visible part of the screen above the keyboard (the
 // driver's refusal, and (j) on the painting), and a key typed reaches it (a digit on a number pad,
 // a letter, else a digit, on the others). Each is left as it was found: the key deleted as a user
-// deletes it, the editing ended and the screen let answer. Left be: an entry the design names for
-// 'l'; one that lies under what the phone's rules put over it at the road's end (another screen, a
-// lock or overlay over its screen, a wheel's panel), which its screen's other roads type into; all
-// of them while an alert or sheet takes every touch. What else lies over an entry takes the tap,
-// as a finger's (the dots of a password field), and the editing must begin. Judged after the rules
-// above (it changes the screen) and before the way out.
+// deletes it, the editing ended and the screen let answer. An entry the design names for 'l' is
+// not typed into but tapped, last (j): the screen let answer, no keyboard is up while nothing is
+// being edited, nor once the editing the tap began has ended and a screen it opened has closed
+// again. Left be: one that lies under what the phone's rules put over it at the road's end
+// (another screen, a lock or overlay over its screen, a wheel's panel), which its screen's other
+// roads type into; all of them while an alert or sheet takes every touch. What else lies over an
+// entry takes the tap, as a finger's (the dots of a password field), and the editing must begin.
+// Judged after the rules above (it changes the screen) and before the way out.
 std::vector<Misfit> misfitsOfTyping(const std::vector<AsDesigned>& asDesigned, const ui::Driver::Pace& pace);
 
 std::string describe(const Misfit& misfit);

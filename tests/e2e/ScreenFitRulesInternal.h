@@ -173,8 +173,8 @@ class ScreenJudge {
   // (i) Each view on a bar (its title view, its items' views, and what they hold) lies within the
   // bar and the screen where the bar puts it, and a field's caret there within the screen.
   void judgeViewsOnBars(const ui::painting::Paint::Places& places);
-  // (j) While the keyboard is up, the field being edited and its caret lie in the visible area
-  // above it.
+  // (j) The keyboard is up only while a field or text view is being edited, and that one and its
+  // caret lie in the visible area above it.
   void judgeEditing(const ui::painting::Paint::Places& places);
   // (k) Each text of a row (held by `view`, in the row `cell`) lies within its row.
   void judgeRowViews(const ui::View& cell, const ui::View& view);

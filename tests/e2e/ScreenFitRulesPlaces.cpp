@@ -132,12 +132,16 @@ std::vector<Misfit> ScreenJudge::judgeEditingAlone() {
 void ScreenJudge::judgeEditing(const ui::painting::Paint::Places& places) {
   if (!ui::Keyboard::isVisible()) return;
   auto field = ui::Keyboard::firstResponder();
-  if (!field) return;
+  const ui::Rect keyboard = ui::Keyboard::frame();
+  if (!field) {
+    misfits_.push_back({'j', "the keyboard", "is up at " + placeText(keyboard) +
+                                                 " while nothing is being edited: it types nowhere and hides what lies there"});
+    return;
+  }
   // Where it was drawn last: a field on a bar where the bar puts it; none when it is not drawn.
   const ui::painting::Paint::Placed* placed = nullptr;
   for (const auto& p : places.views)
     if (p.view == field) placed = &p;
-  const ui::Rect keyboard = ui::Keyboard::frame();
   const std::string named = misfitName(*field);
   if (!placed) {
     std::string why = "is drawn nowhere";

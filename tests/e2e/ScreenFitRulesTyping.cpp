@@ -70,13 +70,17 @@ bool holdsAWheel(const ui::View& view) {
   return false;
 }
 
-// What the entries are gathered into: those to try, and what is wrong with one that cannot be.
+// What the entries are gathered into: those to try, those the design keeps from typing (only
+// tapped), and what is wrong with one that cannot be.
 struct Gathered {
   const std::vector<AsDesigned>& asDesigned;
   std::string screen;
   std::vector<Entry> entries;
+  std::vector<Entry> untyped;
   std::vector<Misfit>& misfits;
   const ui::View* root = nullptr;  // the one being walked
+
+  void add(Entry entry, const ui::View& view) { (excused(view) ? untyped : entries).push_back(std::move(entry)); }
 
   // Whether the check leaves the entry be: the screen's design names it.
   bool excused(const ui::View& view) const { return fit::isAsDesigned(asDesigned, 'l', screen, view); }
@@ -96,9 +100,9 @@ struct Gathered {
 
 void collectMade(const ui::View& view, Gathered& gathered) {
   if (!fit::shownToJudge(view)) return;
-  if (isEntry(view) && takesTyping(view) && withinReach(view) && !gathered.excused(view) && !gathered.coveredByDesign(view)) {
+  if (isEntry(view) && takesTyping(view) && withinReach(view) && !gathered.coveredByDesign(view)) {
     if (auto key = ui::Driver::idOf(fit::sharedView(&view))) {
-      gathered.entries.push_back({*key, fit::misfitName(view)});
+      gathered.add({*key, fit::misfitName(view)}, view);
     } else {
       gathered.misfits.push_back({'l', fit::misfitName(view), "has neither a name nor a text that a finger's typing finds it by"});
     }
@@ -109,9 +113,9 @@ void collectMade(const ui::View& view, Gathered& gathered) {
 // The entries of a row read out of view: those that show within the row.
 void collectInRow(const ui::View& view, ui::IndexPath row, Gathered& gathered) {
   if (!fit::shownToJudge(view)) return;
-  if (isEntry(view) && view.canBecomeFirstResponder() && view.isUserInteractionEnabled() && !gathered.excused(view)) {
+  if (isEntry(view) && view.canBecomeFirstResponder() && view.isUserInteractionEnabled()) {
     if (auto key = ui::Driver::idOfRowOutOfView(view, row)) {
-      gathered.entries.push_back({*key, *key + " (" + view.className() + ")"});
+      gathered.add({*key, *key + " (" + view.className() + ")"}, view);
     } else {
       gathered.misfits.push_back({'l', "a " + view.className() + " of the row " + row.description() + " out of view",
                                   "has neither a name nor a text that a finger's typing finds it by"});
@@ -136,9 +140,24 @@ void collectOutOfView(const ui::View& view, Gathered& gathered) {
   for (const auto& child : view.subviews()) collectOutOfView(*child, gathered);
 }
 
-// Every entry of the screen shown that a finger may type into: its own views', the views over it,
-// the views on its bar, and those of the rows its lists hold out of view.
-std::vector<Entry> entriesOnScreen(const std::vector<AsDesigned>& asDesigned, std::vector<Misfit>& misfits) {
+// Each entry once, by its key.
+std::vector<Entry> unique(std::vector<Entry> entries) {
+  std::vector<Entry> once;
+  for (auto& entry : entries) {
+    const bool seen = std::any_of(once.begin(), once.end(), [&](const Entry& e) { return e.key == entry.key; });
+    if (!seen) once.push_back(std::move(entry));
+  }
+  return once;
+}
+
+struct Entries {
+  std::vector<Entry> typed;    // typed into
+  std::vector<Entry> untyped;  // only tapped: the design keeps them from typing
+};
+
+// Every entry of the screen shown that a finger may tap: its own views', the views over it, the
+// views on its bar, and those of the rows its lists hold out of view.
+Entries entriesOnScreen(const std::vector<AsDesigned>& asDesigned, std::vector<Misfit>& misfits) {
   const auto cs = ui::CurrentScreen::capture();
   std::vector<std::shared_ptr<ui::View>> roots = cs.screenViews;
   roots.insert(roots.end(), cs.overViews.begin(), cs.overViews.end());
@@ -147,18 +166,48 @@ std::vector<Entry> entriesOnScreen(const std::vector<AsDesigned>& asDesigned, st
     for (const auto& barItem : cs.barItems())
       if (barItem->customView()) roots.push_back(barItem->customView());
   }
-  Gathered gathered{asDesigned, cs.controller ? cs.controller->className() : std::string(), {}, misfits};
+  Gathered gathered{asDesigned, cs.controller ? cs.controller->className() : std::string(), {}, {}, misfits};
   for (const auto& root : roots) {
     gathered.root = root.get();
     collectMade(*root, gathered);
     collectOutOfView(*root, gathered);
   }
-  std::vector<Entry> unique;
-  for (auto& entry : gathered.entries) {
-    const bool seen = std::any_of(unique.begin(), unique.end(), [&](const Entry& e) { return e.key == entry.key; });
-    if (!seen) unique.push_back(std::move(entry));
+  return {unique(std::move(gathered.entries)), unique(std::move(gathered.untyped))};
+}
+
+// The keyboard up while nothing is being edited: it types nowhere and covers the screen's foot.
+bool keyboardUpForNothing() { return ui::Keyboard::isVisible() && !ui::Keyboard::firstResponder(); }
+
+// A finger's tap on an entry the design keeps from typing (a number only shown, the home's search
+// bar, which opens the keyword page): whatever the tap begins, no keyboard stays up while nothing
+// is being edited, neither once the screen has answered nor once the finger has left what the tap
+// began (the editing ended, a screen it opened closed) and the screen has answered again.
+void tapUntyped(const Entry& entry, const std::shared_ptr<ui::ViewController>& screen, const ui::Driver::Pace& pace,
+                std::vector<Misfit>& misfits) {
+  const auto settle = [&pace] {
+    if (pace.afterTap) pace.afterTap();
+  };
+  const auto tapped = ui::Driver::tap(entry.key);
+  if (!tapped) {
+    misfits.push_back({'l', entry.name, "takes no finger's tap: " + tapped.error});
+    return;
   }
-  return unique;
+  settle();
+  const std::string keyboard = ui::placeText(ui::Keyboard::frame());
+  if (keyboardUpForNothing())
+    misfits.push_back({'j', entry.name, "tapped, leaves the keyboard up at " + keyboard + " while nothing is being edited"});
+  if (auto editing = ui::Keyboard::firstResponder()) editing->resignFirstResponder();
+  if (screen && ui::CurrentScreen::capture().controller != screen) {
+    if (screen->presentedViewController()) {
+      screen->dismissViewControllerAnimated(false);
+    } else if (auto navigation = screen->navigationController()) {
+      navigation->popToViewController(screen, false);
+    }
+  }
+  settle();
+  if (keyboardUpForNothing())
+    misfits.push_back({'j', entry.name, "tapped and left, leaves the keyboard up at " + keyboard +
+                                            " while nothing is being edited"});
 }
 
 std::string textOf(const ui::View& view) {
@@ -296,17 +345,23 @@ std::vector<Misfit> misfitsOfTyping(const std::vector<AsDesigned>& asDesigned, c
   }
   const auto screen = ui::CurrentScreen::capture().controller;
   Typist typist(asDesigned, pace);
-  for (const auto& entry : entriesOnScreen(asDesigned, misfits)) {
-    typist.type(entry, misfits);
-    // The fields after it are tried only where the typing left the screen as it was.
+  const auto entries = entriesOnScreen(asDesigned, misfits);
+  // The fields after one are tried only where it left the screen as it was.
+  const auto leftAsItWas = [&](const Entry& entry, const char* done) {
     const auto now = ui::CurrentScreen::capture().controller;
     std::string left;
     if (auto alert = ui::AlertStack::top()) left = "brought up " + alert->renderLine();
     if (now != screen) left = "left the screen for " + (now ? now->className() : std::string("none"));
-    if (!left.empty()) {
-      misfits.push_back({'l', entry.name, "once typed into and left, " + left});
-      break;
-    }
+    if (!left.empty()) misfits.push_back({'l', entry.name, std::string("once ") + done + " and left, " + left});
+    return left.empty();
+  };
+  for (const auto& entry : entries.typed) {
+    typist.type(entry, misfits);
+    if (!leftAsItWas(entry, "typed into")) return misfits;
+  }
+  for (const auto& entry : entries.untyped) {
+    tapUntyped(entry, screen, pace, misfits);
+    if (!leftAsItWas(entry, "tapped")) return misfits;
   }
   return misfits;
 }

@@ -1,9 +1,10 @@
 // The screens' check types into every field as a finger does, and fails where a user could not:
 // a list that reloads the row being edited with a cell of its own when the keyboard rises (the
 // field gives the keyboard up at once), a list of fields filling its screen, as a table view
-// controller's, that leaves its rows where the keyboard covers them, a field that takes no key.
-// Each planted fault is named, by its field and its rule; a list that makes room above the
-// keyboard draws no complaint, and every field is left as it was found.
+// controller's, that leaves its rows where the keyboard covers them, a field that takes no key, a
+// field only shown that leaves the keyboard up when tapped. Each planted fault is named, by its
+// field and its rule; a list that makes room above the keyboard draws no complaint, and every
+// field is left as it was found.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -90,6 +91,24 @@ class FieldRows : public ui::TableViewDataSource,
   std::map<long, std::string> texts_{{0, "风之子"}, {1, "90"}};
 };
 
+// A field shown and never edited: its delegate ends the editing as it begins.
+class EndsAsItBegins : public ui::TextFieldDelegate {
+ public:
+  void textFieldDidBeginEditing(ui::TextField& field) override { field.resignFirstResponder(); }
+};
+
+// A field that leaves the keyboard up once its editing has gone: the fault of a platform that shows
+// the keyboard though the editing ended as it began.
+class KeyboardLeftUp : public ui::TextField {
+ public:
+  using TextField::TextField;
+  bool becomeFirstResponder() override {
+    const bool began = TextField::becomeFirstResponder();
+    ui::Keyboard::clearFirstResponder(this);
+    return began;
+  }
+};
+
 class ScreenFitTypingTest : public PlantedScreenTest {
  public:
   // A list of fields filling the planted screen (64 to 519: ten rows and a part), answering the
@@ -143,6 +162,50 @@ TEST_F(ScreenFitTypingTest, AFieldAUserCannotTypeIntoIsFoundAndNamedAndEachIsLef
       if (field) {
         EXPECT_EQ(field->text(), text) << field->name();
       }
+    }
+  }
+}
+
+// A field the design keeps from typing is tapped all the same: one that leaves the keyboard up with
+// nothing being edited is named by the typing's check, and the keyboard itself by the screens'
+// check on the screen it is left over; a field that ends its editing as it begins leaves none.
+TEST_F(ScreenFitTypingTest, AKeyboardLeftUpWithNothingBeingEditedIsNamed) {
+  auto endsAsItBegins = std::make_shared<EndsAsItBegins>();
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<ui::TextField>()> make;
+    bool leftUp;
+  };
+  const Case cases[] = {
+      {"a field that leaves the keyboard up as its editing ends at the tap",
+       [] { return std::make_shared<KeyboardLeftUp>(ui::Rect{15, 100, 290, 30}); }, true},
+      {"a field whose delegate ends its editing as it begins",
+       [&] {
+         auto field = std::make_shared<ui::TextField>(ui::Rect{15, 100, 290, 30});
+         field->setDelegate(endsAsItBegins);
+         return field;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto view = screenInTabs();
+    auto field = c.make();
+    field->setName("plantedShown");
+    field->setText("139****0002");
+    view->addSubview(field);
+    runPending();
+    const std::string screenClass = screen->className();
+    const std::vector<AsDesigned> designs = {{'l', screenClass.c_str(), "plantedShown", "shown, never edited"}};
+    expectFound(misfitsOfTyping(designs, pace()), c.leftUp ? 'j' : 0);
+    EXPECT_EQ(field->text(), "139****0002");
+    std::string found;
+    for (const auto& misfit : misfitsOnScreen(designs)) found += describe(misfit) + "\n";
+    if (c.leftUp) {
+      EXPECT_NE(found.find("the keyboard"), std::string::npos) << found;
+      EXPECT_NE(found.find("while nothing is being edited"), std::string::npos) << found;
+    } else {
+      EXPECT_EQ(found, "");
     }
   }
 }

@@ -520,7 +520,8 @@ const std::vector<AsDesigned>& viewsAsDesigned() {
       {'d', "SearchDetailViewController", "gameInfoLabel", "an offer's area line: one line in a row of fixed height"},
       // Fields a tap does not begin typing into: the home's search bar opens the keyword page,
       // whose own field takes the typing (its road types there); the others show what a screen
-      // before took or the account holds, and give the keyboard no chance.
+      // before took or the account holds, and give the keyboard no chance. The check taps each
+      // rather than typing, and looks that no keyboard stays up.
       {'l', "IndexStartViewController", "searchBar", "opens the keyword page, whose field takes the typing"},
       {'l', "MeFindPassWordController", "phoneNumTextFeild", "the account's masked number, shown and never edited"},
       {'l', "LoginBindPhoneController", "phoneNo", "the number the payment password's check took, shown and not edited"},

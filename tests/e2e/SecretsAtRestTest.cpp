@@ -135,7 +135,9 @@ TEST_F(SecretsAtRestTest, AHomeFolderOfAnEarlierBuildKeepsItsLoginAndHidesItsSec
   launch();
   EXPECT_EQ(userId(), uid) << "the login survives the upgrade";
   EXPECT_TRUE(SettingProfileManager::isGesturePassWord(kPattern, uid));
-  run("tab 0; wait 1");
+  // The lock opened by the pattern the earlier build kept, then the home tab, which lay under it.
+  run("trace GesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5 gestureButton4 gestureButton3 "
+      "gestureButton6 gestureButton7 gestureButton8; tab 0; wait 1");
   EXPECT_EQ(AccessPairStore::stored()["accessTokenKey"], pair["accessTokenKey"]) << "the pair moved, still in use";
   std::size_t exchanges = 0, requests = 0;
   for (const auto& record : marketplace->requestLog()) {

@@ -11,6 +11,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "platform/ui/CurrentScreen.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/drive/Driver.h"
 #include "platform/render/TextInk.h"

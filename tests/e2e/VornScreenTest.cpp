@@ -235,6 +235,11 @@ TEST_F(VornScreenTest, ACommandRunAtOnceLetsWaitShowTheScreenAtAMoment) {
   ASSERT_EQ(settled.exitStatus, 0) << settled.err;
   EXPECT_TRUE(has(settled.out, "\n(gone) " + text)) << settled.out;
 
+  // Under the real clock `wait` lets the time pass as it does, and keeps what came and went.
+  const auto real = commands(toCheck + "at-once tap nextBtn; wait 2; show", "real", "--clock real");
+  ASSERT_EQ(real.exitStatus, 0) << real.err;
+  EXPECT_TRUE(has(real.out, "\n(gone) " + text)) << real.out;
+
   // The whole run at once, the launch included: a second start's advertisement of 3 seconds is
   // there at the first command, still at 2.9 seconds, fading at 3.2 and gone at 3.6.
   const auto again = commands("show; wait 2.9; show; wait 0.3; show; wait 0.4; show", "settled", "--at-once");

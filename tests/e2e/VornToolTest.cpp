@@ -368,17 +368,19 @@ TEST_F(VornToolTest, ANameSeveralViewsShareIsAnErrorListingPathsAndAPathReachesE
             "error: tap: nothing named or titled \"Row[7,0]/客服\" on OrderViewController, nor below the fold\n");
 }
 
-TEST_F(VornToolTest, SegmentTapsOneSegmentByTitleOrIndex) {
+TEST_F(VornToolTest, SegmentTapsOneSegmentByIndexOrTitle) {
   const std::string fill = std::string(kGuide) + kLogin +
                            "open \"bVorn://GoodDetail?id=YX26010004&ServiceType=2\"; wait 1; tap paymentButton; wait 1; ";
-  const auto run = commands(fill + "segment qtySegment +; show; segment qtySegment 2; show; segment qtySegment 0; show");
+  const auto run = commands(fill + "segment qtySegment +; show; segment qtySegment 2; show; segment qtySegment -; "
+                                   "segment qtySegment 0; show");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const auto shown = screens(run.out);
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_TRUE(has(shown[0], "SegmentedControl qtySegment \"- | 2 | +\"") && has(shown[0], "totalPriceLabel \"120.00\""))
       << shown[0];
-  // A title wins over an index: "2" is the middle segment's title now (it changes nothing).
-  EXPECT_TRUE(has(shown[1], "SegmentedControl qtySegment \"- | 2 | +\"")) << shown[1];
+  // An index is the segment at that index, though the middle segment reads "2" now.
+  EXPECT_TRUE(has(shown[1], "SegmentedControl qtySegment \"- | 3 | +\"") && has(shown[1], "totalPriceLabel \"180.00\""))
+      << shown[1];
   EXPECT_TRUE(has(shown[2], "SegmentedControl qtySegment \"- (disabled) | 1 | +\"")) << shown[2];
 
   EXPECT_EQ(commands(fill + "segment qtySegment 5", "five").err,

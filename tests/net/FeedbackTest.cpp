@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <optional>
 
 #include "NetTest.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/kit/UIKitRequestDisplay.h"
+#include "net/NetError.h"
+#include "net/ReplyStatusObserver.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/drive/Renderer.h"
@@ -174,6 +177,81 @@ TEST_F(FeedbackTest, QuietStartShowsNeitherOverlayNorWarning) {
   runPending();
   EXPECT_EQ(outcome->failures, 1);
   EXPECT_TRUE(warnings().empty());
+}
+
+// An answer is the asking user's. A start made with the logged-in user's token hands its answer
+// over only while a user of that id is logged in (the same user's new login counts); otherwise
+// the answer is dropped unread and told to nobody, and only the failure callback runs, so that
+// what waited for it comes back. A start without that token (a login's) belongs to nobody. The
+// server's refusal of the login still reaches the observer while nobody is logged in (it tells a
+// refusal a quiet request met first), never while another user is, whom it would log out.
+TEST_F(FeedbackTest, AnAnswerGoesOnlyToTheUserWhoAsked) {
+  using User = LoggedInUserHook::User;
+  std::optional<User> loggedIn;
+  LoggedInUserHook::install([&] { return loggedIn; });
+  int loggedOut = 0;
+  LoginOutHook::install([&] { ++loggedOut; });
+  const User buyer{"10001", "token-b"};
+  const User buyerAgain{"10001", "token-b2"};
+  const User seller{"10002", "token-s"};
+  enum class Then { HandedOver, Dropped, RefusalHeard };
+  struct Case {
+    const char* what;
+    std::string token;
+    std::optional<User> atAnswer;
+    std::optional<sim::Fault> fault;
+    bool quiet;
+    Then then;
+  };
+  const Case cases[] = {
+      {"the user who asked", buyer.token, buyer, std::nullopt, false, Then::HandedOver},
+      {"the same user logged in again", buyer.token, buyerAgain, std::nullopt, false, Then::HandedOver},
+      {"nobody logged in", buyer.token, std::nullopt, std::nullopt, false, Then::Dropped},
+      {"another user", buyer.token, seller, std::nullopt, false, Then::Dropped},
+      {"another user, the login refused", buyer.token, seller, status(50, 1), false, Then::Dropped},
+      {"another user, the login refused to a quiet start", buyer.token, seller, status(50, 1), true, Then::Dropped},
+      {"another user, a change whose transfer failed", buyer.token, seller, http(500, 1), false, Then::Dropped},
+      {"nobody logged in, the login refused", buyer.token, std::nullopt, status(50, 1), false, Then::RefusalHeard},
+      {"a start without a token", "", seller, std::nullopt, false, Then::HandedOver},
+      {"a token the logged-in user does not hold", "token-old", seller, std::nullopt, false, Then::HandedOver},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loggedIn = buyer;
+    if (c.fault) fault(*c.fault);
+    const std::size_t heard = observer->replies.size();
+    auto request = NetRestDoBaseModel::create<NetEchoModel>();
+    request->pamaToken = c.token;
+    request->view = screen->view();
+    request->changesState = true;
+    auto outcome = start(request, platform::Value(), c.quiet);
+    loggedIn = c.atAnswer;
+    ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
+    runPending();
+    EXPECT_FALSE(ui::ProgressOverlay::overlayForView(screen->view()));
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_EQ(loggedOut, 0);
+    switch (c.then) {
+      case Then::HandedOver:
+        EXPECT_EQ(outcome->successes, 1);
+        break;
+      case Then::Dropped:
+        EXPECT_EQ(outcome->failures, 1);
+        ASSERT_TRUE(request->error);
+        EXPECT_TRUE(request->error->answerDropped());
+        EXPECT_TRUE(request->rawReply.isNil()) << "nothing of it is read";
+        EXPECT_EQ(observer->replies.size(), heard) << "the observer would log the user now logged in out";
+        break;
+      case Then::RefusalHeard:
+        EXPECT_EQ(outcome->failures, 1);
+        ASSERT_EQ(observer->replies.size(), heard + 1);
+        EXPECT_EQ(observer->replies.back()["Status"].intValue(), 50);
+        break;
+    }
+    clock().advance(3);
+    runPending();
+    marketplace->clearFaults();
+  }
 }
 
 TEST_F(FeedbackTest, EachRequestHidesOnlyItsOwnOverlay) {

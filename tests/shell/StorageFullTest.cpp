@@ -15,6 +15,7 @@
 #include "platform/ui/AlertView.h"
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
+#include "store/StorageFullNotice.h"
 #include "support/DamagedDatabase.h"
 
 namespace vorn::test {
@@ -84,6 +85,43 @@ TEST_F(StorageFullTest, TheFirstRefusedWriteOfARunIsToldOnceThatTheStorageIsFull
     keepASearch("坐骑");
     settle();
     EXPECT_TRUE(storageAlerts().empty()) << "a run with room says nothing";
+    (void)platform::takeLoggedErrors();
+  }
+}
+
+// Each refusal is told in its own words: only a full disk says that the storage is full.
+TEST_F(StorageFullTest, WhatTheDiskRefusedIsToldInItsOwnWords) {
+  struct Case {
+    const char* what;
+    std::function<void()> refuse;  // at the launch
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a full disk", [this] { disk_.failWritesAfter(0, FaultyDisk::Failure::full); }, "手机存储空间已满",
+       "清理出空间之前，登录状态、搜索记录、收货信息、设置和新收到的消息都无法保存"},
+      {"a failing disk", [this] { disk_.failWritesAfter(0, FaultyDisk::Failure::ioError); }, "手机存储读写出错",
+       "登录状态、搜索记录、收货信息、设置和新收到的消息暂时无法读取或保存"},
+      {"files it will not open",
+       [this] { disk_.failAfter(FaultyDisk::Operation::open, 0, FaultyDisk::Failure::ioError); }, "无法打开本地数据",
+       "登录状态、搜索记录、收货信息、设置和新收到的消息暂时无法读取或保存"},
+      {"a login change that could not be kept", [] { StorageFullNotice::loginChangeNotKept(); }, "登录状态未能保存",
+       "下次打开时可能仍显示之前登录的账号，清理出手机存储空间后请重新退出或登录"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    relaunchPlatform();
+    c.refuse();
+    launch();
+    keepASearch("金币");
+    settle();
+    auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), c.title);
+    EXPECT_EQ(alert->message(), c.message);
+    EXPECT_EQ(ui::AlertStack::shown().size(), 1u);
+    while (!ui::AlertStack::shown().empty()) ASSERT_TRUE(ui::AlertStack::answer("确定"));
+    disk_.heal();
     (void)platform::takeLoggedErrors();
   }
 }

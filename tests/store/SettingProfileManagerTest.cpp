@@ -8,7 +8,9 @@
 #include "platform/core/Home.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/Log.h"
 #include "store/SettingProfileManager.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -46,6 +48,42 @@ class SettingProfileManagerTest : public vorn::test::StoreTest {
   }
   using Channels = std::vector<std::pair<long long, bool>>;
 };
+
+// The list of a new user that the disk refused as it was made (a login on a full disk), or that a
+// run ended in the middle of making: nothing the next start takes for damage and sets aside for
+// good; the list is made once there is room.
+TEST_F(SettingProfileManagerTest, AListTheDiskRefusedToMakeIsNoDamage) {
+  const auto path = SettingProfileManager::getSettingProfilePathWith("u1");
+  struct Case {
+    const char* what;
+    std::size_t room;  // bytes a file may hold while the list is made
+    bool emptyLeft;    // an empty file left in its place, as by a run ended after making it
+  };
+  const Case cases[] = {{"no room at all", 0, false},
+                        {"room for a part of it", 64, false},
+                        {"an empty file left", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+      std::filesystem::remove_all(entry.path());
+    {
+      vorn::test::FileSizeLimit full(c.room);
+      SettingProfileManager::createSettingProfileWithUserId("u1");
+    }
+    if (c.emptyLeft) std::ofstream(path).flush();
+    EXPECT_EQ(std::filesystem::exists(path), c.emptyLeft);
+    relaunch();
+    EXPECT_TRUE(SettingProfileManager::getSettingProfileWithUid("u1").isNil());
+    EXPECT_FALSE(SettingProfileManager::getIsGesturePassWordOnWithUserId("u1"));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+      files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>(c.emptyLeft ? 1 : 0, path.filename().string())) << "nothing set aside";
+    EXPECT_TRUE(platform::takeLoggedErrors().empty());
+    SettingProfileManager::createSettingProfileWithUserId("u1");
+    EXPECT_EQ(storedList("u1"), SettingProfileManager::getSettingProfile());
+  }
+}
 
 TEST_F(SettingProfileManagerTest, EachUserGetsASeededListOfTheirOwn) {
   SettingProfileManager::createSettingProfileWithUserId("alice");

@@ -1,11 +1,14 @@
 // The user is told once a run that the phone's storage is full, when the disk first refuses a
 // write of the stores (the local database, the message store, a settings list): what the run
 // does there is not kept, and would be gone at the next start without a word.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "StoreTest.h"
+#include "platform/core/Home.h"
 #include "platform/core/Log.h"
 #include "platform/sql/FaultyDisk.h"
 #include "search/records/SearchDataModel.h"
@@ -27,7 +30,7 @@ class StorageFullNoticeTest : public vorn::test::StoreTest {
   // How the shell tells it, counted.
   void installTeller() {
     told_ = 0;
-    StorageFullNotice::install([this] { ++told_; });
+    StorageFullNotice::install([this](StorageFullNotice::Refusal) { ++told_; });
   }
   static bool searchKept(const std::string& keyword) {
     auto search = std::make_shared<vorn::SearchDataModel>();
@@ -111,7 +114,55 @@ TEST_F(StorageFullNoticeTest, TheFirstWriteTheDiskRefusesIsToldOnceARun) {
   }
 }
 
-// A read the disk refuses keeps nothing from being kept: it is not told.
+// What the disk refused is told as what it is: a full disk (no room, or no file entry), a failing
+// one, a file it would not let be opened; each once a run. A launch that cannot read the stored
+// login and history is told too: the run starts without them.
+TEST_F(StorageFullNoticeTest, EachRefusalIsToldOnceARunAsWhatTheDiskRefused) {
+  using Refusal = StorageFullNotice::Refusal;
+  using Operation = FaultyDisk::Operation;
+  struct Case {
+    const char* what;
+    Operation operation;
+    FaultyDisk::Failure failure;
+    bool atLaunch;  // else a search kept later in the run
+    Refusal told;
+  };
+  const Case cases[] = {
+      {"a write, the disk full", Operation::write, FaultyDisk::Failure::full, false, Refusal::full},
+      {"a write, the disk failing", Operation::write, FaultyDisk::Failure::ioError, false, Refusal::failing},
+      {"the launch's read, the disk failing", Operation::read, FaultyDisk::Failure::ioError, true, Refusal::failing},
+      {"the launch's opening, no file entry left", Operation::open, FaultyDisk::Failure::full, true, Refusal::full},
+      {"the launch's opening, refused", Operation::open, FaultyDisk::Failure::ioError, true, Refusal::unopenable},
+  };
+  ASSERT_TRUE(searchKept("金币"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    relaunch();
+    std::vector<Refusal> told;
+    StorageFullNotice::install([&](Refusal refusal) { told.push_back(refusal); });
+    FaultyDisk disk;
+    if (!c.atLaunch) vorn::DBManger::shareDBManager();
+    disk.failAfter(c.operation, 0, c.failure);
+    if (c.atLaunch) vorn::DBManger::shareDBManager();
+    else EXPECT_FALSE(searchKept("装备"));
+    EXPECT_FALSE(searchKept("坐骑")) << "told once";
+    disk.heal();
+    runPending();
+    EXPECT_EQ(told, std::vector<Refusal>{c.told});
+    (void)platform::takeLoggedErrors();
+  }
+  // A refusal is no damage: the file was never set aside.
+  relaunch();
+  for (const auto& entry : std::filesystem::directory_iterator(platform::Home::documents()))
+    EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
+  bool kept = false;
+  vorn::DBManger::shareDBManager()->getSearchHistorySuccess([&](auto list) {
+    for (const auto& entry : list) kept = kept || entry->keyword.stringValue() == "金币";
+  });
+  EXPECT_TRUE(kept);
+}
+
+// A read the disk refuses later in a run keeps nothing from being kept: it is not told.
 TEST_F(StorageFullNoticeTest, AReadTheDiskRefusesIsNotTold) {
   installTeller();
   ASSERT_TRUE(searchKept("金币"));

@@ -35,16 +35,14 @@ using vorn::CoreDataManager;
 using vorn::DBManger;
 
 // The room the disk has left at the start that meets the damage, and how it refuses a write.
+// With less than the 32 KB of a log's index left, the damaged file is read without one.
 struct Room {
   std::int64_t bytes;
   FaultyDisk::Failure failure;
   const char* name;
-  // Whether the start reads the damaged file at all: SQLite reads one in write-ahead-log mode
-  // through the log's index, 32 KB it makes beside it. One it cannot read is no damage yet.
-  bool readable = true;
 };
 const Room kRooms[] = {
-    {16 * 1024, FaultyDisk::Failure::full, "16 KB free", false},
+    {16 * 1024, FaultyDisk::Failure::full, "16 KB free"},
     {48 * 1024, FaultyDisk::Failure::full, "48 KB free"},
     {96 * 1024, FaultyDisk::Failure::full, "96 KB free"},
     {160 * 1024, FaultyDisk::Failure::full, "160 KB free"},
@@ -83,14 +81,18 @@ class TakeOverOnAFullDiskTest : public vorn::test::StoreTest {
     emptyDocuments();
     fs::copy(kept_, platform::Home::documents(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
-  // Each place where `start` makes an operation of that kind, in turn (a stride where there are
-  // many), failed there with each failure: until the disk heals, and once. `start` runs a start
+  // Each place where `start` makes an operation of each kind (a write, a read, the opening of a
+  // file, the map of a log's index), in turn (a stride where there are many), failed there with
+  // each failure: until the disk heals, and once. `start` runs a start
   // from the documents kept; `check`, after the disk has healed, the starts after it.
   void faultAtEachPlace(const std::function<void()>& start, const std::function<void()>& check) {
     const struct {
       FaultyDisk::Operation operation;
       const char* name;
-    } operations[] = {{FaultyDisk::Operation::write, "write"}, {FaultyDisk::Operation::read, "read"}};
+    } operations[] = {{FaultyDisk::Operation::write, "write"},
+                      {FaultyDisk::Operation::read, "read"},
+                      {FaultyDisk::Operation::open, "opening"},
+                      {FaultyDisk::Operation::map, "map of a log's index"}};
     for (const auto& o : operations) {
       restoreDocuments();
       const int before = disk_.done(o.operation);
@@ -138,10 +140,8 @@ class DatabaseOnAFullDiskTest : public TakeOverOnAFullDiskTest {
     });
     return list;
   }
-  // A login, ten searches and a game list (larger than the room left unless told otherwise),
-  // then the footprints' first page overwritten: the launch's check sets the file aside, and
-  // everything else still reads.
-  void storeThenDamage(int games = kGames) {
+  // A login, ten searches and a game list (larger than the room left unless told otherwise).
+  void store(int games = kGames) {
     emptyDocuments();
     {
       auto manager = DBManger::shareDBManager();
@@ -159,7 +159,24 @@ class DatabaseOnAFullDiskTest : public TakeOverOnAFullDiskTest {
       ASSERT_EQ(manager->gameListCount(), games);
     }
     relaunch();
+  }
+  // What store() stores, then the footprints' first page overwritten: the launch's check sets the
+  // file aside, and everything else still reads.
+  void storeThenDamage(int games = kGames) {
+    store(games);
     vorn::test::overwriteFirstPageOf(dbPath(), "app_ZuJiCacheList");
+  }
+  // What the user does to the login u1: a logout, or a login as u2.
+  static void endLogin(DBManger& manager, bool logout) {
+    if (logout) {
+      manager.clearLoginInfoWithUid("u1");
+      return;
+    }
+    auto other = std::make_shared<vorn::LoginUser>();
+    other->UserID = "u2";
+    other->UserName = "卖家";
+    other->Token = "token-u2";
+    manager.saveLoginInfoWithLoginUser(other);
   }
   static constexpr int kGames = 600;
   void expectEverythingThatReadBack(int games = kGames) {
@@ -190,16 +207,11 @@ TEST_F(DatabaseOnAFullDiskTest, ATakeOverTheDiskRefusesWaitsForRoomAndLosesNothi
     ASSERT_FALSE(logged.empty());
     EXPECT_TRUE(vorn::StorageFullNotice::refusedThisRun()) << "the user is told that nothing is kept";
     EXPECT_FALSE(manager->loadLoginUser()) << "this run is logged out";
-    if (room.readable) {
-      EXPECT_NE(logged.back().find("set aside as VornDB.db.unreadable-"), std::string::npos) << logged.back();
-      EXPECT_NE(logged.back().find("it stays for a later try"), std::string::npos) << logged.back();
-      EXPECT_FALSE(setAside("VornDB.db").empty()) << "the file stays";
-      EXPECT_TRUE(noted("VornDB.db")) << "and its note";
-      EXPECT_TRUE(manager->hasUntoldLostLogin()) << "and told so";
-    } else {
-      EXPECT_NE(logged.front().find("could not be read at launch"), std::string::npos) << logged.front();
-      EXPECT_TRUE(setAside("VornDB.db").empty()) << "a file that cannot be read is not found damaged";
-    }
+    EXPECT_NE(logged.back().find("set aside as VornDB.db.unreadable-"), std::string::npos) << logged.back();
+    EXPECT_NE(logged.back().find("it stays for a later try"), std::string::npos) << logged.back();
+    EXPECT_FALSE(setAside("VornDB.db").empty()) << "the file stays";
+    EXPECT_TRUE(noted("VornDB.db")) << "and its note";
+    EXPECT_TRUE(manager->hasUntoldLostLogin()) << "and told so";
     // The fresh file takes no row of its own before the rows set aside.
     manager->saveSearchHistoryWith(search("满盘"));
     EXPECT_TRUE(keywords().empty());
@@ -211,9 +223,7 @@ TEST_F(DatabaseOnAFullDiskTest, ATakeOverTheDiskRefusesWaitsForRoomAndLosesNothi
     manager = DBManger::shareDBManager();
     logged = platform::takeLoggedErrors();
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find(room.readable ? "took over from VornDB.db.unreadable-" : "set aside as VornDB.db.unreadable-"),
-              std::string::npos)
-        << logged[0];
+    EXPECT_NE(logged[0].find("took over from VornDB.db.unreadable-"), std::string::npos) << logged[0];
     EXPECT_NE(logged[0].find("the login it held was kept"), std::string::npos) << logged[0];
     expectEverythingThatReadBack();
     relaunch();
@@ -248,11 +258,11 @@ TEST_F(DatabaseOnAFullDiskTest, AWriteOnceTheDiskHasRoomTakesOverFirst) {
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
 }
 
-// A fault at each write and each read of the start that takes over, in turn, as SQLite's own
-// tests of I/O errors go: whatever that start made of it (a read the disk refuses is no damage,
-// and no file with nothing to carry), the start after it, the disk sound again, holds the login,
+// A fault at each write, read, opening of a file and map of a log's index of the start that takes
+// over, in turn, as SQLite's own tests of I/O errors go: whatever that start made of it (a read
+// or an opening the disk refuses is no damage, and no file with nothing to carry), the start after it, the disk sound again, holds the login,
 // the searches and the game list, with nothing left set aside.
-TEST_F(DatabaseOnAFullDiskTest, AFaultAtEachWriteAndReadOfATakeOverLosesNothing) {
+TEST_F(DatabaseOnAFullDiskTest, AFaultAtEachWriteReadOpeningAndIndexMapOfATakeOverLosesNothing) {
   constexpr int kFewGames = 40;
   storeThenDamage(kFewGames);
   keepDocuments();
@@ -305,15 +315,7 @@ TEST_F(DatabaseOnAFullDiskTest, OnASmallRealFilesystemALogoutOrALoginThatCouldNo
         ASSERT_TRUE(vorn::test::leaveFree(mount, free * 1024));
         auto manager = DBManger::shareDBManager();
         (void)manager->loadLoginUser();
-        if (logout) {
-          manager->clearLoginInfoWithUid("u1");
-        } else {
-          auto other = std::make_shared<vorn::LoginUser>();
-          other->UserID = "u2";
-          other->UserName = "卖家";
-          other->Token = "token-u2";
-          manager->saveLoginInfoWithLoginUser(other);
-        }
+        endLogin(*manager, logout);
         manager.reset();
         relaunch();
         (void)platform::takeLoggedErrors();
@@ -333,6 +335,89 @@ TEST_F(DatabaseOnAFullDiskTest, OnASmallRealFilesystemALogoutOrALoginThatCouldNo
       }
     }
   });
+  if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+  EXPECT_TRUE(run.held);
+}
+
+// A start on a real filesystem with less room left than the 32 KB of a log's index: the stored
+// login and searches show all the same, a search kept is refused and told, and once there is room
+// again the next one of the same run is kept.
+TEST_F(DatabaseOnAFullDiskTest, OnASmallRealFilesystemAStartWithoutRoomForALogsIndexShowsTheLoginAndTheSearches) {
+  const auto mount = home() / "small";
+  const auto run = vorn::test::inSmallFilesystem(mount, 4 << 20, [&] {
+    platform::Home::setRoot(mount / "home");
+    for (int free : {8, 16, 24}) {
+      SCOPED_TRACE(std::to_string(free) + " KB free");
+      store(10);
+      ASSERT_TRUE(vorn::test::leaveFree(mount, free * 1024));
+      auto manager = DBManger::shareDBManager();
+      auto login = manager->loadLoginUser();
+      ASSERT_TRUE(login);
+      EXPECT_EQ(login->UserID, "u1");
+      EXPECT_EQ(login->Token, "token-u1");
+      EXPECT_EQ(keywords().size(), 10u);
+      EXPECT_TRUE(platform::takeLoggedErrors().empty());
+      EXPECT_FALSE(vorn::StorageFullNotice::refusedThisRun()) << "nothing refused yet";
+
+      manager->saveSearchHistoryWith(search("满盘"));
+      EXPECT_TRUE(vorn::StorageFullNotice::refusedThisRun(vorn::StorageFullNotice::Refusal::full));
+      EXPECT_EQ(keywords().front(), "搜索9") << "not kept";
+      vorn::test::removeFiller(mount);
+      manager->saveSearchHistoryWith(search("有空间了"));
+      EXPECT_EQ(keywords().front(), "有空间了");
+      relaunch();
+      EXPECT_EQ(keywords().front(), "有空间了");
+      EXPECT_EQ(DBManger::shareDBManager()->loadLoginUser()->UserID, "u1");
+      (void)platform::takeLoggedErrors();
+    }
+  });
+  if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+  EXPECT_TRUE(run.held);
+}
+
+// A logout, or a login as another user, while a take-over waits for room, on a filesystem that
+// then has no file entry left: the mark that keeps it is the one made ahead of time, and the start
+// once there is room never shows the login ended. Where none was made ahead (it could not be), the
+// user is told that it is not kept.
+TEST_F(DatabaseOnAFullDiskTest, OnAFilesystemWithNoFileEntryLeftALogoutOrALoginWhileATakeOverWaitsHoldsOrIsTold) {
+  const auto mount = home() / "small";
+  const auto run = vorn::test::inSmallFilesystem(
+      mount, 4 << 20,
+      [&] {
+        platform::Home::setRoot(mount / "home");
+        for (bool logout : {true, false}) {
+          for (bool madeAhead : {true, false}) {
+            SCOPED_TRACE(std::string(logout ? "a logout" : "a login as u2") +
+                         (madeAhead ? "" : ", no mark made ahead"));
+            // The launch sets the damaged file aside; a game list larger than the room left keeps the
+            // take-over waiting.
+            storeThenDamage(200);
+            ASSERT_TRUE(vorn::test::leaveFree(mount, 48 * 1024));
+            auto manager = DBManger::shareDBManager();
+            ASSERT_TRUE(noted("VornDB.db")) << "the take-over waits";
+            if (!madeAhead) fs::remove(platform::Home::documents() / "VornDB.db-loginspare");
+            ASSERT_TRUE(vorn::test::useUpFileEntries(mount));
+            endLogin(*manager, logout);
+            EXPECT_EQ(vorn::StorageFullNotice::refusedThisRun(vorn::StorageFullNotice::Refusal::loginNotKept),
+                      !madeAhead);
+            manager.reset();
+            relaunch();
+            (void)platform::takeLoggedErrors();
+            vorn::test::giveBackFileEntries(mount);
+            vorn::test::removeFiller(mount);
+            auto login = DBManger::shareDBManager()->loadLoginUser();
+            if (madeAhead) {
+              EXPECT_FALSE(login) << login->UserID << " is back";
+            } else {
+              EXPECT_TRUE(login) << "what could not be kept";
+            }
+            EXPECT_EQ(keywords().size(), 10u) << "the rest came back";
+            relaunch();
+            (void)platform::takeLoggedErrors();
+          }
+        }
+      },
+      256);
   if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
   EXPECT_TRUE(run.held);
 }
@@ -453,10 +538,10 @@ TEST_F(MessageStoreOnAFullDiskTest, ASaveOnceTheDiskHasRoomTakesOverFirst) {
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
 }
 
-// A fault at each write and each read of the start that takes over, in turn: whatever that start
-// made of it, the start after it, the disk sound again, holds every message that read (and
+// A fault at each write, read, opening of a file and map of a log's index of the start that takes
+// over, in turn: whatever that start made of it, the start after it, the disk sound again, holds every message that read (and
 // tells, once, of those that did not), with nothing left set aside.
-TEST_F(MessageStoreOnAFullDiskTest, AFaultAtEachWriteAndReadOfATakeOverLosesNoReadableMessage) {
+TEST_F(MessageStoreOnAFullDiskTest, AFaultAtEachWriteReadOpeningAndIndexMapOfATakeOverLosesNoReadableMessage) {
   const auto readable = storeThenDamage();
   ASSERT_LT(readable.size(), static_cast<std::size_t>(kMessages));
   keepDocuments();
@@ -498,6 +583,41 @@ TEST_F(MessageStoreOnAFullDiskTest, OnASmallRealFilesystemATakeOverWaitsForRoomA
       EXPECT_EQ(storedIds(), readable);
       EXPECT_TRUE(setAside("messagedb.sqlite").empty()) << "carried, and removed";
       relaunch();
+      (void)platform::takeLoggedErrors();
+    }
+  });
+  if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+  EXPECT_TRUE(run.held);
+}
+
+// A start on a real filesystem with less room left than the 32 KB of a log's index: the message
+// store lists the messages it holds all the same; one arriving is refused and told, and kept once
+// there is room again.
+TEST_F(MessageStoreOnAFullDiskTest, OnASmallRealFilesystemAStartWithoutRoomForALogsIndexListsTheStoredMessages) {
+  const auto mount = home() / "small";
+  const auto run = vorn::test::inSmallFilesystem(mount, 4 << 20, [&] {
+    platform::Home::setRoot(mount / "home");
+    for (int free : {8, 16, 24}) {
+      SCOPED_TRACE(std::to_string(free) + " KB free");
+      emptyDocuments();
+      Json records = Json::array();
+      std::set<std::string> stored;
+      for (int i = 0; i < 20; ++i) {
+        records.push_back(message("m" + std::to_string(1000 + i)));
+        stored.insert("m" + std::to_string(1000 + i));
+      }
+      ASSERT_TRUE(insert(records));
+      relaunch();
+      ASSERT_TRUE(vorn::test::leaveFree(mount, free * 1024));
+      EXPECT_EQ(storedIds(), stored);
+      EXPECT_FALSE(insert(Json::array({message("n1")})));
+      EXPECT_TRUE(vorn::StorageFullNotice::refusedThisRun(vorn::StorageFullNotice::Refusal::full));
+      vorn::test::removeFiller(mount);
+      ASSERT_TRUE(insert(Json::array({message("n2")})));
+      stored.insert("n2");
+      EXPECT_EQ(storedIds(), stored);
+      relaunch();
+      EXPECT_EQ(storedIds(), stored);
       (void)platform::takeLoggedErrors();
     }
   });

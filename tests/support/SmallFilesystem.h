@@ -28,11 +28,14 @@ struct SmallFilesystemRun {
 
 // Runs `work` on a real filesystem that fills up: a tmpfs of `bytes` mounted at `folder` (made
 // when missing) in a mount namespace of a child process of its own (with a user namespace of its
-// own where the process is not privileged), which nothing else on the machine sees. The run's
-// checks are GoogleTest's as anywhere: a failure prints as ever, and makes the run not held. The
-// child ends when `work` returns, without a destructor or anything of the test after it.
+// own where the process is not privileged), which nothing else on the machine sees; with `entries`
+// (when not 0) the most files and folders it holds. The run's checks are GoogleTest's as
+// anywhere: a failure prints as ever, and makes the run not held. The child ends when `work`
+// returns, without a destructor or anything of the test after it. The child has only the thread
+// that calls this: the test runs it with no other thread (a lock one held would stay held), and
+// what needs threads (a marketplace) the child starts itself.
 inline SmallFilesystemRun inSmallFilesystem(const std::filesystem::path& folder, std::size_t bytes,
-                                            const std::function<void()>& work) {
+                                            const std::function<void()>& work, std::size_t entries = 0) {
   SmallFilesystemRun run;
   int pipe[2];
   if (::pipe(pipe) != 0) {
@@ -66,7 +69,8 @@ inline SmallFilesystemRun inSmallFilesystem(const std::filesystem::path& folder,
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) cannot("its mounts are not its own");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    if (entries > 0) options += ",nr_inodes=" + std::to_string(entries);
     if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) cannot("no tmpfs");
     ::close(pipe[1]);
     work();
@@ -111,6 +115,26 @@ inline bool leaveFree(const std::filesystem::path& folder, std::size_t bytes) {
 inline void removeFiller(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::remove(folder / "filler", ec);
+}
+
+// Takes every file entry (inode) the filesystem of `folder` has left, with empty files in a folder
+// of its own ("entries"), so that no file can be made there while room is left; false when it
+// could not tell it took them all.
+inline bool useUpFileEntries(const std::filesystem::path& folder) {
+  const auto entries = folder / "entries";
+  std::error_code ec;
+  std::filesystem::create_directory(entries, ec);
+  for (int i = 0;; ++i) {
+    const int fd = ::open((entries / std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == ENOSPC;
+    ::close(fd);
+  }
+}
+
+// Gives the filesystem its file entries back (see useUpFileEntries).
+inline void giveBackFileEntries(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::remove_all(folder / "entries", ec);
 }
 
 }  // namespace vorn::test

@@ -17,6 +17,7 @@
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Json.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Text.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -401,7 +402,12 @@ void MeLoginController::requestLoginTokenWithParamter(const platform::Value& par
       [](MeLoginController& self, const auto& request) {
         if (self.loginModel != request) return;
         self.signInFinished();
-        warn("登录失败，请检查网络");
+        // Over the request layer's own warning, which a transport failure (a redirect not followed,
+        // say) shows once this returns: the user reads that the login failed.
+        std::weak_ptr<MeLoginController> weak = self.weakSelf();
+        platform::RunLoop::main().post([weak] {
+          if (weak.lock()) warn("登录失败，请检查网络");
+        });
       });
 }
 

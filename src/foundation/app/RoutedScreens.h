@@ -69,8 +69,9 @@ class OrderDetailScreen {
 };
 
 // What the payment screen tells its opener after it has closed itself: a payment that went
-// through, or a login that ended while it was open. A failed or cancelled payment is not told;
-// paymentFailure is declared for completeness. All optional.
+// through, a login that ended while it was open, or anything else (a refused, failed or lost
+// payment, a close by the buyer), after which the order may stand otherwise than the opener
+// shows it. All optional.
 class PaymentViewDelegate {
  public:
   virtual ~PaymentViewDelegate() = default;
@@ -78,6 +79,11 @@ class PaymentViewDelegate {
   virtual void paymentFailure() {}
   virtual void paymentLoginOut() {}
 };
+
+// Posted (no userInfo) when the payment screen has closed, whatever became of the payment, but
+// for a logout, and when a payment's result comes after its screen went: the lists that show
+// orders load them again.
+inline constexpr const char* kPaymentEndedNotification = "Notification_Payment_Ended";
 
 // Scene "PaymentViewController" of "Payment": the payment screen of one order (its Id and
 // ServiceType), reporting to a weakly held delegate.

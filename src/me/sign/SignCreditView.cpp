@@ -5,6 +5,7 @@
 #include "me/requests/CreditViewModel.h"
 #include "me/requests/NetSignModel.h"
 #include "me/sign/SignCreditDayView.h"
+#include "net/NetError.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "platform/core/RunLoop.h"
@@ -210,7 +211,7 @@ void SignCreditView::giveButtonBack(const std::string& warning) {
   auto button = creditGetButton.lock();
   button->setTitle("领集分");
   button->setEnabled(true);
-  warn(warning);
+  if (!warning.empty()) warn(warning);
 }
 
 void SignCreditView::creditGetButtonClick(ui::Control&) {
@@ -259,7 +260,10 @@ void SignCreditView::creditGetButtonClick(ui::Control&) {
         self.isOpenCircleAnimation = false;
         warn("今天你已领过");
       },
-      [](SignCreditView& self) { self.giveButtonBack("网络超时!"); });
+      [](SignCreditView& self, const std::shared_ptr<NetSignModel>& request) {
+        // The answer of a user who logged out meanwhile is not this user's to hear of.
+        self.giveButtonBack(request->error && request->error->answerDropped() ? "" : "网络超时!");
+      });
 }
 
 void SignCreditView::registerNib() { ui::Nib::registerView<SignCreditView>(kNibName); }

@@ -70,6 +70,7 @@ class SignCreditView : public ui::View {
   void pulseEnded();
   void showAddCreditAnimation();
   void selectedSignViewStatus();
+  // The collect button back as it was before the tap; the warning, when there is one.
   void giveButtonBack(const std::string& warning);
 
   std::function<void()> action_;

@@ -27,6 +27,7 @@ const char* unlockImageName(long long unlockType) {
 constexpr double kContentTop = 60;   // of the message inside the card
 constexpr double kCardMargin = 10;   // around the card in the row (not below it), and inside the card
 constexpr double kContentFoot = 20;  // the card's room below its message
+constexpr double kTitleTimeGap = 8;  // between the order number and the time
 
 }  // namespace
 
@@ -34,6 +35,8 @@ MessageOrderAssistantCell::MessageOrderAssistantCell() : MessageBaseCell(kIdenti
   backView = part<ui::View>(*contentView(), "backView", {10, 10, 300, 120});
   messageIcon = part<ui::ImageView>(*backView, "messageIcon", {10, 10, 30, 30});
   messageTitle = part<ui::Label>(*backView, "messageTitle", {50, 10, 160, 30});
+  // A long order number beside a day's date shrinks rather than lose its last digits.
+  messageTitle->setAdjustsFontSizeToFitWidth(true);
   messageTime = part<ui::Label>(*backView, "messageTime", {210, 10, 80, 30});
   cutLine_ = part<ui::View>(*backView, "cutLine", {10, 50, 280, cutLineLayoutH});
   messageContent = part<ui::Label>(*backView, "messageContent", {10, kContentTop, 280, 50});
@@ -71,12 +74,12 @@ void MessageOrderAssistantCell::layoutCard() {
   const ui::Rect card = backView->bounds();
   const double inner = std::max(0.0, card.width() - 2 * kCardMargin);
   // The time keeps to the card's right edge at its text's width, and the order number has the
-  // room up to it: a day ("2026-12-11") is wider than a time of today.
+  // room up to it, apart from it: a day ("2026-12-11") is wider than a time of today.
   const double timeWidth = messageTime->sizeThatFits({}).width;
   const double right = card.maxX() - kCardMargin;
   messageTime->setFrame({right - timeWidth, 10, timeWidth, 30});
   const double titleLeft = messageTitle->frame().minX();
-  messageTitle->setFrame({titleLeft, 10, std::max(0.0, right - timeWidth - titleLeft), 30});
+  messageTitle->setFrame({titleLeft, 10, std::max(0.0, right - timeWidth - kTitleTimeGap - titleLeft), 30});
   cutLine_->setFrame({kCardMargin, 50, inner, cutLineLayoutH});
   messageContent->setFrame({kCardMargin, kContentTop, inner, std::max(0.0, card.height() - kContentTop - kContentFoot)});
 }

@@ -4,12 +4,28 @@
 #include "foundation/HandleHelp.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/core/Keychain.h"
+#include "platform/core/Reset.h"
 
 namespace vorn {
 
-bool PaymentCodeKey::store(const std::string& key) { return platform::Keychain::save(kName, key); }
+namespace {
 
-std::string PaymentCodeKey::stored() { return platform::Keychain::get(kName); }
+// The key of this run; a new run starts without one.
+struct HeldPaymentKey {
+  std::optional<std::string> key;
+};
+
+}  // namespace
+
+bool PaymentCodeKey::store(const std::string& key) {
+  platform::sharedInstance<HeldPaymentKey>()->key = key;
+  return platform::Keychain::save(kName, key);
+}
+
+std::string PaymentCodeKey::stored() {
+  const auto& held = platform::sharedInstance<HeldPaymentKey>()->key;
+  return held ? *held : platform::Keychain::get(kName);
+}
 
 std::optional<std::string> PaymentCodeKey::protect(const std::string& code) {
   const std::string key = stored();

@@ -1,6 +1,7 @@
 #include "payment/panels/PaymentSecretView.h"
 
 #include "foundation/widgets/TradePassWordTextFeild.h"
+#include "foundation/kit/UIKitHelper.h"
 #include "payment/panels/PaymentCodeKey.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Utf16.h"
@@ -48,9 +49,14 @@ void PaymentSecretView::textFieldEndEditing() {
   auto field = textField.lock();
   if (!field) return;
   field->resignFirstResponder();
-  // Without a stored key there is nothing to protect the password with: it is not handed on.
+  // Without a stored key there is nothing to protect the password with: it is not handed on, and
+  // the user is told that the payment did not go.
   const auto protectedCode = PaymentCodeKey::protect(field->text());
-  if (protectedCode && verifyAccountSecret) verifyAccountSecret(*protectedCode);
+  if (!protectedCode) {
+    UIKitHelper::showWarningTopAlertNavViewOfMessage(kPaymentKeyMissing, 2.0);
+    return;
+  }
+  if (verifyAccountSecret) verifyAccountSecret(*protectedCode);
 }
 
 void PaymentSecretView::closeSecretViewClick() {

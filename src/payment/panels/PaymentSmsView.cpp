@@ -91,9 +91,14 @@ void PaymentSmsView::verifySmsCodeClick() {
     UIKitHelper::showWarningTopAlertNavViewOfMessage("请正确输入验证码", 2.0);
     return;
   }
-  // Without a stored key there is nothing to protect the code with: it is not handed on.
+  // Without a stored key there is nothing to protect the code with: it is not handed on, and the
+  // user is told that the payment did not go.
   const auto protectedCode = PaymentCodeKey::protect(code);
-  if (protectedCode && verifySmsCode) verifySmsCode(*protectedCode);
+  if (!protectedCode) {
+    UIKitHelper::showWarningTopAlertNavViewOfMessage(kPaymentKeyMissing, 2.0);
+    return;
+  }
+  if (verifySmsCode) verifySmsCode(*protectedCode);
 }
 
 void PaymentSmsView::textFiledEdingChanged(ui::TextField& textField) {

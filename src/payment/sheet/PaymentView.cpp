@@ -203,7 +203,8 @@ void PaymentView::getPaymentCodeKey() {
       *this, request, platform::Json{{"key", "LoKit.EncrKey"}},
       [](PaymentView& self, const auto& request) {
         if (self.optionView) self.optionView->activityStartOrStop(false, PamentOptionView::kAccountBalance);
-        if (!request->isKeyOk || !request->keyModel) {
+        // An empty key protects nothing: no better than none.
+        if (!request->isKeyOk || !request->keyModel || request->keyModel->Value.stringValue().empty()) {
           UIKitHelper::showWarningTopAlertNavViewOfMessage("请检查网络后重新请求", 2.0);
           return;
         }

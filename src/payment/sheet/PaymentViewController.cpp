@@ -3,6 +3,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
+#include "platform/ui/AlertView.h"
 #include "session/LoginToken.h"
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/records/PaymentInfoModel.h"
@@ -10,6 +11,7 @@
 #include "payment/requests/NetLokitGetModel.h"
 #include "payment/sheet/PaymentView.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/URL.h"
 #include "platform/outside/Alipay.h"
@@ -31,6 +33,9 @@ constexpr const char* kWeChat = "wechat";
 std::string alipayTradeNumber(const std::string& text) {
   return platform::outside::Alipay::tradeNumberOf(text).value_or("");
 }
+
+// The lists that show the order load it again.
+void announcePaymentEnded() { platform::NotificationCenter::defaultCenter().post(kPaymentEndedNotification); }
 
 }  // namespace
 
@@ -82,11 +87,15 @@ void PaymentViewController::performPaymentAction() {
     if (auto self = screen()) self->AliPayWithOrderSign(orderSign);
   };
   sheet->loKit = [screen](const std::string& code) {
-    if (auto self = screen()) {
-      self->closePanelThen([screen, code] {
-        if (auto again = screen()) again->paymentOfAccountBalanceWithSecretCode(code);
-      });
-    }
+    auto self = screen();
+    // One payment at a time, and none once the screen is closing (the backdrop tapped just before).
+    if (!self || self->stage_ != Stage::Choosing) return;
+    self->stage_ = Stage::Paying;
+    self->closePanelThen([screen, code] {
+      auto again = screen();
+      // A logout while the panel slid out has closed the screen: nothing is posted.
+      if (again && again->stage_ == Stage::Paying) again->paymentOfAccountBalanceWithSecretCode(code);
+    });
   };
   sheet->closePayment = [screen] {
     if (auto self = screen()) self->closeController();
@@ -156,29 +165,53 @@ void PaymentViewController::paymentOfAccountBalanceWithSecretCode(const std::str
   auto request = NetRestDoBaseModel::create<NetDirectLokit>();
   request->pamaToken = loginToken();
   request->view = view();
-  startScreenRequest(
-      *this, request,
+  // Not registered with the screen: a payment once posted is answered whatever becomes of the
+  // screen, and its callbacks keep the screen until then (a logout may have closed it).
+  auto screen = self();
+  request->modelLoadInfoWithPamaInfo(
       NetDirectLokit::getPayParaInfoWithOrderId(info->OrderId.stringValue(), info->ServiceType.stringValue(),
                                                 validateType < 0 ? 0 : static_cast<unsigned long long>(validateType),
                                                 code),
-      [](PaymentViewController& self, const auto& request) {
+      [screen, request] {
         const long long status = request->Status.intValue();
         if (status == 0 && request->PayStatus.intValue() == 2) {
-          self.paymentStatusWithTitle(request->FeedBackResult.stringValue(), kLongWait, kPaidTag);
+          screen->balancePaymentAnswered(request->FeedBackResult.stringValue(), kLongWait, kPaidTag);
         } else if (status == 19) {
-          self.paymentStatusWithTitle("支付失败", "支付密码错误", kFailedTag);
+          screen->balancePaymentAnswered("支付失败", "支付密码错误", kFailedTag);
         } else {
-          self.paymentStatusWithTitle("支付失败", request->FeedBackResult.stringValue(), kFailedTag);
+          screen->balancePaymentAnswered("支付失败", request->FeedBackResult.stringValue(), kFailedTag);
         }
       },
-      [](PaymentViewController& self) {
+      [screen] {
+        // Dropped for a buyer who logged out, or failed after the screen went: nobody to tell.
+        if (screen->stage_ == Stage::Gone) return;
+        screen->stage_ = Stage::Choosing;
         // The request layer has shown why; the options come back so the buyer can try again
         // (for an SMS-confirmed payment too, which would otherwise be left without a panel).
-        std::weak_ptr<ui::ViewController> again = self.ui::ViewController::weak_from_this();
+        std::weak_ptr<ui::ViewController> again = screen->ui::ViewController::weak_from_this();
         platform::RunLoop::main().post_delayed(0.5, [again] {
-          if (auto screen = std::static_pointer_cast<PaymentViewController>(again.lock())) screen->downloadPaymentInfo();
+          auto self = std::static_pointer_cast<PaymentViewController>(again.lock());
+          if (self && self->stage_ == Stage::Choosing) self->downloadPaymentInfo();
         });
       });
+}
+
+void PaymentViewController::balancePaymentAnswered(const std::string& title, const std::string& message,
+                                                   long alertTag) {
+  if (stage_ != Stage::Gone) {
+    paymentStatusWithTitle(title, message, alertTag);
+    return;
+  }
+  // The screen went before the result came (a logout, and the buyer logged in again): the
+  // result is still the buyer's to see, and the order is shown anew wherever it still shows.
+  auto alert = ui::AlertView::make(title, message, nullptr, "确定");
+  alert->setTag(alertTag);
+  alert->show();
+  if (auto opener = delegate.lock()) {
+    if (alertTag == kPaidTag) opener->paymentSuccess();
+    else opener->paymentFailure();
+  }
+  announcePaymentEnded();
 }
 
 void PaymentViewController::AliPayWithOrderSign(const std::string& orderSign) {
@@ -234,31 +267,35 @@ void PaymentViewController::clickedButtonAtIndex(ui::AlertView& alertView, int) 
 }
 
 void PaymentViewController::dismissTelling(void (PaymentViewDelegate::*tell)()) {
+  stage_ = Stage::Gone;
   std::weak_ptr<PaymentViewDelegate> opener = delegate;
-  dismissViewControllerAnimated(true, [opener, tell] {
+  const bool loggedOut = tell == &PaymentViewDelegate::paymentLoginOut;
+  dismissViewControllerAnimated(true, [opener, tell, loggedOut] {
     auto told = opener.lock();
     if (told && tell) ((*told).*tell)();
+    if (!loggedOut) announcePaymentEnded();
   });
 }
 
 void PaymentViewController::respondPaymentEventWithTag(long tag) {
+  if (stage_ == Stage::Gone) return;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   switch (tag) {
     case kPaidTag:
       dismissTelling(&PaymentViewDelegate::paymentSuccess);
       break;
     case kFailedTag:
-      dismissTelling(nullptr);
+      dismissTelling(&PaymentViewDelegate::paymentFailure);
       break;
     case 4000:
     case 6001:
     case 6002:
     case 8000:
     case 9000: {
-      const bool paid = tag == 9000;
-      closePanelThen([weak, paid] {
-        auto self = std::static_pointer_cast<PaymentViewController>(weak.lock());
-        if (self) self->dismissTelling(paid ? &PaymentViewDelegate::paymentSuccess : nullptr);
+      const auto tell = tag == 9000 ? &PaymentViewDelegate::paymentSuccess : &PaymentViewDelegate::paymentFailure;
+      stage_ = Stage::Gone;
+      closePanelThen([weak, tell] {
+        if (auto self = std::static_pointer_cast<PaymentViewController>(weak.lock())) self->dismissTelling(tell);
       });
       break;
     }
@@ -268,24 +305,33 @@ void PaymentViewController::respondPaymentEventWithTag(long tag) {
 }
 
 void PaymentViewController::EventRespondWithUserLoginStatus(unsigned status) {
+  if (stage_ == Stage::Gone) return;
   if (status == 1) dismissTelling(&PaymentViewDelegate::paymentLoginOut);
-  else if (status == 0) downloadPaymentInfo();
+  else if (status == 0 && stage_ == Stage::Choosing) downloadPaymentInfo();
 }
 
-void PaymentViewController::closeController() { dismissViewControllerAnimated(true); }
+void PaymentViewController::closeController() {
+  if (stage_ == Stage::Choosing) dismissTelling(&PaymentViewDelegate::paymentFailure);
+}
 
 void PaymentViewController::gestureClick() {
+  if (stage_ != Stage::Choosing) return;
+  stage_ = Stage::Gone;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   closePanelThen([weak] {
-    if (auto self = weak.lock()) self->dismissViewControllerAnimated(true);
+    if (auto self = std::static_pointer_cast<PaymentViewController>(weak.lock()))
+      self->dismissTelling(&PaymentViewDelegate::paymentFailure);
   });
 }
 
-void PaymentViewController::paymentFailure() { dismissTelling(&PaymentViewDelegate::paymentFailure); }
+void PaymentViewController::paymentFailure() {
+  if (stage_ != Stage::Gone) dismissTelling(&PaymentViewDelegate::paymentFailure);
+}
 
 bool PaymentViewController::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+  // While a payment is going the backdrop is only a backdrop.
   auto touched = touch.view.lock();
-  return touched && touched == paymentView.lock();
+  return stage_ == Stage::Choosing && touched && touched == paymentView.lock();
 }
 
 }  // namespace vorn

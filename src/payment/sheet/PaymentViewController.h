@@ -19,8 +19,17 @@ class PaymentView;
 // The payment screen (scene "PaymentViewController" of "Payment"): presented over the order
 // detail, it loads the order's payment information into its sheet (PaymentView), pays from the
 // balance with the code the sheet hands over, passes Alipay the signed order string, shows each
-// outcome in a one-button alert, closes itself and tells its delegate of a success or of a
-// logout. It is the coordinator's Alipay and WeChat receiver while it lives, and takes an outside
+// outcome in a one-button alert, closes itself and tells its delegate how it went: a success, a
+// logout, or anything else (paymentFailure: a refused, failed or lost payment, a close), so that
+// the opener shows the order as the server holds it now; it also posts
+// kPaymentEndedNotification for the lists behind the opener.
+//
+// Once a code is handed over the balance payment is going: nothing but a logout closes the
+// screen until its result is shown, and the post, once begun, is not cancelled with the screen.
+// Its result is shown even when the screen went meanwhile, to the buyer who paid (the request
+// base drops the answer once that user has logged out; see NetRestDoBaseModel.h).
+//
+// It is the coordinator's Alipay and WeChat receiver while it lives, and takes an outside
 // answer only for the payment it handed over and waits for: an answer of that service about that
 // payment (for Alipay, the trade number of the order string it was handed), once
 // (paymentAnswer_). Main run loop only.
@@ -60,22 +69,32 @@ class PaymentViewController : public BaseViewController,
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
   void respondPaymentEventWithTag(long tag);
   void EventRespondWithUserLoginStatus(unsigned status) override;
+  // Closes the screen, telling the opener paymentFailure; not while a payment is going.
   void closeController();
+  // The backdrop's tap: the panel slides out and the screen closes, as closeController.
   void gestureClick();
-  // Sent by no flow: a failed payment closes the screen without telling the opener.
+  // Closes the screen telling the opener paymentFailure.
   void paymentFailure();
 
   bool shouldReceiveTouch(ui::GestureRecognizer& gestureRecognizer, const ui::Touch& touch) override;
 
  private:
+  // Where the screen stands: the buyer chooses (the sheet may be closed); a code was handed
+  // over and the balance payment is going (until its result is answered or it failed); the
+  // screen is closing or has gone.
+  enum class Stage { Choosing, Paying, Gone };
+
   // Slides the sheet's panel out, clears its backdrop in 0.2 s, then runs `then`.
   void closePanelThen(std::function<void()> then);
-  // Dismisses the screen, animated; `tell` runs with the delegate afterwards.
+  // Dismisses the screen, animated, unless it is going already; then tells the delegate (`tell`)
+  // and the lists behind it.
   void dismissTelling(void (PaymentViewDelegate::*tell)());
   void closeLater(double seconds);
+  void balancePaymentAnswered(const std::string& title, const std::string& message, long alertTag);
   std::shared_ptr<PaymentViewController> self();
 
   OutsideAnswerWait paymentAnswer_;
+  Stage stage_ = Stage::Choosing;
 };
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "platform/core/PropertyList.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -309,6 +310,9 @@ Value PropertyList::read(const std::filesystem::path& path) {
 Value PropertyList::readStored(const std::filesystem::path& path) {
   std::string bytes;
   if (!readFile(path, bytes)) return Value();
+  // An empty file holds nothing to look at: what a write the disk refused (or a run ended in it)
+  // leaves of a list it was making, no damage.
+  if (bytes.empty()) return Value();
   Value list = parse(bytes);
   if (list.isNil()) {
     // Left in place it would be written over by the next change; deleted, it could not be looked at.
@@ -356,11 +360,19 @@ bool PropertyList::write(const Value& value, const std::filesystem::path& path, 
   if (!bytes) return false;
   if (atomically) return writeFileAtomically(path, *bytes);
   if (path.has_parent_path()) createPrivateFolders(path.parent_path());
+  std::error_code ec;
+  const bool made = !std::filesystem::exists(std::filesystem::symlink_status(path, ec));
   if (!makePrivateFile(path)) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(bytes->data(), 1, bytes->size(), f) == bytes->size();
-  return std::fclose(f) == 0 && ok;
+  if (std::fclose(f) == 0 && ok) return true;
+  // A file this write made and the disk did not take whole is no list: it goes, the system's
+  // answer kept for the caller.
+  const int refused = errno;
+  if (made) std::filesystem::remove(path, ec);
+  errno = refused;
+  return false;
 }
 
 nlohmann::json PropertyList::dateJson(Date d) { return nlohmann::json{{kDateKey, d.seconds}}; }

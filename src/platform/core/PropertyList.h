@@ -32,14 +32,15 @@ class PropertyList {
   static Value read(const std::filesystem::path& path);
   // A list the app keeps (settings, profiles): as read(), and a file that is there but cannot be
   // read is set aside (see setAsideUnreadable) and named in the error log, so that it is neither
-  // lost nor read again at every start.
+  // lost nor read again at every start. An empty file reads as none: it holds nothing to keep.
   static Value readStored(const std::filesystem::path& path);
   // The list in the bytes (XML or binary); nil when they are not a list, or are a binary list
   // the library cannot take safely (a dictionary key holding a NUL).
   static Value parse(std::string_view bytes);
   // The bytes of the list; none when the value is nil or holds what a list cannot (null).
   static std::optional<std::string> serialize(const Value& value, Format format = Format::Xml);
-  // Writes the list; atomically = through a temporary file and a rename. False on failure.
+  // Writes the list; atomically = through a temporary file and a rename. False on failure (errno
+  // as the system answered); a file made by a write in place that failed is removed.
   static bool write(const Value& value, const std::filesystem::path& path, bool atomically = true,
                     Format format = Format::Xml);
 

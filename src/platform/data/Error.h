@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/core/DiskFault.h"
+
 namespace platform::data {
 
 enum class ErrorCode {
@@ -25,10 +27,12 @@ enum class ErrorCode {
 struct Error {
   ErrorCode code = ErrorCode::readFailed;
   std::string message;
-  // The disk refused it (full, failing, or what waits to be written first could not be): the same
-  // call may go through once the disk takes it.
-  bool onTheDisk = false;
+  // What the disk refused, when it refused it (full, failing, a file it did not let be opened, or
+  // what waits to be written first could not be): the same call may go through once the disk
+  // takes it.
+  DiskFault diskFault = DiskFault::none;
 
+  bool onTheDisk() const { return diskFault != DiskFault::none; }
   std::string description() const { return message; }
 };
 

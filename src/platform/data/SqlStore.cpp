@@ -93,7 +93,7 @@ Result<std::unique_ptr<SqlStore>> SqlStore::open(const std::filesystem::path& pa
 std::optional<Error> SqlStore::openFile() {
   auto failed = [&](const std::string& why) {
     return Error{ErrorCode::storeOpenFailed, "cannot open the store " + path_.string() + ": " + why,
-                 db_->failedOnTheDisk()};
+                 db_->diskFault()};
   };
   // A connection of an earlier run that found the file damaged marked it so: the store is not
   // opened on it again (its owner sets it aside). A mark without its file belongs to no file.
@@ -144,7 +144,7 @@ std::optional<Error> SqlStore::createIndexes() {
       }
       if (!db_->executeUpdate("CREATE INDEX IF NOT EXISTS " + quoted(std::as_const(name)) + " ON " + entityTable(*e) + " (" + columns + ")"))
         return Error{ErrorCode::storeOpenFailed,
-                     "cannot index the store " + path_.string() + ": " + db_->lastErrorMessage(), db_->failedOnTheDisk()};
+                     "cannot index the store " + path_.string() + ": " + db_->lastErrorMessage(), db_->diskFault()};
     }
   }
   return std::nullopt;
@@ -153,7 +153,7 @@ std::optional<Error> SqlStore::createIndexes() {
 std::optional<Error> SqlStore::createSchema() {
   auto failed = [&] {
     Error error{ErrorCode::storeOpenFailed, "cannot create the store " + path_.string() + ": " + db_->lastErrorMessage(),
-                db_->failedOnTheDisk()};
+                db_->diskFault()};
     db_->rollback();
     return error;
   };
@@ -343,6 +343,7 @@ std::optional<TakenOver> SqlStore::takeOverSetAside() {
       // that is known (its first save asks again), and the file and its note stay.
       pendingTakeOver_ = *noted;
       pendingFailure_ = db_->lastErrorMessage();
+      pendingFault_ = db_->diskFault();
       return recorded;
     }
     if (*unused) {
@@ -353,6 +354,7 @@ std::optional<TakenOver> SqlStore::takeOverSetAside() {
         // was taken over yet.
         pendingTakeOver_ = *noted;
         pendingFailure_ = taken.failure;
+        pendingFault_ = taken.fault;
         return std::nullopt;
       }
       // Nothing of it read to carry, so nothing waits: what it lost is told by this start alone.
@@ -398,6 +400,7 @@ SqlStore::TakeOverTry SqlStore::takeOver(const std::filesystem::path& aside) {
     if (refused) {
       attempt.waits = true;
       attempt.failure = "the file set aside could not be read: " + old.lastErrorMessage();
+      attempt.fault = old.diskFault();
       taken.whole = false;
       return attempt;
     }
@@ -422,10 +425,12 @@ SqlStore::TakeOverTry SqlStore::takeOver(const std::filesystem::path& aside) {
                         db_->commit();
     if (!attempt.committed) {
       attempt.failure = db_->lastErrorMessage();
+      attempt.fault = db_->diskFault();
       db_->rollback();
     }
   } else {
     attempt.failure = db_->lastErrorMessage();
+    attempt.fault = db_->diskFault();
   }
   if (!attempt.committed) {
     if (salvage.refused) attempt.failure = "the file set aside could not be read: " + attempt.failure;
@@ -447,6 +452,7 @@ bool SqlStore::takePendingOver() {
   const auto unused = sql::isUnused(*db_, tableNames());
   if (!unused) {
     pendingFailure_ = db_->lastErrorMessage();
+    pendingFault_ = db_->diskFault();
     return false;
   }
   if (!*unused) {
@@ -456,6 +462,7 @@ bool SqlStore::takePendingOver() {
   auto taken = takeOver(*noted);
   if (!taken.committed && taken.waits) {
     pendingFailure_ = taken.failure;
+    pendingFault_ = taken.fault;
     return false;
   }
   // Recorded with the store: what it lost is told at the next start, which settles it.
@@ -565,9 +572,10 @@ Result<std::map<ObjectID, std::int64_t>> SqlStore::write(const std::vector<Write
     return Error{ErrorCode::writeFailed,
                  "cannot save to " + path_.string() +
                      ": the rows of the file set aside for it could not be taken over first (" + pendingFailure_ + ")",
-                 true};
+                 // A read of the file set aside the disk refused says no more than that it failed.
+                 pendingFault_ == DiskFault::none ? DiskFault::failing : pendingFault_};
   const auto failed = [&](std::string message) {
-    return Error{ErrorCode::writeFailed, std::move(message), db_->failedOnTheDisk()};
+    return Error{ErrorCode::writeFailed, std::move(message), db_->diskFault()};
   };
   if (!db_->beginExclusiveTransaction()) return failed("cannot save to " + path_.string() + ": " + db_->lastErrorMessage());
   if (auto err = writeItems(items, assigned)) {
@@ -585,7 +593,7 @@ Result<std::map<ObjectID, std::int64_t>> SqlStore::write(const std::vector<Write
 std::optional<Error> SqlStore::writeItems(const std::vector<WriteItem>& items, std::map<ObjectID, std::int64_t>& assigned) {
   auto failed = [&](const std::string& what) {
     return Error{ErrorCode::writeFailed, "cannot save " + what + " to " + path_.string() + ": " + db_->lastErrorMessage(),
-                 db_->failedOnTheDisk()};
+                 db_->diskFault()};
   };
   // The row of an object: its own, or the one this save gave it. None for an object that is
   // not stored and not being inserted (it was deleted before it was ever saved).

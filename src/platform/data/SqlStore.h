@@ -96,6 +96,7 @@ class SqlStore {
     bool committed = false;
     bool waits = false;
     std::string failure;  // why it was not committed
+    DiskFault fault = DiskFault::none;  // what the disk refused of it
   };
   TakeOverTry takeOver(const std::filesystem::path& aside);
   // Takes over the file whose take-over the disk refused at the start, before anything of the
@@ -113,6 +114,7 @@ class SqlStore {
   // The file set aside whose take-over the disk refused at the start, tried again before a save.
   std::optional<std::filesystem::path> pendingTakeOver_;
   std::string pendingFailure_;
+  DiskFault pendingFault_ = DiskFault::none;
 };
 
 }  // namespace platform::data

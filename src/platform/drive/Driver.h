@@ -17,7 +17,9 @@ class View;
 // same app. Each call does its step and returns; the caller turns the run loop (to let
 // appearance calls, completions and replies arrive). While an alert shows, only the alert
 // takes input, as on the phone. Every kind of touch goes where a finger's would: to the topmost
-// view at its point that takes touches.
+// view at its point that takes touches. The keyboard, where it is up, lies over everything and
+// takes every touch on it: a view, segment, row or tab under it, as one under anything else that
+// takes the touch, is not touched, and the failure says what covers it.
 //
 // A finger scrolls first: every call that names a view or a row reaches one that a list holds
 // below or above the fold, wholly or in part, by swiping the list up or down until the whole row
@@ -47,7 +49,8 @@ class Driver {
   // Taps the view or bar item of that name, or else the one whose title shows that text (a
   // segment's title taps that segment).
   static Result tap(const std::string& nameOrTitle);
-  // Taps one segment of the segmented control of that name: by its title or its index from 0.
+  // Taps one segment of the segmented control of that name: by its index from 0 (a whole number
+  // below the count of segments), else by its title.
   static Result tapSegment(const std::string& name, const std::string& indexOrTitle);
   // How a finger's typing is paced: the turns of the run loop its caller gives the app, so that the
   // screen answers the tap before the keys, and each key before the next, as on the phone. Each
@@ -63,7 +66,9 @@ class Driver {
   // Types as a finger does: taps the text field or text view unless it is being edited (where
   // something lies over it, the tap goes to that, as a finger's does: the dots of a password field
   // of six boxes), lets the screen answer (pace.afterTap), then gives each character as a keystroke of its own through the
-  // field's delegate (a text view takes them at its end), pace.afterKey after each. Nothing is
+  // field's delegate (a text view takes them at its end), pace.afterKey after each. Only the keys
+  // the entry's keyboard has are typed (ui::keyboardHasKey; a text view's return key gives a new
+  // line): a text with a character the keyboard lacks is refused whole, untapped. Nothing is
   // typed into an entry that does not begin editing at the tap, that gave the editing up while the
   // screen answered, that lies hidden under another screen (the one the tap opened, say), or that
   // lies under the keyboard or outside the part of the screen that shows (under a bar, cut off by
@@ -73,7 +78,8 @@ class Driver {
   // select-all and delete; a text view at once. It is readied as for type (an empty one is left
   // alone, untapped).
   static Result clear(const std::string& name, const Pace& pace = {});
-  // The return key of the text field being edited; of the named one, readied as for type.
+  // The return key of the text field or text view being edited; of the named one, readied as for
+  // type. A text field's asks its delegate; a text view's gives it a new line.
   static Result pressReturn(const std::string& name = {}, const Pace& pace = {});
   // Answers the top alert or action sheet with the button of that title, tapped where it shows
   // (AlertLayout); one in the part that scrolls (many buttons, a sheet's choices) is swiped into

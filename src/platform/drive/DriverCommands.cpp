@@ -57,7 +57,8 @@ Result tapOnScreen(const std::string& nameOrTitle) {
       return Result::failure(nameOrTitle + " is a segmented control: tap one of its segments (segment " + nameOrTitle +
                              " INDEX|TITLE, or its title)");
     }
-    if (auto why = unreachable(*control, nameOrTitle)) return Result::failure(*why);
+    if (auto why = unreachable(*control, nameOrTitle, control->rectForSegmentAtIndex(target.segment)))
+      return Result::failure(*why);
     if (!control->canReceiveTouches(&error) || !control->tapSegment(target.segment, &error)) return Result::failure(error);
     return Result::success();
   }
@@ -85,21 +86,26 @@ Result tapSegmentOnScreen(const std::string& name, const std::string& indexOrTit
   if (!target.view) return Result::failure(target.item ? name + " is a bar item" : error);
   auto control = std::dynamic_pointer_cast<SegmentedControl>(target.view);
   if (!control) return Result::failure(name + " is a " + target.view->className() + ", not a segmented control");
+  // A whole number within the segments is an index (a count shown in the middle segment, say,
+  // does not stand for it); anything else a title.
   long index = -1;
-  for (long i = 0; i < control->numberOfSegments(); ++i)
-    if (control->titleForSegmentAtIndex(i) == indexOrTitle) index = i;
-  if (index < 0) {
-    std::size_t n = 0;
-    auto [end, ec] = std::from_chars(indexOrTitle.data(), indexOrTitle.data() + indexOrTitle.size(), n);
-    if (ec != std::errc() || end != indexOrTitle.data() + indexOrTitle.size() ||
-        n >= static_cast<std::size_t>(control->numberOfSegments())) {
-      std::string titles;
-      for (long i = 0; i < control->numberOfSegments(); ++i) titles += (i ? " | " : "") + control->titleForSegmentAtIndex(i);
-      return Result::failure(name + " has no segment " + indexOrTitle + " (its segments, from 0: " + titles + ")");
-    }
+  std::size_t n = 0;
+  auto [end, ec] = std::from_chars(indexOrTitle.data(), indexOrTitle.data() + indexOrTitle.size(), n);
+  if (ec == std::errc() && end == indexOrTitle.data() + indexOrTitle.size() &&
+      n < static_cast<std::size_t>(control->numberOfSegments())) {
     index = static_cast<long>(n);
+  } else {
+    for (long i = 0; i < control->numberOfSegments() && index < 0; ++i)
+      if (control->titleForSegmentAtIndex(i) == indexOrTitle) index = i;
   }
-  if (auto why = unreachable(*control, name)) return Result::failure(*why);
+  if (index < 0) {
+    std::string titles;
+    for (long i = 0; i < control->numberOfSegments(); ++i) titles += (i ? " | " : "") + control->titleForSegmentAtIndex(i);
+    return Result::failure(name + " has no segment " + indexOrTitle + " (its segments, from 0: " + titles + ")");
+  }
+  if (auto why = unreachable(*control, name + "'s segment " + control->titleForSegmentAtIndex(index),
+                             control->rectForSegmentAtIndex(index)))
+    return Result::failure(*why);
   if (!control->canReceiveTouches(&error) || !control->tapSegment(index, &error)) return Result::failure(error);
   return Result::success();
 }
@@ -126,13 +132,18 @@ std::shared_ptr<TableView> locateTable(const std::string& name, Result& result) 
   return table;
 }
 
-// A finger swipes a row into view, the whole row, before it touches it (the note says so).
+// A finger swipes a row into view, the whole row, before it touches it (the note says so); a row
+// that then lies under the keyboard, or under anything else that takes the touch, is not touched.
 Result rowIntoView(const std::shared_ptr<TableView>& table, IndexPath path, std::string& note) {
   if (path.section >= table->numberOfSections() || path.row >= table->numberOfRowsInSection(path.section))
     return Result::success();
   const auto shown = table->indexPathsForVisibleRows();
   const bool below = shown.empty() || shown.back() < path;
-  return swipeIntoView({table, rowPlace(table, path), "Row " + path.description(), below}, note);
+  const std::string row = "Row " + path.description();
+  if (auto swiped = swipeIntoView({table, rowPlace(table, path), row, below}, note); !swiped) return swiped;
+  if (auto cell = table->cellForRowAtIndexPath(path))
+    if (auto why = unreachable(*cell, row)) return withNote(Result::failure(*why), note);
+  return Result::success();
 }
 
 std::optional<Point> directionOf(const std::string& direction, double distance) {
@@ -327,6 +338,7 @@ Result Driver::tab(std::size_t index) {
   if (auto blocked = alertBlocks(); !blocked) return blocked;
   auto cs = CurrentScreen::capture();
   if (!cs.tabs) return Result::failure("no tab bar is shown");
+  if (auto why = unreachable(*cs.tabs->tabBar(), "the tab bar")) return Result::failure(*why);
   std::string error;
   if (!cs.tabs->tapTab(index, &error)) return Result::failure(error);
   return Result::success();

@@ -126,8 +126,12 @@ std::string pointsText(double points);
 // ---- where a finger lands (DriverLanding.cpp)
 
 std::string whoIs(const View& view);
-// Why a finger cannot reach the view (`key` names it), or none when it can.
-std::optional<std::string> unreachable(const View& view, const std::string& key);
+// Why a finger cannot reach the view (`key` names it), or that part of it (in its own
+// coordinates), or none when it can. The keyboard, where it is up, lies over everything.
+std::optional<std::string> unreachable(const View& view, const std::string& key,
+                                       const std::optional<Rect>& part = std::nullopt);
+// What a touch refused because `over` lies over the view says.
+std::string underWhat(const std::string& key, const View& over);
 // What a finger does where it lands: a tap, or a press held for a while.
 struct Finger {
   // On the view beneath the one a key names, which takes the touch there (window coordinates).

@@ -9,6 +9,7 @@
 #include "platform/drive/Renderer.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Gesture.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OnScreen.h"
@@ -20,10 +21,21 @@ namespace driver {
 
 namespace {
 
-// The view a finger at `point` (window coordinates) meets: the topmost one that takes touches,
-// over every window. The bars take the touches on them, as on the phone: a screen's content lies
-// below an opaque bar, and under a translucent one only where the bar lets it show.
+// The keyboard where it is up, as a finger meets it: it lies over every window of the app and takes
+// every touch on it.
+class KeyboardCover : public View {
+ public:
+  KeyboardCover() : View(Keyboard::frame()) { setName("the keyboard"); }
+};
+
+bool isKeyboard(const View& view) { return isKind<KeyboardCover>(view); }
+
+// The view a finger at `point` (window coordinates) meets: the keyboard where it is up, else the
+// topmost view that takes touches, over every window. The bars take the touches on them, as on the
+// phone: a screen's content lies below an opaque bar, and under a translucent one only where the
+// bar lets it show.
 std::shared_ptr<View> viewAt(Point point) {
+  if (Keyboard::isVisible() && Keyboard::frame().contains(point)) return std::make_shared<KeyboardCover>();
   const auto all = Window::windows();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     const auto& window = *it;
@@ -43,6 +55,7 @@ std::vector<const View*> lineage(const View& view) {
 // Whether `a` lies over `b` (neither inside the other): a later subview of their nearest common
 // view, or in a window higher up.
 bool liesOver(const View& a, const View& b) {
+  if (isKeyboard(a)) return true;
   const auto up = lineage(a);
   const auto down = lineage(b);
   if (up.front() != down.front()) {
@@ -77,9 +90,9 @@ struct Landing {
   Point overAt{};                    // where (window coordinates)
 };
 
-Landing landingOn(const View& view) {
+Landing landingOn(const View& view, const std::optional<Rect>& part = std::nullopt) {
   Landing landing;
-  const auto area = onScreenRect(view);
+  const auto area = part ? onScreenRect(view, *part) : onScreenRect(view);
   if (!area) return landing;
   // A view in no window is the navigation bar's title view, which the bar shows: what covers the
   // bar covers it, and a touch that reaches the bar reaches it at its centre.
@@ -129,12 +142,16 @@ std::string whoIs(const View& view) {
   return who;
 }
 
-std::optional<std::string> unreachable(const View& view, const std::string& key) {
+std::optional<std::string> unreachable(const View& view, const std::string& key, const std::optional<Rect>& part) {
   if (!view.isVisibleOnScreen()) return std::nullopt;  // the view's own call says why
   if (liesOffScreen(view)) return key + " lies off the screen";
-  const auto landing = landingOn(view);
+  const auto landing = landingOn(view, part);
   if (landing.at || !landing.over) return std::nullopt;
-  return key + " is under " + whoIs(*landing.over) + ", which takes the touch a finger there would make";
+  return underWhat(key, *landing.over);
+}
+
+std::string underWhat(const std::string& key, const View& over) {
+  return key + " is under " + whoIs(over) + ", which takes the touch a finger there would make";
 }
 
 Result fingerTouch(const std::shared_ptr<View>& view, const std::string& key, const Finger& finger) {
@@ -142,8 +159,7 @@ Result fingerTouch(const std::shared_ptr<View>& view, const std::string& key, co
   if (view->isVisibleOnScreen()) {
     if (liesOffScreen(*view)) return Result::failure(key + " lies off the screen");
     const auto landing = landingOn(*view);
-    if (!landing.at && landing.over)
-      return Result::failure(key + " is under " + whoIs(*landing.over) + ", which takes the touch a finger there would make");
+    if (!landing.at && landing.over) return Result::failure(underWhat(key, *landing.over));
     if (landing.beneath) {
       if (!finger.beneath(*landing.beneath, *landing.at, &error)) return Result::failure(error);
       return Result::success();
@@ -178,6 +194,8 @@ Result tapWhereShown(const std::shared_ptr<View>& view, const std::string& key, 
   touched.reset();
   if (view->isVisibleOnScreen() && !liesOffScreen(*view)) {
     auto landing = landingOn(*view);
+    // The keyboard types; a touch on it begins no field's editing.
+    if (!landing.at && landing.over && isKeyboard(*landing.over)) return Result::failure(underWhat(key, *landing.over));
     if (!landing.at && landing.over) {
       std::string error;
       if (!TouchDriver::tap(*landing.over, landing.overAt, &error)) return Result::failure(error);
@@ -195,7 +213,7 @@ View* touchedAt(View& view, Point point, const std::string& key, std::string& er
     return nullptr;
   }
   if (!within(hit.get(), &view) && liesOver(*hit, view)) {
-    error = key + " is under " + whoIs(*hit) + ", which takes the touch a finger there would make";
+    error = underWhat(key, *hit);
     return nullptr;
   }
   View* touched = within(hit.get(), &view) ? &view : hit.get();

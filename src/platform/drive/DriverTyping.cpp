@@ -110,6 +110,13 @@ Result tapToBegin(const Entry& entry, const std::string& name, bool& began, std:
   return tapped;
 }
 
+// What a finger sees of the keyboard once the entry gave its editing up.
+std::string keyboardSeen() {
+  if (!Keyboard::isVisible()) return "the keyboard went down";
+  if (auto other = Keyboard::firstResponder()) return "the keyboard stayed up for " + whoIs(*other);
+  return "the keyboard stayed up with nothing being edited";
+}
+
 // Readies the entry for the keys as a finger does: taps it unless it is being edited, lets the
 // screen answer, and refuses an entry a user could not type into now, saying why.
 Result ready(const Entry& entry, const std::string& name, const Driver::Pace& pace) {
@@ -125,7 +132,7 @@ Result ready(const Entry& entry, const std::string& name, const Driver::Pace& pa
     if (!turn(pace.afterTap)) return Result::failure("the app did not come to rest after the tap on " + name);
     if (!entry.editing()) {
       return Result::failure(name + " began editing at the tap, but gave it up while the screen answered" +
-                             whatTheTapDid(before) + ": the keyboard went down");
+                             whatTheTapDid(before) + ": " + keyboardSeen());
     }
   }
   if (auto hidden = inSight(*entry.view(), name, before); !hidden) return hidden;
@@ -135,12 +142,27 @@ Result ready(const Entry& entry, const std::string& name, const Driver::Pace& pa
   return Result::success();
 }
 
+// A finger types only the keys the entry's keyboard has (a text view's return key gives it a new
+// line): a text with a character it lacks is not typed at all, and the failure says which.
+Result keysOnTheKeyboard(const Entry& entry, const std::string& name, const std::vector<std::string>& keys) {
+  const KeyboardType type = entry.field ? entry.field->keyboardType() : KeyboardType::Default;
+  for (const auto& key : keys) {
+    if (keyboardHasKey(type, key) || (entry.textView && key == "\n")) continue;
+    std::string keyboard(keyboardTypeName(type));
+    if (!keyboard.ends_with("pad")) keyboard += " keyboard";
+    return Result::failure(name + " is typed on the " + keyboard + ", which has no key " + quoted(key) + " (it has " +
+                           std::string(keyboardKeys(type)) + "): nothing was typed");
+  }
+  return Result::success();
+}
+
 Result typeOnScreen(const std::string& name, const std::string& text, const Driver::Pace& pace) {
   Result result;
   auto entry = locateEntry(name, result);
   if (!entry) return result;
-  if (auto readied = ready(*entry, name, pace); !readied) return readied;
   const auto keys = utf16::characters(text);
+  if (auto keyed = keysOnTheKeyboard(*entry, name, keys); !keyed) return keyed;
+  if (auto readied = ready(*entry, name, pace); !readied) return readied;
   for (std::size_t typed = 0; typed < keys.size(); ++typed) {
     // A key the app's answer to the one before left nowhere to go (an alert, the editing ended)
     // is not typed: a finger would see that.
@@ -178,21 +200,23 @@ Result clearOnScreen(const std::string& name, const Driver::Pace& pace) {
   return Result::success();
 }
 
+// The return key: a text field's asks its delegate, a text view's gives it a new line.
 Result pressReturnOnScreen(const std::string& name, const Driver::Pace& pace) {
-  std::shared_ptr<TextField> field;
+  Entry entry;
   if (name.empty()) {
-    field = std::dynamic_pointer_cast<TextField>(Keyboard::firstResponder());
-    if (!field) return Result::failure("no text field is being edited");
+    const auto responder = Keyboard::firstResponder();
+    entry = {std::dynamic_pointer_cast<TextField>(responder), std::dynamic_pointer_cast<TextView>(responder)};
+    if (!entry.field && !entry.textView) return Result::failure("no text field or text view is being edited");
   } else {
     Result result;
-    auto entry = locateEntry(name, result);
-    if (!entry) return result;
-    if (!entry->field) return Result::failure(name + " is a " + entry->view()->className() + ", not a text field");
-    if (auto readied = ready(*entry, name, pace); !readied) return readied;
-    field = entry->field;
+    auto located = locateEntry(name, result);
+    if (!located) return result;
+    if (auto readied = ready(*located, name, pace); !readied) return readied;
+    entry = *located;
   }
   std::string error;
-  if (!field->pressReturn(&error)) return Result::failure(error);
+  if (entry.textView ? !entry.textView->insertText("\n", &error) : !entry.field->pressReturn(&error))
+    return Result::failure(error);
   if (!turn(pace.afterKey)) return Result::failure("the app did not come to rest after the return key");
   return Result::success();
 }

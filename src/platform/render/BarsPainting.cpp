@@ -62,9 +62,11 @@ void paintNavigationBar(Paint& paint, NavigationBar& bar) {
   const Rect background{0, -above, w, h + above};
   if (auto image = bar.backgroundImageForBarMetrics(BarMetrics::Default)) {
     p.image(*image, background, ContentMode::ScaleToFill);
-  } else if (!bar.backgroundColor()) {
+  } else {
+    // A colour of the bar's own view fills its bounds alone: above them the bar's own background
+    // still shows under the status bar.
     const Color standard = bar.barStyle() == BarStyle::Black ? Color::colorWithWhite(0.1) : look::barBackground();
-    p.fillRect(background, bar.barTintColor().value_or(standard));
+    p.fillRect(bar.backgroundColor() ? Rect{0, -above, w, above} : background, bar.barTintColor().value_or(standard));
   }
   if (auto shadow = bar.shadowImage()) {
     if (!isEmptyImage(*shadow)) p.image(*shadow, {0, h, w, p.hairline()}, ContentMode::ScaleToFill);

@@ -640,6 +640,38 @@ void paintTableBackground(Painter& p, const TableView& table) {
   p.fillRect(localBounds(table), table.style() == TableViewStyle::Grouped ? look::groupedBackground() : Color::whiteColor());
 }
 
+// A table's section index as the phone draws it: its titles down the right edge of what the table
+// shows, over the rows, on the index background, centred in the height the table's insets leave.
+void paintSectionIndex(Paint& paint, const TableView& table) {
+  const auto& titles = table.sectionIndexTitles();
+  if (titles.empty()) return;
+  Painter& p = paint.painter;
+  const Rect r = localBounds(table);
+  const Font font = Font::boldSystemFontOfSize(11);
+  double widest = 0;
+  for (const auto& title : titles) widest = std::max(widest, TextMetrics::sizeWithFont(title, font).width);
+  const double width = std::max(15.0, widest + 6);
+  const EdgeInsets inset = table.contentInset();
+  const Rect strip{r.maxX() - width, inset.top, width, std::max(0.0, r.height() - inset.top - inset.bottom)};
+  if (auto background = table.sectionIndexBackgroundColor(); background && background->alpha > 0) {
+    const std::size_t order = paint.drawn++;
+    p.fillRect(strip, *background);
+    // What it covers of the rows, it hides where it is opaque, as any view over them does.
+    const Rect device = p.shownOnDevice(strip);
+    if (!device.isEmpty())
+      paint.shown.push_back({order, device, &table, background->alpha >= 0.999 ? Paint::Shown::Lays::Fill : Paint::Shown::Lays::Tint});
+  }
+  const double count = static_cast<double>(titles.size());
+  const double step = std::min(TextMetrics::lineHeight(font), strip.height() / count);
+  const Color ink = table.sectionIndexColor().value_or(table.tintColor());
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const Rect at{strip.minX(), strip.midY() - step * count / 2 + step * static_cast<double>(i), width, step};
+    const std::string title = titles[i];
+    paint.ownText(&table, "the section index's title " + std::to_string(i), title, font, at,
+                  [title, font, ink, at](Painter& into) { into.textLine(title, font, ink, at, TextAlignment::Center); });
+  }
+}
+
 void paintSectionView(Painter& p, const TableViewHeaderFooterView& view) {
   if (view.backgroundColor()) return;
   auto table = std::dynamic_pointer_cast<TableView>(view.superview());
@@ -692,6 +724,7 @@ void paintContent(Paint& paint, View& view) {
 
 void paintOver(Paint& paint, View& view) {
   if (auto* cell = dynamic_cast<TableViewCell*>(&view)) paintCellOver(paint.painter, *cell);
+  if (auto* table = dynamic_cast<TableView*>(&view)) paintSectionIndex(paint, *table);
 }
 
 bool drawnByParent(const View& parent, const View& child) {

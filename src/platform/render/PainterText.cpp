@@ -2,6 +2,7 @@
 // emoji font it falls back on), or in the bundle's font that the text's font names, each where the
 // font model puts it.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -114,6 +115,20 @@ FcConfig* withPictureFonts(FcConfig* config) {
   return config;
 }
 
+// The family of the first face the configuration was told of from that file; empty when none.
+std::string familyOfFile(FcConfig* config, std::string_view file) {
+  const FcFontSet* added = FcConfigGetFonts(config, FcSetApplication);
+  for (int i = 0; added && i < added->nfont; ++i) {
+    FcChar8* path = nullptr;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(added->fonts[i], FC_FILE, 0, &path) == FcResultMatch &&
+        std::string_view(reinterpret_cast<const char*>(path)) == file &&
+        FcPatternGetString(added->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+      return reinterpret_cast<const char*>(family);
+  }
+  return {};
+}
+
 // The fonts an app's bundle brings (the files its Info.plist lists under UIAppFonts, by their
 // paths in the bundle), as the phone registers them for the app: a text whose font names one of
 // their families is drawn in it. They are kept apart from the picture font's set, so that a text
@@ -166,9 +181,16 @@ struct BundleFonts {
 struct FontLibrary {
   using Entry = FontSet::Entry;
 
-  FontLibrary() : picture(withPictureFonts(newFontsConfig())) {
+  FontLibrary() : picture(pictureConfig(emojiFamily)) {
     attributes = pango_attr_list_new();
     glyphs = pango_glyph_string_new();
+  }
+
+  // The picture fonts' configuration, and the colour emoji font's family in it.
+  static FcConfig* pictureConfig(std::string& emoji) {
+    FcConfig* config = withPictureFonts(newFontsConfig());
+    emoji = familyOfFile(config, pictureEmojiFontPath());
+    return config;
   }
 
   // The machine's fonts as its fontconfig has them, substitutions and all: what a character
@@ -208,8 +230,21 @@ struct FontLibrary {
   }
   // The picture font's, whatever the font names.
   const Entry& pictureEntry(const Font& font) { return picture.get(kFamily, font); }
+  // The colour emoji font at the font's size, loaded once a size; none without it.
+  PangoFont* emojiFont(const Font& font) {
+    if (emojiFamily.empty()) return nullptr;
+    const auto key = std::lround(font.pointSize * 64);
+    auto it = emojiFonts.find(key);
+    if (it == emojiFonts.end()) {
+      const Entry& entry = picture.get(emojiFamily, Font::systemFontOfSize(font.pointSize));
+      it = emojiFonts.emplace(key, pango_font_map_load_font(picture.map, picture.context, entry.description)).first;
+    }
+    return it->second;
+  }
 
+  std::string emojiFamily;  // the colour emoji font's, as the picture set knows it
   FontSet picture;
+  std::map<long, PangoFont*> emojiFonts;  // by size in 64ths of a point, kept
   std::map<std::filesystem::path, BundleFonts> bundles;
   bool systemTried = false;
   PangoContext* system = nullptr;
@@ -232,9 +267,41 @@ bool isOfFamily(PangoFont* font, std::string_view wanted) {
   return same;
 }
 
+// Glyphs shaped in one font, held for drawing.
+struct ShapedGlyphs {
+  PangoFont* font = nullptr;
+  PangoGlyphString* glyphs = nullptr;
+};
+
+// Draws the glyphs one after the other in the cell from `left` `cell` points wide: in its middle,
+// or narrowed to it when wider. False, with nothing drawn, when a font lacks one of them.
+bool drawnInCell(cairo_t* cr, const std::vector<ShapedGlyphs>& shaped, double left, double cell, double baseline) {
+  int width = 0;  // pango units
+  for (const auto& run : shaped) {
+    for (int k = 0; k < run.glyphs->num_glyphs; ++k) {
+      if (run.glyphs->glyphs[k].glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;
+      width += run.glyphs->glyphs[k].geometry.width;
+    }
+  }
+  const double wide = width / static_cast<double>(PANGO_SCALE);
+  if (shaped.empty() || wide <= 0 || cell <= 0) return false;
+  const double scale = std::min(1.0, cell / wide);
+  cairo_save(cr);
+  cairo_translate(cr, left + (cell - wide * scale) / 2, baseline);
+  cairo_scale(cr, scale, scale);
+  double pen = 0;
+  for (const auto& run : shaped) {
+    cairo_move_to(cr, pen, 0);
+    pango_cairo_show_glyph_string(cr, run.font, run.glyphs);
+    for (int k = 0; k < run.glyphs->num_glyphs; ++k) pen += run.glyphs->glyphs[k].geometry.width / static_cast<double>(PANGO_SCALE);
+  }
+  cairo_restore(cr);
+  return true;
+}
+
 // Draws characters that neither picture font has in the font the machine's fontconfig
-// substitutes, in the cell from `left` `cell` points wide: in its middle, or narrowed to it when
-// wider. False, with nothing drawn, when no font of the machine has all of them.
+// substitutes, in their cell (see drawnInCell). False, with nothing drawn, when no font of the
+// machine has all of them.
 bool drawnInSystemFont(cairo_t* cr, std::string_view characters, const Font& font, double left, double cell,
                        double baseline) {
   auto& fonts = library();
@@ -243,41 +310,54 @@ bool drawnInSystemFont(cairo_t* cr, std::string_view characters, const Font& fon
   pango_context_set_font_description(context, fonts.pictureEntry(font).description);
   const int length = static_cast<int>(characters.size());
   GList* items = pango_itemize(context, characters.data(), 0, length, fonts.attributes, nullptr);
-  std::vector<std::pair<PangoItem*, PangoGlyphString*>> shaped;
-  bool whole = items != nullptr;
-  int width = 0;  // pango units
+  std::vector<ShapedGlyphs> shaped;
   for (GList* l = items; l; l = l->next) {
     auto* item = static_cast<PangoItem*>(l->data);
     PangoGlyphString* glyphs = pango_glyph_string_new();
     pango_shape_with_flags(characters.data() + item->offset, item->length, characters.data(), length, &item->analysis,
                            glyphs, PANGO_SHAPE_NONE);
-    for (int k = 0; k < glyphs->num_glyphs; ++k) {
-      if (glyphs->glyphs[k].glyph & PANGO_GLYPH_UNKNOWN_FLAG) whole = false;
-      width += glyphs->glyphs[k].geometry.width;
-    }
-    shaped.emplace_back(item, glyphs);
+    shaped.push_back({item->analysis.font, glyphs});
   }
-  const double wide = width / static_cast<double>(PANGO_SCALE);
-  whole = whole && wide > 0;
-  if (whole) {
-    const double scale = std::min(1.0, cell / wide);
-    cairo_save(cr);
-    cairo_translate(cr, left + (cell - wide * scale) / 2, baseline);
-    cairo_scale(cr, scale, scale);
-    double pen = 0;
-    for (const auto& [item, glyphs] : shaped) {
-      cairo_move_to(cr, pen, 0);
-      pango_cairo_show_glyph_string(cr, item->analysis.font, glyphs);
-      for (int k = 0; k < glyphs->num_glyphs; ++k) pen += glyphs->glyphs[k].geometry.width / static_cast<double>(PANGO_SCALE);
-    }
-    cairo_restore(cr);
-  }
-  for (const auto& [item, glyphs] : shaped) {
-    pango_glyph_string_free(glyphs);
-    pango_item_free(item);
-  }
+  const bool whole = items && drawnInCell(cr, shaped, left, cell, baseline);
+  for (const auto& run : shaped) pango_glyph_string_free(run.glyphs);
+  for (GList* l = items; l; l = l->next) pango_item_free(static_cast<PangoItem*>(l->data));
   g_list_free(items);
   return whole;
+}
+
+// Draws an emoji sequence shaped whole in the colour emoji font, so that its parts make one glyph,
+// in its cell (see drawnInCell). Pango's own choice of fonts would give the parts the picture font
+// has (a keycap's digit) to that font and the rest to the emoji font, drawing neither whole.
+// False, with nothing drawn, when the emoji font has no glyph for a part.
+bool drawnAsEmoji(cairo_t* cr, std::string_view sequence, const Font& font, double left, double cell, double baseline) {
+  auto& fonts = library();
+  PangoFont* emoji = fonts.emojiFont(font);
+  if (!emoji || sequence.empty()) return false;
+  PangoAnalysis analysis{};
+  analysis.font = emoji;
+  analysis.gravity = PANGO_GRAVITY_SOUTH;
+  analysis.script = PANGO_SCRIPT_COMMON;
+  analysis.language = pango_language_from_string("zh-cn");
+  PangoGlyphString* glyphs = pango_glyph_string_new();
+  const int length = static_cast<int>(sequence.size());
+  pango_shape_with_flags(sequence.data(), length, sequence.data(), length, &analysis, glyphs, PANGO_SHAPE_NONE);
+  const bool whole = drawnInCell(cr, {{emoji, glyphs}}, left, cell, baseline);
+  pango_glyph_string_free(glyphs);
+  return whole;
+}
+
+// Whether a character of the font model (a grapheme cluster) is an emoji sequence: several
+// characters that show as one emoji (joined emoji, a skin tone, a keycap, a flag, a tag
+// sequence, a symbol asked to show as an emoji).
+bool isEmojiSequence(std::string_view cluster) {
+  std::size_t i = 0;
+  platform::text::nextCodePoint(cluster, i);
+  if (i >= cluster.size()) return false;
+  for (i = 0; i < cluster.size();) {
+    const char32_t c = platform::text::nextCodePoint(cluster, i);
+    if (c == 0xFE0F || c == 0x20E3 || (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF)) return true;
+  }
+  return false;
 }
 
 // The text as pango may be given it: a control character (C0, DEL, C1: a NUL ends pango's run
@@ -303,9 +383,21 @@ double Painter::descent(const Font& font) { return library().face(font).entry->d
 void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::size_t, double>>& advances,
                       const TextLook& look, double x, double baseline) {
   if (given.empty() || advances.size() < 2) return;
-  const std::string safe = drawable(given);
-  const std::string_view text = safe;
+  std::string safe = drawable(given);
   auto& fonts = library();
+  // advances: the start of each character (bytes, points), then the end of the run.
+  const std::size_t characters = advances.size() - 1;
+  // An emoji sequence is shaped whole in the emoji font, as one glyph in its cell; its bytes are
+  // then blanks to the rest, which keep their offsets.
+  for (std::size_t c = 0; c < characters; ++c) {
+    const std::size_t from = advances[c].first;
+    const std::size_t length = advances[c + 1].first - from;
+    const std::string_view cluster = std::string_view(safe).substr(from, length);
+    if (isEmojiSequence(cluster) &&
+        drawnAsEmoji(cr_, cluster, look.font, x + advances[c].second, advances[c + 1].second - advances[c].second, baseline))
+      safe.replace(from, length, length, ' ');
+  }
+  const std::string_view text = safe;
   const FontLibrary::Face face = fonts.face(look.font);
   pango_context_set_font_description(face.set->context, face.entry->description);
   // A character the font lacks comes in an item of the font it falls back on (an emoji in the
@@ -314,8 +406,6 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
   GList* items = pango_itemize(face.set->context, text.data(), 0, static_cast<int>(text.size()), fonts.attributes, nullptr);
   PangoGlyphString* glyphs = fonts.glyphs;
   setColor(look.color);
-  // advances: the start of each character (bytes, points), then the end of the run.
-  const std::size_t characters = advances.size() - 1;
   // Clusters narrowed to their cells, drawn after the rest of their item.
   struct Narrowed {
     int first = 0;

@@ -148,7 +148,7 @@ Picture paintViewOnto(Picture picture, double scale, View& view, Point origin);
 // What a view of its kind draws over its background and under its subviews, in its own
 // coordinates (0, 0 at its top left).
 void paintContent(Paint& paint, View& view);
-// What it draws over its subviews (a cell's accessory and separator).
+// What it draws over its subviews (a cell's accessory and separator, a table's section index).
 void paintOver(Paint& paint, View& view);
 // A subview its superview draws in a place of its own (an overlay's custom view): left out of the walk.
 bool drawnByParent(const View& parent, const View& child);

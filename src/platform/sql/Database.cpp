@@ -21,6 +21,18 @@ namespace {
 
 std::string damageMarkPath(const std::string& path) { return path + "-damaged"; }
 
+// What SQLite's answer (its extended code) and the system's error of the file operation behind it
+// say of the disk.
+DiskFault diskFaultOf(int extendedCode, int systemErrno) {
+  const int primary = extendedCode & 0xFF;
+  // The log's index grows by writes of SQLite's own: one that does not fit is a full disk.
+  if (primary == SQLITE_FULL || extendedCode == SQLITE_IOERR_SHMSIZE) return DiskFault::full;
+  if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) return DiskFault::none;
+  // A file (the log, its index) that cannot be made for want of a file entry is a full disk too.
+  if (diskFaultOfErrno(systemErrno) == DiskFault::full) return DiskFault::full;
+  return primary == SQLITE_IOERR ? DiskFault::failing : DiskFault::unopenable;
+}
+
 }  // namespace
 
 // A prepared statement that its connection can end early: close() finalizes the statements of
@@ -42,7 +54,11 @@ struct Database::Impl {
   sqlite3* db = nullptr;
   double busyTimeout = kDefaultBusyTimeout;
   std::string error;
-  int errorCode = SQLITE_OK;  // SQLite's primary code of the last failure
+  DiskFault fault = DiskFault::none;  // what the disk refused in the last failure
+  // Open for reading alone: the disk had no room for the log's index (see Database::open), and
+  // refused it so.
+  bool withoutIndex = false;
+  DiskFault indexFault = DiskFault::none;
   std::vector<std::weak_ptr<ResultSet::Cursor>> cursors;
   // Statements prepared once and kept, by their text: a statement in use is taken out and put
   // back when done, so two cursors of one text never share one.
@@ -74,7 +90,8 @@ struct Database::Impl {
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(uri.empty() ? path.c_str() : uri.c_str(), &opened, flags, nullptr);
     if (rc != SQLITE_OK) {
-      fail(opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc), rc);
+      if (opened) fail(sqlite3_errmsg(opened), sqlite3_extended_errcode(opened), sqlite3_system_errno(opened));
+      else fail(sqlite3_errstr(rc), rc);
       sqlite3_close_v2(opened);
       return false;
     }
@@ -84,14 +101,22 @@ struct Database::Impl {
     return true;
   }
 
-  void fail(std::string message, int code = SQLITE_ERROR) {
+  void fail(std::string message, int code = SQLITE_ERROR, int systemErrno = 0) {
     error = std::move(message);
-    errorCode = code & 0xFF;
+    fault = diskFaultOf(code, systemErrno);
+    // A write to a file open for reading alone is refused as the disk refused its index.
+    if (withoutIndex && (code & 0xFF) == SQLITE_READONLY) {
+      error = "the disk did not let the log's index be made, the file is open for reading alone (" + error + ")";
+      fault = indexFault;
+    }
   }
   void failFromDb() {
-    error = db ? sqlite3_errmsg(db) : "the database is not open";
-    errorCode = db ? sqlite3_errcode(db) & 0xFF : SQLITE_MISUSE;
-    if (db) noteDamage(sqlite3_errcode(db));
+    if (!db) {
+      fail("the database is not open", SQLITE_MISUSE);
+      return;
+    }
+    fail(sqlite3_errmsg(db), sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+    noteDamage(sqlite3_errcode(db));
   }
 
   // SQLite's answer `code` (extended or not) to a call: one that says the file is damaged is
@@ -109,7 +134,7 @@ struct Database::Impl {
   }
   void succeed() {
     error.clear();
-    errorCode = SQLITE_OK;
+    fault = DiskFault::none;
   }
 
   void applyBusyTimeout() {
@@ -216,17 +241,9 @@ Database::~Database() { close(); }
 
 const std::string& Database::databasePath() const { return impl_->path; }
 
-bool Database::open() {
-  if (impl_->db) return true;
-  // SQLite would make a new file open to every user of the machine (0644 less the umask); its
-  // journal and log take the database's mode, so the database is made the owner's alone first.
-  // What fails here, SQLite reports below.
-  const std::string& path = impl_->path;
-  if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) platform::makePrivateFile(path);
-  return impl_->openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-}
-
 namespace {
+
+bool isPlainPath(const std::string& path) { return !path.empty() && path != ":memory:" && !path.starts_with("file:"); }
 
 // Whether the file's header has SQLite read it through a write-ahead log.
 bool readThroughLog(const std::string& path) {
@@ -258,10 +275,67 @@ std::string fileUri(const std::string& path, std::string_view query) {
   return uri;
 }
 
+// The first region of a log's index: SQLite maps none shorter.
+constexpr std::uintmax_t kIndexRegion = 32768;
+
+// Whether SQLite's answer to a first read says that the log or its index could not be made or
+// mapped, rather than that the file itself could not be read.
+bool indexRefused(int extendedCode) {
+  const int primary = extendedCode & 0xFF;
+  return primary == SQLITE_FULL || primary == SQLITE_CANTOPEN || extendedCode == SQLITE_IOERR_SHMOPEN ||
+         extendedCode == SQLITE_IOERR_SHMSIZE || extendedCode == SQLITE_IOERR_SHMMAP;
+}
+
 }  // namespace
+
+bool Database::open() {
+  if (impl_->db) return true;
+  impl_->withoutIndex = false;
+  // SQLite would make a new file open to every user of the machine (0644 less the umask); its
+  // journal and log take the database's mode, so the database is made the owner's alone first.
+  // What fails here, SQLite reports below.
+  const std::string& path = impl_->path;
+  if (isPlainPath(path)) platform::makePrivateFile(path);
+  if (!impl_->openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
+  if (!isPlainPath(path) || !readThroughLog(path)) return true;
+  // SQLite reads such a file through the log's index, which it makes beside it at the first read:
+  // on a disk with less than its 32 KB left (or no file entry for it, or for the log) no row would
+  // read. The first read tells; the stored rows are then read without the index.
+  int refusal = SQLITE_OK;
+  DiskFault fault = DiskFault::none;
+  if (sqlite3_exec(impl_->db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    refusal = sqlite3_extended_errcode(impl_->db);
+    fault = diskFaultOf(refusal, sqlite3_system_errno(impl_->db));
+  }
+  if (fault == DiskFault::none || !indexRefused(refusal)) {
+    impl_->succeed();  // any other failure shows again at the call that meets it
+    return true;
+  }
+  sqlite3_close_v2(std::exchange(impl_->db, nullptr));
+  // An index SQLite began and could not finish keeps the room it took: no connection uses one
+  // shorter than its first region, so it goes, and the room with it.
+  std::error_code ec;
+  const auto begun = std::filesystem::file_size(path + "-shm", ec);
+  if (!ec && begun < kIndexRegion) std::filesystem::remove(path + "-shm", ec);
+  if (openWithoutIndex(false)) {
+    impl_->withoutIndex = true;
+    impl_->indexFault = fault;
+    return true;
+  }
+  // The file does not read without it either: as before, each call tells what the disk refuses.
+  return impl_->openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
 
 bool Database::openReadOnly() {
   if (impl_->db) return true;
+  impl_->withoutIndex = false;
+  // A file in the rollback-journal mode, or one not opened by its path, needs no room: SQLite's
+  // read-only connection writes nothing there.
+  if (!isPlainPath(impl_->path) || !readThroughLog(impl_->path)) return impl_->openWith(SQLITE_OPEN_READONLY);
+  return openWithoutIndex(true);
+}
+
+bool Database::openWithoutIndex(bool orReadOnly) {
   const std::string& path = impl_->path;
   // SQLite's read-only connection to a file in write-ahead-log mode maps the log's index, the
   // "-shm" beside it, which it makes (32 KB) when there is none and grows by writing to it: on a
@@ -273,11 +347,8 @@ bool Database::openReadOnly() {
   //   which keeps the log's index in its own memory (SQLite then never maps the "-shm"). That
   //   takes a connection that may write; it is kept from it: query_only, and no checkpoint when it
   //   closes (which would fold the log into the file). SQLite leaves the log as it found it.
-  // A file in the rollback-journal mode, or one not opened by its path, needs neither: SQLite's
-  // read-only connection writes nothing there.
-  const bool plainPath = !path.empty() && path != ":memory:" && !path.starts_with("file:");
-  if (!plainPath || !readThroughLog(path)) return impl_->openWith(SQLITE_OPEN_READONLY);
-  if (!logHoldsCommits(path)) return impl_->openWith(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fileUri(path, "immutable=1"));
+  if (!logHoldsCommits(path))
+    return impl_->openWith(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fileUri(path, "immutable=1"));
   if (!impl_->openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, fileUri(path, ""))) return false;
   int noCheckpoint = 0;
   const bool keptFromWriting =
@@ -285,10 +356,10 @@ bool Database::openReadOnly() {
       sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &noCheckpoint) == SQLITE_OK &&
       noCheckpoint == 1 && executeUpdate("PRAGMA locking_mode = EXCLUSIVE") && executeUpdate("PRAGMA query_only = ON");
   if (keptFromWriting) return true;
+  sqlite3_close_v2(std::exchange(impl_->db, nullptr));
   // A file the system lets this process read alone: SQLite's own read-only connection, which
   // needs the index.
-  sqlite3_close_v2(std::exchange(impl_->db, nullptr));
-  return impl_->openWith(SQLITE_OPEN_READONLY);
+  return orReadOnly && impl_->openWith(SQLITE_OPEN_READONLY);
 }
 
 bool Database::close() {
@@ -304,6 +375,8 @@ bool Database::close() {
 }
 
 bool Database::isOpen() const { return impl_->db != nullptr; }
+
+bool Database::readsWithoutIndex() const { return impl_->db && impl_->withoutIndex; }
 
 bool Database::useWriteAheadLogging() {
   auto rs = executeQuery("PRAGMA journal_mode=WAL");
@@ -475,7 +548,18 @@ std::optional<ResultSet> Database::executeQuery(std::string_view sql, std::initi
   return executeQuery(sql, Params(params.begin(), params.size()));
 }
 
-bool Database::beginExclusiveTransaction() { return executeUpdate("BEGIN EXCLUSIVE TRANSACTION"); }
+bool Database::beginExclusiveTransaction() {
+  // Room may have come back since the file was opened for reading alone: a write tries the
+  // ordinary opening first (which a cursor still reading would lose its place to).
+  const auto reading = [this] {
+    return std::any_of(impl_->cursors.begin(), impl_->cursors.end(), [](const auto& weak) {
+      auto cursor = weak.lock();
+      return cursor && cursor->statement;
+    });
+  };
+  if (readsWithoutIndex() && !reading() && close()) open();
+  return executeUpdate("BEGIN EXCLUSIVE TRANSACTION");
+}
 
 bool Database::commit() { return executeUpdate("COMMIT TRANSACTION"); }
 
@@ -487,9 +571,9 @@ const std::string& Database::lastErrorMessage() const { return impl_->error; }
 
 bool Database::hadError() const { return !impl_->error.empty(); }
 
-bool Database::failedOnTheDisk() const {
-  return impl_->errorCode == SQLITE_FULL || impl_->errorCode == SQLITE_IOERR || impl_->errorCode == SQLITE_CANTOPEN;
-}
+bool Database::failedOnTheDisk() const { return impl_->fault != DiskFault::none; }
+
+DiskFault Database::diskFault() const { return impl_->fault; }
 
 std::int64_t Database::lastInsertRowId() const { return impl_->db ? sqlite3_last_insert_rowid(impl_->db) : 0; }
 

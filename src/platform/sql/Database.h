@@ -14,6 +14,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/DiskFault.h"
+
 // A thin wrapper over SQLite: a connection, the cursor of a query, and a queue that runs work on
 // one connection inside an exclusive transaction. Values always travel as bound parameters.
 namespace platform::sql {
@@ -79,7 +81,13 @@ class Database {
 
   const std::string& databasePath() const;
 
-  // Opens (creating the file when missing) for reading and writing. True when already open.
+  // Opens (creating the file when missing) for reading and writing. True when already open. A file
+  // in write-ahead-log mode whose log's index (the 32 KB "-shm" beside it) the disk cannot make, for
+  // want of room or of a file entry, is opened for reading alone as openReadOnly opens one: its rows
+  // still read, and every write is refused as the disk refused the index (failedOnTheDisk,
+  // diskFault). Such a connection tries the ordinary opening again at each transaction it begins
+  // with no cursor open, so that writes go through once the disk has room. The app is the only one
+  // that opens its files: nothing else may write the file meanwhile.
   bool open();
   // Opens an existing file for reading alone, to look into one the app no longer uses (a
   // damaged one, set aside): nothing of the database is written, a missing file is not made, and
@@ -90,6 +98,8 @@ class Database {
   // Ends any cursors still open on this connection, then closes. True when closed.
   bool close();
   bool isOpen() const;
+  // Whether open() found no room for the log's index and opened the file for reading alone.
+  bool readsWithoutIndex() const;
 
   // Write-ahead logging with synchronous=NORMAL: a commit appends to the log without waiting
   // for the disk, checkpoints sync; a crash may lose the last commits but never damages the
@@ -157,10 +167,15 @@ class Database {
   const std::string& lastErrorMessage() const;
   bool hadError() const;
   // Whether the last call that failed failed on the disk rather than on what it asked: the disk
-  // full (SQLITE_FULL), failing (SQLITE_IOERR) or not letting a file be opened (SQLITE_CANTOPEN),
-  // so that the same call may go through once the disk works again. False after a call that
+  // full (SQLITE_FULL, or no room for the log's index), failing (SQLITE_IOERR) or not letting a
+  // file be opened (SQLITE_CANTOPEN), so that the same call may go through once the disk works
+  // again; and a write to a file open for reading alone for want of room. False after a call that
   // succeeded.
   bool failedOnTheDisk() const;
+  // Which of those it was (none when it was not the disk): full also for a file that could not be
+  // made or opened, or a log's index that could not grow, because the disk had no room or file
+  // entry left.
+  DiskFault diskFault() const;
   std::int64_t lastInsertRowId() const;
   // Rows changed by the last INSERT, UPDATE or DELETE.
   std::int64_t changes() const;
@@ -168,6 +183,10 @@ class Database {
   struct Impl;
 
  private:
+  // Opens a file in write-ahead-log mode for reading with nothing made beside it (see
+  // openReadOnly); failing that, with SQLite's own read-only connection when `orReadOnly`.
+  bool openWithoutIndex(bool orReadOnly);
+
   std::shared_ptr<Impl> impl_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sql/FaultyDisk.h"
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -81,10 +82,18 @@ void giveRoom(std::int64_t bytes) {
   }
 }
 
+// What the system would have said of a refusal (SQLite reads it back as the error behind its
+// answer): no room or file entry left, or an I/O error.
+int withErrno(bool ioError, int code) {
+  errno = ioError ? EIO : ENOSPC;
+  return code;
+}
+
 // A refusal for lack of room, counted.
 int refusedForRoom(int full, int failing) {
   ++faults().failuresGiven;
-  return faults().roomIoError.load() ? failing : full;
+  const bool ioError = faults().roomIoError.load();
+  return withErrno(ioError, ioError ? failing : full);
 }
 
 struct File {
@@ -121,24 +130,26 @@ int fileClose(sqlite3_file* f) {
   return io(f)->xClose(real(f));
 }
 int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
-  if (refuse(FaultyDisk::Operation::read)) return SQLITE_IOERR_READ;
+  if (refuse(FaultyDisk::Operation::read)) return withErrno(true, SQLITE_IOERR_READ);
   return io(f)->xRead(real(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-  if (refuse(FaultyDisk::Operation::write))
-    return budget(FaultyDisk::Operation::write).ioError.load() ? SQLITE_IOERR_WRITE : SQLITE_FULL;
+  if (refuse(FaultyDisk::Operation::write)) {
+    const bool ioError = budget(FaultyDisk::Operation::write).ioError.load();
+    return withErrno(ioError, ioError ? SQLITE_IOERR_WRITE : SQLITE_FULL);
+  }
   if (faults().active.load() && !takeRoom(offset + amount - sizeOf(f))) return refusedForRoom(SQLITE_FULL, SQLITE_IOERR_WRITE);
   return io(f)->xWrite(real(f), buffer, amount, offset);
 }
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  if (refuseOther()) return SQLITE_IOERR_TRUNCATE;
+  if (refuseOther()) return withErrno(true, SQLITE_IOERR_TRUNCATE);
   const std::int64_t before = faults().active.load() ? sizeOf(f) : 0;
   const int rc = io(f)->xTruncate(real(f), size);
   if (rc == SQLITE_OK && before > size) giveRoom(before - size);
   return rc;
 }
 int fileSync(sqlite3_file* f, int flags) {
-  if (refuseOther()) return SQLITE_IOERR_FSYNC;
+  if (refuseOther()) return withErrno(true, SQLITE_IOERR_FSYNC);
   return io(f)->xSync(real(f), flags);
 }
 int fileSize(sqlite3_file* f, sqlite3_int64* size) { return io(f)->xFileSize(real(f), size); }
@@ -149,8 +160,10 @@ int fileControl(sqlite3_file* f, int op, void* arg) { return io(f)->xFileControl
 int fileSectorSize(sqlite3_file* f) { return io(f)->xSectorSize(real(f)); }
 int fileDeviceCharacteristics(sqlite3_file* f) { return io(f)->xDeviceCharacteristics(real(f)); }
 int fileShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-  if (refuse(FaultyDisk::Operation::map))
-    return budget(FaultyDisk::Operation::map).ioError.load() ? SQLITE_IOERR_SHMMAP : SQLITE_IOERR_SHMSIZE;
+  if (refuse(FaultyDisk::Operation::map)) {
+    const bool ioError = budget(FaultyDisk::Operation::map).ioError.load();
+    return withErrno(ioError, ioError ? SQLITE_IOERR_SHMMAP : SQLITE_IOERR_SHMSIZE);
+  }
   if (!faults().active.load()) return io(f)->xShmMap(real(f), page, size, extend, out);
   // SQLite grows the index a region at a time by writing its last bytes (a full disk refuses
   // them), and the first connection of a file cuts it short first.
@@ -206,7 +219,8 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
   shim->deleteOnClose = (flags & SQLITE_OPEN_DELETEONCLOSE) != 0;
   shim->name = name;
   shim->base.pMethods = nullptr;
-  if (refuse(FaultyDisk::Operation::open)) return SQLITE_CANTOPEN;
+  if (refuse(FaultyDisk::Operation::open))
+    return withErrno(budget(FaultyDisk::Operation::open).ioError.load(), SQLITE_CANTOPEN);
   const int rc = gReal->xOpen(gReal, name, shim->real, flags, outFlags);
   // SQLite closes a file whose methods are set, also after a failed open.
   shim->base.pMethods = shim->real->pMethods ? methodsFor(shim->real->pMethods->iVersion) : nullptr;

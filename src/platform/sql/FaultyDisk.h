@@ -12,8 +12,9 @@ namespace platform::sql {
 // it refuses writes. Or the disk has a given room left, which the files' growth takes up (the
 // log's index, "-shm", included: SQLite grows it by writes of its own) and their shrinking or
 // removal gives back. A connection opened meanwhile keeps the layer until it closes (it passes
-// everything through once the instance is gone). Any thread; one instance at a time. Never used by
-// the app itself.
+// everything through once the instance is gone). Each refusal leaves the system error a disk would
+// give (ENOSPC when full, EIO when failing) for SQLite to read. Any thread; one instance at a time.
+// Never used by the app itself.
 class FaultyDisk {
  public:
   enum class Failure {
@@ -24,7 +25,8 @@ class FaultyDisk {
   enum class Operation {
     write,  // a write of bytes to a file
     read,   // a read of bytes from a file: refused with SQLITE_IOERR_READ, whichever the failure
-    open,   // the opening of a file: refused with SQLITE_CANTOPEN, whichever the failure
+    open,   // the opening of a file: refused with SQLITE_CANTOPEN, as a disk with no file entry
+            // left answers (the system's ENOSPC) or a failing one (EIO)
     map,    // the mapping of a region of a write-ahead log's index ("-shm")
   };
 

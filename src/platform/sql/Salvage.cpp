@@ -187,14 +187,19 @@ Salvage salvageRows(const std::string& path, std::span<const std::string> tables
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec) return salvage;  // nothing there to read
   Database db(path);
-  if (!db.openReadOnly()) return db.failedOnTheDisk() ? refused : salvage;
+  // What the disk refused, as its last answer says.
+  const auto refusal = [&] {
+    refused.fault = db.diskFault();
+    return refused;
+  };
+  if (!db.openReadOnly()) return db.failedOnTheDisk() ? refusal() : salvage;
   // The schema is read as it is first: the schema errors that writable_schema lets pass would
   // let a read the disk refuses pass too (every table would read as not there).
   {
     auto schema = db.executeQuery("SELECT count(*) FROM sqlite_master");
     const bool read = schema && schema->next();
     if (schema) schema->close();
-    if (!read && db.failedOnTheDisk()) return refused;
+    if (!read && db.failedOnTheDisk()) return refusal();
   }
   // A file cut short is refused as a whole unless the schema may be off; the pages that are
   // there still read (the connection writes nothing either way).
@@ -202,10 +207,10 @@ Salvage salvageRows(const std::string& path, std::span<const std::string> tables
   std::vector<std::string> present;
   {
     auto schema = db.executeQuery("SELECT name FROM sqlite_master WHERE type = 'table'");
-    if (!schema) return db.failedOnTheDisk() ? refused : salvage;
+    if (!schema) return db.failedOnTheDisk() ? refusal() : salvage;
     while (schema->next())
       if (auto name = schema->text(0)) present.push_back(*name);
-    if (schema->failed()) return db.failedOnTheDisk() ? refused : salvage;
+    if (schema->failed()) return db.failedOnTheDisk() ? refusal() : salvage;
   }
   for (auto& table : salvage.tables) {
     table.whole = true;
@@ -213,20 +218,20 @@ Salvage salvageRows(const std::string& path, std::span<const std::string> tables
       continue;
     auto columns = columnsOf(db, table.name);
     if (!columns) {
-      if (db.failedOnTheDisk()) return refused;
+      if (db.failedOnTheDisk()) return refusal();
       table.whole = false;
       continue;
     }
     table.columns = std::move(*columns);
     TableReader reader(db, table);
     reader.read();
-    if (reader.refused()) return refused;
+    if (reader.refused()) return refusal();
   }
   if (std::find(present.begin(), present.end(), "sqlite_sequence") != present.end()) {
     auto rs = db.executeQuery("SELECT name, seq FROM sqlite_sequence");
     while (rs && rs->next())
       if (auto name = rs->text(0)) salvage.sequence[*name] = rs->integer(1);
-    if ((!rs || rs->failed()) && db.failedOnTheDisk()) return refused;
+    if ((!rs || rs->failed()) && db.failedOnTheDisk()) return refusal();
   }
   return salvage;
 }

@@ -31,6 +31,8 @@ struct Salvage {
   // what reading needs): nothing is known of what the file holds, so the salvage holds nothing
   // and is not whole, and the file is to be read again once the disk lets it, not given up.
   bool refused = false;
+  // What the disk answered when it refused it.
+  DiskFault fault = DiskFault::none;
 
   // Every row of every table read.
   bool whole() const;

@@ -70,6 +70,18 @@ void Keyboard::setFirstResponder(const std::shared_ptr<View>& view) {
   if (former != view) tellTablesAround(former);
 }
 
+bool Keyboard::handOverTo(const std::shared_ptr<View>& view) {
+  auto previous = firstResponder();
+  if (previous && previous != view) {
+    HandOver handOver;
+    if (!previous->resignFirstResponder()) return false;
+    setFirstResponder(view);
+    return true;
+  }
+  setFirstResponder(view);
+  return true;
+}
+
 void Keyboard::clearFirstResponder(const View* view) {
   auto s = state();
   auto current = s->firstResponder.lock();
@@ -80,6 +92,9 @@ void Keyboard::clearFirstResponder(const View* view) {
 void Keyboard::show() {
   auto s = state();
   auto responder = s->firstResponder.lock();
+  // The keyboard types into the view being edited: with none (its editing ended as it began), it
+  // stays down.
+  if (!responder) return;
   if (s->visible) {
     // As on the phone, editing that moves to another view while the keyboard stays up announces
     // the keyboard again (at the same frame), so that the screen brings that view above it too.
@@ -100,10 +115,14 @@ void Keyboard::hide() {
   announce(kKeyboardWillHideNotification, kKeyboardDidHideNotification);
 }
 
-bool Keyboard::isHandingOver() { return state()->handingOver > 0; }
-
 Keyboard::HandOver::HandOver() { ++state()->handingOver; }
-Keyboard::HandOver::~HandOver() { --state()->handingOver; }
+
+// A hand-over that ended with no view taking the keyboard (the new one refused it, or left the
+// window meanwhile) lets it go down.
+Keyboard::HandOver::~HandOver() {
+  auto s = state();
+  if (--s->handingOver == 0 && !s->firstResponder.lock()) hide();
+}
 
 void Keyboard::takeWhenInWindow(const std::shared_ptr<View>& view) { state()->waiting = view; }
 

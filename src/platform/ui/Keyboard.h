@@ -29,21 +29,16 @@ class Keyboard {
   static std::shared_ptr<View> firstResponder();
 
   // For views that take the keyboard (text fields): the first responder, and showing or hiding
-  // the keyboard (posting the notifications). A view that gives up the keyboard while another
-  // takes it (a hand-over) leaves the keyboard up.
+  // the keyboard (posting the notifications). The keyboard shows only while a view is being edited:
+  // asked to show with none, it stays down. A view that gives up the keyboard while another takes
+  // it (a hand-over) leaves the keyboard up; a hand-over that ends with none taking it lets it down.
   static void setFirstResponder(const std::shared_ptr<View>& view);
+  // Makes `view` the first responder, the one before giving it up first within a hand-over; false
+  // when that one refuses.
+  static bool handOverTo(const std::shared_ptr<View>& view);
   static void clearFirstResponder(const View* view);
   static void show();
   static void hide();
-  static bool isHandingOver();
-  // Marks a hand-over for as long as it lives.
-  class HandOver {
-   public:
-    HandOver();
-    ~HandOver();
-    HandOver(const HandOver&) = delete;
-    HandOver& operator=(const HandOver&) = delete;
-  };
 
   // As on the phone, only a view in a window (Window::holding) takes the keyboard. One asked while
   // in none (its screen still loading, or a row not shown) takes it once it is in one, unless
@@ -57,6 +52,16 @@ class Keyboard {
   // leave a window, after a navigation transition has begun, and at each layout pass for whatever
   // else took a view away.
   static void settle();
+
+ private:
+  // Marks a hand-over for as long as it lives.
+  class HandOver {
+   public:
+    HandOver();
+    ~HandOver();
+    HandOver(const HandOver&) = delete;
+    HandOver& operator=(const HandOver&) = delete;
+  };
 };
 
 }  // namespace ui

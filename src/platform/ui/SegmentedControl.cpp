@@ -40,6 +40,12 @@ bool SegmentedControl::tapSegment(long index, std::string* error) {
   return true;
 }
 
+Rect SegmentedControl::rectForSegmentAtIndex(long index) const {
+  const Rect r = bounds();
+  const double width = segments_.empty() ? r.width() : r.width() / static_cast<double>(segments_.size());
+  return {width * static_cast<double>(index), 0, width, r.height()};
+}
+
 void SegmentedControl::describe(ViewDescription& d) const {
   Control::describe(d);
   d.kind = "SegmentedControl";

@@ -31,6 +31,8 @@ class SegmentedControl : public Control {
 
   // A user's tap on a segment (false, with the reason, when it takes no tap).
   bool tapSegment(long index, std::string* error = nullptr);
+  // Where the segment lies in the control: the segments share its width equally.
+  Rect rectForSegmentAtIndex(long index) const;
 
   void describe(ViewDescription& d) const override;
 

@@ -36,6 +36,31 @@ std::string_view keyboardTypeName(KeyboardType type) {
   return "letters";
 }
 
+bool keyboardHasKey(KeyboardType type, std::string_view character) {
+  std::size_t at = 0;
+  const char32_t c = platform::text::nextCodePoint(character, at);
+  // One key types one character, and only a whole one.
+  if (character.empty() || at != character.size() || !platform::text::isValidUtf8(character)) return false;
+  const bool digit = c >= U'0' && c <= U'9';
+  switch (type) {
+    case KeyboardType::NumberPad: return digit;
+    case KeyboardType::PhonePad: return digit || c == U'+' || c == U'*' || c == U'#';
+    case KeyboardType::DecimalPad: return digit || c == U'.';
+    case KeyboardType::ASCIICapable: return c >= 0x20 && c < 0x7f;
+    default: return c >= 0x20 && (c < 0x7f || c > 0x9f);
+  }
+}
+
+std::string_view keyboardKeys(KeyboardType type) {
+  switch (type) {
+    case KeyboardType::NumberPad: return "the digits 0 to 9";
+    case KeyboardType::PhonePad: return "the digits 0 to 9, + * and #";
+    case KeyboardType::DecimalPad: return "the digits 0 to 9 and the point";
+    case KeyboardType::ASCIICapable: return "the printable ASCII characters";
+    default: return "letters, digits, signs and what its input methods type, but no control characters";
+  }
+}
+
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
 void TextField::assignText(std::string text) {
@@ -73,11 +98,7 @@ bool TextField::becomeFirstResponder() {
   if (delegate && !delegate->textFieldShouldBeginEditing(*this)) return false;
   // The delegate may have taken it off the screen (opening another screen over it).
   if (!Window::holding(*this)) return false;
-  if (auto previous = Keyboard::firstResponder(); previous && previous.get() != this) {
-    Keyboard::HandOver handOver;
-    if (!previous->resignFirstResponder()) return false;
-  }
-  Keyboard::setFirstResponder(keep);
+  if (!Keyboard::handOverTo(keep)) return false;
   editing_ = true;
   if (clearsOnBeginEditing_) assignText("");
   selection_ = {length_, 0};
@@ -85,7 +106,8 @@ bool TextField::becomeFirstResponder() {
   if (delegate) delegate->textFieldDidBeginEditing(*this);
   sendActionsForControlEvents(ControlEvent::EditingDidBegin);
   postAbout(kTextFieldTextDidBeginEditingNotification, *this);
-  Keyboard::show();
+  // The delegate may have ended the editing as it began (a field only shown): no keyboard then.
+  if (isFirstResponder()) Keyboard::show();
   return true;
 }
 

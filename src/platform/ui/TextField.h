@@ -44,6 +44,14 @@ enum class KeyboardType {
 // its name as the screen listing shows it.
 KeyboardType shownKeyboardType();
 std::string_view keyboardTypeName(KeyboardType type);
+// Whether the keyboard of that type has a key for the character (one Unicode scalar): a number pad
+// only the digits, a phone pad the digits and + * #, a decimal pad the digits and the point, the
+// ASCII keyboard the printable ASCII characters; the letters' keyboards every character but the
+// controls (the Chinese and other scripts through their input methods). A new line is no
+// character key: the return key gives it, in a text view alone.
+bool keyboardHasKey(KeyboardType type, std::string_view character);
+// The keys it has, as keyboardHasKey tells them ("the digits 0 to 9").
+std::string_view keyboardKeys(KeyboardType type);
 enum class ReturnKeyType { Default = 0, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 
 // A one-line text entry. Typing goes through the delegate in the platform's order:

@@ -43,26 +43,65 @@ struct LineSpan {
   double height;
 };
 
-// Calls fn(character, item) for each character of the text with the item's measures filled in;
-// "\r\n" is one line break.
+// The advance of a cluster of several characters: that of its first, or a wide cell where it shows
+// as an emoji (a wide character joined to others, or one asked to show as an emoji, a keycap
+// among them), drawn as one glyph.
+double clusterAdvance(std::u32string_view cluster, double pointSize) {
+  const double first = TextMetrics::advance(cluster.front(), pointSize);
+  if (first <= 0) return first;
+  for (char32_t c : cluster)
+    if (TextMetrics::isWide(c) || c == 0xFE0F || c == 0x20E3) return TextMetrics::kWideAdvance * pointSize;
+  return first;
+}
+
+// Calls fn(text, item) for each character as the user sees it (a grapheme cluster: a letter with
+// its marks, an emoji sequence) with the item's measures filled in; "\r\n" is one line break.
 template <class Fn>
 void forEachCharacter(std::string_view text, const Font& font, Fn&& fn) {
   const double height = TextMetrics::lineHeight(font);
+  static thread_local std::u32string characters;
+  static thread_local std::vector<std::size_t> offsets;  // of each character, then the text's end
+  static thread_local std::vector<char> starts;
+  characters.clear();
+  offsets.clear();
+  bool joins = false;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t begin = i;
-    const char32_t c = platform::text::nextCodePoint(text, i);
+    offsets.push_back(i);
+    characters.push_back(platform::text::nextCodePoint(text, i));
+    joins = joins || platform::text::joinsACluster(characters.back());
+  }
+  offsets.push_back(text.size());
+  if (joins) platform::text::findClusterStarts(characters, starts);
+  // A byte that is no character reads as U+FFFD, and is shown as one.
+  const auto shown = [&](std::size_t k) {
+    return characters[k] == 0xFFFD ? std::string_view("\uFFFD") : text.substr(offsets[k], offsets[k + 1] - offsets[k]);
+  };
+  std::string joined;
+  for (std::size_t k = 0; k < characters.size();) {
+    std::size_t end = k + 1;
+    while (joins && end < characters.size() && !starts[end]) ++end;
+    const char32_t c = characters[k];
     Glyph glyph;
     glyph.character = c;
     glyph.height = height;
     if (isLineBreak(c)) {
       glyph.newline = true;
-      if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-    } else {
-      glyph.width = TextMetrics::advance(c, font.pointSize);
-      glyph.space = isSpace(c);
+      end = c == '\r' && k + 1 < characters.size() && characters[k + 1] == '\n' ? k + 2 : k + 1;
+      fn(text.substr(offsets[k], offsets[end] - offsets[k]), glyph);
+      k = end;
+      continue;
     }
-    // A byte that is no character reads as U+FFFD, and is shown as one.
-    fn(c == 0xFFFD ? std::string_view("\uFFFD") : text.substr(begin, i - begin), glyph);
+    glyph.space = isSpace(c);
+    if (end == k + 1) {
+      glyph.width = TextMetrics::advance(c, font.pointSize);
+      fn(shown(k), glyph);
+    } else {
+      glyph.width = clusterAdvance(std::u32string_view(characters).substr(k, end - k), font.pointSize);
+      joined.clear();
+      for (std::size_t j = k; j < end; ++j) joined += shown(j);
+      fn(std::string_view(joined), glyph);
+    }
+    k = end;
   }
 }
 
@@ -259,7 +298,7 @@ std::optional<LineSpan> wholeLine(std::string_view text, const Font& font, doubl
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++count) {
     const char32_t c = platform::text::nextCodePoint(text, i);
-    if (isLineBreak(c)) return std::nullopt;
+    if (isLineBreak(c) || platform::text::joinsACluster(c)) return std::nullopt;
     total += TextMetrics::advance(c, font.pointSize);
     if (!isSpace(c)) ink = total;
     if (!unlimited && total > width) return std::nullopt;

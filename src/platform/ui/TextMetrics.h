@@ -19,7 +19,11 @@ namespace ui {
 //     glyphs of icon fonts, a square em each);
 //   * 0 for characters that take no room: combining marks, zero-width spaces and joiners,
 //     variation selectors;
-//   * S / 2 (0.5 em) for every other character (Latin letters, digits, spaces, "…").
+//   * S / 2 (0.5 em) for every other character (Latin letters, digits, spaces, "…");
+//   a character as the user sees it (a grapheme cluster: a letter with its marks, an emoji
+//   sequence of joined emoji, a skin tone, a keycap or a flag) is one item, measured as its first
+//   character, or S where it shows as an emoji (it holds a wide character, U+FE0F or U+20E3),
+//   and no line breaks inside it.
 // - line height: 1.2 x S (the font's leading included), unrounded;
 // - a text's height is the sum of its lines' heights (a line is as high as its tallest font),
 //   its width that of its widest line without the spaces the line ends with;

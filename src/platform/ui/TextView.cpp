@@ -92,11 +92,7 @@ bool TextView::becomeFirstResponder() {
   if (auto delegate = delegate_.lock(); delegate && !delegate->textViewShouldBeginEditing(*this)) return false;
   // The delegate may have taken it off the screen.
   if (!Window::holding(*this)) return false;
-  if (auto previous = Keyboard::firstResponder(); previous && previous.get() != this) {
-    Keyboard::HandOver handOver;
-    if (!previous->resignFirstResponder()) return false;
-  }
-  Keyboard::setFirstResponder(keep);
+  if (!Keyboard::handOverTo(keep)) return false;
   Keyboard::show();
   postAbout(kTextViewTextDidBeginEditingNotification, *this);
   return true;

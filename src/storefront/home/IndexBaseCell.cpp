@@ -12,6 +12,13 @@ namespace {
 
 bool isRemote(const std::string& picUrl) { return picUrl.rfind("http://", 0) == 0; }
 
+// The app's picture a text names: none for an address other than http's (an https one among
+// them), which no picture of the app's resources is named.
+std::shared_ptr<ui::Image> resourcePicture(const std::string& picUrl) {
+  if (picUrl.find("://") != std::string::npos) return nullptr;
+  return ui::Image::imageNamed(picUrl);
+}
+
 }  // namespace
 
 void IndexBaseCell::showPicture(ui::ImageView& view, const std::string& picUrl) {
@@ -19,7 +26,7 @@ void IndexBaseCell::showPicture(ui::ImageView& view, const std::string& picUrl) 
   if (isRemote(picUrl)) {
     view.setImageWithURL(picUrl);
   } else {
-    view.setImage(ui::Image::imageNamed(picUrl));
+    view.setImage(resourcePicture(picUrl));
   }
 }
 
@@ -28,7 +35,7 @@ void IndexBaseCell::showPicture(ui::Button& button, const std::string& picUrl) {
   if (isRemote(picUrl)) {
     button.setImageWithURL(picUrl, ui::ControlStates::Normal);
   } else {
-    button.setImage(ui::Image::imageNamed(picUrl), ui::ControlStates::Normal);
+    button.setImage(resourcePicture(picUrl), ui::ControlStates::Normal);
   }
 }
 

@@ -37,7 +37,8 @@ class IndexBaseCell : public ui::TableViewCell {
   virtual void layoutShowInfo(const std::shared_ptr<IndexModuleDataModel>& model) {}
 
   // A picture text as the rows read it: "http://…" is a remote picture, any other non-empty
-  // text the name of a picture of the app's resources, an empty one none.
+  // text the name of a picture of the app's resources (an address such as "https://…" names
+  // none, and shows nothing), an empty one none.
   static void showPicture(ui::ImageView& view, const std::string& picUrl);
   static void showPicture(ui::Button& button, const std::string& picUrl);
 

@@ -22,6 +22,7 @@
 #include "platform/ui/TableView.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AccountMethods.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 namespace {
@@ -211,12 +212,36 @@ TEST_F(PasswordLogin, BrokenSignInRepliesEndInAWarningWithoutALogin) {
     tapLogin();
     EXPECT_FALSE(loggedInAs("buyer01"));
     EXPECT_EQ(top<MeLoginController>(), screen);
-    EXPECT_NE(warning(), "");
-    if (std::string(c.what) != "not JSON") {
-      EXPECT_EQ(warning(), c.warning);
-    }
+    EXPECT_EQ(warning(), c.warning);
     EXPECT_TRUE(controlsEnabled(*screen));
     dismissWarning();
+  }
+}
+
+// A server that sends the login elsewhere, to plain http: the redirect is not followed, and the
+// screen says that the login failed, over whatever the request layer said of the redirect.
+TEST_F(PasswordLogin, ALoginRedirectedToPlainHttpIsRefusedAndSaysSo) {
+  std::unique_ptr<sim::Marketplace> plain;
+  std::string plainBase;
+  ASSERT_TRUE(startPlainMarketplace(plain, AppTest::home(), plainBase));
+  for (const char* method : {kTokenMethod, kSignInMethod}) {
+    SCOPED_TRACE(method);
+    auto screen = openLogin();
+    type("userName", "buyer01");
+    type("userPwd", "Buyer#2026");
+    sim::Fault redirect;
+    redirect.httpStatus = 302;
+    redirect.location = plain->restAddress();
+    marketplace->setFault(method, redirect);
+    tapLogin();
+    EXPECT_EQ(warning(), "登录失败，请检查网络");
+    EXPECT_FALSE(loggedInAs("buyer01"));
+    EXPECT_TRUE(controlsEnabled(*screen));
+    EXPECT_TRUE(plain->requestLog().empty()) << "nothing went to plain http";
+    marketplace->clearFaults();
+    dismissWarning();
+    home->dismissViewControllerAnimated(false);
+    runPending();
   }
 }
 

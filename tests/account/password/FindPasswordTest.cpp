@@ -227,12 +227,12 @@ TEST_F(FindPassword, TheCodeIsCheckedOnTheDeviceThenByTheServer) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.resultNo);
     answer(kValidateSms, {{"ResultNo", c.resultNo}, {"ResultDescription", "服务器的话"}});
-    enterCode("abcdef");
+    enterCode("654321");
     EXPECT_EQ(overlayText(), c.overlay);
     EXPECT_EQ(top<MeFindPassWordController>(), screen);
     dismissWarning();
   }
-  EXPECT_EQ(received(kValidateSms).back()["Code"], "abcdef");
+  EXPECT_EQ(received(kValidateSms).back()["Code"], "654321");
   sim::Fault down;
   down.status = 3;
   marketplace->setFault(kValidateSms, down);

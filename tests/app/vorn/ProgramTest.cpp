@@ -85,19 +85,25 @@ TEST_F(ProgramTest, TappingWhatIsNotThereFailsWithAClearError) {
 }
 
 TEST_F(ProgramTest, AScriptAndStandardInputRunTheSameAsDashC) {
-  const std::string commands = "swipe scrollView left; show; tab 3; show; tab 0";
+  // The guide's three pages swiped away (it lies over the tab bar), then the me tab.
+  const std::string commands =
+      "swipe scrollView left; swipe scrollView left; show; swipe scrollView left; tab 3; show; tab 0";
   auto direct = vorn("-c " + quote(commands), "", "direct");
   ASSERT_EQ(direct.status, 0) << direct.err;
   // The me tab hides its navigation bar: its header is the first thing under the screen line.
   EXPECT_NE(direct.out.find("screen: MeInfoCenterController\n  Table tableView"), std::string::npos) << direct.out;
 
   auto script = home() / "flow.vorn";
-  std::ofstream(script) << "# through the guide, then the me tab\nswipe scrollView left\nshow; tab 3\n\nshow\ntab 0\n";
+  std::ofstream(script) << "# through the guide, then the me tab\nswipe scrollView left; swipe scrollView left\nshow\n"
+                            "swipe scrollView left; tab 3\n\nshow\ntab 0\n";
   auto fromScript = vorn("--script " + quote(script.string()), "", "script");
   EXPECT_EQ(fromScript.status, 0) << fromScript.err;
   EXPECT_EQ(withoutPorts(fromScript.out), withoutPorts(direct.out));
 
-  auto piped = vorn("", "swipe scrollView left\nshow\ntab 3\nshow\ntab 0\nquit\nbogus\n", "piped");
+  auto piped = vorn("",
+                    "swipe scrollView left\nswipe scrollView left\nshow\nswipe scrollView left\ntab 3\nshow\ntab 0\nquit\n"
+                    "bogus\n",
+                    "piped");
   EXPECT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(withoutPorts(piped.out), withoutPorts(direct.out));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/View.h"
 #include "support/AppTest.h"
 
 namespace {
@@ -17,9 +18,12 @@ class KeyboardObserverTest : public vorn::test::AppTest {
     observer.start([this](double height) { seen.push_back("show " + std::to_string(static_cast<int>(height))); },
                    [this] { seen.push_back("hide"); });
   }
-  // The keyboard comes up and goes again.
+  // The keyboard comes up for a view being edited and goes again as its editing ends.
   void showAndHide() {
+    auto edited = std::make_shared<ui::View>();
+    ui::Keyboard::setFirstResponder(edited);
     ui::Keyboard::show();
+    ui::Keyboard::clearFirstResponder(edited.get());
     ui::Keyboard::hide();
     runPending();
   }

@@ -461,5 +461,34 @@ TEST_F(SignInTest, ACardGoneBeforeItsAnswerDropsIt) {
   EXPECT_TRUE(CreditViewModel::isCanSign());
 }
 
+// buyer01 taps 领集分, logs out, and another user logs in before the answer comes: the answer is
+// buyer01's and is dropped. The card, still on the screen, gives its button back without a word,
+// and the new user collects a day of their own (10003: seller02's account takes no sign-ins).
+TEST_F(SignInTest, ACollectAnsweredAfterAnotherUserLoggedInLeavesThatUserFreeToCollect) {
+  logIn("10001");
+  auto screen = open();
+  auto hold = holdNext(kSign);
+  tap("creditGetButton");
+  ASSERT_TRUE(held(hold));
+  NetCenter::defaultCenter()->LoginOut();
+  logInSeededUser("10003");
+  settle(hold);
+  hold.release();
+  settle();
+  EXPECT_TRUE(CreditViewModel::isCanSign()) << "nothing of buyer01's collect is kept for the new user";
+  EXPECT_EQ(CreditViewModel::getSignDay(), 0);
+  auto button = collectButton(*screen);
+  EXPECT_EQ(title(*screen), "领集分");
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(warning(), "");
+
+  tap("creditGetButton");
+  settle();
+  playOut();
+  EXPECT_EQ(CreditViewModel::getSignDay(), 1);
+  EXPECT_FALSE(CreditViewModel::isCanSign());
+  EXPECT_EQ(button->titleForState(ui::ControlStates::Disabled), "已领取");
+}
+
 }  // namespace
 }  // namespace vorn::test

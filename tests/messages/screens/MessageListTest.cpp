@@ -7,6 +7,7 @@
 #include "messages/screens/MessageListViewController.h"
 #include "messages/screens/MessageMuiltItemsCell.h"
 #include "messages/screens/MessageOrderAssistantCell.h"
+#include "platform/render/TextInk.h"
 #include "messages/screens/MessageScenes.h"
 #include "messages/screens/MessageSingleImageCell.h"
 #include "messages/screens/MessageTextCell.h"
@@ -142,26 +143,20 @@ TEST_F(MessageListTest, OrderAssistantRequestsGoStaleAfterEightMinutesAndOpenThe
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-TEST_F(MessageListTest, AnOrderAssistantCardsTimeKeepsToItsRightEdgeAndItsOrderNumberHasTheRoomBeforeIt) {
-  struct Case {
-    const char* what;
-    double secondsAgo;
-    bool numberWhole;  // the order number shows whole beside the time
-  };
-  const Case cases[] = {
-      {"a time of today", 60, true},
-      {"yesterday", 30 * 3600, false},
-      {"a day before", 5 * 86400, false},
-  };
+// The time keeps to the card's right edge at its text's width; the order number has the room
+// before it, apart from it, and shows whole there, its font shrunk where a day's date leaves it
+// too little room on the narrowest phone.
+TEST_F(MessageListTest, AnOrderAssistantCardShowsItsOrderNumberWholeApartFromItsTime) {
+  const char* const cases[] = {"a time of today", "yesterday", "a day before"};
+  const double secondsAgo[] = {60, 30 * 3600, 5 * 86400};
   Json records = Json::array();
   for (std::size_t i = 0; i < std::size(cases); ++i)
     records.push_back(message("a" + std::to_string(i), 5, {{"orderId", "O20260115100022"}, {"unlockType", 4}},
-                              cases[std::size(cases) - 1 - i].secondsAgo));
+                              secondsAgo[std::size(cases) - 1 - i]));
   store(records);
   auto screen = open(5);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const auto& c = cases[std::size(cases) - 1 - i];
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(cases[std::size(cases) - 1 - i]);
     auto card = std::dynamic_pointer_cast<MessageOrderAssistantCell>(cell(*screen, static_cast<long>(i)));
     ASSERT_TRUE(card);
     card->setFrame({0, 0, 320, height(*screen, static_cast<long>(i))});
@@ -171,8 +166,9 @@ TEST_F(MessageListTest, AnOrderAssistantCardsTimeKeepsToItsRightEdgeAndItsOrderN
     SCOPED_TRACE("\"" + card->messageTime->text() + "\"");
     EXPECT_DOUBLE_EQ(time.maxX(), card->backView->bounds().maxX() - 10);
     EXPECT_DOUBLE_EQ(time.width(), card->messageTime->sizeThatFits({}).width);
-    EXPECT_LE(number.maxX(), time.minX() + 1e-9) << "the number runs under the time";
-    EXPECT_EQ(number.width() + 1e-9 >= card->messageTitle->sizeThatFits({}).width, c.numberWhole) << number.width();
+    EXPECT_LE(number.maxX() + 8, time.minX() + 1e-9) << "the number runs into the time";
+    const ui::TextFit fit = ui::textFitOf(*card->messageTitle, 320);
+    EXPECT_FALSE(fit.cutShort) << fit.describe();
   }
 }
 

@@ -19,6 +19,8 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/core/Keychain.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScreenTest.h"
 
 namespace vorn::test {
@@ -168,6 +170,50 @@ TEST_F(PanelsTest, TheSmsPanelChecksTheLengthAndHandsOnTheProtectedCode) {
   EXPECT_EQ(handed[0].size(), 8u);
   EXPECT_EQ(handed[0], handed[1]) << "the same key gives the same text";
   EXPECT_NE(handed[1], handed[2]) << "a new key a different one";
+}
+
+// A disk that will not take the keychain's write (a nearly full one): the key fetched protects the
+// codes of this run all the same.
+TEST_F(PanelsTest, AKeyTheKeychainCannotKeepServesThisRun) {
+  auto secret = load<PaymentSecretView>("PaymentSecretView");
+  std::vector<std::string> handed;
+  secret->verifyAccountSecret = [&](const std::string& code) { handed.push_back(code); };
+  {
+    FileSizeLimit full(16);
+    EXPECT_FALSE(PaymentCodeKey::store("key-one"));
+  }
+  EXPECT_TRUE(platform::Keychain::get(PaymentCodeKey::kName).empty()) << "not kept";
+  auto field = secret->textField.lock();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  field->typeText("135790");
+  clock().advance(0.1);
+  runPending();
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0], HandleHelp::RCEncodingWithString("135790", "key-one").value());
+}
+
+// Without a key there is nothing to protect a code with: neither panel hands it on, and each says
+// that the payment did not go rather than stay as it is.
+TEST_F(PanelsTest, WithoutAKeyTheCodePanelsSayThePaymentDidNotGo) {
+  std::vector<std::string> handed;
+  auto sms = load<PaymentSmsView>("PaymentSmsView");
+  sms->verifySmsCode = [&](const std::string& code) { handed.push_back(code); };
+  auto smsField = sms->smsCodeTextField.lock();
+  ASSERT_TRUE(smsField->becomeFirstResponder());
+  smsField->typeText("123456");
+  sms->find<ui::Button>("verifyButton")->tap();
+  EXPECT_EQ(warning(), "支付失败，请重新选择余额支付");
+  dismissWarning();
+
+  auto secret = load<PaymentSecretView>("PaymentSecretView");
+  secret->verifyAccountSecret = [&](const std::string& code) { handed.push_back(code); };
+  auto field = secret->textField.lock();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  field->typeText("135790");
+  clock().advance(0.1);
+  runPending();
+  EXPECT_EQ(warning(), "支付失败，请重新选择余额支付");
+  EXPECT_TRUE(handed.empty());
 }
 
 TEST_F(PanelsTest, TheResendCountdownRunsSixtySecondsAndAFailedSendResetsAtOnce) {

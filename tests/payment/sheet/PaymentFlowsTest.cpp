@@ -10,6 +10,8 @@
 #include "payment/sheet/PaymentView.h"
 #include "payment/sheet/PaymentViewController.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/Alipay.h"
 #include "platform/ui/Animation.h"
@@ -17,6 +19,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "sim/methods/TimeTexts.h"
+#include "store/CoreDataManager.h"
+#include "store/DBManger.h"
+#include "support/LocalMarketplace.h"
+#include "support/SmallFilesystem.h"
 
 namespace vorn::test {
 namespace {
@@ -27,28 +33,6 @@ const std::string kLongWait = PaymentViewController::kLongWait;
 
 class PaymentFlowsTest : public PaymentSheetTest {
  protected:
-  // Chooses the balance and lets the payment key arrive.
-  void chooseBalance() {
-    auto account = button("accountButton");
-    ASSERT_TRUE(account);
-    ASSERT_TRUE(account->tap());
-    settle();
-    // The option panel fades as the password panel springs up and takes the focus.
-    finishAnimations();
-  }
-  void typePassword(const std::string& digits) {
-    auto secret = std::dynamic_pointer_cast<PaymentSecretView>(topPanel());
-    ASSERT_TRUE(secret);
-    auto field = secret->textField.lock();
-    ASSERT_TRUE(field->isFirstResponder()) << "the field takes the focus when the spring ends";
-    ASSERT_TRUE(field->typeText(digits));
-    clock().advance(0.1);
-    runPending();
-    settle();
-    // The panel slides out before the payment goes.
-    finishAnimations();
-    settle();
-  }
   std::string alipayScheme() { return platform::DeploySettings::shared()->string("outside.alipayScheme"); }
   // Alipay's result text for a paid order string: the order string's fields, then its own.
   static std::string paidResult(const std::string& tradeNumber) {
@@ -87,7 +71,7 @@ TEST_F(PaymentFlowsTest, ABalancePaymentWithThePaymentPasswordPaysTheOrderAndTel
   EXPECT_EQ(opener->told, std::vector<std::string>{"paymentSuccess"});
 }
 
-TEST_F(PaymentFlowsTest, AWrongPaymentPasswordIsShownAndClosesWithoutTellingTheOpener) {
+TEST_F(PaymentFlowsTest, AWrongPaymentPasswordIsShownAndClosesTellingTheOpenerToLookAgain) {
   logIn();
   open(kGoldOrder, 1);
   chooseBalance();
@@ -95,7 +79,7 @@ TEST_F(PaymentFlowsTest, AWrongPaymentPasswordIsShownAndClosesWithoutTellingTheO
   EXPECT_EQ(alert(), "支付失败|支付密码错误|3");
   answerAlert();
   EXPECT_FALSE(isOpen());
-  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"});
   EXPECT_EQ(order(kGoldOrder)["PayStatus"], 0);
 }
 
@@ -147,7 +131,7 @@ TEST_F(PaymentFlowsTest, UnpayableInformationShowsTheReasonAndClosesTwoSecondsLa
   runPending();
   finishAnimations();  // the backdrop clears, the screen slides down
   EXPECT_FALSE(isOpen());
-  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"}) << "the order may have been paid meanwhile";
 }
 
 TEST_F(PaymentFlowsTest, AShortBalanceDisablesTheBalanceChoice) {
@@ -195,7 +179,7 @@ TEST_F(PaymentFlowsTest, AlipayGetsTheUnescapedOrderStringAndItsResultDecidesThe
     answerAlert();
     runPending();
     EXPECT_FALSE(isOpen());
-    EXPECT_EQ(opener->told, c.paid ? std::vector<std::string>{"paymentSuccess"} : std::vector<std::string>{});
+    EXPECT_EQ(opener->told, std::vector<std::string>{c.paid ? "paymentSuccess" : "paymentFailure"});
   }
 }
 
@@ -234,7 +218,7 @@ TEST_F(PaymentFlowsTest, OnlyTheAnswerToThePaymentUnderWayCountsAndOnlyOnce) {
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(answer(LocalAlipay::returnURL(alipayScheme(), "safepay", "9000", "", paidResult(trade))), "")
       << "answered once";
-  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"});
 }
 
 // Another app on the phone can open the app's Alipay return scheme with a result of its own
@@ -294,19 +278,58 @@ TEST_F(PaymentFlowsTest, ClosingFromThePanelClearsTheBackdropThenCloses) {
   EXPECT_TRUE(isOpen()) << "the backdrop clears first";
   finishAnimations();
   EXPECT_FALSE(isOpen());
-  EXPECT_TRUE(opener->told.empty());
+  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentFailure"});
+}
+
+// The first balance payment on a phone whose real filesystem is nearly full: the keychain cannot
+// keep the payment key fetched, which serves the payment all the same.
+TEST_F(PaymentFlowsTest, OnANearlyFullRealFilesystemTheFirstBalancePaymentPays) {
+  // Each run is a child process of this one, which must have no thread of its own then (a lock one
+  // holds would stay held in the child): the marketplace is the child's.
+  marketplace.reset();
+  for (int free : {16, 48}) {
+    SCOPED_TRACE(std::to_string(free) + " KB free");
+    const auto mount = AppTest::home() / ("small" + std::to_string(free));
+    const auto run = inSmallFilesystem(mount, 4 << 20, [&] {
+      platform::Home::setRoot(mount / "home");
+      std::string base;
+      ASSERT_TRUE(startMarketplace(marketplace, base));
+      useMarketplace(*marketplace);
+      ASSERT_TRUE(leaveFree(mount, free * 1024));
+      // What a start opens.
+      DBManger::shareDBManager();
+      CoreDataManager::shareManager()->messagesContext();
+      logIn();
+      open(kGoldOrder, 1);
+      chooseBalance();
+      typePassword(kPayPassword);
+      EXPECT_EQ(alert(), "支付成功|" + kLongWait + "|2");
+      EXPECT_EQ(order(kGoldOrder)["PayStatus"], 2);
+      (void)platform::takeLoggedErrors();
+    });
+    if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+    EXPECT_TRUE(run.held);
+  }
 }
 
 TEST_F(PaymentFlowsTest, AnUnusablePaymentKeyLeavesTheOptionsAndTheStoredKey) {
   logIn();
-  PaymentCodeKey::store("earlier");
-  open(kGoldOrder, 1);
-  answer(kKeyMethod, platform::Json::array());
-  chooseBalance();
-  EXPECT_EQ(warning(), "请检查网络后重新请求");
-  EXPECT_NE(options(), nullptr);
-  EXPECT_EQ(PaymentCodeKey::stored(), "earlier");
-  EXPECT_TRUE(button("accountButton")->isEnabled()) << "the spinner stopped";
+  // No key, and a key that is empty: it would protect nothing.
+  for (const auto& keys : {platform::Json::array(), platform::Json::array({{{"Value", ""}}})}) {
+    SCOPED_TRACE(keys.dump());
+    PaymentCodeKey::store("earlier");
+    open(kGoldOrder, 1);
+    answer(kKeyMethod, keys);
+    chooseBalance();
+    EXPECT_EQ(warning(), "请检查网络后重新请求");
+    EXPECT_NE(options(), nullptr);
+    EXPECT_EQ(PaymentCodeKey::stored(), "earlier");
+    EXPECT_TRUE(button("accountButton")->isEnabled()) << "the spinner stopped";
+    dismissWarning();
+    ASSERT_TRUE(button("closeButton")->tap());
+    finishAnimations();
+    ASSERT_FALSE(isOpen());
+  }
 }
 
 }  // namespace

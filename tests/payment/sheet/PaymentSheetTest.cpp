@@ -3,6 +3,7 @@
 #include "order/follow/records/OrderListDataModel.h"
 #include "payment/PaymentScenes.h"
 #include "payment/panels/PamentOptionView.h"
+#include "payment/panels/PaymentSecretView.h"
 #include "payment/sheet/PaymentView.h"
 #include "payment/sheet/PaymentViewController.h"
 #include "foundation/app/PaymentTransitionAnimation.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Storyboard.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 
 namespace vorn::test {
 
@@ -51,6 +53,33 @@ std::shared_ptr<PaymentViewController> PaymentSheetTest::open(const std::string&
   finishAnimations();
   settle();
   return made;
+}
+
+void PaymentSheetTest::chooseBalance() {
+  auto account = button("accountButton");
+  ASSERT_TRUE(account);
+  ASSERT_TRUE(account->tap());
+  settle();
+  // The option panel fades as the password panel springs up and takes the focus.
+  finishAnimations();
+}
+
+void PaymentSheetTest::typeDigits(const std::string& digits) {
+  auto secret = std::dynamic_pointer_cast<PaymentSecretView>(topPanel());
+  ASSERT_TRUE(secret);
+  auto field = secret->textField.lock();
+  ASSERT_TRUE(field->isFirstResponder()) << "the field takes the focus when the spring ends";
+  ASSERT_TRUE(field->typeText(digits));
+}
+
+void PaymentSheetTest::typePassword(const std::string& digits) {
+  typeDigits(digits);
+  clock().advance(0.1);
+  runPending();
+  settle();
+  // The panel slides out before the payment goes.
+  finishAnimations();
+  settle();
 }
 
 std::string PaymentSheetTest::alert() const {

@@ -44,6 +44,13 @@ class PaymentSheetTest : public PaymentScreenTest {
   // Presents the payment screen for an order and lets its payment information arrive, and then
   // (unless told not to) the sheet's animations play out.
   std::shared_ptr<PaymentViewController> open(const std::string& orderId, int serviceType, bool playOut = true);
+  // Chooses the balance and lets the payment key arrive and the password panel come up.
+  void chooseBalance();
+  // Types the payment password's digits into the password panel, as the keys come.
+  void typeDigits(const std::string& digits);
+  // The password typed, the code handed over and the panel slid out: the payment has gone and
+  // been answered.
+  void typePassword(const std::string& digits);
   // The alert on top ("" when none): "TITLE|MESSAGE|TAG".
   std::string alert() const;
   bool answerAlert();

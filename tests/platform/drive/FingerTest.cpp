@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -144,6 +145,52 @@ class LongListScreen : public ui::ViewController,
   void willDisplayCell(ui::TableView&, ui::TableViewCell&, ui::IndexPath) override { ++displayed; }
 };
 
+// A form whose field raises the keyboard (its top at 352 on this 568-point screen) over what lies
+// beneath: a button wholly under it and one only partly, a list whose last row lies under it and
+// the row before only partly, and a page that scrolls a button under it; above it, a counter whose
+// right segment a badge of its own covers.
+class CoveredScreen : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  std::shared_ptr<ui::TextField> field = std::make_shared<ui::TextField>(ui::Rect{15, 70, 290, 30});
+  std::shared_ptr<ui::SegmentedControl> counter =
+      std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"-", "1", "+"}, ui::Rect{15, 110, 290, 30});
+  std::shared_ptr<ui::ScrollView> page = std::make_shared<ui::ScrollView>(ui::Rect{0, 150, 100, 370});
+  std::shared_ptr<ui::TableView> list = std::make_shared<ui::TableView>(ui::Rect{110, 230, 100, 176});
+  std::map<std::string, int> taps;
+  long selected = -1;
+
+  void viewDidLoad() override {
+    field->setName("field");
+    counter->setName("counter");
+    auto badge = std::make_shared<ui::View>(ui::Rect{208, 110, 97, 30});
+    badge->setName("badge");
+    page->setName("page");
+    page->setContentSize({100, 600});
+    page->addSubview(button("pageButton", {10, 250, 80, 44}));
+    list->setName("list");
+    list->setDataSource(shared(this));
+    list->setDelegate(shared(this));
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
+             field, counter, badge, page, list, button("halfButton", {220, 330, 90, 44}), button("payButton", {220, 500, 90, 44})})
+      view()->addSubview(v);
+  }
+  long numberOfRowsInSection(ui::TableView&, long) override { return 4; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "");
+    cell->textLabel()->setText("第" + std::to_string(indexPath.row) + "行");
+    return cell;
+  }
+  void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override { selected = indexPath.row; }
+
+ private:
+  std::shared_ptr<ui::Button> button(const std::string& name, const ui::Rect& frame) {
+    auto made = std::make_shared<ui::Button>(frame);
+    made->setName(name);
+    made->addTarget([this, name](ui::Control&) { ++taps[name]; }, ui::ControlEvent::TouchUpInside);
+    return made;
+  }
+};
+
 class FingerTest : public vorn::test::AppTest {
  protected:
   void SetUp() override {
@@ -236,6 +283,51 @@ TEST_F(FingerTest, AddressesOnTheServerShowRelativeToIt) {
   const std::string shown = ui::Renderer::render();
   ui::Renderer::setAddressBase("");
   EXPECT_TRUE(has(shown, "\"/images/a.png http://127.0.0.1:412345/x /\"")) << shown;
+}
+
+// The keyboard lies over what is under it and takes every touch there, as anything else over a
+// view that takes touches does: no finger reaches a view, row or segment wholly under either, and
+// the failure says what covers it; a view partly under it is touched where it shows, and one a
+// page scrolls under it once the finger has swiped the page up.
+TEST_F(FingerTest, NoFingerReachesWhatTheKeyboardOrAnotherViewCovers) {
+  auto covered = std::make_shared<CoveredScreen>();
+  window->setRootViewController(covered);
+  runPending();
+  ASSERT_TRUE(covered->field->becomeFirstResponder());
+  runPending();
+  ASSERT_TRUE(ui::Keyboard::isVisible());
+
+  const auto pay = ui::Driver::tap("payButton");
+  EXPECT_FALSE(pay);
+  EXPECT_EQ(pay.error, "payButton is under the keyboard, which takes the touch a finger there would make");
+  const auto row = ui::Driver::selectRow("list", 0, 3);
+  EXPECT_FALSE(row);
+  EXPECT_EQ(row.error, "Row [0,3] is under the keyboard, which takes the touch a finger there would make");
+  const auto scrolled = ui::Driver::tap("pageButton");
+  EXPECT_FALSE(scrolled);
+  EXPECT_EQ(scrolled.error, "pageButton is under the keyboard, which takes the touch a finger there would make");
+  const auto plus = ui::Driver::tapSegment("counter", "2");
+  EXPECT_FALSE(plus);
+  EXPECT_EQ(plus.error, "counter's segment + is under badge of CoveredScreen, which takes the touch a finger there would make");
+  EXPECT_TRUE(covered->taps.empty());
+  EXPECT_EQ(covered->selected, -1);
+  EXPECT_EQ(covered->counter->selectedSegmentIndex(), ui::SegmentedControl::kNoSegment);
+
+  ASSERT_TRUE(ui::Driver::tap("halfButton"));
+  ASSERT_TRUE(ui::Driver::selectRow("list", 0, 2));
+  EXPECT_EQ(covered->selected, 2);
+  ASSERT_TRUE(ui::Driver::tapSegment("counter", "0"));
+  EXPECT_EQ(covered->counter->selectedSegmentIndex(), 0);
+  ASSERT_TRUE(ui::Driver::swipe("page", "up", 100));
+  ASSERT_TRUE(ui::Driver::tap("pageButton"));
+  EXPECT_TRUE(covered->field->isEditing()) << "nothing touched put the keyboard away";
+
+  covered->field->resignFirstResponder();
+  runPending();
+  ASSERT_TRUE(ui::Driver::tap("payButton"));
+  ASSERT_TRUE(ui::Driver::selectRow("list", 0, 3));
+  EXPECT_EQ(covered->taps, (std::map<std::string, int>{{"halfButton", 1}, {"pageButton", 1}, {"payButton", 1}}));
+  EXPECT_EQ(covered->selected, 3);
 }
 
 class LongListTest : public vorn::test::AppTest {

@@ -174,6 +174,7 @@ TEST_F(RendererTest, DriverFindsViewsByNameOrShownTitleAndNamesWhatItCannotFind)
   auto notAField = ui::Driver::type("loginButton", "x");
   EXPECT_EQ(notAField.error, "loginButton is a Button, not a text field");
 
+  login->view()->endEditing(true);  // the keyboard, which lies over the tab bar, put away
   ASSERT_TRUE(ui::Driver::tab("2"));
   runPending();
   EXPECT_EQ(tabs->selectedIndex(), 2u);
@@ -196,6 +197,7 @@ TEST_F(RendererTest, DriverTypesIntoAFieldThatIsTheNavigationBarsTitleView) {
   EXPECT_EQ(folded->text(), "");
   ASSERT_TRUE(ui::Driver::pressReturn("searchField"));
   // A screen without that bar does not reach it.
+  field->resignFirstResponder();  // the keyboard, which lies over the tab bar, put away
   ASSERT_TRUE(ui::Driver::tab("2"));
   runPending();
   EXPECT_FALSE(ui::Driver::type("searchField", "x"));

@@ -27,7 +27,7 @@ namespace {
 
 // A form on a 568-point screen (the keyboard's top at 352) whose fields tell what each key met. It
 // answers the keyboard as some screens do: a moment after it rises (a delay it posts), the field
-// `droppedField` goes.
+// `droppedField` goes, and `handingField` hands the editing on to `nameField`.
 class FormScreen : public ui::ViewController, public ui::TextFieldDelegate {
  public:
   std::vector<std::string>* events = nullptr;
@@ -44,6 +44,7 @@ class FormScreen : public ui::ViewController, public ui::TextFieldDelegate {
     field("underField", {15, 490, 290, 40});
     field("refusingField", {15, 150, 290, 40});
     dropped = field("droppedField", {15, 200, 290, 40});
+    handing = field("handingField", {15, 50, 290, 40});
     auto clip = std::make_shared<ui::View>(ui::Rect{15, 250, 290, 20});
     clip->setClipsToBounds(true);
     view()->addSubview(clip);
@@ -56,9 +57,15 @@ class FormScreen : public ui::ViewController, public ui::TextFieldDelegate {
     platform::NotificationCenter::defaultCenter().addObserver(this, ui::kKeyboardWillShowNotification,
                                                                [this](const platform::Notification&) {
                                                                  std::weak_ptr<ui::TextField> weak = dropped;
-                                                                 platform::RunLoop::main().post_delayed(0.25, [weak] {
+                                                                 std::weak_ptr<ui::TextField> weakHanding = handing;
+                                                                 std::weak_ptr<ui::View> weakView = view();
+                                                                 platform::RunLoop::main().post_delayed(0.25, [=] {
                                                                    if (auto f = weak.lock(); f && f->isEditing())
                                                                      f->removeFromSuperview();
+                                                                   auto h = weakHanding.lock();
+                                                                   auto v = weakView.lock();
+                                                                   if (h && v && h->isEditing())
+                                                                     v->find<ui::TextField>("nameField")->becomeFirstResponder();
                                                                  });
                                                                });
   }
@@ -72,6 +79,7 @@ class FormScreen : public ui::ViewController, public ui::TextFieldDelegate {
   }
 
   std::shared_ptr<ui::TextField> dropped;
+  std::shared_ptr<ui::TextField> handing;
 };
 
 class TypingTest : public vorn::test::AppTest {
@@ -142,6 +150,9 @@ TEST_F(TypingTest, NothingIsTypedWhereAUserCouldNotTypeAndTheFailureSaysWhy) {
       {"a field whose delegate refuses the editing", "refusingField", type, "refusingField does not begin editing at a tap"},
       {"a field the screen's answer to the keyboard takes away", "droppedField", type,
        "droppedField began editing at the tap, but gave it up while the screen answered: the keyboard went down"},
+      {"a field the screen's answer takes the editing from", "handingField", type,
+       "handingField began editing at the tap, but gave it up while the screen answered: the keyboard stayed up for "
+       "nameField of FormScreen"},
       {"a field under the keyboard", "underField", type,
        "underField is being edited, but lies at y 490–530 (x 15–305), under the keyboard at y 352–568 (x 0–320): a user "
        "would type blind"},
@@ -177,6 +188,61 @@ TEST_F(TypingTest, NoKeyFollowsOneThatBringsUpAnAlert) {
   EXPECT_FALSE(typed);
   EXPECT_EQ(typed.error, "an alert came up: alert: \"格式错误\" \"请只输入字母\" [确定] after 2 of the 4 keys were typed");
   EXPECT_EQ(field("nameField")->text(), "a!");
+}
+
+// A finger types only what the keyboard the field asks for has: a text with any other character is
+// not typed at all, nor the field tapped, and the failure names the key and the keyboard.
+TEST_F(TypingTest, OnlyKeysTheKeyboardHasAreTypedAndATextWithAnyOtherIsNotTypedAtAll) {
+  struct Case {
+    ui::KeyboardType keyboard;
+    const char* text;
+    std::string error;  // empty: typed
+  };
+  const std::string pad = "nameField is typed on the ";
+  const Case cases[] = {
+      {ui::KeyboardType::NumberPad, "0123456789", ""},
+      {ui::KeyboardType::NumberPad, "pw123",
+       pad + "number pad, which has no key \"p\" (it has the digits 0 to 9): nothing was typed"},
+      {ui::KeyboardType::NumberPad, "12.5", pad + "number pad, which has no key \".\""},
+      {ui::KeyboardType::PhonePad, "+86*#139", ""},
+      {ui::KeyboardType::PhonePad, "139abc", pad + "phone pad, which has no key \"a\" (it has the digits 0 to 9, + * and #)"},
+      {ui::KeyboardType::DecimalPad, "12.50", ""},
+      {ui::KeyboardType::DecimalPad, "12,5", pad + "decimal pad, which has no key \",\""},
+      {ui::KeyboardType::Default, "九霄Az9@# \xF0\x9F\x98\x80", ""},
+      {ui::KeyboardType::Default, "a\tb", pad + "letters keyboard, which has no key \"\\t\""},
+      {ui::KeyboardType::Default, "a\nb", pad + "letters keyboard, which has no key \"\\n\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (auto editing = ui::Keyboard::firstResponder()) editing->resignFirstResponder();
+    runPending();
+    auto field = this->field("nameField");
+    field->setText("");
+    field->setKeyboardType(c.keyboard);
+    events.clear();
+    const auto typed = ui::Driver::type("nameField", c.text, pace());
+    if (c.error.empty()) {
+      ASSERT_TRUE(typed) << typed.error;
+      EXPECT_EQ(field->text(), c.text);
+      continue;
+    }
+    EXPECT_FALSE(typed);
+    EXPECT_EQ(typed.error.rfind(c.error, 0), 0u) << typed.error;
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(field->isEditing()) << "not tapped";
+    EXPECT_TRUE(events.empty()) << "nothing reached the field";
+  }
+}
+
+TEST_F(TypingTest, TheReturnKeyGivesATextViewANewLine) {
+  ASSERT_TRUE(ui::Driver::type("notesView", "第一行", pace()));
+  ASSERT_TRUE(ui::Driver::pressReturn("notesView", pace()));
+  ASSERT_TRUE(ui::Driver::type("notesView", "第二行", pace()));
+  ASSERT_TRUE(ui::Driver::pressReturn({}, pace())) << "the return key of the view being edited";
+  EXPECT_EQ(screen->view()->find<ui::TextView>("notesView")->text(), "第一行\n第二行\n");
+  // Typed, a new line is the return key's too.
+  ASSERT_TRUE(ui::Driver::type("notesView", "三\n四", pace()));
+  EXPECT_EQ(screen->view()->find<ui::TextView>("notesView")->text(), "第一行\n第二行\n三\n四");
 }
 
 }  // namespace

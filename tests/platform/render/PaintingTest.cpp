@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -230,13 +232,16 @@ int colourful(const ui::Picture& p, int x0, int y0, int x1, int y1) {
   return count;
 }
 
+// An emoji sequence (joined emoji, a skin tone, a keycap, a flag, a tag sequence) is one emoji: one
+// glyph, measured and drawn in one wide cell, as a single emoji is.
 TEST_F(PaintingTest, AnEmojiOrACharacterNoFontHasDrawsInItsOwnCell) {
   ASSERT_EQ(ui::pictureFontProblem(), "");
   // 20 points a wide character, 10 a space, at two pixels a point: 你 and 好 take pixels 0-80, the
-  // character 80-120, the space 120-140, 在吗 140-220 (in the text without it, 100-180).
+  // character 80-120, the space 120-140, 在吗 140-220 (in the text without it, 100-180). The line
+  // stands 24 points below the top of the picture and as far above its foot.
   const auto paint = [](const std::string& text) {
-    auto root = whiteRoot(120, 24);
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 120, 24});
+    auto root = whiteRoot(120, 72);
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 24, 120, 24});
     label->setFont(ui::Font::systemFontOfSize(20));
     label->setText(text);
     root->addSubview(label);
@@ -247,19 +252,37 @@ TEST_F(PaintingTest, AnEmojiOrACharacterNoFontHasDrawsInItsOwnCell) {
     const char* character;
     bool coloured;  // drawn from the colour emoji font, else as the box of a character no font has
   };
-  const Case cases[] = {{"😊", true}, {"\U0001F8B0", false}};
+  const Case cases[] = {
+      {"😊", true},
+      {"\U0001F8B0", false},
+      {"1\uFE0F\u20E3", true},                                 // a keycap
+      {"👨\u200D👩\u200D👧", true},                              // a family, joined
+      {"👍🏻", true},                                            // a skin tone
+      {"🇨🇳", true},                                            // a flag's two letters
+      {"❤\uFE0F", true},                                       // a symbol asked to show as an emoji
+      {"🏳\uFE0F\u200D🌈", true},                               // joined, with a selector inside
+      {"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", true},  // a tag sequence
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.character);
+    EXPECT_EQ(ui::TextMetrics::sizeWithFont(c.character, ui::Font::systemFontOfSize(20)).width, 20) << "one wide cell";
     const auto with = paint(std::string("你好") + c.character + " 在吗");
     const auto before = ui::comparePictures(columns(without, 0, 80), columns(with, 0, 80), 0);
     EXPECT_EQ(before.differing, 0u) << "你好 as they are without it: " << before.describe(0);
     const auto after = ui::comparePictures(columns(without, 100, 180), columns(with, 140, 220), 0);
     EXPECT_EQ(after.differing, 0u) << "在吗 one cell on: " << after.describe(0);
-    // Its cell holds it, and the space after it stays blank.
-    const int inside = c.coloured ? colourful(with, 80, 0, 120, 48) : ink(with, 80, 0, 120, 48);
+    // Its cell holds it (an emoji in colour, or grey, as the font's families are), and the space
+    // after it, above and below its line stay blank.
+    const int inside = ink(with, 80, 48, 120, 96) + (c.coloured ? colourful(with, 80, 48, 120, 96) : 0);
     EXPECT_GT(inside, 200) << "in its cell";
-    EXPECT_EQ(ink(with, 120, 0, 140, 48) + colourful(with, 120, 0, 140, 48), 0) << "on the space after it";
+    EXPECT_EQ(ink(with, 120, 0, 140, 144) + colourful(with, 120, 0, 140, 144), 0) << "on the space after it";
+    EXPECT_EQ(ink(with, 0, 0, 240, 48) + colourful(with, 0, 0, 240, 48), 0) << "above its line";
+    EXPECT_EQ(ink(with, 0, 96, 240, 144) + colourful(with, 0, 96, 240, 144), 0) << "below its line";
   }
+  // A keycap is the emoji font's, its digit on the key: each digit's differs.
+  const auto one = paint("1\uFE0F\u20E3");
+  const auto two = paint("2\uFE0F\u20E3");
+  EXPECT_GT(ui::comparePictures(columns(one, 0, 40), columns(two, 0, 40), 0).differing, 100u);
 }
 
 TEST_F(PaintingTest, ImagesAreDecodedFromTheirBytesOrTheBundleAndOthersShowAPlaceholder) {
@@ -559,6 +582,51 @@ TEST_F(PaintingTest, TableRowsShowWithSeparatorsSelectionAndAccessories) {
   EXPECT_TRUE(colourAt(p, 100, 140, 255, 255, 255));  // no fourth row
 }
 
+// Sections A, B and #, of five rows each, whose titles run to the cells' right edge, with their
+// letters as the section index.
+class IndexedRows : public ui::TableViewDataSource {
+ public:
+  long numberOfSectionsInTableView(ui::TableView&) override { return 3; }
+  long numberOfRowsInSection(ui::TableView&, long) override { return 5; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+    cell->textLabel()->setText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    return cell;
+  }
+  std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override { return {"A", "B", "#"}; }
+};
+
+// The index stands at the right edge of what the table shows, its titles in the index colour
+// centred down it, on its background over the rows, wherever the table is scrolled to.
+TEST_F(PaintingTest, ATablesSectionIndexIsDrawnDownItsRightEdge) {
+  auto rows = std::make_shared<IndexedRows>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 200, 300});
+  table->setDataSource(rows);
+  table->setSectionIndexColor(ui::Color::rgb255(255, 150, 0));  // too light to count as ink
+  table->setSectionIndexBackgroundColor(ui::Color::whiteColor());
+  table->layoutIfNeeded();
+  const auto orange = [](const ui::Picture& p, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Rgba c = pixelAt(p, x, y);
+        count += c.r > 220 && c.g > 120 && c.g < 200 && c.b < 90;
+      }
+    return count;
+  };
+  for (const double offset : {0.0, 200.0}) {
+    SCOPED_TRACE(offset);
+    table->setContentOffset({0, offset});
+    const auto p = ui::ScreenPainter::paintView(*table);
+    // Three titles of 13.2 points each about the middle (150): 130 to 170, in the strip's 15 points.
+    EXPECT_GT(orange(p, 185, 130, 200, 170), 30) << "the titles";
+    EXPECT_EQ(orange(p, 185, 0, 200, 128) + orange(p, 185, 172, 200, 300), 0) << "centred";
+    EXPECT_EQ(orange(p, 0, 0, 185, 300), 0) << "in the strip alone";
+    EXPECT_EQ(ink(p, 186, 0, 200, 300), 0) << "on its background";
+    EXPECT_GT(ink(p, 150, 0, 184, 300), 100) << "beside the rows' text";
+  }
+}
+
 // A wheel whose rows are views: each a label of 270 by 20 points with its question centred in
 // the system font of 20 points, in rows 38 points high.
 class QuestionWheel : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
@@ -695,6 +763,39 @@ TEST_F(PaintingTest, ATabBarIsDrawnOnlyWhileTheScreenShowsOne) {
   nav->popViewControllerAnimated(false);
   runPending();
   EXPECT_TRUE(colourAt(ui::ScreenPainter::paintScreen({1, false}), 5, 560, 247, 247, 247));
+}
+
+// The navigation bar's background reaches up under the status bar, whatever the bar is given: a
+// picture, a tint, a colour of its view (which fills the bar's bounds alone), or nothing.
+TEST_F(PaintingTest, TheStatusBarShowsTheNavigationBarsBackgroundAboveIt) {
+  struct Case {
+    const char* what;
+    std::function<void(ui::NavigationBar&)> give;
+    Rgba above;
+    Rgba bar;
+  };
+  // Each on a window of its own over the last: the first over the black where no window shows.
+  const Case cases[] = {
+      {"a colour of its view", [](ui::NavigationBar& bar) { bar.setBackgroundColor(ui::Color::rgb255(200, 230, 200)); },
+       {247, 247, 247, 255}, {200, 230, 200, 255}},
+      {"nothing", [](ui::NavigationBar&) {}, {247, 247, 247, 255}, {247, 247, 247, 255}},
+      {"a picture", [](ui::NavigationBar& bar) {
+         bar.setBackgroundImage(ui::Image::imageWithColor(ui::Color::rgb255(0, 128, 255), {1, 1}), ui::BarMetrics::Default);
+       }, {0, 128, 255, 255}, {0, 128, 255, 255}},
+      {"a tint", [](ui::NavigationBar& bar) { bar.setBarTintColor(ui::Color::rgb255(255, 102, 0)); },
+       {255, 102, 0, 255}, {255, 102, 0, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::withRoot(screen);
+    auto window = ui::Window::makeKeyWindowWithRoot(nav);
+    c.give(*nav->navigationBar());
+    runPending();
+    const auto p = ui::ScreenPainter::paintScreen({1, false});
+    EXPECT_TRUE(colourAt(p, 160, 10, c.above.r, c.above.g, c.above.b)) << "under the status bar";
+    EXPECT_TRUE(colourAt(p, 10, 30, c.bar.r, c.bar.g, c.bar.b)) << "in the bar";
+  }
 }
 
 TEST_F(PaintingTest, ATitleViewWiderThanTheRoomBetweenTheBarsItemsIsNarrowedToIt) {

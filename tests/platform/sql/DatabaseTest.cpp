@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -418,6 +419,111 @@ TEST_F(DatabaseTest, AWriteThatTheDiskRefusesLeavesEveryRowThatWasThere) {
       }
     }
   }
+}
+
+// A file in write-ahead-log mode whose log's index (the 32 KB "-shm") the disk will not make: a
+// nearly full disk, or one that fails to map it. Its rows still read, the commits of its log among
+// them when a run was killed before folding them in; every write is refused as the disk refused
+// the index, leaving the rows as they were; and once the disk takes it again the next transaction
+// writes, on the same connection.
+TEST_F(DatabaseTest, AFileWhoseLogsIndexTheDiskRefusesStillReadsAndWritesOnceItIsTakenAgain) {
+  FaultyDisk disk;
+  struct Case {
+    const char* what;
+    int inTheLog;  // rows committed to the log alone
+    std::function<void(FaultyDisk&)> refuse;
+    platform::DiskFault fault;
+  };
+  const Case cases[] = {
+      {"16 KB left", 0, [](FaultyDisk& d) { d.leaveRoom(16 * 1024); }, platform::DiskFault::full},
+      {"16 KB left, a log that holds commits", 5, [](FaultyDisk& d) { d.leaveRoom(16 * 1024); },
+       platform::DiskFault::full},
+      {"the index's map fails",  0,
+       [](FaultyDisk& d) { d.failAfter(FaultyDisk::Operation::map, 0, FaultyDisk::Failure::ioError); },
+       platform::DiskFault::failing},
+  };
+  const auto change = [](Database& db) {
+    return db.beginExclusiveTransaction() && db.executeUpdate("INSERT INTO notes (name) VALUES ('new')") && db.commit();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* companion : {"", "-wal", "-shm", "-copy", "-copy-wal"}) std::filesystem::remove(dbPath() + companion);
+    {
+      auto db = openWithTable();
+      ASSERT_TRUE(db->useWriteAheadLogging());
+      ASSERT_TRUE(db->executeUpdate("PRAGMA wal_autocheckpoint = 0"));
+      for (int i = 0; i < 10; ++i) ASSERT_TRUE(db->executeUpdate("INSERT INTO notes (name) VALUES ('a')"));
+      ASSERT_TRUE(db->executeUpdate("PRAGMA wal_checkpoint(TRUNCATE)"));
+      for (int i = 0; i < c.inTheLog; ++i) ASSERT_TRUE(db->executeUpdate("INSERT INTO notes (name) VALUES ('late')"));
+      // As a run killed now leaves them: the file and its log, without the index.
+      std::filesystem::copy_file(dbPath(), dbPath() + "-copy");
+      if (c.inTheLog > 0) std::filesystem::copy_file(dbPath() + "-wal", dbPath() + "-copy-wal");
+    }
+    for (const char* companion : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath() + companion);
+    std::filesystem::rename(dbPath() + "-copy", dbPath());
+    if (c.inTheLog > 0) std::filesystem::rename(dbPath() + "-copy-wal", dbPath() + "-wal");
+
+    c.refuse(disk);
+    Database db(dbPath());
+    ASSERT_TRUE(db.open()) << db.lastErrorMessage();
+    EXPECT_TRUE(db.readsWithoutIndex());
+    EXPECT_EQ(count(db), 10 + c.inTheLog);
+    EXPECT_FALSE(change(db));
+    EXPECT_TRUE(db.failedOnTheDisk()) << db.lastErrorMessage();
+    EXPECT_EQ(db.diskFault(), c.fault) << db.lastErrorMessage();
+    if (db.inTransaction()) db.rollback();
+    EXPECT_FALSE(db.executeUpdate("DELETE FROM notes"));
+    EXPECT_EQ(db.diskFault(), c.fault) << db.lastErrorMessage();
+    EXPECT_EQ(count(db), 10 + c.inTheLog) << "nothing changed";
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + "-shm")) << "no index begun and left";
+
+    disk.heal();
+    EXPECT_TRUE(change(db)) << db.lastErrorMessage();
+    EXPECT_FALSE(db.readsWithoutIndex());
+    EXPECT_EQ(count(db), 11 + c.inTheLog);
+    db.close();
+    Database other(dbPath());
+    ASSERT_TRUE(other.open());
+    EXPECT_EQ(count(other), 11 + c.inTheLog) << "kept";
+    EXPECT_TRUE(other.passesIntegrityCheck());
+  }
+}
+
+// What the disk's refusal was, told apart: no room or no file entry left, a failing disk, a file
+// that may not be opened.
+TEST_F(DatabaseTest, ARefusalOfTheDiskSaysWhatTheDiskRefused) {
+  FaultyDisk disk;
+  struct Case {
+    const char* what;
+    FaultyDisk::Operation operation;
+    FaultyDisk::Failure failure;
+    platform::DiskFault fault;
+  };
+  const Case cases[] = {
+      {"a write, full", FaultyDisk::Operation::write, FaultyDisk::Failure::full, platform::DiskFault::full},
+      {"a write, failing", FaultyDisk::Operation::write, FaultyDisk::Failure::ioError, platform::DiskFault::failing},
+      {"a read", FaultyDisk::Operation::read, FaultyDisk::Failure::ioError, platform::DiskFault::failing},
+      {"an opening, no file entry left", FaultyDisk::Operation::open, FaultyDisk::Failure::full,
+       platform::DiskFault::full},
+      {"an opening, failing", FaultyDisk::Operation::open, FaultyDisk::Failure::ioError,
+       platform::DiskFault::unopenable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* companion : {"", "-journal"}) std::filesystem::remove(dbPath() + companion);
+    openWithTable();
+    Database db(dbPath());
+    disk.failAfter(c.operation, 0, c.failure);
+    const bool done = db.open() && db.executeUpdate("INSERT INTO notes (name) VALUES ('a')");
+    disk.heal();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(db.diskFault(), c.fault) << db.lastErrorMessage();
+    EXPECT_EQ(db.failedOnTheDisk(), c.fault != platform::DiskFault::none);
+  }
+  Database db(dbPath());
+  ASSERT_TRUE(db.open());
+  EXPECT_FALSE(db.executeUpdate("INSERT INTO nothing VALUES (1)"));
+  EXPECT_EQ(db.diskFault(), platform::DiskFault::none) << "a statement that is wrong is no refusal of the disk";
 }
 
 // Only SQLite's answer that the file itself is damaged marks it, and only where the owner asked

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
@@ -230,6 +231,83 @@ TEST_F(KeyboardTest, AScreenComingOverTakesTheKeyboardAsItAppears) {
     EXPECT_FALSE(root->field->isFirstResponder());
     EXPECT_TRUE(coming->field->isFirstResponder());
     EXPECT_TRUE(ui::Keyboard::isVisible());
+  }
+}
+
+// A field shown and never edited: its delegate ends the editing as it begins.
+class EndsAsItBegins : public ui::TextFieldDelegate {
+ public:
+  void textFieldDidBeginEditing(ui::TextField& field) override { field.resignFirstResponder(); }
+};
+
+// The keyboard shows only while a field or text view is being edited: however the editing ends,
+// or the view being edited goes, the keyboard goes down with it and stays down until another view
+// begins editing.
+TEST_F(KeyboardTest, TheKeyboardShowsOnlyWhileAFieldOrTextViewIsBeingEdited) {
+  auto endsAsItBegins = std::make_shared<EndsAsItBegins>();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"a field that ends its editing as it begins",
+       [&] {
+         auto shown = std::make_shared<ui::TextField>(ui::Rect{0, 100, 100, 30});
+         shown->setDelegate(endsAsItBegins);
+         root->view()->addSubview(shown);
+         shown->becomeFirstResponder();
+       }},
+      {"the same, tapped while another field is being edited",
+       [&] {
+         auto other = std::make_shared<ui::TextField>(ui::Rect{0, 150, 100, 30});
+         auto shown = std::make_shared<ui::TextField>(ui::Rect{0, 100, 100, 30});
+         shown->setDelegate(endsAsItBegins);
+         root->view()->addSubview(other);
+         root->view()->addSubview(shown);
+         ASSERT_TRUE(other->becomeFirstResponder());
+         shown->becomeFirstResponder();
+         EXPECT_FALSE(other->isEditing());
+       }},
+      {"a text view whose editing ends as it is announced",
+       [&] {
+         auto text = std::make_shared<ui::TextView>(ui::Rect{0, 100, 100, 60});
+         root->view()->addSubview(text);
+         int observer = 0;
+         platform::NotificationCenter::defaultCenter().addObserver(
+             &observer, ui::kTextViewTextDidBeginEditingNotification,
+             [text](const platform::Notification&) { text->resignFirstResponder(); });
+         text->becomeFirstResponder();
+         platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+       }},
+      {"a text view being edited, removed from its screen",
+       [&] {
+         auto text = std::make_shared<ui::TextView>(ui::Rect{0, 100, 100, 60});
+         root->view()->addSubview(text);
+         ASSERT_TRUE(text->becomeFirstResponder());
+         text->removeFromSuperview();
+       }},
+      {"the window of the field being edited hidden and let go",
+       [&] {
+         auto screen = std::make_shared<ui::ViewController>();
+         auto field = std::make_shared<ui::TextField>(ui::Rect{0, 100, 100, 30});
+         screen->view()->addSubview(field);
+         auto other = ui::Window::makeKeyWindowWithRoot(screen);
+         ASSERT_TRUE(field->becomeFirstResponder());
+         other->setHidden(true);
+         other.reset();
+         screen.reset();
+         field.reset();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    c.act();
+    clock().advance(1);
+    runPending();
+    ui::Window::layoutAndDisplayAll();
+    EXPECT_FALSE(ui::Keyboard::firstResponder());
+    EXPECT_FALSE(ui::Keyboard::isVisible());
   }
 }
 

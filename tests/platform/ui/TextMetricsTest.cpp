@@ -315,6 +315,9 @@ TEST(TextMetrics, EachLineBreakModeBreaksByItsRule) {
       {"一二三四五六", 30, Mode::WordWrapping, {"一二三", "四五六"}},
       {"abc\u200bde", 20, Mode::WordWrapping, {"abc\u200b", "de"}},  // a zero-width space lets a line break
       {"e\u0301e\u0301", 1, Mode::CharWrapping, {"e\u0301", "e\u0301"}},  // a mark stays with its letter
+      // An emoji sequence is one character: no line breaks inside it.
+      {"👨\u200D👩\u200D👧👍🏻", 15, Mode::CharWrapping, {"👨\u200D👩\u200D👧", "👍🏻"}},
+      {"ab🇨🇳🇨🇳", 15, Mode::WordWrapping, {"ab", "🇨🇳", "🇨🇳"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.width) + " mode " + std::to_string(static_cast<int>(c.mode)));

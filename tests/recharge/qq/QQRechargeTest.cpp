@@ -7,6 +7,7 @@
 #include "order/follow/records/OrderListDataModel.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -14,6 +15,7 @@
 #include "recharge/qq/QQRechargeController.h"
 #include "recharge/records/DataBizofferIdModel.h"
 #include "recharge/records/DataGameCategoryModel.h"
+#include "session/NetCenter.h"
 #include "sim/MarketplaceState.h"
 #include "support/WholeOnPage.h"
 
@@ -196,6 +198,29 @@ TEST_F(QQRechargeTest, TheNumberIsCheckedAndTheOrderPaidAtOnce) {
   EXPECT_EQ(order(detail->listModel->Id.stringValue())["Name"], "Q币 30Q币");
   const auto sent = events();
   EXPECT_NE(std::find(sent.begin(), sent.end(), "QQRechargeOrderClick"), sent.end());
+}
+
+// buyer01's order is answered after buyer01 logged out and another user logged in: the order is
+// not theirs to pay, and neither its detail nor the payment opens; the page stays as it was.
+TEST_F(QQRechargeTest, AnOrderAnsweredAfterAnotherUserLoggedInOpensNoPayment) {
+  logIn();
+  auto page = open();
+  price(*page, 1);
+  page->QQNumField.lock()->setText("88886666");
+  auto hold = holdNext(kPost);
+  ASSERT_TRUE(page->rechargeButton.lock()->tap());
+  runPending();
+  ASSERT_TRUE(held(hold));
+  NetCenter::defaultCenter()->LoginOut();
+  logInSeededUser("10002");
+  settle(hold);
+  hold.release();
+  settle();
+  EXPECT_EQ(top(), page) << "no detail, no payment";
+  EXPECT_FALSE(presented());
+  EXPECT_FALSE(ui::ProgressOverlay::overlayForView(page->view()));
+  EXPECT_EQ(warning(), "");
+  EXPECT_TRUE(page->rechargeButton.lock()->isEnabled());
 }
 
 // The service type's name shows whole, its row as tall as it needs and the face's row below it,

@@ -143,7 +143,7 @@ TEST_F(CellsTest, APictureTextIsARemoteAddressOnlyWithHttpElseAPictureOfTheApp) 
   const Case cases[] = {
       {"index_card_sign", "index_card_sign"},
       {remote, remote},
-      {"https://pictures.test/banner.png", "https://pictures.test/banner.png"},
+      {"https://pictures.test/banner.png", ""},  // names no picture of the app
       {"", ""},
   };
   for (const auto& c : cases) {

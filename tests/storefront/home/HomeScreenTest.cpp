@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "HomeTest.h"
@@ -8,8 +11,11 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/drive/Driver.h"
+#include "platform/drive/ScreenPainter.h"
 #include "platform/ui/AlertStack.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/TableView.h"
@@ -317,6 +323,39 @@ TEST_F(HomeScreenTest, TheAdvertisementOpensItsPageOverTheHomePage) {
   auto page = std::dynamic_pointer_cast<BaseWebViewController>(stack->topViewController());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->firstUrl, "https://127.0.0.1:18080/h5/activity/spring");
+}
+
+// An address other than http's names no picture of the app: the banner's page, a picture
+// button and a picture of a row show nothing where it stands, on the module's white.
+TEST_F(HomeScreenTest, AnHttpsPictureAddressDrawsNothingInAnyRow) {
+  const Json element = {{"PicUrl", "https://pictures.test/home/banner.png"}, {"Action", 134}};
+  serveLayout(Json::array({module(101, Json::array({element})), module(102, Json::array({element, element}), 0, 10),
+                           module(103, Json::array({element, element}), 0, 10)}),
+              "s1");
+  open();
+  // Every picture view and button of the rows, where it stands on the screen.
+  std::vector<ui::Rect> elements;
+  const std::function<void(ui::View&)> collect = [&](ui::View& view) {
+    for (const auto& sub : view.subviews()) {
+      if (std::dynamic_pointer_cast<ui::ImageView>(sub) || std::dynamic_pointer_cast<ui::Button>(sub)) {
+        elements.push_back(sub->convertRect(sub->bounds(), nullptr));
+      } else {
+        collect(*sub);
+      }
+    }
+  };
+  collect(*home->tableView());
+  ASSERT_EQ(elements.size(), 5u);
+  const ui::Picture screen = ui::ScreenPainter::paintScreen({1, false});
+  for (const auto& frame : elements) {
+    SCOPED_TRACE(std::to_string(frame.x()) + "," + std::to_string(frame.y()));
+    ASSERT_GT(frame.height(), 10);
+    int inked = 0;
+    for (int y = static_cast<int>(frame.minY()) + 1; y < static_cast<int>(frame.maxY()) - 1; ++y)
+      for (int x = static_cast<int>(frame.minX()) + 1; x < static_cast<int>(frame.maxX()) - 1; ++x)
+        inked += (screen.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+    EXPECT_EQ(inked, 0) << "nothing drawn over the module's white";
+  }
 }
 
 TEST_F(HomeScreenTest, TheHomeScreenGoesWhenNothingHoldsIt) {

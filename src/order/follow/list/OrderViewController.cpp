@@ -14,6 +14,7 @@
 #include "order/follow/requests/NetOrderDetailModel.h"
 #include "order/follow/records/OrderDetailModel.h"
 #include "order/follow/records/OrderListDataModel.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -48,6 +49,12 @@ void OrderViewController::viewDidLoad() {
   moduleArray = {"待付款", "已付款", "交易成功", "交易取消"};
   platform::outside::Analytics::shared()->event("kUMUserOrderStatusClick" + std::to_string(orderType));
   UIConfig();
+  // An order paid (or tried) from a detail opened here may have left the group shown.
+  std::weak_ptr<OrderViewController> weak = shared(this);
+  platform::NotificationCenter::defaultCenter().addObserver(
+      std::static_pointer_cast<void>(shared(this)), kPaymentEndedNotification, [weak](const platform::Notification&) {
+        if (auto screen = weak.lock()) screen->startRoadData();
+      });
 }
 
 void OrderViewController::viewWillAppear(bool animated) {

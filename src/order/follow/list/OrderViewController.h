@@ -16,7 +16,8 @@ namespace vorn {
 
 // My orders, scene "OrderViewController" of the storyboard "Order": four status groups under a
 // row of titles, one horizontally paged list each, opened on the group of its hand-over
-// (OrderListScreen's orderType); the group that becomes current is refreshed.
+// (OrderListScreen's orderType); the group that becomes current is refreshed, and so is the
+// current one when a payment screen has closed (kPaymentEndedNotification).
 // It opens an order's detail (to pay at once from the pay button), the chat about a paid order,
 // or goes back to the home tab from an empty list. Main run loop only.
 class OrderViewController : public BaseViewController,

@@ -29,6 +29,9 @@ void OrderFIllLableTextCell::setModel(const std::shared_ptr<OrderConfigModel>& r
   auto field = strTextField.lock();
   if (!title || !field) return;
   if (auto self = std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this())) field->setDelegate(self);
+  // Both contacts are numbers: the number pad, as the other phone fields have it.
+  const bool contact = cellTag == OrderFillCoordinate::kContactPhoneTag || cellTag == OrderFillCoordinate::kContactQQTag;
+  field->setKeyboardType(contact ? ui::KeyboardType::NumberPad : ui::KeyboardType::Default);
   // A reused cell shows this row's value, never the text the row it showed before left behind.
   if (cellTag == OrderFillCoordinate::kContactPhoneTag) {
     title->setText("手机号");

@@ -335,6 +335,17 @@ TEST_F(OrderFormTest, AnAccountTradeChecksTheContactRows) {
   EXPECT_EQ(ordersOfBuyer().back()["BuyerTel"], "13800000001");
 }
 
+TEST_F(OrderFormTest, TheContactRowsAskForTheNumberPad) {
+  logIn();
+  open(kAccountOffer, 5, "101", "10101", "1010102");
+  for (long row : {0, 1}) {
+    SCOPED_TRACE(row);
+    auto cell = cellAt<OrderFIllLableTextCell>(2, row);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->strTextField.lock()->keyboardType(), ui::KeyboardType::NumberPad);
+  }
+}
+
 TEST_F(OrderFormTest, AnUnknownTradingModeLoadsNothing) {
   open(kGuaranteeOffer, 3);
   EXPECT_TRUE(form->dataArray.empty());

@@ -371,7 +371,9 @@ TEST_F(ReceiveRolesTest, ALoggedOutBuyerTypesTheRoleIntoTheOrder) {
   type("InfoText2", "90");
   type("InfoText5", "12345");
   // Typed digit by digit: a blank after the third and the seventh digit, the keyboard goes at 13.
+  // The number pad has no return key: the list is swiped up to bring the field from under it.
   auto phone = edit->infoTexts[8].lock();
+  ASSERT_TRUE(ui::Driver::swipe("tableView", "up"));
   ASSERT_TRUE(ui::Driver::type("InfoText6", "1380", finger()));
   EXPECT_EQ(phone->text(), "138 0");
   ASSERT_TRUE(phone->deleteBackward());

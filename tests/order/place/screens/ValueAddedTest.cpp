@@ -51,6 +51,8 @@ class ValueAddedTest : public PlaceScreenTest {
       std::string error;
       ASSERT_TRUE(field->typeText("答" + std::to_string(item), &error)) << error;
     }
+    // The return key puts the keyboard away from over the button.
+    ASSERT_TRUE(ui::Driver::pressReturn());
     auto tapped = ui::Driver::tap("sureButton");
     ASSERT_TRUE(tapped) << tapped.error;
     runPending();
@@ -164,6 +166,7 @@ TEST_F(ValueAddedTest, TheServiceFormAsksEveryItemAndConfirmsOnlyWhenAllAreGiven
   auto other = cellOf<OrderFillIncrementCell>(table, 0, 1)->strTextField.lock();
   ASSERT_TRUE(other->becomeFirstResponder());
   ASSERT_TRUE(other->typeText("buyer01"));
+  ASSERT_TRUE(ui::Driver::pressReturn());
   ASSERT_TRUE(ui::Driver::tap("sureButton"));
   runPending();
   EXPECT_EQ(warning(), "请完善资料信息并检查填写信息是否有误") << "blanks are no answer";

@@ -1,0 +1,234 @@
+// A balance payment as the buyer reaches it from my orders and the order's detail: once posted it
+// ends in its result whatever the finger does meanwhile, and the order shown afterwards is the
+// one the marketplace holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PaymentSheetTest.h"
+#include "foundation/widgets/WidgetNibs.h"
+#include "order/follow/detail/OrderDetailViewController.h"
+#include "order/follow/list/OrderListCell.h"
+#include "order/follow/list/OrderListView.h"
+#include "order/follow/list/OrderViewController.h"
+#include "order/follow/records/OrderListDataModel.h"
+#include "order/follow/scenes/OrderFollowScenes.h"
+#include "payment/sheet/PaymentView.h"
+#include "payment/sheet/PaymentViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+
+namespace vorn::test {
+namespace {
+
+// A waiting order of buyer01 (61.50, the balance is 1288.50), the first row of 待付款.
+constexpr const char* kWaiting = "DD2601150001";
+const std::string kPaid = std::string("支付成功|") + PaymentViewController::kLongWait + "|2";
+
+class PaymentResultTest : public PaymentSheetTest {
+ protected:
+  void SetUp() override {
+    PaymentSheetTest::SetUp();
+    registerWidgetNibs();
+    registerOrderFollowScenes();
+    // The order screens are shown from the home screen, as the me tab shows them.
+    window->setRootViewController(home);
+    runPending();
+  }
+
+  std::shared_ptr<OrderViewController> openWaitingOrders() {
+    auto orders = ui::Storyboard::storyboardWithName("Order")->instantiate<OrderViewController>("OrderViewController");
+    EXPECT_TRUE(orders) << ui::Storyboard::lastError();
+    orders->setOrderType(0);
+    present(orders);
+    settle();
+    return orders;
+  }
+  static std::vector<std::string> waiting(OrderViewController& orders) {
+    std::vector<std::string> ids;
+    for (const auto& row : orders.listOfGroup(0)->dataArray) ids.push_back(row->Id.stringValue());
+    return ids;
+  }
+  // 去付款 on the order's row: its detail is pushed and opens the payment by itself.
+  std::shared_ptr<OrderDetailViewController> payFromList(OrderViewController& orders, const std::string& id) {
+    auto list = orders.listOfGroup(0);
+    const auto ids = waiting(orders);
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    EXPECT_NE(at, ids.end()) << id << " is not listed";
+    if (at == ids.end()) return nullptr;
+    auto cell = std::dynamic_pointer_cast<OrderListCell>(
+        list->tableView->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, at - ids.begin())));
+    EXPECT_TRUE(cell && cell->orderButton.lock()->tap());
+    runPending();
+    auto detail = std::dynamic_pointer_cast<OrderDetailViewController>(flow()->topViewController());
+    EXPECT_TRUE(detail);
+    if (detail) paymentComesUp(*detail);
+    return detail;
+  }
+  // The detail has presented the payment: its information arrives and the options come up.
+  void paymentComesUp(OrderDetailViewController& detail) {
+    settle();
+    screen = std::dynamic_pointer_cast<PaymentViewController>(detail.presentedViewController());
+    ASSERT_TRUE(screen.lock()) << "the detail opened the payment";
+    clock().advance(0.25);
+    runPending();
+    settle();
+    finishAnimations();
+    settle();
+  }
+  static std::string mainButton(OrderDetailViewController& detail) {
+    return detail.ContentView->find<ui::Button>("orderStatusButton")->currentTitle();
+  }
+  // A tap on the dimmed backdrop above the panels and the keyboard.
+  void tapBackdrop() {
+    auto backdrop = sheet();
+    ASSERT_TRUE(backdrop);
+    std::string error;
+    ASSERT_TRUE(backdrop->tapAt({backdrop->bounds().width() / 2, 30}, &error)) << error;
+    runPending();
+  }
+};
+
+// The sixth digit hands the code over 0.1 s later, and the panel then slides out for 0.45 s
+// before the payment is posted. A tap on the backdrop before the hand-over closes the screen and
+// nothing is paid; once the code is handed over the payment goes on, and its alert comes.
+TEST_F(PaymentResultTest, ABackdropTapAfterTheSixthDigitStopsThePaymentOrEndsInItsResult) {
+  logIn();
+  auto orders = openWaitingOrders();
+  auto detail = payFromList(*orders, kWaiting);
+  ASSERT_TRUE(detail);
+
+  chooseBalance();
+  typeDigits(kPayPassword);
+  clock().advance(0.05);
+  runPending();
+  tapBackdrop();
+  finishAnimations();
+  settle();
+  EXPECT_FALSE(detail->presentedViewController()) << "closed before the code was handed over";
+  EXPECT_TRUE(received(kPayMethod).empty());
+  EXPECT_EQ(order(kWaiting)["PayStatus"], 0);
+  EXPECT_EQ(alert(), "");
+  EXPECT_EQ(mainButton(*detail), "立即支付");
+
+  ASSERT_TRUE(detail->ContentView->find<ui::Button>("orderStatusButton")->tap());
+  paymentComesUp(*detail);
+  chooseBalance();
+  typeDigits(kPayPassword);
+  clock().advance(0.1);
+  runPending();
+  tapBackdrop();  // the code is handed over, the panel sliding out
+  finishAnimations();
+  settle();
+  EXPECT_EQ(received(kPayMethod).size(), 1u);
+  EXPECT_EQ(order(kWaiting)["PayStatus"], 2);
+  EXPECT_EQ(alert(), kPaid);
+  EXPECT_TRUE(detail->presentedViewController()) << "the screen stays until its result is answered";
+  answerAlert();
+  settle();
+  EXPECT_FALSE(detail->presentedViewController());
+  EXPECT_EQ(mainButton(*detail), "联系客服") << "the detail shows the order paid";
+  flow()->popViewControllerAnimated(false);
+  runPending();
+  const auto listed = waiting(*orders);
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), kWaiting), listed.end()) << "no longer waiting for payment";
+}
+
+// The marketplace takes the money and the reply is lost on the way (the connection cut): the
+// payment information comes again and says the order is paid, the screen closes, and the detail
+// and my orders show what the marketplace holds.
+TEST_F(PaymentResultTest, AfterALostReplyTheOrderShownIsTheOneTheMarketplaceHolds) {
+  logIn();
+  auto orders = openWaitingOrders();
+  auto detail = payFromList(*orders, kWaiting);
+  ASSERT_TRUE(detail);
+  chooseBalance();
+  marketplace->withState([](sim::MarketplaceState& state) {
+    auto* paid = sim::orders::find(state, kWaiting);
+    (*paid)["PayStatus"] = 2;
+    (*paid)["OrderStatusValue"] = 1;
+  });
+  sim::Fault cut;
+  cut.dropConnection = true;
+  cut.times = 1;
+  marketplace->setFault(kPayMethod, cut);
+  typePassword(kPayPassword);
+  EXPECT_EQ(warning(), "无网络连接");
+  dismissWarning();
+  clock().advance(0.5);  // the payment information again
+  runPending();
+  settle();
+  EXPECT_EQ(warning(), "该订单已支付或已关闭");
+  clock().advance(2);
+  runPending();
+  finishAnimations();
+  settle();
+  EXPECT_FALSE(detail->presentedViewController());
+  EXPECT_EQ(mainButton(*detail), "联系客服");
+  const auto listed = waiting(*orders);
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), kWaiting), listed.end());
+}
+
+// The login ends while the payment is on its way (the session's check refused it, say): the
+// screen goes with the login, but the payment is not cancelled with it. Its result is the
+// buyer's: shown when the buyer has logged in again by the time it comes, dropped unseen when
+// another user has.
+TEST_F(PaymentResultTest, APaymentUnderWayWhenTheLoginEndsShowsItsResultOnlyToTheBuyer) {
+  struct Case {
+    const char* what;
+    const char* userId;
+    const char* userName;
+    bool shown;
+  };
+  const Case cases[] = {{"the buyer again", "10001", "buyer01", true}, {"another user", "10002", "seller02", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "20261213009" + std::to_string(10 + n++);
+    seedOrder({{"OrderId", id}, {"BuyerId", "10001"}, {"SellerId", "10002"}, {"ServiceType", 1}, {"BasicType", 1},
+               {"TotalPrice", "10.00"}, {"CreatedDate", "2026/01/15 09:50:00"}, {"CancelUnPaidTime", 1800},
+               {"OrderStatusValue", 0}, {"PayStatus", 0}});
+    logIn();
+    auto detail =
+        ui::Storyboard::storyboardWithName("Order")->instantiate<OrderDetailViewController>("OrderDetailViewController");
+    auto listModel = std::make_shared<OrderListDataModel>();
+    listModel->Id = id;
+    listModel->ServiceType = 1;
+    detail->setListModel(listModel);
+    detail->setIsImmediatelyPay(true);
+    present(detail);
+    paymentComesUp(*detail);
+    chooseBalance();
+
+    auto paying = screen.lock()->view();
+    auto hold = holdNext(kPayMethod);
+    typeDigits(kPayPassword);
+    clock().advance(0.1);
+    runPending();
+    finishAnimations();
+    ASSERT_TRUE(held(hold));
+    NetCenter::defaultCenter()->LoginOut();
+    runPending();
+    finishAnimations();
+    EXPECT_FALSE(detail->presentedViewController()) << "the screen goes with the login";
+    logIn(c.userId, c.userName);
+    settle(hold);
+    hold.release();
+    settle();
+    EXPECT_EQ(order(id)["PayStatus"], 2) << "the payment was not cancelled";
+    EXPECT_EQ(alert(), c.shown ? kPaid : "");
+    EXPECT_FALSE(ui::ProgressOverlay::overlayForView(paying)) << "the payment's overlay went with its answer";
+    if (c.shown) {
+      EXPECT_EQ(mainButton(*detail), "联系客服");
+      answerAlert();
+    }
+    home->dismissViewControllerAnimated(false);
+    runPending();
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test
