@@ -44,9 +44,11 @@ void putSample(std::vector<std::uint8_t>& row, std::size_t index, int depth, uns
   }
 }
 
-}  // namespace
-
-std::string madePng(std::uint32_t width, std::uint32_t height, const PngKind& kind, const PixelAt& pixel, int compression) {
+// A PNG written a row at a time: `setUp` sets what it holds beyond its header (its compression,
+// a palette), `row` gives each row (of each pass, for an interlaced one).
+std::string writtenPng(std::uint32_t width, std::uint32_t height, int depth, int colourType, bool interlaced,
+                       const std::function<void(png_structp, png_infop)>& setUp,
+                       const std::function<const std::uint8_t*(std::uint32_t y)>& row) {
   std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -55,13 +57,27 @@ std::string madePng(std::uint32_t width, std::uint32_t height, const PngKind& ki
     throw std::runtime_error("the PNG cannot be made");
   }
   png_set_write_fn(png, &bytes, appendPng, flushPng);
-  png_set_compression_level(png, compression);
-  png_set_IHDR(png, info, width, height, kind.depth, kind.colourType,
-               kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  setUp(png, info);
+  png_write_info(png, info);
+  const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row(y));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+}  // namespace
+
+std::string madePng(std::uint32_t width, std::uint32_t height, const PngKind& kind, const PixelAt& pixel, int compression) {
   Palette palette;
   const bool indexed = kind.colourType == PNG_COLOR_TYPE_PALETTE;
-  if (indexed) {
+  auto setUp = [&](png_structp png, png_infop info) {
+    png_set_compression_level(png, compression);
+    if (!indexed) return;
     for (std::uint32_t y = 0; y < height; ++y)
       for (std::uint32_t x = 0; x < width; ++x) palette.indexOf(pixel(x, y));
     std::vector<png_color> colours;
@@ -72,60 +88,36 @@ std::string madePng(std::uint32_t width, std::uint32_t height, const PngKind& ki
     }
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-  }
-  png_write_info(png, info);
+  };
   const int channels = kind.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
                        : kind.colourType == PNG_COLOR_TYPE_RGB     ? 3
                        : kind.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                        : 1;
-  const int passes = kind.interlaced ? png_set_interlace_handling(png) : 1;
-  const std::size_t rowBytes = (std::size_t{width} * static_cast<std::size_t>(channels * kind.depth) + 7) / 8;
-  std::vector<std::uint8_t> row(rowBytes);
+  std::vector<std::uint8_t> row((std::size_t{width} * static_cast<std::size_t>(channels * kind.depth) + 7) / 8);
   const unsigned top = (1u << kind.depth) - 1;
   auto scaled = [&](std::uint8_t v) { return static_cast<unsigned>(v) * top / 255; };
-  for (int pass = 0; pass < passes; ++pass) {
-    for (std::uint32_t y = 0; y < height; ++y) {
-      std::fill(row.begin(), row.end(), 0);
-      for (std::uint32_t x = 0; x < width; ++x) {
-        const Rgba8 c = pixel(x, y);
-        const std::size_t at = std::size_t{x} * static_cast<std::size_t>(channels);
-        if (indexed) {
-          putSample(row, x, kind.depth, palette.indexOf(c));
-        } else if (channels <= 2) {
-          putSample(row, at, kind.depth, scaled(c.r));
-          if (channels == 2) putSample(row, at + 1, kind.depth, scaled(c.a));
-        } else {
-          putSample(row, at, kind.depth, scaled(c.r));
-          putSample(row, at + 1, kind.depth, scaled(c.g));
-          putSample(row, at + 2, kind.depth, scaled(c.b));
-          if (channels == 4) putSample(row, at + 3, kind.depth, scaled(c.a));
-        }
+  return writtenPng(width, height, kind.depth, kind.colourType, kind.interlaced, setUp, [&](std::uint32_t y) {
+    std::fill(row.begin(), row.end(), 0);
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const Rgba8 c = pixel(x, y);
+      const std::size_t at = std::size_t{x} * static_cast<std::size_t>(channels);
+      if (indexed) {
+        putSample(row, x, kind.depth, palette.indexOf(c));
+      } else if (channels <= 2) {
+        putSample(row, at, kind.depth, scaled(c.r));
+        if (channels == 2) putSample(row, at + 1, kind.depth, scaled(c.a));
+      } else {
+        putSample(row, at, kind.depth, scaled(c.r));
+        putSample(row, at + 1, kind.depth, scaled(c.g));
+        putSample(row, at + 2, kind.depth, scaled(c.b));
+        if (channels == 4) putSample(row, at + 3, kind.depth, scaled(c.a));
       }
-      png_write_row(png, row.data());
     }
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
+    return row.data();
+  });
 }
 
 std::string plainPng(std::uint32_t width, std::uint32_t height, Rgba8 colour, bool grey) {
-  std::string bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("the PNG cannot be made");
-  }
-  png_set_write_fn(png, &bytes, appendPng, flushPng);
-  // Each row less its left neighbour is a run of zeros: runs are all there is to find, which is
-  // quick, and as small as the best compression makes it.
-  png_set_compression_level(png, 9);
-  png_set_compression_strategy(png, 3 /* Z_RLE */);
-  png_set_filter(png, 0, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, width, height, 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
   std::vector<std::uint8_t> row;
   for (std::uint32_t x = 0; x < width; ++x) {
     if (grey) {
@@ -134,10 +126,15 @@ std::string plainPng(std::uint32_t width, std::uint32_t height, Rgba8 colour, bo
       row.insert(row.end(), {colour.r, colour.g, colour.b});
     }
   }
-  for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
+  auto setUp = [](png_structp png, png_infop) {
+    // Each row less its left neighbour is a run of zeros: runs are all there is to find, which is
+    // quick, and as small as the best compression makes it.
+    png_set_compression_level(png, 9);
+    png_set_compression_strategy(png, 3 /* Z_RLE */);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
+  };
+  return writtenPng(width, height, 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, false, setUp,
+                    [&](std::uint32_t) { return row.data(); });
 }
 
 std::string madeJpeg(std::uint32_t width, std::uint32_t height, bool progressive, const PixelAt& pixel, bool fullColour) {
