@@ -1,10 +1,27 @@
-// A picture's bytes from outside (a chat picture, an advertisement, a picture chosen by the user):
-// its kind and size as the image layer reads them.
+// A picture's bytes from outside (a chat picture, an advertisement, a banner, a picture chosen by
+// the user): its kind and size as the image layer reads them, and its pixels as the decoders read
+// them, at its own size and at the sizes a view asks for.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "platform/render/PictureDecoder.h"
 #include "platform/ui/Image.h"
+
+namespace {
+
+// Every pixel's colour is multiplied by its alpha: no channel above it.
+bool premultiplied(const ui::Picture& picture) {
+  const std::size_t count = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = picture.data()[i];
+    const std::uint32_t alpha = p >> 24;
+    if (((p >> 16) & 0xFF) > alpha || ((p >> 8) & 0xFF) > alpha || (p & 0xFF) > alpha) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -15,6 +32,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!pixels) __builtin_trap();  // an image is made only of what has a size
     (void)image->size();
     (void)image->description();
+  }
+  const struct {
+    std::uint32_t width, height;
+  } asked[] = {{512, 512}, {37, 23}, {1, 1}};
+  for (const auto& a : asked) {
+    const auto decoded = ui::PictureDecoder::decode(bytes, a.width, a.height);
+    if (decoded.workingBytes > ui::PictureDecoder::kWorkingMemory) __builtin_trap();
+    if (!decoded.picture) {
+      if (decoded.error.empty()) __builtin_trap();  // none says why
+      continue;
+    }
+    const ui::Picture& picture = *decoded.picture;
+    // No larger than asked, nor than the picture, and never empty.
+    if (picture.width() < 1 || picture.height() < 1) __builtin_trap();
+    if (static_cast<std::uint32_t>(picture.width()) > a.width || static_cast<std::uint32_t>(picture.height()) > a.height)
+      __builtin_trap();
+    if (static_cast<std::uint32_t>(picture.width()) > decoded.width ||
+        static_cast<std::uint32_t>(picture.height()) > decoded.height)
+      __builtin_trap();
+    if (!ui::PictureDecoder::fits(decoded.width, decoded.height)) __builtin_trap();
+    if (!premultiplied(picture)) __builtin_trap();
   }
   return 0;
 }

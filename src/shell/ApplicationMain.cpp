@@ -34,6 +34,8 @@ void installPictureDownloads() {
     request.method = platform::http::HttpRequest::Method::Get;
     request.url = url;
     request.timeout = kPictureTimeout;
+    // A server sends any size: a download stops where a picture may end.
+    request.maxBodySize = ui::Image::kMaxDataBytes;
     platform::http::HttpClient::shared()->send(std::move(request),
                                                [done](const platform::http::HttpResponse& response) {
                                                  if (!response.received()) {

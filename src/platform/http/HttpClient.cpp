@@ -225,7 +225,7 @@ void HttpWorker::cancel(std::uint64_t id) {
 std::size_t HttpWorker::onData(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   std::size_t n = size * count;
-  if (transfer->body.size() + n > HttpClient::kMaxBodySize) {
+  if (transfer->body.size() + n > HttpClient::bodyLimitOf(transfer->request)) {
     transfer->tooLarge = true;
     return 0;  // makes libcurl stop with a write error
   }
@@ -334,6 +334,7 @@ void HttpWorker::begin(Incoming incoming) {
   const long timeout = transfer->realTimeout ? timeoutMillis(r.timeout) : 0;
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpClient::bodyLimitOf(r)));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::onData);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpWorker::onHeader);
@@ -385,8 +386,8 @@ void HttpWorker::finish(Transfer* raw, CURLcode result) {
     response.body = std::move(owned->body);
     if (!owned->request.followRedirects && code >= 300 && code < 400 && !owned->location.empty())
       response.location = absoluteLocation(owned->request.url, owned->location);
-  } else if (owned->tooLarge) {
-    response.errorText = "reply larger than " + std::to_string(HttpClient::kMaxBodySize) + " bytes";
+  } else if (owned->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    response.errorText = "reply larger than " + std::to_string(HttpClient::bodyLimitOf(owned->request)) + " bytes";
   } else {
     response.errorText = owned->errorBuffer[0] ? owned->errorBuffer : curl_easy_strerror(result);
   }
@@ -451,6 +452,10 @@ std::shared_ptr<HttpClient> HttpClient::shared() {
 }
 
 HttpClient::HttpClient() : worker_(std::make_shared<HttpWorker>()) {}
+
+std::size_t HttpClient::bodyLimitOf(const HttpRequest& request) {
+  return request.maxBodySize > 0 && request.maxBodySize < kMaxBodySize ? request.maxBodySize : kMaxBodySize;
+}
 
 HttpClient::~HttpClient() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,6 +60,10 @@ struct HttpRequest {
   // with a certificate of its own; "" for the one the deployment names
   // ("server.certificateAuthorities", such as the local marketplace's), else the system's.
   std::string certificateAuthorities;
+  // A reply larger than this fails without a response as soon as it is known to be (by its
+  // declared length, or by its bytes as they come); 0, or more than HttpClient::kMaxBodySize, is
+  // that.
+  std::size_t maxBodySize = 0;
 };
 
 class HttpWorker;
@@ -97,8 +102,10 @@ using HttpTaskHandle = std::shared_ptr<HttpTask>;
 class HttpClient {
  public:
   static constexpr double kDefaultTimeout = 20;
-  // Replies larger than this fail without a response.
+  // Replies larger than this fail without a response (a request may set a smaller bound).
   static constexpr std::size_t kMaxBodySize = 32 * 1024 * 1024;
+  // The bound a request's reply is held to.
+  static std::size_t bodyLimitOf(const HttpRequest& request);
 
   // The shared client, dropped (its transfers abandoned, no callbacks) by platform::resetAll().
   static std::shared_ptr<HttpClient> shared();

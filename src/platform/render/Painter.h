@@ -63,8 +63,9 @@ struct TextBox {
 
 // Draws onto a cairo context in points: the primitives views are drawn with, texts as the font
 // model lays them out (drawn with pango, each character where the model puts it), and images
-// (decoded from their bytes or the bundle's files; a placeholder that names them otherwise, its
-// name left out where something is drawn over it). Main run loop only.
+// (decoded from their bytes or the bundle's files no larger than they show on the device, by
+// PictureDecoder and within its bounds; a placeholder that names them otherwise, its name left
+// out where something is drawn over it). Main run loop only.
 class Painter {
  public:
   // The view being drawn, by its number in the order views are drawn, and the areas (in device
@@ -143,6 +144,12 @@ class Painter {
   // The size an image shows at: its own, else that of its picture (none for an image of no size
   // without a picture: the view decides).
   static std::optional<Size> shownSize(const Image& image);
+  // The decoded pictures kept for the next drawing, by the bytes they take: past the limit (this
+  // unless set), the least recently drawn are let go (the one being drawn stays, whatever its
+  // size).
+  static constexpr std::size_t kDecodedBytes = std::size_t{64} << 20;
+  static std::size_t decodedBytes();
+  static void setDecodedBytesLimit(std::size_t bytes);
   void placeholder(const Rect& rect, const std::string& name, std::optional<Color> tint = std::nullopt);
 
  private:

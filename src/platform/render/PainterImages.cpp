@@ -1,148 +1,146 @@
 // Images: decoded from the bytes the app downloaded (PNG, JPEG) or from the bundle's files by
-// name, kept decoded for the next picture; a placeholder that names the image otherwise.
+// name, no larger than they show on the device, and kept decoded for the next picture; a
+// placeholder that names the image otherwise (a picture over the decoder's bounds among them).
 #include "platform/render/DrawingLibraries.h"
-#include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <list>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Bundle.h"
 #include "platform/render/Painter.h"
+#include "platform/render/PictureDecoder.h"
 
 namespace ui::painting {
 
 namespace {
 
-// ---- decoding ----
-
-struct PngSource {
-  const std::string* bytes;
-  std::size_t at = 0;
+// Where an image's picture comes from: the key it is kept by, and the pixel size its header
+// declares (none: no picture the decoder reads, or one over its bounds).
+struct PictureSource {
+  std::string key;
+  std::optional<Size> pixels;
 };
 
-cairo_status_t readPngBytes(void* closure, unsigned char* data, unsigned int length) {
-  auto* source = static_cast<PngSource*>(closure);
-  if (source->bytes->size() - source->at < length) return CAIRO_STATUS_READ_ERROR;
-  std::copy_n(source->bytes->data() + source->at, length, data);
-  source->at += length;
-  return CAIRO_STATUS_SUCCESS;
+std::optional<Size> declaredPixels(const std::string& bytes) {
+  if (!PictureDecoder::isPng(bytes) && !PictureDecoder::isJpeg(bytes)) return std::nullopt;  // GIF and the rest
+  const auto size = Image::pixelSizeOfData(bytes);
+  if (!size || !PictureDecoder::fits(static_cast<std::uint64_t>(size->width), static_cast<std::uint64_t>(size->height)))
+    return std::nullopt;
+  return size;
 }
 
-cairo_surface_t* decodePng(const std::string& bytes) {
-  PngSource source{&bytes};
-  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPngBytes, &source);
+std::optional<std::string> bundleBytes(const std::string& name) {
+  const bool hasType = name.size() > 4 && (name.ends_with(".png") || name.ends_with(".jpg"));
+  return platform::Bundle::main()->contentsOfResource(name, hasType ? "" : "png");
+}
+
+// The picture as a surface of cairo's own: one that borrowed the pixels would have them copied
+// when it goes, for the snapshots that drawing it leaves.
+cairo_surface_t* surfaceOf(const Picture& picture) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width(), picture.height());
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return nullptr;
   }
-  return surface;
-}
-
-struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-void jpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
-void jpegQuiet(j_common_ptr) {}
-
-// Only plain data lives across the jump: the surface is released on the way out.
-cairo_surface_t* decodeJpeg(const std::string& bytes) {
-  jpeg_decompress_struct info;
-  JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = jpegFailed;
-  error.manager.output_message = jpegQuiet;
-  cairo_surface_t* volatile surface = nullptr;
-  if (setjmp(error.jump)) {
-    jpeg_destroy_decompress(&info);
-    if (surface) cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  const int width = static_cast<int>(info.output_width);
-  const int height = static_cast<int>(info.output_height);
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || info.output_components != 3) {
-    jpeg_destroy_decompress(&info);
-    return nullptr;
-  }
-  surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                               static_cast<JDIMENSION>(width) * 3, 1);
-  while (info.output_scanline < info.output_height) {
-    const int y = static_cast<int>(info.output_scanline);
-    jpeg_read_scanlines(&info, row, 1);
-    auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* p = row[0] + x * 3;
-      out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-    }
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
+  const auto rowBytes = static_cast<std::size_t>(picture.width()) * 4;
+  for (int y = 0; y < picture.height(); ++y)
+    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, picture.data() + static_cast<std::size_t>(y) * picture.width(), rowBytes);
   cairo_surface_mark_dirty(surface);
   return surface;
 }
 
-cairo_surface_t* decode(const std::string& bytes) {
-  if (bytes.size() >= 8 && bytes.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) == 0) return decodePng(bytes);
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
-    return decodeJpeg(bytes);
-  return nullptr;  // GIF and the rest: a placeholder
-}
-
-// Decoded pictures by their bytes or file, and the images that have none; emptied when it grows
-// past a bound (a long run that shows many pictures).
+// Decoded pictures by their source and the size they were decoded at, the least recently drawn
+// let go first once they pass the limit (the one just decoded stays, whatever its size). A picture that cannot be decoded is kept as none, so it is not decoded again at each
+// drawing.
 class DecodedImages {
  public:
-  static constexpr std::size_t kLimit = 256;
-
-  cairo_surface_t* of(const Image& image) {
-    std::string key;
+  std::optional<PictureSource> sourceOf(const Image& image) {
     const std::string& data = image.data();
     if (!data.empty()) {
-      key = "data:" + std::to_string(std::hash<std::string_view>()(data)) + ":" + std::to_string(data.size());
-    } else if (!image.name().empty()) {
-      auto bundle = platform::Bundle::main();
-      key = "name:" + bundle->resourcePath().string() + "/" + image.name();
-    } else {
-      return nullptr;
+      return PictureSource{"data:" + std::to_string(std::hash<std::string_view>()(data)) + ":" + std::to_string(data.size()),
+                           declaredPixels(data)};
     }
-    auto it = entries_.find(key);
-    if (it != entries_.end()) return it->second;
-    cairo_surface_t* surface = nullptr;
-    if (!data.empty()) {
-      surface = decode(data);
-    } else {
-      const std::string& name = image.name();
-      const bool hasType = name.size() > 4 && (name.ends_with(".png") || name.ends_with(".jpg"));
-      if (auto bytes = platform::Bundle::main()->contentsOfResource(name, hasType ? "" : "png")) surface = decode(*bytes);
+    if (image.name().empty()) return std::nullopt;
+    const std::string key = "name:" + platform::Bundle::main()->resourcePath().string() + "/" + image.name();
+    auto it = named_.find(key);
+    if (it == named_.end()) {
+      // Names come from outside too (a home element's picture): what is known of them is bounded.
+      if (named_.size() >= kNamesKnown) named_.clear();
+      const auto bytes = bundleBytes(image.name());
+      it = named_.emplace(key, bytes ? declaredPixels(*bytes) : std::nullopt).first;
     }
-    if (entries_.size() >= kLimit) clear();
-    entries_.emplace(key, surface);
-    return surface;
+    return PictureSource{key, it->second};
   }
 
-  ~DecodedImages() { clear(); }
+  // The picture at most width x height pixels; none when it cannot be decoded.
+  cairo_surface_t* of(const Image& image, const PictureSource& source, std::uint32_t width, std::uint32_t height) {
+    const std::string key = source.key + "@" + std::to_string(width) + "x" + std::to_string(height);
+    if (auto it = index_.find(key); it != index_.end()) {
+      entries_.splice(entries_.begin(), entries_, it->second);
+      return it->second->surface;
+    }
+    std::optional<Picture> picture;
+    if (!image.data().empty()) {
+      picture = PictureDecoder::decode(image.data(), width, height).picture;
+    } else if (auto bytes = bundleBytes(image.name())) {
+      picture = PictureDecoder::decode(*bytes, width, height).picture;
+    }
+    entries_.push_front(Entry{key});
+    Entry& entry = entries_.front();
+    if (picture) {
+      entry.surface = surfaceOf(*picture);
+      entry.bytes += static_cast<std::size_t>(picture->width()) * static_cast<std::size_t>(picture->height()) * 4;
+    }
+    bytes_ += entry.bytes;
+    index_[key] = entries_.begin();
+    trim();
+    return entry.surface;
+  }
+
+  std::size_t bytes() const { return bytes_; }
+
+  void setLimit(std::size_t bytes) {
+    limit_ = bytes;
+    trim();
+  }
+
+  ~DecodedImages() {
+    while (!entries_.empty()) drop(entries_.begin());
+  }
 
  private:
-  void clear() {
-    for (auto& [key, surface] : entries_) {
-      if (surface) cairo_surface_destroy(surface);
-    }
-    entries_.clear();
+  struct Entry {
+    std::string key;
+    cairo_surface_t* surface = nullptr;
+    // What keeping it costs: its pixels, and a little for an entry of none.
+    std::size_t bytes = 64 + key.size();
+  };
+
+  void trim() {
+    while (bytes_ > limit_ && entries_.size() > 1) drop(std::prev(entries_.end()));
   }
-  std::unordered_map<std::string, cairo_surface_t*> entries_;
+
+  void drop(std::list<Entry>::iterator it) {
+    if (it->surface) cairo_surface_destroy(it->surface);
+    bytes_ -= it->bytes;
+    index_.erase(it->key);
+    entries_.erase(it);
+  }
+
+  static constexpr std::size_t kNamesKnown = 4096;
+  std::unordered_map<std::string, std::optional<Size>> named_;
+  std::list<Entry> entries_;  // the most recently drawn first
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  std::size_t bytes_ = 0;
+  std::size_t limit_ = Painter::kDecodedBytes;
 };
 
 DecodedImages& decoded() {
@@ -150,9 +148,16 @@ DecodedImages& decoded() {
   return images;
 }
 
-Size pictureSize(cairo_surface_t* surface, const Image& image) {
+Size naturalSize(const Image& image, Size pixels) {
+  if (image.size().width > 0 && image.size().height > 0) return image.size();
   const double scale = image.scale() > 0 ? image.scale() : 1;
-  return {cairo_image_surface_get_width(surface) / scale, cairo_image_surface_get_height(surface) / scale};
+  return {pixels.width / scale, pixels.height / scale};
+}
+
+// The device pixels a length along each axis of the current coordinates covers, rounded up.
+std::uint32_t devicePixels(double length, double axisX, double axisY) {
+  const double pixels = std::ceil(length * std::hypot(axisX, axisY) - 1e-6);
+  return static_cast<std::uint32_t>(std::clamp(pixels, 1.0, 1e9));
 }
 
 // Where content of that size goes in the rectangle.
@@ -185,9 +190,14 @@ Rect placed(Size size, const Rect& r, ContentMode mode) {
 
 std::optional<Size> Painter::shownSize(const Image& image) {
   if (image.size().width > 0 && image.size().height > 0) return image.size();
-  if (cairo_surface_t* surface = decoded().of(image)) return pictureSize(surface, image);
-  return std::nullopt;
+  const auto source = decoded().sourceOf(image);
+  if (!source || !source->pixels) return std::nullopt;
+  return naturalSize(image, *source->pixels);
 }
+
+std::size_t Painter::decodedBytes() { return decoded().bytes(); }
+
+void Painter::setDecodedBytesLimit(std::size_t bytes) { decoded().setLimit(bytes); }
 
 void Painter::image(const Image& image, const Rect& rect, ContentMode mode, std::optional<Color> tint) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
@@ -195,14 +205,22 @@ void Painter::image(const Image& image, const Rect& rect, ContentMode mode, std:
     fillRect(rect, *image.fillColor());
     return;
   }
-  cairo_surface_t* surface = decoded().of(image);
   const bool templated = image.renderingMode() == ImageRenderingMode::AlwaysTemplate;
+  cairo_surface_t* surface = nullptr;
+  Rect to;
+  if (const auto source = decoded().sourceOf(image); source && source->pixels) {
+    to = placed(naturalSize(image, *source->pixels), rect, mode);
+    // Decoded no larger than it shows on the device, nor than it is.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    const auto width = std::min(devicePixels(to.width(), m.xx, m.yx), static_cast<std::uint32_t>(source->pixels->width));
+    const auto height = std::min(devicePixels(to.height(), m.xy, m.yy), static_cast<std::uint32_t>(source->pixels->height));
+    surface = decoded().of(image, *source, width, height);
+  }
   if (!surface) {
     if (!image.name().empty() || !image.source().empty()) placeholder(rect, image.description(), templated ? tint : std::nullopt);
     return;
   }
-  const Size natural = image.size().width > 0 && image.size().height > 0 ? image.size() : pictureSize(surface, image);
-  const Rect to = placed(natural, rect, mode);
   const double sx = to.width() / cairo_image_surface_get_width(surface);
   const double sy = to.height() / cairo_image_surface_get_height(surface);
   if (!(sx > 0) || !(sy > 0)) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ enum class ImageOrientation { Up = 0, Down, Left, Right, UpMirrored, DownMirrore
 // new image.
 class Image {
  public:
+  // Picture bytes from outside larger than this are refused unread: downloads stop at it, and
+  // what is larger is no picture to decode (a phone camera's photo takes a few megabytes).
+  static constexpr std::size_t kMaxDataBytes = std::size_t{16} << 20;
+
   // The image of that name; none for an empty name.
   static std::shared_ptr<Image> imageNamed(const std::string& name);
   // An image drawn as one filled colour (bar backgrounds and the like).

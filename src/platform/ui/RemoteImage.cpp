@@ -1,6 +1,7 @@
 #include "platform/ui/RemoteImage.h"
 
 #include <cstdio>
+#include <list>
 #include <map>
 #include <set>
 #include <system_error>
@@ -15,16 +16,70 @@ namespace {
 
 struct Response {
   bool ok = true;
-  std::string bytes;
+  // Shared by the loads it answers: a picture's bytes are not copied for each.
+  std::shared_ptr<const std::string> bytes;
   std::string error;
   double delay = 0;
+};
+
+// The memory cache: pictures by address, the least recently used let go first once their bytes
+// pass its limit (the one just kept stays, whatever its size).
+class MemoryCache {
+ public:
+  std::shared_ptr<Image> find(const std::string& url) {
+    auto it = index_.find(url);
+    if (it == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, it->second);
+    return it->second->second;
+  }
+
+  void keep(const std::string& url, std::shared_ptr<Image> image) {
+    remove(url);
+    bytes_ += image->data().size();
+    entries_.emplace_front(url, std::move(image));
+    index_[url] = entries_.begin();
+    trim();
+  }
+
+  void setLimit(std::size_t bytes) {
+    limit_ = bytes;
+    trim();
+  }
+
+  void remove(const std::string& url) {
+    auto it = index_.find(url);
+    if (it == index_.end()) return;
+    bytes_ -= it->second->second->data().size();
+    entries_.erase(it->second);
+    index_.erase(it);
+  }
+
+  void clear() {
+    entries_.clear();
+    index_.clear();
+    bytes_ = 0;
+  }
+
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  using Entry = std::pair<std::string, std::shared_ptr<Image>>;
+
+  void trim() {
+    while (bytes_ > limit_ && entries_.size() > 1) remove(entries_.back().first);
+  }
+
+  std::list<Entry> entries_;  // the most recently used first
+  std::map<std::string, std::list<Entry>::iterator> index_;
+  std::size_t bytes_ = 0;
+  std::size_t limit_ = RemoteImages::kMemoryBytes;
 };
 
 struct RemoteState {
   std::map<std::string, Response> responses;
   RemoteImages::Fetcher fetcher;
   std::vector<std::string> fetched;
-  std::map<std::string, std::shared_ptr<Image>> memory;
+  MemoryCache memory;
   std::set<std::uint64_t> live;
   std::uint64_t next = 0;
 };
@@ -48,7 +103,7 @@ bool isAddress(const std::string& url) { return url.find("://") != std::string::
 }  // namespace
 
 void RemoteImages::setResponse(const std::string& url, std::string bytes, double delay) {
-  state()->responses[url] = {true, std::move(bytes), {}, delay};
+  state()->responses[url] = {true, std::make_shared<const std::string>(std::move(bytes)), {}, delay};
 }
 
 void RemoteImages::setFailure(const std::string& url, std::string error, double delay) {
@@ -98,6 +153,11 @@ std::uint64_t RemoteImages::load(const std::string& url, Progress progress, Comp
       end(nullptr, error.empty() ? "the picture could not be loaded" : error, ImageCacheType::None);
       return;
     }
+    // A server sends any size: more than a picture may take is refused unread, and not kept.
+    if (bytes.size() > Image::kMaxDataBytes) {
+      end(nullptr, "the picture is larger than a picture may be", ImageCacheType::None);
+      return;
+    }
     const auto total = static_cast<long long>(bytes.size());
     if (progress) {
       progress(total / 2, total);
@@ -109,12 +169,15 @@ std::uint64_t RemoteImages::load(const std::string& url, Progress progress, Comp
       end(nullptr, "the data is no picture", ImageCacheType::None);
       return;
     }
-    storeImage(url, bytes);
+    keep(url, image);
     end(image, {}, ImageCacheType::None);
   };
   if (auto it = s->responses.find(url); it != s->responses.end()) {
     const Response r = it->second;
-    auto deliver = [arrived, r] { arrived(r.ok, r.bytes, r.error); };
+    auto deliver = [arrived, r] {
+      static const std::string kNone;
+      arrived(r.ok, r.bytes ? *r.bytes : kNone, r.error);
+    };
     if (r.delay > 0) {
       platform::RunLoop::main().post_delayed(r.delay, deliver);
     } else {
@@ -131,17 +194,15 @@ std::uint64_t RemoteImages::load(const std::string& url, Progress progress, Comp
   return id;
 }
 
-std::shared_ptr<Image> RemoteImages::imageFromMemoryCache(const std::string& url) {
-  auto s = state();
-  auto it = s->memory.find(url);
-  return it == s->memory.end() ? nullptr : it->second;
-}
+std::shared_ptr<Image> RemoteImages::imageFromMemoryCache(const std::string& url) { return state()->memory.find(url); }
 
 std::shared_ptr<Image> RemoteImages::imageFromDiskCache(const std::string& url) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(cachePath(url), ec);
   std::string bytes;
-  if (!platform::readFile(cachePath(url), bytes)) return nullptr;
+  if (ec || size > Image::kMaxDataBytes || !platform::readFile(cachePath(url), bytes)) return nullptr;
   auto image = Image::imageWithData(bytes, 1.0, url);
-  if (image) state()->memory[url] = image;
+  if (image) state()->memory.keep(url, image);
   return image;
 }
 
@@ -151,19 +212,26 @@ bool RemoteImages::diskImageExists(const std::string& url) {
 }
 
 void RemoteImages::storeImage(const std::string& url, const std::string& bytes) {
-  auto image = Image::imageWithData(bytes, 1.0, url);
-  if (!image) return;
-  state()->memory[url] = image;
-  platform::writeFileAtomically(cachePath(url), bytes);
+  if (bytes.size() > Image::kMaxDataBytes) return;
+  if (auto image = Image::imageWithData(bytes, 1.0, url)) keep(url, image);
+}
+
+void RemoteImages::keep(const std::string& url, const std::shared_ptr<Image>& image) {
+  state()->memory.keep(url, image);
+  platform::writeFileAtomically(cachePath(url), image->data());
 }
 
 void RemoteImages::removeImage(const std::string& url) {
-  state()->memory.erase(url);
+  state()->memory.remove(url);
   std::error_code ec;
   std::filesystem::remove(cachePath(url), ec);
 }
 
 void RemoteImages::clearMemory() { state()->memory.clear(); }
+
+std::size_t RemoteImages::memoryBytes() { return state()->memory.bytes(); }
+
+void RemoteImages::setMemoryLimit(std::size_t bytes) { state()->memory.setLimit(bytes); }
 
 bool RemoteImages::clearDisk() {
   std::error_code ec;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,10 +20,15 @@ enum class ImageCacheType { None = 0, Disk = 1, Memory = 2 };
 // app's start-up) registered for the address, else from the fetcher installed for real
 // addresses, else it fails as not found. A fetch reports its progress (half, then all of the
 // bytes) and ends on the main run loop after the response's delay; the picture is kept in both
-// caches. Bytes that are no picture fail. An address without "://" is no address: nothing is
-// fetched and the load fails. Main run loop only.
+// caches. Bytes that are no picture fail, and so do more than Image::kMaxDataBytes (a fetcher
+// stops its download there). An address without "://" is no address: nothing is fetched and the
+// load fails. Main run loop only.
 class RemoteImages {
  public:
+  // The memory cache lets go of the least recently used pictures once their bytes pass its
+  // limit, this unless set.
+  static constexpr std::size_t kMemoryBytes = std::size_t{32} << 20;
+
   using Progress = std::function<void(long long receivedSize, long long expectedSize)>;
   using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& error,
                                         ImageCacheType cacheType, const std::string& url)>;
@@ -49,6 +55,9 @@ class RemoteImages {
   static void storeImage(const std::string& url, const std::string& bytes);
   static void removeImage(const std::string& url);
   static void clearMemory();
+  // The bytes the memory cache holds.
+  static std::size_t memoryBytes();
+  static void setMemoryLimit(std::size_t bytes);
   // Empties the disk cache; false when the folder could not be removed.
   static bool clearDisk();
   static std::uint64_t diskSize();
@@ -58,6 +67,10 @@ class RemoteImages {
 
   // A minimal PNG of that pixel size (its signature and header), for tests and stand-in pictures.
   static std::string pngBytes(unsigned width, unsigned height);
+
+ private:
+  // Into both caches.
+  static void keep(const std::string& url, const std::shared_ptr<Image>& image);
 };
 
 }  // namespace ui

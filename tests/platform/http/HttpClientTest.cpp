@@ -285,6 +285,29 @@ TEST_F(HttpClientTest, OversizedReplyFailsWithoutResponse) {
   EXPECT_TRUE(large.body.empty());
 }
 
+TEST_F(HttpClientTest, AReplyLargerThanTheRequestsOwnBoundFailsWithoutResponse) {
+  const struct {
+    const char* path;
+    bool received;
+  } cases[] = {
+      {"/big?size=1000", true},
+      {"/big?size=1001", false},
+      {"/big?size=1000&chunked=1", true},
+      {"/big?size=1001&chunked=1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto request = HttpClient::formPost(server.url(c.path), {}, 5);
+    request.maxBodySize = 1000;
+    std::optional<HttpResponse> result;
+    HttpClient::shared()->send(std::move(request), [&](const HttpResponse& r) { result = r; });
+    ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->received(), c.received);
+    EXPECT_EQ(result->body.size(), c.received ? 1000u : 0u);
+    if (!c.received) EXPECT_EQ(result->errorText, "reply larger than 1000 bytes");
+  }
+}
+
 TEST_F(HttpClientTest, ManyTransfersAtOnceEachGetTheirOwnReply) {
   std::map<int, std::string> replies;
   for (int i = 0; i < 20; ++i) {

@@ -1,5 +1,6 @@
 #include "LoopbackServer.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include <nlohmann/json.hpp>
@@ -39,8 +40,21 @@ LoopbackServer::LoopbackServer() {
     res.set_content("{}", "text/json");
     ++answered_;
   });
+  // With chunked=1 the reply does not declare its length: its bytes tell it as they come.
   server_.Post("/big", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(std::string(std::stoul(req.get_param_value("size")), 'x'), "text/json");
+    std::string body(std::stoul(req.get_param_value("size")), 'x');
+    if (req.get_param_value("chunked") != "1") {
+      res.set_content(body, "text/json");
+      return;
+    }
+    res.set_chunked_content_provider("text/json", [body](std::size_t offset, httplib::DataSink& sink) {
+      if (offset < body.size()) {
+        sink.write(body.data() + offset, std::min<std::size_t>(400, body.size() - offset));
+      } else {
+        sink.done();
+      }
+      return true;
+    });
   });
   server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
     res.set_redirect(req.get_param_value("to"));

@@ -1,6 +1,8 @@
 // The painter draws what the views hold: checked pixel by pixel on small view trees.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,8 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/drive/ScreenPainter.h"
+#include "MadePictures.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"
 #include "platform/ui/ActionSheet.h"
@@ -322,6 +326,65 @@ TEST_F(PaintingTest, ImagesAreDecodedFromTheirBytesOrTheBundleAndOthersShowAPlac
     for (int x = 2; x < 78; ++x) lettering += pixelAt(p, x, y).r < 200;
   }
   EXPECT_GT(lettering, 20);
+}
+
+TEST_F(PaintingTest, APictureLargerThanItsViewIsDecodedAtTheViewsPixelsAndOneOverTheBoundsShowsAsMissing) {
+  constexpr double kScale = 2;
+  auto root = whiteRoot(200, 100);
+  // Black and white pixels in turn on the left, green on the right: 4 x 4 of them to a pixel of the
+  // view, which shows the left grey as the eye sees it.
+  auto large = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 100, 50});
+  large->setImage(ui::Image::imageWithData(vorn::test::madePng(
+      800, 400, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, [](std::uint32_t x, std::uint32_t y) {
+        if (x >= 400) return vorn::test::Rgba8{0, 200, 0, 255};
+        return (x + y) % 2 ? vorn::test::Rgba8{255, 255, 255, 255} : vorn::test::Rgba8{0, 0, 0, 255};
+      })));
+  // 16000 x 16000: a quarter of a megabyte that would take a gigabyte whole.
+  auto huge = std::make_shared<ui::ImageView>(ui::Rect{100, 50, 100, 50});
+  huge->setImage(ui::Image::imageWithData(vorn::test::plainPng(16000, 16000, {0, 0, 0, 255}, true), 1.0, "huge.png"));
+  ASSERT_TRUE(large->image() && huge->image());
+  root->addSubview(large);
+  root->addSubview(huge);
+  const std::size_t before = ui::painting::Painter::decodedBytes();
+  const auto p = ui::ScreenPainter::paintView(*root, kScale);
+  const std::size_t kept = ui::painting::Painter::decodedBytes() - before;
+  EXPECT_GE(kept, 200u * 100u * 4u) << "the view's pixels";
+  EXPECT_LT(kept, 200u * 100u * 4u + 1024u) << "and no more";
+  EXPECT_TRUE(colourAt(p, 50, 50, 128, 128, 128, 4));
+  EXPECT_TRUE(colourAt(p, 99, 50, 128, 128, 128, 4));
+  EXPECT_TRUE(colourAt(p, 101, 50, 0, 200, 0, 4));
+  EXPECT_TRUE(colourAt(p, 199, 99, 0, 200, 0, 4));
+  // The missing picture's pale box.
+  EXPECT_TRUE(colourAt(p, 204, 104, 228, 228, 232, 4));
+  EXPECT_TRUE(colourAt(p, 396, 196, 228, 228, 232, 4));
+}
+
+TEST_F(PaintingTest, TheDecodedPicturesKeptAreBoundedByTheirBytes) {
+  constexpr std::size_t kLimit = 100'000;
+  ui::painting::Painter::setDecodedBytesLimit(kLimit);
+  struct Restored {
+    ~Restored() { ui::painting::Painter::setDecodedBytesLimit(ui::painting::Painter::kDecodedBytes); }
+  } restored;
+  auto root = whiteRoot(20, 20);
+  auto view = std::make_shared<ui::ImageView>();
+  view->setImage(ui::Image::imageWithData(vorn::test::plainPng(400, 400, {200, 0, 0, 255})));
+  root->addSubview(view);
+  // Kept decoded for each size it is drawn at, some 40 kB each: more than the bound together. The
+  // view is decoded for at its size, whatever of it the small picture painted takes.
+  for (const double side : {100.0, 99.0, 98.0, 97.0, 100.0}) {
+    SCOPED_TRACE(side);
+    view->setFrame({0, 0, side, side});
+    EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 10, 10, 200, 0, 0, 0));
+    EXPECT_LE(ui::painting::Painter::decodedBytes(), kLimit);
+  }
+  // One larger than the whole bound is drawn, and kept alone until the next.
+  view->setFrame({0, 0, 400, 400});
+  EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 10, 10, 200, 0, 0, 0));
+  EXPECT_GE(ui::painting::Painter::decodedBytes(), 400u * 400u * 4u);
+  EXPECT_LT(ui::painting::Painter::decodedBytes(), 400u * 400u * 4u + 1024u);
+  view->setFrame({0, 0, 100, 100});
+  EXPECT_TRUE(colourAt(ui::ScreenPainter::paintView(*root), 10, 10, 200, 0, 0, 0));
+  EXPECT_LE(ui::painting::Painter::decodedBytes(), kLimit);
 }
 
 TEST_F(PaintingTest, ButtonsShowTheTitleColourAndBackgroundOfTheirState) {

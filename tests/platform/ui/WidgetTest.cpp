@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/drive/ScreenPainter.h"
@@ -93,6 +95,46 @@ TEST_F(WidgetTest, ARemoteImageThatFailsOrIsReplacedLeavesThePlaceholder) {
   auto button = std::make_shared<ui::Button>();
   button->setImageWithURL("http://img.vorn.test/fast.png", ui::ControlStates::Normal);
   EXPECT_EQ(button->currentImage()->description(), "http://img.vorn.test/fast.png");
+}
+
+// A picture's header followed by `size` bytes in all.
+std::string pictureOfSize(std::size_t size) {
+  std::string bytes = ui::RemoteImages::pngBytes(10, 10);
+  bytes.resize(size, '\0');
+  return bytes;
+}
+
+TEST_F(WidgetTest, ARemotePictureLargerThanAPictureMayBeIsRefusedAndNotKept) {
+  const std::string url = "http://img.vorn.test/larger.png";
+  const std::string larger = pictureOfSize(ui::Image::kMaxDataBytes + 1);
+  ui::RemoteImages::setResponse(url, larger);
+  std::optional<std::string> error;
+  ui::RemoteImages::load(url, nullptr, [&](std::shared_ptr<ui::Image> image, const std::string& why, ui::ImageCacheType,
+                                           const std::string&) { error = image ? "" : why; });
+  runPending();
+  EXPECT_EQ(error, "the picture is larger than a picture may be");
+  // Nor kept when the app hands it over itself.
+  ui::RemoteImages::storeImage(url, larger);
+  EXPECT_FALSE(ui::RemoteImages::diskImageExists(url));
+  EXPECT_FALSE(ui::RemoteImages::imageFromMemoryCache(url));
+}
+
+TEST_F(WidgetTest, TheRemotePicturesMemoryCacheLetsTheLeastRecentlyUsedGoPastItsBytes) {
+  ui::RemoteImages::setMemoryLimit(3000);
+  ui::RemoteImages::storeImage("http://img.vorn.test/a.png", pictureOfSize(1001));
+  ui::RemoteImages::storeImage("http://img.vorn.test/b.png", pictureOfSize(1001));
+  EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/a.png"));
+  ui::RemoteImages::storeImage("http://img.vorn.test/c.png", pictureOfSize(1001));
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), 3000u);
+  EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/a.png"));
+  EXPECT_FALSE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/b.png"));
+  EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/c.png"));
+  // What was let go still comes from the disk; one larger than the whole bound is kept alone.
+  EXPECT_TRUE(ui::RemoteImages::imageFromDiskCache("http://img.vorn.test/b.png"));
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), 3000u);
+  ui::RemoteImages::storeImage("http://img.vorn.test/d.png", pictureOfSize(4000));
+  EXPECT_EQ(ui::RemoteImages::memoryBytes(), 4000u);
+  EXPECT_TRUE(ui::RemoteImages::imageFromMemoryCache("http://img.vorn.test/d.png"));
 }
 
 TEST_F(WidgetTest, ABadgeSitsAgainstTheEdgeItIsAlignedTo) {

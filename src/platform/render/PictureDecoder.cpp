@@ -1,0 +1,501 @@
+#include "platform/render/PictureDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "platform/ui/Image.h"
+
+namespace ui {
+
+namespace {
+
+// What a decode holds besides its picture, counted as it is asked for; past the limit nothing
+// more is given.
+class WorkingMemory {
+ public:
+  explicit WorkingMemory(std::size_t limit) : limit_(limit) {}
+
+  bool take(std::size_t bytes) {
+    if (bytes > limit_ - held_) return false;
+    held_ += bytes;
+    peak_ = std::max(peak_, held_);
+    return true;
+  }
+  void give(std::size_t bytes) { held_ -= std::min(bytes, held_); }
+  std::size_t peak() const { return peak_; }
+
+ private:
+  std::size_t limit_;
+  std::size_t held_ = 0;
+  std::size_t peak_ = 0;
+};
+
+// A vector whose bytes are taken from the working memory first; false when they cannot be.
+template <typename T>
+bool sized(std::vector<T>& v, std::size_t count, WorkingMemory& memory) {
+  if (count > (std::size_t{1} << 40) / sizeof(T)) return false;
+  if (!memory.take(count * sizeof(T))) return false;
+  v.assign(count, T{});
+  return true;
+}
+
+// The size a decode gives: the picture's own, no larger than asked on each side, and both sides
+// reduced in proportion where the whole would pass the bound.
+struct PixelSize {
+  std::uint32_t width;
+  std::uint32_t height;
+};
+
+PixelSize targetFor(std::uint32_t width, std::uint32_t height, std::uint32_t maxWidth, std::uint32_t maxHeight) {
+  std::uint32_t w = std::clamp<std::uint32_t>(maxWidth, 1, width);
+  std::uint32_t h = std::clamp<std::uint32_t>(maxHeight, 1, height);
+  const double pixels = static_cast<double>(w) * h;
+  if (pixels > static_cast<double>(PictureDecoder::kMaxDecodedPixels)) {
+    const double f = std::sqrt(static_cast<double>(PictureDecoder::kMaxDecodedPixels) / pixels);
+    w = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::floor(w * f)));
+    h = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::floor(h * f)));
+  }
+  return {w, h};
+}
+
+// Source pixels, given by their place, averaged into the picture: each of its pixels is the
+// rounded mean of the box of source rows and columns that falls on it. Rows come top to bottom
+// (one row of sums is held), or in any order (an interlaced picture's passes: sums for every
+// pixel of the picture are held). A picture of the source's own size takes the pixels as they are.
+class BoxReducer {
+ public:
+  BoxReducer(std::uint32_t width, std::uint32_t height, Picture& into) : width_(width), height_(height), into_(into) {}
+
+  bool start(bool anyOrder, WorkingMemory& memory) {
+    anyOrder_ = anyOrder;
+    const auto tw = static_cast<std::uint32_t>(into_.width());
+    const auto th = static_cast<std::uint32_t>(into_.height());
+    identity_ = tw == width_ && th == height_;
+    if (identity_) return true;
+    if (!sized(columnOf_, width_, memory) || !sized(columnCount_, tw, memory) || !sized(rowCount_, th, memory)) return false;
+    for (std::uint32_t x = 0; x < width_; ++x) {
+      columnOf_[x] = static_cast<std::uint32_t>(std::uint64_t{x} * tw / width_);
+      ++columnCount_[columnOf_[x]];
+    }
+    for (std::uint32_t y = 0; y < height_; ++y) ++rowCount_[rowOf(y)];
+    // Floats hold a sum exactly up to 2^24, the sums of boxes of 65793 pixels; beyond, the mean
+    // is off by far less than a level.
+    return sized(sums_, std::size_t{4} * tw * (anyOrder ? th : 1), memory);
+  }
+
+  // One pixel of the source.
+  void add(std::uint32_t x, std::uint32_t y, std::uint32_t pixel) {
+    if (identity_) {
+      into_.data()[std::size_t{y} * width_ + x] = pixel;
+      return;
+    }
+    const std::uint32_t row = anyOrder_ ? rowOf(y) : 0;
+    float* sum = &sums_[(std::size_t{row} * static_cast<std::uint32_t>(into_.width()) + columnOf_[x]) * 4];
+    sum[0] += static_cast<float>(pixel >> 24);
+    sum[1] += static_cast<float>((pixel >> 16) & 0xFF);
+    sum[2] += static_cast<float>((pixel >> 8) & 0xFF);
+    sum[3] += static_cast<float>(pixel & 0xFF);
+  }
+
+  // A whole row of the source, rows top to bottom.
+  void addRow(std::uint32_t y, const std::uint32_t* pixels) {
+    if (identity_) {
+      std::memcpy(into_.data() + std::size_t{y} * width_, pixels, std::size_t{width_} * 4);
+      return;
+    }
+    const std::uint32_t row = rowOf(y);
+    if (row != current_) {
+      writeRow(current_, 0);
+      current_ = row;
+    }
+    for (std::uint32_t x = 0; x < width_; ++x) add(x, y, pixels[x]);
+    if (y + 1 == height_) writeRow(current_, 0);
+  }
+
+  // The rows held in any order, written at last.
+  void finish() {
+    if (identity_ || !anyOrder_) return;
+    for (std::uint32_t row = 0; row < static_cast<std::uint32_t>(into_.height()); ++row) writeRow(row, row);
+  }
+
+ private:
+  std::uint32_t rowOf(std::uint32_t y) const {
+    return static_cast<std::uint32_t>(std::uint64_t{y} * static_cast<std::uint32_t>(into_.height()) / height_);
+  }
+
+  void writeRow(std::uint32_t row, std::uint32_t held) {
+    const auto tw = static_cast<std::uint32_t>(into_.width());
+    float* sums = &sums_[std::size_t{held} * tw * 4];
+    std::uint32_t* out = into_.data() + std::size_t{row} * tw;
+    for (std::uint32_t x = 0; x < tw; ++x) {
+      const double count = static_cast<double>(columnCount_[x]) * rowCount_[row];
+      std::uint32_t pixel = 0;
+      for (int c = 0; c < 4; ++c) {
+        const auto level = static_cast<std::uint32_t>(std::min(255.0, std::floor(sums[x * 4 + c] / count + 0.5)));
+        pixel = (pixel << 8) | level;
+        sums[x * 4 + c] = 0;
+      }
+      out[x] = pixel;
+    }
+  }
+
+  std::uint32_t width_;
+  std::uint32_t height_;
+  Picture& into_;
+  bool anyOrder_ = false;
+  bool identity_ = false;
+  std::vector<std::uint32_t> columnOf_;
+  std::vector<std::uint32_t> columnCount_;
+  std::vector<std::uint32_t> rowCount_;
+  std::vector<float> sums_;
+  std::uint32_t current_ = 0;
+};
+
+bool withinBounds(std::uint64_t width, std::uint64_t height, PictureDecoder::Decoded& out) {
+  out.width = static_cast<std::uint32_t>(width);
+  out.height = static_cast<std::uint32_t>(height);
+  if (width == 0 || height == 0) {
+    out.error = "the picture has no pixels";
+    return false;
+  }
+  if (!PictureDecoder::fits(width, height)) {
+    out.error = "the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than a picture may have";
+    return false;
+  }
+  return true;
+}
+
+// ---- PNG, read as cairo reads it: 8 bits a channel, grey and palettes made RGB, transparency
+// made alpha, the colour multiplied by the alpha as cairo rounds it.
+
+struct PngDecoding {
+  const std::string* bytes = nullptr;
+  std::size_t at = 0;
+  WorkingMemory* memory = nullptr;
+  std::uint32_t maxWidth = 0;
+  std::uint32_t maxHeight = 0;
+  PictureDecoder::Decoded* out = nullptr;
+  std::vector<std::uint8_t> row;
+  std::vector<std::uint32_t> pixels;
+  std::optional<BoxReducer> reducer;
+  std::optional<Picture> picture;
+};
+
+// Each block of the library's starts with its size, so that it can be given back.
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp pngAllocate(png_structp png, png_alloc_size_t size) {
+  auto* decoding = static_cast<PngDecoding*>(png_get_mem_ptr(png));
+  if (size > (std::size_t{1} << 40) || !decoding->memory->take(size + kBlockHeader)) return nullptr;
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kBlockHeader));
+  if (!block) {
+    decoding->memory->give(size + kBlockHeader);
+    return nullptr;
+  }
+  std::memcpy(block, &size, sizeof size);
+  return block + kBlockHeader;
+}
+
+void pngFree(png_structp png, png_voidp data) {
+  if (!data) return;
+  auto* block = static_cast<unsigned char*>(data) - kBlockHeader;
+  png_alloc_size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  static_cast<PngDecoding*>(png_get_mem_ptr(png))->memory->give(size + kBlockHeader);
+  std::free(block);
+}
+
+void pngFailed(png_structp png, png_const_charp message) {
+  auto* decoding = static_cast<PngDecoding*>(png_get_error_ptr(png));
+  decoding->out->error = std::string("the PNG cannot be read: ") + (message ? message : "");
+  png_longjmp(png, 1);
+}
+
+void pngWarned(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep data, std::size_t length) {
+  auto* decoding = static_cast<PngDecoding*>(png_get_io_ptr(png));
+  if (decoding->bytes->size() - decoding->at < length) png_error(png, "its bytes end early");
+  std::memcpy(data, decoding->bytes->data() + decoding->at, length);
+  decoding->at += length;
+}
+
+inline int multipliedByAlpha(int alpha, int colour) {
+  const int t = alpha * colour + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline std::uint32_t premultiplied(const std::uint8_t* rgba) {
+  const std::uint32_t alpha = rgba[3];
+  if (alpha == 0) return 0;
+  std::uint32_t r = rgba[0], g = rgba[1], b = rgba[2];
+  if (alpha != 0xFF) {
+    r = static_cast<std::uint32_t>(multipliedByAlpha(static_cast<int>(alpha), static_cast<int>(r)));
+    g = static_cast<std::uint32_t>(multipliedByAlpha(static_cast<int>(alpha), static_cast<int>(g)));
+    b = static_cast<std::uint32_t>(multipliedByAlpha(static_cast<int>(alpha), static_cast<int>(b)));
+  }
+  return (alpha << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Only plain data and the decoding (whose objects live in the caller) meet the library's jump.
+bool readPng(PngDecoding& d, png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &d, pngRead);
+  png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colourType = 0, interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+  if (!withinBounds(width, height, *d.out)) return false;
+
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (depth < 8) png_set_packing(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  const int passes = interlace != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  if (png_get_bit_depth(png, info) != 8 || png_get_rowbytes(png, info) != std::size_t{width} * 4) {
+    d.out->error = "the PNG cannot be read: not an RGB or RGBA picture";
+    return false;
+  }
+
+  const PixelSize target = targetFor(width, height, d.maxWidth, d.maxHeight);
+  d.picture.emplace(static_cast<int>(target.width), static_cast<int>(target.height));
+  d.reducer.emplace(width, height, *d.picture);
+  if (!sized(d.row, std::size_t{width} * 4, *d.memory) || !sized(d.pixels, passes == 1 ? width : 0, *d.memory) ||
+      !d.reducer->start(passes > 1, *d.memory)) {
+    d.out->error = "the PNG needs more memory than a picture may take";
+    return false;
+  }
+  auto* row = d.row.data();
+  auto* pixels = d.pixels.data();
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, row, nullptr);
+      if (passes == 1) {
+        for (png_uint_32 x = 0; x < width; ++x) pixels[x] = premultiplied(row + std::size_t{x} * 4);
+        d.reducer->addRow(y, pixels);
+      } else if (PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+        // The pass leaves its pixels in their places of the row and the others as they were.
+        for (png_uint_32 x = PNG_PASS_START_COL(pass); x < width; x += PNG_PASS_COL_OFFSET(pass))
+          d.reducer->add(x, y, premultiplied(row + std::size_t{x} * 4));
+      }
+    }
+  }
+  d.reducer->finish();
+  png_read_end(png, nullptr);
+  return true;
+}
+
+void decodePng(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight, WorkingMemory& memory,
+               PictureDecoder::Decoded& out) {
+  PngDecoding d;
+  d.bytes = &bytes;
+  d.memory = &memory;
+  d.maxWidth = maxWidth;
+  d.maxHeight = maxHeight;
+  d.out = &out;
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &d, pngFailed, pngWarned, &d, pngAllocate, pngFree);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    out.error = "the PNG cannot be read: no memory for its reader";
+  } else if (readPng(d, png, info)) {
+    out.picture = std::move(d.picture);
+  }
+  if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+}
+
+// ---- JPEG, read as RGB, scaled down by the library to the nearest eighth above the size asked.
+
+// A progressive JPEG takes a pass over its coefficients for each scan: encoders make about ten,
+// and a file of thousands of empty scans would hold the run loop for seconds.
+constexpr int kMaxJpegScans = 100;
+
+struct JpegDecoding {
+  jpeg_error_mgr errors;
+  std::jmp_buf jump;
+  jpeg_progress_mgr progress;
+  // The library's own memory functions, which the counted ones call.
+  jpeg_memory_mgr library;
+  WorkingMemory* memory = nullptr;
+  PictureDecoder::Decoded* out = nullptr;
+  std::uint32_t maxWidth = 0;
+  std::uint32_t maxHeight = 0;
+  std::vector<JSAMPLE> row;
+  std::vector<std::uint32_t> pixels;
+  std::optional<BoxReducer> reducer;
+  std::optional<Picture> picture;
+};
+
+JpegDecoding& decodingOf(j_common_ptr info) { return *static_cast<JpegDecoding*>(info->client_data); }
+
+[[noreturn]] void jpegStopped(j_common_ptr info, const char* why) {
+  auto& d = decodingOf(info);
+  d.out->error = std::string("the JPEG cannot be read: ") + why;
+  std::longjmp(d.jump, 1);
+}
+
+void jpegFailed(j_common_ptr info) {
+  char message[JMSG_LENGTH_MAX] = {};
+  (*info->err->format_message)(info, message);
+  jpegStopped(info, message);
+}
+
+void jpegQuiet(j_common_ptr) {}
+
+void jpegProgress(j_common_ptr info) {
+  if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans)
+    jpegStopped(info, "too many scans");
+}
+
+void jpegCounted(j_common_ptr info, std::size_t bytes) {
+  if (!decodingOf(info).memory->take(bytes)) jpegStopped(info, "it needs more memory than a picture may take");
+}
+
+void* jpegSmall(j_common_ptr info, int pool, std::size_t size) {
+  jpegCounted(info, size);
+  return decodingOf(info).library.alloc_small(info, pool, size);
+}
+
+void* jpegLarge(j_common_ptr info, int pool, std::size_t size) {
+  jpegCounted(info, size);
+  return decodingOf(info).library.alloc_large(info, pool, size);
+}
+
+JSAMPARRAY jpegSamples(j_common_ptr info, int pool, JDIMENSION perRow, JDIMENSION rows) {
+  jpegCounted(info, (std::size_t{perRow} * sizeof(JSAMPLE) + sizeof(JSAMPROW)) * rows);
+  return decodingOf(info).library.alloc_sarray(info, pool, perRow, rows);
+}
+
+JBLOCKARRAY jpegBlocks(j_common_ptr info, int pool, JDIMENSION perRow, JDIMENSION rows) {
+  jpegCounted(info, (std::size_t{perRow} * sizeof(JBLOCK) + sizeof(JBLOCKROW)) * rows);
+  return decodingOf(info).library.alloc_barray(info, pool, perRow, rows);
+}
+
+// The whole-picture arrays are made later, inside the library: counted when they are asked for.
+jvirt_sarray_ptr jpegVirtualSamples(j_common_ptr info, int pool, boolean preZero, JDIMENSION perRow, JDIMENSION rows,
+                                    JDIMENSION maxAccess) {
+  jpegCounted(info, (std::size_t{perRow} * sizeof(JSAMPLE) + sizeof(JSAMPROW)) * rows);
+  return decodingOf(info).library.request_virt_sarray(info, pool, preZero, perRow, rows, maxAccess);
+}
+
+jvirt_barray_ptr jpegVirtualBlocks(j_common_ptr info, int pool, boolean preZero, JDIMENSION perRow, JDIMENSION rows,
+                                   JDIMENSION maxAccess) {
+  jpegCounted(info, (std::size_t{perRow} * sizeof(JBLOCK) + sizeof(JBLOCKROW)) * rows);
+  return decodingOf(info).library.request_virt_barray(info, pool, preZero, perRow, rows, maxAccess);
+}
+
+bool readJpeg(JpegDecoding& d, jpeg_decompress_struct& info, const std::string& bytes) {
+  if (setjmp(d.jump)) return false;
+  jpeg_create_decompress(&info);
+  info.client_data = &d;
+  // Everything the library asks for from here on is counted against the working memory.
+  d.library = *info.mem;
+  info.mem->alloc_small = jpegSmall;
+  info.mem->alloc_large = jpegLarge;
+  info.mem->alloc_sarray = jpegSamples;
+  info.mem->alloc_barray = jpegBlocks;
+  info.mem->request_virt_sarray = jpegVirtualSamples;
+  info.mem->request_virt_barray = jpegVirtualBlocks;
+  d.progress.progress_monitor = jpegProgress;
+  info.progress = &d.progress;
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  if (!withinBounds(info.image_width, info.image_height, *d.out)) return false;
+  info.out_color_space = JCS_RGB;
+  // The smallest eighth of the picture that is still as large as asked.
+  const PixelSize target = targetFor(info.image_width, info.image_height, d.maxWidth, d.maxHeight);
+  for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+    info.scale_num = eighths;
+    info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&info);
+    if (info.output_width >= target.width && info.output_height >= target.height) break;
+  }
+  jpeg_start_decompress(&info);
+  const std::uint32_t width = info.output_width;
+  const std::uint32_t height = info.output_height;
+  if (info.output_components != 3 || width < target.width || height < target.height) {
+    d.out->error = "the JPEG cannot be read: not an RGB picture";
+    return false;
+  }
+  d.picture.emplace(static_cast<int>(target.width), static_cast<int>(target.height));
+  d.reducer.emplace(width, height, *d.picture);
+  if (!sized(d.row, std::size_t{width} * 3, *d.memory) || !sized(d.pixels, width, *d.memory) ||
+      !d.reducer->start(false, *d.memory)) {
+    d.out->error = "the JPEG needs more memory than a picture may take";
+    return false;
+  }
+  JSAMPROW rows[1] = {d.row.data()};
+  while (info.output_scanline < height) {
+    const std::uint32_t y = info.output_scanline;
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const JSAMPLE* p = d.row.data() + std::size_t{x} * 3;
+      d.pixels[x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    d.reducer->addRow(y, d.pixels.data());
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+void decodeJpeg(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight, WorkingMemory& memory,
+                PictureDecoder::Decoded& out) {
+  JpegDecoding d{};
+  d.memory = &memory;
+  d.out = &out;
+  d.maxWidth = maxWidth;
+  d.maxHeight = maxHeight;
+  jpeg_decompress_struct info{};
+  info.err = jpeg_std_error(&d.errors);
+  d.errors.error_exit = jpegFailed;
+  // Warnings (a picture cut short, say) let the decode go on, as the phone's does.
+  d.errors.output_message = jpegQuiet;
+  if (readJpeg(d, info, bytes)) out.picture = std::move(d.picture);
+  jpeg_destroy_decompress(&info);
+}
+
+}  // namespace
+
+bool PictureDecoder::fits(std::uint64_t width, std::uint64_t height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+bool PictureDecoder::isPng(const std::string& bytes) {
+  return bytes.size() >= 8 && bytes.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) == 0;
+}
+
+bool PictureDecoder::isJpeg(const std::string& bytes) {
+  return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+PictureDecoder::Decoded PictureDecoder::decode(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight) {
+  Decoded out;
+  if (bytes.size() > Image::kMaxDataBytes) {
+    out.error = "the picture's " + std::to_string(bytes.size()) + " bytes are more than a picture may take";
+    return out;
+  }
+  WorkingMemory memory(kWorkingMemory);
+  if (isPng(bytes)) {
+    decodePng(bytes, maxWidth, maxHeight, memory, out);
+  } else if (isJpeg(bytes)) {
+    decodeJpeg(bytes, maxWidth, maxHeight, memory, out);
+  } else {
+    out.error = "the bytes are no PNG or JPEG picture";
+  }
+  out.workingBytes = memory.peak();
+  return out;
+}
+
+}  // namespace ui

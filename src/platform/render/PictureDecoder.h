@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/render/Picture.h"
+
+namespace ui {
+
+// Decodes the PNG and JPEG bytes of a picture from outside within fixed bounds, whatever size
+// its header declares: the header is read first, and a picture over the bounds is refused before
+// a pixel is decoded; the rest are decoded no larger than asked, reduced while they are read
+// (JPEG by the library's scaled decoding, PNG row by row into a box average, an interlaced one
+// from the passes that suffice), so the full-size picture is never held. Pixels are as cairo
+// reads a PNG (0xAARRGGBB, the colour multiplied by the alpha); a picture decoded at its own size
+// is the same pixel for pixel. Any thread: it keeps nothing between calls.
+class PictureDecoder {
+ public:
+  // A picture whose header declares more pixels than this is refused: 8192 x 8192, above what a
+  // phone's camera takes (48 megapixels), while reading every pixel of it, as any decode must
+  // whatever size it is shown at, stays within about a second.
+  static constexpr std::uint64_t kMaxPixels = 8192ull * 8192ull;
+  // Nor may one side be longer than this: the decoders' row buffers stay small.
+  static constexpr std::uint32_t kMaxSide = 16384;
+  // The largest picture a decode gives (16 MB): more than a whole screen at three pixels to the
+  // point; a view larger still shows it scaled up.
+  static constexpr std::uint64_t kMaxDecodedPixels = 2048ull * 2048ull;
+  // What the decoders may hold besides the picture they give (the libraries' own allocations
+  // included). A progressive JPEG keeps all its coefficients while it is read (3 bytes a pixel
+  // for the usual colour sampling), so one of more than about 32 megapixels is refused by this.
+  static constexpr std::size_t kWorkingMemory = std::size_t{96} << 20;
+
+  struct Decoded {
+    std::optional<Picture> picture;
+    // Why there is none.
+    std::string error;
+    // The pixel size the header declares (0 x 0 when none could be read).
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    // The most the decoder held at once besides the picture.
+    std::size_t workingBytes = 0;
+  };
+
+  // The picture in PNG or JPEG bytes, at most maxWidth x maxHeight pixels (its own size where it
+  // is smaller on a side; both reduced in proportion where their product passes
+  // kMaxDecodedPixels): each pixel the average of those of the full picture that fall on it.
+  static Decoded decode(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight);
+
+  // Whether a picture of that pixel size is within the bounds (none without pixels is).
+  static bool fits(std::uint64_t width, std::uint64_t height);
+  // Whether the bytes start as a PNG or a JPEG does.
+  static bool isPng(const std::string& bytes);
+  static bool isJpeg(const std::string& bytes);
+};
+
+}  // namespace ui

@@ -1,0 +1,187 @@
+// Pictures from outside are decoded within bounds: no larger than asked, never whole when they
+// are larger, and refused from their header when they declare more than a picture may have.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include "MadePictures.h"
+#include "platform/render/Picture.h"
+#include "platform/render/PictureDecoder.h"
+#include "platform/ui/Image.h"
+#include "support/AppTest.h"
+
+namespace vorn::test {
+namespace {
+
+using ui::PictureDecoder;
+
+// Colours, and alphas, that change from pixel to pixel.
+Rgba8 varied(std::uint32_t x, std::uint32_t y) {
+  return {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11), static_cast<std::uint8_t>(x * y),
+          static_cast<std::uint8_t>((x + 3 * y) * 9)};
+}
+
+// Twelve colours in small tiles, some of them see-through: what a palette holds.
+Rgba8 tiles(std::uint32_t x, std::uint32_t y) {
+  const auto i = static_cast<std::uint8_t>((x / 3 + y / 2) % 12);
+  return {static_cast<std::uint8_t>(i * 20), static_cast<std::uint8_t>(255 - i * 20), static_cast<std::uint8_t>(i * 7),
+          static_cast<std::uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 128 : 255)};
+}
+
+// Black and white pixels in turn on the left half; red over blue on the right.
+Rgba8 halves(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+  if (x < width / 2) return (x + y) % 2 ? Rgba8{255, 255, 255, 255} : Rgba8{0, 0, 0, 255};
+  return y < height / 2 ? Rgba8{220, 20, 20, 255} : Rgba8{20, 20, 220, 255};
+}
+
+int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+::testing::AssertionResult near(std::uint32_t pixel, int r, int g, int b, int tolerance) {
+  const int got[3] = {channel(pixel, 16), channel(pixel, 8), channel(pixel, 0)};
+  const int want[3] = {r, g, b};
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(got[i] - want[i]) > tolerance)
+      return ::testing::AssertionFailure() << "rgb(" << got[0] << "," << got[1] << "," << got[2] << "), not rgb(" << r
+                                           << "," << g << "," << b << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class PictureDecoderTest : public AppTest {};
+
+TEST_F(PictureDecoderTest, APngDecodedAtItsOwnSizeIsWhatCairoReads) {
+  const struct {
+    PngKind kind;
+    PixelAt pixel;
+  } cases[] = {
+      {{"RGB", PNG_COLOR_TYPE_RGB, 8, false}, varied},
+      {{"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, false}, varied},
+      {{"RGBA of 16 bits, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, true}, varied},
+      {{"grey of 1 bit", PNG_COLOR_TYPE_GRAY, 1, false}, varied},
+      {{"grey and alpha of 16 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false}, varied},
+      {{"palette with transparency", PNG_COLOR_TYPE_PALETTE, 8, false}, tiles},
+      {{"palette of 4 bits, interlaced", PNG_COLOR_TYPE_PALETTE, 4, true}, tiles},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind.name);
+    const std::string bytes = madePng(37, 23, c.kind, c.pixel);
+    std::string why;
+    const auto cairos = ui::Picture::fromPngData(bytes, &why);
+    ASSERT_TRUE(cairos) << why;
+    const auto decoded = PictureDecoder::decode(bytes, 4000, 4000);
+    ASSERT_TRUE(decoded.picture) << decoded.error;
+    const auto difference = ui::comparePictures(*decoded.picture, *cairos, 0);
+    EXPECT_TRUE(difference.sameSize);
+    EXPECT_EQ(difference.differing, 0u) << difference.describe(0);
+  }
+}
+
+TEST_F(PictureDecoderTest, APictureLargerThanAskedIsAveragedDownAsItIsReadWithoutBeingHeldWhole) {
+  constexpr std::uint32_t kWidth = 400, kHeight = 300;
+  const PixelAt pixel = [](std::uint32_t x, std::uint32_t y) { return halves(x, y, kWidth, kHeight); };
+  const std::size_t whole = std::size_t{kWidth} * kHeight * 4;
+  const struct {
+    const char* name;
+    std::string bytes;
+    int tolerance;
+    std::size_t working;  // the most it may hold besides the picture
+  } cases[] = {
+      {"PNG", madePng(kWidth, kHeight, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, pixel), 1, whole / 4},
+      // An interlaced picture's passes come in turn: sums for every pixel asked are held.
+      {"interlaced PNG", madePng(kWidth, kHeight, {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, pixel), 1, whole / 4},
+      {"JPEG", madeJpeg(kWidth, kHeight, false, pixel), 12, whole / 4},
+      // A progressive JPEG holds its coefficients, the colour's at half resolution: 3 bytes a pixel.
+      {"progressive JPEG", madeJpeg(kWidth, kHeight, true, pixel), 12, whole * 7 / 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto decoded = PictureDecoder::decode(c.bytes, 40, 30);
+    ASSERT_TRUE(decoded.picture) << decoded.error;
+    EXPECT_EQ(decoded.width, kWidth);
+    EXPECT_EQ(decoded.height, kHeight);
+    ASSERT_EQ(decoded.picture->width(), 40);
+    ASSERT_EQ(decoded.picture->height(), 30);
+    // Each pixel is the mean of the 10 x 10 it stands for: the black and white ones make grey.
+    EXPECT_TRUE(near(decoded.picture->pixel(5, 5), 128, 128, 128, c.tolerance));
+    EXPECT_TRUE(near(decoded.picture->pixel(19, 29), 128, 128, 128, c.tolerance));
+    EXPECT_TRUE(near(decoded.picture->pixel(30, 5), 220, 20, 20, c.tolerance));
+    EXPECT_TRUE(near(decoded.picture->pixel(39, 29), 20, 20, 220, c.tolerance));
+    EXPECT_EQ(channel(decoded.picture->pixel(39, 0), 24), 255);
+    EXPECT_LT(decoded.workingBytes, c.working);
+    // Each side as asked, and none larger than the picture.
+    const auto narrow = PictureDecoder::decode(c.bytes, 201, 7);
+    ASSERT_TRUE(narrow.picture) << narrow.error;
+    EXPECT_EQ(narrow.picture->width(), 201);
+    EXPECT_EQ(narrow.picture->height(), 7);
+    const auto larger = PictureDecoder::decode(c.bytes, 5000, 5000);
+    ASSERT_TRUE(larger.picture) << larger.error;
+    EXPECT_EQ(larger.picture->width(), static_cast<int>(kWidth));
+    EXPECT_EQ(larger.picture->height(), static_cast<int>(kHeight));
+  }
+}
+
+TEST_F(PictureDecoderTest, APictureOverTheBoundsIsRefusedFromItsHeaderBeforeAPixelIsDecoded) {
+  std::string tooManyBytes = madePng(4, 4, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, varied);
+  tooManyBytes.resize(ui::Image::kMaxDataBytes + 1, '\0');
+  // A progressive JPEG of 6000 x 6000 in full colour needs 216 MB of coefficients.
+  const std::string progressive = withDeclaredSize(madeJpeg(16, 16, true, varied, true), 6000, 6000);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint32_t width, height;  // what the header declares, when it is read
+    const char* why;
+    std::size_t working;  // the most the decoder may have taken
+  } cases[] = {
+      // A quarter of a megabyte, as a server may send one for a banner.
+      {"PNG of 16000 x 16000", plainPng(16000, 16000, {0, 0, 0, 255}, true), 16000, 16000, "more than a picture may have", 64 << 10},
+      {"JPEG of 16000 x 16000", plainGreyJpeg(16000, 16000), 16000, 16000, "more than a picture may have", 64 << 10},
+      {"PNG too wide", madePng(PictureDecoder::kMaxSide + 1, 1, {"grey", PNG_COLOR_TYPE_GRAY, 1, false}, varied),
+       PictureDecoder::kMaxSide + 1, 1, "more than a picture may have", 64 << 10},
+      {"JPEG too tall", plainGreyJpeg(8, PictureDecoder::kMaxSide + 1), 8, PictureDecoder::kMaxSide + 1,
+       "more than a picture may have", 64 << 10},
+      // Its coefficients are refused as they are asked for, before they are made.
+      {"progressive JPEG larger than its working memory", progressive, 6000, 6000, "needs more memory",
+       PictureDecoder::kWorkingMemory},
+      {"more bytes than a picture may take", tooManyBytes, 0, 0, "bytes are more than a picture may take", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto decoded = PictureDecoder::decode(c.bytes, 750, 750);
+    EXPECT_FALSE(decoded.picture);
+    EXPECT_NE(decoded.error.find(c.why), std::string::npos) << decoded.error;
+    EXPECT_EQ(decoded.width, c.width);
+    EXPECT_EQ(decoded.height, c.height);
+    // Nothing in step with the picture's size was held: what reading a header takes.
+    EXPECT_LE(decoded.workingBytes, c.working);
+  }
+}
+
+TEST_F(PictureDecoderTest, BytesThatAreNoWholePictureGiveNoneAndAJpegCutShortShowsWhatCame) {
+  const std::string png = madePng(64, 48, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, varied, 0);
+  std::string badHeader = png;
+  badHeader[29] = static_cast<char>(badHeader[29] ^ 0x55);  // the header's check value
+  const std::string jpeg = madeJpeg(64, 48, false, varied);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool picture;
+  } cases[] = {
+      {"nothing", "", false},
+      {"a GIF", "GIF89a\x01\x00\x01\x00\x80\x00\x00", false},
+      {"text", "<html>not found</html>", false},
+      {"a PNG cut in its data", png.substr(0, png.size() / 2), false},
+      {"a PNG with a broken header", badHeader, false},
+      {"a PNG's signature alone", png.substr(0, 8), false},
+      {"a JPEG's start and then text", "\xFF\xD8\xFFnot a picture", false},
+      {"a JPEG cut in its data", jpeg.substr(0, jpeg.size() / 2), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto decoded = PictureDecoder::decode(c.bytes, 100, 100);
+    EXPECT_EQ(decoded.picture.has_value(), c.picture) << decoded.error;
+    EXPECT_EQ(decoded.error.empty(), c.picture) << decoded.error;
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test
