@@ -4,37 +4,52 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "sim/Hold.h"
 
 namespace vorn::sim {
 
 // What a Hold and the marketplace's serving threads share: the requests it still takes, those
-// that arrived and whether it was let go. Thread-safe.
+// that arrived, whether it was let go and how. Thread-safe.
 struct HoldGate {
   HoldGate(std::string heldKey, int count) : key(std::move(heldKey)), remaining(count) {}
 
-  // Takes one more request to hold; false once released or full.
-  bool admit();
-  // Blocks the serving thread until release().
-  void wait();
-  void release();
+  // Takes one more request to hold, from the client's port `clientPort`: its place among those
+  // held (from 0); none once released or full.
+  std::optional<std::size_t> admit(int clientPort);
+  // Blocks the serving thread until release() and until each request held before the one in
+  // `place` is answered, so that the held requests are done in the order they came (a payment
+  // held before another is made first); then the request of that port waits no more.
+  void wait(std::size_t place, int clientPort);
+  void release(LetGo how = {});
   // Let go: it holds nothing more and may be forgotten.
   bool released() const;
+  // How it was let go (a reply, until then).
+  LetGo letGo() const;
   std::size_t arrived() const;
   std::size_t waiting() const;
+  // The client ports of the requests waiting on it, while it is not let go.
+  std::vector<int> waitingPorts() const;
   // A request it let go has been answered (or its connection dropped).
   void answer();
   std::size_t answered() const;
+  // Blocks until every request it took is answered, for at most `seconds` of real time; false
+  // when some is not by then.
+  bool awaitAnswers(double seconds) const;
 
   const std::string key;
 
  private:
   mutable std::mutex mutex_;
-  std::condition_variable signal_;
+  mutable std::condition_variable signal_;
   int remaining;  // requests it still takes; negative: every one until released
   std::size_t arrived_ = 0;
-  std::size_t waiting_ = 0;
   std::size_t answered_ = 0;
+  std::vector<int> waiting_;  // client ports
+  LetGo letGo_;
   bool released_ = false;
 };
 
@@ -54,6 +69,8 @@ class HeldRequest {
     }
     return *this;
   }
+  // How its hold let it go: a reply, unless it was held and let go otherwise.
+  LetGo letGo() const { return gate_ ? gate_->letGo() : LetGo{}; }
 
  private:
   std::shared_ptr<HoldGate> gate_;

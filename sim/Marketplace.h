@@ -135,6 +135,8 @@ class Marketplace {
   // Adds or replaces the handler of a method name (exact, case included) and version.
   void registerMethod(const std::string& name, const std::string& version, Handler handler);
   bool hasMethod(const std::string& name, const std::string& version) const;
+  // Whether a handler of that method name is registered, in any version.
+  bool knowsMethod(const std::string& name) const;
 
   void setFault(const std::string& key, Fault fault);
   void clearFault(const std::string& key);
@@ -145,8 +147,12 @@ class Marketplace {
   // until released) until the Hold is released or goes: a rest.do method name (exact),
   // "request.do", "access.do", or a service's exact path ("/feedback/post"). A held request
   // is in the request log at once; its fault, if any, is the one switched on when it arrived.
-  // Holds act beside faults, and stop() lets every held reply go.
+  // Holds act beside faults (a hold let go otherwise than with a reply decides over the fault),
+  // and stop() lets every held reply go.
   Hold holdNext(const std::string& key, int count = 1);
+  // The client ports of the connections whose requests a hold keeps back now (not yet let go),
+  // by which a client tells its held requests from those on their way.
+  std::vector<int> heldConnections() const;
 
   std::vector<RequestRecord> requestLog() const;
   std::size_t requestCount() const;

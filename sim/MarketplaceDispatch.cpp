@@ -65,6 +65,12 @@ bool Marketplace::hasMethod(const std::string& name, const std::string& version)
   return impl_->handlers.count({name, version}) > 0;
 }
 
+bool Marketplace::knowsMethod(const std::string& name) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->handlers.lower_bound({name, ""});
+  return it != impl_->handlers.end() && it->first.first == name;
+}
+
 void Marketplace::expireAccessTokens() {
   Impl::StateHold hold(*impl_);
   impl_->state.takeBackAll();

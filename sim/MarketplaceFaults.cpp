@@ -54,20 +54,31 @@ std::optional<Fault> Marketplace::Impl::takeFault(const std::string& key, bool a
   return fault;
 }
 
-HeldRequest Marketplace::Impl::holdBack(const std::string& key) {
+std::vector<int> Marketplace::heldConnections() const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<int> ports;
+  for (const auto& gate : impl_->holds)
+    for (int port : gate->waitingPorts()) ports.push_back(port);
+  return ports;
+}
+
+HeldRequest Marketplace::Impl::holdBack(const std::string& key, int clientPort) {
   std::shared_ptr<HoldGate> held;
+  std::size_t place = 0;
   {
     std::lock_guard lock(mutex);
     std::erase_if(holds, [](const auto& gate) { return gate->released(); });
     for (auto& gate : holds) {
-      if (gate->key == key && gate->admit()) {
+      if (gate->key != key) continue;
+      if (auto admitted = gate->admit(clientPort)) {
         held = gate;
+        place = *admitted;
         break;
       }
     }
   }
   if (!held) return {};
-  held->wait();
+  held->wait(place, clientPort);
   return HeldRequest(std::move(held));
 }
 

@@ -155,16 +155,18 @@ struct Marketplace::Impl {
   void servePicture(const httplib::Request& req, httplib::Response& res);
   void serveChat(const httplib::Request& req, httplib::Response& res);
   void serveFeedback(const httplib::Request& req, httplib::Response& res);
-  // A fault switched on for a service's exact path: true when it decided the answer.
-  // `held` keeps a hold's request for the time it is served.
+  // A fault switched on for a service's exact path, or a hold let go with an HTTP code: true when
+  // it decided the answer. `held` keeps a hold's request for the time it is served.
   bool serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held);
+  // After a service's answer was made: a hold let go as dropped closes the connection instead.
+  static void serviceServed(const httplib::Request& req, httplib::Response& res, const HeldRequest& held);
   void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
   void serveAlipayNotice(const httplib::Request& req, httplib::Response& res);
   void serveWebPage(const httplib::Request& req, httplib::Response& res);
   // The fault of the key, else (when `anyRequest`) the one of "*".
   std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
-  // Waits while a hold of the key keeps the request back.
-  HeldRequest holdBack(const std::string& key);
+  // Waits while a hold of the key keeps the request (from the client's port `clientPort`) back.
+  HeldRequest holdBack(const std::string& key, int clientPort);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
 };
 

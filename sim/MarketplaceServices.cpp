@@ -42,10 +42,15 @@ std::optional<std::string> pictureType(const std::string& name) {
 
 // The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
 // in the request log, and only a fault switched on for its exact path ("/im/send") touches it:
-// a dropped connection, or an HTTP code (a redirect with the fault's Location).
+// a dropped connection, or an HTTP code (a redirect with the fault's Location); so does a hold of
+// that path, let go with an HTTP code or as dropped.
 bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held) {
   auto fault = takeFault(req.path, false);
-  held = holdBack(req.path);
+  held = holdBack(req.path, req.remote_port);
+  if (const LetGo letGo = held.letGo(); letGo.way == LetGo::Way::HttpStatus) {
+    fault = Fault{};
+    fault->httpStatus = letGo.code;
+  }
   if (fault && fault->dropConnection) {
     shutDownConnection(req);
     res.status = 500;
@@ -64,6 +69,12 @@ bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Res
   return false;
 }
 
+void Marketplace::Impl::serviceServed(const httplib::Request& req, httplib::Response& res, const HeldRequest& held) {
+  if (held.letGo().way != LetGo::Way::Drop) return;
+  shutDownConnection(req);
+  res.status = 500;
+}
+
 void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
   HeldRequest held;
   if (serviceFaulted(req, res, held)) return;
@@ -79,6 +90,7 @@ void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response
   } else {
     res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), answer.contentType.c_str());
   }
+  serviceServed(req, res, held);
 }
 
 // The feedback service beside the marketplace (sim/methods/FeedbackService.h), as the chat's:
@@ -93,6 +105,7 @@ void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Resp
   }
   res.status = answer.httpStatus;
   res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+  serviceServed(req, res, held);
 }
 
 // GET /images/NAME: a picture of the data folder's images/ (the start-up advertisement's).

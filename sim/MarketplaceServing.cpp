@@ -171,7 +171,14 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
 
   const std::string key = endpoint == "rest.do" && fields && fields->count("method") ? fields->at("method") : endpoint;
   auto fault = takeFault(key);
-  HeldRequest held = holdBack(key);
+  HeldRequest held = holdBack(key, req.remote_port);
+  // A hold let go with a refusal answers as the fault of that status would.
+  const LetGo letGo = held.letGo();
+  if (letGo.way == LetGo::Way::Status || letGo.way == LetGo::Way::HttpStatus) {
+    fault = Fault{};
+    if (letGo.way == LetGo::Way::Status) fault->status = letGo.code;
+    else fault->httpStatus = letGo.code;
+  }
   if (fault && fault->dropConnection) {
     finishRecord(number, std::nullopt, 0, true);  // before the client can see the drop
     shutDownConnection(req);
@@ -204,6 +211,14 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
   if (fault && fault->location) res.set_header("Location", *fault->location);
   if (fault && fault->contentType) faulted = true;
   res.set_content(body, fault && fault->contentType ? fault->contentType->c_str() : kContentType);
+  // Let go as dropped: what was asked is done, and its reply lost on the way.
+  if (letGo.way == LetGo::Way::Drop) {
+    takeUnkept();
+    finishRecord(number, std::nullopt, 0, true);
+    shutDownConnection(req);
+    res.status = 500;
+    return;
+  }
   // A change the state file could not keep was rolled back: the client is told the server
   // failed, never that it was done.
   if (takeUnkept()) {

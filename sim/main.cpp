@@ -1,15 +1,23 @@
 // vorn-sim: serves the local marketplace on 127.0.0.1 until interrupted.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "sim/HoldControl.h"
 #include "sim/Marketplace.h"
 #include "sim/methods/TimeTexts.h"
 
@@ -18,7 +26,7 @@ namespace {
 void usage(std::FILE* to) {
   std::fprintf(to,
                "usage: vorn-sim [--port N] [--data DIR] [--state FILE [--fresh]] [--certificates DIR] [--now TIME]\n"
-               "                [--time-zone ZONE] [--long-texts little|very]\n"
+               "                [--time-zone ZONE] [--long-texts little|very] [--control-fd FD]\n"
                "       vorn-sim --help | --version\n"
                "  --port N      listen on 127.0.0.1:N (0: any free port; default: the port of resources/deploy.json)\n"
                "  --data DIR    seed data folder (default: sim/data)\n"
@@ -42,6 +50,9 @@ void usage(std::FILE* to) {
                "  --clock-fd FD a shared file holding the seconds another process moved the clock by\n"
                "  --manual-clock  the clock stands at TIME but for what that process adds (it keeps the\n"
                "                marketplace's clock with its own)\n"
+               "  --control-fd FD  a socket on which that process asks to hold replies and let them go, a\n"
+               "                line at a time (hold KEY COUNT|every; let-go KEY reply|drop|status N|http N;\n"
+               "                held), each answered with a line\n"
                "It prints the base address it serves and, for https, the certificate authority file that\n"
                "clients must trust and the plain-http origin of its pictures, one a line.\n"
                "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the server could not start, 2 bad arguments,\n"
@@ -75,11 +86,61 @@ std::optional<double> parseMoment(const std::string& text) {
   return moment;
 }
 
+// Answers the questions of holds that come on the control socket, a line each, until the socket
+// closes or stop() is called.
+class ControlLine {
+ public:
+  ControlLine(int fd, vorn::sim::Marketplace& marketplace)
+      : fd_(fd), stop_(eventfd(0, EFD_CLOEXEC)), control_(marketplace), thread_([this] { serve(); }) {}
+  ~ControlLine() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(stop_, &one, sizeof one);
+    thread_.join();
+    close(stop_);
+  }
+  ControlLine(const ControlLine&) = delete;
+  ControlLine& operator=(const ControlLine&) = delete;
+
+ private:
+  void serve() {
+    std::string pending;
+    char buffer[512];
+    for (;;) {
+      pollfd ready[2] = {{fd_, POLLIN, 0}, {stop_, POLLIN, 0}};
+      if (poll(ready, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (ready[1].revents) return;
+      const ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return;
+      pending.append(buffer, static_cast<std::size_t>(got));
+      for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+        const std::string answer = control_.answer(pending.substr(0, end)) + "\n";
+        pending.erase(0, end + 1);
+        for (std::size_t sent = 0; sent < answer.size();) {
+          const ssize_t wrote = write(fd_, answer.data() + sent, answer.size() - sent);
+          if (wrote < 0 && errno == EINTR) continue;
+          if (wrote <= 0) return;
+          sent += static_cast<std::size_t>(wrote);
+        }
+      }
+    }
+  }
+
+  int fd_;
+  int stop_;
+  vorn::sim::HoldControl control_;
+  std::thread thread_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int port = -1;
   bool fresh = false;
+  int controlFd = -1;
   std::optional<std::string> nowText;
   vorn::sim::Marketplace::Options options;
   for (int i = 1; i < argc; ++i) {
@@ -133,6 +194,14 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.sharedClockOffset = static_cast<const std::atomic<double>*>(shared);
+    } else if (std::strcmp(argv[i], "--control-fd") == 0 && hasValue) {
+      char* end = nullptr;
+      const long fd = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || fd < 0 || fcntl(static_cast<int>(fd), F_GETFD) < 0) {
+        std::fprintf(stderr, "vorn-sim: --control-fd needs an open socket, not %s\n", argv[i]);
+        return 2;
+      }
+      controlFd = static_cast<int>(fd);
     } else if (std::strcmp(argv[i], "--manual-clock") == 0) {
       options.manualClock = true;
     } else {
@@ -185,8 +254,11 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
 
+  std::optional<ControlLine> control;
+  if (controlFd >= 0) control.emplace(controlFd, marketplace);
   int received = 0;
   sigwait(&signals, &received);
+  control.reset();
   marketplace.stop();
   return 0;
 }

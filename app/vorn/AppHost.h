@@ -54,6 +54,9 @@ class AppHost {
   virtual bool busy() const { return false; }
   // The I/O in flight, for telling what the app waits for ("POST http://…").
   virtual std::vector<std::string> transfers() const { return {}; }
+  // The local port of each of those transfers' connections (0 while it has none), by which the
+  // marketplace vorn runs tells which of them it holds back.
+  virtual std::vector<int> transferPorts() const { return {}; }
 };
 
 std::unique_ptr<AppHost> makeApp();

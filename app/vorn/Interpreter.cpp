@@ -407,7 +407,7 @@ std::filesystem::path Interpreter::file(const std::string& name) const {
 
 bool Interpreter::idle() const {
   auto& loop = platform::RunLoop::main();
-  return !app_.busy() && loop.pendingTaskCount() == 0 && loop.nextTimerDeadline() > platform::clock().now();
+  return !transfersOnTheirWay() && loop.pendingTaskCount() == 0 && loop.nextTimerDeadline() > platform::clock().now();
 }
 
 std::string Interpreter::busyWith() const {
@@ -552,7 +552,7 @@ bool Interpreter::wait(double seconds) {
     double step = std::min(kWaitSlice, target - clock->now());
     // Slices in which nothing can happen (no I/O, no task, no timer due) pass at once, so that a
     // long wait costs what its timers cost; the slices that follow start where they would have.
-    if (!app_.busy() && loop.pendingTaskCount() == 0) {
+    if (!transfersOnTheirWay() && loop.pendingTaskCount() == 0) {
       const double quiet = std::min(loop.nextTimerDeadline(), target) - clock->now();
       if (quiet > 2 * kWaitSlice) step = std::floor(quiet / kWaitSlice - 1) * kWaitSlice;
     }

@@ -19,6 +19,7 @@ class AlertBase;
 namespace vorn::cli {
 
 class AppHost;
+class ReplyHolds;
 
 // Runs vorn's commands against the running app. A line holds commands separated by ';'
 // (outside quotes, braces and brackets). A failing command prints "error: …" to the error
@@ -149,6 +150,11 @@ class Interpreter {
   // Told of each step the app's clock jumps in `wait`, so that a marketplace run beside the app
   // can keep the same time (unset: nothing is told).
   std::function<void(double seconds)> onTimePassed;
+  // The replies the marketplace run beside the app keeps back (`hold`, `release`, ...): a
+  // transfer whose request a hold keeps back is not on its way, and settling does not wait for it.
+  // None: the commands of holds fail (a run against --server).
+  void setReplyHolds(std::shared_ptr<ReplyHolds> holds) { holds_ = std::move(holds); }
+  ReplyHolds* replyHolds() const { return holds_.get(); }
 
   // Adds or replaces a command for every interpreter. A command that only looks at the screen
   // (`show`, `expect`) leaves what the command before it raised for the next to see.
@@ -183,6 +189,8 @@ class Interpreter {
   void notePassing();
   // The app's answer to a tap before the keys (see typingPace).
   bool settleTap();
+  // Some transfer of the app is on its way: one whose request no hold keeps back.
+  bool transfersOnTheirWay() const;
   // Lets the app's clock reach `until`, noting first what shows for a while if a delay falls due
   // on the way, then lets the app become idle: under the jump clock the clock is moved there (the
   // marketplace told), under the real clock vorn waits until it gets there.
@@ -209,6 +217,7 @@ class Interpreter {
   bool appFailed_ = false;
   std::string settleError_;  // why the last settle() gave up
   std::weak_ptr<ui::AlertBase> alertSeen_;  // the alert on top when last looked at
+  std::shared_ptr<ReplyHolds> holds_;
 };
 
 }  // namespace vorn::cli

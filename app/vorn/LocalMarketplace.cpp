@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,9 @@ namespace {
 // memory both share: each move is in place before the next request, at no cost per move.
 constexpr int kStartTimeoutMs = 15000;
 constexpr int kClockFd = 3;  // where the marketplace finds the shared clock
+constexpr int kControlFd = 4;  // where it reads the questions of its holds, and answers them
+// A question of holds waits for the requests let go to be answered: the marketplace's own work.
+constexpr int kAnswerTimeoutMs = 20000;
 constexpr int kStateDamaged = 3;  // vorn-sim's exit status for a damaged state file (set aside)
 static_assert(std::atomic<double>::is_always_lock_free, "the shared clock must work between processes");
 
@@ -32,6 +36,7 @@ struct Child {
   pid_t pid = 0;
   std::atomic<double>* clockOffset = nullptr;  // seconds the marketplace's clock is past its start
   double clockStart = 0;
+  int control = -1;  // vorn's end of the control socket
 };
 
 Child& child() {
@@ -39,13 +44,14 @@ Child& child() {
   return instance;
 }
 
-std::string readLine(int fd, std::string& error) {
+// A line the marketplace says, within `timeoutMs`; empty, with the reason, when none comes.
+std::string readLine(int fd, std::string& error, int timeoutMs = kStartTimeoutMs) {
   std::string line;
   while (true) {
     pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, kStartTimeoutMs);
+    const int polled = ::poll(&ready, 1, timeoutMs);
     if (polled == 0) {
-      error = "no address within " + std::to_string(kStartTimeoutMs / 1000) + " s";
+      error = "no answer within " + std::to_string(timeoutMs / 1000) + " s";
       return {};
     }
     if (polled < 0) {
@@ -57,7 +63,7 @@ std::string readLine(int fd, std::string& error) {
     const ssize_t got = ::read(fd, &c, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      error = "it ended before it said its address";
+      error = "it ended before it answered";
       return {};
     }
     if (c == '\n') return line;
@@ -82,6 +88,7 @@ int endChild() {
     }
   }
   if (c.clockOffset) ::munmap(c.clockOffset, sizeof(std::atomic<double>));
+  if (c.control >= 0) ::close(c.control);
   return status;
 }
 
@@ -110,13 +117,29 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
     ::close(clock);
     return {};
   }
+  // The control socket's end the child keeps lies above the numbers it is moved to there.
+  int control[2] = {-1, -1};
+  int controlChild = -1;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control) == 0) {
+    controlChild = ::fcntl(control[1], F_DUPFD_CLOEXEC, 10);
+    ::close(control[1]);
+  }
+  if (controlChild < 0) {
+    error = failed(std::strerror(errno));
+    ::munmap(shared, sizeof(std::atomic<double>));
+    for (int fd : {clock, out[0], out[1], control[0]})
+      if (fd >= 0) ::close(fd);
+    return {};
+  }
   // Made before fork: the child only calls exec.
   const std::string clockFd = std::to_string(kClockFd);
+  const std::string controlFd = std::to_string(kControlFd);
   const std::string stateFile = options.stateFile.string();
   const std::string certificateFolder = options.certificateFolder.string();
   char start[64];
   std::snprintf(start, sizeof start, "@%.6f", options.clockStart);
-  std::vector<const char*> args = {VORN_SIM_PROGRAM, "--port", "0", "--clock-fd", clockFd.c_str(), "--now", start};
+  std::vector<const char*> args = {VORN_SIM_PROGRAM, "--port",      "0",   "--clock-fd", clockFd.c_str(),
+                                   "--control-fd",   controlFd.c_str(), "--now", start};
   if (!stateFile.empty()) args.insert(args.end(), {"--state", stateFile.c_str()});
   if (!options.timeZone.empty()) args.insert(args.end(), {"--time-zone", options.timeZone.c_str()});
   if (!certificateFolder.empty()) args.insert(args.end(), {"--certificates", certificateFolder.c_str()});
@@ -128,7 +151,7 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
   if (pid < 0) {
     error = failed(std::strerror(errno));
     ::munmap(shared, sizeof(std::atomic<double>));
-    for (int fd : {clock, out[0], out[1]}) ::close(fd);
+    for (int fd : {clock, out[0], out[1], control[0], controlChild}) ::close(fd);
     return {};
   }
   if (pid == 0) {
@@ -141,12 +164,14 @@ std::string startLocalMarketplace(const LocalMarketplaceOptions& options, std::s
     // The copy dup2 makes stays open across exec; a clock already at that number is kept open.
     if (clock == kClockFd) ::fcntl(clock, F_SETFD, 0);
     else ::dup2(clock, kClockFd);
+    ::dup2(controlChild, kControlFd);
     ::execv(VORN_SIM_PROGRAM, const_cast<char* const*>(args.data()));
     ::_exit(127);
   }
   ::close(out[1]);
   ::close(clock);
-  child() = Child{pid, offset, options.clockStart};
+  ::close(controlChild);
+  child() = Child{pid, offset, options.clockStart, control[0]};
   std::string why;
   std::string address = readLine(out[0], why);
   // An https marketplace says next which authority signed its certificate.
@@ -179,6 +204,20 @@ void setLocalMarketplaceClock(double secondsSince1970) {
 
 void advanceLocalMarketplace(double seconds) {
   if (auto* offset = child().clockOffset) offset->fetch_add(seconds);
+}
+
+std::string askLocalMarketplace(const std::string& line) {
+  const int fd = child().control;
+  if (fd < 0) return {};
+  const std::string question = line + "\n";
+  for (std::size_t sent = 0; sent < question.size();) {
+    const ssize_t wrote = ::send(fd, question.data() + sent, question.size() - sent, MSG_NOSIGNAL);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return {};
+    sent += static_cast<std::size_t>(wrote);
+  }
+  std::string error;
+  return readLine(fd, error, kAnswerTimeoutMs);
 }
 
 }  // namespace vorn::cli

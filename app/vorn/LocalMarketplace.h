@@ -38,6 +38,9 @@ std::string localMarketplacePicturesOrigin();
 // Moves the local marketplace's clock with the app's, and returns once it has (nothing when
 // none runs).
 void advanceLocalMarketplace(double seconds);
+// Asks the running local marketplace a question of its holds (a line of sim/HoldControl.h) and
+// returns its answer line; an empty answer when none runs or it did not answer.
+std::string askLocalMarketplace(const std::string& line);
 
 // The file the local marketplace keeps its state in, inside a home folder.
 std::filesystem::path marketplaceStateFile(const std::filesystem::path& home);

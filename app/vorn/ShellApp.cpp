@@ -24,6 +24,7 @@
 #include "vorn/EarlierOrigins.h"
 #include "vorn/FeedbackCommand.h"
 #include "vorn/LoginCommand.h"
+#include "vorn/ReplyHolds.h"
 #include "vorn/OutsideCommands.h"
 #include "vorn/RechargeCommands.h"
 #include "vorn/SearchCommand.h"
@@ -119,6 +120,7 @@ class ShellApp : public AppHost {
   std::vector<std::string> transfers() const override {
     return platform::http::HttpClient::shared()->runningTransfers();
   }
+  std::vector<int> transferPorts() const override { return platform::http::HttpClient::shared()->runningLocalPorts(); }
 
  private:
   std::shared_ptr<AppDelegate> delegate_;
@@ -136,6 +138,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerOutsideCommands();
   registerFeedbackCommand();
   registerShotCommand();
+  registerHoldCommands();
   return std::make_unique<ShellApp>();
 }
 

@@ -26,6 +26,7 @@
 #include "vorn/Interpreter.h"
 #include "vorn/LocalMarketplace.h"
 #include "vorn/Options.h"
+#include "vorn/ReplyHolds.h"
 #include "vorn/ServerCheck.h"
 
 namespace {
@@ -209,6 +210,8 @@ int main(int argc, char** argv) {
   interpreter.setAtOnce(options.atOnce);
   // The marketplace started here keeps the app's time, so that `wait` moves both (a day included).
   if (!options.server && options.clock == ClockMode::Jump) interpreter.onTimePassed = advanceLocalMarketplace;
+  // The marketplace started here keeps replies back when told (hold, release, drop, refuse).
+  if (!options.server) interpreter.setReplyHolds(std::make_shared<ReplyHolds>(askLocalMarketplace));
   int status = kExitOk;
   if (!interpreter.settle()) {
     status = failWith(kExitAppFailed, "the app did not become idle after its launch: " + interpreter.busyWith());

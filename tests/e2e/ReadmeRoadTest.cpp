@@ -304,7 +304,7 @@ TEST(ReadmeRoads, ThePartsThatTellARoadHaveOne) {
   std::vector<std::string> headings;
   for (const auto& road : roads()) headings.push_back(road.heading);
   for (const char* part : {"Rows below the fold", "The seeded marketplace", "Pushes", "When you need wait",
-                           "The screen at a moment"})
+                           "The screen at a moment", "Replies on their way"})
     EXPECT_NE(std::find(headings.begin(), headings.end(), part), headings.end()) << part;
 }
 

@@ -10,12 +10,14 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
+#include "sim/HoldControl.h"
 #include "sim/Marketplace.h"
 #include "support/AppTest.h"
 #include "support/LocalMarketplace.h"
 #include "ScreenText.h"
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"
+#include "vorn/ReplyHolds.h"
 
 namespace vorn::test {
 
@@ -34,6 +36,7 @@ class RunningAppTest : public AppTest {
   }
   void TearDown() override {
     if (app) quit();
+    holds_.reset();
     marketplace.reset();
     AppTest::TearDown();
   }
@@ -53,6 +56,9 @@ class RunningAppTest : public AppTest {
     interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
     // The marketplace keeps the app's time, as the one vorn starts in-process does.
     interpreter->onTimePassed = [this](double seconds) { marketplace->advanceClock(seconds); };
+    // And holds replies when told, as vorn's asks vorn-sim's.
+    interpreter->setReplyHolds(
+        std::make_shared<cli::ReplyHolds>([this](const std::string& line) { return holdControl().answer(line); }));
     if (settled) interpreter->settle();
     else interpreter->awaitIdle();
   }
@@ -92,12 +98,25 @@ class RunningAppTest : public AppTest {
   // The parameters the marketplace received for a method, in order.
   std::vector<platform::Json> sent(const std::string& method) const { return receivedParameters(*marketplace, method); }
 
+  // The holds of the marketplace running now.
+  sim::HoldControl& holdControl() {
+    if (!holds_ || heldOn_ != marketplace.get()) {
+      holds_ = std::make_unique<sim::HoldControl>(*marketplace);
+      heldOn_ = marketplace.get();
+    }
+    return *holds_;
+  }
+
   std::unique_ptr<sim::Marketplace> marketplace;
   std::string base;
   std::unique_ptr<cli::AppHost> app;
   std::unique_ptr<cli::Interpreter> interpreter;
   std::ostringstream out;
   std::ostringstream err;
+
+ private:
+  std::unique_ptr<sim::HoldControl> holds_;
+  const sim::Marketplace* heldOn_ = nullptr;
 };
 
 }  // namespace vorn::test

@@ -10,6 +10,7 @@
 #include "RunningAppTest.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "platform/ui/CurrentScreen.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PhotoLibrary.h"

@@ -27,6 +27,7 @@
 #include "platform/sql/Database.h"
 #include "sim/LongTexts.h"
 #include "support/AppTest.h"
+#include "support/LocalMarketplace.h"
 
 namespace vorn::test {
 namespace {
@@ -84,6 +85,16 @@ TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
        "error: unknown command bogus\\u001b[2J\\u202e (vorn --help lists the commands)\n"},
       {"-c " + shellQuoted("expect 不在屏幕上; show"), 1, "error: expect: the screen does not show \"不在屏幕上\"; it is:\n  | screen: "},
       {"-c " + shellQuoted("expect-not 首页; show"), 1, "error: expect-not: the screen shows \"首页\""},
+      // The commands of holds check their words first, and say what the marketplace refuses.
+      {"-c " + shellQuoted("show; hold"), 2, "error: hold: usage: hold METHOD [COUNT|every] (COUNT: how many requests, from 1)\n"},
+      {"-c " + shellQuoted("show; hold zamet.lokit.hardpay.post 0"), 2, "error: hold: usage: hold METHOD [COUNT|every]"},
+      {"-c " + shellQuoted("show; refuse zamet.lokit.hardpay.post http 99"), 2,
+       "error: refuse: usage: refuse METHOD STATUS or refuse METHOD http CODE (STATUS: a whole number; CODE: 100 to 599)\n"},
+      {"-c " + shellQuoted("show; refuse zamet.lokit.hardpay.post"), 2, "error: refuse: usage: refuse METHOD STATUS"},
+      {"-c " + shellQuoted("show; release"), 2, "error: release: usage: release METHOD\n"},
+      {"-c " + shellQuoted("hold zamet.lokit.hardpay.pst; show"), 1,
+       "error: hold: the marketplace has no method zamet.lokit.hardpay.pst\n"},
+      {"-c " + shellQuoted("drop zamet.lokit.hardpay.post; show"), 1, "error: drop: zamet.lokit.hardpay.post is not held\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -254,6 +265,50 @@ TEST_F(VornToolTest, ASecondRunsPicturesLoadAndShowAsOnTheFirst) {
     for (const auto& picture : pictures) EXPECT_TRUE(has(again.out, picture)) << picture << "\n" << again.out;
     EXPECT_FALSE(has(again.out, "127.0.0.1")) << again.out;
   }
+}
+
+// A held reply leaves the command that asked for it to return at once, its overlay up; each way of
+// letting it go reaches the app as the phone meets it (a connection that broke off, a refusal, a
+// time-out of 20 seconds on the app's clock); and the run repeats byte for byte.
+TEST_F(VornToolTest, HeldRepliesReachTheAppAsLetGoAndTheRunRepeats) {
+  const std::string login = "zamet.passport.facility.signin";
+  const std::string line = std::string(kGuide) + "tab 3; login; type userName buyer01; type userPwd Buyer#2026; " +
+                           "hold " + login + "; tap loginButton; show; drop " + login + "; show; " +
+                           "hold " + login + "; tap loginButton; refuse " + login + " 4; show; " +
+                           "hold " + login + "; tap loginButton; wait 19.9; show; wait 0.1; show; release " + login;
+  std::string shown;
+  for (const char* run : {"one", "two"}) {
+    const auto result = commands(line, run);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    if (shown.empty()) shown = result.out;
+    EXPECT_EQ(result.out, shown) << run;
+  }
+  const auto shownScreens = test::screens(shown);
+  ASSERT_EQ(shownScreens.size(), 5u) << shown;
+  EXPECT_TRUE(has(shownScreens[0], "Overlay \"\" spinner")) << "held: the tap returned\n" << shownScreens[0];
+  EXPECT_TRUE(has(shownScreens[1], "warning: \"无网络连接\"")) << "dropped\n" << shownScreens[1];
+  EXPECT_TRUE(has(shownScreens[2], "warning: \"操作过于频繁，请稍后再试\"")) << "refused\n" << shownScreens[2];
+  EXPECT_TRUE(has(shownScreens[3], "Overlay \"\" spinner")) << "still awaited at 19.9 s\n" << shownScreens[3];
+  EXPECT_TRUE(has(shownScreens[4], "warning: ") && !has(shownScreens[4], "spinner")) << "timed out\n" << shownScreens[4];
+}
+
+// Replies are held on the marketplace vorn starts; one named by --server is not vorn's to hold. A
+// hold that caught nothing is said as it is let go.
+TEST_F(VornToolTest, RepliesAreHeldOnVornsOwnMarketplaceOnly) {
+  std::unique_ptr<sim::Marketplace> marketplace;
+  std::string base;
+  ASSERT_TRUE(startMarketplace(marketplace, base));
+  const auto other = vorn("--server " + shellQuoted(base) + " --ca " +
+                          shellQuoted(marketplace->certificateAuthorities().string()) +
+                          " -c 'hold zamet.lokit.hardpay.post; show'",
+                          "other");
+  EXPECT_EQ(other.exitStatus, 1);
+  EXPECT_TRUE(has(other.err, "error: hold: replies are held on vorn's own marketplace only, and this run is against --server\n"))
+      << other.err;
+
+  const auto own = commands("hold zamet.lokit.hardpay.post 2; release zamet.lokit.hardpay.post");
+  EXPECT_EQ(own.exitStatus, 0) << own.err;
+  EXPECT_EQ(own.out, "vorn: no request of zamet.lokit.hardpay.post came while it was held; it is held no more\n");
 }
 
 TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {

@@ -140,12 +140,19 @@ TEST_F(TransportTest, RefusedConnectionIsNotRepeated) {
 
 TEST_F(TransportTest, TimeOutIsNotRepeated) {
   EXPECT_EQ(run(NetRestDoBaseModel::create<NetEchoModel>())->successes, 1);
-  // Never answered while the app waits: its own time-out ends the attempt.
+  // Never answered while the app waits: its own time-out, on the app's clock, ends the attempt.
   auto hold = marketplace->holdNext("zamet.test.echo", sim::Marketplace::kEveryRequest);
   auto request = NetRestDoBaseModel::create<NetEchoModel>();
   request->ReTryCount = 3;
   request->TimeOutInterval = 1;
-  auto seen = runEcho(request);
+  auto seen = std::make_shared<Seen>();
+  request->modelLoadInfoWithPamaInfo(platform::Value(), [seen] { seen->succeeded = true; }, [seen, request] {
+    seen->failed = true;
+    if (request->error) seen->error = *request->error;
+  });
+  ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
+  clock().advance(1);
+  ASSERT_TRUE(runUntil([&] { return seen->failed || seen->succeeded; }));
   ASSERT_TRUE(seen->error);
   EXPECT_EQ(seen->error->netStatusCode, 0);
   EXPECT_EQ(seen->error->failReason(), "无网络连接");

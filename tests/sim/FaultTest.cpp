@@ -1,6 +1,9 @@
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "MarketplaceFixture.h"
+#include "platform/http/HttpClient.h"
 #include "platform/http/JsonReply.h"
 
 namespace vorn::test {
@@ -8,23 +11,7 @@ namespace {
 
 const std::vector<std::string> kAccepted = {"text/json", "text/html", "text/Appilication"};
 
-class FaultTest : public MarketplaceTest {
- protected:
-  void SetUp() override {
-    MarketplaceTest::SetUp();
-    marketplace->registerMethod("zamet.test.count", "1.0", [this](sim::Call&) {
-      ++handled;
-      return sim::Reply::ok({{"Handled", true}});
-    });
-    access = exchange();
-  }
-  platform::http::HttpResponse count(double timeout = 5) {
-    return post(marketplace->restAddress(), restDoForm(key(), restInput(access, "zamet.test.count")), timeout);
-  }
-
-  std::atomic<int> handled{0};
-  Pair access;
-};
+using FaultTest = CountingMarketplaceTest;
 
 TEST_F(FaultTest, ForcedStatusSkipsTheHandler) {
   sim::Fault fault;
@@ -150,13 +137,20 @@ TEST_F(FaultTest, EndpointAndWildcardFaults) {
   EXPECT_EQ(envelope(count())["Status"], 3);  // a method's own fault wins
 }
 
-// A held reply is made only once released: a client's short time-out ends first, and the
-// request let go is answered by its handler; the next one passes.
+// A held reply is made only once released: a client's time-out ends first, and the request let
+// go is answered by its handler; the next one passes.
 TEST_F(FaultTest, AHeldReplyWaitsForItsRelease) {
   {
     auto hold = marketplace->holdNext("zamet.test.count");
-    EXPECT_EQ(count(0.3).statusCode, 0);
+    std::optional<platform::http::HttpResponse> timedOut;
+    sendCount(timedOut, 0.3);
+    ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
+    clock().advance(0.3);
+    ASSERT_TRUE(timedOut.has_value());
+    EXPECT_EQ(timedOut->statusCode, 0);
+    EXPECT_EQ(handled, 0);
   }
+  ASSERT_TRUE(runUntil([&] { return handled == 1; })) << "let go as the hold went, and done";
 
   auto hold = marketplace->holdNext("zamet.test.count");
   std::optional<platform::http::HttpResponse> result;
@@ -175,6 +169,78 @@ TEST_F(FaultTest, AHeldReplyWaitsForItsRelease) {
   EXPECT_EQ(hold.answered(), 1u);
   EXPECT_EQ(envelope(count())["Status"], 0) << "the next one passes";
   EXPECT_EQ(hold.arrived(), 1u);
+}
+
+// A held request let go otherwise than with its reply: dropped, its handler has done what it
+// asked and the client gets no response; refused, its handler never runs and the client gets the
+// Status or the HTTP code. While it is held, the marketplace names its connection by the port the
+// client's transfer has.
+TEST_F(FaultTest, AHeldRequestLetGoAsDroppedOrRefused) {
+  using Way = sim::LetGo::Way;
+  struct Case {
+    const char* what;
+    sim::LetGo how;
+    int handledAfter;
+    int httpStatus;              // of the client's response; 0: none came
+    std::optional<int> status;   // the envelope's
+  };
+  const Case cases[] = {
+      {"dropped", {Way::Drop, 0}, 1, 0, std::nullopt},
+      {"refused with a Status", {Way::Status, 4}, 0, 200, 4},
+      {"refused with an HTTP code", {Way::HttpStatus, 503}, 0, 503, 3},
+  };
+  auto& client = *platform::http::HttpClient::shared();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    handled = 0;
+    auto hold = marketplace->holdNext("zamet.test.count");
+    std::optional<platform::http::HttpResponse> result;
+    sendCount(result);
+    ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1 && client.runningLocalPorts() != std::vector<int>{0}; }));
+    EXPECT_EQ(marketplace->heldConnections(), client.runningLocalPorts());
+    hold.letGo(c.how);
+    ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(marketplace->heldConnections().empty());
+    EXPECT_EQ(handled, c.handledAfter);
+    EXPECT_EQ(result->statusCode, c.httpStatus);
+    if (c.status) {
+      EXPECT_EQ(envelope(*result)["Status"], *c.status);
+      EXPECT_TRUE(envelope(*result)["BizResult"].is_null());
+    }
+    const auto record = marketplace->requestLog().back();
+    EXPECT_TRUE(record.faulted);
+    EXPECT_EQ(record.status, c.status);
+    EXPECT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  }
+}
+
+// Requests held together are done one after the other in the order they came, however the
+// threads that serve them are woken: a payment held before another is made first.
+TEST_F(FaultTest, HeldRequestsAreDoneInTheOrderTheyCame) {
+  std::mutex mutex;
+  std::vector<long long> done;
+  marketplace->registerMethod("zamet.test.order", "1.0", [&](sim::Call& call) {
+    std::lock_guard lock(mutex);
+    done.push_back(call.paraInfo.value("n", 0LL));
+    return sim::Reply::ok(nlohmann::json::object());
+  });
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    done.clear();
+    auto hold = marketplace->holdNext("zamet.test.order", sim::Marketplace::kEveryRequest);
+    int answered = 0;
+    for (int n = 1; n <= 3; ++n) {
+      platform::http::HttpClient::shared()->postForm(
+          marketplace->restAddress(),
+          restDoForm(key(), restInput(access, "zamet.test.order", "{\"n\":" + std::to_string(n) + "}")), 5,
+          [&answered](const auto&) { ++answered; });
+      ASSERT_TRUE(runUntil([&] { return hold.waiting() == static_cast<std::size_t>(n); }));
+    }
+    hold.release();
+    ASSERT_TRUE(runUntil([&] { return answered == 3; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(done, (std::vector<long long>{1, 2, 3}));
+  }
 }
 
 TEST_F(FaultTest, RequestLogHoldsWhatArrived) {

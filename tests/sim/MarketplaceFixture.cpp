@@ -74,4 +74,23 @@ platform::http::HttpResponse MarketplaceTest::callRest(const RestDoInput& input)
   return post(marketplace->restAddress(), restDoForm(key(), input));
 }
 
+void CountingMarketplaceTest::SetUp() {
+  MarketplaceTest::SetUp();
+  marketplace->registerMethod("zamet.test.count", "1.0", [this](sim::Call&) {
+    ++handled;
+    return sim::Reply::ok({{"Handled", true}});
+  });
+  access = exchange();
+}
+
+platform::http::HttpResponse CountingMarketplaceTest::count(double timeout) {
+  return post(marketplace->restAddress(), restDoForm(key(), restInput(access, "zamet.test.count")), timeout);
+}
+
+void CountingMarketplaceTest::sendCount(std::optional<platform::http::HttpResponse>& into, double timeout) {
+  platform::http::HttpClient::shared()->postForm(marketplace->restAddress(),
+                                                 restDoForm(key(), restInput(access, "zamet.test.count")), timeout,
+                                                 [&into](const auto& r) { into = r; });
+}
+
 }  // namespace vorn::test

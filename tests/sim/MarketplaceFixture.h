@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,20 @@ class MarketplaceTest : public AppTest {
   platform::http::HttpResponse callRest(const RestDoInput& input);
 
   std::unique_ptr<sim::Marketplace> marketplace;
+};
+
+// The marketplace with the method zamet.test.count, which counts the requests its handler answers,
+// and an access pair to call it with.
+class CountingMarketplaceTest : public MarketplaceTest {
+ protected:
+  void SetUp() override;
+  // Posts zamet.test.count and turns the run loop until the reply (or failure) is in.
+  platform::http::HttpResponse count(double timeout = 5);
+  // Posts it without waiting; its response lands in `into`.
+  void sendCount(std::optional<platform::http::HttpResponse>& into, double timeout = 5);
+
+  std::atomic<int> handled{0};
+  Pair access;
 };
 
 }  // namespace vorn::test

@@ -17,7 +17,7 @@ using nlohmann::json;
 
 const char* const kCheck = "zamet.scoresystem.score.checksign";
 const char* const kSign = "zamet.scoresystem.score.signin";
-const char* const kList = "zamet.mobileservice.investigation.infolist.get";
+const char* const kQuestionnaireList = "zamet.mobileservice.investigation.infolist.get";
 const char* const kAnswer = "zamet.mobileservice.investigation.create";
 
 class UserCentreMethodsTest : public TwoUserMethodTest {
@@ -26,7 +26,7 @@ class UserCentreMethodsTest : public TwoUserMethodTest {
   json questions(const json& extra = json::object()) {
     json body = {{"UId", "10001"}, {"CategoryId", 1}, {"SignTime", "2026-01-15 10:00:00"}};
     body.update(extra);
-    return call(kList, body, buyer);
+    return call(kQuestionnaireList, body, buyer);
   }
   json answer(long long question, long long item, const std::string& uid = "10001") {
     return call(kAnswer, {{"InvestigationId", question}, {"InvestigationItemId", item}, {"uId", uid}}, buyer);
@@ -128,7 +128,7 @@ TEST_F(UserCentreMethodsTest, AnswersThatNameNoOptionOfTheQuestionOrAnotherUserA
   EXPECT_EQ(answer(99, 3202)["Status"], 60) << "no such question";
   EXPECT_EQ(answer(31, 3101, "10002")["BizResult"]["code"], 1);
   EXPECT_EQ(questions({{"UId", "10002"}})["BizResult"]["code"], 1);
-  EXPECT_EQ(call(kList, {{"UId", "10001"}, {"CategoryId", 1}})["Status"], 50) << "without a login";
+  EXPECT_EQ(call(kQuestionnaireList, {{"UId", "10001"}, {"CategoryId", 1}})["Status"], 50) << "without a login";
   EXPECT_EQ(call(kAnswer, {{"InvestigationId", 31}, {"InvestigationItemId", 3101}, {"uId", "10001"},
                            {"options", std::string(2001, 'x')}},
                  buyer)["Status"],

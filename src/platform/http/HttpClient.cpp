@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Date.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -84,10 +85,13 @@ class HttpWorker {
   HttpWorker();
   ~HttpWorker();
 
-  void start(const std::shared_ptr<HttpTask>& task, HttpRequest request);
+  // `realTimeout`: the transfer itself ends at the request's time-out (the app's clock is the real
+  // one); otherwise the app's clock ends it (HttpTask::timeOut).
+  void start(const std::shared_ptr<HttpTask>& task, HttpRequest request, bool realTimeout);
   void cancel(std::uint64_t id);
   std::size_t runningCount() const { return running_; }
   std::vector<std::string> runningTransfers() const;
+  std::vector<int> runningLocalPorts() const;
   std::uint64_t nextId() { return ++lastId_; }
   // Main thread: every task handed out, so that dropping the client abandons those not ended.
   void issued(const std::shared_ptr<HttpTask>& task);
@@ -100,13 +104,23 @@ class HttpWorker {
     curl_slist* headers = nullptr;
     std::string body;
     std::string location;  // the raw Location header of the last response head
+    bool realTimeout = true;
+    bool connected = false;  // its local port is known
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
   };
 
   void run();
   void wake();
-  void begin(std::shared_ptr<HttpTask> task, HttpRequest request);
+  struct Incoming {
+    std::shared_ptr<HttpTask> task;
+    HttpRequest request;
+    bool realTimeout = true;
+  };
+
+  void begin(Incoming incoming);
+  // Notes the local port of each transfer that has connected since the last look.
+  void notePorts();
   void finish(Transfer* transfer, CURLcode result);
   void drop(std::uint64_t id);
   static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user);
@@ -119,9 +133,13 @@ class HttpWorker {
   int wakeFd_ = -1;
   std::thread thread_;
   mutable std::mutex mutex_;
-  std::vector<std::pair<std::shared_ptr<HttpTask>, HttpRequest>> incoming_;
+  std::vector<Incoming> incoming_;
   std::vector<std::uint64_t> cancels_;
-  std::map<std::uint64_t, std::string> described_;  // "POST URL" of each counted transfer
+  struct Described {
+    std::string text;  // "POST URL"
+    int localPort = 0;
+  };
+  std::map<std::uint64_t, Described> described_;  // of each counted transfer
   bool stopping_ = false;
   // Worker thread only:
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
@@ -175,15 +193,22 @@ void HttpWorker::issued(const std::shared_ptr<HttpTask>& task) {
 std::vector<std::string> HttpWorker::runningTransfers() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
-  for (const auto& [id, text] : described_) out.push_back(text);
+  for (const auto& [id, described] : described_) out.push_back(described.text);
   return out;
 }
 
-void HttpWorker::start(const std::shared_ptr<HttpTask>& task, HttpRequest request) {
+std::vector<int> HttpWorker::runningLocalPorts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<int> out;
+  for (const auto& [id, described] : described_) out.push_back(described.localPort);
+  return out;
+}
+
+void HttpWorker::start(const std::shared_ptr<HttpTask>& task, HttpRequest request, bool realTimeout) {
   {
     std::lock_guard lock(mutex_);
-    described_[task->id_] = (request.method == HttpRequest::Method::Post ? "POST " : "GET ") + request.url;
-    incoming_.emplace_back(task, std::move(request));
+    described_[task->id_] = {(request.method == HttpRequest::Method::Post ? "POST " : "GET ") + request.url, 0};
+    incoming_.push_back({task, std::move(request), realTimeout});
   }
   ++running_;
   wake();
@@ -217,7 +242,7 @@ std::size_t HttpWorker::onHeader(char* data, std::size_t size, std::size_t count
 
 void HttpWorker::run() {
   for (;;) {
-    std::vector<std::pair<std::shared_ptr<HttpTask>, HttpRequest>> incoming;
+    std::vector<Incoming> incoming;
     std::vector<std::uint64_t> cancels;
     {
       std::lock_guard lock(mutex_);
@@ -225,21 +250,22 @@ void HttpWorker::run() {
       incoming.swap(incoming_);
       cancels.swap(cancels_);
     }
-    for (auto& [task, request] : incoming) {
-      if (task->isCancelled()) {
+    for (auto& next : incoming) {
+      if (next.task->isCancelled()) {
         {
           std::lock_guard lock(mutex_);
-          described_.erase(task->id_);
+          described_.erase(next.task->id_);
         }
         --running_;
         continue;
       }
-      begin(std::move(task), std::move(request));
+      begin(std::move(next));
     }
     for (auto id : cancels) drop(id);
 
     int stillRunning = 0;
     curl_multi_perform(multi_, &stillRunning);
+    notePorts();
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
@@ -266,10 +292,22 @@ void HttpWorker::wake() {
   [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
 }
 
-void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
+void HttpWorker::notePorts() {
+  for (auto& [id, transfer] : transfers_) {
+    if (transfer->connected) continue;
+    long port = 0;
+    if (curl_easy_getinfo(transfer->easy, CURLINFO_LOCAL_PORT, &port) != CURLE_OK || port <= 0) continue;
+    transfer->connected = true;
+    std::lock_guard lock(mutex_);
+    if (auto it = described_.find(id); it != described_.end()) it->second.localPort = static_cast<int>(port);
+  }
+}
+
+void HttpWorker::begin(Incoming incoming) {
   auto transfer = std::make_unique<Transfer>();
-  transfer->task = std::move(task);
-  transfer->request = std::move(request);
+  transfer->task = std::move(incoming.task);
+  transfer->request = std::move(incoming.request);
+  transfer->realTimeout = incoming.realTimeout;
   CURL* easy = curl_easy_init();
   transfer->easy = easy;
   const HttpRequest& r = transfer->request;
@@ -291,7 +329,9 @@ void HttpWorker::begin(std::shared_ptr<HttpTask> task, HttpRequest request) {
   // has just dropped, and libcurl must not silently resend on one.
   curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-  const long timeout = timeoutMillis(r.timeout);
+  // On a manual clock the app's clock ends the attempt (HttpTask::timeOut), never real time: a
+  // slow machine, or a reply a test holds back, times out only as that clock says.
+  const long timeout = transfer->realTimeout ? timeoutMillis(r.timeout) : 0;
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpClient::bodyLimitOf(r)));
@@ -382,14 +422,24 @@ void HttpWorker::drop(std::uint64_t id) {
 void HttpTask::cancel() {
   if (cancelled_ || finished_) return;
   cancelled_ = true;
+  if (timeout_) timeout_->invalidate();
   auto callback = std::move(callback_);
   callback_ = nullptr;
   if (auto worker = worker_.lock()) worker->cancel(id_);
 }
 
+void HttpTask::timeOut(double seconds) {
+  if (cancelled_ || finished_) return;
+  if (auto worker = worker_.lock()) worker->cancel(id_);
+  HttpResponse response;
+  response.errorText = "Operation timed out after " + std::to_string(timeoutMillis(seconds)) + " milliseconds";
+  deliver(response);
+}
+
 void HttpTask::deliver(const HttpResponse& response) {
   if (cancelled_ || finished_) return;
   finished_ = true;
+  if (timeout_) timeout_->invalidate();
   auto callback = std::move(callback_);
   callback_ = nullptr;
   if (callback) callback(response);
@@ -418,11 +468,21 @@ HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
     request.certificateAuthorities = DeploySettings::shared()->string("server.certificateAuthorities");
   if (beforeSend_) beforeSend_(request);
   worker_->issued(task);
-  worker_->start(task, std::move(request));
+  const bool manual = manualClock() != nullptr;
+  if (manual) {
+    const double seconds = request.timeout > 0 ? request.timeout : kDefaultTimeout;
+    std::weak_ptr<HttpTask> weak = task;
+    task->timeout_ = RunLoop::main().post_delayed(seconds, [weak, seconds] {
+      if (auto running = weak.lock()) running->timeOut(seconds);
+    });
+  }
+  worker_->start(task, std::move(request), !manual);
   return task;
 }
 
 std::vector<std::string> HttpClient::runningTransfers() const { return worker_->runningTransfers(); }
+
+std::vector<int> HttpClient::runningLocalPorts() const { return worker_->runningLocalPorts(); }
 
 HttpRequest HttpClient::formPost(const std::string& url, const FormFields& fields, double timeout) {
   HttpRequest request;

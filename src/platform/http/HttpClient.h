@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace platform {
+class Timer;
+}
+
 namespace platform::http {
 
 // Form fields or query parameters: name -> value, sent in name order.
@@ -44,7 +48,9 @@ struct HttpRequest {
   std::string url;
   Headers headers;
   std::string body;
-  // Seconds for the whole attempt, connection included; not positive means kDefaultTimeout.
+  // Seconds for the whole attempt, connection included; not positive means kDefaultTimeout. They
+  // pass on the app's clock (platform::clock()): on a manual clock, as it is moved, however long
+  // the reply takes in real time.
   double timeout = 20;
   // Redirects are followed by the transfer (up to 5, never from https to http); false ends the
   // transfer with the redirect reply itself and its `location`, for a caller that follows them
@@ -77,8 +83,11 @@ class HttpTask {
   friend class HttpClient;
   friend class HttpWorker;
   void deliver(const HttpResponse& response);
+  // The time-out fell due on the app's clock: the transfer stops and ends without a response.
+  void timeOut(double seconds);
 
   ResponseCallback callback_;
+  std::shared_ptr<Timer> timeout_;  // on a manual clock: the run loop's timer of the time-out
   std::weak_ptr<HttpWorker> worker_;
   std::uint64_t id_ = 0;
   std::atomic<bool> cancelled_{false};
@@ -122,6 +131,9 @@ class HttpClient {
   std::size_t runningCount() const;
   // Those transfers as "POST http://host/path", oldest first (for telling what is awaited).
   std::vector<std::string> runningTransfers() const;
+  // The local port of each of those transfers' connections, oldest first; 0 while it has none. A
+  // program that runs a server beside the app tells by them which transfers that server holds.
+  std::vector<int> runningLocalPorts() const;
 
   // Called on the main thread with each request just before it is handed to the worker (a
   // program that runs a server beside the app keeps that server's clock with the app's).

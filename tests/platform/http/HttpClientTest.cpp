@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoopbackServer.h"
+#include "platform/core/Date.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/http/HttpClient.h"
@@ -90,7 +91,35 @@ TEST_F(HttpClientTest, ResultArrivesOnTheRunLoopOnly) {
   EXPECT_EQ(*calledOn, mainThread);
 }
 
-TEST_F(HttpClientTest, TimeOutReportsNoResponse) {
+// On the app's manual clock a transfer times out as that clock passes its time-out, whatever real
+// time the server takes: short of it the reply is still awaited, at it the transfer ends without
+// a response and stops; the reply let go afterwards reaches nobody.
+TEST_F(HttpClientTest, OnAManualClockTheTimeOutFallsDueOnTheAppsClock) {
+  int calls = 0;
+  std::optional<HttpResponse> result;
+  HttpClient::shared()->postForm(server.url("/hold"), {}, 20, [&](const HttpResponse& r) {
+    ++calls;
+    result = r;
+  });
+  ASSERT_TRUE(runUntil([&] { return server.heldArrived() == 1; }));
+  clock().advance(19.9);
+  runPending();
+  EXPECT_FALSE(result.has_value());
+  EXPECT_EQ(HttpClient::shared()->runningCount(), 1u);
+  clock().advance(0.1);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->statusCode, 0);
+  EXPECT_FALSE(result->errorText.empty());
+  ASSERT_TRUE(runUntil([] { return HttpClient::shared()->runningCount() == 0; }));
+  server.release();
+  ASSERT_TRUE(runUntil([&] { return server.heldAnswered() == 1; }));
+  runPending();
+  EXPECT_EQ(calls, 1);
+}
+
+// On the real clock the transfer's own time-out ends it.
+TEST_F(HttpClientTest, OnTheRealClockTimeOutReportsNoResponse) {
+  platform::setClock(std::make_shared<platform::RealClock>());
   auto started = std::chrono::steady_clock::now();
   auto response = post("/hold", {}, 0.3);
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
