@@ -30,7 +30,7 @@ std::vector<std::string> groupNames() {
   return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, HeldRepliesTest, ::testing::ValuesIn(groupNames()),
+INSTANTIATE_TEST_SUITE_P(Groups, HeldRepliesTest, ::testing::ValuesIn(groupNames()),
                          [](const auto& info) { return info.param; });
 
 // The cases reach every act and outcome, and each request meets every outcome.

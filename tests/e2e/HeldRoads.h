@@ -38,7 +38,7 @@ struct HeldRoad {
   Login login;
   const char* to;        // to the control ("" when the start shows it)
   const char* post;      // the tap that posts it
-  const char* refusal;   // what `refuse METHOD` adds: a Status its Part lists ("3"), or "http 404"
+  const char* refusal;   // what `refuse METHOD` adds: a Status its screen knows ("3"), or "http 404"
   std::vector<Act> acts;  // what a finger does meanwhile, one case each
   // The second tap (default: `post`); the quick act's commands, the first run at once (default:
   // "at-once POST; AGAIN").
