@@ -90,11 +90,15 @@ std::vector<HeldGroup> makeGroups() {
   HeldRoad findPasswordCode{"the forgotten password's code", "zamet.passport.facility.findpwd.sendsms", Login::None,
                             HELD_FIND_PASSWORD, "tap valBtn", "http 500", {kAgain, kLeave, kBackground}};
   findPasswordCode.once = false;
+  HeldRoad passwordChange{"the login password's change", "zamet.passport.changepwd.post", Login::Buyer,
+                          HELD_ME "; select tableView 1 2; type oldPwd Buyer#2026; type nowPwd Buyer#2027; "
+                          "type nowPwdAgain Buyer#2027",
+                          "tap changeBtn", "3", {kAgain, kQuick, kLeave, kBackground}};
   HeldRoad newPassword{"the forgotten password's new one", "zamet.passport.facility.resetpwd.post", Login::None,
                        HELD_NEW_PASSWORD, "tap finishBtn", "3", {kAgain, kQuick, kLeave, kBackground}};
   groups.push_back({"Account",
                     {passwordLogin, quickLoginCode, quickLogin, registrationCode, registration, findPasswordCode,
-                     newPassword}});
+                     newPassword, passwordChange}});
 
   HeldRoad goodsOrder{"the order of goods", "zamet.trade.order.create", Login::Buyer,
                       "open \"bVorn://GoodDetail?id=YX26010040&ServiceType=1\"; tap paymentButton", "tap buyButton", "4",
@@ -140,6 +144,16 @@ std::vector<HeldGroup> makeGroups() {
   HeldRoad favourite{"the favourite", "zamet.mobileservice.collection.create", Login::Buyer, HELD_CATEGORY_OFFER,
                      "tap collectionItem", "50", {kAgain, kLeave, kTab, kRelogin, kBackground}};
   favourite.mine = HELD_ME "; select tableView 0 1; expect-not " HELD_CATEGORY_OFFER_TITLE;
+  HeldRoad unfavourite{"the favourite's removal", "zamet.mobileservice.collection.delete", Login::Buyer,
+                       HELD_CATEGORY_OFFER "; tap collectionItem; " HELD_ME "; select tableView 0 1; swipe tableView 0 0 left",
+                       "tap deleteConfirmationButton", "3", {kAgain, kLeave, kTab, kBackground}};
+  unfavourite.again = "swipe tableView 0 0 left; tap deleteConfirmationButton";
+  unfavourite.retry = unfavourite.again;
+  HeldRoad roleRemoval{"the receiving role's removal", "zamet.mobileservice.receiverinfo.delete", Login::Buyer,
+                       HELD_ME "; tap 我的收货角色; swipe tableView 0 2 left", "tap deleteConfirmationButton", "4",
+                       {kAgain, kLeave, kBackground}};
+  roleRemoval.again = "swipe tableView 0 2 left; tap deleteConfirmationButton";
+  roleRemoval.retry = roleRemoval.again;
   HeldRoad role{"the receiving role's save", "zamet.mobileservice.receiverinfo.update", Login::Buyer,
                 HELD_ME "; tap 我的收货角色; tap Row[0,0]/editButton; clear InfoText1; type InfoText1 霜月大号",
                 "tap isOkButton", "3", {kAgain, kLeave, kBackground}};
@@ -171,7 +185,7 @@ std::vector<HeldGroup> makeGroups() {
                   {kRelogin, kTab, kBackground}};
   logout.relogin = HELD_ME "; " HELD_SELLER_LOGIN;
   groups.push_back(
-      {"Centre", {signIn, favourite, role, newRole, questionnaire, feedback, chat, chatRead, pushSettings, logout}});
+      {"Centre", {signIn, favourite, unfavourite, role, roleRemoval, newRole, questionnaire, feedback, chat, chatRead, pushSettings, logout}});
   return groups;
 }
 
