@@ -304,7 +304,9 @@ TEST_F(HttpClientTest, AReplyLargerThanTheRequestsOwnBoundFailsWithoutResponse) 
     ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
     EXPECT_EQ(result->received(), c.received);
     EXPECT_EQ(result->body.size(), c.received ? 1000u : 0u);
-    if (!c.received) EXPECT_EQ(result->errorText, "reply larger than 1000 bytes");
+    if (!c.received) {
+      EXPECT_EQ(result->errorText, "reply larger than 1000 bytes");
+    }
   }
 }
 
