@@ -352,6 +352,8 @@ void NetRestDoBaseModel::tokenFailed(const std::shared_ptr<NetError>& failed, bo
   // Out of the registry in both starts, so that the owner may start it again.
   removeFromRegistry();
   if (droppedForAnotherUser()) return;
+  // The failure callback reads why on `error`, as after a failed transfer.
+  if (failed) error = failed;
   auto [success, failure] = takeCallBacks();
   if (failure) failure();
   if (!quiet) hiddenViewOfError(failed);

@@ -16,6 +16,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/http/HttpClient.h"
+#include "platform/outside/InstantMessaging.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RemoteImage.h"
 #include "platform/ui/Storyboard.h"
@@ -104,6 +105,8 @@ std::vector<platform::WrittenFolder> writtenFolders() {
            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
          });
        }},
+      // The chat's messages the service has not taken: "<account>.json".
+      {platform::outside::LocalInstantMessaging::keptFolder(), platform::outside::LocalInstantMessaging::isKeptFileName},
       // Cached replies: the MD5 of the request.
       {library / "Caches" / "MyCache", [](std::string_view name) { return lowerHex(name, 32); }},
       // The settings lists, the news channels, the categories' history, and the marks of damage

@@ -63,6 +63,17 @@ class ChatScreenTest : public ChatScreenTestBase {
     return model;
   }
   std::string picture(const char* name) { return chattest::picture(*marketplace, name); }
+  // The failed message of the row, shown with its mark, sent again from the mark: delivered, the
+  // mark gone, the service holding one message more.
+  void resendFromTheMark(const std::shared_ptr<chatBaseMessageModel>& row) {
+    EXPECT_EQ(row->emmessage->deliveryState, platform::outside::IMDeliveryState::Failure);
+    EXPECT_NE(shown().find("resendButton"), std::string::npos) << shown();
+    const std::size_t before = stored().size();
+    tap("resendButton");
+    EXPECT_EQ(row->emmessage->deliveryState, platform::outside::IMDeliveryState::Delivered);
+    EXPECT_EQ(shown().find("resendButton"), std::string::npos);
+    EXPECT_EQ(stored().size(), before + 1);
+  }
 };
 
 TEST_F(ChatScreenTest, OpenedAfterALoginItLogsInAndShowsTheNewestPageOwnRowsOnTheirSide) {
@@ -191,22 +202,39 @@ TEST_F(ChatScreenTest, MessagesThatWaitedArriveOnceAndOnlyTheAgentsAreShown) {
 TEST_F(ChatScreenTest, AFailedSendShowsResendAndTheResendDeliversIt) {
   logInToChat();
   auto chat = openChat();
-  sim::Fault fault;
-  fault.httpStatus = 502;
-  fault.times = 1;
-  marketplace->setFault("/im/send", fault);
+  chattest::failSends(*marketplace, 1);
   type("在吗");
   tap("sendButton");
   auto row = chat->dataArr.back();
-  EXPECT_EQ(row->emmessage->deliveryState, platform::outside::IMDeliveryState::Failure);
-  EXPECT_NE(shown().find("resendButton"), std::string::npos) << shown();
   EXPECT_EQ(stored().size(), 26u);
-
-  tap("resendButton");
-  EXPECT_EQ(row->emmessage->deliveryState, platform::outside::IMDeliveryState::Delivered);
-  EXPECT_EQ(shown().find("resendButton"), std::string::npos);
+  resendFromTheMark(row);
   EXPECT_EQ(stored().size(), 27u);
   EXPECT_EQ(chat->dataArr.back(), row) << "the same row, not a new one";
+}
+
+// The text of a message that failed is not lost with the run: at the next start (a new messaging
+// client, which has only what it kept on the device) the chat shows it in its place with its
+// resend mark, and the mark sends it.
+TEST_F(ChatScreenTest, AFailedMessageIsShownWithItsMarkAtTheNextStartAndSentFromIt) {
+  logInToChat();
+  openChat();
+  chattest::failSends(*marketplace, 1);
+  type("订单还没发货，在吗？");
+  tap("sendButton");
+  NetCenter::defaultCenter()->LoginOut();
+  runPending();
+  settle();
+  platform::outside::InstantMessaging::install(std::make_shared<platform::outside::LocalInstantMessaging>());
+
+  logIn("10001");
+  auto chat = openChat();
+  ASSERT_TRUE(chat);
+  const auto rows = chattest::rows(*chat);
+  ASSERT_EQ(rows.size(), 21u) << "a time row and the newest 20 messages, the kept one among them";
+  EXPECT_EQ(rows.back(), "me: 订单还没发货，在吗？");
+  EXPECT_EQ(stored().size(), 26u);
+  resendFromTheMark(chat->dataArr.back());
+  EXPECT_EQ(stored().back()["bodies"][0]["text"], "订单还没发货，在吗？");
 }
 
 TEST_F(ChatScreenTest, AnOrdersPanelSendsItsCardWhichOpensTheOrder) {

@@ -58,6 +58,14 @@ inline std::vector<platform::Json> stored(sim::Marketplace& market, const std::s
   return messages;
 }
 
+// The service's gateway fails the next `times` sends (HTTP 502): the service takes none of them.
+inline void failSends(sim::Marketplace& market, int times) {
+  sim::Fault fault;
+  fault.httpStatus = 502;
+  fault.times = times;
+  market.setFault("/im/send", fault);
+}
+
 // A picture of the marketplace's images, as bytes.
 inline std::string picture(sim::Marketplace& market, const char* name) {
   std::string bytes;

@@ -186,10 +186,7 @@ TEST_F(MessagingServiceTest, ASentMessageKeepsItsExtensionAndTheSessionsSenderAn
 
 TEST_F(MessagingServiceTest, ASendTheServiceRefusesFailsAndIsNotTriedAgainByItself) {
   ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
-  sim::Fault fault;
-  fault.httpStatus = 502;
-  fault.times = 1;
-  marketplace->setFault("/im/send", fault);
+  chattest::failSends(*marketplace, 1);
   auto message = IMMessage::messageTo(kAgent, IMMessageBody::textBody("在吗"));
   std::optional<std::string> error;
   messaging()->asyncSendMessage(message, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
@@ -201,6 +198,69 @@ TEST_F(MessagingServiceTest, ASendTheServiceRefusesFailsAndIsNotTriedAgainByItse
   ASSERT_TRUE(settle());
   EXPECT_EQ(message->deliveryState, IMDeliveryState::Delivered);
   EXPECT_EQ(stored().size(), 27u);
+}
+
+// What the service did not take stays on the device across a new start: the text and the picture
+// come back in the history in their place, marked failed, and each is sent again from there once;
+// one the service took after all (its answer lost with the run) comes back once, as the service's.
+TEST_F(MessagingServiceTest, AMessageTheServiceDidNotTakeComesBackFailedAfterARestartAndIsSentAgain) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  chattest::failSends(*marketplace, 2);
+  const std::string photo = picture("chat-photo.png");
+  messaging()->asyncSendMessage(IMMessage::messageTo(kAgent, IMMessageBody::textBody("订单还没发货，在吗？")), nullptr, nullptr);
+  clock().advance(1);
+  messaging()->asyncSendMessage(IMMessage::messageTo(kAgent, IMMessageBody::imageBody(photo, 1000, 500, "image.jpg")),
+                                nullptr, nullptr);
+  ASSERT_TRUE(settle());
+  // A third is on its way, the service takes it, and the run ends before its answer comes.
+  clock().advance(1);
+  auto held = marketplace->holdNext("/im/send");
+  messaging()->asyncSendMessage(IMMessage::messageTo(kAgent, IMMessageBody::textBody("收到请回复")), nullptr, nullptr);
+  ASSERT_TRUE(runUntil([&] { return held.waiting() == 1; }));
+  relaunch();
+  held.letGo({sim::LetGo::Way::Drop});
+  ASSERT_TRUE(held.awaitAnswers(10));
+  EXPECT_EQ(stored().size(), 27u) << "the service has the third alone";
+
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  auto page = history(kAgent, stamp() + 1, 20);
+  ASSERT_EQ(page.size(), 20u);
+  const auto& text = page[17];
+  const auto& image = page[18];
+  EXPECT_EQ(page[16]->messageId, "seed-26") << "the newest 20, the kept ones among them";
+  EXPECT_EQ(Listener::text(*text), "订单还没发货，在吗？");
+  EXPECT_EQ(text->from, kAccount);
+  EXPECT_EQ(text->deliveryState, IMDeliveryState::Failure);
+  EXPECT_EQ(image->messageBodies.front()->type, IMMessageBodyType::Image);
+  EXPECT_EQ(image->deliveryState, IMDeliveryState::Failure);
+  EXPECT_FALSE(image->messageBodies.front()->image.localPath.empty()) << "the picture is shown from the device";
+  EXPECT_EQ(Listener::text(*page[19]), "收到请回复");
+  EXPECT_EQ(page[19]->deliveryState, IMDeliveryState::Delivered) << "once, as the service has it";
+  // The older page does not repeat them.
+  for (const auto& older : history(kAgent, page.front()->timestamp, 20))
+    EXPECT_NE(older->deliveryState, IMDeliveryState::Failure) << older->messageId;
+
+  // Sent again from the history: the service takes each once, with its text and picture.
+  for (const auto& failed : {text, image}) {
+    std::optional<std::string> error = "pending";
+    messaging()->asyncSendMessage(failed, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_EQ(failed->deliveryState, IMDeliveryState::Delivered);
+  }
+  const auto kept = stored();
+  ASSERT_EQ(kept.size(), 29u);
+  EXPECT_EQ(kept[26]["bodies"][0]["text"], "订单还没发货，在吗？");
+  EXPECT_EQ(kept[27]["bodies"][0]["type"], "image");
+  // Another start shows each once, delivered.
+  relaunch();
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  page = history(kAgent, stamp() + 1, 20);
+  ASSERT_EQ(page.size(), 20u);
+  for (const auto& message : page) EXPECT_EQ(message->deliveryState, IMDeliveryState::Delivered) << message->messageId;
+  EXPECT_EQ(Listener::text(*page[17]), "订单还没发货，在吗？");
+  EXPECT_EQ(Listener::text(*page[19]), "收到请回复");
+  EXPECT_FALSE(std::filesystem::exists(platform::outside::LocalInstantMessaging::keptFolder() / (std::string(kAccount) + ".json")));
 }
 
 TEST_F(MessagingServiceTest, PicturesGoUpAndComeDownOnlyToTheTwoAccountsOfTheChat) {

@@ -2,6 +2,7 @@
 
 #include "foundation/widgets/TradePassWordTextFeild.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/NetError.h"
 #include "net/ScreenRequests.h"
 #include "session/LoginToken.h"
 #include "payment/panels/PamentOptionView.h"
@@ -212,8 +213,14 @@ void PaymentView::getPaymentCodeKey() {
         const long long validateType = self.payInfoModel ? self.payInfoModel->ValidateType.intValue() : 0;
         self.accountBalancePayStatus(validateType < 0 ? 0 : static_cast<unsigned long long>(validateType));
       },
-      [](PaymentView& self) {
+      [](PaymentView& self, const auto& request) {
         if (self.optionView) self.optionView->activityStartOrStop(false, PamentOptionView::kAccountBalance);
+        // The request shows no warning of its own (it has no view): a key that did not come is told
+        // as a failed request is, by its reason. A refused login has its own prompt, and an answer
+        // dropped for a user no longer logged in concerns nobody now.
+        const auto& failed = request->error;
+        if (!failed || failed->answerDropped()) return;
+        UIKitHelper::showWarningTopAlertNavViewOfMessage(failed->failReason().value_or("网络超时!"), 2.0);
       });
 }
 

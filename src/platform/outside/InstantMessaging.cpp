@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/Date.h"
@@ -170,6 +172,76 @@ Json messageJson(const IMMessage& message) {
   return json;
 }
 
+// ---- the messages the device keeps
+
+// Where the client keeps the messages of an account that the service has not taken: one file an
+// account, in the app's library (not its caches, which the system may empty).
+std::filesystem::path keptFileOf(const std::string& account) {
+  return LocalInstantMessaging::keptFolder() / (fileNameOf(account) + ".json");
+}
+
+// A message as the device keeps it: as it goes to the service, its pictures by where the device
+// holds them rather than by their bytes.
+Json keptJson(const IMMessage& message) {
+  Json json = messageJson(message);
+  std::size_t index = 0;
+  for (const auto& body : message.messageBodies) {
+    if (!body) continue;
+    Json& item = json["bodies"][index++];
+    item.erase("data");
+    if (body->type == IMMessageBodyType::Image) item["localPath"] = body->image.localPath;
+  }
+  return json;
+}
+
+// A kept message read back; none for anything that is not one. Its pictures are where the device
+// holds them, while they are there.
+std::shared_ptr<IMMessage> keptMessageFrom(const Value& item) {
+  auto message = messageFrom(item);
+  if (!message) return nullptr;
+  std::size_t index = 0;
+  item["bodies"].forEachElement([&](const Value& part) {
+    if (!part.isObject() || index >= message->messageBodies.size()) return;
+    auto& body = *message->messageBodies[index++];
+    const std::string local = textAt(part, "localPath");
+    std::error_code ec;
+    if (body.type == IMMessageBodyType::Image && !local.empty() && std::filesystem::is_regular_file(local, ec))
+      body.image.localPath = body.thumbnail.localPath = local;
+  });
+  return message;
+}
+
+// The account's kept messages as the file holds them. A file that cannot be read, or holds no
+// list, is set aside (never written over), and none are kept then.
+std::vector<Json> readKept(const std::string& account) {
+  const auto file = keptFileOf(account);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return {};
+  std::string bytes;
+  std::optional<Json> parsed;
+  if (readFile(file, bytes)) parsed = parseJson(bytes);
+  if (!parsed || !parsed->is_object() || !(*parsed)["messages"].is_array()) {
+    setAsideUnreadable(file);
+    return {};
+  }
+  std::vector<Json> kept;
+  for (auto& entry : (*parsed)["messages"])
+    if (entry.is_object()) kept.push_back(std::move(entry));
+  return kept;
+}
+
+// Writes the account's kept messages (none: the file goes). A write that fails leaves the file as
+// it was: the message is still the screen's in this run.
+void writeKept(const std::string& account, const std::vector<Json>& kept) {
+  const auto file = keptFileOf(account);
+  if (kept.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return;
+  }
+  writeFileAtomically(file, jsonText(Json{{"messages", kept}}));
+}
+
 }  // namespace
 
 // ---- the service's answers
@@ -287,11 +359,15 @@ class LocalInstantMessaging::Conversation : public IMConversation {
     std::weak_ptr<LocalInstantMessaging> weak = client;
     client->post("history",
                  Json{{"token", client->token_}, {"chatter", chatter_}, {"before", beforeTimestamp}, {"count", count}},
-                 [weak, session, done](int statusCode, const Value& body) {
+                 [weak, session, done, chatter = chatter_, beforeTimestamp, count](int statusCode, const Value& body) {
                    auto self = weak.lock();
                    Messages messages;
-                   if (self && self->session_ == session && statusCode == 200)
-                     messages = MessagingAnswers::messages(body["messages"]);
+                   if (self && self->session_ == session) {
+                     if (statusCode == 200) messages = MessagingAnswers::messages(body["messages"]);
+                     // What the device keeps unsent is part of the history, whether the service
+                     // answered or not.
+                     self->addKept(chatter, beforeTimestamp, static_cast<std::size_t>(count), messages);
+                   }
                    if (done) done(std::move(messages));
                  });
   }
@@ -597,6 +673,10 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
   if (message->timestamp == 0) message->timestamp = nowMilliseconds();
   message->deliveryState = IMDeliveryState::Delivering;
   for (const auto& body : message->messageBodies) {
+    // A kept picture that the service never took is sent again from where the device holds it.
+    if (body && body->type == IMMessageBodyType::Image && body->pendingBytes_.empty() &&
+        body->image.remotePath.empty() && !body->image.localPath.empty())
+      readFile(body->image.localPath, body->pendingBytes_);
     if (!body || body->type != IMMessageBodyType::Image || body->pendingBytes().empty()) continue;
     if (body->image.localPath.empty()) {
       const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
@@ -607,6 +687,10 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
     }
   }
   if (isLoggedIn()) noteMessage(message, false);
+  // Kept on the device until the service has it: a send that fails, or a run that ends before the
+  // answer, leaves it for the next run, to be shown with its mark and sent again.
+  sending_.insert(message->messageId);
+  keep(*message);
   RunLoop::main().post([message, prepared] {
     if (prepared) prepared(message, std::nullopt);
   });
@@ -627,15 +711,71 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
 void LocalInstantMessaging::sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,
                                          const MessageCompletion& completion) {
   std::optional<std::string> error;
+  sending_.erase(message->messageId);
   if (statusCode == 200) {
     message->deliveryState = IMDeliveryState::Delivered;
     MessagingAnswers::sent(body, *message);
+    forget(message->from, message->messageId);
   } else {
     message->deliveryState = IMDeliveryState::Failure;
     error = MessagingAnswers::error(statusCode, body);
+    keep(*message);
   }
   if (completion) completion(message, error);
   for (const auto& delegate : liveDelegates()) delegate->didSendMessage(message, error);
+}
+
+// ---- the messages the device keeps
+
+std::filesystem::path LocalInstantMessaging::keptFolder() { return Home::library() / "IMMessages"; }
+
+bool LocalInstantMessaging::isKeptFileName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".json";
+  if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return false;
+  name.remove_suffix(kSuffix.size());
+  return fileNameOf(std::string(name)) == name;
+}
+
+void LocalInstantMessaging::keep(const IMMessage& message) {
+  if (message.from.empty() || message.messageId.empty()) return;
+  auto kept = readKept(message.from);
+  std::erase_if(kept, [&](const Json& entry) { return entry.value("id", "") == message.messageId; });
+  kept.push_back(keptJson(message));
+  writeKept(message.from, kept);
+}
+
+void LocalInstantMessaging::forget(const std::string& account, const std::string& messageId) {
+  if (account.empty()) return;
+  auto kept = readKept(account);
+  const auto before = kept.size();
+  std::erase_if(kept, [&](const Json& entry) { return entry.value("id", "") == messageId; });
+  if (kept.size() != before) writeKept(account, kept);
+}
+
+void LocalInstantMessaging::addKept(const std::string& chatter, long long beforeTimestamp, std::size_t count,
+                                    std::vector<std::shared_ptr<IMMessage>>& messages) {
+  if (!isLoggedIn()) return;
+  std::set<std::string> listed;
+  for (const auto& message : messages) listed.insert(message->messageId);
+  bool added = false;
+  for (const auto& entry : readKept(username_)) {
+    auto message = keptMessageFrom(Value(entry));
+    if (!message || message->from != username_ || message->to != chatter || message->timestamp >= beforeTimestamp) continue;
+    // The service took it after all (the answer to its send was lost): the service's copy is it.
+    if (listed.count(message->messageId)) {
+      forget(username_, message->messageId);
+      continue;
+    }
+    // Not on its way now: it failed, or its run ended before the answer.
+    message->deliveryState = sending_.count(message->messageId) ? IMDeliveryState::Delivering : IMDeliveryState::Failure;
+    messages.push_back(std::move(message));
+    added = true;
+  }
+  if (!added) return;
+  std::stable_sort(messages.begin(), messages.end(),
+                   [](const auto& a, const auto& b) { return a->timestamp < b->timestamp; });
+  // The newest of them, as a page of the history is.
+  if (messages.size() > count) messages.erase(messages.begin(), messages.end() - static_cast<std::ptrdiff_t>(count));
 }
 
 // ---- pictures

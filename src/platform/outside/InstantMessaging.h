@@ -1,10 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/RunLoop.h"
@@ -274,6 +277,10 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   void syncNow();
   // The service's address ("http://HOST:PORT/im/"), from the deployment.
   static std::string serviceAddress();
+  // Where the device keeps each account's messages that the service has not taken (failed, or
+  // on their way when a run ended), and the names of those files ("<account>.json").
+  static std::filesystem::path keptFolder();
+  static bool isKeptFileName(std::string_view name);
 
   const std::vector<Call>& calls() const { return calls_; }
   std::size_t count(const std::string& name) const;
@@ -316,6 +323,13 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   std::shared_ptr<http::HttpTask> post(const std::string& path, const Value& body,
                                        std::function<void(int statusCode, const Value& body)> done);
   std::string chatterOf(const IMMessage& message) const;
+  // The message kept on the device (replacing its earlier copy), or no longer kept.
+  void keep(const IMMessage& message);
+  void forget(const std::string& account, const std::string& messageId);
+  // Adds to a page of the history with the chatter the kept messages stamped before
+  // `beforeTimestamp` that it lacks, and keeps the newest `count` of them, oldest first.
+  void addKept(const std::string& chatter, long long beforeTimestamp, std::size_t count,
+               std::vector<std::shared_ptr<IMMessage>>& messages);
 
   std::vector<Call> calls_;
   std::string appKey_;
@@ -336,6 +350,7 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   std::map<std::string, Summary> summaries_;  // by chatter, since the login
   std::map<std::string, std::weak_ptr<Conversation>> conversations_;
   unsigned long long session_ = 0;  // bumped at every login and log-off: late answers are dropped
+  std::set<std::string> sending_;   // the ids of the messages on their way
 };
 
 }  // namespace platform::outside

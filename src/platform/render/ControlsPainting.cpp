@@ -42,6 +42,9 @@ TextAlignment drawnAlignment(TextAlignment a) {
 
 Rect localBounds(const View& view) { return {0, 0, view.bounds().width(), view.bounds().height()}; }
 
+// The caret of a field or text view being edited, in its tint.
+constexpr double kCaretWidth = 2;
+
 // ---- texts ----
 
 // The text with every font scaled by `factor`.
@@ -175,6 +178,20 @@ void paintTextView(Paint& paint, const TextView& view) {
   p.save();
   p.clip(localBounds(view));
   p.text(paint.inked(view, StyledText::plain(view.text(), view.font(), view.textColor())), box);
+  if (view.isFirstResponder()) {
+    // While it is edited its caret shows as a field's does: at the end of the text, after the
+    // last line's characters (spaces too), on the line the view keeps in sight.
+    const TextLayout layout = TextMetrics::layout(view.text(), view.font(), box.rect.width());
+    double after = 0;
+    if (!layout.lines.empty() && !view.text().empty()) {
+      for (const auto& item : TextMetrics::items(layout.lines.back().text, view.font())) after += item.width;
+    }
+    const double caret = std::min(box.rect.minX() + after, box.rect.maxX());
+    const Rect line = view.caretLineRect();
+    const Rect caretRect{caret, line.minY() - b.minY(), kCaretWidth, line.height()};
+    p.fillRect(caretRect, view.tintColor());
+    paint.placeCaret(view, caretRect);
+  }
   p.restore();
 }
 
@@ -334,7 +351,6 @@ void paintTextField(Paint& paint, TextField& field) {
   // While editing, the caret shows inside the text's area: a text longer than the area scrolls
   // so that its end shows while the caret is there, and the part up to the caret when the caret
   // lies further in, as the phone scrolls a field's text to keep the caret in view.
-  constexpr double kCaretWidth = 2;
   const double room = std::max(0.0, area.width() - kCaretWidth);
   const bool scrolls = editing && !field.text().empty() && width > room;
   double caret = area.minX();

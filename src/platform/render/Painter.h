@@ -62,7 +62,8 @@ struct TextBox {
 };
 
 // Draws onto a cairo context in points: the primitives views are drawn with, texts as the font
-// model lays them out (drawn with pango, each character where the model puts it), and images
+// model lays them out (drawn with pango, each character in the cell the model gives it, a run
+// shown right to left in the order it shows, within its own room), and images
 // (decoded from their bytes or the bundle's files no larger than they show on the device, by
 // PictureDecoder and within its bounds; a placeholder that names them otherwise, its name left
 // out where something is drawn over it). Main run loop only.

@@ -1,6 +1,6 @@
 // The characters of a text, drawn with pango in the font of every picture (emoji in the colour
-// emoji font it falls back on), or in the bundle's font that the text's font names, each where the
-// font model puts it.
+// emoji font it falls back on), or in the bundle's font that the text's font names, each in the
+// cell the font model gives it (a run that shows right to left, in the order it shows).
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -375,6 +375,68 @@ std::string drawable(std::string_view text) {
   return out;
 }
 
+// Whether a text may show anything right to left: it holds a direction control, or a character
+// of a script written right to left (Hebrew, Arabic and the others).
+bool mayTurnRightToLeft(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = platform::text::nextCodePoint(text, i);
+    if (c < 0x0590) continue;
+    if (c <= 0x08FF || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+        (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+        (c >= 0x1E800 && c <= 0x1EFFF))
+      return true;
+  }
+  return false;
+}
+
+// Where each character's cell begins (points from the run's start): where the model puts it, in the
+// text's order, unless part of the run shows right to left (a script written so, or a direction
+// control), where the phone's reordering of the levels pango gives the characters puts it: from
+// the highest level down to the lowest odd one, each stretch at that level or above turned round.
+// Only the run is reordered, within the room the model gave it: a text's direction controls reach
+// no further than its own run (a label's text, a piece of an attributed one, on its line).
+std::vector<double> shownCells(PangoContext* context, PangoAttrList* attributes, std::string_view text,
+                               const std::vector<std::pair<std::size_t, double>>& advances) {
+  const std::size_t characters = advances.size() - 1;
+  std::vector<double> left(characters);
+  for (std::size_t c = 0; c < characters; ++c) left[c] = advances[c].second;
+  if (!mayTurnRightToLeft(text)) return left;
+  std::vector<int> levels(characters, 0);
+  GList* items = pango_itemize(context, text.data(), 0, static_cast<int>(text.size()), attributes, nullptr);
+  std::size_t c = 0;
+  for (GList* l = items; l; l = l->next) {
+    auto* item = static_cast<PangoItem*>(l->data);
+    const auto from = static_cast<std::size_t>(item->offset);
+    for (; c < characters && advances[c].first < from + static_cast<std::size_t>(item->length); ++c)
+      if (advances[c].first >= from) levels[c] = item->analysis.level;
+    pango_item_free(item);
+  }
+  g_list_free(items);
+  const int highest = *std::max_element(levels.begin(), levels.end());
+  if (highest == 0) return left;
+  const int lowest = *std::min_element(levels.begin(), levels.end());
+  std::vector<std::size_t> order(characters);
+  for (std::size_t k = 0; k < characters; ++k) order[k] = k;
+  for (int level = highest; level >= std::max(1, lowest % 2 ? lowest : lowest + 1); --level) {
+    for (std::size_t i = 0; i < characters;) {
+      if (levels[order[i]] < level) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < characters && levels[order[j]] >= level) ++j;
+      std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
+      i = j;
+    }
+  }
+  double at = 0;
+  for (const std::size_t k : order) {
+    left[k] = at;
+    at += advances[k + 1].second - advances[k].second;
+  }
+  return left;
+}
+
 }  // namespace
 
 double Painter::ascent(const Font& font) { return library().face(font).entry->ascent; }
@@ -387,6 +449,9 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
   auto& fonts = library();
   // advances: the start of each character (bytes, points), then the end of the run.
   const std::size_t characters = advances.size() - 1;
+  const FontLibrary::Face face = fonts.face(look.font);
+  pango_context_set_font_description(face.set->context, face.entry->description);
+  const std::vector<double> cellLeft = shownCells(face.set->context, fonts.attributes, safe, advances);
   // An emoji sequence is shaped whole in the emoji font, as one glyph in its cell; its bytes are
   // then blanks to the rest, which keep their offsets.
   for (std::size_t c = 0; c < characters; ++c) {
@@ -394,12 +459,10 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
     const std::size_t length = advances[c + 1].first - from;
     const std::string_view cluster = std::string_view(safe).substr(from, length);
     if (isEmojiSequence(cluster) &&
-        drawnAsEmoji(cr_, cluster, look.font, x + advances[c].second, advances[c + 1].second - advances[c].second, baseline))
+        drawnAsEmoji(cr_, cluster, look.font, x + cellLeft[c], advances[c + 1].second - advances[c].second, baseline))
       safe.replace(from, length, length, ' ');
   }
   const std::string_view text = safe;
-  const FontLibrary::Face face = fonts.face(look.font);
-  pango_context_set_font_description(face.set->context, face.entry->description);
   // A character the font lacks comes in an item of the font it falls back on (an emoji in the
   // colour emoji font); one that none of the process's fonts has is drawn from the machine's
   // fonts, and one that none of them has is the box that names it.
@@ -415,12 +478,18 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
     std::vector<PangoGlyph> ids;  // its glyphs, left out of the item's drawing
   };
   std::vector<Narrowed> narrowed;
+  std::vector<int> starts;
   for (GList* l = items; l; l = l->next) {
     auto* item = static_cast<PangoItem*>(l->data);
     pango_shape_with_flags(text.data() + item->offset, item->length, text.data(), static_cast<int>(text.size()),
                            &item->analysis, glyphs, PANGO_SHAPE_NONE);
     narrowed.clear();
     const bool fallback = !isOfFamily(item->analysis.font, face.family);
+    // Where the item's clusters begin, in the text's order: a cluster ends where the next one
+    // begins, whichever way its glyphs run (right to left they come last character first).
+    starts.assign(glyphs->log_clusters, glyphs->log_clusters + glyphs->num_glyphs);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     // Each cluster of glyphs goes to the middle of its character's cell. The glyphs keep their
     // own advances, as pango draws the box of a missing glyph in the middle of its advance (with
     // none, the box stood half its width to the left, over the character before): each glyph is
@@ -440,17 +509,18 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
       }
       // A cluster of several characters takes the cells of all of them.
       std::size_t last = c;
-      const std::size_t clusterEnd = end < glyphs->num_glyphs
-                                         ? static_cast<std::size_t>(item->offset + glyphs->log_clusters[end])
-                                         : static_cast<std::size_t>(item->offset + item->length);
+      const auto next = std::upper_bound(starts.begin(), starts.end(), glyphs->log_clusters[g]);
+      const std::size_t clusterEnd = static_cast<std::size_t>(item->offset + (next == starts.end() ? item->length : *next));
       while (last + 1 < characters && advances[last + 1].first < clusterEnd) ++last;
       const double cell = advances[last + 1].second - advances[c].second;
+      const double cellAt = *std::min_element(cellLeft.begin() + static_cast<std::ptrdiff_t>(c),
+                                              cellLeft.begin() + static_cast<std::ptrdiff_t>(last) + 1);
       const double wide = natural / static_cast<double>(PANGO_SCALE);
       const bool missing = (glyphs->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0;
       // A character neither font has, drawn from the machine's fonts: left out of the item.
       const std::size_t clusterStart = static_cast<std::size_t>(item->offset + glyphs->log_clusters[g]);
       if (missing && drawnInSystemFont(cr_, text.substr(clusterStart, clusterEnd - clusterStart), look.font,
-                                       x + advances[c].second, cell, baseline)) {
+                                       x + cellAt, cell, baseline)) {
         for (int k = g; k < end; ++k) {
           pango += glyphs->glyphs[k].geometry.width;
           glyphs->glyphs[k].glyph = PANGO_GLYPH_EMPTY;
@@ -463,7 +533,7 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
       // larger than its em) and the box that names a character no font has are narrowed to
       // their cells: drawn apart after the rest of the item, and left out of it.
       if ((fallback || missing) && wide > cell + 1e-3 && cell > 0) {
-        Narrowed apart{g, end, advances[c].second, cell / wide, {}};
+        Narrowed apart{g, end, cellAt, cell / wide, {}};
         for (int k = g; k < end; ++k) {
           pango += glyphs->glyphs[k].geometry.width;
           apart.ids.push_back(std::exchange(glyphs->glyphs[k].glyph, PANGO_GLYPH_EMPTY));
@@ -472,7 +542,7 @@ void Painter::drawRun(std::string_view given, const std::vector<std::pair<std::s
         g = end;
         continue;
       }
-      double pen = (advances[c].second + (cell - wide) / 2) * PANGO_SCALE;
+      double pen = (cellAt + (cell - wide) / 2) * PANGO_SCALE;
       for (int k = g; k < end; ++k) {
         auto& geometry = glyphs->glyphs[k].geometry;
         geometry.x_offset += static_cast<int>(pen) - pango;

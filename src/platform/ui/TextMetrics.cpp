@@ -15,9 +15,12 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 
+// Marks, joiners, selectors, and the direction controls (marks, embeddings, overrides, isolates),
+// which show nothing and take no room.
 bool isZeroWidth(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F) ||
-         (c >= 0x20D0 && c <= 0x20FF) || c == 0x2060 || c == 0xFEFF || (c >= 0xE0100 && c <= 0xE01EF);
+         (c >= 0x20D0 && c <= 0x20FF) || c == 0x2060 || c == 0xFEFF || (c >= 0xE0100 && c <= 0xE01EF) ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C;
 }
 
 bool isLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }

@@ -18,7 +18,7 @@ namespace ui {
 //     punctuation and forms (such as "，" and "￥"), emoji, and private-use characters (the
 //     glyphs of icon fonts, a square em each);
 //   * 0 for characters that take no room: combining marks, zero-width spaces and joiners,
-//     variation selectors;
+//     variation selectors, the direction controls;
 //   * S / 2 (0.5 em) for every other character (Latin letters, digits, spaces, "…");
 //   a character as the user sees it (a grapheme cluster: a letter with its marks, an emoji
 //   sequence of joined emoji, a skin tone, a keycap or a flag) is one item, measured as its first

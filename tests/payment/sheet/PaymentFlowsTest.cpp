@@ -332,5 +332,49 @@ TEST_F(PaymentFlowsTest, AnUnusablePaymentKeyLeavesTheOptionsAndTheStoredKey) {
   }
 }
 
+// A key request that fails is told as an empty key is, each by its reason: the server's gateway
+// failing (an HTTP 502), the connection cut, the server refusing, and the access pair that cannot
+// be had for it. The options stay, and the key stored before is kept.
+TEST_F(PaymentFlowsTest, AFailedPaymentKeyRequestIsToldAndLeavesTheOptions) {
+  logIn();
+  struct Case {
+    const char* name;
+    const char* failing;  // the method or endpoint that fails
+    sim::Fault fault;
+    const char* told;
+  };
+  sim::Fault gateway;
+  gateway.httpStatus = 502;
+  sim::Fault cut;
+  cut.dropConnection = true;
+  sim::Fault refused;
+  refused.status = 3;
+  const Case cases[] = {
+      {"a 502", kKeyMethod, gateway, "网络超时!"},
+      {"the connection cut", kKeyMethod, cut, "无网络连接"},
+      {"a refusal", kKeyMethod, refused, "抱歉服务器异常"},
+      {"no access pair", "access.do", gateway, "网络超时!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaymentCodeKey::store("earlier");
+    open(kGoldOrder, 1);
+    // The access pair of the payment information grows old, so that the key needs a new one.
+    clock().advance(300);
+    marketplace->setFault(c.failing, c.fault);
+    ASSERT_TRUE(button("accountButton")->tap());
+    settle();
+    EXPECT_EQ(warning(), c.told);
+    EXPECT_NE(options(), nullptr);
+    EXPECT_EQ(PaymentCodeKey::stored(), "earlier");
+    EXPECT_TRUE(button("accountButton")->isEnabled()) << "the spinner stopped";
+    marketplace->clearFaults();
+    dismissWarning();
+    ASSERT_TRUE(button("closeButton")->tap());
+    finishAnimations();
+    ASSERT_FALSE(isOpen());
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -17,6 +17,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
@@ -143,6 +145,49 @@ TEST_F(KeyboardPaintingTest, ATextUnderTheKeyboardIsHiddenByItAndOneAboveItIsNot
   EXPECT_FALSE(inks[0].covers.front().view);
   EXPECT_GT(inks[1].drawnPixels, 50u);
   EXPECT_EQ(inks[1].hiddenPixels, 0u);
+}
+
+// A text view being edited (a chat's input, the feedback) draws its caret as a field does, in its
+// tint and a line high: at the end of its text, after the last line's characters and spaces, on a
+// new line after a line break; none once the editing ends.
+TEST_F(KeyboardPaintingTest, ATextViewBeingEditedDrawsItsCaretAtTheEndOfItsText) {
+  auto view = std::make_shared<ui::TextView>(ui::Rect{15, 80, 290, 100});
+  controller->view()->addSubview(view);
+  runPending();
+  const double em = view->font().pointSize;
+  const double line = ui::TextMetrics::lineHeight(view->font());
+  std::string wrapped;
+  for (int i = 0; i < 5; ++i) wrapped += "请尽快发货";  // 25 characters: 23 a line, 2 on the second
+  struct Case {
+    std::string text;
+    double after;  // the caret's left past the text's margin
+    int line;
+  };
+  const Case cases[] = {{"", 0, 0}, {"请尽快发货", 5 * em, 0}, {"ok ", 1.5 * em, 0}, {"第一行\n", 0, 1}, {wrapped, 2 * em, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    view->setText(c.text);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    runPending();
+    const auto places = ui::painting::placesOnScreen(1);
+    const auto caret = std::find_if(places.carets.begin(), places.carets.end(), [&](const auto& p) { return p.view == view; });
+    ASSERT_NE(caret, places.carets.end()) << "no caret drawn";
+    const ui::Rect expected = view->convertRect(
+        {ui::TextView::kLinePadding + c.after, ui::TextView::kTextInset + c.line * line, 2, line}, nullptr);
+    EXPECT_NEAR(caret->device.minX(), expected.minX(), 0.5);
+    EXPECT_NEAR(caret->device.minY(), expected.minY(), 0.5);
+    EXPECT_NEAR(caret->device.height(), line, 0.5);
+    const auto picture = ui::ScreenPainter::paintScreen({1, false});
+    const ui::Color tint = view->tintColor();
+    const Channels ink = channelsAt(picture, static_cast<int>(expected.minX()) + 1, static_cast<int>(expected.midY()));
+    EXPECT_NEAR(ink.r, tint.red * 255, 3);
+    EXPECT_NEAR(ink.g, tint.green * 255, 3);
+    EXPECT_NEAR(ink.b, tint.blue * 255, 3);
+    view->resignFirstResponder();
+    runPending();
+    const auto after = ui::painting::placesOnScreen(1);
+    EXPECT_EQ(std::count_if(after.carets.begin(), after.carets.end(), [&](const auto& p) { return p.view == view; }), 0);
+  }
 }
 
 // The bar narrows a title view wider than the room its items leave, but what the view holds keeps

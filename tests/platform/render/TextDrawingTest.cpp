@@ -208,4 +208,54 @@ TEST_F(TextDrawingTest, ControlCharactersAndBrokenBytesInATextAreDrawnAndMeasure
   }
 }
 
+// A text from outside that carries direction controls (an override in a seller's name) reorders
+// its own characters as the phone does, each in a cell of its own, and nothing beyond its own text:
+// it draws as the reordered characters would without the controls, which take no room, and the
+// piece after it, and the label beside it, stay as they are.
+TEST_F(TextDrawingTest, DirectionControlsReorderOnlyTheirOwnTextAndTakeNoRoom) {
+  ASSERT_EQ(ui::pictureFontProblem(), "");
+  struct Case {
+    std::vector<std::string> pieces;
+    std::vector<std::string> asShown;  // the same pieces as they show, without the controls
+  };
+  const Case cases[] = {
+      // An override to the end of the name, which mirrors its brackets as it turns them round.
+      {{"卖家\u202E星月（旗舰店）"}, {"卖家（店舰旗）月星"}},
+      {{"\u202Eshop 2026"}, {"6202 pohs"}},
+      // An override ended within the name, an embedding and an isolate of left-to-right text.
+      {{"A\u202EBC\u202CD 星月"}, {"ACBD 星月"}},
+      {{"\u202B星月\u202C店", "\u2067星月\u2069店"}, {"星月店", "星月店"}},
+      // The override of one piece ends with it: the next piece keeps its order.
+      {{"店\u202E星月", "（好评）"}, {"店月星", "（好评）"}},
+  };
+  const ui::Font font = ui::Font::systemFontOfSize(14);
+  const auto paint = [&](const std::vector<std::string>& pieces) {
+    auto root = std::make_shared<ui::View>(ui::Rect{0, 0, 300, 60});
+    root->setBackgroundColor(ui::Color::whiteColor());
+    ui::AttributedString text;
+    for (const auto& piece : pieces) text.append(piece);
+    auto label = std::make_shared<ui::Label>(ui::Rect{10, 5, 280, 20});
+    label->setFont(font);
+    label->setAttributedText(text);
+    auto beside = std::make_shared<ui::Label>(ui::Rect{10, 30, 280, 20});
+    beside->setFont(font);
+    beside->setText("（旗舰店）12");
+    root->addSubview(label);
+    root->addSubview(beside);
+    return ui::ScreenPainter::paintView(*root);
+  };
+  for (const auto& c : cases) {
+    std::string joined, shown;
+    for (const auto& piece : c.pieces) joined += piece;
+    for (const auto& piece : c.asShown) shown += piece;
+    SCOPED_TRACE(testing::PrintToString(joined));
+    EXPECT_EQ(ui::TextMetrics::sizeWithFont(joined, font).width, ui::TextMetrics::sizeWithFont(shown, font).width);
+    const auto drawn = paint(c.pieces);
+    const auto expected = paint(c.asShown);
+    const auto difference = ui::comparePictures(drawn, expected, 24);
+    EXPECT_EQ(difference.differing, 0u) << difference.describe(24);
+    EXPECT_GT(glyphInk(drawn, 0, 0, 300, 60), 100);
+  }
+}
+
 }  // namespace

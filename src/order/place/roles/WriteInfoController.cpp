@@ -95,6 +95,8 @@ void WriteInfoController::loadView() {
     field->setName(kRows[i].text);
     field->setPlaceholder(std::string("请输入") + kRows[i].caption);
     field->setReturnKeyType(ui::ReturnKeyType::Done);
+    // The return key ends the editing in every field, so that the keyboard leaves 确定 in reach.
+    field->setDelegate(shared(this));
     if (i == kPhoneRow) {
       field->setKeyboardType(ui::KeyboardType::NumberPad);
       field->addTarget(this, &WriteInfoController::phoneTextEditingChange, ui::ControlEvent::EditingChanged);

@@ -7,6 +7,8 @@
 #include "order/place/roles/OrderFillReceiveInfoController.h"
 #include "order/place/roles/WriteInfoController.h"
 #include "platform/drive/Driver.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "sim/methods/ReceiverInfoMethods.h"
@@ -77,6 +79,14 @@ class ReceiveRolesTest : public PlaceScreenTest {
     return editor();
   }
   std::shared_ptr<WriteInfoController> editor() const { return std::dynamic_pointer_cast<WriteInfoController>(outermost()); }
+  // The editor opened from the receiving row of a form whose offer asks most of the role's fields
+  // (none stored: the buyer is not logged in).
+  std::shared_ptr<WriteInfoController> openEditorFromTheForm() {
+    openForm("YX26010016", 1, "101", "10102", "1010201", "1918.99");
+    EXPECT_TRUE(formTable()->tapRow({2, 0}));
+    runPending();
+    return editor();
+  }
   void type(const std::string& field, const std::string& text) {
     ASSERT_TRUE(ui::Driver::clear(field, finger())) << field;
     auto typed = ui::Driver::type(field, text, finger());
@@ -351,11 +361,29 @@ TEST_F(ReceiveRolesTest, EachUserSeesOnlyHisOwnRoles) {
   EXPECT_EQ(rolesOnServer().size(), 3u);
 }
 
+// The return key ends the editing in each field the editor asks: the keyboard goes and 确定 lies
+// uncovered, with no swipe. (The phone's number pad has no return key: that field ends itself at
+// its thirteenth character.)
+TEST_F(ReceiveRolesTest, TheReturnKeyEndsTheEditingOfEachField) {
+  auto edit = openEditorFromTheForm();
+  ASSERT_NE(edit, nullptr);
+  for (const char* name :
+       {"InfoText1", "BattleNetIdText", "BattleNickNameText", "RoleReputationText", "InfoText2", "InfoText5"}) {
+    SCOPED_TRACE(name);
+    type(name, "1");
+    ASSERT_TRUE(ui::Keyboard::isVisible());
+    auto pressed = ui::Driver::pressReturn();
+    ASSERT_TRUE(pressed) << pressed.error;
+    finishAnimations();
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+    EXPECT_EQ(ui::Keyboard::firstResponder(), nullptr);
+    auto ok = edit->isOkButton.lock();
+    EXPECT_EQ(ui::Driver::coverOf(ok), nullptr) << "确定 is covered";
+  }
+}
+
 TEST_F(ReceiveRolesTest, ALoggedOutBuyerTypesTheRoleIntoTheOrder) {
-  openForm("YX26010016", 1, "101", "10102", "1010201", "1918.99");
-  ASSERT_TRUE(formTable()->tapRow({2, 0}));
-  runPending();
-  auto edit = editor();
+  auto edit = openEditorFromTheForm();
   ASSERT_NE(edit, nullptr);
   std::vector<bool> shown;
   for (const auto& cell : edit->infoCells) shown.push_back(!cell->isHidden());

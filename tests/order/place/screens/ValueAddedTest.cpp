@@ -34,6 +34,16 @@ class ValueAddedTest : public PlaceScreenTest {
     return cellOf<OrderFillIndemnityCell>(formTable(), 1, index + 1);
   }
   std::string total() { return form->totalPriceLabel.lock()->text(); }
+  // The order form opened afresh on a phone of that width.
+  void openOrderAtWidth(int width) {
+    home->dismissViewControllerAnimated(false);
+    runPending();
+    ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
+    window = ui::Window::makeKeyWindowWithRoot(home);
+    root = std::make_shared<ui::ViewController>();
+    nav = present(root);
+    openForm(kValueAddedOffer, 5, "101", "10101", "1010101", "0");
+  }
   // Switches the service on, answers every item and confirms it.
   void confirmService(long index) {
     auto row = serviceRow(index);
@@ -231,6 +241,43 @@ TEST_F(ValueAddedTest, ExplanationsAndSharedAnswers) {
   }
 }
 
+// A seller's long service name leaves each row's price whole at every phone width: the name gives
+// way, cut short before the price, and no row's line runs under its switch or past its cut.
+TEST_F(ValueAddedTest, ALongServiceNameGivesWayToThePriceAtEveryWidth) {
+  const std::string kLongName = "角色分离（含角色名与仓库物品一并转移）";
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    for (auto& offer : state.collection("increments")) {
+      if (offer["OfferNo"] != kValueAddedOffer) continue;
+      for (auto& service : offer["Services"])
+        if (service["Name"] == "角色分离") service["Name"] = kLongName;
+    }
+  });
+  logIn();
+  for (const int width : {320, 375, 414}) {
+    SCOPED_TRACE(width);
+    using namespace page;
+    openOrderAtWidth(width);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(form->model->IncrementConfigArray.size(), 3u);
+    // The insurance row, then each service's.
+    const char* const prices[] = {"：￥100.00", "：￥20.00", "：￥10.00", "：￥12.50"};
+    for (long row = 0; row < 4; ++row) {
+      auto cell = cellOf<OrderFillIndemnityCell>(formTable(), 1, row);
+      ASSERT_TRUE(cell) << row;
+      ui::Window::layoutAndDisplayAll();
+      auto label = cell->indemnityPriceLabel.lock();
+      const std::string& text = label->text();
+      const std::string price = prices[row];
+      EXPECT_TRUE(text.size() > price.size() && text.ends_with(price)) << text;
+      EXPECT_EQ(cutOf(*label), "") << text;
+      EXPECT_LE(inWindow(*label).maxX(), inWindow(*cell->indemnitySwitch.lock()).minX()) << text << " beside its switch";
+    }
+    const std::string shown = serviceRow(0)->indemnityPriceLabel.lock()->text();
+    EXPECT_TRUE(shown.starts_with("角色分离（含") && shown.ends_with("…：￥20.00")) << shown;
+    EXPECT_EQ(serviceRow(2)->indemnityPriceLabel.lock()->text(), "找回包赔：￥12.50") << "a short name stays whole";
+  }
+}
+
 // A service's long explanations and item names show whole at each phone width: the explanation
 // of 171 characters to its refund terms, and each of two names that begin alike, wrapping in rows
 // that grow with them; the page scrolls to whatever lies past its foot.
@@ -258,13 +305,8 @@ TEST_F(ValueAddedTest, LongExplanationsAndItemNamesShowWholeAtEveryWidth) {
   for (const int width : {320, 414}) {
     SCOPED_TRACE(width);
     using namespace page;
-    home->dismissViewControllerAnimated(false);
-    runPending();
-    ASSERT_TRUE(ui::Screen::mainScreen().setWidth(width));
-    window = ui::Window::makeKeyWindowWithRoot(home);
-    root = std::make_shared<ui::ViewController>();
-    nav = present(root);
-    openForm(kValueAddedOffer, 5, "101", "10101", "1010101", "0");
+    openOrderAtWidth(width);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(serviceRow(1)->indemnitySwitch.lock()->tap());
     runPending();
     auto screen = top<OrderFillIncrementViewController>();
