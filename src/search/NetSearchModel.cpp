@@ -10,7 +10,7 @@ void NetSearchModel::configMutablePamas() {
   vers = "1.0";
 }
 
-platform::Value NetSearchModel::getParaInfoWithSearchModel(const std::shared_ptr<SearchDataModel>& model) const {
+platform::Value NetSearchModel::getParaInfoWithSearchModel(const std::shared_ptr<SearchDataModel>& model) {
   if (!model) return platform::Value(platform::Json::object());
   return RequestTemplate::requestWithSearchModel(*model)->toDictionary();
 }

@@ -21,7 +21,7 @@ class NetSearchModel : public NetRestDoBaseModel {
   void configMutablePamas() override;
   // The body (RequestTemplate::requestWithSearchModel) as the parameter dictionary; an empty
   // dictionary without criteria.
-  platform::Value getParaInfoWithSearchModel(const std::shared_ptr<SearchDataModel>& model) const;
+  static platform::Value getParaInfoWithSearchModel(const std::shared_ptr<SearchDataModel>& model);
   // Reads the reply into resultModel in place of the base's reading.
   void downFinishConfigDataWith(const platform::Value& reply) override;
   // The row of one offer; sets its equipmentTitleH.

@@ -57,7 +57,7 @@ void NetRestDoSearchProductListModel::configMutablePamas() {
 }
 
 platform::Value NetRestDoSearchProductListModel::getParaInfoWithListModel(
-    const std::shared_ptr<DataGameListModel>& model) const {
+    const std::shared_ptr<DataGameListModel>& model) {
   platform::Json params = platform::Json::object();
   if (model) {
     const std::pair<const char*, const platform::Value*> fields[] = {

@@ -31,7 +31,7 @@ class NetRestDoSearchProductListModel : public NetRestDoBaseModel {
   // The selection's "gm", "ga", "gs", "raceid", "cate", "p" (its page), "ps", "lp", "hp",
   // "sort", "Nakedico", "Retrieveico", "Flag", "subcate" and "keyword", each left out when the
   // selection holds none (or an empty text), and "ts" "2,1,5", the trading modes asked for.
-  platform::Value getParaInfoWithListModel(const std::shared_ptr<DataGameListModel>& model) const;
+  static platform::Value getParaInfoWithListModel(const std::shared_ptr<DataGameListModel>& model);
   // Reads the reply itself: the offers of BizResult's "OfferList" for a Status-0 reply,
   // otherwise none and the reply's FeedBackResult (or kNothingMore) to show.
   void downFinishConfigDataWith(const platform::Value& reply) override;

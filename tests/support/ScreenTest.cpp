@@ -36,7 +36,9 @@ void ScreenTest::TearDown() {
 
 void ScreenTest::settle() { EXPECT_TRUE(settleRunLoop()); }
 
-void ScreenTest::settle(const sim::Hold& hold) { EXPECT_TRUE(settleRunLoop(hold.waiting())); }
+void ScreenTest::settle(const sim::Hold& hold) {
+  EXPECT_TRUE(settleRunLoop([&hold] { return hold.waiting(); }));
+}
 
 double ScreenTest::finishAnimations() { return test::finishAnimations(clock()); }
 

@@ -39,7 +39,7 @@ class ScreenTest : public MarketTest {
   // replies and what they set off (follow-up requests, store steps, refresh blocks) have run. A
   // test fails when that does not happen within the real-time limit.
   void settle();
-  // The same while the replies a hold keeps back (those that arrived) stay on their way.
+  // The same while the replies a hold keeps back stay on their way, as they reach it.
   void settle(const sim::Hold& hold);
   // Moves the clock on to the ends of the animations under way (and of those their completions
   // start), up to 5 seconds, as vorn does after a command: for reading the screen once an

@@ -8,6 +8,7 @@
 #include "catalogue/records/DataGameListModel.h"
 #include "net/ScreenRequests.h"
 #include "search/filters/SearchOrderDetail1View.h"
+#include "search/filters/SearchOrderDetail2ViewParts.h"
 #include "search/filters/SearchOrderView.h"
 #include "search/records/SearchDataModel.h"
 #include "search/records/SearchResultTermModel.h"
@@ -66,9 +67,11 @@ void SearchOrderDetail2View::downloadBizCategoryCate() {
   if (!gameModel) return;
   auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
   request->view = shared_from_this();
-  startGuardedRequest(requests_, *this, request, request->getParaInfoWithGameID(gameModel->Id),
-                      [](SearchOrderDetail2View& page, const auto& request) {
-                        if (!request->cateArr) return;
+  const Value gameId = gameModel->Id;
+  startGuardedRequest(requests_, *this, request, request->getParaInfoWithGameID(gameId),
+                      [gameId](SearchOrderDetail2View& page, const auto& request) {
+                        // Categories of a game the user has since left complete no choice.
+                        if (!request->cateArr || !chooser_page::stillChosen(page.gameModel, gameId)) return;
                         page.codeBizCateDataWithCateArr(*request->cateArr);
                         page.configCategoryModel();
                       });

@@ -6,6 +6,7 @@
 #include "catalogue/requests/NetChooseGameServerModel.h"
 #include "net/ScreenRequests.h"
 #include "platform/ui/Button.h"
+#include "search/filters/SearchOrderDetail2ViewParts.h"
 #include "search/records/SearchResultTermModel.h"
 
 namespace vorn {
@@ -13,6 +14,8 @@ namespace vorn {
 namespace {
 
 using platform::Value;
+
+using chooser_page::stillChosen;
 
 }  // namespace
 
@@ -51,11 +54,14 @@ void SearchOrderDetail2View::downloadChooseAreaDataWithGameId(const Value& gameI
   request->isExistAllArea = true;
   startGuardedRequest(
       requests_, *this, request, request->getGameAreaParaInfo(gameId),
-      [isRefreshTableView](SearchOrderDetail2View& page, const auto& request) {
+      [isRefreshTableView, gameId](SearchOrderDetail2View& page, const auto& request) {
+        if (!stillChosen(page.gameModel, gameId)) return;
         page.levelArrived(kAreaLevel, request->isExistArea, request->dataModel, request->FeedBackResult,
                           isRefreshTableView);
       },
-      [](SearchOrderDetail2View& page) { page.dropPickAbove(kAreaLevel); });
+      [gameId](SearchOrderDetail2View& page) {
+        if (stillChosen(page.gameModel, gameId)) page.dropPickAbove(kAreaLevel);
+      });
 }
 
 void SearchOrderDetail2View::downloadChooseGameServerDataWithAreaId(const Value& areaId) {
@@ -64,17 +70,20 @@ void SearchOrderDetail2View::downloadChooseGameServerDataWithAreaId(const Value&
   request->isExistAllServer = true;
   startGuardedRequest(
       requests_, *this, request, request->getGameServerParaInfo(areaId),
-      [](SearchOrderDetail2View& page, const auto& request) {
+      [areaId](SearchOrderDetail2View& page, const auto& request) {
+        if (!stillChosen(page.areaModel, areaId)) return;
         page.levelArrived(kServerLevel, request->isExistServer, request->dataModel, request->FeedBackResult, true);
       },
-      [](SearchOrderDetail2View& page) { page.dropPickAbove(kServerLevel); });
+      [areaId](SearchOrderDetail2View& page) {
+        if (stillChosen(page.areaModel, areaId)) page.dropPickAbove(kServerLevel);
+      });
 }
 
 void SearchOrderDetail2View::downloadChooseGameCampDataWithGameId(const Value& gameId) {
   startCampRequest(
       requests_, *this, gameId,
-      [](SearchOrderDetail2View& page, const auto& request) {
-        if (request->dataModel.empty()) return;
+      [gameId](SearchOrderDetail2View& page, const auto& request) {
+        if (request->dataModel.empty() || !stillChosen(page.gameModel, gameId)) return;
         page.campArr = request->dataModel;
         if (auto tab = page.campBtn.lock()) tab->setHidden(false);
         page.setNeedsLayout();

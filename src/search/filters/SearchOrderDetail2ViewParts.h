@@ -28,6 +28,13 @@ inline std::string nameOf(const std::shared_ptr<BaseDataModel>& entry) {
   return entry ? entry->valueForKey("Name").stringValue() : std::string();
 }
 
+// Whether the entry a reply was asked for is still the one chosen: a list that comes after the user
+// chose another (or none) belongs to no level shown now.
+template <class Entry>
+bool stillChosen(const std::shared_ptr<Entry>& chosen, const platform::Value& askedFor) {
+  return chosen && chosen->Id.stringValue() == askedFor.stringValue();
+}
+
 inline std::shared_ptr<DataGameAreaModel> entryWith(const platform::Value& id, const platform::Value& name) {
   auto entry = std::make_shared<DataGameAreaModel>();
   entry->Id = id;

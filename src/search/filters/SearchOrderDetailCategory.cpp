@@ -255,13 +255,20 @@ void SearchOrderDetailCategory::listArrived(const Entries& entries, long long ne
   setBCDataSourceWithType(next, CategoryModel::kStateCurrent, title, Value(), entries, true);
 }
 
+bool SearchOrderDetailCategory::stillAsked(const Value& id, long long type) const {
+  if (tempId.stringValue() == id.stringValue()) return true;
+  auto chosen = BCDataSourceContentType(type);
+  return chosen && chosen->setype.intValue() == CategoryModel::kStateChosen && chosen->Id.stringValue() == id.stringValue();
+}
+
 void SearchOrderDetailCategory::downloadChooseAreaDataWithGameId(const Value& gameId) {
   auto request = NetRestDoBaseModel::create<NetChooseGameAreaModel>();
   request->view = superview();
   request->isExistAllArea = true;
   startGuardedRequest(
       requests_, *this, request, request->getGameAreaParaInfo(gameId),
-      [](SearchOrderDetailCategory& page, const auto& request) {
+      [gameId](SearchOrderDetailCategory& page, const auto& request) {
+        if (page.tempId.stringValue() != gameId.stringValue()) return;
         if (request->isExistArea) {
           page.listArrived(entriesOf(request->dataModel), CategoryModel::kTypeArea, "游戏区");
         } else {
@@ -276,7 +283,8 @@ void SearchOrderDetailCategory::downloadChooseGameServerDataWithAreaId(const Val
   request->isExistAllServer = true;
   startGuardedRequest(
       requests_, *this, request, request->getGameServerParaInfo(areaId),
-      [](SearchOrderDetailCategory& page, const auto& request) {
+      [areaId](SearchOrderDetailCategory& page, const auto& request) {
+        if (page.tempId.stringValue() != areaId.stringValue()) return;
         if (request->isExistServer) {
           page.listArrived(entriesOf(request->dataModel), CategoryModel::kTypeServer, "游戏服");
         } else {
@@ -288,8 +296,10 @@ void SearchOrderDetailCategory::downloadChooseGameServerDataWithAreaId(const Val
 void SearchOrderDetailCategory::downloadChooseGameCampDataWithGameId(const Value& gameId) {
   startCampRequest(
       requests_, *this, gameId,
-      [](SearchOrderDetailCategory& page, const auto& request) {
-        if (request->dataModel.empty()) return;
+      [gameId](SearchOrderDetailCategory& page, const auto& request) {
+        if (request->dataModel.empty() || !page.stillAsked(gameId, CategoryModel::kTypeGame)) return;
+        // The camps of the game replace any the page shows.
+        page.setBCDataSourceWithClearTypes({CategoryModel::kTypeCamp});
         auto camp = heading(CategoryModel::kTypeCamp, CategoryModel::kStateWaiting);
         camp->dataSource = entriesOf(request->dataModel);
         const auto at = std::min(kCampPosition, page.BCDataSource.size());

@@ -73,6 +73,9 @@ class SearchOrderDetailCategory : public SearchOrderBaseDetailView, public ui::T
   void reloadHeadings();
   // A reply's list for the current heading: it is chosen, the heading of `next` becomes current.
   void listArrived(const std::vector<std::shared_ptr<BaseDataModel>>& entries, long long next, const char* title);
+  // Whether the entry a reply was asked for is still the one at hand: the entry tapped last, or the
+  // entry chosen under the heading of `type`. A reply for another belongs to no heading shown now.
+  bool stillAsked(const platform::Value& id, long long type) const;
 
   RequestTracker requests_;
   std::shared_ptr<GameListVersionCheck> versionCheck_;

@@ -197,16 +197,24 @@ void SearchOrderView::downloadBizCategoryCate() {
   if (!searchModel) return;
   auto request = NetRestDoBaseModel::create<NetBizcategoryCateModel>();
   request->view = superview();
+  // The categories of a game the criteria have since left are no row of the sift page.
+  const std::string gameId = searchModel->GameId.stringValue();
+  auto forTheGame = [gameId](const SearchOrderView& self) {
+    return self.searchModel && self.searchModel->GameId.stringValue() == gameId;
+  };
   startGuardedRequest(
       requests_, *this, request, request->getParaInfoWithGameID(searchModel->GameId),
-      [](SearchOrderView& self, const auto& request) {
+      [forTheGame](SearchOrderView& self, const auto& request) {
+        if (!forTheGame(self)) return;
         if (request->cateArr && !request->cateArr->empty()) {
           self.codeBizCateDataWithCateArr(*request->cateArr);
         } else {
           self.configShaiXuanUI();
         }
       },
-      [](SearchOrderView& self) { self.configShaiXuanUI(); });
+      [forTheGame](SearchOrderView& self) {
+        if (forTheGame(self)) self.configShaiXuanUI();
+      });
 }
 
 void SearchOrderView::codeBizCateDataWithCateArr(const std::vector<std::shared_ptr<DataCategoryCateModel>>& cateArr) {
@@ -248,7 +256,12 @@ Value SearchOrderView::returnItemDictWithCateWithCategoryModel(const DataCategor
 void SearchOrderView::downloadSubCateDataWithCateId(const Value& cateId, bool catchSubDict) {
   auto request = NetRestDoBaseModel::create<NetBizcategorySubCateModel>();
   request->view = superview();
-  auto noSubCategories = [](SearchOrderView& self) {
+  // The sub-categories of a category no longer chosen are no row of the sift page.
+  auto forTheCategory = [asked = cateId.stringValue()](const SearchOrderView& self) {
+    return self.cate.stringValue() == asked;
+  };
+  auto noSubCategories = [forTheCategory](SearchOrderView& self) {
+    if (!forTheCategory(self)) return;
     self.subCateDict = Value();
     if (self.view3 && self.view3->dataArr.size() == 4) {
       self.removeLastSiftRow();
@@ -257,9 +270,9 @@ void SearchOrderView::downloadSubCateDataWithCateId(const Value& cateId, bool ca
   };
   startGuardedRequest(
       requests_, *this, request, request->getParaInfoWithCate(cateId),
-      [catchSubDict, noSubCategories](SearchOrderView& self, const auto& request) {
+      [catchSubDict, forTheCategory, noSubCategories](SearchOrderView& self, const auto& request) {
         if (request->subCateArr && !request->subCateArr->empty()) {
-          self.codeSubCateArray(*request->subCateArr, catchSubDict);
+          if (forTheCategory(self)) self.codeSubCateArray(*request->subCateArr, catchSubDict);
         } else {
           noSubCategories(self);
         }

@@ -7,6 +7,7 @@
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
+#include "platform/core/Json.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -48,7 +49,6 @@ bool isTradable(const Value& serviceType) {
 }  // namespace
 
 SearchDetailViewController::~SearchDetailViewController() {
-  if (reloadTimer_) reloadTimer_->invalidate();
   if (auto panel = searchOrderView.lock()) {
     panel->setDelegate(nullptr);
     if (panel->view2) panel->view2->cancelRequests();
@@ -191,6 +191,11 @@ void SearchDetailViewController::viewDidLoad() {
       if (screen && screen->searchModel) screen->searchModel->setOffset(static_cast<long long>(screen->dataArr.size()));
     };
   }
+  paging_.bind(
+      isRefreshing, isLoadMore, table, [this] { return sentCriteria(); },
+      [this] {
+        if (auto request = search_.lock()) request->cancleOperation();
+      });
 
   if (!isSearch) {
     navigationItem()->setTitleView(nullptr);
@@ -263,55 +268,34 @@ void SearchDetailViewController::configOrderButtonStatus() {
 
 void SearchDetailViewController::tableViewBeginRefreshing() {
   cancelRequestsOfScreen(*this);
-  endRefreshing();
   if (!isSearch && searchModel) setTitle(searchModel->GameName.stringValue());
-  if (reloadTimer_) reloadTimer_->invalidate();
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  reloadTimer_ = platform::RunLoop::main().post_delayed(kReloadDelay, [weak] {
-    auto screen = std::static_pointer_cast<SearchDetailViewController>(weak.lock());
-    if (!screen) return;
-    screen->reloadTimer_.reset();
-    if (auto table = screen->tableView.lock(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
-  });
+  paging_.reload(kReloadDelay);
 }
 
 // ---- paging
 
 void SearchDetailViewController::refresh() {
-  auto table = tableView.lock();
-  if (isLoadMore) {
-    if (table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
-    return;
-  }
-  if (isRefreshing) return;
-  isRefreshing = true;
+  if (!paging_.beginPullDown()) return;
   searchModel->setOffset(1);
   searchData();
 }
 
 void SearchDetailViewController::loadMore() {
-  auto table = tableView.lock();
-  if (isRefreshing) {
-    if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
-    return;
-  }
-  if (isLoadMore) return;
-  isLoadMore = true;
-  searchData();
+  if (paging_.beginLoadMore()) searchData();
 }
 
-void SearchDetailViewController::endRefreshing() {
-  isRefreshing = false;
-  isLoadMore = false;
-  auto table = tableView.lock();
-  if (!table) return;
-  if (table->refreshHeader()) table->refreshHeader()->endRefreshing();
-  if (table->refreshFooter()) table->refreshFooter()->endRefreshing();
-}
+void SearchDetailViewController::endRefreshing() { paging_.end(); }
 
 void SearchDetailViewController::searchKeyword(const std::string& text) {
   searchModel->setKeyword(text);
-  if (auto table = tableView.lock(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
+  paging_.reload();
+}
+
+Value SearchDetailViewController::sentCriteria() const {
+  if (!searchModel) return Value();
+  platform::Json body = NetSearchModel::getParaInfoWithSearchModel(searchModel).json();
+  if (body.is_object()) body.erase("offset");
+  return Value(body);
 }
 
 void SearchDetailViewController::configCollectionItem() {
@@ -337,25 +321,37 @@ void SearchDetailViewController::searchData() {
   auto request = NetRestDoBaseModel::create<NetSearchModel>();
   request->view = view();
   search_ = request;
+  const auto ask = paging_.asked(searchModel->offset == 1);
   startScreenRequest(
       *this, request, request->getParaInfoWithSearchModel(searchModel),
-      [](SearchDetailViewController& screen, const auto& request) { screen.searchArrived(request); },
-      [](SearchDetailViewController& screen) { screen.endRefreshing(); });
+      [ask](SearchDetailViewController& screen, const auto& request) {
+        if (screen.paging_.counts(ask)) screen.searchArrived(request, ask);
+      },
+      [ask](SearchDetailViewController& screen) {
+        if (!screen.paging_.counts(ask)) return;
+        screen.endRefreshing();
+        if (!screen.paging_.failed(ask)) return;
+        screen.dataArr.clear();
+        if (auto table = screen.tableView.lock()) table->reloadData();
+      });
 }
 
-void SearchDetailViewController::searchArrived(const std::shared_ptr<NetSearchModel>& request) {
+void SearchDetailViewController::searchArrived(const std::shared_ptr<NetSearchModel>& request,
+                                               const ListPaging::Ask& ask) {
   endRefreshing();
   auto result = request->resultModel;
   if (result) {
-    if (searchModel->offset == 1) {
+    paging_.shown(ask);
+    if (ask.firstPage) {
       dataArr.clear();
       if (isSearch) setupSearchGameListWithTerms(result->facetModel ? result->facetModel->terms : Games{});
     }
     // What was searched is stored on a later turn, as this reply found the criteria; once per
     // search: a further page searches the same.
-    if (searchModel->offset == 1) {
+    if (ask.firstPage) {
       auto criteria = std::make_shared<SearchDataModel>(*searchModel);
       criteria->searchField.reset();
+      criteria->offset = 1;  // the page this reply brought, whatever the list asks next
       std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
       platform::RunLoop::main().post([weak, request, criteria] {
         auto screen = std::static_pointer_cast<SearchDetailViewController>(weak.lock());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/ListPaging.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/Forward.h"
 #include "platform/ui/Forward.h"
@@ -27,9 +28,12 @@ class SearchResultTermModel;
 // a game leaves a footprint of the game. A logged-in user may keep the chosen game as a
 // favourite. A tap on an offer opens its detail.
 //
-// The history, footprint and game-list step after each reply runs on a later turn of the run
-// loop with a copy of the criteria taken when the reply arrived, so the filter panel may change
-// the criteria meanwhile. Main run loop only.
+// What the user asks last wins over a page under way (ListPaging): a keyword from the bar reloads
+// at once, the filter panel's choices after the panel has closed, and a page asked with other
+// criteria than those standing when it comes is never shown. The history, footprint and game-list
+// step after each reply runs on a later turn of the run loop with a copy of the criteria taken
+// when the reply arrived, so the filter panel may change the criteria meanwhile. Main run loop
+// only.
 class SearchDetailViewController : public BaseViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
@@ -117,7 +121,9 @@ class SearchDetailViewController : public BaseViewController,
   std::shared_ptr<NetSearchModel> runningSearch() const { return search_.lock(); }
 
  private:
-  void searchArrived(const std::shared_ptr<NetSearchModel>& request);
+  void searchArrived(const std::shared_ptr<NetSearchModel>& request, const ListPaging::Ask& ask);
+  // The criteria as the search sends them, without the page.
+  platform::Value sentCriteria() const;
   void setSearchCacheAndGameListWithNetModel(const std::shared_ptr<NetSearchModel>& request,
                                              const std::shared_ptr<SearchDataModel>& criteria);
   void cacheFootprintOf(const std::shared_ptr<SearchDataModel>& criteria);
@@ -126,7 +132,7 @@ class SearchDetailViewController : public BaseViewController,
   std::vector<std::shared_ptr<ui::Button>> orderButtons() const;
 
   std::weak_ptr<NetSearchModel> search_;
-  platform::TimerHandle reloadTimer_;
+  ListPaging paging_;
 };
 
 }  // namespace vorn

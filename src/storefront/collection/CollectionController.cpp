@@ -12,7 +12,6 @@
 #include "platform/ui/Screen.h"
 #include "storefront/NetCollectionDeleteModel.h"
 #include "storefront/NetCollectionGetListModel.h"
-#include "storefront/PagedListFlags.h"
 #include "storefront/collection/CollectionBgView.h"
 #include "storefront/collection/CollectionRecordRows.h"
 #include "storefront/records/CollectionModel.h"
@@ -84,6 +83,7 @@ void CollectionController::UIConfig() {
       if (auto screen = screenOf(weak)) screen->nextPage();
     }));
   }
+  paging_.bind(isRefreshing, isLoadMore, table);
   emptyBackView = CollectionBgView::loadFromNib();
   emptyBackView->setName("emptyBackView");
   emptyBackView->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
@@ -122,14 +122,14 @@ void CollectionController::viewDidAppear(bool animated) {
 // ---- paging
 
 void CollectionController::firstPage() {
-  if (!pagedlist::beginPullDown(isRefreshing, isLoadMore, tableView.lock().get())) return;
+  if (!paging_.beginPullDown()) return;
   signTime = "";
   downLoadShoucangDataWithPamaInfo(
       NetCollectionGetListModel::getPamaInfoWithUId(userId(), 1, favouriteCategories(), "", kPageSize));
 }
 
 void CollectionController::nextPage() {
-  if (!pagedlist::beginLoadMore(isRefreshing, isLoadMore, tableView.lock().get())) return;
+  if (!paging_.beginLoadMore()) return;
   downLoadShoucangDataWithPamaInfo(
       NetCollectionGetListModel::getPamaInfoWithUId(userId(), 2, favouriteCategories(), signTime, kPageSize));
 }
@@ -159,7 +159,7 @@ void CollectionController::listArrived(const std::shared_ptr<NetCollectionGetLis
   endRefresh();
 }
 
-void CollectionController::endRefresh() { pagedlist::endPaging(isRefreshing, isLoadMore, tableView.lock().get()); }
+void CollectionController::endRefresh() { paging_.end(); }
 
 // ---- rows
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/ListPaging.h"
 #include "foundation/widgets/Forward.h"
 #include "platform/core/Value.h"
 #include "platform/ui/TableView.h"
@@ -64,6 +65,8 @@ class CollectionController : public BaseViewController, public ui::TableViewData
   void listArrived(const std::shared_ptr<NetCollectionGetListModel>& request);
   void deleted(const std::shared_ptr<CollectionModel>& record);
   std::string userId() const;
+
+  ListPaging paging_;
 };
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "foundation/widgets/BaseTapTableView.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Nib.h"
 #include "session/NetCenter.h"
@@ -27,7 +28,6 @@
 #include "storefront/requests/NetCollectionCreatInfoModel.h"
 #include "storefront/NetRestDoSearchProductListModel.h"
 #include "storefront/OfferDetailRoute.h"
-#include "storefront/PagedListFlags.h"
 #include "store/DBManger.h"
 
 namespace vorn {
@@ -48,7 +48,6 @@ std::shared_ptr<CommodityListController> screenOf(const std::weak_ptr<ui::ViewCo
 }  // namespace
 
 CommodityListController::~CommodityListController() {
-  if (reloadTimer_) reloadTimer_->invalidate();
   if (auto panel = filterPanel()) {
     panel->clearSiftInfo();
     panel->setDelegate(nullptr);
@@ -228,6 +227,11 @@ void CommodityListController::creatRefresh() {
   model->ps = kPageSize;
   auto table = tableView.lock();
   if (!table) return;
+  paging_.bind(
+      isRefreshing, isLoadMore, table, [this] { return sentCriteria(); },
+      [this] {
+        if (auto request = page_.lock()) request->cancleOperation();
+      });
   std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
   table->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([weak] {
     if (auto screen = screenOf(weak)) screen->pullDown();
@@ -240,16 +244,22 @@ void CommodityListController::creatRefresh() {
 // ---- paging
 
 void CommodityListController::pullDown() {
-  if (!pagedlist::beginPullDown(isRefreshing, isLoadMore, tableView.lock().get())) return;
+  if (!paging_.beginPullDown()) return;
   model->setPage(1);
   downloadDetailData();
 }
 
 void CommodityListController::loadMore() {
-  if (pagedlist::beginLoadMore(isRefreshing, isLoadMore, tableView.lock().get())) downloadDetailData();
+  if (paging_.beginLoadMore()) downloadDetailData();
 }
 
-void CommodityListController::endRefreshing() { pagedlist::endPaging(isRefreshing, isLoadMore, tableView.lock().get()); }
+void CommodityListController::endRefreshing() { paging_.end(); }
+
+Value CommodityListController::sentCriteria() const {
+  platform::Json params = NetRestDoSearchProductListModel::getParaInfoWithListModel(model).json();
+  if (params.is_object()) params.erase("p");
+  return Value(params);
+}
 
 void CommodityListController::refresh() {
   if (auto table = tableView.lock(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
@@ -262,14 +272,24 @@ void CommodityListController::downloadDetailData() {
     return;
   }
   auto request = NetRestDoBaseModel::create<NetRestDoSearchProductListModel>();
+  page_ = request;
+  const auto ask = paging_.asked(model->page.intValue() == 1);
   startScreenRequest(
       *this, request, request->getParaInfoWithListModel(model),
-      [](CommodityListController& screen, const auto& request) { screen.pageArrived(request); },
-      [](CommodityListController& screen) { screen.pageFailed(); });
+      [ask](CommodityListController& screen, const auto& request) {
+        if (screen.paging_.counts(ask)) screen.pageArrived(request, ask);
+      },
+      [ask](CommodityListController& screen) {
+        if (!screen.paging_.counts(ask)) return;
+        if (screen.paging_.failed(ask)) screen.listArray.clear();
+        screen.pageFailed();
+      });
 }
 
-void CommodityListController::pageArrived(const std::shared_ptr<NetRestDoSearchProductListModel>& request) {
-  if (model->page.intValue() == 1) listArray.clear();
+void CommodityListController::pageArrived(const std::shared_ptr<NetRestDoSearchProductListModel>& request,
+                                          const ListPaging::Ask& ask) {
+  paging_.shown(ask);
+  if (ask.firstPage) listArray.clear();
   auto top = scrollTopButton.lock();
   if (request->isExist) {
     listArray.insert(listArray.end(), request->dataArray.begin(), request->dataArray.end());
@@ -347,15 +367,7 @@ void CommodityListController::closeCurrentSiftView() {
 
 void CommodityListController::refreshTableView() {
   cancelRequestsOfScreen(*this);
-  endRefreshing();
-  if (reloadTimer_) reloadTimer_->invalidate();
-  std::weak_ptr<ui::ViewController> weak = ViewController::weak_from_this();
-  reloadTimer_ = platform::RunLoop::main().post_delayed(kReloadDelay, [weak] {
-    auto screen = screenOf(weak);
-    if (!screen) return;
-    screen->reloadTimer_.reset();
-    screen->refresh();
-  });
+  paging_.reload(kReloadDelay);
 }
 
 // ---- favourite

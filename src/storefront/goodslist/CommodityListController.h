@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/ListPaging.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/Forward.h"
 #include "platform/core/RunLoop.h"
@@ -19,7 +20,9 @@ class SearchDataModel;
 // The goods list of one game, scene "CommodityListController" of the storyboard "Main": the
 // offers of the game choice in `model` (from CommodityListScreen), 15 a page, the first page
 // reloaded by a pull-down and the next appended by a load-more. A bar of two buttons opens the
-// sort and sift pages of the filter panel, which writes into `model` and asks for a reload. A
+// sort and sift pages of the filter panel, which writes into `model` and asks for a reload; that
+// reload wins over a page under way, and no page asked with other filters joins the rows
+// (ListPaging). A
 // logged-in user may keep a full game choice as a favourite; pages that bring gold or equipment
 // offers leave a footprint of the game choice. A tap on an offer opens its detail. When the
 // screen goes, the panel's choices are cleared from `model`. Main run loop only.
@@ -95,13 +98,16 @@ class CommodityListController : public BaseViewController,
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
  private:
-  void pageArrived(const std::shared_ptr<NetRestDoSearchProductListModel>& request);
+  void pageArrived(const std::shared_ptr<NetRestDoSearchProductListModel>& request, const ListPaging::Ask& ask);
   void pageFailed();
+  // The filters as the page request sends them, without the page.
+  platform::Value sentCriteria() const;
   void pullDown();
   void loadMore();
   std::vector<std::shared_ptr<ui::Button>> barButtons() const;
 
-  platform::TimerHandle reloadTimer_;
+  std::weak_ptr<NetRestDoSearchProductListModel> page_;
+  ListPaging paging_;
 };
 
 }  // namespace vorn

@@ -39,7 +39,7 @@ std::vector<std::string> ChooserTest::indexTitles(SearchOrderDetail2View& page) 
   return table->sectionIndexTitles();
 }
 
-void ChooserTest::tapEntry(SearchOrderDetail2View& page, const std::string& name) {
+void ChooserTest::tapEntry(SearchOrderDetail2View& page, const std::string& name, const sim::Hold* held) {
   auto table = page.tableView.lock();
   ASSERT_NE(table, nullptr);
   for (std::size_t section = 0; section < page.dataArr.size(); ++section) {
@@ -48,7 +48,7 @@ void ChooserTest::tapEntry(SearchOrderDetail2View& page, const std::string& name
       std::string error;
       ASSERT_TRUE(table->tapRow(ui::IndexPath::indexPathForRow(static_cast<long>(row), static_cast<long>(section)), &error))
           << error;
-      settle();
+      held ? settle(*held) : settle();
       return;
     }
   }
@@ -69,12 +69,12 @@ std::shared_ptr<ui::Button> tabOfLevel(SearchOrderDetail2View& page, unsigned lo
 
 }  // namespace
 
-void ChooserTest::tapTab(SearchOrderDetail2View& page, unsigned long level) {
+void ChooserTest::tapTab(SearchOrderDetail2View& page, unsigned long level, const sim::Hold* held) {
   auto tab = tabOfLevel(page, level);
   ASSERT_NE(tab, nullptr);
   std::string error;
   ASSERT_TRUE(tab->tap(&error)) << error;
-  settle();
+  held ? settle(*held) : settle();
 }
 
 std::string ChooserTest::tabTitle(SearchOrderDetail2View& page, unsigned long level) {

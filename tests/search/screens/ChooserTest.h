@@ -23,10 +23,10 @@ class ChooserTest : public SearchScreensTest {
   // The entries the page's table shows now, section by section, flattened.
   static std::vector<std::string> shownNames(SearchOrderDetail2View& page);
   static std::vector<std::string> indexTitles(SearchOrderDetail2View& page);
-  // Taps the row that shows `name` and lets the replies arrive.
-  void tapEntry(SearchOrderDetail2View& page, const std::string& name);
+  // Taps the row that shows `name` and lets the replies arrive (but those `held` keeps back).
+  void tapEntry(SearchOrderDetail2View& page, const std::string& name, const sim::Hold* held = nullptr);
   // Taps the tab of a level (1 kind ... 5 camp).
-  void tapTab(SearchOrderDetail2View& page, unsigned long level);
+  void tapTab(SearchOrderDetail2View& page, unsigned long level, const sim::Hold* held = nullptr);
   static std::string tabTitle(SearchOrderDetail2View& page, unsigned long level);
 };
 

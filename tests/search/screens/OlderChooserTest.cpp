@@ -35,16 +35,17 @@ class OlderChooserTest : public SearchScreensTest {
     auto table = page->SubTableView.lock();
     return table ? rowTexts(*table) : Strings{};
   }
-  void tapHeading(long row) {
+  // Taps and lets the replies arrive (but those `held` keeps back).
+  void tapHeading(long row, const sim::Hold* held = nullptr) {
     ASSERT_TRUE(page->BCTableView.lock()->tapRow(ui::IndexPath::indexPathForRow(row, 0)));
-    settle();
+    held ? settle(*held) : settle();
   }
-  void tapEntry(const std::string& name) {
+  void tapEntry(const std::string& name, const sim::Hold* held = nullptr) {
     const Strings shown = entries();
     auto it = std::find(shown.begin(), shown.end(), name);
     ASSERT_NE(it, shown.end()) << name;
     ASSERT_TRUE(page->SubTableView.lock()->tapRow(ui::IndexPath::indexPathForRow(it - shown.begin(), 0)));
-    settle();
+    held ? settle(*held) : settle();
   }
 
   std::shared_ptr<ui::ViewController> host;
@@ -79,6 +80,25 @@ TEST_F(OlderChooserTest, GameAreaServerAndCampFillTheHeadingsInTurn) {
   tapHeading(0);
   EXPECT_EQ(headings(), (Strings{"游戏/202", "游戏区/201", "游戏服/201", "类型/201"}));
   EXPECT_EQ(entries().size(), 19u);
+}
+
+// The camps are asked for quietly: the user goes back to the games and chooses another while those
+// of the first are on their way. They come last and are no heading of the game chosen now.
+TEST_F(OlderChooserTest, CampsOfAnEarlierGameAnsweredLastAreNoHeading) {
+  cacheSeededGameList();
+  page->dataConfig();
+  runPending();
+  auto hold = holdNext("zamet.lm.game.Race.get");
+  tapEntry("斗笠江湖", &hold);
+  ASSERT_TRUE(held(hold));
+  tapHeading(0, &hold);
+  tapEntry("龙鳞纪元", &hold);
+  hold.release();
+  settle();
+  EXPECT_EQ(headings(), (Strings{"龙鳞纪元/203", "游戏区/202", "游戏服/201", "游戏阵营/201", "类型/201"}));
+  tapEntry("一区");
+  tapEntry("赤龙");
+  EXPECT_EQ(entries(), (Strings{"全部", "龙裔", "人族", "精灵"}));
 }
 
 TEST_F(OlderChooserTest, WithoutReadableGamesTheVersionCheckRunsOnceAndStops) {

@@ -1,7 +1,7 @@
 #include <functional>
 #include <map>
 
-#include "ChooserTest.h"
+#include "ResultListTest.h"
 #include "foundation/widgets/BaseTapTableView.h"
 #include "foundation/widgets/CommodityListBaseCell.h"
 #include "foundation/widgets/CommodityListCellConfig.h"
@@ -35,47 +35,8 @@ using platform::Json;
 using platform::Value;
 using Strings = std::vector<std::string>;
 
-class SearchDetailTest : public ChooserTest {
+class SearchDetailTest : public ResultListTest {
  protected:
-  // A keyword search as the keyword screen starts it.
-  std::shared_ptr<SearchDetailViewController> searchKeyword(const std::string& keyword) {
-    auto criteria = std::make_shared<SearchDataModel>();
-    criteria->setKeyword(keyword);
-    criteria->setBasicType(14);
-    return openList(criteria, true);
-  }
-  // The list for criteria, pushed over a keyword screen, once its first page is there.
-  std::shared_ptr<SearchDetailViewController> openList(const std::shared_ptr<SearchDataModel>& criteria, bool isSearch) {
-    openSearch();
-    auto list = ui::Storyboard::storyboardWithName("Search")->instantiate<SearchDetailViewController>(
-        "SearchDetailViewController");
-    list->setSearchModel(criteria);
-    list->setIsSearch(isSearch);
-    flow()->pushViewController(list, false);
-    settle();
-    // Criteria with an area but no server list fetch the servers, which reloads the list.
-    clock().advance(SearchDetailViewController::kReloadDelay);
-    settle();
-    return list;
-  }
-  static std::shared_ptr<BaseTapTableView> table(SearchDetailViewController& list) { return list.tableView.lock(); }
-  void pullUp(SearchDetailViewController& list) {
-    table(list)->refreshFooter()->beginRefreshing();
-    settle();
-  }
-  void pullDown(SearchDetailViewController& list) {
-    table(list)->refreshHeader()->beginRefreshing();
-    settle();
-  }
-  std::vector<Json> searches() const { return received(kSearchMethod); }
-  Json lastSearch() const { return searches().back(); }
-  void tapOrderButton(SearchDetailViewController& list, int index) {
-    auto button = std::vector<std::shared_ptr<ui::Button>>{list.orderBtn0.lock(), list.orderBtn1.lock(),
-                                                           list.orderBtn2.lock()}[static_cast<std::size_t>(index)];
-    std::string error;
-    ASSERT_TRUE(button->tap(&error)) << error;
-    runPending();
-  }
   // What each row of a table shows, scrolling through it.
   static std::vector<std::map<std::string, std::string>> shownRows(ui::TableView& table) {
     std::vector<std::map<std::string, std::string>> rows;
@@ -93,12 +54,6 @@ class SearchDetailTest : public ChooserTest {
     auto it = row.find("titleLabel");
     if (it == row.end()) it = row.find("titleView");
     return it == row.end() ? std::string() : it->second;
-  }
-  // The offers' ids, as the rows hold them.
-  static Strings offerIds(const SearchDetailViewController& list) {
-    Strings ids;
-    for (const auto& row : list.dataArr) ids.push_back(row->model->Id.stringValue());
-    return ids;
   }
   static Json zuji() {
     Json out;

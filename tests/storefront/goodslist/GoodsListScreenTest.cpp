@@ -10,6 +10,7 @@
 #include "foundation/widgets/BaseTapTableView.h"
 #include "session/NetCenter.h"
 #include "platform/core/NetworkInterfaces.h"
+#include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
 #include "platform/http/HttpClient.h"
 #include "platform/outside/Analytics.h"
@@ -79,6 +80,27 @@ class GoodsListScreenTest : public StorefrontScreenTest {
   }
   static void loadMore(CommodityListController& screen) { screen.tableView.lock()->refreshFooter()->beginRefreshing(); }
   static void pullDown(CommodityListController& screen) { screen.tableView.lock()->refreshHeader()->beginRefreshing(); }
+  // A title of the filter panel tapped, after its page has dropped down.
+  void tapTitles(CommodityListController& screen, const std::shared_ptr<ui::Button>& bar,
+                 const std::vector<std::string>& titles) {
+    screen.siftButtonClick(*bar);
+    clock().advance(0.3);
+    runPending();
+    for (const auto& title : titles) {
+      const auto tapped = ui::Driver::tap(title);
+      ASSERT_TRUE(tapped) << title << ": " << tapped.error;
+      runPending();
+    }
+  }
+  // The rows are the first page of the list's filters, those a pull-down with nothing held brings;
+  // the list is pulled down for it.
+  void expectTheFirstPageOfItsFilters(CommodityListController& screen) {
+    const auto shown = ids(screen);
+    EXPECT_EQ(pages().back()["p"], 1);
+    pullDown(screen);
+    settle();
+    EXPECT_EQ(shown, ids(screen));
+  }
   Value footprints() {
     Value list;
     DBManger::shareDBManager()->getZujiListWithSuccessCallBack([&](Value found) { list = std::move(found); }, [] {});
@@ -402,6 +424,69 @@ TEST_F(GoodsListScreenTest, TheFilterBarOpensOnePageAtATimeAndTheScreenGoesWhenD
   EXPECT_TRUE(weak.expired());
   EXPECT_TRUE(model->sort.isNilOrNull());
   EXPECT_TRUE(model->lp.isNilOrNull());
+}
+
+// What the user chooses while a page is on its way wins over that page: the list ends with the
+// first page of the choice, ordered or filtered by it, whether the choice came while the page
+// loaded or just before a flick brought the next one.
+TEST_F(GoodsListScreenTest, ASortOrFilterChosenWhileAPageLoadsEndsWithItsFirstPage) {
+  struct Case {
+    const char* what;
+    bool sort;                  // else the sift page's price
+    bool chosenWhileHeld;       // else chosen first, the flick's page held past the reload's moment
+  };
+  const Case cases[] = {
+      {"价格从低到高 while the next page loads", true, true},
+      {"价格从低到高, then a flick", true, false},
+      {"100-200元 while the next page loads", false, true},
+      {"100-200元, then a flick", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = open({{"gm", "106"}, {"basictype", 0}});
+    ASSERT_TRUE(screen);
+    loadMore(*screen);
+    settle();
+    ASSERT_EQ(screen->listArray.size(), 30u);
+    auto bar = c.sort ? screen->zoHeButton.lock() : screen->siftButton.lock();
+    const std::vector<std::string> titles =
+        c.sort ? std::vector<std::string>{"价格从低到高"} : std::vector<std::string>{"100-200元", "确定"};
+    auto hold = holdNext(kGoodsMethod, sim::Marketplace::kEveryRequest);
+    if (c.chosenWhileHeld) {
+      loadMore(*screen);
+      ASSERT_TRUE(held(hold));
+      tapTitles(*screen, bar, titles);
+      clock().advance(0.5);  // the panel closes, the reload comes
+      settle(hold);
+    } else {
+      tapTitles(*screen, bar, titles);
+      clock().advance(0.3);
+      runPending();
+      loadMore(*screen);
+      settle(hold);
+      clock().advance(CommodityListController::kReloadDelay);
+      settle(hold);
+    }
+    hold.release();
+    settle();
+
+    ASSERT_FALSE(screen->listArray.empty());
+    EXPECT_LE(screen->listArray.size(), 15u);
+    double previous = 0;
+    for (const auto& row : screen->listArray) {
+      const double price = std::stod(row->model->Price.stringValue());
+      if (c.sort) {
+        EXPECT_GE(price, previous) << row->model->Id.stringValue();
+      } else {
+        EXPECT_TRUE(price >= 100 && price <= 200) << row->model->Id.stringValue() << " at " << price;
+      }
+      previous = price;
+    }
+    expectTheFirstPageOfItsFilters(*screen);
+    home->dismissViewControllerAnimated(false);
+    nav.reset();
+    settle();
+  }
 }
 
 }  // namespace

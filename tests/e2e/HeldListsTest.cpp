@@ -1,0 +1,34 @@
+// What a list shows when the user changes what it asks for while a page of it is on its way: with
+// the list's request held by vorn's `hold`, a finger corrects the keyword from the bar, chooses a
+// sort, a filter or a game and flicks before the list reloads, or chooses another game while the
+// camps of the first are on their way; the replies are let go in turn, or the page asked first is
+// answered last; then let go, dropped or refused. Each list ends with exactly the first page of
+// what was asked last, and never a row of what was asked before.
+#include <string>
+#include <vector>
+
+#include "HeldLists.h"
+
+namespace vorn::test {
+namespace {
+
+class HeldListGroupsTest : public HeldListsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(HeldListGroupsTest, EachListEndsWithTheFirstPageOfWhatWasAskedLast) {
+  for (const auto& group : heldListGroups()) {
+    if (group.name == GetParam()) return walkAll(heldListCases(group));
+  }
+  FAIL() << "no lists named " << GetParam();
+}
+
+std::vector<std::string> listGroupNames() {
+  std::vector<std::string> names;
+  for (const auto& group : heldListGroups()) names.push_back(group.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, HeldListGroupsTest, ::testing::ValuesIn(listGroupNames()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace vorn::test
