@@ -44,7 +44,9 @@ std::optional<GreyPicture> decodeGrey(const std::string& bytes) {
 
 std::vector<std::string> QRCodeDetector::featuresInImage(const ui::Image& image) {
   std::vector<std::string> texts;
-  auto picture = decodeGrey(image.data());
+  // A hold of its own: a remote picture's bytes would otherwise go with the memory cache's room.
+  const auto bytes = image.sharedData();
+  auto picture = bytes ? decodeGrey(*bytes) : std::nullopt;
   if (!picture) return texts;
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);

@@ -48,24 +48,26 @@ void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Im
 void ImageView::loadRemote(RemoteImages::Progress progress, RemoteImages::Completion completed) {
   std::weak_ptr<View> weak = weak_from_this();
   // A picture the memory cache let go of while this view lay off the screen is asked for again
-  // when it comes on it, while it still shows that picture; the caller's part is done.
+  // when it comes on it, while the view still shows that picture; the caller's part is done.
   auto showAgain = [weak] {
     auto self = std::static_pointer_cast<ImageView>(weak.lock());
-    if (self && self->loadId_ == 0 && self->image_ && self->image_->isLetGo()) self->loadRemote(nullptr, nullptr);
+    if (self && self->image_ && self->image_->isLetGo()) self->loadRemote(nullptr, nullptr);
   };
-  // None while nothing owns the view yet: its load is then no view's.
-  auto self = weak.lock();
-  loadId_ = RemoteImages::load(
+  // A picture in the memory cache comes before the load returns: that load is over.
+  auto ended = std::make_shared<bool>(false);
+  const std::uint64_t id = RemoteImages::load(
       url_, std::move(progress),
-      [weak, completed = std::move(completed)](std::shared_ptr<Image> image, const std::string& error, ImageCacheType type,
-                                               const std::string& address) {
+      [weak, ended, completed = std::move(completed)](std::shared_ptr<Image> image, const std::string& error,
+                                                      ImageCacheType type, const std::string& address) {
+        *ended = true;
         auto shown = std::static_pointer_cast<ImageView>(weak.lock());
         if (!shown) return;
         shown->loadId_ = 0;
         if (image && shown->url_ == address) shown->image_ = image;
         if (completed) completed(image, error, type, address);
       },
-      self, showAgain);
+      weak.lock(), showAgain);
+  if (!*ended) loadId_ = id;
 }
 
 void ImageView::startAnimating() {

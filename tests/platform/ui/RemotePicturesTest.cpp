@@ -130,6 +130,10 @@ TEST_F(RemotePicturesTest, APagerOfLargePicturesStaysWithinTheBoundsAndShowsTheO
   views[0]->describe(line);
   EXPECT_NE(std::find(line.flags.begin(), line.flags.end(), "missing"), line.flags.end());
 
+  // Asked for again, the shown picture comes from the memory cache at once.
+  views[shown]->setImageWithURL(address(shown));
+  EXPECT_TRUE(shows(*views[shown]));
+
   // Back on the screen, a picture let go shows again, from the disk: nothing more is downloaded.
   for (int page : {0, 5, 11, shown}) {
     SCOPED_TRACE(page);
