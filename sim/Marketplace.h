@@ -132,6 +132,11 @@ class Marketplace {
   // marketplace's plain-http pictures, "http://127.0.0.1:PORT"); empty otherwise.
   std::string picturesOrigin() const;
 
+  // Serves these bytes for GET /images/NAME (on either port) in place of the data folder's
+  // picture of that name, whatever their size: a server that sends its originals for the
+  // thumbnails, or a hostile one. The requests share the bytes.
+  void servePicture(const std::string& name, std::shared_ptr<const std::string> bytes);
+
   // Adds or replaces the handler of a method name (exact, case included) and version.
   void registerMethod(const std::string& name, const std::string& version, Handler handler);
   bool hasMethod(const std::string& name, const std::string& version) const;

@@ -96,6 +96,7 @@ struct Marketplace::Impl {
   bool stateDamaged = false;  // start() failed on a damaged state file, now set aside
   std::map<std::pair<std::string, std::string>, Handler> handlers;
   std::map<std::string, Fault> faults;
+  std::map<std::string, std::shared_ptr<const std::string>> servedPictures;  // by name
   std::vector<std::shared_ptr<HoldGate>> holds;  // in the order they were made
   std::vector<RequestRecord> log;
   std::size_t logBase = 0;  // records cleared so far: a record's number less this is its index

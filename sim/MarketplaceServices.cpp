@@ -116,12 +116,30 @@ void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Respo
   const std::string name = req.path.substr(kPrefix.size());
   auto type = pictureType(name);
   if (!type) return;
+  std::shared_ptr<const std::string> served;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = servedPictures.find(name); it != servedPictures.end()) served = it->second;
+  }
+  if (served) {
+    res.status = 200;
+    res.set_content_provider(served->size(), type->c_str(),
+                             [served](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(served->data() + offset, length);
+                             });
+    return;
+  }
   std::ifstream in(options.dataDir / "images" / name, std::ios::binary);
   if (!in) return;
   std::stringstream bytes;
   bytes << in.rdbuf();
   res.status = 200;
   res.set_content(bytes.str(), type->c_str());
+}
+
+void Marketplace::servePicture(const std::string& name, std::shared_ptr<const std::string> bytes) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->servedPictures[name] = std::move(bytes);
 }
 
 // The marketplace's site: its seeded pages, and the pages of the printed payment codes.

@@ -37,9 +37,9 @@ void registerCameraCommands() {
     }
     return true;
   }, {"camera FILE|none|on",
-      "Holds the picture in FILE (PNG) before the running camera, whose scanner reads the codes in it;\n"
-      "none: the phone has no usable camera; on: it has one again. In a script, FILE is relative to\n"
-      "the script's folder."},
+      "Holds the picture in FILE (PNG or JPEG) before the running camera, whose scanner reads the\n"
+      "codes in it; none: the phone has no usable camera; on: it has one again. In a script, FILE\n"
+      "is relative to the script's folder."},
       false, Interpreter::exactly(1, "camera FILE | none | on"));
   Interpreter::registerCommand("album", [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
     auto picker = ui::ImagePickerController::shown();
@@ -51,7 +51,7 @@ void registerCameraCommands() {
     if (!image) return false;
     picker->pick(image);
     return true;
-  }, {"album FILE", "Picks the picture in FILE in the photo picker that shows (in a script, relative to its folder)."},
+  }, {"album FILE", "Picks the picture in FILE (PNG or JPEG) in the photo picker that shows (in a script, relative to its folder)."},
      false, Interpreter::exactly(1, "album FILE"));
 }
 

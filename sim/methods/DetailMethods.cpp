@@ -169,4 +169,18 @@ void registerDetailMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.trade.id.gooddetail.get", "1.0", accountDetail);
 }
 
+namespace detail {
+
+void setPictures(MarketplaceState& state, const std::string& offerNo, const std::vector<std::string>& names) {
+  auto& extras = state.collection("offerdetails");
+  for (auto& extra : extras) {
+    if (params::text(extra, "OfferNo") != offerNo) continue;
+    extra["Pictures"] = names;
+    return;
+  }
+  extras.push_back({{"OfferNo", offerNo}, {"Pictures", names}});
+}
+
+}  // namespace detail
+
 }  // namespace vorn::sim

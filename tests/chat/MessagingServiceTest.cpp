@@ -1,5 +1,6 @@
 // The instant-messaging client against the local marketplace's messaging service: what the
 // chat relies on of both.
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -7,6 +8,7 @@
 #include "ChatTest.h"
 #include "platform/core/Home.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/PictureTransfers.h"
 #include "sim/Marketplace.h"
 #include "sim/methods/ChatService.h"
 #include "support/LocalMarketplace.h"
@@ -306,6 +308,43 @@ TEST_F(MessagingServiceTest, PicturesGoUpAndComeDownOnlyToTheTwoAccountsOfTheCha
   platform::http::HttpClient::shared()->send(std::move(request), [&](const auto& response) { status = response.statusCode; });
   ASSERT_TRUE(runUntil([&] { return status.has_value(); }));
   EXPECT_EQ(status, 403);
+}
+
+// A conversation's rows each fetch their picture unasked, and a server sends any size: the
+// downloads run a few at a time, with the app's other pictures, and one larger than a picture may
+// be is refused.
+TEST_F(MessagingServiceTest, PicturesComeDownAFewAtATimeAndNoneLargerThanAPictureMayBe) {
+  using platform::http::PictureTransfers;
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const auto large = std::make_shared<const std::string>(picture("chat-photo.png") + std::string(15 << 20, '\0'));
+  const auto larger = std::make_shared<const std::string>(std::string(PictureTransfers::kMaxBytes + 1, '\0'));
+  const std::string images = "https://127.0.0.1:" + std::to_string(marketplace->port()) + "/images/";
+  const int count = 10;
+  std::vector<std::shared_ptr<IMMessage>> messages;
+  std::vector<std::optional<std::string>> errors(count, "pending");
+  int ended = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "sent-" + std::to_string(i) + ".png";
+    marketplace->servePicture(name, i == count - 1 ? larger : large);
+    messages.push_back(IMMessage::messageTo(kAccount, IMMessageBody::imageBody({}, 100, 100, "image.jpg")));
+    messages.back()->messageBodies.front()->thumbnail.remotePath = images + name;
+    messaging()->asyncFetchMessageThumbnail(messages.back(), [&, i](const auto&, const std::optional<std::string>& e) {
+      errors[i] = e;
+      ++ended;
+    });
+  }
+  std::size_t most = 0;
+  ASSERT_TRUE(runUntil([&] {
+    most = std::max({most, platform::http::HttpClient::shared()->runningCount(), PictureTransfers::running()});
+    return ended == count;
+  }));
+  EXPECT_LE(most, PictureTransfers::kAtOnce);
+  for (int i = 0; i < count - 1; ++i) {
+    EXPECT_EQ(errors[i], std::nullopt) << i;
+    EXPECT_EQ(std::filesystem::file_size(messages[i]->messageBodies.front()->thumbnail.localPath), large->size()) << i;
+  }
+  EXPECT_NE(errors[count - 1], std::nullopt) << "larger than a picture may be";
+  EXPECT_TRUE(messages[count - 1]->messageBodies.front()->thumbnail.localPath.empty());
 }
 
 TEST_F(MessagingServiceTest, TheSessionTokenGoesOnlyToTheServicesOwnOrigin) {

@@ -131,6 +131,27 @@ TEST_F(OrderPlaceScriptTest, TheHomeScannerEntryRefusesWithoutACameraAndOpensThe
   EXPECT_TRUE(has(shown[2], "screen: PaymentViewController")) << shown[2];
 }
 
+// The album's photos are the camera's JPEG: a photo of the payment code picked there opens the
+// order to pay; one without a code says so.
+TEST_F(OrderPlaceScriptTest, AJpegPhotoOfThePaymentCodeFromTheAlbumOpensItsOrderToBePaid) {
+  const auto folder = home() / "pictures";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(writeFile(folder / "IMG_0001.JPG", qrPictureJpeg(sim::paycodes::linkOf("DD2601150001", 1))));
+  ASSERT_TRUE(writeFile(folder / "IMG_0002.JPG", plainPictureJpeg()));
+  const auto script = home() / "album.vorn";
+  std::ofstream(script) << "include " << VORN_SCRIPTS << "/scripts/include/first-run.vorn\n"
+                        << "include " << VORN_SCRIPTS << "/scripts/include/buyer-login.vorn\n"
+                        << "tab 0\ntap QRItem\ntap albumItem\nalbum pictures/IMG_0002.JPG\nshow\nalert 确定\n"
+                        << "tap albumItem\nalbum pictures/IMG_0001.JPG\nshow\n";
+  const VornRun run = runVornScript(script, home(), base_, marketplace.certificateAuthorities(), folder);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 2u) << run.out;
+  EXPECT_TRUE(has(shown[0], "screen: QRViewController")) << shown[0];
+  EXPECT_TRUE(has(shown[0], "照片中未识别到二维码")) << shown[0];
+  EXPECT_TRUE(has(shown[1], "screen: PaymentViewController")) << shown[1];
+}
+
 TEST_F(OrderPlaceScriptTest, APrintedWebPaymentCodeIsLoadedAndOpensItsOrderToBePaid) {
   // The code names the page on the site's own address, which vorn reaches on the running marketplace.
   const auto shown = runScript("scan-web.vorn", home());

@@ -225,10 +225,18 @@ void HttpWorker::cancel(std::uint64_t id) {
 std::size_t HttpWorker::onData(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   std::size_t n = size * count;
-  if (transfer->body.size() + n > HttpClient::bodyLimitOf(transfer->request)) {
+  const std::size_t limit = HttpClient::bodyLimitOf(transfer->request);
+  if (transfer->body.size() + n > limit) {
     transfer->tooLarge = true;
     return 0;  // makes libcurl stop with a write error
   }
+  // A reply within a bound its request set gets the room it declares at once: grown piece by
+  // piece, a body of megabytes would hold its old room beside its new one at each step.
+  curl_off_t declared = -1;
+  if (transfer->body.empty() && transfer->request.maxBodySize > 0 &&
+      curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK && declared > 0 &&
+      static_cast<std::uint64_t>(declared) <= limit)
+    transfer->body.reserve(static_cast<std::size_t>(declared));
   transfer->body.append(data, n);
   return n;
 }

@@ -62,7 +62,8 @@ struct HttpRequest {
   std::string certificateAuthorities;
   // A reply larger than this fails without a response as soon as it is known to be (by its
   // declared length, or by its bytes as they come); 0, or more than HttpClient::kMaxBodySize, is
-  // that.
+  // that. A reply within a bound set here is given the room it declares at once (a lying server
+  // makes it hold that much, no more than the bound).
   std::size_t maxBodySize = 0;
 };
 

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-#include <png.h>
-
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include "platform/render/PictureDecoder.h"
 #include "platform/ui/Image.h"
 
 namespace platform {
@@ -21,35 +20,33 @@ struct GreyPicture {
   std::vector<std::uint8_t> pixels;
 };
 
-// Pictures larger than this are refused rather than decoded (a hostile file could declare any
-// size).
-constexpr std::uint32_t kMaxSide = 8192;
-
-std::optional<GreyPicture> decodePng(const std::string& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-    png_image_free(&image);
-    return std::nullopt;
+// The picture (PNG or JPEG, as an album's photo is) read by the platform's picture decoder,
+// within its bounds: one larger than a decode gives is reduced, which a code's modules survive.
+// Transparent parts read as black, where their colour is laid on nothing.
+std::optional<GreyPicture> decodeGrey(const std::string& bytes) {
+  auto decoded = ui::PictureDecoder::decode(bytes, ui::PictureDecoder::kMaxSide, ui::PictureDecoder::kMaxSide);
+  if (!decoded.picture || decoded.picture->empty()) return std::nullopt;
+  const ui::Picture& picture = *decoded.picture;
+  GreyPicture grey;
+  grey.width = picture.width();
+  grey.height = picture.height();
+  const std::size_t count = static_cast<std::size_t>(grey.width) * static_cast<std::size_t>(grey.height);
+  grey.pixels.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = picture.data()[i];
+    const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    grey.pixels[i] = static_cast<std::uint8_t>((2126 * r + 7152 * g + 722 * b + 5000) / 10000);
   }
-  image.format = PNG_FORMAT_GRAY;
-  GreyPicture picture;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return picture;
+  return grey;
 }
 
 }  // namespace
 
 std::vector<std::string> QRCodeDetector::featuresInImage(const ui::Image& image) {
   std::vector<std::string> texts;
-  auto picture = decodePng(image.data());
+  // A hold of its own: a remote picture's bytes would otherwise go with the memory cache's room.
+  const auto bytes = image.sharedData();
+  auto picture = bytes ? decodeGrey(*bytes) : std::nullopt;
   if (!picture) return texts;
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);

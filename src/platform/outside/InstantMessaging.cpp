@@ -21,6 +21,7 @@
 #include "platform/core/URL.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/PictureTransfers.h"
 #include "platform/http/JsonReply.h"
 
 namespace platform::outside {
@@ -815,18 +816,25 @@ void LocalInstantMessaging::fetchPicture(const std::shared_ptr<IMMessage>& messa
     request.followRedirects = false;
   }
   request.timeout = kRequestTimeout;
-  http::HttpClient::shared()->send(std::move(request), [message, body, thumbnail, remote,
-                                                        completion](const http::HttpResponse& response) {
-    std::optional<std::string> error;
-    const auto file = localFileFor(remote, thumbnail);
-    if (!response.isSuccessStatus()) {
-      error = MessagingAnswers::error(response.statusCode, Value());
-    } else if (!writePicture(file, response.body)) {
-      error = std::string("the picture cannot be kept on the device");
-    } else {
-      (thumbnail ? body->thumbnail : body->image).localPath = file.string();
-    }
-    if (completion) completion(message, error);
+  // A server sends any size, and a conversation's rows each fetch their picture: the download
+  // stops where a picture may end, and waits its turn among the app's pictures.
+  request.maxBodySize = http::PictureTransfers::kMaxBytes;
+  http::PictureTransfers::wait([request = std::move(request), message, body, thumbnail, remote,
+                                completion](const std::shared_ptr<http::PictureTransfers::Turn>& turn) mutable {
+    http::HttpClient::shared()->send(std::move(request), [message, body, thumbnail, remote, completion,
+                                                          turn](const http::HttpResponse& response) {
+      std::optional<std::string> error;
+      const auto file = localFileFor(remote, thumbnail);
+      if (!response.isSuccessStatus()) {
+        error = MessagingAnswers::error(response.statusCode, Value());
+      } else if (!writePicture(file, response.body)) {
+        error = std::string("the picture cannot be kept on the device");
+      } else {
+        (thumbnail ? body->thumbnail : body->image).localPath = file.string();
+      }
+      turn->release();
+      if (completion) completion(message, error);
+    });
   });
 }
 

@@ -49,21 +49,39 @@ std::shared_ptr<Image> Button::currentBackgroundImage() const { return backgroun
 
 void Button::setImageWithURL(const std::string& url, ControlState state, const std::shared_ptr<Image>& placeholder) {
   setImage(placeholder, state);
-  std::weak_ptr<View> weak = weak_from_this();
-  RemoteImages::load(url, nullptr, [weak, state](std::shared_ptr<Image> image, const std::string&, ImageCacheType, const std::string&) {
-    auto self = std::static_pointer_cast<Button>(weak.lock());
-    if (self && image) self->setImage(image, state);
-  });
+  loadRemote(url, state, false);
 }
 
 void Button::setBackgroundImageWithURL(const std::string& url, ControlState state,
                                        const std::shared_ptr<Image>& placeholder) {
   setBackgroundImage(placeholder, state);
+  loadRemote(url, state, true);
+}
+
+void Button::loadRemote(const std::string& url, ControlState state, bool background) {
   std::weak_ptr<View> weak = weak_from_this();
-  RemoteImages::load(url, nullptr, [weak, state](std::shared_ptr<Image> image, const std::string&, ImageCacheType, const std::string&) {
+  auto shownFor = [state, background](const Button& button) {
+    return background ? button.backgroundImageForState(state) : button.imageForState(state);
+  };
+  // A picture the memory cache let go of while the button lay off the screen is asked for again
+  // when it comes on it, while the button still shows that picture.
+  auto showAgain = [weak, url, state, background, shownFor] {
     auto self = std::static_pointer_cast<Button>(weak.lock());
-    if (self && image) self->setBackgroundImage(image, state);
-  });
+    if (!self) return;
+    if (auto shown = shownFor(*self); shown && shown->isLetGo()) self->loadRemote(url, state, background);
+  };
+  RemoteImages::load(
+      url, nullptr,
+      [weak, state, background](std::shared_ptr<Image> image, const std::string&, ImageCacheType, const std::string&) {
+        auto self = std::static_pointer_cast<Button>(weak.lock());
+        if (!self || !image) return;
+        if (background) {
+          self->setBackgroundImage(image, state);
+        } else {
+          self->setImage(image, state);
+        }
+      },
+      weak.lock(), showAgain);
 }
 
 std::shared_ptr<Label> Button::titleLabel() {

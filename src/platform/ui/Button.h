@@ -68,6 +68,8 @@ class Button : public Control {
   std::string shownTitle() const override { return currentTitle(); }
 
  private:
+  // Asks the remote-image facility for the picture of a state, or its background.
+  void loadRemote(const std::string& url, ControlState state, bool background);
   template <class V>
   static std::optional<V> lookup(const std::map<ControlState, V>& map, ControlState state);
 

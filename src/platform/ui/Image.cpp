@@ -92,6 +92,20 @@ std::shared_ptr<Image> Image::imageWithData(const std::string& bytes, double sca
   return image;
 }
 
+std::shared_ptr<Image> Image::imageWithHeldData(const std::shared_ptr<const std::string>& bytes, double scale,
+                                                std::string source) {
+  const auto pixels = bytes ? pixelSizeOfData(*bytes) : std::optional<Size>();
+  if (!pixels) return nullptr;
+  if (scale <= 0) scale = 1;
+  auto image = std::make_shared<Image>();
+  image->size_ = {pixels->width / scale, pixels->height / scale};
+  image->scale_ = scale;
+  image->source_ = std::move(source);
+  image->heldData_ = bytes;
+  image->held_ = true;
+  return image;
+}
+
 std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
@@ -102,8 +116,15 @@ std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
 
 const std::string& Image::data() const {
   static const std::string kNone;
-  return data_ ? *data_ : kNone;
+  if (data_) return *data_;
+  // The cache keeps its own hold: the bytes stay after this one goes.
+  if (auto held = heldData_.lock()) return *held;
+  return kNone;
 }
+
+bool Image::isLetGo() const { return held_ && heldData_.expired(); }
+
+std::shared_ptr<const std::string> Image::sharedData() const { return data_ ? data_ : heldData_.lock(); }
 
 std::string Image::description() const {
   if (!name_.empty()) return name_;

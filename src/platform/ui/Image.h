@@ -32,6 +32,11 @@ class Image {
   // none when the bytes are no image of those kinds. `source` names it for the renderer (the
   // address it came from).
   static std::shared_ptr<Image> imageWithData(const std::string& bytes, double scale = 1.0, std::string source = {});
+  // The same of bytes that a cache holds and may let go of to bound its memory (the remote
+  // pictures' memory cache): the image holds them only while the cache does, and once they are
+  // gone it has no bytes and draws as missing.
+  static std::shared_ptr<Image> imageWithHeldData(const std::shared_ptr<const std::string>& bytes, double scale = 1.0,
+                                                  std::string source = {});
   // The pixel size that PNG, JPEG or GIF bytes declare; none for other bytes.
   static std::optional<Size> pixelSizeOfData(const std::string& bytes);
   // The picture in that file (PNG, JPEG or GIF), named by its path; none when the file cannot be
@@ -53,8 +58,14 @@ class Image {
   // Where a decoded image came from (its address), else empty.
   const std::string& source() const { return source_; }
   // The encoded bytes a decoded image was made from (and its copies keep), else empty: what a
-  // picture is sent or saved as.
+  // picture is sent or saved as. Held bytes are there while their cache keeps them: use them at
+  // once, before anything can ask the cache for another picture.
   const std::string& data() const;
+  // Its bytes were held by a cache that let them go.
+  bool isLetGo() const;
+  // Its bytes as a hold of their own (none without bytes), for what keeps a picture (the album):
+  // held bytes stay as long as any hold on them does.
+  std::shared_ptr<const std::string> sharedData() const;
 
   // How the renderer names it: the name, the source, "color(r,g,b,a)" or "empty".
   std::string description() const;
@@ -63,6 +74,8 @@ class Image {
   std::string name_;
   std::string source_;
   std::shared_ptr<const std::string> data_;
+  std::weak_ptr<const std::string> heldData_;
+  bool held_ = false;
   Size size_;
   double scale_ = 1.0;
   ImageOrientation orientation_ = ImageOrientation::Up;

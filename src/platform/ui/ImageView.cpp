@@ -33,16 +33,7 @@ void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Im
   image_ = placeholder;
   auto& loader = remoteLoader();
   if (!loader) {
-    std::weak_ptr<View> weak = weak_from_this();
-    loadId_ = RemoteImages::load(url, std::move(progress),
-                                 [weak, completed = std::move(completed)](std::shared_ptr<Image> image, const std::string& error,
-                                                                          ImageCacheType type, const std::string& address) {
-                                   auto self = std::static_pointer_cast<ImageView>(weak.lock());
-                                   if (!self) return;
-                                   self->loadId_ = 0;
-                                   if (image && self->url_ == address) self->image_ = image;
-                                   if (completed) completed(image, error, type, address);
-                                 });
+    loadRemote(std::move(progress), std::move(completed));
     return;
   }
   if (url.empty()) return;
@@ -52,6 +43,31 @@ void ImageView::setImageWithURL(const std::string& url, const std::shared_ptr<Im
     if (!self || self->url_ != url || !image) return;
     self->image_ = std::move(image);
   });
+}
+
+void ImageView::loadRemote(RemoteImages::Progress progress, RemoteImages::Completion completed) {
+  std::weak_ptr<View> weak = weak_from_this();
+  // A picture the memory cache let go of while this view lay off the screen is asked for again
+  // when it comes on it, while the view still shows that picture; the caller's part is done.
+  auto showAgain = [weak] {
+    auto self = std::static_pointer_cast<ImageView>(weak.lock());
+    if (self && self->image_ && self->image_->isLetGo()) self->loadRemote(nullptr, nullptr);
+  };
+  // A picture in the memory cache comes before the load returns: that load is over.
+  auto ended = std::make_shared<bool>(false);
+  const std::uint64_t id = RemoteImages::load(
+      url_, std::move(progress),
+      [weak, ended, completed = std::move(completed)](std::shared_ptr<Image> image, const std::string& error,
+                                                      ImageCacheType type, const std::string& address) {
+        *ended = true;
+        auto shown = std::static_pointer_cast<ImageView>(weak.lock());
+        if (!shown) return;
+        shown->loadId_ = 0;
+        if (image && shown->url_ == address) shown->image_ = image;
+        if (completed) completed(image, error, type, address);
+      },
+      weak.lock(), showAgain);
+  if (!*ended) loadId_ = id;
 }
 
 void ImageView::startAnimating() {
@@ -78,6 +94,8 @@ void ImageView::describe(ViewDescription& d) const {
   if (animating_) d.flags.push_back("animating");
   auto shown = highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
   if (shown) d.details.push_back("image " + quoted(shown->description()));
+  // Its bytes went with the memory cache's room: it draws as missing.
+  if (shown && shown->isLetGo()) d.flags.push_back("missing");
   if (!url_.empty()) d.details.push_back("url " + quoted(url_));
 }
 

@@ -56,6 +56,9 @@ class ImageView : public View {
   void describe(ViewDescription& d) const override;
 
  private:
+  // Asks the remote-image facility for url_ as the picture this view shows.
+  void loadRemote(RemoteImages::Progress progress, RemoteImages::Completion completed);
+
   std::vector<std::shared_ptr<Image>> animationImages_;
   double animationDuration_ = 0;
   long animationRepeatCount_ = 0;

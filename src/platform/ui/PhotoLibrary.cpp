@@ -2,6 +2,7 @@
 
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Image.h"
 
 namespace ui {
 
@@ -11,6 +12,8 @@ struct Album {
   PhotoAuthorizationStatus status = PhotoAuthorizationStatus::Authorized;
   std::vector<std::shared_ptr<Image>> images;
   std::vector<std::shared_ptr<Image>> photos;
+  // The bytes of both, held.
+  std::vector<std::shared_ptr<const std::string>> bytes;
   std::optional<std::string> nextFailure;
 };
 
@@ -28,7 +31,11 @@ void PhotoLibrary::writeImageToSavedPhotosAlbum(const std::shared_ptr<Image>& im
   std::optional<std::string> error = std::move(album().nextFailure);
   album().nextFailure.reset();
   if (!error && !image) error = "no image";
-  if (!error) album().images.push_back(image);
+  if (!error) {
+    album().images.push_back(image);
+    // The album keeps the picture's bytes: a remote picture's would go with the memory cache's room.
+    album().bytes.push_back(image->sharedData());
+  }
   platform::RunLoop::main().post([completion = std::move(completion), error] {
     if (completion) completion(error);
   });
@@ -43,7 +50,10 @@ std::vector<std::shared_ptr<Image>> PhotoLibrary::photos() {
 }
 
 void PhotoLibrary::addPhoto(const std::shared_ptr<Image>& image) {
-  if (image) album().photos.push_back(image);
+  if (image) {
+    album().photos.push_back(image);
+    album().bytes.push_back(image->sharedData());
+  }
 }
 
 void PhotoLibrary::failNextWrite(const std::string& error) { album().nextFailure = error; }

@@ -12,27 +12,38 @@
 
 namespace ui {
 
+class View;
+
 enum class ImageCacheType { None = 0, Disk = 1, Memory = 2 };
 
 // The remote-image facility: pictures by address with a memory cache and a disk cache (under
 // Library/Caches/com.vorn.images, one file a picture). A picture in the memory cache comes at
-// once; one on disk on the next loop turn; any other is fetched: from the bytes tests (or the
-// app's start-up) registered for the address, else from the fetcher installed for real
-// addresses, else it fails as not found. A fetch reports its progress (half, then all of the
-// bytes) and ends on the main run loop after the response's delay; the picture is kept in both
-// caches. Bytes that are no picture fail, and so do more than Image::kMaxDataBytes (a fetcher
-// stops its download there). An address without "://" is no address: nothing is fetched and the
-// load fails. Main run loop only.
+// once; one on disk on the next loop turn; any other is fetched when a download's turn comes
+// (platform::http::PictureTransfers, which bounds how many run at once): from the bytes tests
+// registered for the address, else from the fetcher installed for real addresses, else it fails
+// as not found. A fetch reports its progress (half, then all of the bytes) and ends on the main
+// run loop after the response's delay; the picture is kept in both caches. Bytes that are no
+// picture fail, and so do more than Image::kMaxDataBytes (a fetcher stops its download there).
+// An address without "://" is no address: nothing is fetched and the load fails.
+//
+// The memory cache is where the remote pictures' bytes live: the images it hands out hold them
+// only while it keeps them (Image::imageWithHeldData), so that what the pictures hold together
+// stays within its limit however many views show them. Past the limit it lets go of the least
+// recently used pictures, those that no view shows on the screen first (a picture just come for a
+// view off the screen goes before one on it); an image whose bytes went draws as missing, and a view that asked for it with `showAgain` asks again once it comes
+// on the screen: scrolled into view, back in a window, or shown again after it was hidden or
+// transparent (a view moved by its frame alone is not told: it shows missing until one of
+// those). Main run loop only.
 class RemoteImages {
  public:
-  // The memory cache lets go of the least recently used pictures once their bytes pass its
-  // limit, this unless set.
+  // The memory cache lets go of pictures once their bytes pass its limit, this unless set (a
+  // picture alone stays, whatever its size: none is larger than Image::kMaxDataBytes).
   static constexpr std::size_t kMemoryBytes = std::size_t{32} << 20;
 
   using Progress = std::function<void(long long receivedSize, long long expectedSize)>;
   using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& error,
                                         ImageCacheType cacheType, const std::string& url)>;
-  using FetchDone = std::function<void(bool ok, const std::string& bytes, const std::string& error)>;
+  using FetchDone = std::function<void(bool ok, std::string bytes, std::string error)>;
   using Fetcher = std::function<void(const std::string& url, FetchDone done)>;
 
   // What an address answers.
@@ -46,7 +57,22 @@ class RemoteImages {
 
   // Starts a load; the id cancels it (a cancelled load calls nothing).
   static std::uint64_t load(const std::string& url, Progress progress, Completion completion);
+  // A load for the view that shows the picture: while the view lies on the screen its download
+  // goes before others and its picture is let go last; once its picture is let go, `showAgain`
+  // runs when the view comes on the screen. A load asked later for the same view replaces it, and
+  // one whose view is gone before its download's turn is dropped.
+  static std::uint64_t load(const std::string& url, Progress progress, Completion completion,
+                            const std::shared_ptr<View>& view, std::function<void()> showAgain);
   static void cancel(std::uint64_t id);
+  // Views may have come on the screen (a scroll view scrolled, a view came into a window or was
+  // shown again): on the next loop turn, those whose pictures were let go and that lie on the
+  // screen now ask for them again.
+  static void viewsMoved();
+
+  // A picture a library downloaded into a file (the messaging library's), held by the memory
+  // cache as a remote one is and named `name`: read from the file when the cache holds it no
+  // longer. None when the file cannot be read, is larger than a picture may be, or holds none.
+  static std::shared_ptr<Image> imageAtPath(const std::string& path, const std::string& name);
 
   static std::shared_ptr<Image> imageFromMemoryCache(const std::string& url);
   // Also puts it into the memory cache.
@@ -55,7 +81,7 @@ class RemoteImages {
   static void storeImage(const std::string& url, const std::string& bytes);
   static void removeImage(const std::string& url);
   static void clearMemory();
-  // The bytes the memory cache holds.
+  // The bytes the memory cache holds: every remote picture's.
   static std::size_t memoryBytes();
   static void setMemoryLimit(std::size_t bytes);
   // Empties the disk cache; false when the folder could not be removed.
@@ -68,9 +94,6 @@ class RemoteImages {
   // A minimal PNG of that pixel size (its signature and header), for tests and stand-in pictures.
   static std::string pngBytes(unsigned width, unsigned height);
 
- private:
-  // Into both caches.
-  static void keep(const std::string& url, const std::shared_ptr<Image>& image);
 };
 
 }  // namespace ui

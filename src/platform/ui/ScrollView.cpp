@@ -6,6 +6,7 @@
 #include "platform/core/Value.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/RemoteImage.h"
 
 namespace ui {
 
@@ -32,6 +33,8 @@ void ScrollView::setContentOffset(Point offset) {
   setBounds(b);
   setNeedsLayout();
   didScroll();
+  // Pictures let go may have scrolled into view.
+  RemoteImages::viewsMoved();
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {

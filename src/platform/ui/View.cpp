@@ -9,10 +9,18 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/RemoteImage.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
+
+namespace {
+
+// Under this alpha a view does not show.
+constexpr double kShownAlpha = 0.01;
+
+}  // namespace
 
 // ---- Touch and Responder ----
 
@@ -222,7 +230,9 @@ void View::setCenter(Point center) {
 void View::setAlpha(double alpha) {
   if (Animations::capturing() && alpha != alpha_)
     Animations::noteChange(*this, PropertyFlight::Property::Alpha, {alpha_ - alpha});
+  const bool appears = alpha_ < kShownAlpha && alpha >= kShownAlpha;
   alpha_ = alpha;
+  if (appears) RemoteImages::viewsMoved();
 }
 
 void View::setTransform(const AffineTransform& transform) {
@@ -321,8 +331,9 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   view->didMoveToSuperview();
   didAddSubview(view.get());
   // A bar inside it may have shown the field being edited, which it does not hold; a field that
-  // waits for a window may have come into one.
+  // waits for a window may have come into one; a picture let go may have come on the screen.
   if (oldWindow != newWindow) Keyboard::settle();
+  if (newWindow && oldWindow != newWindow) RemoteImages::viewsMoved();
   view->setNeedsLayout();
   view->setNeedsDisplay();
 }
@@ -419,6 +430,7 @@ void View::setHidden(bool hidden) {
   hidden_ = hidden;
   if (hidden && isFirstResponder()) forceResignFirstResponder();
   hiddenDidChange();
+  if (!hidden) RemoteImages::viewsMoved();
 }
 
 Color View::tintColor() const {
@@ -430,7 +442,7 @@ Color View::tintColor() const {
 
 bool View::isVisibleOnScreen() const {
   for (const View* v = this; v; v = v->superview_.lock().get()) {
-    if (v->hidden_ || v->alpha_ < 0.01) return false;
+    if (v->hidden_ || v->alpha_ < kShownAlpha) return false;
   }
   return true;
 }

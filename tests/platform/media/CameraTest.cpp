@@ -48,6 +48,10 @@ TEST_F(CameraTest, TheDetectorReadsTheTextOfAnEncodedCodeAndNothingElse) {
   const std::string chinese = "订单 DD2601150001";
   EXPECT_EQ(platform::QRCodeDetector::featuresInImage(*picture(qrPicturePng(chinese, 300))), std::vector<std::string>{chinese});
   EXPECT_TRUE(platform::QRCodeDetector::featuresInImage(*picture(plainPicturePng())).empty());
+  // A camera's photo: JPEG, and one larger than a decode gives, read reduced.
+  EXPECT_EQ(platform::QRCodeDetector::featuresInImage(*picture(qrPictureJpeg(link))), std::vector<std::string>{link});
+  EXPECT_EQ(platform::QRCodeDetector::featuresInImage(*picture(qrPictureJpeg(link, 3000))), std::vector<std::string>{link});
+  EXPECT_TRUE(platform::QRCodeDetector::featuresInImage(*picture(plainPictureJpeg())).empty());
   // Bytes that only claim to be a PNG, and an image that was never decoded from bytes.
   std::string truncated = qrPicturePng(link).substr(0, 60);
   auto broken = picture(truncated);

@@ -160,6 +160,71 @@ TEST_F(ScannerTest, ACodeFromTheAlbumIsResolvedLikeOneFromTheCamera) {
   EXPECT_EQ(opener->actions[0]->OrderId.stringValue(), "DD2601150001");
 }
 
+// The bytes of a JPEG whose frame declares that pixel size, the rest as they were.
+std::string declaringSize(std::string jpeg, int width, int height) {
+  for (std::size_t i = 2; i + 9 < jpeg.size();) {
+    const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+    if (marker == 0xC0 || marker == 0xC2) {
+      jpeg[i + 5] = static_cast<char>(height >> 8);
+      jpeg[i + 6] = static_cast<char>(height & 0xFF);
+      jpeg[i + 7] = static_cast<char>(width >> 8);
+      jpeg[i + 8] = static_cast<char>(width & 0xFF);
+      return jpeg;
+    }
+    i += 2 + ((static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]));
+  }
+  return jpeg;
+}
+
+// A phone's album holds JPEG photos: a photo of a payment code opens the order to pay as the code
+// before the camera does.
+TEST_F(ScannerTest, AJpegPhotoOfACodeFromTheAlbumIsResolved) {
+  logIn();
+  auto scanner = openScanner();
+  ASSERT_TRUE(ui::Driver::tap("albumItem"));
+  runPending();
+  ASSERT_NE(ui::ImagePickerController::shown(), nullptr);
+  ui::ImagePickerController::shown()->pick(ui::Image::imageWithData(qrPictureJpeg(kPayLink), 1.0, "IMG_0001.JPG"));
+  settle();
+  ASSERT_EQ(opener->actions.size(), 1u) << alertText();
+  EXPECT_EQ(opener->actions[0]->Action.intValue(), 143);
+  EXPECT_EQ(opener->actions[0]->OrderId.stringValue(), "DD2601150001");
+}
+
+// A photo that shows no code, and one the picture decoder cannot or may not read, say that no
+// code was found, and scanning goes on.
+TEST_F(ScannerTest, AnAlbumPhotoWithoutAReadableCodeSaysSo) {
+  logIn();
+  const std::string code = qrPictureJpeg(kPayLink);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a JPEG photo without a code", plainPictureJpeg()},
+      {"a JPEG cut short", code.substr(0, code.size() / 3)},
+      {"a JPEG that declares more pixels than a picture may have", declaringSize(code, 30000, 30000)},
+      {"a JPEG larger than a picture may be", code + std::string(ui::Image::kMaxDataBytes, '\0')},
+      {"a PNG cut short", qrPicturePng(kPayLink).substr(0, 200)},
+  };
+  auto scanner = openScanner();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto photo = ui::Image::imageWithData(c.bytes, 1.0, "IMG_0002.JPG");
+    ASSERT_TRUE(photo) << "the album shows it";
+    ASSERT_TRUE(ui::Driver::tap("albumItem"));
+    runPending();
+    ASSERT_NE(ui::ImagePickerController::shown(), nullptr);
+    ui::ImagePickerController::shown()->pick(photo);
+    settle();
+    EXPECT_TRUE(opener->actions.empty());
+    EXPECT_EQ(alertText(), "|照片中未识别到二维码");
+    answerAlert("确定");
+    EXPECT_TRUE(scanner->isScanning());
+  }
+  EXPECT_TRUE(received(kOrderCheck).empty());
+}
+
 TEST_F(ScannerTest, ALoggedOutBuyerLogsInAndTheKeptCodeIsChecked) {
   auto scanner = openScanner();
   showCode(kPayLink);
