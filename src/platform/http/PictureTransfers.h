@@ -10,12 +10,15 @@ namespace platform::http {
 // The downloads of pictures, whoever asks for them (the picture views' remote images, the
 // messaging library's pictures): at most kAtOnce run at once and each stops at kMaxBytes, so that
 // however many pictures the screens ask for, and however large a server sends them, what their
-// downloads hold stays within kAtOnce x kMaxBytes. The others wait their turn in the order they
+// downloads hold stays within kAtOnce x kMaxBytes. With the memory cache of remote pictures
+// (RemoteImages::kMemoryBytes), the painter's decoded pictures (Painter::kDecodedBytes) and the one
+// decode under way (PictureDecoder::kWorkingMemory), the pictures of a run hold at most
+// 48 + 32 + 32 + 96 MB, which keeps the whole run within 300 MB. The others wait their turn in the order they
 // asked, except that one whose picture lies on the screen now goes before them. Main run loop
 // only; a turn may be let go on any thread.
 class PictureTransfers {
  public:
-  static constexpr std::size_t kAtOnce = 4;
+  static constexpr std::size_t kAtOnce = 3;
   // A picture from outside larger than this is refused unread (a phone camera's photo takes a
   // few megabytes).
   static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;

@@ -148,7 +148,7 @@ class Painter {
   // The decoded pictures kept for the next drawing, by the bytes they take: past the limit (this
   // unless set), the least recently drawn are let go (the one being drawn stays, whatever its
   // size).
-  static constexpr std::size_t kDecodedBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kDecodedBytes = std::size_t{32} << 20;  // two of the largest
   static std::size_t decodedBytes();
   static void setDecodedBytesLimit(std::size_t bytes);
   void placeholder(const Rect& rect, const std::string& name, std::optional<Color> tint = std::nullopt);
