@@ -73,5 +73,21 @@ TEST_F(HeldRepliesOrderTest, RequestsHeldTogetherGoInTheOrderTheScriptChooses) {
   EXPECT_EQ(campAnswers(), (std::vector<int>{200, 200, 200}));
 }
 
+// Let go whole, held replies leave one at a time, each once the app has taken in the one before:
+// which came first is never left to the race of two connections, and a run repeats.
+TEST_F(HeldRepliesOrderTest, RepliesLetGoTogetherReachTheAppOneAfterTheOther) {
+  std::vector<std::size_t> inFlight;  // the app's transfers as each reply leaves
+  interpreter->setReplyHolds(std::make_shared<cli::ReplyHolds>([this, &inFlight](const std::string& line) {
+    const std::string answer = holdControl().answer(line);
+    if (line.rfind("let-go ", 0) == 0) inFlight.push_back(app->transferPorts().size());
+    return answer;
+  }));
+  run(std::string("hold ") + kCamps + " every; tap 斗笠江湖; tap gameBtn; tap 龙鳞纪元");
+  ASSERT_EQ(app->transferPorts().size(), 2u);
+  run(std::string("release ") + kCamps);
+  EXPECT_EQ(inFlight, (std::vector<std::size_t>{2, 1})) << "the second leaves once the first is taken in";
+  EXPECT_EQ(campAnswers(), (std::vector<int>{200, 200}));
+}
+
 }  // namespace
 }  // namespace vorn::test

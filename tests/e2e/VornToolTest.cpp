@@ -296,6 +296,21 @@ TEST_F(VornToolTest, HeldRepliesReachTheAppAsLetGoAndTheRunRepeats) {
   EXPECT_TRUE(has(shownScreens[4], "warning: ") && !has(shownScreens[4], "spinner")) << "timed out\n" << shownScreens[4];
 }
 
+// Two replies held and let go together (a code asked twice, the second refused as too soon) reach
+// the app one after the other as they came: the same run prints the same text each time.
+TEST_F(VornToolTest, RepliesLetGoTogetherPrintTheSameOnEveryRun) {
+  const std::string send = "zamet.passport.facility.register.sendsms";
+  const std::string line = std::string(kGuide) + "tab 3; tap loginButton; tap registerItem; type signPhoneNum 13912345678; " +
+                           "hold " + send + " every; tap getValNumBtn; tap getValNumBtn; release " + send + "; show";
+  std::string shown;
+  for (const char* run : {"one", "two", "three", "four"}) {
+    const auto result = commands(line, run);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    if (shown.empty()) shown = result.out;
+    EXPECT_EQ(result.out, shown) << run;
+  }
+}
+
 // Replies are held on the marketplace vorn starts; one named by --server is not vorn's to hold. A
 // hold that caught nothing is said as it is let go.
 TEST_F(VornToolTest, RepliesAreHeldOnVornsOwnMarketplaceOnly) {
