@@ -76,11 +76,10 @@ TEST_F(HeldRepliesOrderTest, RequestsHeldTogetherGoInTheOrderTheScriptChooses) {
 // Let go whole, held replies leave one at a time, each once the app has taken in the one before:
 // which came first is never left to the race of two connections, and a run repeats.
 TEST_F(HeldRepliesOrderTest, RepliesLetGoTogetherReachTheAppOneAfterTheOther) {
-  std::vector<std::size_t> inFlight;  // the app's transfers as each reply leaves
+  std::vector<std::size_t> inFlight;  // the app's transfers as each reply is let go
   interpreter->setReplyHolds(std::make_shared<cli::ReplyHolds>([this, &inFlight](const std::string& line) {
-    const std::string answer = holdControl().answer(line);
     if (line.rfind("let-go ", 0) == 0) inFlight.push_back(app->transferPorts().size());
-    return answer;
+    return holdControl().answer(line);
   }));
   run(std::string("hold ") + kCamps + " every; tap 斗笠江湖; tap gameBtn; tap 龙鳞纪元");
   ASSERT_EQ(app->transferPorts().size(), 2u);
