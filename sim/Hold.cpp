@@ -7,71 +7,115 @@
 
 namespace vorn::sim {
 
-std::optional<std::size_t> HoldGate::admit(int clientPort) {
+std::optional<std::size_t> HoldGate::admit() {
   std::lock_guard lock(mutex_);
-  if (released_ || remaining == 0) return std::nullopt;
+  if (!takesMore()) return std::nullopt;
   if (remaining > 0) --remaining;
-  waiting_.push_back(clientPort);
-  return arrived_++;
+  entries_.emplace_back();
+  return entries_.size() - 1;
 }
 
-void HoldGate::wait(std::size_t place, int clientPort) {
+LetGo HoldGate::park(std::size_t place, int clientPort) {
   std::unique_lock lock(mutex_);
-  signal_.wait(lock, [this, place] { return released_ && answered_ >= place; });
-  if (auto it = std::find(waiting_.begin(), waiting_.end(), clientPort); it != waiting_.end()) waiting_.erase(it);
+  entries_[place].port = clientPort;
+  entries_[place].parked = true;
+  signal_.wait(lock, [this, place] {
+    if (!entries_[place].how) return false;
+    for (std::size_t earlier = 0; earlier < place; ++earlier)
+      if (entries_[earlier].how && !entries_[earlier].answered) return false;
+    return true;
+  });
+  entries_[place].parked = false;
+  return *entries_[place].how;
 }
 
 void HoldGate::release(LetGo how) {
   {
     std::lock_guard lock(mutex_);
-    if (released_) return;
-    released_ = true;
-    letGo_ = how;
+    closed_ = true;
+    for (auto& entry : entries_)
+      if (!entry.how) entry.how = how;
   }
   signal_.notify_all();
 }
 
-bool HoldGate::released() const {
+void HoldGate::stop() {
   std::lock_guard lock(mutex_);
-  return released_;
+  closed_ = true;
 }
 
-LetGo HoldGate::letGo() const {
+bool HoldGate::releaseOne(std::size_t place, LetGo how, std::string& why) {
+  {
+    std::lock_guard lock(mutex_);
+    if (place >= entries_.size()) {
+      why = "no request came in that place (" + std::to_string(entries_.size()) + " came)";
+      return false;
+    }
+    if (entries_[place].how) {
+      why = "that request is let go already";
+      return false;
+    }
+    entries_[place].how = how;
+  }
+  signal_.notify_all();
+  return true;
+}
+
+bool HoldGate::released() const {
   std::lock_guard lock(mutex_);
-  return letGo_;
+  return !takesMore() && std::all_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.how; });
 }
 
 std::size_t HoldGate::arrived() const {
   std::lock_guard lock(mutex_);
-  return arrived_;
+  return entries_.size();
 }
 
 std::size_t HoldGate::waiting() const {
   std::lock_guard lock(mutex_);
-  return waiting_.size();
+  return std::count_if(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.parked && !entry.how; });
+}
+
+std::vector<std::size_t> HoldGate::heldPlaces() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::size_t> places;
+  for (std::size_t place = 0; place < entries_.size(); ++place)
+    if (!entries_[place].how) places.push_back(place);
+  return places;
 }
 
 std::vector<int> HoldGate::waitingPorts() const {
   std::lock_guard lock(mutex_);
-  return released_ ? std::vector<int>() : waiting_;
+  std::vector<int> ports;
+  for (const auto& entry : entries_)
+    if (entry.parked && !entry.how) ports.push_back(entry.port);
+  return ports;
 }
 
-void HoldGate::answer() {
+void HoldGate::answer(std::size_t place) {
   {
     std::lock_guard lock(mutex_);
-    ++answered_;
+    entries_[place].answered = true;
   }
   signal_.notify_all();
 }
 
 std::size_t HoldGate::answered() const {
   std::lock_guard lock(mutex_);
-  return answered_;
+  return std::count_if(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.answered; });
 }
 
 bool HoldGate::awaitAnswers(double seconds) const {
   std::unique_lock lock(mutex_);
-  return signal_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return answered_ >= arrived_; });
+  return signal_.wait_for(lock, std::chrono::duration<double>(seconds), [this] {
+    return std::all_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.answered; });
+  });
+}
+
+bool HoldGate::awaitAnswer(std::size_t place, double seconds) const {
+  std::unique_lock lock(mutex_);
+  return signal_.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [this, place] { return place < entries_.size() && entries_[place].answered; });
 }
 
 Hold::Hold(std::shared_ptr<HoldGate> gate) : gate_(std::move(gate)) {}
@@ -99,5 +143,23 @@ bool Hold::awaitAnswers(double seconds) const { return !gate_ || gate_->awaitAns
 void Hold::letGo(LetGo how) {
   if (gate_) gate_->release(how);
 }
+
+void Hold::stop() {
+  if (gate_) gate_->stop();
+}
+
+std::vector<std::size_t> Hold::heldPlaces() const { return gate_ ? gate_->heldPlaces() : std::vector<std::size_t>(); }
+
+bool Hold::letGoOne(std::size_t place, LetGo how, std::string& why) {
+  if (!gate_) {
+    why = "nothing is held";
+    return false;
+  }
+  return gate_->releaseOne(place, how, why);
+}
+
+bool Hold::awaitAnswer(std::size_t place, double seconds) const { return !gate_ || gate_->awaitAnswer(place, seconds); }
+
+bool Hold::over() const { return !gate_ || gate_->released(); }
 
 }  // namespace vorn::sim

@@ -62,24 +62,19 @@ std::vector<int> Marketplace::heldConnections() const {
   return ports;
 }
 
-HeldRequest Marketplace::Impl::holdBack(const std::string& key, int clientPort) {
-  std::shared_ptr<HoldGate> held;
-  std::size_t place = 0;
-  {
-    std::lock_guard lock(mutex);
-    std::erase_if(holds, [](const auto& gate) { return gate->released(); });
-    for (auto& gate : holds) {
-      if (gate->key != key) continue;
-      if (auto admitted = gate->admit(clientPort)) {
-        held = gate;
-        place = *admitted;
-        break;
-      }
-    }
+HeldRequest Marketplace::Impl::holdBack(const std::string& key) {
+  std::lock_guard lock(mutex);
+  std::erase_if(holds, [](const auto& gate) { return gate->released(); });
+  for (auto& gate : holds) {
+    if (gate->key != key) continue;
+    if (auto place = gate->admit()) return HeldRequest(gate, *place);
   }
-  if (!held) return {};
-  held->wait(place, clientPort);
-  return HeldRequest(std::move(held));
+  return {};
+}
+
+MarketplaceState::Journal*& Marketplace::Impl::threadJournal() {
+  thread_local MarketplaceState::Journal* journal = nullptr;
+  return journal;
 }
 
 void Marketplace::Impl::finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted) {

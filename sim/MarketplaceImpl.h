@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -133,10 +134,16 @@ struct Marketplace::Impl {
   // The state held for one request or hook: its lock, and on release the saving of what it
   // changed. Every service and hook reaches the state through one, so that none answers before
   // its change is kept: a later run on the same state file goes on from it.
+  // A request held by a hold has what its handlers change kept in its journal (JournalScope).
   class StateHold {
    public:
-    explicit StateHold(Impl& impl) : impl_(impl), lock_(impl.stateMutex) {}
-    ~StateHold() { impl_.keepState(); }
+    explicit StateHold(Impl& impl) : impl_(impl), lock_(impl.stateMutex) {
+      if (auto* journal = threadJournal()) impl_.state.keepJournal(journal);
+    }
+    ~StateHold() {
+      if (threadJournal()) impl_.state.keepJournal(nullptr);
+      impl_.keepState();
+    }
     StateHold(const StateHold&) = delete;
     StateHold& operator=(const StateHold&) = delete;
 
@@ -144,6 +151,31 @@ struct Marketplace::Impl {
     Impl& impl_;
     std::lock_guard<std::mutex> lock_;
   };
+
+  // The journal the state holds of this thread keep (none: they keep none).
+  static MarketplaceState::Journal*& threadJournal();
+  // For its lifetime, what this thread's state holds change is kept in the journal, if any.
+  class JournalScope {
+   public:
+    explicit JournalScope(MarketplaceState::Journal* journal) { threadJournal() = journal; }
+    ~JournalScope() { threadJournal() = nullptr; }
+    JournalScope(const JournalScope&) = delete;
+    JournalScope& operator=(const JournalScope&) = delete;
+  };
+
+  // What an endpoint request is answered with: a reply, or a connection dropped.
+  struct Answer {
+    bool drop = false;
+    bool faulted = false;
+    std::optional<int> status;  // the envelope's, when it has one
+    std::string body;
+    int httpStatus = 200;
+    std::optional<std::string> location;
+    std::optional<std::string> contentType;
+  };
+  // The answer to an endpoint request: the fault's, if one decides it, else the handler's.
+  Answer answerOf(const std::optional<Fault>& fault, const std::string& endpoint, const std::optional<Fields>& fields,
+                  Outcome outcome, const httplib::Request& req);
 
   void serve(const httplib::Request& req, httplib::Response& res);
   Outcome verifyRequestDo(const Fields& fields);
@@ -156,18 +188,18 @@ struct Marketplace::Impl {
   void servePicture(const httplib::Request& req, httplib::Response& res);
   void serveChat(const httplib::Request& req, httplib::Response& res);
   void serveFeedback(const httplib::Request& req, httplib::Response& res);
-  // A fault switched on for a service's exact path, or a hold let go with an HTTP code: true when
-  // it decided the answer. `held` keeps a hold's request for the time it is served.
-  bool serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held);
-  // After a service's answer was made: a hold let go as dropped closes the connection instead.
-  static void serviceServed(const httplib::Request& req, httplib::Response& res, const HeldRequest& held);
+  // A request to a service beside the endpoints: `answer` makes its reply from the state, unless
+  // a fault switched on for its exact path decides (a dropped connection, or an HTTP code); a hold
+  // of that path keeps the reply back, let go as it is, dropped or refused with an HTTP code.
+  void serveService(const httplib::Request& req, httplib::Response& res,
+                    const std::function<void(httplib::Response&)>& answer);
   void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
   void serveAlipayNotice(const httplib::Request& req, httplib::Response& res);
   void serveWebPage(const httplib::Request& req, httplib::Response& res);
   // The fault of the key, else (when `anyRequest`) the one of "*".
   std::optional<Fault> takeFault(const std::string& key, bool anyRequest = true);
-  // Waits while a hold of the key keeps the request (from the client's port `clientPort`) back.
-  HeldRequest holdBack(const std::string& key, int clientPort);
+  // The request, taken by a hold of the key if one takes it (to be answered, then parked).
+  HeldRequest holdBack(const std::string& key);
   void finishRecord(std::size_t number, std::optional<int> status, int httpStatus, bool faulted);
 };
 

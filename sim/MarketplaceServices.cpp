@@ -40,72 +40,78 @@ std::optional<std::string> pictureType(const std::string& name) {
 
 }  // namespace
 
-// The messaging service beside the marketplace (sim/methods/ChatService.h). Its traffic is not
-// in the request log, and only a fault switched on for its exact path ("/im/send") touches it:
-// a dropped connection, or an HTTP code (a redirect with the fault's Location); so does a hold of
-// that path, let go with an HTTP code or as dropped.
-bool Marketplace::Impl::serviceFaulted(const httplib::Request& req, httplib::Response& res, HeldRequest& held) {
+// A service beside the marketplace: its traffic is not in the request log, and only a fault
+// switched on for its exact path ("/im/send") touches it: a dropped connection, or an HTTP code
+// (a redirect with the fault's Location). A hold of that path keeps the reply made as the request
+// came back until it is let go: as it is, dropped, or refused with an HTTP code (what the request
+// did taken back).
+void Marketplace::Impl::serveService(const httplib::Request& req, httplib::Response& res,
+                                     const std::function<void(httplib::Response&)>& answer) {
   auto fault = takeFault(req.path, false);
-  held = holdBack(req.path, req.remote_port);
-  if (const LetGo letGo = held.letGo(); letGo.way == LetGo::Way::HttpStatus) {
+  HeldRequest held = holdBack(req.path);
+  MarketplaceState::Journal journal;
+  const bool faulted = fault && (fault->dropConnection || fault->httpStatus);
+  if (!faulted) {
+    JournalScope scope(held ? &journal : nullptr);
+    answer(res);
+  }
+  if (const LetGo letGo = held.park(req.remote_port); letGo.way == LetGo::Way::HttpStatus) {
+    StateHold hold(*this);
+    state.takeBack(journal);
     fault = Fault{};
     fault->httpStatus = letGo.code;
+  } else if (letGo.way == LetGo::Way::Drop) {
+    fault = Fault{};
+    fault->dropConnection = true;
   }
   if (fault && fault->dropConnection) {
     shutDownConnection(req);
     res.status = 500;
-    return true;
+    return;
   }
   if (fault && fault->httpStatus) {
     res.status = *fault->httpStatus;
+    res.headers.clear();
+    res.body.clear();
     if (fault->location) {
       // A redirect, as a hostile or misconfigured host answers: the address and no words.
       res.set_header("Location", *fault->location);
     } else {
       res.set_content(R"({"error":"the service failed"})", "application/json");
     }
-    return true;
   }
-  return false;
 }
 
-void Marketplace::Impl::serviceServed(const httplib::Request& req, httplib::Response& res, const HeldRequest& held) {
-  if (held.letGo().way != LetGo::Way::Drop) return;
-  shutDownConnection(req);
-  res.status = 500;
-}
-
+// The messaging service beside the marketplace (sim/methods/ChatService.h).
 void Marketplace::Impl::serveChat(const httplib::Request& req, httplib::Response& res) {
-  HeldRequest held;
-  if (serviceFaulted(req, res, held)) return;
-  chat::Answer answer;
-  {
-    StateHold hold(*this);
-    answer = chat::serve(state, settings.chatPath, req.method, req.path.substr(settings.chatPath.size()), req.body,
-                         req.get_header_value("Authorization"), now());
-  }
-  res.status = answer.httpStatus;
-  if (answer.bytes) {
-    res.set_content(*answer.bytes, answer.contentType.c_str());
-  } else {
-    res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), answer.contentType.c_str());
-  }
-  serviceServed(req, res, held);
+  serveService(req, res, [this, &req](httplib::Response& out) {
+    chat::Answer answer;
+    {
+      StateHold hold(*this);
+      answer = chat::serve(state, settings.chatPath, req.method, req.path.substr(settings.chatPath.size()), req.body,
+                           req.get_header_value("Authorization"), now());
+    }
+    out.status = answer.httpStatus;
+    if (answer.bytes) {
+      out.set_content(*answer.bytes, answer.contentType.c_str());
+    } else {
+      out.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                      answer.contentType.c_str());
+    }
+  });
 }
 
-// The feedback service beside the marketplace (sim/methods/FeedbackService.h), as the chat's:
-// its traffic is not in the request log, and only a fault for its exact path touches it.
+// The feedback service beside the marketplace (sim/methods/FeedbackService.h).
 void Marketplace::Impl::serveFeedback(const httplib::Request& req, httplib::Response& res) {
-  HeldRequest held;
-  if (serviceFaulted(req, res, held)) return;
-  feedback::Answer answer;
-  {
-    StateHold hold(*this);
-    answer = feedback::serve(state, req.path.substr(settings.feedbackPath.size()), req.body, now());
-  }
-  res.status = answer.httpStatus;
-  res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
-  serviceServed(req, res, held);
+  serveService(req, res, [this, &req](httplib::Response& out) {
+    feedback::Answer answer;
+    {
+      StateHold hold(*this);
+      answer = feedback::serve(state, req.path.substr(settings.feedbackPath.size()), req.body, now());
+    }
+    out.status = answer.httpStatus;
+    out.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+  });
 }
 
 // GET /images/NAME: a picture of the data folder's images/ (the start-up advertisement's).

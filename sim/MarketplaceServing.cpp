@@ -171,62 +171,81 @@ void Marketplace::Impl::serve(const httplib::Request& req, httplib::Response& re
 
   const std::string key = endpoint == "rest.do" && fields && fields->count("method") ? fields->at("method") : endpoint;
   auto fault = takeFault(key);
-  HeldRequest held = holdBack(key, req.remote_port);
-  // A hold let go with a refusal answers as the fault of that status would.
-  const LetGo letGo = held.letGo();
-  if (letGo.way == LetGo::Way::Status || letGo.way == LetGo::Way::HttpStatus) {
-    fault = Fault{};
-    if (letGo.way == LetGo::Way::Status) fault->status = letGo.code;
-    else fault->httpStatus = letGo.code;
+  // A held request is answered as it comes, what it changes kept, and waits; refused as it is let
+  // go, what it did is taken back and it answers as the fault of that status would.
+  HeldRequest held = holdBack(key);
+  MarketplaceState::Journal journal;
+  Answer answer;
+  {
+    JournalScope scope(held ? &journal : nullptr);
+    answer = answerOf(fault, endpoint, fields, outcome, req);
   }
-  if (fault && fault->dropConnection) {
+  const LetGo letGo = held.park(req.remote_port);
+  if (letGo.way == LetGo::Way::Status || letGo.way == LetGo::Way::HttpStatus) {
+    {
+      StateHold hold(*this);
+      state.takeBack(journal);
+    }
+    Fault refusal;
+    if (letGo.way == LetGo::Way::Status) refusal.status = letGo.code;
+    else refusal.httpStatus = letGo.code;
+    answer = answerOf(refusal, endpoint, fields, outcome, req);
+  }
+  // Dropped: what was asked is done, and its reply lost on the way.
+  if (answer.drop || letGo.way == LetGo::Way::Drop) {
+    takeUnkept();
     finishRecord(number, std::nullopt, 0, true);  // before the client can see the drop
     shutDownConnection(req);
     res.status = 500;
     return;
   }
-
-  bool faulted = false;
-  std::optional<int> status;
-  std::string body;
-  if (fault && (fault->status || fault->httpStatus || fault->body)) {
-    faulted = true;
-    if (fault->status) status = *fault->status;
-    else if (fault->httpStatus) status = status::kServerError;
-    if (fault->body) {
-      body = *fault->body;
-      status.reset();
-    } else {
-      body = envelope(*status, nullptr,
-                      fault->status ? nlohmann::json::parse(fault->topLevel, nullptr, false) : nlohmann::json());
-    }
-  } else {
-    if (outcome.verified) outcome = dispatch(endpoint, *fields, settings.scheme + "://" + hostOf(req, port));
-    longtexts::lengthenReplyWords(outcome.bizResult, options.longTexts);
-    longtexts::lengthenReplyWords(outcome.topLevel, options.longTexts);
-    status = outcome.status;
-    body = envelope(outcome.status, outcome.bizResult, outcome.topLevel);
-  }
-  res.status = fault && fault->httpStatus ? *fault->httpStatus : 200;
-  if (fault && fault->location) res.set_header("Location", *fault->location);
-  if (fault && fault->contentType) faulted = true;
-  res.set_content(body, fault && fault->contentType ? fault->contentType->c_str() : kContentType);
-  // Let go as dropped: what was asked is done, and its reply lost on the way.
-  if (letGo.way == LetGo::Way::Drop) {
-    takeUnkept();
-    finishRecord(number, std::nullopt, 0, true);
-    shutDownConnection(req);
-    res.status = 500;
-    return;
-  }
+  res.status = answer.httpStatus;
+  if (answer.location) res.set_header("Location", *answer.location);
+  res.set_content(answer.body, answer.contentType ? answer.contentType->c_str() : kContentType);
   // A change the state file could not keep was rolled back: the client is told the server
   // failed, never that it was done.
+  std::optional<int> status = answer.status;
   if (takeUnkept()) {
     status = status::kServerError;
     res.status = 500;
     res.set_content(envelope(status::kServerError, nullptr), kContentType);
   }
-  finishRecord(number, status, res.status, faulted);
+  finishRecord(number, status, res.status, answer.faulted);
+}
+
+Marketplace::Impl::Answer Marketplace::Impl::answerOf(const std::optional<Fault>& fault, const std::string& endpoint,
+                                                      const std::optional<Fields>& fields, Outcome outcome,
+                                                      const httplib::Request& req) {
+  Answer answer;
+  if (fault && fault->dropConnection) {
+    answer.drop = true;
+    return answer;
+  }
+  if (fault && (fault->status || fault->httpStatus || fault->body)) {
+    answer.faulted = true;
+    if (fault->status) answer.status = *fault->status;
+    else if (fault->httpStatus) answer.status = status::kServerError;
+    if (fault->body) {
+      answer.body = *fault->body;
+      answer.status.reset();
+    } else {
+      answer.body = envelope(*answer.status, nullptr,
+                             fault->status ? nlohmann::json::parse(fault->topLevel, nullptr, false) : nlohmann::json());
+    }
+  } else {
+    if (outcome.verified) outcome = dispatch(endpoint, *fields, settings.scheme + "://" + hostOf(req, port));
+    longtexts::lengthenReplyWords(outcome.bizResult, options.longTexts);
+    longtexts::lengthenReplyWords(outcome.topLevel, options.longTexts);
+    answer.status = outcome.status;
+    answer.body = envelope(outcome.status, outcome.bizResult, outcome.topLevel);
+  }
+  if (fault && fault->httpStatus) answer.httpStatus = *fault->httpStatus;
+  if (fault && fault->location) answer.location = *fault->location;
+  if (fault && fault->contentType) {
+    answer.faulted = true;
+    answer.contentType = *fault->contentType;
+  }
+  return answer;
 }
 
 }  // namespace vorn::sim

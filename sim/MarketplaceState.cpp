@@ -77,7 +77,66 @@ nlohmann::json& MarketplaceState::collection(const std::string& name) {
   touched_.insert(name);
   auto it = collections_.find(name);
   if (it == collections_.end()) it = collections_.emplace(name, nlohmann::json::array()).first;
+  if (journal_ && !journal_->collections.count(name)) journal_->collections[name].before = it->second;
   return it->second;
+}
+
+void MarketplaceState::keepJournal(Journal* journal) {
+  const auto tokensNow = [this] { return Journal::Tokens{loginTokens_, requestGrants_, accessGrants_}; };
+  if (journal) {
+    if (!journal->tokensBefore) journal->tokensBefore = tokensNow();
+  } else if (journal_) {
+    for (auto& [name, values] : journal_->collections) values.after = collections_[name];
+    journal_->tokensAfter = tokensNow();
+  }
+  journal_ = journal;
+}
+
+namespace {
+
+bool sameGrant(const MarketplaceState::Grant& one, const MarketplaceState::Grant& other) {
+  return one.secret == other.secret && one.expires == other.expires;
+}
+bool sameGrant(const std::string& one, const std::string& other) { return one == other; }
+
+// Undoes in `current` what turned `before` into `after`: keys added go, keys taken or changed get
+// their earlier value back. Whether anything changed.
+template <class Map>
+bool takeBackKeys(Map& current, const Map& before, const Map& after) {
+  bool changed = false;
+  for (const auto& [key, value] : after)
+    if (!before.count(key)) changed = current.erase(key) > 0 || changed;
+  for (const auto& [key, value] : before) {
+    const auto it = after.find(key);
+    if (it != after.end() && sameGrant(it->second, value)) continue;
+    current.insert_or_assign(key, value);
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
+void MarketplaceState::takeBack(const Journal& journal) {
+  for (const auto& [name, values] : journal.collections) {
+    if (values.before == values.after) continue;
+    auto& current = collection(name);
+    if (current == values.after) {
+      current = values.before;
+      continue;
+    }
+    try {
+      current = current.patch(nlohmann::json::diff(values.after, values.before));
+    } catch (const nlohmann::json::exception&) {
+      // Later changes moved what the request changed: what it did stays.
+    }
+  }
+  if (!journal.tokensBefore) return;
+  const auto& before = *journal.tokensBefore;
+  const auto& after = journal.tokensAfter;
+  if (takeBackKeys(loginTokens_, before.logins, after.logins)) loginsChanged_ = true;
+  if (takeBackKeys(requestGrants_, before.requests, after.requests)) grantsChanged_ = true;
+  if (takeBackKeys(accessGrants_, before.accesses, after.accesses)) grantsChanged_ = true;
 }
 
 std::vector<std::string> MarketplaceState::collectionNames() const {

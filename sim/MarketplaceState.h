@@ -79,6 +79,31 @@ class MarketplaceState {
   // A fresh random token of 32 hex digits.
   static std::string newToken();
 
+  // What the handlers of one request changed, kept so that it can be taken back (a held request
+  // answered as it came, then refused as it is let go): each collection they reached, as it was
+  // before the first reach and as they left it, and the tokens before and after.
+  struct Journal {
+    struct Values {
+      nlohmann::json before, after;
+    };
+    struct Tokens {
+      std::map<std::string, std::string> logins;
+      std::map<std::string, Grant> requests, accesses;
+    };
+    std::map<std::string, Values> collections;
+    std::optional<Tokens> tokensBefore;
+    Tokens tokensAfter;
+  };
+  // While a journal is set, the first reach of each collection keeps its value in it (and the
+  // first setting keeps the tokens); setting none notes in the one set before how the
+  // collections it holds and the tokens are now.
+  void keepJournal(Journal* journal);
+  // Takes back what the journal's request changed. A collection nothing changed since is put back
+  // as it was; one changed since has the request's own change undone over the later ones where
+  // that still applies (what another request made of the change stays). Tokens the request handed
+  // out go, those it took back return.
+  void takeBack(const Journal& journal);
+
  private:
   nlohmann::json* findUser(const char* key, const std::string& value);
   std::map<std::string, Grant>& grantsOf(TokenKind kind) {
@@ -91,6 +116,7 @@ class MarketplaceState {
   std::map<std::string, Grant> requestGrants_;  // token -> its secret and end
   std::map<std::string, Grant> accessGrants_;
   std::set<std::string> touched_;
+  Journal* journal_ = nullptr;
   bool loginsChanged_ = false;
   bool grantsChanged_ = false;
 };

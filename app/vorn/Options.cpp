@@ -32,6 +32,8 @@ std::string usage() {
          "                 TZ, else the machine's; default: the real time). The local marketplace\n"
          "                 starts there too, in that zone, and its seeded orders and messages are\n"
          "                 dated relative to that moment: a script shows the same dates on any host.\n"
+         "                 Without it a run starts at today's time and shows today's dates: it\n"
+         "                 repeats byte for byte only with --now.\n"
          "  --width N      the phone's screen width in points (default 320).\n"
          "  --clock jump   (default) the app's clock stands still between commands and `wait N`\n"
          "                 moves it N seconds at once, timers firing in order; the local marketplace's\n"

@@ -35,19 +35,44 @@ ReplyHolds* holdsOf(Interpreter& interpreter, std::string& error) {
   return nullptr;
 }
 
-// `release`, `drop` and `refuse`: lets the held requests go that way, then the app settles as
-// after any command (the replies that still reach it included).
-bool letGo(Interpreter& interpreter, const std::string& key, const std::string& way, std::string& error) {
+// A request's place among those held: "#N", N from 1.
+std::optional<int> placeOf(const std::string& word) {
+  if (word.size() < 2 || word[0] != '#' || !wholeNumber(word.substr(1), 1, 1000000)) return std::nullopt;
+  return std::stoi(word.substr(1));
+}
+
+// `release`, `drop` and `refuse`: lets the held requests go that way (every one, or the one in
+// its place), then the app settles as after any command (the replies that still reach it
+// included).
+bool letGo(Interpreter& interpreter, const Interpreter::Call& call, const std::string& way, std::string& error) {
   auto* holds = holdsOf(interpreter, error);
   if (!holds) return false;
-  const auto count = holds->letGo(key, way, error);
+  const std::string& key = call.words[0];
+  if (const auto place = call.words.size() > 1 ? placeOf(call.words[1]) : std::nullopt)
+    return holds->letGoOne(key, *place, way, error);
+  const auto count = holds->letGo(key, way, [&interpreter] { return interpreter.awaitIdle(); }, error);
   if (!count) return false;
   if (*count == 0) interpreter.note("no request of " + key + " came while it was held; it is held no more");
   return true;
 }
 
+// The words after METHOD (and its place) of `refuse`: a Status, or "http" and a code.
+bool refusalWords(const std::vector<std::string>& words, std::size_t from) {
+  if (words.size() == from + 1) return wholeNumber(words[from], 0, 1000000);
+  return words.size() == from + 2 && words[from] == "http" && wholeNumber(words[from + 1], 100, 599);
+}
+
 const char* const kHoldForm = "hold METHOD [COUNT|every]";
-const char* const kRefuseForm = "refuse METHOD STATUS or refuse METHOD http CODE";
+const char* const kRefuseForm = "refuse METHOD [#N] STATUS or refuse METHOD [#N] http CODE";
+
+// `release METHOD [#N]` and `drop METHOD [#N]`.
+Interpreter::Check oneOrPlace(const std::string& form) {
+  return [form](const Interpreter::Call& call, std::string& error) {
+    if (call.words.size() == 1 || (call.words.size() == 2 && placeOf(call.words[1]))) return true;
+    error = "usage: " + form + " (#N: the request that came N-th, from #1)";
+    return false;
+  };
+}
 
 }  // namespace
 
@@ -58,13 +83,28 @@ bool ReplyHolds::hold(const std::string& key, const std::string& count, std::str
   return true;
 }
 
-std::optional<int> ReplyHolds::letGo(const std::string& key, const std::string& way, std::string& error) {
+std::optional<int> ReplyHolds::letGo(const std::string& key, const std::string& way, const std::function<bool()>& taken,
+                                     std::string& error) {
   std::string rest;
-  if (!answeredOk(ask_("let-go " + key + " " + way), rest, error)) return std::nullopt;
-  held_.erase(key);
+  if (!answeredOk(ask_("stop " + key), rest, error)) return std::nullopt;
+  std::istringstream words(rest);
   int count = 0;
-  std::from_chars(rest.data(), rest.data() + rest.size(), count);
+  words >> count;
+  std::vector<int> places;
+  for (int place; words >> place;) places.push_back(place);
+  if (places.empty()) held_.erase(key);
+  for (int place : places) {
+    if (!letGoOne(key, place, way, error)) return std::nullopt;
+    if (!taken()) return std::nullopt;
+  }
   return count;
+}
+
+bool ReplyHolds::letGoOne(const std::string& key, int place, const std::string& way, std::string& error) {
+  std::string rest;
+  if (!answeredOk(ask_("let-go " + key + " #" + std::to_string(place) + " " + way), rest, error)) return false;
+  if (rest == "over") held_.erase(key);
+  return true;
 }
 
 std::vector<int> ReplyHolds::heldPorts() const {
@@ -89,9 +129,11 @@ void registerHoldCommands() {
        "request, of the next COUNT or of every one until let go. METHOD is a method name as the app\n"
        "posts it to rest.do (zamet.lokit.hardpay.post), request.do or access.do (the access token's\n"
        "exchange), or the path of a service beside the marketplace (/feedback/post, /im/send). The\n"
-       "request reaches the marketplace and waits there: the commands meanwhile do not wait for its\n"
-       "reply, and the app's clock may pass (wait 20 lets the app time it out, as the phone does after\n"
-       "20 seconds). release, drop or refuse lets it go; a run without them lets it go at its end."},
+       "request reaches the marketplace, which answers it as it comes, and its reply waits there: the\n"
+       "commands meanwhile do not wait for it, and the app's clock may pass (wait 20 lets the app\n"
+       "time it out, as the phone does after 20 seconds). release, drop or refuse lets it go, each\n"
+       "request held or one of them (#1 the first that came, #2 the second, ...), so that replies\n"
+       "may come back in any order; a run without them lets them go at its end."},
       false, [](const Interpreter::Call& call, std::string& error) {
         if ((call.words.size() == 1 ||
              (call.words.size() == 2 && (call.words[1] == "every" || wholeNumber(call.words[1], 1, 1000000)))))
@@ -102,38 +144,40 @@ void registerHoldCommands() {
   Interpreter::registerCommand(
       "release",
       [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-        return letGo(interpreter, call.words[0], "reply", error);
+        return letGo(interpreter, call, "reply", error);
       },
-      {"release METHOD",
-       "Lets the requests of METHOD that hold keeps back go: the marketplace does what each asked and\n"
-       "sends its reply, and the command returns once the app has handled them (a request the app\n"
-       "has given up meanwhile is done all the same, its reply going nowhere). Later requests of\n"
-       "METHOD pass."},
-      false, Interpreter::exactly(1, "release METHOD"));
+      {"release METHOD [#N]",
+       "Lets the requests of METHOD that hold keeps back go with the replies the marketplace made as\n"
+       "each came, one after the other in the order they came, and returns once the app has handled\n"
+       "them (a request the app has given up meanwhile was done all the same, its reply going\n"
+       "nowhere); later requests of METHOD pass. With #N, only the request that came N-th goes (the\n"
+       "others wait on, and the hold goes on holding until its COUNT came and all are let go)."},
+      false, oneOrPlace("release METHOD [#N]"));
   Interpreter::registerCommand(
       "drop",
       [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-        return letGo(interpreter, call.words[0], "drop", error);
+        return letGo(interpreter, call, "drop", error);
       },
-      {"drop METHOD",
-       "Lets the requests of METHOD that hold keeps back go with their replies lost: the marketplace\n"
-       "does what each asked, then closes the connection without a reply, and the app meets a\n"
-       "connection that broke off. Later requests of METHOD pass."},
-      false, Interpreter::exactly(1, "drop METHOD"));
+      {"drop METHOD [#N]",
+       "Lets the requests of METHOD that hold keeps back (or the one that came N-th) go with their\n"
+       "replies lost: the marketplace did what each asked as it came, and closes the connection\n"
+       "without a reply; the app meets a connection that broke off. Later requests of METHOD pass."},
+      false, oneOrPlace("drop METHOD [#N]"));
   Interpreter::registerCommand(
       "refuse",
       [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
-        const bool http = call.words.size() == 3;
-        return letGo(interpreter, call.words[0], (http ? "http " : "status ") + call.words.back(), error);
+        const bool http = call.words[call.words.size() - 2] == "http";
+        return letGo(interpreter, call, (http ? "http " : "status ") + call.words.back(), error);
       },
       {kRefuseForm,
-       "Refuses the requests of METHOD that hold keeps back, without doing what they asked: the reply\n"
-       "carries the Status STATUS and no BizResult (3 the server failed, 4 too many requests, 50 the\n"
-       "login is no longer valid, 63 the access token is unknown, ...), or the HTTP status CODE\n"
-       "(the only refusal a service's path takes). Later requests of METHOD pass."},
+       "Refuses the requests of METHOD that hold keeps back (or the one that came N-th), what each did\n"
+       "as it came taken back as though it had been refused then: the reply carries the Status STATUS\n"
+       "and no BizResult (3 the server failed, 4 too many requests, 50 the login is no longer valid, 63\n"
+       "the access token is unknown, ...), or the HTTP status CODE (the only refusal a service's path\n"
+       "takes). Later requests of METHOD pass."},
       false, [](const Interpreter::Call& call, std::string& error) {
-        if (call.words.size() == 2 && wholeNumber(call.words[1], 0, 1000000)) return true;
-        if (call.words.size() == 3 && call.words[1] == "http" && wholeNumber(call.words[2], 100, 599)) return true;
+        const std::size_t from = call.words.size() > 1 && placeOf(call.words[1]) ? 2 : 1;
+        if (refusalWords(call.words, from)) return true;
         error = std::string("usage: ") + kRefuseForm + " (STATUS: a whole number; CODE: 100 to 599)";
         return false;
       });

@@ -21,9 +21,16 @@ class ReplyHolds {
   // marketplace's reason, when it does not.
   bool hold(const std::string& key, const std::string& count, std::string& error);
   // Lets the requests held for the key go, as `way` says ("reply", "drop", "status 3",
-  // "http 500"), once each is answered: how many there were; none, with the reason, when the
-  // key is not held or the marketplace refuses.
-  std::optional<int> letGo(const std::string& key, const std::string& way, std::string& error);
+  // "http 500"), one after the other in the order they came, `taken` run once each is answered
+  // (the app takes its reply in before the next leaves, so that a run repeats): how many the hold
+  // took; none, with the reason, when the key is not held, the marketplace refuses or `taken`
+  // fails. Later requests of the key pass.
+  std::optional<int> letGo(const std::string& key, const std::string& way, const std::function<bool()>& taken,
+                           std::string& error);
+  // Lets the request of the key that came `place`-th (from 1) go alone, as `way` says, once it is
+  // answered; false, with the reason, when none came in that place, it is let go already or the
+  // key is not held. The hold goes on holding until its count is taken and all are let go.
+  bool letGoOne(const std::string& key, int place, const std::string& way, std::string& error);
   // The client ports of the requests held now; none, without asking, while nothing is held.
   std::vector<int> heldPorts() const;
 

@@ -171,9 +171,10 @@ void NetRestDoBaseModel::begin(const platform::Value& pamaInfo, CallBack success
   auto self = std::static_pointer_cast<NetRestDoBaseModel>(weak_from_this().lock());
   if (!self) return;  // made without create<T>(): nothing could keep it alive while it runs
   askedFor_.clear();
-  if (!pamaToken.empty()) {
-    const auto user = LoggedInUserHook::current();
-    if (user && user->token == pamaToken) askedFor_ = user->id;
+  askedIn_.clear();
+  if (const auto user = LoggedInUserHook::current()) {
+    askedIn_ = user->token;
+    if (!pamaToken.empty() && user->token == pamaToken) askedFor_ = user->id;
   }
   const auto serial = run_.begin(std::move(success), std::move(failure));
   // A transfer of an earlier start, still on the wire, must not answer for this one.
@@ -248,6 +249,18 @@ bool NetRestDoBaseModel::droppedForAnotherUser(bool loginRefused) {
   // The server refusing the login, with nobody logged in since, is news of the session rather than
   // the user's answer: the observer tells it when a quiet request logged the user out untold.
   if (!user && loginRefused) return false;
+  dropAnswer();
+  return true;
+}
+
+bool NetRestDoBaseModel::droppedAsRefusalOfAnEndedLogin() {
+  const auto user = LoggedInUserHook::current();
+  if (!user || user->token == askedIn_) return false;
+  dropAnswer();
+  return true;
+}
+
+void NetRestDoBaseModel::dropAnswer() {
   auto [success, failure] = takeCallBacks();
   hideProgress();
   auto dropped = std::make_shared<NetError>();
@@ -255,14 +268,13 @@ bool NetRestDoBaseModel::droppedForAnotherUser(bool loginRefused) {
   dropped->netStatusCode = NetError::kAnswerDropped;
   error = dropped;
   if (failure) failure();
-  return true;
 }
 
 void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
   auto self = shared_from_this();  // the registry may have held the last other reference
   removeFromRegistry();
   const auto status = statusOf(reply);
-  if (droppedForAnotherUser(status == 50)) return;
+  if ((status == 50 && droppedAsRefusalOfAnEndedLogin()) || droppedForAnotherUser(status == 50)) return;
   if (!status) {
     // Not the server's envelope (JSON, but no readable Status): never a success. The server
     // answered, so what the user reads is the server's failure text, not a network's.
@@ -305,8 +317,8 @@ void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
 void NetRestDoBaseModel::quietReplyArrived(const platform::Value& reply) {
   auto self = shared_from_this();
   removeFromRegistry();
-  if (droppedForAnotherUser()) return;
   const auto status = statusOf(reply);
+  if ((status == 50 && droppedAsRefusalOfAnEndedLogin()) || droppedForAnotherUser()) return;
   auto [success, failure] = takeCallBacks();
   if (!status) {
     if (failure) failure();

@@ -132,6 +132,12 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
   // failure callback runs with the dropped answer's error. True when it was dropped. A loud
   // reply refusing the login (`loginRefused`) goes its usual way while nobody is logged in.
   bool droppedForAnotherUser(bool loginRefused = false);
+  // A refusal of the login (Status 50) is news of the login the start was made in alone: made
+  // before the login now (the same user logged in again since, or nobody logged in then), it
+  // ends here as droppedForAnotherUser's answers do, and the login now stays. True when dropped.
+  bool droppedAsRefusalOfAnEndedLogin();
+  // Ends the start with the dropped answer's error: the failure callback runs.
+  void dropAnswer();
   void showProgress();
   void hideProgress();
   void showWarning(const std::string& text, double duration);
@@ -142,6 +148,7 @@ class NetRestDoBaseModel : public BaseNetRequestModel {
   RequestRun<CallBack, CallBack> run_;
   std::weak_ptr<ui::ProgressOverlay> overlay_;  // the one this request put on `view`
   std::string askedFor_;  // the id of the user this start belongs to ("" for nobody's)
+  std::string askedIn_;   // the token of the login when it started ("" when nobody was logged in)
 };
 
 }  // namespace vorn

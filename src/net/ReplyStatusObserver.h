@@ -34,9 +34,10 @@ class LoginOutHook {
 // Who is logged in, as the session centre knows it: the request base hands an answer only to the
 // user who asked. A start that carries the logged-in user's token belongs to that user, and its
 // answer (a reply or a failure) reaches its callbacks only while a user of that id is logged in;
-// the id, not the token, so that the same user's new login keeps it. The session centre installs
-// its view here; until then nobody is logged in and no request belongs to a user. Dropped by
-// resetAll().
+// the id, not the token, so that the same user's new login keeps it. A refusal of the login
+// (Status 50) is matched by the token, to the login the start was made in: one made before the
+// login now does not end it. The session centre installs its view here; until then nobody is
+// logged in and no request belongs to a user. Dropped by resetAll().
 class LoggedInUserHook {
  public:
   struct User {

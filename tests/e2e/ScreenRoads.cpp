@@ -104,16 +104,7 @@ constexpr const char* kSellersOrder = SELLERS_ORDER;
 // seller02 buys too, an order of 88.88 from a balance of 100 that an SMS code confirms, so that
 // a wrong code has the payment refused in the server's words.
 void serverWordsInAlerts(sim::MarketplaceState& state) {
-  nlohmann::json bought;
-  for (const auto& order : state.collection("orders"))
-    if (order.value("OrderId", "") == "2026121300101") bought = order;
-  bought["OrderId"] = kSellersOrder;
-  bought["BuyerId"] = "10002";
-  bought["BuyerName"] = "seller02";
-  bought["SellerId"] = "10001";
-  bought["SellerName"] = "buyer01";
-  state.collection("orders").push_back(bought);
-  if (auto* seller = state.userById("10002")) (*seller)["Balance"] = 100;
+  sellerBuysAnOrder(state);
   sim::account::refuseResends(
       state, "该手机号今日获取验证码的次数已达上限。为保障您的帐号安全，平台对每个手机号每日可获取的短信验证码次数进行了限制，"
              "请于明天再试。如您急需登录，可联系客服核实身份后人工处理：客服热线400-800-8888（每日9:00至21:00），"
@@ -403,6 +394,19 @@ const std::vector<RoadGroup>& screenRoads() {
        serverWordsInAlerts},
   };
   return groups;
+}
+
+void sellerBuysAnOrder(sim::MarketplaceState& state) {
+  nlohmann::json bought;
+  for (const auto& order : state.collection("orders"))
+    if (order.value("OrderId", "") == "2026121300101") bought = order;
+  bought["OrderId"] = kSellersOrder;
+  bought["BuyerId"] = "10002";
+  bought["BuyerName"] = "seller02";
+  bought["SellerId"] = "10001";
+  bought["SellerName"] = "buyer01";
+  state.collection("orders").push_back(bought);
+  if (auto* seller = state.userById("10002")) (*seller)["Balance"] = 100;
 }
 
 void plantLongTexts(sim::MarketplaceState& state, sim::LongTexts size) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "RunningAppTest.h"
+#include "ScreenRoads.h"
 #include "platform/drive/Driver.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/OnScreen.h"
@@ -62,17 +62,7 @@ const std::vector<Form>& forms() {
       // seller02 pays an order of its own, which an SMS code confirms.
       {"PaymentSmsCode", "10002",
        "open \"bVorn://LoKitQR?OrderId=2026121300191&ServiceType=1\"; tap accountButton; tap sendSmsButton",
-       {"smsCodeTextField"},
-       [](sim::MarketplaceState& state) {
-         nlohmann::json bought;
-         for (const auto& order : state.collection("orders"))
-           if (order.value("OrderId", "") == "2026121300101") bought = order;
-         bought["OrderId"] = "2026121300191";
-         bought["BuyerId"] = "10002";
-         bought["SellerId"] = "10001";
-         state.collection("orders").push_back(bought);
-         if (auto* seller = state.userById("10002")) (*seller)["Balance"] = 100;
-       }},
+       {"smsCodeTextField"}, sellerBuysAnOrder},
       {"AccountDataPassword", "10001", "tab 我的; tap orderButton201; select tableView 2 0; tap orderStatusButton",
        {"textField"}, nullptr},
   };

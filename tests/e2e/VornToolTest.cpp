@@ -89,9 +89,13 @@ TEST_F(VornToolTest, EachFailureEndsTheRunWithItsMessageAndExitStatus) {
       {"-c " + shellQuoted("show; hold"), 2, "error: hold: usage: hold METHOD [COUNT|every] (COUNT: how many requests, from 1)\n"},
       {"-c " + shellQuoted("show; hold zamet.lokit.hardpay.post 0"), 2, "error: hold: usage: hold METHOD [COUNT|every]"},
       {"-c " + shellQuoted("show; refuse zamet.lokit.hardpay.post http 99"), 2,
-       "error: refuse: usage: refuse METHOD STATUS or refuse METHOD http CODE (STATUS: a whole number; CODE: 100 to 599)\n"},
-      {"-c " + shellQuoted("show; refuse zamet.lokit.hardpay.post"), 2, "error: refuse: usage: refuse METHOD STATUS"},
-      {"-c " + shellQuoted("show; release"), 2, "error: release: usage: release METHOD\n"},
+       "error: refuse: usage: refuse METHOD [#N] STATUS or refuse METHOD [#N] http CODE (STATUS: a whole number; CODE: "
+       "100 to 599)\n"},
+      {"-c " + shellQuoted("show; refuse zamet.lokit.hardpay.post"), 2, "error: refuse: usage: refuse METHOD [#N] STATUS"},
+      {"-c " + shellQuoted("show; refuse zamet.lokit.hardpay.post #0 4"), 2, "error: refuse: usage: refuse METHOD [#N] STATUS"},
+      {"-c " + shellQuoted("show; release"), 2,
+       "error: release: usage: release METHOD [#N] (#N: the request that came N-th, from #1)\n"},
+      {"-c " + shellQuoted("show; drop zamet.lokit.hardpay.post 2"), 2, "error: drop: usage: drop METHOD [#N]"},
       {"-c " + shellQuoted("hold zamet.lokit.hardpay.pst; show"), 1,
        "error: hold: the marketplace has no method zamet.lokit.hardpay.pst\n"},
       {"-c " + shellQuoted("drop zamet.lokit.hardpay.post; show"), 1, "error: drop: zamet.lokit.hardpay.post is not held\n"},
@@ -290,6 +294,21 @@ TEST_F(VornToolTest, HeldRepliesReachTheAppAsLetGoAndTheRunRepeats) {
   EXPECT_TRUE(has(shownScreens[2], "warning: \"操作过于频繁，请稍后再试\"")) << "refused\n" << shownScreens[2];
   EXPECT_TRUE(has(shownScreens[3], "Overlay \"\" spinner")) << "still awaited at 19.9 s\n" << shownScreens[3];
   EXPECT_TRUE(has(shownScreens[4], "warning: ") && !has(shownScreens[4], "spinner")) << "timed out\n" << shownScreens[4];
+}
+
+// Two replies held and let go together (a code asked twice, the second refused as too soon) reach
+// the app one after the other as they came: the same run prints the same text each time.
+TEST_F(VornToolTest, RepliesLetGoTogetherPrintTheSameOnEveryRun) {
+  const std::string send = "zamet.passport.facility.register.sendsms";
+  const std::string line = std::string(kGuide) + "tab 3; tap loginButton; tap registerItem; type signPhoneNum 13912345678; " +
+                           "hold " + send + " every; tap getValNumBtn; tap getValNumBtn; release " + send + "; show";
+  std::string shown;
+  for (const char* run : {"one", "two", "three", "four"}) {
+    const auto result = commands(line, run);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    if (shown.empty()) shown = result.out;
+    EXPECT_EQ(result.out, shown) << run;
+  }
 }
 
 // Replies are held on the marketplace vorn starts; one named by --server is not vorn's to hold. A

@@ -305,6 +305,51 @@ TEST_F(NetCenterTest, AQuietRequestRefusedForTheLoginLogsOut) {
   EXPECT_EQ(coordinator->loginPresented, 0);  // the quiet start tells no coordinator
 }
 
+// A refusal of the login belongs to the login its request was asked in: one that comes after the
+// user logged out and in again (or that was asked while nobody was logged in) ends its request
+// but leaves the login now in place, loud or quiet.
+TEST_F(NetCenterTest, ARefusalOfAnEarlierLoginLeavesTheLoginNowInPlace) {
+  struct Case {
+    const char* what;
+    bool quiet;
+    bool askedLoggedIn;
+  };
+  const Case cases[] = {
+      {"loud, asked in the user's earlier login", false, true},
+      {"quiet, asked in the user's earlier login", true, true},
+      {"loud, asked while nobody was logged in", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string earlier = c.askedLoggedIn ? logIn("10001") : std::string();
+    auto hold = marketplace->holdNext(kValidate);
+    auto request = NetRestDoBaseModel::create<NetRestDoBaseModel>();
+    request->pamaToken = earlier;
+    int successes = 0, failures = 0;
+    if (c.quiet) {
+      request->modelLoadInfoWithPamaInfo(
+          platform::Value(), kValidate, [&] { ++successes; }, [&] { ++failures; });
+    } else {
+      request->method = kValidate;
+      request->modelLoadInfoWithPamaInfo(
+          platform::Value(), [&] { ++successes; }, [&] { ++failures; });
+    }
+    ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
+    center()->LoginOut();
+    const std::string now = logIn("10001");
+    SessionNotifications notes;
+    hold.letGo({sim::LetGo::Way::Status, 50});
+    ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }) && settle());
+    ASSERT_TRUE(center()->loginUser());
+    EXPECT_EQ(center()->loginUser()->Token, now);
+    EXPECT_EQ(notes.loginOut, 0);
+    EXPECT_EQ(coordinator->loginPresented, 0);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(failures, 1) << "the request ends";
+    center()->LoginOut();
+  }
+}
+
 TEST_F(NetCenterTest, TheNetworkListenerCopiesEveryChange) {
   EXPECT_EQ(center()->netStatus, -1);
   auto reachability = platform::Reachability::shared();

@@ -1,5 +1,5 @@
-#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "MarketplaceFixture.h"
@@ -137,20 +137,20 @@ TEST_F(FaultTest, EndpointAndWildcardFaults) {
   EXPECT_EQ(envelope(count())["Status"], 3);  // a method's own fault wins
 }
 
-// A held reply is made only once released: a client's time-out ends first, and the request let
-// go is answered by its handler; the next one passes.
+// A held request is answered as it comes, its reply kept back until released: a client's
+// time-out ends first, what it asked done all the same; the next one passes.
 TEST_F(FaultTest, AHeldReplyWaitsForItsRelease) {
   {
     auto hold = marketplace->holdNext("zamet.test.count");
     std::optional<platform::http::HttpResponse> timedOut;
     sendCount(timedOut, 0.3);
     ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1; }));
+    EXPECT_EQ(handled, 1) << "answered as it came";
     clock().advance(0.3);
     ASSERT_TRUE(timedOut.has_value());
     EXPECT_EQ(timedOut->statusCode, 0);
-    EXPECT_EQ(handled, 0);
   }
-  ASSERT_TRUE(runUntil([&] { return handled == 1; })) << "let go as the hold went, and done";
+  EXPECT_EQ(counted(), 1u) << "let go as the hold went, and done";
 
   auto hold = marketplace->holdNext("zamet.test.count");
   std::optional<platform::http::HttpResponse> result;
@@ -171,8 +171,8 @@ TEST_F(FaultTest, AHeldReplyWaitsForItsRelease) {
   EXPECT_EQ(hold.arrived(), 1u);
 }
 
-// A held request let go otherwise than with its reply: dropped, its handler has done what it
-// asked and the client gets no response; refused, its handler never runs and the client gets the
+// A held request let go otherwise than with its reply: dropped, what it asked is done and the
+// client gets no response; refused, what it did as it came is taken back and the client gets the
 // Status or the HTTP code. While it is held, the marketplace names its connection by the port the
 // client's transfer has.
 TEST_F(FaultTest, AHeldRequestLetGoAsDroppedOrRefused) {
@@ -180,7 +180,7 @@ TEST_F(FaultTest, AHeldRequestLetGoAsDroppedOrRefused) {
   struct Case {
     const char* what;
     sim::LetGo how;
-    int handledAfter;
+    std::size_t doneAfter;
     int httpStatus;              // of the client's response; 0: none came
     std::optional<int> status;   // the envelope's
   };
@@ -192,16 +192,17 @@ TEST_F(FaultTest, AHeldRequestLetGoAsDroppedOrRefused) {
   auto& client = *platform::http::HttpClient::shared();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    handled = 0;
+    marketplace->withState([](sim::MarketplaceState& state) { state.setCollection("counted", nlohmann::json::array()); });
     auto hold = marketplace->holdNext("zamet.test.count");
     std::optional<platform::http::HttpResponse> result;
     sendCount(result);
     ASSERT_TRUE(runUntil([&] { return hold.waiting() == 1 && client.runningLocalPorts() != std::vector<int>{0}; }));
     EXPECT_EQ(marketplace->heldConnections(), client.runningLocalPorts());
+    EXPECT_EQ(counted(), 1u) << "done as it came";
     hold.letGo(c.how);
     ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(marketplace->heldConnections().empty());
-    EXPECT_EQ(handled, c.handledAfter);
+    EXPECT_EQ(counted(), c.doneAfter);
     EXPECT_EQ(result->statusCode, c.httpStatus);
     if (c.status) {
       EXPECT_EQ(envelope(*result)["Status"], *c.status);
@@ -217,30 +218,57 @@ TEST_F(FaultTest, AHeldRequestLetGoAsDroppedOrRefused) {
 // Requests held together are done one after the other in the order they came, however the
 // threads that serve them are woken: a payment held before another is made first.
 TEST_F(FaultTest, HeldRequestsAreDoneInTheOrderTheyCame) {
-  std::mutex mutex;
-  std::vector<long long> done;
-  marketplace->registerMethod("zamet.test.order", "1.0", [&](sim::Call& call) {
-    std::lock_guard lock(mutex);
-    done.push_back(call.paraInfo.value("n", 0LL));
-    return sim::Reply::ok(nlohmann::json::object());
-  });
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
-    done.clear();
-    auto hold = marketplace->holdNext("zamet.test.order", sim::Marketplace::kEveryRequest);
-    int answered = 0;
+    marketplace->withState([](sim::MarketplaceState& state) { state.setCollection("counted", nlohmann::json::array()); });
+    auto hold = marketplace->holdNext("zamet.test.count", sim::Marketplace::kEveryRequest);
+    std::optional<platform::http::HttpResponse> replies[3];
     for (int n = 1; n <= 3; ++n) {
-      platform::http::HttpClient::shared()->postForm(
-          marketplace->restAddress(),
-          restDoForm(key(), restInput(access, "zamet.test.order", "{\"n\":" + std::to_string(n) + "}")), 5,
-          [&answered](const auto&) { ++answered; });
+      sendCount(replies[n - 1], 5, n);
       ASSERT_TRUE(runUntil([&] { return hold.waiting() == static_cast<std::size_t>(n); }));
     }
     hold.release();
-    ASSERT_TRUE(runUntil([&] { return answered == 3; }));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(done, (std::vector<long long>{1, 2, 3}));
+    ASSERT_TRUE(runUntil([&] { return replies[0] && replies[1] && replies[2]; }));
+    marketplace->withState([](sim::MarketplaceState& state) {
+      EXPECT_EQ(state.collection("counted"), nlohmann::json::parse("[1,2,3]"));
+    });
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(envelope(*replies[n - 1])["BizResult"]["Count"], n);
   }
+}
+
+// Held requests let go one by one leave in the order chosen, each with the reply the marketplace
+// made as it came; one refused after a later one was answered has only its own change taken back.
+TEST_F(FaultTest, HeldRequestsLetGoOneByOneAnswerAsTheyCameInTheOrderChosen) {
+  auto hold = marketplace->holdNext("zamet.test.count", sim::Marketplace::kEveryRequest);
+  std::optional<platform::http::HttpResponse> replies[3];
+  for (int n = 1; n <= 3; ++n) {
+    sendCount(replies[n - 1], 5, n);
+    ASSERT_TRUE(runUntil([&] { return hold.waiting() == static_cast<std::size_t>(n); }));
+  }
+  std::string why;
+  ASSERT_TRUE(hold.letGoOne(2, {}, why)) << why;
+  ASSERT_TRUE(runUntil([&] { return replies[2].has_value(); }));
+  runPending();
+  EXPECT_FALSE(replies[0] || replies[1]) << "the others wait on";
+  EXPECT_EQ(envelope(*replies[2])["BizResult"]["Count"], 3) << "as it came, after the two before it";
+  ASSERT_TRUE(hold.letGoOne(1, {sim::LetGo::Way::Status, 4}, why)) << why;
+  ASSERT_TRUE(runUntil([&] { return replies[1].has_value(); }));
+  EXPECT_EQ(envelope(*replies[1])["Status"], 4);
+  marketplace->withState([](sim::MarketplaceState& state) {
+    EXPECT_EQ(state.collection("counted"), nlohmann::json::parse("[1,3]")) << "the refused one's change alone taken back";
+  });
+  EXPECT_FALSE(hold.letGoOne(1, {}, why));
+  EXPECT_EQ(why, "that request is let go already");
+  EXPECT_FALSE(hold.letGoOne(3, {}, why));
+  EXPECT_EQ(why, "no request came in that place (3 came)");
+  EXPECT_FALSE(hold.over()) << "every one is held until let go";
+  ASSERT_TRUE(hold.letGoOne(0, {}, why)) << why;
+  ASSERT_TRUE(runUntil([&] { return replies[0].has_value(); }));
+  EXPECT_EQ(envelope(*replies[0])["BizResult"]["Count"], 1);
+  hold.stop();
+  EXPECT_TRUE(hold.over());
+  EXPECT_EQ(envelope(count())["Status"], 0) << "stopped, the next one passes";
+  EXPECT_EQ(hold.arrived(), 3u);
 }
 
 TEST_F(FaultTest, RequestLogHoldsWhatArrived) {

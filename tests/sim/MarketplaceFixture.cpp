@@ -76,21 +76,30 @@ platform::http::HttpResponse MarketplaceTest::callRest(const RestDoInput& input)
 
 void CountingMarketplaceTest::SetUp() {
   MarketplaceTest::SetUp();
-  marketplace->registerMethod("zamet.test.count", "1.0", [this](sim::Call&) {
+  marketplace->registerMethod("zamet.test.count", "1.0", [this](sim::Call& call) {
     ++handled;
-    return sim::Reply::ok({{"Handled", true}});
+    auto& counted = call.state.collection("counted");
+    counted.push_back(call.paraInfo.value("n", 0));
+    return sim::Reply::ok({{"Handled", true}, {"Count", counted.size()}});
   });
   access = exchange();
+}
+
+std::size_t CountingMarketplaceTest::counted() {
+  std::size_t size = 0;
+  marketplace->withState([&size](sim::MarketplaceState& state) { size = state.collection("counted").size(); });
+  return size;
 }
 
 platform::http::HttpResponse CountingMarketplaceTest::count(double timeout) {
   return post(marketplace->restAddress(), restDoForm(key(), restInput(access, "zamet.test.count")), timeout);
 }
 
-void CountingMarketplaceTest::sendCount(std::optional<platform::http::HttpResponse>& into, double timeout) {
+void CountingMarketplaceTest::sendCount(std::optional<platform::http::HttpResponse>& into, double timeout, int n) {
+  const std::string paraInfo = "{\"n\":" + std::to_string(n) + "}";
   platform::http::HttpClient::shared()->postForm(marketplace->restAddress(),
-                                                 restDoForm(key(), restInput(access, "zamet.test.count")), timeout,
-                                                 [&into](const auto& r) { into = r; });
+                                                 restDoForm(key(), restInput(access, "zamet.test.count", paraInfo)),
+                                                 timeout, [&into](const auto& r) { into = r; });
 }
 
 }  // namespace vorn::test

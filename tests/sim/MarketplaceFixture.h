@@ -43,15 +43,19 @@ class MarketplaceTest : public AppTest {
   std::unique_ptr<sim::Marketplace> marketplace;
 };
 
-// The marketplace with the method zamet.test.count, which counts the requests its handler answers,
-// and an access pair to call it with.
+// The marketplace with the method zamet.test.count, which counts the requests its handler answers
+// (in `handled`, and as what it did: the "counted" collection of its state, where each adds the
+// paraInfo's "n", its reply's "Count" the collection's size), and an access pair to call it with.
 class CountingMarketplaceTest : public MarketplaceTest {
  protected:
   void SetUp() override;
   // Posts zamet.test.count and turns the run loop until the reply (or failure) is in.
   platform::http::HttpResponse count(double timeout = 5);
-  // Posts it without waiting; its response lands in `into`.
-  void sendCount(std::optional<platform::http::HttpResponse>& into, double timeout = 5);
+  // Posts it (with {"n": n}) without waiting; its response lands in `into`.
+  void sendCount(std::optional<platform::http::HttpResponse>& into, double timeout = 5, int n = 0);
+
+  // The requests whose handling the state keeps.
+  std::size_t counted();
 
   std::atomic<int> handled{0};
   Pair access;

@@ -185,22 +185,28 @@ void SignValPhoneController::sendRegisterSms(bool afterContinue) {
   request->pamaToken = signNo;
   startQuietScreenRequest(
       *this, request, NetRestDoSignSMSModel::getRegisterPamaInfoWithToken(signNo),
-      [afterContinue, ticket = signNo](SignValPhoneController& screen,
-                                       const std::shared_ptr<NetRestDoSignSMSModel>& request) {
-        if (screen.signNo != ticket) {
+      [afterContinue, ticket = signNo, number = signedNumber_](SignValPhoneController& screen,
+                                                               const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+        if (screen.signedNumber_ != number) {
           // The number changed meanwhile: the code went to a number no longer asked for.
           ui::ProgressOverlay::dismiss();
           return;
         }
-        // Only a code the server says it sent is announced and counted down.
+        // Only a code the server says it sent is announced and counted down; its ticket is the one
+        // the code is checked with, though a second tap asked for another meanwhile.
         if (accountform::resultNo(request->ResultNo) == 0) {
+          screen.signNo = ticket;
+          screen.sentTicket_ = ticket;
           screen.smsSent();
           return;
         }
+        screen.keepSentTicket();
         const std::string reason = request->ResultDescription.stringValue();
         overlayError(afterContinue || reason.empty() ? "验证码发送失败，返回重试" : reason, 0.8);
       },
-      [afterContinue](SignValPhoneController&, const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+      [afterContinue, number = signedNumber_](SignValPhoneController& screen,
+                                              const std::shared_ptr<NetRestDoSignSMSModel>& request) {
+        if (screen.signedNumber_ == number) screen.keepSentTicket();
         const std::string reason = request->ResultDescription.stringValue();
         overlayError(afterContinue || reason.empty() ? "发送验证码失败，请检查网络,重新发送" : reason, 0.8);
       });
@@ -213,12 +219,17 @@ void SignValPhoneController::smsSent() {
   countDown();
 }
 
+void SignValPhoneController::keepSentTicket() {
+  if (!sentTicket_.empty()) signNo = sentTicket_;
+}
+
 void SignValPhoneController::forgetAnotherNumber() {
   if (!signedNumber_.empty() && phoneText() != signedNumber_) forgetNumber();
 }
 
 void SignValPhoneController::forgetNumber() {
   signNo.clear();
+  sentTicket_.clear();
   signedNumber_.clear();
   countDown_.stop();
   count = kResendSeconds;

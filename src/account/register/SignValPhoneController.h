@@ -72,6 +72,8 @@ class SignValPhoneController : public BaseTableViewController,
   // Road A after a free number, road B after "继续绑定".
   void sendRegisterSms(bool afterContinue);
   void smsSent();
+  // A send that failed leaves the ticket of the code sent before it, if any, to check the code with.
+  void keepSentTicket();
   // Drops the ticket, the code typed and the countdown of the number checked last. Judged when
   // the user goes on (get code, verify) with another number, not while the number is edited:
   // the same number typed again keeps them.
@@ -84,6 +86,8 @@ class SignValPhoneController : public BaseTableViewController,
   std::shared_ptr<ui::TableViewCell> rows_[2];
   // The number signNo was issued for ("" for none).
   std::string signedNumber_;
+  // The ticket of the last code the server sent to that number ("" for none).
+  std::string sentTicket_;
   Countdown countDown_;
   platform::TimerHandle alertTimer_;
 };

@@ -196,6 +196,66 @@ TEST_F(Registration, OnlyTheNumberTheCodeWasSentForIsRegistered) {
   EXPECT_EQ(details->MobileNum, other);
 }
 
+// A second tap on 获取验证码 while the first code is on its way asks for a second ticket and send,
+// which the marketplace refuses as too soon. In whatever order the replies come back, the code
+// sent counts down and is checked with the ticket its send carried.
+TEST_F(Registration, ASecondTapWhileTheCodeIsOnItsWayKeepsTheTicketOfTheCodeSent) {
+  struct Case {
+    const char* name;
+    const char* held;
+    bool firstBackFirst;
+  };
+  const Case cases[] = {
+      {"the sends held, the first back first", kSendSms, true},
+      {"the sends held, the second back first", kSendSms, false},
+      {"the checks held, the first back first", kCheckMobileMethod, true},
+      {"the checks held, the second back first", kCheckMobileMethod, false},
+  };
+  auto screen = openPhoneStep();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string phone = "1391234560" + std::to_string(n++);
+    screen->signPhoneNum.lock()->setText("");
+    type("signPhoneNum", phone);
+    marketplace->clearRequestLog();
+    auto hold = holdNext(c.held, sim::Marketplace::kEveryRequest);
+    tap("getValNumBtn");
+    ASSERT_TRUE(held(hold, 1));
+    tap("getValNumBtn");
+    ASSERT_TRUE(held(hold, 2));
+    std::string why;
+    std::size_t answered = 0;
+    for (std::size_t place : c.firstBackFirst ? std::vector<std::size_t>{0, 1} : std::vector<std::size_t>{1, 0}) {
+      ASSERT_TRUE(hold.letGoOne(place, {}, why)) << why;
+      ++answered;
+      ASSERT_TRUE(runUntil([&] { return hold.answered() >= answered; }));
+      settle(hold);
+    }
+    hold.release();
+    settle();
+    const auto sends = received(kSendSms);
+    ASSERT_EQ(sends.size(), 2u);
+    const std::string sentTicket = sends[0]["Token"].get<std::string>();  // the first to arrive was sent
+    EXPECT_NE(sends[1]["Token"].get<std::string>(), sentTicket);
+    EXPECT_FALSE(enabled("getValNumBtn"));
+    EXPECT_EQ(title("getValNumBtn"), "(59)重新发送") << "the code sent counts down";
+    EXPECT_EQ(screen->signNo, sentTicket);
+    dismissWarning();
+    if (n < 4) pass(60);  // the countdown ends before the next number
+  }
+  // The code on the phone leads on, checked with its own ticket.
+  type("signPhoneValNum", smsCodeFor("13912345603"));
+  tap("valPhoneNumBtn");
+  settle();
+  const auto checks = received(kValidateSms);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0]["Token"], received(kSendSms)[0]["Token"]);
+  auto details = top<SignSetUserInfoController>();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->MobileNum, "13912345603");
+}
+
 TEST_F(Registration, ThePhoneCheckAnswersEachKindOfNumber) {
   auto screen = openPhoneStep();
   // A malformed number is refused on the device.

@@ -1,0 +1,89 @@
+// Every 获取验证码 of the app tapped a second time while the first code is on its way, as a finger
+// does on a slow network: once the replies come, the code sent counts down on its button, whether
+// the second tap sent again (and the marketplace refused it as too soon) or found the button
+// waiting. The registration's ticket is checked further in its own test.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
+#include <string>
+
+#include "RunningAppTest.h"
+#include "ScreenRoads.h"
+#include "ScreenText.h"
+#include "sim/MarketplaceState.h"
+
+namespace vorn::test {
+namespace {
+
+// A screen with 获取验证码: who is logged in ("" for nobody, else the include's name), the road to
+// it, the method that sends the code and the button's name; what the marketplace needs besides
+// its seed.
+struct CodeRoad {
+  const char* name;
+  const char* login;
+  const char* to;
+  const char* method;
+  const char* button;
+  void (*prepare)(sim::MarketplaceState&) = nullptr;
+};
+void PrintTo(const CodeRoad& road, std::ostream* out) { *out << road.name; }
+
+// buyer01 has no trade password: an account's data is shown after an SMS code.
+void noTradePassword(sim::MarketplaceState& state) { state.setCollection("tradePasswords", nlohmann::json::array()); }
+
+const CodeRoad kCodeRoads[] = {
+    {"Registration", "", "tab 我的; tap loginButton; tap registerItem; type signPhoneNum 13912345678",
+     "zamet.passport.facility.register.sendsms", "getValNumBtn"},
+    {"SmsLogin", "", "tab 我的; login; tap mobileQuickLoginButton; type userPhoneField 13800000001",
+     "zamet.passport.facility.quicklogonsendsms.post", "sendSmsButton"},
+    {"ForgottenPassword", "",
+     "tab 我的; tap loginButton; tap findPasswordButton; type nameTextFeild seller02; tap nextBtn",
+     "zamet.passport.facility.findpwd.sendsms", "valBtn"},
+    {"NewDevice", "", "tab 我的; login; type userName device03; type userPwd Device#2026; tap loginButton; wait 60",
+     "zamet.passport.facility.resendvalidatemobile", "getValNumBtn"},
+    {"PhoneBinding", "",
+     "tab 我的; login; type userName nophone04; type userPwd Nophone#2026; tap loginButton; "
+     "type phoneTextFeild 13912345601; tap nextBtn; select tableView 0 0; tap QaSelectButton; "
+     "type answerTextFeild 张建国; tap nextBtn",
+     "zamet.passport.facility.resendvalidatemobile", "getValBtn"},
+    {"OutsideAccount", "",
+     "tab 我的; login; tap wXLoginBtn; signin wechat WX-OPEN-NEW; type bondPhoneNum 13912345670; tap nextBtn",
+     "zamet.passport.facility.register.sendsms", "getValNumBtn"},
+    {"TradePassword", "buyer", "tab 我的; select tableView 1 1; select tableView 1 0", "zamet.security.paypasswordsend.post",
+     "valBtn"},
+    {"OrderFormLogin", "",
+     "open \"bVorn://GoodDetail?id=YX26010013&ServiceType=1\"; tap paymentButton; type mobileTextField 13800000001",
+     "zamet.passport.facility.quicklogonsendsms.post", "sendSmsButton"},
+    {"PaymentSms", "seller", "open \"bVorn://LoKitQR?OrderId=2026121300191&ServiceType=1\"; tap accountButton",
+     "Zamet.lokit.sms.post", "sendSmsButton", sellerBuysAnOrder},
+    {"AccountDataSms", "buyer", "tab 我的; tap orderButton201; select tableView 2 0; tap orderStatusButton",
+     "zamet.security.paypasswordsend.post", "sendSmsButton", noTradePassword},
+};
+
+class CodeAskedTwiceTest : public RunningAppTest, public ::testing::WithParamInterface<CodeRoad> {};
+
+TEST_P(CodeAskedTwiceTest, TheCodeSentCountsDown) {
+  const CodeRoad& road = GetParam();
+  const std::string includes = std::string(VORN_SCRIPTS) + "/scripts/include/";
+  launch();
+  run("include " + includes + "first-run.vorn");
+  if (*road.login) run("tab 我的; include " + includes + road.login + "-login.vorn; tab 首页");
+  if (road.prepare) marketplace->withState(road.prepare);
+  run(road.to);
+  run(std::string("hold ") + road.method + " every; tap " + road.button);
+  // The second tap: a button that waits for the first send takes none.
+  err.str("");
+  if (!interpreter->runLine(std::string("tap ") + road.button))
+    EXPECT_TRUE(has(err.str(), "takes no tap: it is disabled")) << err.str();
+  EXPECT_EQ(run(std::string("release ") + road.method), "") << "the code was asked for while held";
+  const std::string shown = run("show");
+  const std::regex countingDown("Button " + std::string(road.button) + " \"[^\"]*[0-9]+[^\"]*\" disabled");
+  EXPECT_TRUE(std::regex_search(shown, countingDown)) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CodeAskedTwiceTest, ::testing::ValuesIn(kCodeRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorn::test
