@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,11 +54,31 @@ class AppHost {
   // Whether the app waits for outside I/O (requests in flight): `vorn` lets it finish after
   // each command and while time passes.
   virtual bool busy() const { return false; }
-  // The I/O in flight, for telling what the app waits for ("POST http://…").
-  virtual std::vector<std::string> transfers() const { return {}; }
-  // The local port of each of those transfers' connections (0 while it has none), by which the
-  // marketplace vorn runs tells which of them it holds back.
-  virtual std::vector<int> transferPorts() const { return {}; }
+  // One transfer in flight.
+  struct Transfer {
+    std::uint64_t id = 0;
+    std::string url;
+    std::string text;  // "POST http://…", for telling what the app waits for
+    // The local port of its connection (0 while it has none), by which the marketplace vorn runs
+    // tells whether it holds it back.
+    int port = 0;
+    // When the app gives it up, on the app's manual clock; +inf when the app's clock does not end
+    // it (it ends itself when its time is up).
+    double timesOutAt = std::numeric_limits<double>::infinity();
+  };
+  // The I/O in flight, oldest first.
+  virtual std::vector<Transfer> transfersInFlight() const { return {}; }
+  // Their texts ("POST http://…") and their ports.
+  virtual std::vector<std::string> transfers() const {
+    std::vector<std::string> texts;
+    for (const auto& transfer : transfersInFlight()) texts.push_back(transfer.text);
+    return texts;
+  }
+  virtual std::vector<int> transferPorts() const {
+    std::vector<int> ports;
+    for (const auto& transfer : transfersInFlight()) ports.push_back(transfer.port);
+    return ports;
+  }
 };
 
 std::unique_ptr<AppHost> makeApp();

@@ -1,13 +1,13 @@
 #include "vorn/Interpreter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <istream>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <utility>
 
 #include "platform/core/Date.h"
@@ -35,11 +35,6 @@ std::string trim(const std::string& s) {
   if (b == std::string::npos) return {};
   auto e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
-}
-
-double realNow() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -424,13 +419,21 @@ bool Interpreter::awaitIdle() {
   if (!settleError_.empty()) return false;
   auto& loop = platform::RunLoop::main();
   loop.run_pending();
-  if (idle()) return true;
-  const double start = realNow();
+  double start = interpreter::realNow();
   bool announced = false;
+  std::set<std::uint64_t> left;  // the replies from outside this wait left to their time-outs
   for (;;) {
+    if (idle()) {
+      // The replies from outside that did not come end as the app's time-outs end them, in turn.
+      const auto timeOut = passingTime_ ? std::nullopt : nextLeftTimeOut(left);
+      if (!timeOut) return true;
+      if (!wait(*timeOut - platform::clock().now())) return false;
+      start = interpreter::realNow();
+      continue;
+    }
     loop.run_until([this] { return idle(); }, kSettlePoll);
-    if (idle()) return true;
-    const double waited = realNow() - start;
+    if (idle() || leaveToTimeOuts(left)) continue;
+    const double waited = interpreter::realNow() - start;
     if (waited >= idleBound_) {
       settleError_ = "the app is still busy after " + std::to_string(static_cast<long long>(idleBound_)) +
                      " s, waiting for " + busyWith();
@@ -536,6 +539,15 @@ std::string Interpreter::screenJson(bool all) const {
 }
 
 bool Interpreter::wait(double seconds) {
+  // Just this time passes: a reply from outside that does not come meanwhile is left to its
+  // time-out, which falls due when the clock gets there.
+  const bool outer = std::exchange(passingTime_, true);
+  const bool passed = letTimePass(seconds);
+  passingTime_ = outer;
+  return passed;
+}
+
+bool Interpreter::letTimePass(double seconds) {
   auto& loop = platform::RunLoop::main();
   const double target = platform::clock().now() + seconds;
   if (clock_ == ClockMode::Real || !platform::manualClock()) {

@@ -3,13 +3,17 @@
 #include <filesystem>
 #include <functional>
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/drive/Driver.h"
+#include "vorn/AppHost.h"
 #include "vorn/Options.h"
 
 namespace ui {
@@ -18,7 +22,6 @@ class AlertBase;
 
 namespace vorn::cli {
 
-class AppHost;
 class ReplyHolds;
 
 // Runs vorn's commands against the running app. A line holds commands separated by ';'
@@ -29,7 +32,10 @@ class ReplyHolds;
 // time that is a failure of the app), then the short delays a user waits out (an animation's
 // end, a toast's stay, a reload put off a moment) run out, up to the settle horizon: under the
 // jump clock the app's clock moves on to each, under the real clock vorn waits for each as it
-// falls due; a command run at once stops after the first part.
+// falls due; a command run at once stops after the first part. A reply from outside (from a
+// server other than the marketplace vorn runs) is the app's own to wait for: under the jump clock
+// one that has not come within the reply grace of real time is left to the app's time-out, the
+// app's clock moved on to it.
 // Main thread only.
 class Interpreter {
  public:
@@ -60,6 +66,8 @@ class Interpreter {
   };
 
   static constexpr double kDefaultIdleBound = 30;  // real seconds
+  // The real seconds a reply from outside is awaited before it is left to the app's time-out.
+  static constexpr double kDefaultReplyGrace = 5;
   // The app seconds a command lets pass, at most, for the delays due after it.
   static constexpr double kDefaultSettleHorizon = 5;
 
@@ -71,6 +79,13 @@ class Interpreter {
   void setIdleBound(double seconds) { idleBound_ = seconds; }
   // App seconds a command lets pass for the delays due after it (0: none).
   void setSettleHorizon(double seconds) { settleHorizon_ = seconds; }
+  // Real seconds a reply from outside is awaited, under the jump clock, before it is left to the
+  // app's time-out.
+  void setReplyGrace(double seconds) { replyGrace_ = seconds; }
+  // The origins ("https://127.0.0.1:PORT") of the marketplace vorn runs beside the app: its replies
+  // come (those a hold keeps back are let go by a command), so they are awaited up to the idle
+  // bound and never left to a time-out. Every other server's are from outside.
+  void setOwnOrigins(std::vector<std::string> origins) { ownOrigins_ = std::move(origins); }
   // At once: every command (and the launch) returns right after its own work, the replies it
   // waits for included, without letting the delays after it run out; the app's clock moves only
   // by `wait` and the hold of a `press` (vorn --at-once, and `at-once COMMAND` for one command).
@@ -119,8 +134,14 @@ class Interpreter {
   // command's that let it in), once: an alert takes every touch until it is answered.
   void noteArrivedAlert();
 
-  // Turns the run loop until the app is idle, without moving the app's clock. False when the
-  // bound passed first; the command that called it then fails as a failure of the app.
+  // Turns the run loop until the app is idle, without moving the app's clock but to let a reply
+  // from outside that does not come time out: when every transfer on its way is one whose reply
+  // has not come within the reply grace, each is left to its time-out, and the app's clock passes
+  // on to those time-outs as `wait` passes it (the other replies awaited on the way), before any
+  // held reply's would fall due. What the app sends on the way and does not get an answer to (a
+  // banner fetching its picture again as it turns) is left to its time-out too, but not waited
+  // for: the app goes on without it, as with a held reply. False when the bound passed first; the
+  // command that called it then fails as a failure of the app.
   bool awaitIdle();
   // Lets the app settle: idle, then (unless at once) each delay due within the settle horizon
   // run out, the app let become idle after each: under the jump clock the app's clock is moved
@@ -141,7 +162,9 @@ class Interpreter {
   // The same as one JSON object (`show --json`), the gone lines under "gone".
   std::string screenJson(bool all = false) const;
   // Lets `seconds` pass on the app's clock (see ClockMode), the app let become idle on the way;
-  // what the toasts and warning bars said meanwhile is kept as settle() keeps it.
+  // what the toasts and warning bars said meanwhile is kept as settle() keeps it. A reply from
+  // outside that does not come meanwhile is left to its time-out (see awaitIdle), which falls due
+  // when the clock gets there, not waited for beyond.
   bool wait(double seconds);
   // The app has nothing in flight and nothing due.
   bool idle() const;
@@ -189,12 +212,24 @@ class Interpreter {
   void notePassing();
   // The app's answer to a tap before the keys (see typingPace).
   bool settleTap();
-  // Some transfer of the app is on its way: one whose request no hold keeps back.
+  // Some transfer of the app is on its way: one whose request no hold keeps back, and not left to
+  // its time-out.
   bool transfersOnTheirWay() const;
+  // Leaves the transfers on their way to their time-outs when each is a reply from outside that
+  // has not come within the reply grace (each seen first while a command waited), and none of
+  // their time-outs falls due after a held reply's: true when it left them (added to `left`).
+  bool leaveToTimeOuts(std::set<std::uint64_t>& left);
+  // The earliest time-out still to come of a transfer among these left to it; none when no such
+  // transfer is in flight, or when a held reply's time-out falls due first.
+  std::optional<double> nextLeftTimeOut(const std::set<std::uint64_t>& among);
+  // The earliest time-out of the held transfers among them (+inf when none is held).
+  double firstHeldTimeOut(const std::vector<AppHost::Transfer>& transfers) const;
   // Lets the app's clock reach `until`, noting first what shows for a while if a delay falls due
   // on the way, then lets the app become idle: under the jump clock the clock is moved there (the
   // marketplace told), under the real clock vorn waits until it gets there.
   bool passTo(double until);
+  // How wait() lets the time pass (wait() marks the time as passing, for awaitIdle).
+  bool letTimePass(double seconds);
 
   AppHost& app_;
   ClockMode clock_;
@@ -218,6 +253,11 @@ class Interpreter {
   std::string settleError_;  // why the last settle() gave up
   std::weak_ptr<ui::AlertBase> alertSeen_;  // the alert on top when last looked at
   std::shared_ptr<ReplyHolds> holds_;
+  double replyGrace_ = kDefaultReplyGrace;
+  std::vector<std::string> ownOrigins_;
+  std::map<std::uint64_t, double> awaitedSince_;  // real time each transfer was first awaited
+  std::set<std::uint64_t> leftToTimeOut_;         // transfers left to their time-outs
+  bool passingTime_ = false;  // wait() is letting time pass
 };
 
 }  // namespace vorn::cli

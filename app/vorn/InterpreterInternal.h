@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -17,5 +18,10 @@ struct Command {
 
 // Every command by its name: the built-in ones (InterpreterCommands.cpp), then those registered.
 std::map<std::string, Command>& commands();
+
+// The steady clock's reading in seconds: the real time vorn waits, whatever the app's clock says.
+inline double realNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace vorn::cli::interpreter

@@ -117,10 +117,12 @@ class ShellApp : public AppHost {
   }
 
   bool busy() const override { return platform::http::HttpClient::shared()->runningCount() > 0; }
-  std::vector<std::string> transfers() const override {
-    return platform::http::HttpClient::shared()->runningTransfers();
+  std::vector<Transfer> transfersInFlight() const override {
+    std::vector<Transfer> transfers;
+    for (auto& running : platform::http::HttpClient::shared()->running())
+      transfers.push_back({running.id, std::move(running.url), std::move(running.text), running.localPort, running.timesOutAt});
+    return transfers;
   }
-  std::vector<int> transferPorts() const override { return platform::http::HttpClient::shared()->runningLocalPorts(); }
 
  private:
   std::shared_ptr<AppDelegate> delegate_;

@@ -210,8 +210,12 @@ int main(int argc, char** argv) {
   interpreter.setAtOnce(options.atOnce);
   // The marketplace started here keeps the app's time, so that `wait` moves both (a day included).
   if (!options.server && options.clock == ClockMode::Jump) interpreter.onTimePassed = advanceLocalMarketplace;
-  // The marketplace started here keeps replies back when told (hold, release, drop, refuse).
-  if (!options.server) interpreter.setReplyHolds(std::make_shared<ReplyHolds>(askLocalMarketplace));
+  // The marketplace started here keeps replies back when told (hold, release, drop, refuse), and
+  // its replies come: only another server's are left to the app's time-outs when they do not.
+  if (!options.server) {
+    interpreter.setReplyHolds(std::make_shared<ReplyHolds>(askLocalMarketplace));
+    interpreter.setOwnOrigins({platform::outside::originOf(config.serverBaseURL), config.picturesOrigin});
+  }
   int status = kExitOk;
   if (!interpreter.settle()) {
     status = failWith(kExitAppFailed, "the app did not become idle after its launch: " + interpreter.busyWith());

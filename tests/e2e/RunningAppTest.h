@@ -10,6 +10,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Reset.h"
+#include "platform/outside/ServiceAddress.h"
 #include "sim/HoldControl.h"
 #include "sim/Marketplace.h"
 #include "support/AppTest.h"
@@ -59,6 +60,9 @@ class RunningAppTest : public AppTest {
     // And holds replies when told, as vorn's asks vorn-sim's.
     interpreter->setReplyHolds(
         std::make_shared<cli::ReplyHolds>([this](const std::string& line) { return holdControl().answer(line); }));
+    // Its replies come, however long the machine takes: only other servers' are left to time-outs.
+    interpreter->setOwnOrigins({platform::outside::originOf(marketplace->baseAddress()), marketplace->picturesOrigin()});
+    interpreter->setReplyGrace(replyGrace);
     if (settled) interpreter->settle();
     else interpreter->awaitIdle();
   }
@@ -108,7 +112,10 @@ class RunningAppTest : public AppTest {
   }
 
   std::unique_ptr<sim::Marketplace> marketplace;
-  std::string base;
+  std::string base;  // what the app is started against: the marketplace's base address, unless a test says otherwise
+  // Real seconds a reply from another server than the marketplace is awaited before it is left to
+  // the app's time-out (cli::Interpreter::setReplyGrace).
+  double replyGrace = cli::Interpreter::kDefaultReplyGrace;
   std::unique_ptr<cli::AppHost> app;
   std::unique_ptr<cli::Interpreter> interpreter;
   std::ostringstream out;

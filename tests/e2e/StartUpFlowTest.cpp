@@ -109,6 +109,18 @@ TEST_F(StartUpFlowTest, TheAdvertisementFetchedOnOneLaunchShowsOnTheNextWithItsS
   EXPECT_FALSE(has(run("show; wait 4; show"), "touchView"));
 }
 
+// The skip button lies clear over its text: a finger on 跳过 taps it, and the advertisement goes
+// without opening its page.
+TEST_F(StartUpFlowTest, TappingTheSkipTextSkipsTheAdvertisement) {
+  launch();
+  quit();
+  launch(320, false);
+  ASSERT_TRUE(has(run("show"), "over: View touchView tag=1111\n  Label buttonLable \"跳过\"\n"));
+  const auto screen = run("tap 跳过; show");
+  EXPECT_FALSE(has(screen, "touchView")) << screen;
+  EXPECT_EQ(screen.rfind("screen: IndexStartViewController\n", 0), 0u) << "no page of the advertisement: " << screen;
+}
+
 TEST_F(StartUpFlowTest, OnlyANewerVersionIsOfferedAndUpgradingOpensItsStorePage) {
   struct Case {
     long long latest;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OutsideServer.h"
 #include "ScreenText.h"
 #include "VornProgram.h"
 #include "support/AppTest.h"
@@ -291,6 +292,22 @@ TEST_F(VornRunsTest, ARunThatCouldNotStartLeavesTheHomesLastRunAsItWas) {
   const auto next = vorn("--now '2026-01-15 10:10:00' -c show");
   ASSERT_EQ(next.exitStatus, 0) << next.err;
   EXPECT_FALSE(has(next.out, "vorn: this run's clock")) << next.out;
+}
+
+// A server that takes every request and answers none: what the launch and each command wait for
+// ends as the app's own time-out ends it, 20 seconds on the app's clock, and the run goes on, rather
+// than ending still busy after vorn's bound of real time.
+TEST_F(VornRunsTest, ARunAgainstAStalledServerGoesOnAsTheAppsOwnTimeOutsEndWhatItWaitsFor) {
+  OutsideServer stalled;
+  const std::string server = stalled.url("/openapi/");
+  const auto run = vorn("--server " + server + " -c " + shellQuoted("swipe scrollView left; swipe scrollView left; swipe scrollView left; "
+                                                            "tab 分类; show; expect 无网络连接"));
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(has(run.out, "screen: ChooseGoodsViewController\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "(gone) warning: \"无网络连接\"\n")) << run.out;
+  EXPECT_TRUE(has(run.err, "vorn: no reply to POST " + server + "request.do within 5 s: the app's clock moves on 20 s to its time-out\n"))
+      << run.err;
+  EXPECT_FALSE(has(run.err, "still busy")) << run.err;
 }
 
 TEST_F(VornRunsTest, ARunRemovesWhatAKilledRunLeftOfItsOwnWritesAndNothingElse) {

@@ -19,7 +19,10 @@ class View;
 // takes input, as on the phone. Every kind of touch goes where a finger's would: to the topmost
 // view at its point that takes touches. The keyboard, where it is up, lies over everything and
 // takes every touch on it: a view, segment, row or tab under it, as one under anything else that
-// takes the touch, is not touched, and the failure says what covers it.
+// takes the touch, is not touched, and the failure says what covers it. A view that takes no
+// touches itself (a text, a picture) is touched through what takes them where it shows: what lies
+// beneath it, or what lies over it where it shows through that (a text under the clear button laid
+// over it); a text that what is drawn over it hides is not reached.
 //
 // A finger scrolls first: every call that names a view or a row reaches one that a list holds
 // below or above the fold, wholly or in part, by swiping the list up or down until the whole row

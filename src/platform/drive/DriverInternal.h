@@ -128,13 +128,14 @@ std::string pointsText(double points);
 std::string whoIs(const View& view);
 // Why a finger cannot reach the view (`key` names it), or that part of it (in its own
 // coordinates), or none when it can. The keyboard, where it is up, lies over everything.
-std::optional<std::string> unreachable(const View& view, const std::string& key,
+std::optional<std::string> unreachable(View& view, const std::string& key,
                                        const std::optional<Rect>& part = std::nullopt);
 // What a touch refused because `over` lies over the view says.
 std::string underWhat(const std::string& key, const View& over);
 // What a finger does where it lands: a tap, or a press held for a while.
 struct Finger {
-  // On the view beneath the one a key names, which takes the touch there (window coordinates).
+  // On another view that takes the touch there (window coordinates), where the one a key names
+  // takes none: beneath it, or over it where it shows through that (a label under a clear button).
   std::function<bool(View& beneath, Point at, std::string* error)> beneath;
   // On the view itself: at a point of its own coordinates, or (none) at its centre.
   std::function<bool(View& view, std::optional<Point> at, std::string* error)> onView;
@@ -145,7 +146,7 @@ Result fingerTouch(const std::shared_ptr<View>& view, const std::string& key, co
 Result fingerTap(const std::shared_ptr<View>& view, const std::string& key);
 // What lies over the view wherever a finger would touch it, and takes that touch; none when a
 // finger reaches the view (or a view in it, or one beneath that takes the touch through it).
-std::shared_ptr<View> coverOf(const View& view);
+std::shared_ptr<View> coverOf(View& view);
 // A finger's tap at the view's place, whatever takes it there: where something lies over the view
 // the touch goes to that (`touched`: the cover a six-box password field shows its dots on, whose
 // tap begins the field's editing); else as fingerTap.

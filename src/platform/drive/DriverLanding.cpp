@@ -7,6 +7,7 @@
 
 #include "platform/drive/DriverInternal.h"
 #include "platform/drive/Renderer.h"
+#include "platform/render/TextInk.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Keyboard.h"
@@ -79,18 +80,28 @@ bool liesOver(const View& a, const View& b) {
 
 bool related(const View& a, const View& b) { return within(&a, &b) || within(&b, &a); }
 
+// Whether a finger put on the view, which takes no touches itself, meets what lies over it there:
+// the view shows through it (a label under the clear button laid over it to take its taps), as the
+// painting of the screen tells. Where more of it lies hidden than shows (under another screen, a
+// panel, a picture), a person does not see it there.
+bool showsThroughWhatTakesItsTouches(View& view) {
+  if (view.canReceiveTouches()) return false;
+  const auto shown = measureShownInk({view.shared_from_this()});
+  return !shown.empty() && shown.front().drawnPixels > shown.front().hiddenPixels;
+}
+
 // Where a finger touches the view: the centre of what shows of it, else another point of it,
 // whichever the topmost view that takes touches there is the view itself, a view in it or one it
 // lies in. A view that takes no touches lets them through to what lies beneath it (a label over
-// its button, a row's text).
+// its button, a row's text), and is touched through what lies over it where it shows through that.
 struct Landing {
   std::optional<Point> at;           // window coordinates
-  std::shared_ptr<View> beneath;     // the view beneath that the touch goes to, when not the view's own
+  std::shared_ptr<View> beneath;     // the view that takes the touch, when not the view's own: beneath it, or over it
   std::shared_ptr<View> over;        // what covers the view where a finger would touch it
   Point overAt{};                    // where (window coordinates)
 };
 
-Landing landingOn(const View& view, const std::optional<Rect>& part = std::nullopt) {
+Landing landingOn(View& view, const std::optional<Rect>& part = std::nullopt) {
   Landing landing;
   const auto area = part ? onScreenRect(view, *part) : onScreenRect(view);
   if (!area) return landing;
@@ -110,6 +121,7 @@ Landing landingOn(const View& view, const std::optional<Rect>& part = std::nullo
   const double fractions[][2] = {{0.5, 0.5},   {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75},
                                  {0.5, 0.25},  {0.5, 0.75},  {0.25, 0.5},  {0.75, 0.5},  {0.1, 0.1},
                                  {0.9, 0.9}};
+  std::optional<bool> showsThrough;  // asked once, when something that takes touches lies over it
   for (const auto& f : fractions) {
     const Point point{targetArea->minX() + targetArea->width() * f[0], targetArea->minY() + targetArea->height() * f[1]};
     auto hit = viewAt(point);
@@ -119,6 +131,14 @@ Landing landingOn(const View& view, const std::optional<Rect>& part = std::nullo
       return landing;
     }
     if (liesOver(*hit, *target)) {
+      if (target == &view && !isKeyboard(*hit)) {
+        if (!showsThrough) showsThrough = showsThroughWhatTakesItsTouches(view);
+        if (*showsThrough) {
+          landing.at = point;
+          landing.beneath = hit;
+          return landing;
+        }
+      }
       if (!landing.over) {
         landing.over = hit;
         landing.overAt = point;
@@ -142,7 +162,7 @@ std::string whoIs(const View& view) {
   return who;
 }
 
-std::optional<std::string> unreachable(const View& view, const std::string& key, const std::optional<Rect>& part) {
+std::optional<std::string> unreachable(View& view, const std::string& key, const std::optional<Rect>& part) {
   if (!view.isVisibleOnScreen()) return std::nullopt;  // the view's own call says why
   if (liesOffScreen(view)) return key + " lies off the screen";
   const auto landing = landingOn(view, part);
@@ -184,7 +204,7 @@ Result fingerTap(const std::shared_ptr<View>& view, const std::string& key) {
                       }});
 }
 
-std::shared_ptr<View> coverOf(const View& view) {
+std::shared_ptr<View> coverOf(View& view) {
   if (!view.isVisibleOnScreen() || liesOffScreen(view)) return nullptr;
   const auto landing = landingOn(view);
   return landing.at ? nullptr : landing.over;
@@ -212,7 +232,7 @@ View* touchedAt(View& view, Point point, const std::string& key, std::string& er
     error = key + " takes no touches there";
     return nullptr;
   }
-  if (!within(hit.get(), &view) && liesOver(*hit, view)) {
+  if (!within(hit.get(), &view) && liesOver(*hit, view) && (isKeyboard(*hit) || !showsThroughWhatTakesItsTouches(view))) {
     error = underWhat(key, *hit);
     return nullptr;
   }

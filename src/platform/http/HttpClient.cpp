@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -87,11 +88,11 @@ class HttpWorker {
 
   // `realTimeout`: the transfer itself ends at the request's time-out (the app's clock is the real
   // one); otherwise the app's clock ends it (HttpTask::timeOut).
-  void start(const std::shared_ptr<HttpTask>& task, HttpRequest request, bool realTimeout);
+  // `timesOutAt`: when the app's manual clock ends it (+inf when the transfer ends itself).
+  void start(const std::shared_ptr<HttpTask>& task, HttpRequest request, bool realTimeout, double timesOutAt);
   void cancel(std::uint64_t id);
   std::size_t runningCount() const { return running_; }
-  std::vector<std::string> runningTransfers() const;
-  std::vector<int> runningLocalPorts() const;
+  std::vector<HttpClient::Running> running() const;
   std::uint64_t nextId() { return ++lastId_; }
   // Main thread: every task handed out, so that dropping the client abandons those not ended.
   void issued(const std::shared_ptr<HttpTask>& task);
@@ -135,11 +136,7 @@ class HttpWorker {
   mutable std::mutex mutex_;
   std::vector<Incoming> incoming_;
   std::vector<std::uint64_t> cancels_;
-  struct Described {
-    std::string text;  // "POST URL"
-    int localPort = 0;
-  };
-  std::map<std::uint64_t, Described> described_;  // of each counted transfer
+  std::map<std::uint64_t, HttpClient::Running> described_;  // of each counted transfer
   bool stopping_ = false;
   // Worker thread only:
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
@@ -190,24 +187,20 @@ void HttpWorker::issued(const std::shared_ptr<HttpTask>& task) {
   issued_.push_back(task);
 }
 
-std::vector<std::string> HttpWorker::runningTransfers() const {
+std::vector<HttpClient::Running> HttpWorker::running() const {
   std::lock_guard lock(mutex_);
-  std::vector<std::string> out;
-  for (const auto& [id, described] : described_) out.push_back(described.text);
+  std::vector<HttpClient::Running> out;
+  for (const auto& [id, described] : described_) out.push_back(described);
   return out;
 }
 
-std::vector<int> HttpWorker::runningLocalPorts() const {
-  std::lock_guard lock(mutex_);
-  std::vector<int> out;
-  for (const auto& [id, described] : described_) out.push_back(described.localPort);
-  return out;
-}
-
-void HttpWorker::start(const std::shared_ptr<HttpTask>& task, HttpRequest request, bool realTimeout) {
+void HttpWorker::start(const std::shared_ptr<HttpTask>& task, HttpRequest request, bool realTimeout,
+                       double timesOutAt) {
   {
     std::lock_guard lock(mutex_);
-    described_[task->id_] = {(request.method == HttpRequest::Method::Post ? "POST " : "GET ") + request.url, 0};
+    described_[task->id_] = {task->id_, request.url,
+                             (request.method == HttpRequest::Method::Post ? "POST " : "GET ") + request.url, 0,
+                             timesOutAt};
     incoming_.push_back({task, std::move(request), realTimeout});
   }
   ++running_;
@@ -218,6 +211,8 @@ void HttpWorker::cancel(std::uint64_t id) {
   {
     std::lock_guard lock(mutex_);
     cancels_.push_back(id);
+    // No longer running for whoever asks, though the worker has yet to let it go.
+    described_.erase(id);
   }
   wake();
 }
@@ -477,20 +472,32 @@ HttpTaskHandle HttpClient::send(HttpRequest request, ResponseCallback done) {
   if (beforeSend_) beforeSend_(request);
   worker_->issued(task);
   const bool manual = manualClock() != nullptr;
+  double timesOutAt = std::numeric_limits<double>::infinity();
   if (manual) {
     const double seconds = request.timeout > 0 ? request.timeout : kDefaultTimeout;
     std::weak_ptr<HttpTask> weak = task;
     task->timeout_ = RunLoop::main().post_delayed(seconds, [weak, seconds] {
       if (auto running = weak.lock()) running->timeOut(seconds);
     });
+    timesOutAt = task->timeout_->fireDate().seconds;
   }
-  worker_->start(task, std::move(request), !manual);
+  worker_->start(task, std::move(request), !manual, timesOutAt);
   return task;
 }
 
-std::vector<std::string> HttpClient::runningTransfers() const { return worker_->runningTransfers(); }
+std::vector<HttpClient::Running> HttpClient::running() const { return worker_->running(); }
 
-std::vector<int> HttpClient::runningLocalPorts() const { return worker_->runningLocalPorts(); }
+std::vector<std::string> HttpClient::runningTransfers() const {
+  std::vector<std::string> out;
+  for (const auto& transfer : running()) out.push_back(transfer.text);
+  return out;
+}
+
+std::vector<int> HttpClient::runningLocalPorts() const {
+  std::vector<int> out;
+  for (const auto& transfer : running()) out.push_back(transfer.localPort);
+  return out;
+}
 
 HttpRequest HttpClient::formPost(const std::string& url, const FormFields& fields, double timeout) {
   HttpRequest request;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -130,10 +131,22 @@ class HttpClient {
   // Transfers started and not yet ended or cancelled on the worker. A transfer stops counting
   // only once its result is waiting on the run loop.
   std::size_t runningCount() const;
-  // Those transfers as "POST http://host/path", oldest first (for telling what is awaited).
+  // One of those transfers.
+  struct Running {
+    std::uint64_t id = 0;  // its own, for as long as the client lives
+    std::string url;
+    std::string text;   // "POST http://host/path"
+    int localPort = 0;  // of its connection; 0 while it has none
+    // When its time-out (HttpRequest::timeout) falls due on the app's manual clock, the run
+    // loop's timer ending it; +inf under another clock, where the transfer ends itself.
+    double timesOutAt = std::numeric_limits<double>::infinity();
+  };
+  // Those transfers, oldest first, but those cancelled (or timed out) whose worker has yet to let
+  // them go. A program that runs a server beside the app tells by the ports which transfers that
+  // server holds.
+  std::vector<Running> running() const;
+  // Their texts and their local ports, oldest first.
   std::vector<std::string> runningTransfers() const;
-  // The local port of each of those transfers' connections, oldest first; 0 while it has none. A
-  // program that runs a server beside the app tells by them which transfers that server holds.
   std::vector<int> runningLocalPorts() const;
 
   // Called on the main thread with each request just before it is handed to the worker (a

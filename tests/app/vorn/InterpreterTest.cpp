@@ -1,4 +1,7 @@
+#include <cstdint>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"
 #include "vorn/Options.h"
+#include "vorn/ReplyHolds.h"
 #include "vorn/ShotCommand.h"
 
 namespace {
@@ -290,6 +294,136 @@ TEST_F(InterpreterTest, ACommandThatLeavesTheAppBusyPastTheBoundFailsSayingWhatI
             "error: active: the app is still busy after 0 s, waiting for a reply to POST "
             "http://127.0.0.1:9/openapi/rest.do\n");
   EXPECT_EQ(stuck.exitStatus(), vorn::cli::kExitAppFailed);
+}
+
+// An app whose transfers reach servers that never answer: each ends only when its time-out, a
+// timer of the app's clock, falls due, as the app's HTTP client ends it.
+class StalledApp : public WaitingApp {
+ public:
+  // Sends a request to `url` that times out `seconds` from now; `port` is its connection's.
+  void send(const std::string& url, double seconds, int port = 0) {
+    const std::uint64_t id = ++lastId_;
+    inFlight_.push_back({id, url, "GET " + url, port, platform::clock().now() + seconds});
+    platform::RunLoop::main().post_delayed(seconds, [this, id] {
+      std::erase_if(inFlight_, [id](const Transfer& transfer) { return transfer.id == id; });
+      timedOut.push_back(platform::clock().now());
+    });
+  }
+  bool busy() const override { return !inFlight_.empty(); }
+  std::vector<std::string> transfers() const override { return AppHost::transfers(); }
+  std::vector<Transfer> transfersInFlight() const override { return inFlight_; }
+  std::size_t inFlight() const { return inFlight_.size(); }
+
+  std::vector<double> timedOut;  // the app's clock as each timed out
+
+ private:
+  std::vector<Transfer> inFlight_;
+  std::uint64_t lastId_ = 0;
+};
+
+// vorn's own marketplace, and the port of the request it holds back.
+constexpr const char* kOwnOrigin = "https://127.0.0.1:18080";
+constexpr int kHeldPort = 40001;
+
+class StalledAppTest : public vorn::test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    interpreter = std::make_unique<Interpreter>(app, vorn::cli::ClockMode::Jump, out, err);
+    interpreter->setReplyGrace(0);
+    interpreter->setIdleBound(0);
+    interpreter->setOwnOrigins({kOwnOrigin});
+    start = platform::clock().now();
+  }
+  void hold() {
+    interpreter->setReplyHolds(std::make_shared<vorn::cli::ReplyHolds>([](const std::string& line) {
+      return line == "held" ? "ok " + std::to_string(kHeldPort) : std::string("ok");
+    }));
+    std::string error;
+    ASSERT_TRUE(interpreter->replyHolds()->hold("zamet.lokit.hardpay.post", "1", error)) << error;
+  }
+
+  StalledApp app;
+  std::ostringstream out;
+  std::ostringstream err;
+  std::unique_ptr<Interpreter> interpreter;
+  double start = 0;
+};
+
+TEST_F(StalledAppTest, AReplyFromOutsideThatDoesNotComeEndsAtTheAppsOwnTimeOut) {
+  // Two pictures of a server that drips: each ends at its own time-out, in turn, and the command
+  // with them; what the app does meanwhile runs at its time on the way. The picture it asks for
+  // again on the way (a banner turning back to it) is left to its time-out too, but the command
+  // does not wait for it: a later one passes it.
+  app.send("http://pictures.example/a.png", 20);
+  app.send("http://pictures.example/c.png", 25);
+  int reloads = 0;
+  platform::RunLoop::main().post_delayed(3, [&] {
+    ++reloads;
+    app.send("http://pictures.example/a.png", 30);
+  });
+  ASSERT_TRUE(interpreter->runLine("active")) << err.str();
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(app.timedOut, (std::vector<double>{start + 20, start + 25}));
+  EXPECT_EQ(platform::clock().now(), start + 25) << "no later than the last time-out";
+  EXPECT_EQ(app.inFlight(), 1u);
+  EXPECT_EQ(err.str(),
+            "vorn: no reply to GET http://pictures.example/a.png within 0 s: the app's clock moves on 20 s to its "
+            "time-out\n"
+            "vorn: no reply to GET http://pictures.example/c.png within 0 s: the app's clock moves on 25 s to its "
+            "time-out\n"
+            "vorn: no reply to GET http://pictures.example/a.png within 0 s: left to the app's time-out, 30 s on\n");
+  ASSERT_TRUE(interpreter->runLine("show; wait 8")) << err.str();
+  EXPECT_EQ(app.timedOut, (std::vector<double>{start + 20, start + 25, start + 33}));
+  EXPECT_EQ(interpreter->exitStatus(), 0);
+}
+
+TEST_F(StalledAppTest, AWaitLetsJustItsTimePassAndLeavesAReplyThatDoesNotComeToItsTimeOut) {
+  // Sent outside any command: the wait's first slice of time passes before it looks at the I/O.
+  app.send("http://pictures.example/a.png", 20);
+  ASSERT_TRUE(interpreter->runLine("wait 5; active")) << err.str();
+  EXPECT_EQ(platform::clock().now(), start + 5);
+  EXPECT_TRUE(app.timedOut.empty());
+  EXPECT_EQ(err.str(), "vorn: no reply to GET http://pictures.example/a.png within 0 s: left to the app's time-out, 19.9 s on\n");
+  ASSERT_TRUE(interpreter->runLine("wait 15")) << err.str();
+  EXPECT_EQ(app.timedOut, std::vector<double>{start + 20});
+}
+
+TEST_F(StalledAppTest, AReplyOfVornsOwnMarketplaceIsAwaitedUpToTheBoundNeverTimedOut) {
+  // The marketplace vorn runs answers: its reply is awaited, the clock unmoved, and one that does
+  // not come is a failure of the run.
+  app.send(std::string(kOwnOrigin) + "/openapi/rest.do", 20);
+  EXPECT_FALSE(interpreter->runLine("active"));
+  EXPECT_NE(err.str().find("the app is still busy after 0 s, waiting for a reply to GET " + std::string(kOwnOrigin)),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(platform::clock().now(), start);
+  EXPECT_TRUE(app.timedOut.empty());
+}
+
+TEST_F(StalledAppTest, AHeldReplyIsLetGoByACommandNeverTimedOutByTheWaitForAnother) {
+  hold();
+  // Held, and its time-out would fall due before the stalled reply's: both stay as they are.
+  app.send(std::string(kOwnOrigin) + "/openapi/rest.do", 20, kHeldPort);
+  ASSERT_TRUE(interpreter->runLine("wait 1"));
+  app.send("http://pictures.example/a.png", 20);
+  EXPECT_FALSE(interpreter->runLine("active"));
+  EXPECT_NE(err.str().find("the app is still busy after 0 s, waiting for a reply to GET " + std::string(kOwnOrigin) +
+                           "/openapi/rest.do, a reply to GET http://pictures.example/a.png"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(platform::clock().now(), start + 1);
+  EXPECT_EQ(app.inFlight(), 2u);
+}
+
+TEST_F(StalledAppTest, AReplyFromOutsideThatTimesOutBeforeAHeldOneEndsAtItsTimeOutWhileTheHeldOneWaits) {
+  hold();
+  app.send("http://pictures.example/a.png", 20);
+  app.send(std::string(kOwnOrigin) + "/openapi/rest.do", 30, kHeldPort);
+  ASSERT_TRUE(interpreter->runLine("active")) << err.str();
+  EXPECT_EQ(app.timedOut, std::vector<double>{start + 20});
+  EXPECT_EQ(platform::clock().now(), start + 20);
+  EXPECT_EQ(app.inFlight(), 1u) << "the held one, until a command lets it go";
 }
 
 TEST(InterpreterSplitting, CommandsSplitAtSemicolonsOutsideQuotesAndJson) {

@@ -242,6 +242,60 @@ TEST_F(FingerTest, ATouchGoesToTheTopmostViewAtItsPointThatTakesTouches) {
   EXPECT_EQ(screen->logins, 2);
 }
 
+// A text with a clear button laid over it to take its taps (a skip button's): a finger on the text
+// taps the button, and so does a tap by the text. A text that something drawn over it hides (a
+// picture over the screen) is not seen there, and no tap reaches it.
+TEST_F(FingerTest, AFingerOnATextTouchesWhatIsLaidOverItWhereTheTextShowsThroughIt) {
+  auto layer = std::make_shared<ui::View>(window->bounds());
+  layer->setName("touchLayer");
+  int layerTaps = 0;
+  layer->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { ++layerTaps; }));
+  auto skipText = std::make_shared<ui::Label>(ui::Rect{240, 40, 50, 30});
+  skipText->setText("跳过");
+  skipText->setBackgroundColor(ui::Color::lightGrayColor());
+  auto skip = std::make_shared<ui::Button>(ui::Rect{240, 40, 50, 30});
+  skip->setName("skipButton");
+  skip->setBackgroundColor(ui::Color::clearColor());
+  int skips = 0;
+  skip->addTarget([&](ui::Control&) { ++skips; }, ui::ControlEvent::TouchDown);
+  layer->addSubview(skipText);
+  layer->addSubview(skip);
+  window->addSubview(layer);
+
+  ASSERT_TRUE(ui::Driver::tap("跳过"));
+  EXPECT_EQ(skips, 1);
+  EXPECT_EQ(layerTaps, 0);
+
+  // Under a picture over the whole screen, with a clear view over it that takes every touch: the
+  // text does not show, and stays out of reach.
+  layer->removeFromSuperview();
+  auto picture = std::make_shared<ui::View>(window->bounds());
+  picture->setBackgroundColor(ui::Color::whiteColor());
+  picture->setUserInteractionEnabled(false);
+  auto cover = std::make_shared<ui::View>(window->bounds());
+  cover->setName("cover");
+  int coverTaps = 0;
+  cover->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { ++coverTaps; }));
+  window->addSubview(layer);
+  window->addSubview(picture);
+  window->addSubview(cover);
+  const auto hidden = ui::Driver::tap("跳过");
+  EXPECT_FALSE(hidden);
+  EXPECT_EQ(hidden.error, "跳过 is under cover, which takes the touch a finger there would make");
+  EXPECT_EQ(coverTaps, 0);
+  // The picture gone, the text shows through the clear view, which takes the finger on it.
+  picture->removeFromSuperview();
+  ASSERT_TRUE(ui::Driver::tap("跳过"));
+  EXPECT_EQ(coverTaps, 1);
+  EXPECT_EQ(skips, 1);
+  EXPECT_EQ(layerTaps, 0);
+  // A button itself under something that takes its touches is not touched: a finger on it meets
+  // that instead, and the tap says so.
+  const auto button = ui::Driver::tap("skipButton");
+  EXPECT_FALSE(button);
+  EXPECT_EQ(button.error, "skipButton is under cover, which takes the touch a finger there would make");
+}
+
 TEST_F(FingerTest, ViewsAddedWhileTheirParentWasMadeLieWhereTheirParentIs) {
   auto row = ui::Driver::findOnScreen("行1");
   ASSERT_TRUE(row);
