@@ -16,7 +16,7 @@
 namespace vorn::test {
 namespace {
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class OutsideServersTest : public RunningAppTest {
  protected:
@@ -34,7 +34,7 @@ TEST_F(OutsideServersTest, ARunAgainstAStalledServerEndsInTheAppsOwnTimeOut) {
   const double start = clock().now();
   launch();
   ASSERT_TRUE(interpreter->settle()) << err.str();
-  EXPECT_TRUE(has(err.str(), "vorn: no reply to POST " + base +
+  EXPECT_TRUE(mentions(err.str(), "vorn: no reply to POST " + base +
                                  "request.do within 0 s: the app's clock moves on 20 s to its time-out\n"))
       << err.str();
   EXPECT_GE(clock().now(), start + 20) << "the access token's exchange timed out as the app times it out";
@@ -42,11 +42,11 @@ TEST_F(OutsideServersTest, ARunAgainstAStalledServerEndsInTheAppsOwnTimeOut) {
   run("swipe scrollView left; swipe scrollView left; swipe scrollView left");  // the first-run guide
   const double before = clock().now();
   const auto screen = run("tab 分类; show");
-  EXPECT_TRUE(has(screen, "screen: ChooseGoodsViewController\n")) << screen;
-  EXPECT_TRUE(has(screen, "(gone) warning: \"无网络连接\"\n")) << screen;
+  EXPECT_TRUE(mentions(screen, "screen: ChooseGoodsViewController\n")) << screen;
+  EXPECT_TRUE(mentions(screen, "(gone) warning: \"无网络连接\"\n")) << screen;
   EXPECT_GE(clock().now() - before, 20);
   EXPECT_LE(clock().now() - before, 20 + cli::Interpreter::kDefaultSettleHorizon);
-  EXPECT_FALSE(has(err.str(), "still busy")) << err.str();
+  EXPECT_FALSE(mentions(err.str(), "still busy")) << err.str();
 }
 
 TEST_F(OutsideServersTest, APictureServerThatDripsDoesNotKeepTheLaunchFromSettling) {
@@ -61,15 +61,15 @@ TEST_F(OutsideServersTest, APictureServerThatDripsDoesNotKeepTheLaunchFromSettli
   const double start = clock().now();
   launch(320, false);
   ASSERT_TRUE(interpreter->settle()) << err.str();
-  EXPECT_TRUE(has(err.str(), "vorn: no reply to GET " + card +
+  EXPECT_TRUE(mentions(err.str(), "vorn: no reply to GET " + card +
                                  " within 0 s: the app's clock moves on 20 s to its time-out\n"))
       << err.str();
   EXPECT_GE(clock().now(), start + 20);
   // Its time-out ended the card's picture, which is drawn missing.
   for (const auto& transfer : platform::http::HttpClient::shared()->running()) EXPECT_NE(transfer.url, card);
   const auto screen = run("show");
-  EXPECT_TRUE(has(screen, "ImageView 问卷调查 tag=1 url \"" + card + "\"\n")) << screen;
-  EXPECT_FALSE(has(err.str(), "still busy")) << err.str();
+  EXPECT_TRUE(mentions(screen, "ImageView 问卷调查 tag=1 url \"" + card + "\"\n")) << screen;
+  EXPECT_FALSE(mentions(err.str(), "still busy")) << err.str();
 }
 
 }  // namespace
