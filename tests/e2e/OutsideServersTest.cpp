@@ -65,8 +65,11 @@ TEST_F(OutsideServersTest, APictureServerThatDripsDoesNotKeepTheLaunchFromSettli
                                  " within 0 s: the app's clock moves on 20 s to its time-out\n"))
       << err.str();
   EXPECT_GE(clock().now(), start + 20);
-  // Its time-out ended the card's picture, which is drawn missing.
-  for (const auto& transfer : platform::http::HttpClient::shared()->running()) EXPECT_NE(transfer.url, card);
+  // Its time-out ended the card's picture, which is drawn missing. A picture asked again meanwhile
+  // (pictures wait their turn for a download) is left to its own time-out, still ahead: nothing
+  // waits past its time-out.
+  for (const auto& transfer : platform::http::HttpClient::shared()->running())
+    EXPECT_GT(transfer.timesOutAt, clock().now()) << transfer.text << "\n" << err.str();
   const auto screen = run("show");
   EXPECT_TRUE(mentions(screen, "ImageView 问卷调查 tag=1 url \"" + card + "\"\n")) << screen;
   EXPECT_FALSE(mentions(err.str(), "still busy")) << err.str();
