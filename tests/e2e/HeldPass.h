@@ -46,12 +46,15 @@ class HeldPassTest : public RunningAppTest {
   // Run after the start and before the road (a planted screen pushed); unset for the app's roads.
   std::function<void()> beforeRoad;
 
- private:
   // A new home with the marketplace as it was at the start, logged in as `login`.
   void freshStart(Login login);
   // Runs vorn commands; whether they all ran. What they printed is added to `out`, and to the text
   // of the first failure.
   bool attempt(const std::string& line);
+  // Why the last attempt that failed did.
+  const std::string& failure() const { return failure_; }
+
+ private:
   // How many requests of the road reached the marketplace.
   std::size_t posts(const HeldRoad& road);
 

@@ -334,8 +334,11 @@ TEST_F(ReceiveRolesTest, EachUserSeesOnlyHisOwnRoles) {
   nav->dismissViewControllerAnimated(false);
   runPending();
 
-  // The seller logs out and the buyer in: the buyer's list is the buyer's.
+  // The seller logs out and the buyer in (on the login the logout brought): the buyer's list is
+  // the buyer's.
   NetCenter::defaultCenter()->LoginOut();
+  runPending();
+  home->dismissViewControllerAnimated(false);
   runPending();
   logIn("10001");
   list = openListFromUserCentre();
