@@ -31,6 +31,23 @@ struct HeldMisfit {
   std::string what;
 };
 
+// What a pass found on a planted screen, checked: nothing when `rule` is 0, else `rule` and nothing
+// else. The failure lists what was found.
+template <class Misfit>
+void expectNamed(const std::vector<Misfit>& found, char rule) {
+  std::string said;
+  std::vector<char> rules;
+  for (const auto& misfit : found) {
+    said += std::string("(") + misfit.rule + ") " + misfit.what + "\n";
+    rules.push_back(misfit.rule);
+  }
+  if (rule) {
+    EXPECT_EQ(rules, std::vector<char>{rule}) << said;
+  } else {
+    EXPECT_TRUE(rules.empty()) << said;
+  }
+}
+
 // The app run by vorn's interpreter against the marketplace, walking the pass's cases: each from a
 // fresh start (a new home, the marketplace's data and clock as at the first), the reply held with
 // vorn's `hold`, let go with `release`, `drop` or `refuse`.

@@ -169,19 +169,7 @@ TEST_F(HeldRepliesPlantedTest, APaymentCancelledWithItsScreenAndAnAnswerKeptForW
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     plant(c.payCancelledWithTheScreen, c.keptForWhoeverIsLoggedIn, c.heldCase.act == Act::Relogin);
-    const auto found = walk(c.heldCase);
-
-    std::string said;
-    std::vector<char> rules;
-    for (const auto& misfit : found) {
-      said += std::string("(") + misfit.rule + ") " + misfit.what + "\n";
-      rules.push_back(misfit.rule);
-    }
-    if (c.rule) {
-      EXPECT_EQ(rules, std::vector<char>{c.rule}) << said;
-    } else {
-      EXPECT_TRUE(rules.empty()) << said;
-    }
+    expectNamed(walk(c.heldCase), c.rule);
   }
 }
 

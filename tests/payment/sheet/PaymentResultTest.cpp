@@ -81,6 +81,22 @@ class PaymentResultTest : public PaymentSheetTest {
     finishAnimations();
     settle();
   }
+  // A new waiting order of buyer01 (10.00), its detail opened to pay it at once: the payment comes up.
+  std::shared_ptr<OrderDetailViewController> payNewOrder(const std::string& id) {
+    seedOrder({{"OrderId", id}, {"BuyerId", "10001"}, {"SellerId", "10002"}, {"ServiceType", 1}, {"BasicType", 1},
+               {"TotalPrice", "10.00"}, {"CreatedDate", "2026/01/15 09:50:00"}, {"CancelUnPaidTime", 1800},
+               {"OrderStatusValue", 0}, {"PayStatus", 0}});
+    auto detail =
+        ui::Storyboard::storyboardWithName("Order")->instantiate<OrderDetailViewController>("OrderDetailViewController");
+    auto listModel = std::make_shared<OrderListDataModel>();
+    listModel->Id = id;
+    listModel->ServiceType = 1;
+    detail->setListModel(listModel);
+    detail->setIsImmediatelyPay(true);
+    present(detail);
+    paymentComesUp(*detail);
+    return detail;
+  }
   static std::string mainButton(OrderDetailViewController& detail) {
     return detail.ContentView->find<ui::Button>("orderStatusButton")->currentTitle();
   }
@@ -199,6 +215,7 @@ TEST_F(PaymentResultTest, APaymentAnsweredAfterItsTimeOutShowsPaidWhenTheAppCome
   EXPECT_EQ(mainButton(*detail), "立即支付") << "the marketplace has not taken it yet";
 
   hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
   settle();
   EXPECT_EQ(order(kWaiting)["PayStatus"], 2);
   EXPECT_EQ(mainButton(*detail), "立即支付") << "nothing told the app yet";
@@ -215,19 +232,8 @@ TEST_F(PaymentResultTest, AnAlipayPaymentFinishedAfterItsSheetClosedShowsTheOrde
   for (const bool answered : {true, false}) {
     SCOPED_TRACE(answered ? "Alipay's answer comes" : "the app comes back without it");
     const std::string id = answered ? "2026121300931" : "2026121300932";
-    seedOrder({{"OrderId", id}, {"BuyerId", "10001"}, {"SellerId", "10002"}, {"ServiceType", 1}, {"BasicType", 1},
-               {"TotalPrice", "10.00"}, {"CreatedDate", "2026/01/15 09:50:00"}, {"CancelUnPaidTime", 1800},
-               {"OrderStatusValue", 0}, {"PayStatus", 0}});
     logIn();
-    auto detail =
-        ui::Storyboard::storyboardWithName("Order")->instantiate<OrderDetailViewController>("OrderDetailViewController");
-    auto listModel = std::make_shared<OrderListDataModel>();
-    listModel->Id = id;
-    listModel->ServiceType = 1;
-    detail->setListModel(listModel);
-    detail->setIsImmediatelyPay(true);
-    present(detail);
-    paymentComesUp(*detail);
+    auto detail = payNewOrder(id);
     ASSERT_TRUE(button("aLiPayButton")->tap());
     settle();
     auto alipay = platform::outside::LocalAlipay::installed();
@@ -276,19 +282,8 @@ TEST_F(PaymentResultTest, APaymentUnderWayWhenTheLoginEndsShowsItsResultOnlyToTh
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string id = "20261213009" + std::to_string(10 + n++);
-    seedOrder({{"OrderId", id}, {"BuyerId", "10001"}, {"SellerId", "10002"}, {"ServiceType", 1}, {"BasicType", 1},
-               {"TotalPrice", "10.00"}, {"CreatedDate", "2026/01/15 09:50:00"}, {"CancelUnPaidTime", 1800},
-               {"OrderStatusValue", 0}, {"PayStatus", 0}});
     logIn();
-    auto detail =
-        ui::Storyboard::storyboardWithName("Order")->instantiate<OrderDetailViewController>("OrderDetailViewController");
-    auto listModel = std::make_shared<OrderListDataModel>();
-    listModel->Id = id;
-    listModel->ServiceType = 1;
-    detail->setListModel(listModel);
-    detail->setIsImmediatelyPay(true);
-    present(detail);
-    paymentComesUp(*detail);
+    auto detail = payNewOrder(id);
     chooseBalance();
 
     auto paying = screen.lock()->view();
