@@ -399,10 +399,8 @@ std::vector<CoverMisfit> CoverPassTest::walk(const ResultCase& c) {
   if (c.taken) marketplace->withState([&](sim::MarketplaceState& state) { paid = c.taken(state); });
   if (paid && (has(shown, "等待付款") || has(shown, "立即支付")))
     found.push_back({'m', "the marketplace took the money; the order shows unpaid:\n" + shown});
-  // The screen shown afterwards answers a finger: a back item, a tab or a close item.
-  const auto screen = ui::CurrentScreen::capture();
-  if (!screen.controller) found.push_back({'g', "no screen shows"});
-  if (c.held) holdControl().answer(std::string("let-go ") + c.held + " reply");
+  // Something shows afterwards: the sheet's opener, or where its result leads.
+  if (!ui::CurrentScreen::capture().controller) found.push_back({'g', "no screen shows"});
   return found;
 }
 

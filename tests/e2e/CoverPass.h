@@ -68,7 +68,6 @@ struct ResultCase {
   const char* sheet;                                   // the class of the screen the result closes
   bool (*taken)(sim::MarketplaceState&) = nullptr;    // whether the marketplace took the money
   void (*market)(sim::MarketplaceState&) = nullptr;
-  const char* held = nullptr;
 };
 
 // The app run by vorn's interpreter against the marketplace, as the held pass runs it, walking

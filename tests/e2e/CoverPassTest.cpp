@@ -45,6 +45,21 @@ class ResultsTest : public CoverPassTest {};
 
 TEST_F(ResultsTest, EachSheetsResultUnderAPushsScreenClosesTheSheetWithIt) { walkAll(resultCases()); }
 
+// Alipay pays after the buyer closed the sheet: the answer no sheet waits for has the order on
+// screen loaded again, and it shows paid.
+TEST_F(ResultsTest, AnAlipayPaymentFinishedAfterItsSheetClosedShowsTheOrderPaid) {
+  freshStart(Login::Buyer);
+  ASSERT_TRUE(attempt("open \"bVorn://LoKitQR?OrderId=2026121300104&ServiceType=1\"; tap aLiPayButton; tap closeButton"))
+      << failure();
+  out.str("");
+  attempt("show");
+  ASSERT_TRUE(has(out.str(), "立即支付")) << out.str();
+  out.str("");
+  ASSERT_TRUE(attempt("pay alipay success; show")) << failure();
+  EXPECT_FALSE(has(out.str(), "took no action")) << out.str();
+  EXPECT_FALSE(has(out.str(), "立即支付") || has(out.str(), "等待付款")) << out.str();
+}
+
 class OverlaysTest : public HeldPassTest {};
 
 TEST_F(OverlaysTest, GoingBackDuringARequestThatRaisesAnOverlayLeavesNone) {

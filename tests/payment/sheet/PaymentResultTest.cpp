@@ -205,12 +205,12 @@ TEST_F(PaymentResultTest, APaymentAnsweredAfterItsTimeOutShowsPaidWhenTheAppCome
   runPending();
   finishAnimations();
   ASSERT_TRUE(held(hold));
-  clock().advance(20);  // the app gives the reply up
-  settle(hold);
+  clock().advance(20);  // the app gives the reply up: no transfer of it is left on the app's side
+  settle();
   EXPECT_EQ(alert(), std::string(PaymentViewController::kUnknownTitle) + "|" + PaymentViewController::kUnknownMessage + "|5");
   answerAlert();
   finishAnimations();
-  settle(hold);
+  settle();
   EXPECT_FALSE(detail->presentedViewController());
   EXPECT_EQ(mainButton(*detail), "立即支付") << "the marketplace has not taken it yet";
 
