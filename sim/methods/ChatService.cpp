@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/crypto/Crypto.h"
@@ -176,6 +177,25 @@ std::string keepPicture(MarketplaceState& state, const std::string& bytes, const
   return id;
 }
 
+// The messages for the account that its client has not acknowledged, by time stamp.
+std::vector<std::size_t> undelivered(const Json& messages, const std::string& account) {
+  return select(messages, [&](const Json& m) { return textAt(m, "to") == account && !m.value("delivered", false); });
+}
+
+// The account's client has these messages (the ids of its request's "received"): they are
+// delivered and handed over no more. Ids of other accounts' messages, and what is not an id, count
+// for nothing.
+void acknowledge(MarketplaceState& state, const std::string& account, const Json& request) {
+  auto received = request.find("received");
+  if (received == request.end() || !received->is_array()) return;
+  std::set<std::string> ids;
+  for (const auto& id : *received)
+    if (id.is_string() && !id.get_ref<const std::string&>().empty()) ids.insert(id.get<std::string>());
+  if (ids.empty()) return;
+  for (auto& m : data(state)["messages"])
+    if (textAt(m, "to") == account && ids.count(textAt(m, "id"))) m["delivered"] = true;
+}
+
 // ---- the client's requests
 
 Answer login(MarketplaceState& state, const Json& request, const std::string& prefix) {
@@ -197,11 +217,9 @@ Answer login(MarketplaceState& state, const Json& request, const std::string& pr
   service["sessions"][token] = account;
 
   Json& messages = service["messages"];
+  // Handed over until the client acknowledges them: a login whose answer is lost loses none.
   Json offline = Json::array();
-  for (auto i : select(messages, [&](const Json& m) { return textAt(m, "to") == account && !m.value("delivered", false); })) {
-    messages[i]["delivered"] = true;
-    offline.push_back(clientJson(messages[i], prefix, account));
-  }
+  for (auto i : undelivered(messages, account)) offline.push_back(clientJson(messages[i], prefix, account));
   std::map<std::string, std::pair<const Json*, int>> byChatter;
   for (auto i : select(messages, [&](const Json& m) { return textAt(m, "from") == account || textAt(m, "to") == account; })) {
     const Json& m = messages[i];
@@ -264,13 +282,11 @@ Answer send(MarketplaceState& state, const std::string& account, const Json& req
   return ok({{"id", id}, {"timestamp", out["timestamp"]}, {"bodies", out["bodies"]}});
 }
 
-Answer sync(MarketplaceState& state, const std::string& account, const std::string& prefix) {
+Answer sync(MarketplaceState& state, const std::string& account, const Json& request, const std::string& prefix) {
+  acknowledge(state, account, request);
   Json& messages = data(state)["messages"];
   Json out = Json::array();
-  for (auto i : select(messages, [&](const Json& m) { return textAt(m, "to") == account && !m.value("delivered", false); })) {
-    messages[i]["delivered"] = true;
-    out.push_back(clientJson(messages[i], prefix, account));
-  }
+  for (auto i : undelivered(messages, account)) out.push_back(clientJson(messages[i], prefix, account));
   return ok({{"messages", out}});
 }
 
@@ -356,6 +372,7 @@ Answer serve(MarketplaceState& state, const std::string& prefix, const std::stri
   if (path == "agent/send") return agentSend(state, request, now);
   const std::string account = accountOf(state, textAt(request, "token"));
   if (path == "logout") {
+    if (!account.empty()) acknowledge(state, account, request);
     data(state)["sessions"].erase(textAt(request, "token"));
     return ok();
   }
@@ -364,7 +381,7 @@ Answer serve(MarketplaceState& state, const std::string& prefix, const std::stri
     return failure(404, "no such address");
   }
   if (path == "send") return send(state, account, request, now, prefix);
-  if (path == "sync") return sync(state, account, prefix);
+  if (path == "sync") return sync(state, account, request, prefix);
   if (path == "history") return history(state, account, request, prefix);
   if (path == "read") return markRead(state, account, request);
   return failure(404, "no such address");

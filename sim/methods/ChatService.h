@@ -14,7 +14,7 @@ class MarketplaceState;
 // serves it beside its own methods (under the deployment's "outside.imServicePath", "/im/"):
 // accounts whose password the chat-account method issued, one session per account, one-to-one
 // messages with text or picture bodies and an extension dictionary, kept with whether the
-// receiver's client has had them (else they wait as offline messages for its next login) and
+// receiver's client has acknowledged them (until then every login and sync hands them over) and
 // read them. The agents of `chat.json` speak through a control call (or the hooks below), as a
 // customer-service desk would. Its data lives in the state's collection "chatservice", made from
 // the seed `chat.json` on first use. Callers hold the marketplace's state lock.

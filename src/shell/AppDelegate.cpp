@@ -179,6 +179,7 @@ void AppDelegate::applicationDidBecomeActive(platform::Application& application)
   application.cancelAllLocalNotifications();
   platform::outside::InstantMessaging::shared()->applicationDidBecomeActive();
   GlobalCoordinator::sharedInstance()->ReceiveRemoteNotification(platform::Value());
+  GlobalCoordinator::sharedInstance()->applicationDidBecomeActive();
 }
 
 void AppDelegate::applicationWillTerminate(platform::Application&) {

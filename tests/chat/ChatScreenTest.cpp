@@ -312,16 +312,21 @@ TEST_F(ChatScreenTest, AnotherOrdersAgentShowsThatAgentsConversation) {
   EXPECT_EQ(stored("kefu3001").back()["bodies"][0]["text"], "收到");
 }
 
-TEST_F(ChatScreenTest, LoggingOutPopsTheChatAndTheNextLoginGetsANewOne) {
+TEST_F(ChatScreenTest, LoggingOutClosesTheChatAndTheNextLoginGetsANewOne) {
   logInToChat();
   std::weak_ptr<ChatDetailViewController> first = openChat();
   NetCenter::defaultCenter()->LoginOut();
   runPending();
   settle();
-  EXPECT_EQ(flow()->topViewController(), root);
-  EXPECT_TRUE(first.expired()) << "nothing holds the popped chat";
+  ASSERT_TRUE(flow());
+  EXPECT_EQ(flow()->viewControllers().front()->className(), "MeLoginController") << "the login in place of the chat";
+  EXPECT_TRUE(first.expired()) << "nothing holds the closed chat";
 
   logIn("10001");
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  root = std::make_shared<ui::ViewController>();
+  present(root);
   auto second = openChat();
   ASSERT_TRUE(second);
   EXPECT_EQ(chattest::rows(*second).size(), 21u);

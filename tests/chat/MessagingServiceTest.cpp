@@ -136,6 +136,72 @@ TEST_F(MessagingServiceTest, WhileLoggedInTheAgentsMessagesArriveAtTheNextAsking
   EXPECT_EQ(message->deliveryState, IMDeliveryState::Delivered);
 }
 
+// An answer lost on the way loses no message: the service hands a message over until the client
+// says it has it, which the client does at once, and the client reports each message once.
+TEST_F(MessagingServiceTest, AMessageWhoseAnswerWasLostOnTheWayComesWithTheNextAskingOnce) {
+  using platform::outside::LocalInstantMessaging;
+  struct Case {
+    const char* name;
+    const char* text;
+    bool timedOut;  // else the service's answer is dropped with its connection
+  };
+  const Case cases[] = {
+      {"the asking timed out, then the service answered it", "超时了吗", true},
+      {"the connection dropped after the service answered", "断线了吗", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"login done"})) << "nothing handed over again";
+    listener->events.clear();
+    auto held = marketplace->holdNext("/im/sync");
+    chattest::say(*marketplace, c.text);
+    messaging()->syncNow();
+    ASSERT_TRUE(runUntil([&] { return held.waiting() == 1; }));
+    if (c.timedOut) {
+      clock().advance(LocalInstantMessaging::kRequestTimeout);
+      held.release();
+    } else {
+      held.letGo({sim::LetGo::Way::Drop});
+    }
+    ASSERT_TRUE(held.awaitAnswers(10));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(listener->events.empty()) << "its answer never came";
+
+    messaging()->syncNow();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"received " + std::string(c.text)}));
+    EXPECT_EQ(Listener::text(*messaging()->conversationForChatter(kAgent)->latestMessage()), c.text);
+    EXPECT_EQ(stored().back().value("delivered", false), true) << "the service heard that the client has it";
+    clock().advance(LocalInstantMessaging::kSyncInterval);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(listener->events.size(), 1u) << "once";
+    messaging()->asyncLogoffWithUnbindDeviceToken(false, nullptr);
+    ASSERT_TRUE(settle());
+    listener->events.clear();
+  }
+}
+
+// The messages that waited come with the login after one whose answer came too late: the service
+// handed them to nobody.
+TEST_F(MessagingServiceTest, MessagesThatWaitedComeWithTheNextLoginWhenTheLoginsAnswerCameTooLate) {
+  chattest::say(*marketplace, "还在吗", stamp(-10));
+  auto held = marketplace->holdNext("/im/login");
+  std::optional<std::string> outcome = "pending";
+  messaging()->asyncLoginWithUsername(kAccount, password(), [&](const std::optional<std::string>& error) { outcome = error; });
+  ASSERT_TRUE(runUntil([&] { return held.waiting() == 1; }));
+  messaging()->asyncLogoffWithUnbindDeviceToken(false, nullptr);
+  held.release();
+  ASSERT_TRUE(held.awaitAnswers(10));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(outcome, std::optional<std::string>("logged off before the login completed"));
+  EXPECT_TRUE(listener->events.empty());
+
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"offline 还在吗", "login done"}));
+  EXPECT_EQ(stored().back().value("delivered", false), true) << "the service heard that the client has it";
+}
+
 TEST_F(MessagingServiceTest, HistoryComesInPagesOfTheNewestBeforeATimeOldestFirst) {
   ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
   auto page = history(kAgent, stamp() + 1, 20);

@@ -34,8 +34,9 @@ TEST_F(ChatScriptTest, TheChatScriptTalksWithTheAgentAndFollowsTheAppsLoginAndLo
               has(shown[4], "Button orderCardLink \"点击跳转详情\""))
       << shown[4];
   EXPECT_TRUE(has(shown[5], "screen: OrderDetailViewController") && has(shown[5], "\"极品 90级 游侠 稀有坐骑\"")) << shown[5];
-  // Logged out: back on the me tab; logged in again, the chat shows the conversation anew.
-  EXPECT_TRUE(has(shown[6], "screen: MeInfoCenterController")) << shown[6];
+  // Logged out: the login shows in place of the chat; logged in again, the chat shows the
+  // conversation anew.
+  EXPECT_TRUE(has(shown[6], "screen: MeLoginController") && !has(shown[6], "ChatDetailViewController")) << shown[6];
   EXPECT_TRUE(has(shown[7], "screen: ChatDetailViewController") && has(shown[7], "\"您好😊，请问有什么可以帮您\"")) << shown[7];
 
   std::vector<nlohmann::json> kept;

@@ -34,10 +34,12 @@ std::vector<std::string> linesWith(const std::string& shown, const std::vector<s
   return found;
 }
 
+// The shared overlay's line shows no spinner: it waits unless it tells a success or an error.
 bool isActivity(const std::string& line) {
-  return line.rfind("(gone)", 0) != 0 && ((line.find("Overlay") != std::string::npos && has(line, " spinner")) ||
-                                          (line.find("overlay:") != std::string::npos && has(line, " spinner")) ||
-                                          (has(line, "ActivityIndicator") && has(line, " animating")));
+  return line.rfind("(gone)", 0) != 0 &&
+         ((line.find("Overlay") != std::string::npos && has(line, " spinner")) ||
+          (line.rfind("overlay:", 0) == 0 && !has(line, "overlay: success") && !has(line, "overlay: error")) ||
+          (has(line, "ActivityIndicator") && has(line, " animating")));
 }
 
 // The request layer's notice of a failed transfer, which it shows wherever the user is: no result
@@ -125,9 +127,10 @@ std::vector<HeldMisfit> HeldPassTest::walk(const HeldCase& heldCase) {
       case Act::Leave: attempt(road.leave); break;
       case Act::Tab: attempt(road.tab); break;
       case Act::Relogin:
+        // The logout leaves the login screen shown.
         if (!attempt(road.relogin ? road.relogin
-                                  : std::string("tab 我的; select tableView 3 2; tap logOutBtn; tab 我的; include ") +
-                                        kIncludes + (road.login == Login::Seller ? "buyer-login.vorn" : "seller-login.vorn")))
+                                  : std::string("tab 我的; select tableView 3 2; tap logOutBtn; include ") + kIncludes +
+                                        (road.login == Login::Seller ? "buyer-login.vorn" : "seller-login.vorn")))
           found.push_back({'r', "the logout and login: " + failure_});
         break;
       case Act::Background: attempt("background; active"); break;
@@ -153,7 +156,7 @@ std::vector<HeldMisfit> HeldPassTest::walk(const HeldCase& heldCase) {
   if (road.once && posted > 1)
     found.push_back({'p', "posted " + std::to_string(posted) + " times, " + actName(heldCase.act)});
   std::vector<std::string> activity;
-  for (const auto& line : linesWith(shown, {"spinner", "animating"}))
+  for (const auto& line : linesWith(shown, {"spinner", "animating", "overlay:"}))
     if (isActivity(line)) activity.push_back(line);
   if (!activity.empty()) found.push_back({'o', "left up: " + joined(activity)});
 

@@ -31,6 +31,23 @@ struct HeldMisfit {
   std::string what;
 };
 
+// What a pass found on a planted screen, checked: nothing when `rule` is 0, else `rule` and nothing
+// else. The failure lists what was found.
+template <class Misfit>
+void expectNamed(const std::vector<Misfit>& found, char rule) {
+  std::string said;
+  std::vector<char> rules;
+  for (const auto& misfit : found) {
+    said += std::string("(") + misfit.rule + ") " + misfit.what + "\n";
+    rules.push_back(misfit.rule);
+  }
+  if (rule) {
+    EXPECT_EQ(rules, std::vector<char>{rule}) << said;
+  } else {
+    EXPECT_TRUE(rules.empty()) << said;
+  }
+}
+
 // The app run by vorn's interpreter against the marketplace, walking the pass's cases: each from a
 // fresh start (a new home, the marketplace's data and clock as at the first), the reply held with
 // vorn's `hold`, let go with `release`, `drop` or `refuse`.
@@ -46,12 +63,15 @@ class HeldPassTest : public RunningAppTest {
   // Run after the start and before the road (a planted screen pushed); unset for the app's roads.
   std::function<void()> beforeRoad;
 
- private:
   // A new home with the marketplace as it was at the start, logged in as `login`.
   void freshStart(Login login);
   // Runs vorn commands; whether they all ran. What they printed is added to `out`, and to the text
   // of the first failure.
   bool attempt(const std::string& line);
+  // Why the last attempt that failed did.
+  const std::string& failure() const { return failure_; }
+
+ private:
   // How many requests of the road reached the marketplace.
   std::size_t posts(const HeldRoad& road);
 

@@ -130,15 +130,17 @@ class HeldRepliesPlantedTest : public HeldPassTest {
     });
     marketplace->registerMethod(kCollect, "1.0", [](sim::Call&) { return sim::Reply::ok(nlohmann::json::object()); });
   }
-  // The planted screen, pushed on the home tab's stack as a screen of the app would be.
-  void plant(bool payCancelledWithTheScreen, bool keptForWhoeverIsLoggedIn) {
-    beforeRoad = [this, payCancelledWithTheScreen, keptForWhoeverIsLoggedIn] {
+  // The planted screen, pushed on the home tab's stack as a screen of the app would be, or in
+  // place of its first screen, which a logout leaves there.
+  void plant(bool payCancelledWithTheScreen, bool keptForWhoeverIsLoggedIn, bool first = false) {
+    beforeRoad = [this, payCancelledWithTheScreen, keptForWhoeverIsLoggedIn, first] {
       auto screen = std::make_shared<PlantedHeldScreen>();
       screen->payCancelledWithTheScreen = payCancelledWithTheScreen;
       screen->keptForWhoeverIsLoggedIn = keptForWhoeverIsLoggedIn;
       const auto shown = ui::CurrentScreen::capture();
       ASSERT_TRUE(shown.navigation);
-      shown.navigation->pushViewController(screen, true);
+      if (first) shown.navigation->setViewControllers({screen}, false);
+      else shown.navigation->pushViewController(screen, true);
       interpreter->settle();
     };
   }
@@ -166,20 +168,8 @@ TEST_F(HeldRepliesPlantedTest, APaymentCancelledWithItsScreenAndAnAnswerKeptForW
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    plant(c.payCancelledWithTheScreen, c.keptForWhoeverIsLoggedIn);
-    const auto found = walk(c.heldCase);
-
-    std::string said;
-    std::vector<char> rules;
-    for (const auto& misfit : found) {
-      said += std::string("(") + misfit.rule + ") " + misfit.what + "\n";
-      rules.push_back(misfit.rule);
-    }
-    if (c.rule) {
-      EXPECT_EQ(rules, std::vector<char>{c.rule}) << said;
-    } else {
-      EXPECT_TRUE(rules.empty()) << said;
-    }
+    plant(c.payCancelledWithTheScreen, c.keptForWhoeverIsLoggedIn, c.heldCase.act == Act::Relogin);
+    expectNamed(walk(c.heldCase), c.rule);
   }
 }
 

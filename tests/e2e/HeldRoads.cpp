@@ -36,7 +36,8 @@ namespace {
 #define HELD_PAID_ORDER "2026121300104"
 #define HELD_LOG_OUT HELD_ME "; select tableView 3 2; tap logOutBtn"
 #define HELD_SELLER_LOGIN "login; type userName seller02; type userPwd Seller#2026; tap loginButton"
-#define HELD_RELOGIN HELD_LOG_OUT "; " HELD_ME "; " HELD_SELLER_LOGIN
+// The logout leaves the login screen shown, over the first tab.
+#define HELD_RELOGIN HELD_LOG_OUT "; " HELD_SELLER_LOGIN
 // The order form of gold on consignment, its receiving role being filled in.
 #define HELD_GOLD_FORM                                                                                               \
   "open \"bVorn://GoodDetail?id=YX26010184&ServiceType=2\"; tap paymentButton; select tableView 1 0; "               \
@@ -139,8 +140,8 @@ std::vector<HeldGroup> makeGroups() {
 
   HeldRoad signIn{"the sign-in", "zamet.scoresystem.score.signin", Login::Buyer, "tap 签到", "tap creditGetButton", "3",
                   {kAgain, kLeave, kTab, kRelogin, kBackground}};
-  // The new user's own card, from the home tab under the sign-in screen left there.
-  signIn.mine = "tab 首页; back; tap 签到; expect creditGetButton \"领集分\"";
+  // The new user's own card, from the home tab.
+  signIn.mine = "tab 首页; tap 签到; expect creditGetButton \"领集分\"";
   HeldRoad favourite{"the favourite", "zamet.mobileservice.collection.create", Login::Buyer, HELD_CATEGORY_OFFER,
                      "tap collectionItem", "50", {kAgain, kLeave, kTab, kRelogin, kBackground}};
   favourite.mine = HELD_ME "; select tableView 0 1; expect-not " HELD_CATEGORY_OFFER_TITLE;
@@ -183,7 +184,7 @@ std::vector<HeldGroup> makeGroups() {
                         "tab 消息; tap pushSettingItem", "tap orderStateSwitch", "3", {kAgain, kLeave, kBackground}};
   HeldRoad logout{"the logout", "/im/logout", Login::Buyer, HELD_ME "; select tableView 3 2", "tap logOutBtn", "http 500",
                   {kRelogin, kTab, kBackground}};
-  logout.relogin = HELD_ME "; " HELD_SELLER_LOGIN;
+  logout.relogin = HELD_SELLER_LOGIN;
   groups.push_back(
       {"Centre", {signIn, favourite, unfavourite, role, roleRemoval, newRole, questionnaire, feedback, chat, chatRead, pushSettings, logout}});
   return groups;

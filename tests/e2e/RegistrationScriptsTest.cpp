@@ -33,7 +33,8 @@ TEST_F(RegistrationScriptsTest, TheRegistrationScriptRegistersByPhoneAndLogsInWi
   EXPECT_TRUE(has(shown[2], "screen: MeInfoCenterController")) << shown[2];
   EXPECT_TRUE(has(shown[2], "Label userNameLabel \"newbie2026\"")) << shown[2];
   EXPECT_TRUE(has(shown[2], "overlay: success \"注册成功\"")) << shown[2];
-  EXPECT_TRUE(has(shown[3], "Label userNameLabel \"newbie2026\"")) << shown[3];
+  // The logout left the login over the first tab, which shows again once logged in.
+  EXPECT_TRUE(has(shown[3], "screen: IndexStartViewController")) << shown[3];
   EXPECT_TRUE(has(shown[3], "toast: \"登录成功\"")) << shown[3];
   EXPECT_TRUE(loggedInAs("newbie2026"));
   marketplace->withState([](sim::MarketplaceState& state) {

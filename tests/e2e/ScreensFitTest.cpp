@@ -162,10 +162,11 @@ class ScreensFitTest : public RunningAppTest, public ::testing::WithParamInterfa
     }
     if (road.atLaunch) return;
     if (road.login == loggedIn_) return;
+    // The logout leaves the login screen shown; the login scripts present it otherwise.
     if (loggedIn_ != Login::None) run("tab 我的; select tableView 3 2; tap logOutBtn");
     const std::string scripts = std::string(VORN_SCRIPTS) + "/scripts/include/";
-    if (road.login == Login::Buyer) run("tab 我的; include " + scripts + "buyer-login.vorn");
-    if (road.login == Login::Seller) run("tab 我的; include " + scripts + "seller-login.vorn");
+    if (road.login == Login::Buyer) run("include " + scripts + "buyer-login.vorn");
+    if (road.login == Login::Seller) run("include " + scripts + "seller-login.vorn");
     loggedIn_ = road.login;
     quit();
     launch(width);

@@ -1,6 +1,7 @@
 // The messaging service beside the marketplace takes what a client sends as a server does: a
 // value of another kind or of any size is read as what it can be, never as a fault of its own.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +72,37 @@ TEST_F(ChatServiceTest, HistoryTakesATimeAndACountOfAnySize) {
       ASSERT_EQ(answer.httpStatus, 200);
       EXPECT_EQ(answer.body["messages"].size(), c.messages);
     }
+  });
+}
+
+// A message waits until its account's client says it has it: handed over by every login and
+// asking before that. What is not a list of ids, and another account's ids, acknowledge nothing.
+TEST_F(ChatServiceTest, AMessageIsHandedOverUntilItsAccountsClientSaysItHasIt) {
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    const auto first = sim::chat::say(state, "tester", "vornim10001", "一", 1768471100000, kNow);
+    const auto second = sim::chat::say(state, "tester", "vornim10001", "二", 1768471110000, kNow);
+    const auto others = sim::chat::say(state, "tester", "vornim10002", "三", 1768471120000, kNow);
+    const auto ids = [](const json& list) {
+      std::vector<std::string> out;
+      for (const auto& message : list) out.push_back(message.value("id", ""));
+      return out;
+    };
+    logIn(state);
+    const std::vector<std::string> both{first, second};
+    EXPECT_EQ(ids(serve(state, "sync", json::object()).body["messages"]), both) << "the login's answer may be lost";
+    const json nothing[] = {first, json::array({7, nullptr, "", json{{"id", first}}, json::array({first})}),
+                            json::array({others})};
+    for (const auto& received : nothing) {
+      SCOPED_TRACE(received.dump());
+      EXPECT_EQ(ids(serve(state, "sync", {{"received", received}}).body["messages"]), both);
+    }
+    EXPECT_EQ(sim::chat::messagesBetween(state, "vornim10002", "tester").back().value("delivered", true), false)
+        << "not the buyer's to acknowledge";
+
+    EXPECT_EQ(ids(serve(state, "sync", {{"received", {first}}}).body["messages"]), std::vector<std::string>{second});
+    EXPECT_EQ(serve(state, "logout", {{"received", {second}}}).httpStatus, 200);
+    logIn(state);
+    EXPECT_EQ(ids(serve(state, "sync", json::object()).body["messages"]), std::vector<std::string>{});
   });
 }
 

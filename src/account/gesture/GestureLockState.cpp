@@ -3,16 +3,13 @@
 #include <string_view>
 
 #include "account/gesture/GesturePassWord.h"
-#include "foundation/kit/UIKitHelper.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Date.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "store/SettingProfileManager.h"
 
 namespace vorn::gesturelock {
@@ -139,15 +136,9 @@ void Lockout::countDown() {
 
 void Lockout::showTimeLeft() { line_->setText(countDownText(timeCountDown_)); }
 
-void loginOutAndPresentLogin(const std::shared_ptr<ui::ViewController>& presenting) {
+void loginOutForAnotherLogin() {
   NetCenter::defaultCenter()->LoginOut();
-  auto login = UIKitHelper::getMainStoryBoard()->instantiateViewControllerWithIdentifier("loginController");
-  if (!login || !presenting) return;
-  auto nav = ui::NavigationController::withRoot(login);
-  nav->navigationBar()->setTranslucent(false);
-  nav->navigationBar()->setTintColor(ui::Color::rgba(1.0, 0.4, 0));
-  nav->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
-  presenting->presentViewController(nav, true);
+  GlobalCoordinator::sharedInstance()->loginEnded();
 }
 
 }  // namespace vorn::gesturelock

@@ -96,9 +96,9 @@ class Lockout {
   const std::shared_ptr<ui::Label>& line_;
   Countdown countdown_;
 };
-// Logs the user out, then presents the login scene ("loginController" of "Main") in a plain
-// navigation container from `presenting`.
-void loginOutAndPresentLogin(const std::shared_ptr<ui::ViewController>& presenting);
+// Logs the user out so that another may log in: the coordinator then takes down whatever showed
+// (the lock, what the lock guarded) and presents the login screen over the first tab.
+void loginOutForAnotherLogin();
 
 }  // namespace gesturelock
 }  // namespace vorn

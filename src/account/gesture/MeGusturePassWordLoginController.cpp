@@ -170,17 +170,15 @@ void MeGusturePassWordLoginController::loginOtherUser(ui::Control&) {
 }
 
 void MeGusturePassWordLoginController::leaveForLogin() {
-  auto tabs = GlobalCoordinator::sharedInstance()->MainTabBarController;
-  if (!tabs) return;
-  tabs->setSelectedIndex(0);
+  if (!GlobalCoordinator::sharedInstance()->MainTabBarController) return;
   loginOut();
   removeLock();
 }
 
 void MeGusturePassWordLoginController::loginOut() {
-  // The logout's notification already takes the lock away (no pattern for nobody); the login
-  // screen then comes from the screen beneath.
-  gesturelock::loginOutAndPresentLogin(GlobalCoordinator::sharedInstance()->presentingController());
+  // The coordinator takes the lock away with whatever it guarded, chooses the first tab and
+  // presents the login screen there.
+  gesturelock::loginOutForAnotherLogin();
 }
 
 }  // namespace vorn

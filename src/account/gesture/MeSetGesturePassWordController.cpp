@@ -197,17 +197,9 @@ void MeSetGesturePassWordController::clickedButtonAtIndex(ui::AlertView& alertVi
 }
 
 void MeSetGesturePassWordController::loginOut() {
-  auto tabs = GlobalCoordinator::sharedInstance()->MainTabBarController;
-  if (!tabs) return;
-  tabs->setSelectedIndex(0);
-  // The flow closes first, so that the login screen can be presented from the tab bar; the
-  // settings page, told of the logout, then finds its flow already closed.
-  auto presentLogin = [tabs] { gesturelock::loginOutAndPresentLogin(tabs); };
-  if (tabs->presentedViewController()) {
-    tabs->dismissViewControllerAnimated(true, presentLogin);
-  } else {
-    presentLogin();
-  }
+  if (!GlobalCoordinator::sharedInstance()->MainTabBarController) return;
+  // The coordinator closes this flow with the rest and presents the login screen over the first tab.
+  gesturelock::loginOutForAnotherLogin();
 }
 
 }  // namespace vorn

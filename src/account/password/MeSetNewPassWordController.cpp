@@ -3,6 +3,7 @@
 #include "account/common/AccountForm.h"
 #include "account/common/AccountSecret.h"
 #include "account/password/NetSetNewPwdModel.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/widgets/BaseButton.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
@@ -106,8 +107,10 @@ void MeSetNewPassWordController::changePwdClick(ui::Control&) {
                        const long long result = accountform::resultNo(request->ResultNo);
                        if (result == 0) {
                          NetCenter::defaultCenter()->LoginOut();
-                         // Told once the screen has gone: its going takes the warning bar down with it.
-                         screen.dismissViewControllerAnimated(true, [] { warn("修改成功,请重新登录"); });
+                         // The coordinator closes this flow and shows the login screen; told after,
+                         // since the screens' going takes the warning bar down with them.
+                         GlobalCoordinator::sharedInstance()->loginEnded();
+                         warn("修改成功,请重新登录");
                        } else if (result == -1) {
                          warn("修改失败" + request->ResultDescription.stringValue());
                        }

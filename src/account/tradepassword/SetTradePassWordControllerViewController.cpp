@@ -6,6 +6,7 @@
 #include "foundation/widgets/TradePassWordTextFeild.h"
 #include "account/tradepassword/TradePassWordFlow.h"
 #include "foundation/app/AnimationFactory.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/LeftBarbutttonItem.h"
 #include "net/ScreenRequests.h"
 #include "platform/outside/Analytics.h"
@@ -248,6 +249,8 @@ void SetTradePassWordControllerViewController::leftClick() { dismissFlow(); }
 
 // The screen base takes the progress overlay away as the flow goes, so callers show a last error
 // after this.
-void SetTradePassWordControllerViewController::dismissFlow() { dismissViewControllerAnimated(true); }
+void SetTradePassWordControllerViewController::dismissFlow() {
+  GlobalCoordinator::closePresentedScreen(shared(this), true);
+}
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "account/unlock/UserUnlockMobileView.h"
 #include "account/unlock/UserUnlockPasswordView.h"
 #include "account/unlock/UserUnlockZivozi007View.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/TopAlertView.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
@@ -179,7 +180,7 @@ void MessageUserUnlockViewController::answered() {
   if (nav && nav->tabBarController()) {
     nav->popToRootViewControllerAnimated(true);
   } else {
-    dismissViewControllerAnimated(true);
+    GlobalCoordinator::closePresentedScreen(keep, true);
   }
   changeMessageEffectWithMsgid(unlockModel->msgId.stringValue());
   UIKitHelper::showTopToastWithTitle("已提交", "", nullptr, nullptr);

@@ -46,6 +46,7 @@ void BaseTableViewController::viewWillDisappear(bool animated) {
   ui::TableViewController::viewWillDisappear(animated);
   screenbase::endPage(*this);
   UIKitHelper::hiddenWindowWarningView();
+  screenbase::endActivityOfLeavingScreen(*this);
   if (navigationBarline_) navigationBarline_->removeFromSuperview();
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 
+#include <utility>
+
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/app/TransitioningDelegate.h"
@@ -9,6 +11,7 @@
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "platform/core/Date.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Storyboard.h"
@@ -33,6 +36,17 @@ std::shared_ptr<GlobalCoordinator> GlobalCoordinator::sharedInstance() {
     OrderAssistantHook::install([weak](const platform::Value& records) {
       if (auto self = weak.lock()) self->insetOrderAssistantMsg(records);
     });
+    // Every logout, whoever made it: on the next turn, since a login that runs out is found
+    // wherever the user is read, in the middle of a screen's own work.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        coordinator.get(), NetCenter::kLoginOutNotification, [weak](const platform::Notification&) {
+          platform::RunLoop::main().post([weak] {
+            auto self = weak.lock();
+            auto user = NetCenter::defaultCenter()->loginUser();
+            // A user logged in again meanwhile keeps what they opened.
+            if (self && !(user && user->isLogin)) self->loginEnded();
+          });
+        });
     return coordinator;
   });
 }
@@ -72,15 +86,17 @@ void GlobalCoordinator::receiveOpenAPIStatuSignal(const platform::Value& reply) 
   const bool refusedUntold = center->takeUntoldRefusal();
   auto current = currentController.lock();
   if (current && current->className() == "MeLoginController") {
-    // The login screen is up already: no second one and no alert, but the refused token must
+    // The login screen is up already: no second one, and no alert but for a refusal a quiet
+    // request met untold (the login it ended put this login screen up); the refused token must
     // not go on being sent.
+    if (refusedUntold) receiveLoginStatusFailedWithInfoStatus(reply["FeedBackResult"].intValue());
     center->LoginOut();
     return;
   }
   // Only a user who was logged in is told to log in again.
   if (loggedIn || refusedUntold) receiveLoginStatusFailedWithInfoStatus(reply["FeedBackResult"].intValue());
   center->LoginOut();
-  presentLoginController(presentingController());
+  loginEnded();
 }
 
 void GlobalCoordinator::receiveLoginStatusFailedWithInfoStatus(long long status) {
@@ -123,6 +139,15 @@ void GlobalCoordinator::presentLoginController(const std::shared_ptr<ui::ViewCon
 void GlobalCoordinator::presentGestureViewController() {
   // One lock at a time: a second one over it would outlive the first one's removal.
   if (meGustureVC) return;
+  // An order-assistant alert raised while the app was away waits behind the lock like any that
+  // comes while it shows: answered over the lock, it would present the unlock screen under it.
+  if (orderAssistantAlertView) {
+    // As it would have been answered: one message, or the list of those that came meanwhile.
+    const int status = static_cast<int>(orderAssistantAlertView->tag());
+    alertBehindLock_ = status == 1 && receiveMoreOrderAssistantMessage ? 2 : status;
+    auto alert = std::exchange(orderAssistantAlertView, nullptr);
+    alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+  }
   if (auto user = NetCenter::defaultCenter()->loginUser()) {
     SettingProfileManager::setGesturePassWordDateByUid(user->UserID, platform::Date::now());
   }
@@ -136,18 +161,28 @@ void GlobalCoordinator::presentGestureViewController() {
     screen->RemoveGusture = [weak, weakLock] {
       auto self = weak.lock();
       // Only the lock that is shown takes itself away, and only once.
-      if (!self || !self->meGustureVC || self->meGustureVC != weakLock.lock()) return;
-      // The lock screen is running this very action: it is let go on the next turn.
-      auto lockScreen = self->meGustureVC;
-      self->meGustureVC.reset();
-      if (lockScreen->isViewLoaded()) lockScreen->view()->removeFromSuperview();
-      platform::RunLoop::main().post([lockScreen] {});
-      if (NetCenter::defaultCenter()->loginUser()) {
-        self->receiveOrderAssistantMsgActionWithInsetList(self->cacheOrderAssistantArray);
-      }
+      if (self && self->meGustureVC && self->meGustureVC == weakLock.lock()) self->takeAwayGestureLock();
     };
   }
   if (auto window = ui::Window::keyWindow()) window->addSubview(lock->view());
+}
+
+void GlobalCoordinator::takeAwayGestureLock() {
+  auto lockScreen = std::exchange(meGustureVC, nullptr);
+  if (!lockScreen) return;
+  if (lockScreen->isViewLoaded()) lockScreen->view()->removeFromSuperview();
+  // The lock screen may be running the very action that takes it away: it is let go on the next turn.
+  platform::RunLoop::main().post([lockScreen] {});
+  const auto behind = std::exchange(alertBehindLock_, std::nullopt);
+  const bool cameMeanwhile = std::exchange(arrivedBehindLock_, false);
+  if (!NetCenter::defaultCenter()->loginUser()) return;
+  if (!behind) {
+    receiveOrderAssistantMsgActionWithInsetList(cacheOrderAssistantArray);
+    return;
+  }
+  // The alert the lock took down, for the messages that came while the lock showed too.
+  if (cameMeanwhile && *behind == 1) cacheOrderAssistantArray.clear();
+  showOrderAssistantAlertViewMessageStatus(cameMeanwhile && *behind == 1 ? 2 : *behind);
 }
 
 void GlobalCoordinator::animationController(const std::shared_ptr<ui::ViewController>& controller,

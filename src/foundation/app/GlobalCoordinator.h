@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,41 @@ class GlobalCoordinator : public ReplyStatusObserver,
   // Covers the key window with the gesture lock and stores now as the user's last unlock date.
   void presentGestureViewController();
 
+  // --- The end of a login (GlobalCoordinatorLogin.cpp)
+  // Whatever is on screen when the login ends (a logout, a login the server refuses or that runs
+  // out, the gesture lock's forgot and other-account), nothing of that user stays: the lock goes,
+  // every presented screen closes (sheets, a push's screen, pickers, browsers laid over the
+  // window) with the alerts their screens raised and the order-assistant alert, the shared
+  // overlay goes, every tab goes back to its first screen, the first tab is chosen and the login
+  // screen is presented over the tab bar. A login screen presented over the tab bar already stays
+  // (what lies over it goes). The relogin alert stays: it tells why. Run after every logout
+  // (NetCenter's logout notification, on the next turn of the run loop: a login that runs out is
+  // found wherever the user is read) and at once where the login ends by the user's hand or by a
+  // refusal; running it again changes nothing.
+  void loginEnded();
+  // Closes a presented screen together with whatever it presents (a push's screen presented
+  // over it meanwhile), animated as asked, then runs `completion`. For a screen that closes
+  // itself on a result: closing only itself would take down what lies over it and leave it.
+  static void closePresentedScreen(const std::shared_ptr<ui::ViewController>& screen, bool animated,
+                                   std::function<void()> completion = nullptr);
+
   // Gives the controller the shared transitioning delegate with that animation and interaction,
   // and the custom presentation style; the caller then presents it.
   void animationController(const std::shared_ptr<ui::ViewController>& controller,
                            const std::shared_ptr<BaseAnimationController>& animationModel,
                            const std::shared_ptr<BaseInteractiveTransition>& interactiveTransition);
+
+  // --- Payments whose outcome the app does not know (GlobalCoordinatorLogin.cpp)
+  // A payment was handed over and its answer never reached a payment screen (the balance
+  // payment's post got no answer; the buyer closed the sheet while Alipay had the payment): the
+  // order screens are asked to load their orders again each time the app becomes active, until
+  // the login ends.
+  void paymentOutcomeUnknown() { paymentsUnaccounted_ = true; }
+  // Posts kPaymentRecheckNotification: the screens that show orders load them again. Also run
+  // for an Alipay answer that no payment screen waits for.
+  static void recheckPayments();
+  // The app became active: a payment of unknown outcome may have been answered meanwhile.
+  void applicationDidBecomeActive();
 
   void setWxDelegate(const std::shared_ptr<WeChatApiManagerDelegate>& delegate) { wxDelegate = delegate; }
   void setAliPayDelegate(const std::shared_ptr<AliPayDelegate>& delegate) { aliPayDelegate = delegate; }
@@ -172,9 +203,20 @@ class GlobalCoordinator : public ReplyStatusObserver,
   // The relogin alert of that title, or the one that shows already; none when there is none.
   std::shared_ptr<ui::AlertView> showReloginAlert(const std::string& title);
   void orderAssistantAlertClicked(ui::AlertView& alertView, int buttonIndex);
+  // Takes the lock's view off the window and lets the lock screen go on the next turn; with a
+  // user still logged in, the order-assistant messages the lock held back are delivered.
+  void takeAwayGestureLock();
+  // What loginEnded takes down besides the screens: alerts, overlays, views laid over the window.
+  void takeDownWhatLiesOverTheScreens();
   void presentMessageListOfOrderAssistant(bool animated);
 
   std::shared_ptr<TransitioningDelegate> transitionDelegate_;
+  bool endingLogin_ = false;  // loginEnded is at work (what it closes may log out again)
+  bool paymentsUnaccounted_ = false;
+  // The status of the order-assistant alert the lock took down, shown again when the lock goes,
+  // and whether more messages came while the lock showed.
+  std::optional<int> alertBehindLock_;
+  bool arrivedBehindLock_ = false;
 };
 
 }  // namespace vorn

@@ -140,7 +140,10 @@ void GlobalCoordinator::receiveOrderAssistantMsgActionWithInsetList(
   const auto list = inserted;
   cacheOrderAssistantArray = list;
   // The lock passes the cached messages back here when it goes.
-  if (meGustureVC) return;
+  if (meGustureVC) {
+    if (!list.empty()) arrivedBehindLock_ = true;
+    return;
+  }
   if (!routingUser() || list.empty()) return;
   auto current = currentController.lock();
   // A message list in front shows the new messages itself.
@@ -262,7 +265,12 @@ bool GlobalCoordinator::receiveActionWithOpenUrl(const std::string& url) {
     auto toDelegate = [weak](const platform::Value& result) {
       auto self = weak.lock();
       if (!self) return;
-      if (auto delegate = self->aliPayDelegate.lock()) delegate->aliPayCallBackResult(result);
+      if (auto delegate = self->aliPayDelegate.lock()) {
+        delegate->aliPayCallBackResult(result);
+      } else {
+        // No payment screen waits any more: the order it was about is shown as the server holds it.
+        recheckPayments();
+      }
     };
     if (parsed->host() == "safepay") {
       platform::outside::Alipay::defaultService()->processOrderWithPaymentResult(url, toDelegate);

@@ -69,9 +69,10 @@ class OrderDetailScreen {
 };
 
 // What the payment screen tells its opener after it has closed itself: a payment that went
-// through, a login that ended while it was open, or anything else (a refused, failed or lost
-// payment, a close by the buyer), after which the order may stand otherwise than the opener
-// shows it. All optional.
+// through, or anything else (a refused, failed or lost payment, a close by the buyer), after
+// which the order may stand otherwise than the opener shows it. A login that ends closes the
+// screen with every other of the user's (GlobalCoordinator::loginEnded): paymentLoginOut is not
+// sent by the payment screen. All optional.
 class PaymentViewDelegate {
  public:
   virtual ~PaymentViewDelegate() = default;
@@ -84,6 +85,11 @@ class PaymentViewDelegate {
 // for a logout, and when a payment's result comes after its screen went: the lists that show
 // orders load them again.
 inline constexpr const char* kPaymentEndedNotification = "Notification_Payment_Ended";
+// Posted (no userInfo) when a payment may have ended otherwise than the screens show, with no
+// payment screen left to tell them: the coordinator posts it (GlobalCoordinator::recheckPayments)
+// when an Alipay answer comes that no payment screen waits for, and on the app's return while a
+// payment's outcome is unknown. The screens that show orders, the detail too, load them again.
+inline constexpr const char* kPaymentRecheckNotification = "Notification_Payment_Recheck";
 
 // Scene "PaymentViewController" of "Payment": the payment screen of one order (its Id and
 // ServiceType), reporting to a weakly held delegate.

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 
@@ -75,6 +76,15 @@ void endPage(ui::ViewController& screen) { platform::outside::Analytics::shared(
 
 void becomeCurrent(ui::ViewController& screen) {
   if (auto self = screen.weak_from_this().lock()) GlobalCoordinator::sharedInstance()->setCurrentController(self);
+}
+
+void endActivityOfLeavingScreen(ui::ViewController& screen) {
+  bool leaving = screen.isMovingFromParentViewController();
+  for (auto* c = &screen; c && !leaving; c = c->parentViewController().get())
+    leaving = c->isBeingDismissed() || c->isMovingFromParentViewController();
+  if (!leaving) return;
+  auto shared = ui::ProgressOverlay::sharedOverlay();
+  if (shared && shared->sharedState() == ui::ProgressOverlay::SharedState::Progress) ui::ProgressOverlay::dismiss();
 }
 
 void observeLoginStatus(const void* owner, std::function<void(unsigned status)> respond) {

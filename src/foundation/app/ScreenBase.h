@@ -29,6 +29,10 @@ void styleCustomPush(ui::ViewController& screen, const std::shared_ptr<ui::Label
 void beginPage(ui::ViewController& screen);
 void endPage(ui::ViewController& screen);
 void becomeCurrent(ui::ViewController& screen);
+// viewWillDisappear of a screen that leaves (popped, or dismissed with its flow): the shared
+// activity overlay goes with it, since what it waited for was cancelled with it. A text the
+// overlay shows (a success, an error) stays for its time.
+void endActivityOfLeavingScreen(ui::ViewController& screen);
 
 // Observes "Notification_Net_LoginIn" (0) and "Notification_Net_LoginOut" (1) for `owner`,
 // once; `respond` gets the status.

@@ -2,6 +2,7 @@
 
 #include "foundation/HandleHelp.h"
 #include "foundation/app/AppLinks.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/records/LoginUser.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/RemoteImage.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "store/DBManger.h"
 
@@ -108,12 +108,8 @@ bool SettingVC::clearAllCache() {
 
 void SettingVC::logOut(ui::Control&) {
   NetCenter::defaultCenter()->LoginOut();
-  auto navigation = navigationController();
-  if (navigation && navigation->tabBarController() && navigation->viewControllers().size() >= 2) {
-    navigation->popToRootViewControllerAnimated(true);
-  } else if (navigation) {
-    navigation->dismissViewControllerAnimated(true);
-  }
+  // The coordinator closes this flow with every other screen of the user's and asks for a login.
+  GlobalCoordinator::sharedInstance()->loginEnded();
 }
 
 // ---- about

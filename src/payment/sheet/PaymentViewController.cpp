@@ -2,6 +2,7 @@
 
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
+#include "net/NetError.h"
 #include "net/ScreenRequests.h"
 #include "platform/ui/AlertView.h"
 #include "session/LoginToken.h"
@@ -182,9 +183,17 @@ void PaymentViewController::paymentOfAccountBalanceWithSecretCode(const std::str
           screen->balancePaymentAnswered("支付失败", request->FeedBackResult.stringValue(), kFailedTag);
         }
       },
-      [screen] {
+      [screen, request] {
         // Dropped for a buyer who logged out, or failed after the screen went: nobody to tell.
         if (screen->stage_ == Stage::Gone) return;
+        const auto& failed = request->error;
+        if (failed && failed->netStatusCode != -1 && !failed->answerDropped()) {
+          // Posted, and no answer read: the money may have been taken. Said so, and the order
+          // is shown as the server holds it rather than offered again.
+          GlobalCoordinator::sharedInstance()->paymentOutcomeUnknown();
+          screen->paymentStatusWithTitle(kUnknownTitle, kUnknownMessage, kUnknownTag);
+          return;
+        }
         screen->stage_ = Stage::Choosing;
         // The request layer has shown why; the options come back so the buyer can try again
         // (for an SMS-confirmed payment too, which would otherwise be left without a panel).
@@ -230,8 +239,13 @@ void PaymentViewController::AliPayWithOrderSign(const std::string& orderSign) {
 }
 
 void PaymentViewController::aliPayCallBackResult(const platform::Value& result) {
-  if (paymentAnswer_.accept(paymentAnswerKey(kAlipay, alipayTradeNumber(result["result"].stringValue()))))
+  if (paymentAnswer_.accept(paymentAnswerKey(kAlipay, alipayTradeNumber(result["result"].stringValue())))) {
     receiveAliPaymentInfo(result);
+    return;
+  }
+  // Not this sheet's payment (one it no longer waits for, or another's): the orders on screen
+  // are loaded again, so that a payment Alipay made shows.
+  GlobalCoordinator::recheckPayments();
 }
 
 void PaymentViewController::receiveAliPaymentInfo(const platform::Value& result) {
@@ -269,11 +283,12 @@ void PaymentViewController::clickedButtonAtIndex(ui::AlertView& alertView, int) 
 void PaymentViewController::dismissTelling(void (PaymentViewDelegate::*tell)()) {
   stage_ = Stage::Gone;
   std::weak_ptr<PaymentViewDelegate> opener = delegate;
-  const bool loggedOut = tell == &PaymentViewDelegate::paymentLoginOut;
-  dismissViewControllerAnimated(true, [opener, tell, loggedOut] {
+  // With whatever was presented over the sheet meanwhile (a push's screen): the sheet must not
+  // stay behind, empty, under the opener's order.
+  GlobalCoordinator::closePresentedScreen(self(), true, [opener, tell] {
     auto told = opener.lock();
     if (told && tell) ((*told).*tell)();
-    if (!loggedOut) announcePaymentEnded();
+    announcePaymentEnded();
   });
 }
 
@@ -285,6 +300,7 @@ void PaymentViewController::respondPaymentEventWithTag(long tag) {
       dismissTelling(&PaymentViewDelegate::paymentSuccess);
       break;
     case kFailedTag:
+    case kUnknownTag:
       dismissTelling(&PaymentViewDelegate::paymentFailure);
       break;
     case 4000:
@@ -306,16 +322,25 @@ void PaymentViewController::respondPaymentEventWithTag(long tag) {
 
 void PaymentViewController::EventRespondWithUserLoginStatus(unsigned status) {
   if (stage_ == Stage::Gone) return;
-  if (status == 1) dismissTelling(&PaymentViewDelegate::paymentLoginOut);
+  // A logout: the coordinator closes every screen of the user's, this one with them.
+  if (status == 1) stage_ = Stage::Gone;
   else if (status == 0 && stage_ == Stage::Choosing) downloadPaymentInfo();
 }
 
 void PaymentViewController::closeController() {
-  if (stage_ == Stage::Choosing) dismissTelling(&PaymentViewDelegate::paymentFailure);
+  if (stage_ != Stage::Choosing) return;
+  leaveAlipayUnanswered();
+  dismissTelling(&PaymentViewDelegate::paymentFailure);
+}
+
+void PaymentViewController::leaveAlipayUnanswered() {
+  // Alipay has the payment and has not answered: it may answer after the sheet went, or never.
+  if (paymentAnswer_.isWaiting()) GlobalCoordinator::sharedInstance()->paymentOutcomeUnknown();
 }
 
 void PaymentViewController::gestureClick() {
   if (stage_ != Stage::Choosing) return;
+  leaveAlipayUnanswered();
   stage_ = Stage::Gone;
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   closePanelThen([weak] {

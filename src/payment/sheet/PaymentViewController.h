@@ -19,10 +19,15 @@ class PaymentView;
 // The payment screen (scene "PaymentViewController" of "Payment"): presented over the order
 // detail, it loads the order's payment information into its sheet (PaymentView), pays from the
 // balance with the code the sheet hands over, passes Alipay the signed order string, shows each
-// outcome in a one-button alert, closes itself and tells its delegate how it went: a success, a
-// logout, or anything else (paymentFailure: a refused, failed or lost payment, a close), so that
-// the opener shows the order as the server holds it now; it also posts
-// kPaymentEndedNotification for the lists behind the opener.
+// outcome in a one-button alert, closes itself (with whatever was presented over it meanwhile)
+// and tells its delegate how it went: a success, or anything else (paymentFailure: a refused,
+// failed or lost payment, a close), so that the opener shows the order as the server holds it
+// now; it also posts kPaymentEndedNotification for the lists behind the opener. A logout closes
+// it with every other screen of the user's (the coordinator's loginEnded).
+//
+// A balance payment posted and never answered (its time-out, a connection lost) may have taken
+// the money: the screen says so in its own alert (kUnknownTitle), closes, and leaves the
+// coordinator to have the order loaded again when the app comes back; it is not offered again.
 //
 // Once a code is handed over the balance payment is going: nothing but a logout closes the
 // screen until its result is shown, and the post, once begun, is not cancelled with the screen.
@@ -41,9 +46,12 @@ class PaymentViewController : public BaseViewController,
                               public WeChatApiManagerDelegate,
                               public ui::GestureRecognizerDelegate {
  public:
-  // Alert tags: 2 paid, 3 refused; Alipay's result statuses as they are.
+  // Alert tags: 2 paid, 3 refused, 5 posted and never answered; Alipay's result statuses as they are.
   static constexpr long kPaidTag = 2;
   static constexpr long kFailedTag = 3;
+  static constexpr long kUnknownTag = 5;
+  static constexpr const char* kUnknownTitle = "支付结果未知";
+  static constexpr const char* kUnknownMessage = "暂时无法确认本次支付是否成功，请勿重复支付，订单状态以订单详情为准";
   static constexpr const char* kLongWait =
       "支付订单已在处理中，订单状态可能会有延迟，若订单状态延迟，请稍等10分钟后查看";
 
@@ -90,6 +98,9 @@ class PaymentViewController : public BaseViewController,
   // and the lists behind it.
   void dismissTelling(void (PaymentViewDelegate::*tell)());
   void closeLater(double seconds);
+  // The sheet goes while Alipay has the payment unanswered: the coordinator has the orders loaded
+  // again when the app comes back.
+  void leaveAlipayUnanswered();
   void balancePaymentAnswered(const std::string& title, const std::string& message, long alertTag);
   std::shared_ptr<PaymentViewController> self();
 

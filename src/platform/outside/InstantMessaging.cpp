@@ -173,6 +173,13 @@ Json messageJson(const IMMessage& message) {
   return json;
 }
 
+// The ids of messages, as a request tells them.
+Json idsJson(const std::set<std::string>& ids) {
+  Json list = Json::array();
+  for (const auto& id : ids) list.push_back(id);
+  return list;
+}
+
 // ---- the messages the device keeps
 
 // Where the client keeps the messages of an account that the service has not taken: one file an
@@ -550,17 +557,28 @@ void LocalInstantMessaging::loginAnswered(int statusCode, const Value& body, con
   // What waited on the service is handed over before the login reports its end (the service's
   // unread counts hold them already).
   const auto& offline = answer.offline;
-  for (const auto& message : offline) noteMessage(message, false);
+  for (const auto& message : offline) {
+    noteMessage(message, false);
+    unacknowledged_.insert(message->messageId);
+  }
   if (!offline.empty())
     for (const auto& delegate : liveDelegates()) delegate->didReceiveOfflineMessages(offline);
-  scheduleSync();
+  // The service hands them over until it hears that the client has them: it hears at once.
+  if (offline.empty()) {
+    scheduleSync();
+  } else {
+    sync();
+  }
   if (completion) completion(std::nullopt);
 }
 
 void LocalInstantMessaging::asyncLogoffWithUnbindDeviceToken(bool unbindDeviceToken, Completion completion) {
   record("logoff", "", unbindDeviceToken);
   abandonLogin("logged off before the login completed");
-  if (isLoggedIn()) post("logout", Json{{"token", token_}, {"unbindDeviceToken", unbindDeviceToken}}, nullptr);
+  if (isLoggedIn())
+    post("logout",
+         Json{{"token", token_}, {"unbindDeviceToken", unbindDeviceToken}, {"received", idsJson(unacknowledged_)}},
+         nullptr);
   endSession();
   RunLoop::main().post([completion] {
     if (completion) completion(std::nullopt);
@@ -579,6 +597,7 @@ void LocalInstantMessaging::endSession() {
   username_.clear();
   token_.clear();
   summaries_.clear();
+  unacknowledged_.clear();
   if (syncTask_) syncTask_->cancel();
   syncTask_.reset();
   syncAgain_ = false;
@@ -614,7 +633,11 @@ void LocalInstantMessaging::sync() {
   syncTimer_.reset();
   std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
   const auto session = session_;
-  syncTask_ = post("sync", Json{{"token", token_}}, [weak, session](int statusCode, const Value& body) {
+  // The asking tells the service what the client has been handed: until it hears so, the service
+  // hands a message over again, so that one whose answer is lost on the way (timed out, or the
+  // connection dropped after the service read the request) still comes.
+  const Json request{{"token", token_}, {"received", idsJson(unacknowledged_)}};
+  syncTask_ = post("sync", request, [weak, session, acknowledged = unacknowledged_](int statusCode, const Value& body) {
     auto self = weak.lock();
     if (!self || self->session_ != session) return;
     self->syncTask_.reset();
@@ -623,7 +646,11 @@ void LocalInstantMessaging::sync() {
       self->endSession();
       return;
     }
-    if (statusCode == 200) self->syncAnswered(body);
+    if (statusCode == 200) {
+      for (const auto& id : acknowledged) self->unacknowledged_.erase(id);
+      // What came is acknowledged at once, by asking again.
+      if (self->syncAnswered(body)) self->syncAgain_ = true;
+    }
     if (self->session_ != session) return;
     if (std::exchange(self->syncAgain_, false)) {
       self->sync();
@@ -633,15 +660,20 @@ void LocalInstantMessaging::sync() {
   });
 }
 
-void LocalInstantMessaging::syncAnswered(const Value& body) {
+bool LocalInstantMessaging::syncAnswered(const Value& body) {
   const auto session = session_;
+  bool handed = false;
   for (const auto& message : MessagingAnswers::messages(body["messages"])) {
+    // Handed over before, its acknowledgement not yet heard by the service: reported once.
+    if (!unacknowledged_.insert(message->messageId).second) continue;
+    handed = true;
     noteMessage(message, true);
     for (const auto& delegate : liveDelegates()) {
       delegate->didReceiveMessage(message);
-      if (session_ != session) return;  // a delegate logged off
+      if (session_ != session) return false;  // a delegate logged off
     }
   }
+  return handed;
 }
 
 std::string LocalInstantMessaging::chatterOf(const IMMessage& message) const {

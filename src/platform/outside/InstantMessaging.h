@@ -219,7 +219,9 @@ class MessagingAnswers {
 // marketplace's host ("server.baseAddress"). A login checks the account's password on the
 // service and hands back a session token; while logged in the client asks the service for new
 // messages every kSyncInterval seconds of the app's clock (syncNow() at once: the service's
-// push over its connection), and reports them to the delegates. Pictures are kept under the
+// push over its connection), and reports them to the delegates, each once. The service hands a
+// message over until the client tells it (with its next asking, made at once, or its log-off)
+// that it has it: an answer lost on the way loses no message. Pictures are kept under the
 // app's caches folder ("IMFiles"). Every call is recorded in order (passwords, keys and tokens
 // are never put into the record); tests may make the next login fail without asking the service.
 class LocalInstantMessaging : public InstantMessaging, public std::enable_shared_from_this<LocalInstantMessaging> {
@@ -314,7 +316,8 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   void endSession();
   void scheduleSync();
   void sync();
-  void syncAnswered(const Value& body);
+  // Reports the messages of a sync's answer not reported before; whether there were any.
+  bool syncAnswered(const Value& body);
   void noteMessage(const std::shared_ptr<IMMessage>& message, bool incoming);
   void sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,
                     const MessageCompletion& completion);
@@ -347,6 +350,9 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   std::shared_ptr<http::HttpTask> syncTask_;
   bool syncAgain_ = false;
   TimerHandle syncTimer_;
+  // The ids of the messages handed to the delegates (offline or new) since the login whose
+  // receipt no answer of the service has confirmed yet: told with every asking and the log-off.
+  std::set<std::string> unacknowledged_;
   std::map<std::string, Summary> summaries_;  // by chatter, since the login
   std::map<std::string, std::weak_ptr<Conversation>> conversations_;
   unsigned long long session_ = 0;  // bumped at every login and log-off: late answers are dropped

@@ -1,11 +1,23 @@
 #include "platform/ui/Transition.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
+
+namespace {
+
+// The steps started and not yet complete; each keeps itself alive through its animations.
+std::vector<std::weak_ptr<TransitionContext>>& underWay() {
+  static std::vector<std::weak_ptr<TransitionContext>> steps;
+  return steps;
+}
+
+}  // namespace
 
 TransitionContext::TransitionContext(Setup setup) : setup_(std::move(setup)) {}
 
@@ -46,6 +58,9 @@ void TransitionContext::completeTransition(bool didComplete) {
 
 void TransitionContext::start(const std::shared_ptr<ViewControllerInteractiveTransitioning>& interaction) {
   auto keep = shared_from_this();
+  auto& steps = underWay();
+  std::erase_if(steps, [](const auto& step) { return step.expired(); });
+  steps.push_back(keep);
   if (interaction) {
     setup_.interactive = true;
     interaction->startInteractiveTransition(*this);
@@ -53,6 +68,14 @@ void TransitionContext::start(const std::shared_ptr<ViewControllerInteractiveTra
     setup_.animator->animateTransition(*this);
   } else {
     completeTransition(true);
+  }
+}
+
+void TransitionContext::finishAllUnderWay() {
+  const auto steps = std::exchange(underWay(), {});
+  for (const auto& weak : steps) {
+    auto step = weak.lock();
+    if (step && !step->completed_) step->completeTransition(!step->cancelled_);
   }
 }
 

@@ -81,6 +81,12 @@ class TransitionContext : public std::enable_shared_from_this<TransitionContext>
   // Starts the step: with the interaction controller when there is one, else the animator.
   void start(const std::shared_ptr<ViewControllerInteractiveTransitioning>& interaction);
 
+  // Ends at once every step still under way, as its animation would have ended it (a step a
+  // finger was taking back, cancelled): for an app that replaces what the screen shows at once,
+  // which the platform refuses while a presentation or a dismissal is running. The animations
+  // still running end later, to no effect on the steps.
+  static void finishAllUnderWay();
+
  private:
   Setup setup_;
   bool cancelled_ = false;

@@ -332,7 +332,11 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
       }
     }
   }
-  auto window = first->view_ ? first->view_->window() : nullptr;
+  // The window the chain shows in: that of its top screen, which covers those beneath it (their
+  // views are off the window then).
+  std::shared_ptr<Window> window;
+  for (auto it = chain.rbegin(); it != chain.rend() && !window; ++it)
+    if ((*it)->view_) window = (*it)->view_->window();
 
   AppearanceBatch batch;
   // What shows goes: the top screen, and those beneath it that an over-style left visible.
@@ -352,7 +356,18 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     if (container && container.get() != window.get() && container->window() == window) {
       container->addSubview(presenter->view_);
     } else {
-      window->insertSubviewBelow(presenter->view_, first->view_.get());
+      // Beneath the lowest screen of the chain that shows (the first one's view is off the window
+      // when a screen over it covers it), in place of the chain.
+      const View* lowest = nullptr;
+      for (const auto& c : chain) {
+        if (!c->view_ || c->view_->window() != window) continue;
+        // The view the window holds it in (a custom presentation's container, or the view itself).
+        std::shared_ptr<View> held = c->view_;
+        while (held->superview() && held->superview() != window) held = held->superview();
+        lowest = held.get();
+        break;
+      }
+      window->insertSubviewBelow(presenter->view_, lowest);
     }
   }
   coveredViewPlaces().erase(presenter.get());

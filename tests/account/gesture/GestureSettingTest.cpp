@@ -177,7 +177,7 @@ TEST_F(GestureSettingTest, TheSettingsPageClosesWithoutAPatternOrAfterALogout) {
   ASSERT_TRUE(flow());
   NetCenter::defaultCenter()->LoginOut();
   runPending();
-  EXPECT_FALSE(flow());
+  EXPECT_TRUE(loginScreen()) << "the settings closed, the login shows in their place";
   EXPECT_EQ(tabs->selectedIndex(), 0u);
 }
 

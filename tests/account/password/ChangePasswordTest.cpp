@@ -1,5 +1,6 @@
 // Changing the login password of a logged-in user: the old password, the new one twice, the
-// logout that follows, and the login with the new password.
+// logout that follows with the login screen in place of the change screen, and the login with the
+// new password.
 #include "account/AccountFlowTest.h"
 
 #include "account/password/MeSetNewPassWordController.h"
@@ -49,7 +50,7 @@ TEST_F(ChangePassword, AChangedPasswordLogsOutAndTheNewOneLogsIn) {
 
   EXPECT_EQ(warning(), "修改成功,请重新登录");
   EXPECT_FALSE(NetCenter::defaultCenter()->loginUser() && NetCenter::defaultCenter()->loginUser()->isLogin);
-  EXPECT_EQ(home->presentedViewController(), nullptr);
+  EXPECT_TRUE(top<MeLoginController>()) << "the login shows in place of the change screen";
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(reloads, 1);
   const auto sent = received(kChange);

@@ -13,6 +13,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "sim/methods/SecurityMethods.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -26,6 +27,7 @@ class TradePassWordScreensTest : public SecurityTest {
   void SetUp() override {
     SecurityTest::SetUp();
     registerSecurityScenes();
+    registerStandInScenes();  // the login the coordinator presents once the login ends
   }
 
   // The entry screen in a flow of its own, as the user centre or the menu shows it.
@@ -201,6 +203,9 @@ TEST_F(TradePassWordScreensTest, AFailedLockTimeRequestOrALostLoginClosesTheFlow
 
   marketplace->clearFaults();
   NetCenter::defaultCenter()->LoginOut();
+  runPending();
+  home->dismissViewControllerAnimated(false);  // the login the logout brought
+  runPending();
   openEntry(1, "t");
   EXPECT_FALSE(flow()) << "nobody is logged in";
 }

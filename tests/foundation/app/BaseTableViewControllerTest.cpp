@@ -113,13 +113,12 @@ TEST_F(BaseTableViewControllerTest, BarsItemsPagesAndCurrentScreenAsOnPlainScree
   EXPECT_TRUE(homeNav->navigationBar()->isTranslucent()) << "table screens leave the translucency alone";
   EXPECT_EQ(GlobalCoordinator::sharedInstance()->currentController.lock(), pushed);
 
-  // Leaving keeps the shared overlay (the table base leaves it to the screen).
+  // Leaving takes the shared overlay's activity with it: what it waited for went with the screen.
   ui::ProgressOverlay::show();
   homeNav->popViewControllerAnimated(false);
   runPending();
   EXPECT_FALSE(pushed->navigationBarline()->superview());
-  EXPECT_TRUE(ui::ProgressOverlay::isVisible());
-  ui::ProgressOverlay::dismiss();
+  EXPECT_FALSE(ui::ProgressOverlay::isVisible());
   runPending();
 
   // The first screen of a modal flow: the close item, which dismisses.
@@ -140,6 +139,49 @@ TEST_F(BaseTableViewControllerTest, BarsItemsPagesAndCurrentScreenAsOnPlainScree
       (std::vector<std::string>{"begin ListeningScreen", "end ListeningScreen", "begin ListeningTableScreen",
                                 "end ListeningTableScreen", "begin ListeningScreen", "end ListeningScreen",
                                 "begin ListeningTableScreen", "end ListeningTableScreen", "begin ListeningScreen"}));
+}
+
+// The shared overlay's activity goes with a table screen that leaves, popped or dismissed with its
+// flow; one covered by the next screen keeps it, and a text the overlay shows stays for its time.
+TEST_F(BaseTableViewControllerTest, TheSharedActivityGoesWithTheScreenThatLeaves) {
+  struct Case {
+    const char* what;
+    bool text;     // the overlay shows an error's text rather than an activity
+    bool flow;     // the screen is the first of a presented flow, which is dismissed
+    bool covered;  // another screen is pushed over it rather than it leaving
+    bool stays;
+  };
+  const Case cases[] = {
+      {"popped while it waits", false, false, false, false},
+      {"dismissed with its flow while it waits", false, true, false, false},
+      {"covered by the next screen while it waits", false, false, true, true},
+      {"popped while an error shows", true, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = std::make_shared<ListeningTableScreen>();
+    std::shared_ptr<ui::NavigationController> flow;
+    if (c.flow) {
+      flow = presentFlow(screen);
+    } else {
+      homeNav->pushViewController(screen, false);
+      runPending();
+    }
+    if (c.text) ui::ProgressOverlay::showErrorWithStatus("出错了");
+    else ui::ProgressOverlay::show();
+    if (c.covered) {
+      homeNav->pushViewController(std::make_shared<ListeningTableScreen>(), false);
+    } else if (c.flow) {
+      flow->dismissViewControllerAnimated(false);
+    } else {
+      homeNav->popViewControllerAnimated(false);
+    }
+    runPending();
+    EXPECT_EQ(ui::ProgressOverlay::isVisible(), c.stays);
+    ui::ProgressOverlay::dismiss();
+    homeNav->popToRootViewControllerAnimated(false);
+    runPending();
+  }
 }
 
 TEST_F(BaseTableViewControllerTest, AReleasedTableScreenHearsNoLoginsAndItsRequestsEnd) {

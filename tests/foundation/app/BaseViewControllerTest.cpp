@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "support/Settle.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -170,6 +171,7 @@ TEST_F(BaseViewControllerTest, LeavingHidesTheWarningBarAndTheSharedOverlay) {
 
 TEST_F(BaseViewControllerTest, LoginStateReachesLiveScreensOnlyAndTheirRequestsEndWithThem) {
   startMarketplace();
+  registerStandInScenes();  // the login the coordinator presents once the login ends
   auto hold = marketplace->holdNext("zamet.test.echo");
   auto heard = std::make_shared<Heard>();
   auto pushed = std::make_shared<ListeningScreen>(heard);

@@ -318,6 +318,47 @@ TEST_F(PushRoutingTest, TheGestureLockHoldsTheAlertBackUntilItGoes) {
   EXPECT_EQ(ui::AlertStack::top()->tag(), 1);
 }
 
+// An alert that came while the app was away (before the lock comes over it) waits behind the lock
+// too and comes back when the lock goes, as it would have been answered: one message unlocks, more
+// (before the lock or while it showed) open the list. Answered over the lock, it would present the
+// unlock screen under it.
+TEST_F(PushRoutingTest, AnAlertAlreadyShownWhenTheLockComesWaitsBehindIt) {
+  struct Case {
+    int before;  // messages before the lock
+    int during;  // messages while it shows
+    long tag;    // the alert when it goes
+  };
+  const Case cases[] = {{1, 0, 1}, {2, 0, 2}, {1, 1, 2}};
+  int id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " before, " + std::to_string(c.during) + " during");
+    logIn();
+    for (int i = 0; i < c.before; ++i) {
+      coordinator->receiveRomoteInfo(orderAssistant("behind-" + std::to_string(id++)), false);
+      waitForTheAlert();
+    }
+    ASSERT_TRUE(orderAssistantAlertShows());
+    coordinator->presentGestureViewController();
+    runPending();
+    EXPECT_FALSE(orderAssistantAlertShows()) << "the lock covers it";
+    EXPECT_FALSE(coordinator->orderAssistantAlertView);
+    for (int i = 0; i < c.during; ++i) {
+      coordinator->receiveRomoteInfo(orderAssistant("behind-" + std::to_string(id++)), false);
+      waitForTheAlert();
+    }
+    EXPECT_FALSE(orderAssistantAlertShows());
+
+    auto lock = std::dynamic_pointer_cast<GestureLockScreen>(coordinator->meGustureVC);
+    ASSERT_TRUE(lock);
+    lock->RemoveGusture();
+    runPending();
+    ASSERT_TRUE(orderAssistantAlertShows()) << "back once the lock goes";
+    EXPECT_EQ(ui::AlertStack::top()->tag(), c.tag);
+    ASSERT_TRUE(ui::AlertStack::answer("取消"));
+    runPending();
+  }
+}
+
 TEST_F(PushRoutingTest, AnUnlockMessageHoldsForFourHundredAndEightySeconds) {
   for (double age : {480.0, 481.0}) {
     SCOPED_TRACE(age);
@@ -340,16 +381,23 @@ TEST_F(PushRoutingTest, AnUnlockMessageHoldsForFourHundredAndEightySeconds) {
   }
 }
 
-TEST_F(PushRoutingTest, AnsweringTheAlertLoggedOutAsksForALogin) {
+// The alert is the user's: it goes when their login ends, and the login shows. Its action reached
+// logged out asks for a login.
+TEST_F(PushRoutingTest, TheAlertGoesWithTheLoginAndItsActionLoggedOutAsksForALogin) {
   logIn();
   coordinator->receiveRomoteInfo(orderAssistant("oa1"), false);
   waitForTheAlert();
   NetCenter::defaultCenter()->LoginOut();
   runPending();
-  ASSERT_TRUE(ui::AlertStack::answer("确定"));
+  EXPECT_FALSE(orderAssistantAlertShows());
+  EXPECT_FALSE(coordinator->orderAssistantAlertView);
+  auto login = std::dynamic_pointer_cast<ui::NavigationController>(tabs->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->viewControllers().front()->className(), "MeLoginController");
+
+  coordinator->receiveOrderAssistantMessageAction(1);
   runPending();
   EXPECT_EQ(toastText(), "请先登录");
-  EXPECT_FALSE(tabs->presentedViewController());
 }
 
 TEST_F(PushRoutingTest, OverTheUnlockScreenTheAlertGoesBackToTheMessageList) {

@@ -42,6 +42,7 @@ class MeInfoCenterTest : public SessionTest {
     registerSettingScenes();
     registerPasswordScenes();
     registerTradePassWordScenes();
+    registerStandInScenes();  // the login the coordinator presents once the login ends
   }
   void TearDown() override {
     window.reset();
@@ -308,7 +309,9 @@ TEST_F(MeInfoCenterTest, TheLoginPasswordRowChangesThePasswordAndTheMenuFollowsT
   change.reset();
   settle();
   finishAnimations(clock());  // the screen slides away
-  EXPECT_FALSE(screen->presentedViewController());
+  auto login = presentedTop(*screen);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->className(), "MeLoginController") << "the login shows in place of the change screen";
   EXPECT_EQ(titles(*screen), (std::vector<std::string>{"帮助中心", "意见反馈", "设置"}));
   marketplace->withState([](sim::MarketplaceState& state) {
     EXPECT_EQ((*state.userByName("buyer01"))["Password"], "Buyer#2027");

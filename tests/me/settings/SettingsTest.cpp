@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/RemoteImage.h"
@@ -29,6 +30,7 @@
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
 #include "support/AppTest.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 namespace {
@@ -38,6 +40,7 @@ class SettingsTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     registerSettingScenes();
+    registerStandInScenes();  // the login the coordinator presents once the login ends
     home = std::make_shared<ui::ViewController>();
     window = ui::Window::makeKeyWindowWithRoot(home);
     runPending();
@@ -157,13 +160,15 @@ TEST_F(SettingsTest, AboutShowsTheVersionAndTheLicenceRefusesEditing) {
   EXPECT_EQ(ui::Keyboard::firstResponder(), nullptr);
 }
 
-TEST_F(SettingsTest, LoggingOutEndsTheLoginAndClosesThePresentedSettings) {
+TEST_F(SettingsTest, LoggingOutEndsTheLoginAndShowsTheLoginInPlaceOfTheSettings) {
   logIn();
   auto screen = openSettings();
   screen->logOutBtn.lock()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
   runPending();
   EXPECT_FALSE(loggedIn());
-  EXPECT_EQ(home->presentedViewController(), nullptr);
+  auto login = std::dynamic_pointer_cast<ui::NavigationController>(home->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->viewControllers().front()->className(), "MeLoginController");
 }
 
 TEST_F(SettingsTest, TheTipPageSendsTheUserToTheLostPasswordPageInTheBrowser) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PaymentSheetTest.h"
-#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "foundation/app/GlobalCoordinator.h"
+#include "foundation/widgets/TradePassWordTextFeild.h"
 #include "payment/panels/PamentOptionView.h"
 #include "payment/panels/PaymentCodeKey.h"
 #include "payment/panels/PaymentSecretView.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "sim/methods/TimeTexts.h"
 #include "store/CoreDataManager.h"
 #include "store/DBManger.h"
@@ -258,16 +259,20 @@ TEST_F(PaymentFlowsTest, AReturnNamingAGuessedTradeNumberShowsNoSuccessForTheUnp
   EXPECT_EQ(answer(trade), "支付成功|" + kLongWait + "|9000") << "Alipay's own return still counts";
 }
 
-TEST_F(PaymentFlowsTest, ALogoutClosesTheScreenAndTellsTheOpener) {
+// The screen goes with every other of the user's, the login in their place: the coordinator closes
+// them all, so the opener is told nothing.
+TEST_F(PaymentFlowsTest, ALogoutClosesTheScreenWithTheUsersOthers) {
   logIn();
   open(kGoldOrder, 1);
   std::weak_ptr<PaymentViewController> weak = screen;
   NetCenter::defaultCenter()->LoginOut();
   runPending();
   finishAnimations();
-  EXPECT_FALSE(isOpen());
-  EXPECT_EQ(opener->told, std::vector<std::string>{"paymentLoginOut"});
+  EXPECT_TRUE(opener->told.empty());
   EXPECT_TRUE(weak.expired()) << "a closed payment screen is released";
+  auto login = std::dynamic_pointer_cast<ui::NavigationController>(opener->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->viewControllers().front()->className(), "MeLoginController");
 }
 
 TEST_F(PaymentFlowsTest, ClosingFromThePanelClearsTheBackdropThenCloses) {

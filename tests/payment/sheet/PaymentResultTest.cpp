@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "PaymentSheetTest.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "order/follow/detail/OrderDetailViewController.h"
 #include "order/follow/list/OrderListCell.h"
@@ -15,6 +16,7 @@
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/sheet/PaymentView.h"
 #include "payment/sheet/PaymentViewController.h"
+#include "platform/outside/Alipay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -79,6 +81,22 @@ class PaymentResultTest : public PaymentSheetTest {
     finishAnimations();
     settle();
   }
+  // A new waiting order of buyer01 (10.00), its detail opened to pay it at once: the payment comes up.
+  std::shared_ptr<OrderDetailViewController> payNewOrder(const std::string& id) {
+    seedOrder({{"OrderId", id}, {"BuyerId", "10001"}, {"SellerId", "10002"}, {"ServiceType", 1}, {"BasicType", 1},
+               {"TotalPrice", "10.00"}, {"CreatedDate", "2026/01/15 09:50:00"}, {"CancelUnPaidTime", 1800},
+               {"OrderStatusValue", 0}, {"PayStatus", 0}});
+    auto detail =
+        ui::Storyboard::storyboardWithName("Order")->instantiate<OrderDetailViewController>("OrderDetailViewController");
+    auto listModel = std::make_shared<OrderListDataModel>();
+    listModel->Id = id;
+    listModel->ServiceType = 1;
+    detail->setListModel(listModel);
+    detail->setIsImmediatelyPay(true);
+    present(detail);
+    paymentComesUp(*detail);
+    return detail;
+  }
   static std::string mainButton(OrderDetailViewController& detail) {
     return detail.ContentView->find<ui::Button>("orderStatusButton")->currentTitle();
   }
@@ -138,9 +156,9 @@ TEST_F(PaymentResultTest, ABackdropTapAfterTheSixthDigitStopsThePaymentOrEndsInI
 }
 
 // The marketplace takes the money and the reply is lost on the way (the connection cut): the
-// payment information comes again and says the order is paid, the screen closes, and the detail
-// and my orders show what the marketplace holds.
-TEST_F(PaymentResultTest, AfterALostReplyTheOrderShownIsTheOneTheMarketplaceHolds) {
+// screen cannot know how the payment went and says so in its own alert, offers no payment again,
+// and once answered closes, and the detail and my orders show what the marketplace holds.
+TEST_F(PaymentResultTest, AfterALostReplyTheOutcomeIsToldUnknownAndTheOrderShownIsTheOneTheMarketplaceHolds) {
   logIn();
   auto orders = openWaitingOrders();
   auto detail = payFromList(*orders, kWaiting);
@@ -157,19 +175,95 @@ TEST_F(PaymentResultTest, AfterALostReplyTheOrderShownIsTheOneTheMarketplaceHold
   marketplace->setFault(kPayMethod, cut);
   typePassword(kPayPassword);
   EXPECT_EQ(warning(), "无网络连接");
+  EXPECT_EQ(alert(), std::string(PaymentViewController::kUnknownTitle) + "|" + PaymentViewController::kUnknownMessage + "|5");
   dismissWarning();
-  clock().advance(0.5);  // the payment information again
-  runPending();
-  settle();
-  EXPECT_EQ(warning(), "该订单已支付或已关闭");
   clock().advance(2);
   runPending();
+  settle();
+  EXPECT_TRUE(detail->presentedViewController()) << "the screen stays until its alert is answered";
+  EXPECT_TRUE(received("zamet.lokit.hardinfo.get").size() == 1u) << "no payment is offered again";
+  answerAlert();
   finishAnimations();
   settle();
   EXPECT_FALSE(detail->presentedViewController());
   EXPECT_EQ(mainButton(*detail), "联系客服");
   const auto listed = waiting(*orders);
   EXPECT_EQ(std::find(listed.begin(), listed.end(), kWaiting), listed.end());
+}
+
+// The balance payment's reply comes after the app gave it up: the order shown is loaded again when
+// the app comes back, and shows paid once the marketplace took the money.
+TEST_F(PaymentResultTest, APaymentAnsweredAfterItsTimeOutShowsPaidWhenTheAppComesBack) {
+  logIn();
+  auto orders = openWaitingOrders();
+  auto detail = payFromList(*orders, kWaiting);
+  ASSERT_TRUE(detail);
+  chooseBalance();
+  auto hold = holdNext(kPayMethod);
+  typeDigits(kPayPassword);
+  clock().advance(0.1);
+  runPending();
+  finishAnimations();
+  ASSERT_TRUE(held(hold));
+  clock().advance(20);  // the app gives the reply up: no transfer of it is left on the app's side
+  settle();
+  EXPECT_EQ(alert(), std::string(PaymentViewController::kUnknownTitle) + "|" + PaymentViewController::kUnknownMessage + "|5");
+  answerAlert();
+  finishAnimations();
+  settle();
+  EXPECT_FALSE(detail->presentedViewController());
+  EXPECT_EQ(mainButton(*detail), "立即支付") << "the marketplace has not taken it yet";
+
+  hold.release();
+  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  settle();
+  EXPECT_EQ(order(kWaiting)["PayStatus"], 2);
+  EXPECT_EQ(mainButton(*detail), "立即支付") << "nothing told the app yet";
+  GlobalCoordinator::sharedInstance()->applicationDidBecomeActive();
+  settle();
+  EXPECT_EQ(mainButton(*detail), "联系客服");
+  const auto listed = waiting(*orders);
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), kWaiting), listed.end());
+}
+
+// Alipay pays after the buyer closed the sheet: its answer, which no payment screen waits for now,
+// and the app's return each have the order shown loaded again, and it shows paid.
+TEST_F(PaymentResultTest, AnAlipayPaymentFinishedAfterItsSheetClosedShowsTheOrderPaid) {
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "Alipay's answer comes" : "the app comes back without it");
+    const std::string id = answered ? "2026121300931" : "2026121300932";
+    logIn();
+    auto detail = payNewOrder(id);
+    ASSERT_TRUE(button("aLiPayButton")->tap());
+    settle();
+    auto alipay = platform::outside::LocalAlipay::installed();
+    ASSERT_TRUE(alipay && !alipay->calls().empty() && alipay->calls().back().name == "payOrder");
+    const auto handed = alipay->calls().back();
+    ASSERT_TRUE(button("closeButton")->tap());
+    runPending();
+    finishAnimations();
+    settle();
+    ASSERT_FALSE(detail->presentedViewController());
+    EXPECT_EQ(mainButton(*detail), "立即支付");
+
+    // Alipay's server tells the marketplace of the payment.
+    marketplace->withState([&id](sim::MarketplaceState& state) {
+      auto* paid = sim::orders::find(state, id);
+      (*paid)["PayStatus"] = 2;
+      (*paid)["OrderStatusValue"] = 1;
+    });
+    if (answered) {
+      GlobalCoordinator::sharedInstance()->receiveActionWithOpenUrl(platform::outside::LocalAlipay::returnURL(
+          handed.result.stringValue(), "safepay", "9000", "", handed.url + "&success=\"true\""));
+    } else {
+      GlobalCoordinator::sharedInstance()->applicationDidBecomeActive();
+    }
+    settle();
+    EXPECT_EQ(mainButton(*detail), "联系客服");
+    EXPECT_EQ(alert(), "") << "no payment screen is left to tell it";
+    home->dismissViewControllerAnimated(false);
+    runPending();
+  }
 }
 
 // The login ends while the payment is on its way (the session's check refused it, say): the
@@ -188,19 +282,8 @@ TEST_F(PaymentResultTest, APaymentUnderWayWhenTheLoginEndsShowsItsResultOnlyToTh
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string id = "20261213009" + std::to_string(10 + n++);
-    seedOrder({{"OrderId", id}, {"BuyerId", "10001"}, {"SellerId", "10002"}, {"ServiceType", 1}, {"BasicType", 1},
-               {"TotalPrice", "10.00"}, {"CreatedDate", "2026/01/15 09:50:00"}, {"CancelUnPaidTime", 1800},
-               {"OrderStatusValue", 0}, {"PayStatus", 0}});
     logIn();
-    auto detail =
-        ui::Storyboard::storyboardWithName("Order")->instantiate<OrderDetailViewController>("OrderDetailViewController");
-    auto listModel = std::make_shared<OrderListDataModel>();
-    listModel->Id = id;
-    listModel->ServiceType = 1;
-    detail->setListModel(listModel);
-    detail->setIsImmediatelyPay(true);
-    present(detail);
-    paymentComesUp(*detail);
+    auto detail = payNewOrder(id);
     chooseBalance();
 
     auto paying = screen.lock()->view();

@@ -12,12 +12,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Storyboard.h"
 #include "foundation/widgets/TradePassWordTextFeild.h"
+#include "support/StandInScreens.h"
 
 namespace vorn::test {
 
 void PaymentSheetTest::SetUp() {
   PaymentScreenTest::SetUp();
   registerPaymentScenes();
+  registerStandInScenes();  // the login the coordinator presents once the login ends
   opener = std::make_shared<OpenerScreen>();
   window->setRootViewController(opener);
   runPending();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recording.h"
+#include "platform/ui/CurrentScreen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -134,6 +135,37 @@ TEST_F(LifeCycleTest, PresentAndDismissWithCompletionsAfterTheDidCallsAndTheDism
   EXPECT_TRUE(weakC.expired());
   EXPECT_TRUE(weakFlow.expired());
   EXPECT_EQ(a->presentedViewController(), nullptr);
+}
+
+// Dismissed from its presenter, a chain of two full-screen presentations goes at once, and the
+// presenter, which the first covered, is back on screen beneath whatever the window holds over it.
+TEST_F(LifeCycleTest, AChainDismissedAtOnceLeavesThePresenterOnScreen) {
+  for (const bool animated : {false, true}) {
+    SCOPED_TRACE(animated ? "animated" : "not animated");
+    auto a = screen("A");
+    auto window = ui::Window::makeKeyWindowWithRoot(a);
+    auto laidOver = std::make_shared<ui::View>(ui::Rect{0, 0, 10, 10});
+    runPending();
+    auto b = screen("B");
+    auto c = screen("C");
+    ASSERT_TRUE(a->presentViewController(b, false));
+    ASSERT_TRUE(b->presentViewController(c, false));
+    window->addSubview(laidOver);  // a view over everything (a lock, say)
+    runPending();
+    ASSERT_FALSE(b->view()->window()) << "C covers B";
+    log->take();
+
+    a->dismissViewControllerAnimated(animated, [this] { log->add("dismissed"); });
+    EXPECT_EQ(a->view()->superview(), window) << "the presenter is back on the window";
+    EXPECT_EQ(window->subviews().back(), laidOver) << "beneath what lies over the screens";
+    EXPECT_FALSE(b->view()->window());
+    EXPECT_FALSE(c->view()->window());
+    runPending();
+    EXPECT_EQ(log->take(), (Calls{"C.viewWillDisappear", "A.viewWillAppear", "C.viewDidDisappear", "A.viewDidAppear",
+                                  "dismissed"}));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(ui::CurrentScreen::capture().controller, a);
+  }
 }
 
 TEST_F(LifeCycleTest, CustomPresentationLeavesThePresenterWithoutAppearanceCalls) {

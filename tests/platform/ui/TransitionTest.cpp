@@ -179,6 +179,37 @@ TEST_F(TransitionTest, ACustomPresentationAppearsWhenItsAnimatorCompletes) {
   EXPECT_EQ(ui::CurrentScreen::capture().controller, b);
 }
 
+// Steps under way end at once as their animations would end them, so that what the screen shows
+// can be replaced at once: a presentation stands presented, a dismissal is done; the animations'
+// own ends, later, change nothing.
+TEST_F(TransitionTest, StepsUnderWayFinishAtOnceWhenAsked) {
+  auto b = std::make_shared<RecordingScreen>("B", log);
+  b->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
+  b->setTransitioningDelegate(transitions);
+  ASSERT_TRUE(root->presentViewController(b, true, [this] { log->add("presented"); }));
+  clock().advance(0.1);
+  log->take();
+  ui::TransitionContext::finishAllUnderWay();
+  runPending();
+  EXPECT_EQ(log->take(), (std::vector<std::string>{"ended", "B.viewDidAppear", "presented"}));
+  EXPECT_FALSE(b->isBeingPresented());
+  ASSERT_EQ(root->presentedViewController(), b);
+
+  root->dismissViewControllerAnimated(true, [this] { log->add("dismissed"); });
+  clock().advance(0.1);
+  ASSERT_TRUE(b->isBeingDismissed());
+  root->dismissViewControllerAnimated(false);
+  EXPECT_EQ(root->presentedViewController(), b) << "a dismissal under way refuses another";
+  ui::TransitionContext::finishAllUnderWay();
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_FALSE(b->view()->window());
+  clock().advance(0.25);  // the animation's own end, which finds the step done
+  runPending();
+  EXPECT_EQ(log->take(),
+            (std::vector<std::string>{"B.viewWillDisappear", "ended", "B.viewDidDisappear", "dismissed", "finished"}));
+  EXPECT_TRUE(root->presentViewController(std::make_shared<RecordingScreen>("C", log), false)) << "free to present";
+}
+
 TEST_F(TransitionTest, AnInteractiveDismissalThatIsCancelledPutsTheScreenBack) {
   auto b = presentB();
   transitions->interaction = std::make_shared<SwipeBack>();

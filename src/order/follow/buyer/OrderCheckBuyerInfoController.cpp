@@ -3,6 +3,7 @@
 #include "account/requests/NetTradePassWordSetLockTimeGetModel.h"
 #include "account/requests/NetTradePassWordUserSettingModel.h"
 #include "account/requests/NetTradePassWordValSMSModel.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
 #include "net/records/LoginUser.h"
@@ -133,7 +134,8 @@ void OrderCheckBuyerInfoController::validateUserIdentity(bool tradePassword, con
 
 void OrderCheckBuyerInfoController::validateIdentitySuccess() {
   std::weak_ptr<OrderCheckBuyerInfoDelegate> target = delegate;
-  dismissViewControllerAnimated(true, [target] {
+  // With whatever lies over the check meanwhile (a push's screen).
+  GlobalCoordinator::closePresentedScreen(shared(this), true, [target] {
     if (auto told = target.lock()) told->validateIdentitySuccess();
   });
 }

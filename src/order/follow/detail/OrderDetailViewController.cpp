@@ -95,6 +95,13 @@ void OrderDetailViewController::viewDidLoad() {
   home->setName("backHomePage");
   navigationItem()->setRightBarButtonItem(home);
   setUserLoginStatusDelegate(self);
+  // A payment may have ended with no payment screen to tell this one (an Alipay answer after the
+  // sheet went, a balance payment never answered): the order is shown as the server holds it.
+  platform::NotificationCenter::defaultCenter().addObserver(
+      std::static_pointer_cast<void>(self), kPaymentRecheckNotification, [weak](const platform::Notification&) {
+        if (auto screen = weak.lock(); screen && !screen->presentedViewController())
+          screen->downloadOrderDetailDataShowLoadView(screen->view());
+      });
 }
 
 void OrderDetailViewController::downloadOrderDetailDataShowLoadView(const std::shared_ptr<ui::View>& progressView) {

@@ -51,10 +51,11 @@ void OrderViewController::viewDidLoad() {
   UIConfig();
   // An order paid (or tried) from a detail opened here may have left the group shown.
   std::weak_ptr<OrderViewController> weak = shared(this);
-  platform::NotificationCenter::defaultCenter().addObserver(
-      std::static_pointer_cast<void>(shared(this)), kPaymentEndedNotification, [weak](const platform::Notification&) {
-        if (auto screen = weak.lock()) screen->startRoadData();
-      });
+  for (const char* name : {kPaymentEndedNotification, kPaymentRecheckNotification})
+    platform::NotificationCenter::defaultCenter().addObserver(
+        std::static_pointer_cast<void>(shared(this)), name, [weak](const platform::Notification&) {
+          if (auto screen = weak.lock()) screen->startRoadData();
+        });
 }
 
 void OrderViewController::viewWillAppear(bool animated) {

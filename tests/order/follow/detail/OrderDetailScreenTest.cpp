@@ -168,6 +168,12 @@ TEST_F(OrderDetailScreenTest, ExtractingAnAccountAsksWhoTheBuyerIs) {
   auto screen = open("ZH2601150004", 5);
   NetCenter::defaultCenter()->LoginOut();
   runPending();
+  // The logout closed the detail and brought the login; shown again logged out, the detail asks
+  // for a login before the buyer's check.
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  present(screen);
+  runPending();
   button(*screen, "orderStatusButton")->tap();
   runPending();
   auto login = screen->presentedViewController();

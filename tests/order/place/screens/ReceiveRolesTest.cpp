@@ -344,8 +344,13 @@ TEST_F(ReceiveRolesTest, EachUserSeesOnlyHisOwnRoles) {
   nav->dismissViewControllerAnimated(false);
   runPending();
 
-  // The seller logs out and the buyer in: the buyer's list is the buyer's.
+  // The seller logs out and the buyer in: the buyer's list is the buyer's. (The logout closed
+  // the user centre's flow and brought the login; the flow is shown again.)
   NetCenter::defaultCenter()->LoginOut();
+  runPending();
+  home->dismissViewControllerAnimated(false);
+  runPending();
+  ASSERT_TRUE(home->presentViewController(nav, false));
   runPending();
   logIn("10001");
   list = openListFromUserCentre();

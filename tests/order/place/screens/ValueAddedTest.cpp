@@ -116,6 +116,11 @@ TEST_F(ValueAddedTest, TheTotalCountsEachChosenServiceOnceInWholeFen) {
     runPending();
     NetCenter::defaultCenter()->LoginOut();
     runPending();
+    // The logout closed the form's flow and brought the login: the next case opens the flow again.
+    home->dismissViewControllerAnimated(false);
+    runPending();
+    ASSERT_TRUE(home->presentViewController(nav, false));
+    runPending();
   }
 }
 
