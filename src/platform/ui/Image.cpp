@@ -81,14 +81,14 @@ std::optional<Size> Image::pixelSizeOfData(const std::string& b) {
 }
 
 std::shared_ptr<Image> Image::imageWithData(const std::string& bytes, double scale, std::string source) {
-  auto pixels = pixelSizeOfData(bytes);
-  if (!pixels) return nullptr;
-  if (scale <= 0) scale = 1;
-  auto image = std::make_shared<Image>();
-  image->size_ = {pixels->width / scale, pixels->height / scale};
-  image->scale_ = scale;
-  image->source_ = std::move(source);
-  image->data_ = std::make_shared<const std::string>(bytes);
+  if (!pixelSizeOfData(bytes)) return nullptr;
+  auto owned = std::make_shared<const std::string>(bytes);
+  auto image = imageWithHeldData(owned, scale, std::move(source));
+  if (!image) return nullptr;
+  // This one owns its bytes rather than pointing at someone else's.
+  image->data_ = std::move(owned);
+  image->heldData_.reset();
+  image->held_ = false;
   return image;
 }
 

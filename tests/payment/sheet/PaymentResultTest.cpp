@@ -22,6 +22,8 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "sim/Hold.h"
+#include "sim/methods/OrderFollowMethods.h"
 
 namespace vorn::test {
 namespace {
@@ -191,8 +193,9 @@ TEST_F(PaymentResultTest, AfterALostReplyTheOutcomeIsToldUnknownAndTheOrderShown
   EXPECT_EQ(std::find(listed.begin(), listed.end(), kWaiting), listed.end());
 }
 
-// The balance payment's reply comes after the app gave it up: the order shown is loaded again when
-// the app comes back, and shows paid once the marketplace took the money.
+// The balance payment's reply comes after the app gave it up, from a marketplace whose books take
+// the payment only later: the order shown is loaded again as the payment closes, and again when the
+// app comes back to the front, which shows it paid.
 TEST_F(PaymentResultTest, APaymentAnsweredAfterItsTimeOutShowsPaidWhenTheAppComesBack) {
   logIn();
   auto orders = openWaitingOrders();
@@ -205,6 +208,9 @@ TEST_F(PaymentResultTest, APaymentAnsweredAfterItsTimeOutShowsPaidWhenTheAppCome
   runPending();
   finishAnimations();
   ASSERT_TRUE(held(hold));
+  // Not taken yet: what the payment did as it came is taken back, and the app, which gives the
+  // reply up, never hears of it.
+  hold.letGo({sim::LetGo::Way::Status, 3});
   clock().advance(20);  // the app gives the reply up: no transfer of it is left on the app's side
   settle();
   EXPECT_EQ(alert(), std::string(PaymentViewController::kUnknownTitle) + "|" + PaymentViewController::kUnknownMessage + "|5");
@@ -212,12 +218,11 @@ TEST_F(PaymentResultTest, APaymentAnsweredAfterItsTimeOutShowsPaidWhenTheAppCome
   finishAnimations();
   settle();
   EXPECT_FALSE(detail->presentedViewController());
+  EXPECT_EQ(order(kWaiting)["PayStatus"], 0);
   EXPECT_EQ(mainButton(*detail), "立即支付") << "the marketplace has not taken it yet";
 
-  hold.release();
-  ASSERT_TRUE(runUntil([&] { return hold.answered() == 1; }));
+  marketplace->withState([](sim::MarketplaceState& state) { sim::orders::markPaid(*sim::orders::find(state, kWaiting)); });
   settle();
-  EXPECT_EQ(order(kWaiting)["PayStatus"], 2);
   EXPECT_EQ(mainButton(*detail), "立即支付") << "nothing told the app yet";
   GlobalCoordinator::sharedInstance()->applicationDidBecomeActive();
   settle();

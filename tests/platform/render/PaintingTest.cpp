@@ -12,7 +12,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/drive/ScreenPainter.h"
-#include "MadePictures.h"
+#include "support/pictures/MadePictures.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureFont.h"

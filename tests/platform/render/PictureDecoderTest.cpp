@@ -4,7 +4,7 @@
 
 #include <png.h>
 
-#include "MadePictures.h"
+#include "support/pictures/MadePictures.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureDecoder.h"
 #include "platform/ui/Image.h"

@@ -1,17 +1,16 @@
 #include "support/qr/QRPictures.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+
+#include "support/pictures/MadePictures.h"
 
 namespace vorn::test {
 
@@ -33,34 +32,11 @@ std::string encodeGrey(const std::vector<std::uint8_t>& pixels, int width, int h
 
 // Grey levels as the colour JPEG of a camera: every channel the same, at the quality of a photo.
 std::string encodeJpeg(const std::vector<std::uint8_t>& pixels, int width, int height) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr errors{};
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(width);
-  c.image_height = static_cast<JDIMENSION>(height);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 85, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t level = pixels[static_cast<std::size_t>(c.next_scanline) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-      row[static_cast<std::size_t>(x) * 3] = row[static_cast<std::size_t>(x) * 3 + 1] = row[static_cast<std::size_t>(x) * 3 + 2] = level;
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string bytes(reinterpret_cast<const char*>(out), size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return bytes;
+  const auto w = static_cast<std::uint32_t>(width);
+  return madeJpeg(w, static_cast<std::uint32_t>(height), false, [&](std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t level = pixels[std::size_t{y} * w + x];
+    return Rgba8{level, level, level, 255};
+  }, false, 85);
 }
 
 struct GreyPixels {

@@ -1,4 +1,4 @@
-#include "MadePictures.h"
+#include "support/pictures/MadePictures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -137,7 +137,8 @@ std::string plainPng(std::uint32_t width, std::uint32_t height, Rgba8 colour, bo
                     [&](std::uint32_t) { return row.data(); });
 }
 
-std::string madeJpeg(std::uint32_t width, std::uint32_t height, bool progressive, const PixelAt& pixel, bool fullColour) {
+std::string madeJpeg(std::uint32_t width, std::uint32_t height, bool progressive, const PixelAt& pixel, bool fullColour,
+                     int quality) {
   jpeg_compress_struct c{};
   jpeg_error_mgr errors{};
   c.err = jpeg_std_error(&errors);
@@ -150,7 +151,7 @@ std::string madeJpeg(std::uint32_t width, std::uint32_t height, bool progressive
   c.input_components = 3;
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 92, TRUE);
+  jpeg_set_quality(&c, quality, TRUE);
   if (fullColour) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
   if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);

@@ -25,9 +25,9 @@ std::string madePng(std::uint32_t width, std::uint32_t height, const PngKind& ki
                     int compression = 1);
 // A PNG of that size of one colour all over (8-bit RGB, or grey of its red), made a row at a time.
 std::string plainPng(std::uint32_t width, std::uint32_t height, Rgba8 colour, bool grey = false);
-// YCbCr with the colour at half resolution each way, or at full (fullColour).
+// YCbCr with the colour at half resolution each way, or at full (fullColour), at that quality.
 std::string madeJpeg(std::uint32_t width, std::uint32_t height, bool progressive, const PixelAt& pixel,
-                     bool fullColour = false);
+                     bool fullColour = false, int quality = 92);
 // A baseline grey JPEG of that size, mid grey all over, written without an encoder: each block
 // takes two bits, so that 16000 x 16000 pixels are a megabyte made at once.
 std::string plainGreyJpeg(std::uint32_t width, std::uint32_t height);
