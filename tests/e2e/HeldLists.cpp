@@ -82,6 +82,21 @@ std::string activityIn(const std::string& shown) {
   return found;
 }
 
+const char* letGoWord(Outcome outcome) {
+  return outcome == Outcome::Release ? "release " : outcome == Outcome::Drop ? "drop " : "refuse ";
+}
+
+// Lets the requests of METHOD held go that way: every one (no place), or the one in its place ("#N").
+std::string letGo(const std::string& method, const std::string& place, Outcome outcome) {
+  return letGoWord(outcome) + method + (place.empty() ? "" : " " + place) + (outcome == Outcome::Refuse ? " 3" : "");
+}
+
+std::size_t requestsOf(const sim::Marketplace& marketplace, const std::string& method) {
+  std::size_t count = 0;
+  for (const auto& record : marketplace.requestLog()) count += record.method == method;
+  return count;
+}
+
 }  // namespace
 
 std::optional<ListReading> readResultList(const std::function<void()>& settle) {
@@ -132,10 +147,26 @@ std::optional<ListReading> readCampLevel(const std::function<void()>& settle) {
   return reading;
 }
 
+std::string lettingGo(const HeldListCase& heldCase) {
+  const std::string outcome = outcomeName(heldCase.outcome);
+  switch (heldCase.order) {
+    case ListOrder::Together: return "the replies " + outcome + " in turn";
+    case ListOrder::OlderLast: return "the page asked last passing, the one asked first " + outcome + " last";
+    case ListOrder::NewerFirst: return "the page asked last " + outcome + " first, then the one asked first let go";
+    case ListOrder::OlderFirst: return "the page asked first let go first, then the one asked last " + outcome;
+  }
+  return "";
+}
+
 std::vector<HeldListCase> heldListCases(const HeldListGroup& group) {
   std::vector<HeldListCase> cases;
-  for (const auto& road : group.roads)
-    for (Outcome outcome : {Outcome::Release, Outcome::Drop, Outcome::Refuse}) cases.push_back({&road, outcome});
+  for (const auto& road : group.roads) {
+    std::vector<ListOrder> orders{ListOrder::Together};
+    if (road.crosses) orders.insert(orders.end(), {ListOrder::OlderLast, ListOrder::NewerFirst, ListOrder::OlderFirst});
+    for (ListOrder order : orders)
+      for (Outcome outcome : {Outcome::Release, Outcome::Drop, Outcome::Refuse})
+        cases.push_back({&road, order, outcome});
+  }
   return cases;
 }
 
@@ -154,45 +185,61 @@ void HeldListsTest::freshStart() {
   attempt("include " + kListIncludes + "first-run.vorn");
 }
 
-bool HeldListsTest::attempt(const std::string& line) {
-  err.str("");
-  const std::size_t printed = out.str().size();
-  const bool ok = interpreter->runLine(line);
-  if (!ok) failure_ = "«" + line + "»: " + err.str() + out.str().substr(printed);
-  return ok;
-}
+bool HeldListsTest::attempt(const std::string& line) { return RunningAppTest::attempt(line, failure_); }
 
 std::vector<HeldListMisfit> HeldListsTest::walk(const HeldListCase& heldCase) {
   const HeldListRoad& road = *heldCase.road;
   const std::string method = road.method;
+  const ListOrder order = heldCase.order;
   freshStart();
   if (beforeRoad) beforeRoad();
-  if (*road.to && !attempt(road.to)) return {{'r', "the road to the list: " + failure_}};
+  if (!road.to.empty() && !attempt(road.to)) return {{'r', "the road to the list: " + failure_}};
   // At once: a reload the road left to come a moment later is still to come.
-  if (!attempt("at-once hold " + method + (road.crossing ? " 1" : " every"))) return {{'r', failure_}};
+  if (!attempt("at-once hold " + method + (order == ListOrder::OlderLast ? " 1" : " every"))) return {{'r', failure_}};
   std::vector<HeldListMisfit> found;
+  const std::size_t before = requestsOf(*marketplace, method);
   if (!attempt(road.ask)) found.push_back({'r', "what the finger does: " + failure_});
-  const char* how = heldCase.outcome == Outcome::Release ? "release " : heldCase.outcome == Outcome::Drop ? "drop " : "refuse ";
-  if (!attempt(how + method + (heldCase.outcome == Outcome::Refuse ? " 3" : "")))
-    found.push_back({'r', "letting it go: " + failure_});
+  const std::size_t came = requestsOf(*marketplace, method) - before;
+
+  // One by one, the page asked last is the one that came last; a last release ends the hold. A list
+  // asked once has nothing to cross: its page goes as the case says, as when let go together.
+  const bool crossed = order == ListOrder::Together || came >= 2;
+  const bool oneByOne = crossed && (order == ListOrder::NewerFirst || order == ListOrder::OlderFirst);
+  const std::string last = "#" + std::to_string(came);
+  std::vector<std::string> steps;
+  if (!oneByOne) {
+    steps.push_back(letGo(method, "", heldCase.outcome));
+  } else {
+    if (order == ListOrder::NewerFirst) steps.push_back(letGo(method, last, heldCase.outcome));
+    steps.push_back(letGo(method, "#1", Outcome::Release));
+    if (order == ListOrder::OlderFirst) steps.push_back(letGo(method, last, heldCase.outcome));
+    steps.push_back(letGo(method, "", Outcome::Release));
+  }
+  for (const auto& step : steps)
+    if (!attempt(step)) found.push_back({'r', "letting it go: " + failure_});
 
   out.str("");
   attempt("show");
   const std::string shown = out.str();
   if (const std::string activity = activityIn(shown); !activity.empty()) found.push_back({'o', "left up: " + activity});
-  if (road.shows && !attempt(road.shows)) found.push_back({'a', failure_});
+  if (!road.shows.empty() && !attempt(road.shows)) found.push_back({'a', failure_});
 
   const auto reading = road.read([this] { interpreter->settle(); });
   if (!reading) {
     found.push_back({'r', "the list does not show:\n" + shown});
   } else {
     // Where the reply of the criteria asked last failed, the list shows nothing; else that reply.
-    const bool answered = heldCase.outcome == Outcome::Release || road.crossing;
+    const bool answered = (order == ListOrder::OlderLast && crossed) || heldCase.outcome == Outcome::Release;
     const std::vector<std::string> expected = answered ? reading->firstPage : std::vector<std::string>{};
     if (answered && expected.empty()) found.push_back({'r', "the criteria bring nothing: " + reading->criteria});
-    if (reading->rows != expected)
+    if (reading->rows != expected) {
       found.push_back({'l', "it shows " + listed(reading->rows) + " for " + reading->criteria + ", whose first page is " +
-                                listed(reading->firstPage) + (answered ? "" : ", and whose reply failed")});
+                                listed(reading->firstPage) + (answered ? "" : ", and whose reply failed") +
+                                (crossed ? "" : "; the list was asked once")});
+    } else if (!crossed) {
+      found.push_back({'r', "the list was asked " + std::to_string(came) + " time(s), no replies crossed: " +
+                                "what was chosen last was never asked, or the road does not cross"});
+    }
   }
   holdControl().answer("let-go " + method + " reply");  // whatever the case left held
   return found;
@@ -200,9 +247,7 @@ std::vector<HeldListMisfit> HeldListsTest::walk(const HeldListCase& heldCase) {
 
 void HeldListsTest::walkAll(const std::vector<HeldListCase>& cases) {
   for (const auto& heldCase : cases) {
-    const std::string what = std::string(heldCase.road->name) + " (" + heldCase.road->method + "), " +
-                             (heldCase.road->crossing ? "the page asked first answered last, " : "") + "the replies " +
-                             outcomeName(heldCase.outcome);
+    const std::string what = heldCase.road->name + " (" + heldCase.road->method + "), " + lettingGo(heldCase);
     SCOPED_TRACE(what);
     for (const auto& misfit : walk(heldCase)) ADD_FAILURE() << what << ":\n  (" << misfit.rule << ") " << misfit.what;
   }
@@ -229,64 +274,82 @@ std::vector<HeldListGroup> makeListGroups() {
   constexpr const char* camps = "zamet.lm.game.Race.get";
   std::vector<HeldListGroup> groups;
 
-  HeldListGroup results{"results", {}};
-  for (bool crossing : {false, true}) {
-    results.roads.push_back({"the keyword corrected from the bar while the first page loads", search, LISTS_KEYWORD,
-                             "return; " LISTS_CORRECTED, readResultList, crossing, "expect searchTextField \"装备\""});
-    results.roads.push_back({"the keyword corrected from the bar while the next page loads", search, LISTS_RESULTS,
-                             "swipe tableView up 5000; " LISTS_CORRECTED, readResultList, crossing,
-                             "expect searchTextField \"装备\""});
+  groups.push_back({"results",
+                    {{"the keyword corrected from the bar while the first page loads", search, LISTS_KEYWORD,
+                      "return; " LISTS_CORRECTED, readResultList, true, "expect searchTextField \"装备\""},
+                     {"the keyword corrected from the bar while the next page loads", search, LISTS_RESULTS,
+                      "swipe tableView up 5000; " LISTS_CORRECTED, readResultList, true,
+                      "expect searchTextField \"装备\""}}});
+
+  groups.push_back({"goods",
+                    {{"价格从低到高 chosen while the first page loads", goods, "",
+                      LISTS_GOODS "; tap zoHeButton; tap 价格从低到高", readGoodsList, true, "expect 价格从低到高"},
+                     {"价格从低到高 chosen while the next page loads", goods, LISTS_GOODS,
+                      "swipe tableView up 5000; tap zoHeButton; tap 价格从低到高", readGoodsList, true,
+                      "expect 价格从低到高"},
+                     {"100-200元 confirmed while the next page loads", goods, LISTS_GOODS,
+                      "swipe tableView up 5000; tap siftButton; tap 100-200元; tap 确定", readGoodsList, true}}});
+
+  // A criterion changed while the first page of another, changed just before, loads.
+  groups.push_back({"criteria",
+                    {{"价格从低到高 chosen, then the keyword corrected from the bar while its page loads", search,
+                      LISTS_RESULTS "; tap orderBtn1", "tap 价格从低到高; " LISTS_CORRECTED, readResultList, true,
+                      "expect searchTextField \"装备\"; expect 价格从低到高"},
+                     {"价格从低到高 chosen, then 100-200元 confirmed while its page loads", goods,
+                      LISTS_GOODS "; tap zoHeButton", "tap 价格从低到高; tap siftButton; tap 100-200元; tap 确定",
+                      readGoodsList, true, "expect 价格从低到高"}}});
+
+  // A flick after new criteria, before the list reloads for them, asks once: the first page of
+  // the new criteria rather than the next of the old.
+  HeldListGroup flicks{"flicks", {}};
+  struct Sorted {
+    const char* which;  // of the list, for messages
+    const char* method;
+    const char* to;
+    const char* sortButton;
+    const char* siftButton;
+    ListReader read;
+  };
+  const Sorted lists[] = {{"", search, LISTS_RESULTS, "orderBtn1", "orderBtn2", readResultList},
+                          {" on the goods list", goods, LISTS_GOODS, "zoHeButton", "siftButton", readGoodsList}};
+  for (const Sorted& list : lists) {
+    const std::string to = std::string(list.to) + "; tap ";
+    const std::string flicked = std::string(list.which) + ", then a flick before the list reloads";
+    flicks.roads.push_back({"价格从低到高 chosen" + flicked, list.method,
+                            to + list.sortButton + "; at-once tap 价格从低到高; wait 0.3", LISTS_FLICK, list.read, false,
+                            "expect 价格从低到高"});
+    flicks.roads.push_back({"100-200元 confirmed" + flicked, list.method,
+                            to + list.siftButton + "; tap 100-200元; at-once tap 确定; wait 0.3", LISTS_FLICK, list.read});
   }
-  results.roads.push_back({"价格从低到高 chosen, then a flick before the list reloads", search,
-                           LISTS_RESULTS "; tap orderBtn1; at-once tap 价格从低到高; wait 0.3", LISTS_FLICK, readResultList,
-                           false, "expect 价格从低到高"});
-  results.roads.push_back({"100-200元 confirmed, then a flick before the list reloads", search,
-                           LISTS_RESULTS "; tap orderBtn2; tap 100-200元; at-once tap 确定; wait 0.3", LISTS_FLICK,
-                           readResultList});
   // Each choice at once, so that the list still shows 金's rows when the finger flicks: 阿露娜远航,
   // its 电信一区, its 星港码头; 龙鳞纪元, 一区, 赤龙 and its camp 龙裔.
-  results.roads.push_back({"a game chosen on the chooser, the panel closed, then a flick before the list reloads", search,
-                           LISTS_RESULTS "; tap orderBtn0; at-once select view2/tableView 0 0; at-once tap orderBtn0; wait 0.3",
-                           LISTS_FLICK, readResultList});
-  results.roads.push_back({"an area chosen on the chooser, the panel closed, then a flick before the list reloads",
-                           search,
-                           LISTS_RESULTS "; tap orderBtn0; at-once select view2/tableView 0 0; "
-                                         "at-once select view2/tableView 0 1; at-once tap orderBtn0; wait 0.3",
-                           LISTS_FLICK, readResultList});
-  results.roads.push_back({"a server chosen on the chooser, then a flick before the list reloads", search,
-                           LISTS_RESULTS "; tap orderBtn0; at-once select view2/tableView 0 0; "
-                                         "at-once select view2/tableView 0 1; at-once select view2/tableView 0 1; wait 0.3",
-                           LISTS_FLICK, readResultList});
-  results.roads.push_back({"a camp chosen on the chooser, then a flick before the list reloads", search,
-                           LISTS_RESULTS "; tap orderBtn0; at-once select view2/tableView 5 0; "
-                                         "at-once select view2/tableView 0 1; at-once select view2/tableView 0 1; "
-                                         "at-once select view2/tableView 0 1; wait 0.3",
-                           LISTS_FLICK, readResultList});
-  groups.push_back(std::move(results));
+  flicks.roads.push_back({"a game chosen on the chooser, the panel closed, then a flick before the list reloads", search,
+                          LISTS_RESULTS "; tap orderBtn0; at-once select view2/tableView 0 0; at-once tap orderBtn0; wait 0.3",
+                          LISTS_FLICK, readResultList});
+  flicks.roads.push_back({"an area chosen on the chooser, the panel closed, then a flick before the list reloads", search,
+                          LISTS_RESULTS "; tap orderBtn0; at-once select view2/tableView 0 0; "
+                                        "at-once select view2/tableView 0 1; at-once tap orderBtn0; wait 0.3",
+                          LISTS_FLICK, readResultList});
+  flicks.roads.push_back({"a server chosen on the chooser, then a flick before the list reloads", search,
+                          LISTS_RESULTS "; tap orderBtn0; at-once select view2/tableView 0 0; "
+                                        "at-once select view2/tableView 0 1; at-once select view2/tableView 0 1; wait 0.3",
+                          LISTS_FLICK, readResultList});
+  flicks.roads.push_back({"a camp chosen on the chooser, then a flick before the list reloads", search,
+                          LISTS_RESULTS "; tap orderBtn0; at-once select view2/tableView 5 0; "
+                                        "at-once select view2/tableView 0 1; at-once select view2/tableView 0 1; "
+                                        "at-once select view2/tableView 0 1; wait 0.3",
+                          LISTS_FLICK, readResultList});
+  groups.push_back(std::move(flicks));
 
-  HeldListGroup goodsList{"goods", {}};
-  for (bool crossing : {false, true}) {
-    goodsList.roads.push_back({"价格从低到高 chosen while the first page loads", goods, "",
-                               LISTS_GOODS "; tap zoHeButton; tap 价格从低到高", readGoodsList, crossing, "expect 价格从低到高"});
-    goodsList.roads.push_back({"价格从低到高 chosen while the next page loads", goods, LISTS_GOODS,
-                               "swipe tableView up 5000; tap zoHeButton; tap 价格从低到高", readGoodsList, crossing,
-                               "expect 价格从低到高"});
-  }
-  goodsList.roads.push_back({"100-200元 confirmed while the next page loads", goods, LISTS_GOODS,
-                             "swipe tableView up 5000; tap siftButton; tap 100-200元; tap 确定", readGoodsList});
-  goodsList.roads.push_back({"价格从低到高 chosen, then a flick before the list reloads", goods,
-                             LISTS_GOODS "; tap zoHeButton; at-once tap 价格从低到高; wait 0.3", LISTS_FLICK, readGoodsList,
-                             false, "expect 价格从低到高"});
-  goodsList.roads.push_back({"100-200元 confirmed, then a flick before the list reloads", goods,
-                             LISTS_GOODS "; tap siftButton; tap 100-200元; at-once tap 确定; wait 0.3", LISTS_FLICK,
-                             readGoodsList});
-  groups.push_back(std::move(goodsList));
-
-  HeldListGroup chooser{"chooser", {}};
-  for (bool crossing : {false, true})
-    chooser.roads.push_back({"斗笠江湖 chosen, then 龙鳞纪元 while the camps are on their way", camps, LISTS_CHOOSE_GOODS,
-                             "tap 斗笠江湖; tap gameBtn; tap 龙鳞纪元", readCampLevel, crossing});
-  groups.push_back(std::move(chooser));
+  // The camps come quietly, the chooser open to another choice meanwhile (its areas and servers
+  // come under an overlay that takes the finger's touches).
+  groups.push_back({"chooser",
+                    {{"斗笠江湖 chosen, then 龙鳞纪元 while the camps are on their way", camps, LISTS_CHOOSE_GOODS,
+                      "tap 斗笠江湖; tap gameBtn; tap 龙鳞纪元", readCampLevel, true, "expect gameBtn \"龙鳞纪元\""},
+                     {"王庭之刃 chosen on the results' chooser, then 龙鳞纪元 while the camps are on their way", camps,
+                      LISTS_RESULTS "; tap orderBtn0",
+                      "select view2/tableView 7 0; tap view2/gameBtn; select view2/tableView 5 0", readCampLevel, true,
+                      "expect gameBtn \"龙鳞纪元\""}}});
   return groups;
 }
 

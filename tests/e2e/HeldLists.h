@@ -31,21 +31,33 @@ std::optional<ListReading> readCampLevel(const std::function<void()>& settle);
 // does: vorn commands from the home tab of a fresh start to the list, then, with its request held,
 // those that ask the page and change the criteria, in the order a finger does them.
 struct HeldListRoad {
-  const char* name;    // what the finger does, for messages
+  std::string name;    // what the finger does, for messages
   const char* method;  // the list's request, as `hold` names it
-  const char* to;
-  const char* ask;
+  std::string to;
+  std::string ask;
   ListReader read;
-  // Only the first request is held (`hold METHOD 1`): the page asked last is answered first, the
-  // held one last. Else every one is, let go in turn.
-  bool crossing = false;
+  // The road asks the list twice: first for criteria the finger then changes, then for those as
+  // they stand. Its two replies also come back in the other order and one by one.
+  bool crosses = false;
   // What shows that the list asks for what the finger chose (vorn's `expect`), once let go.
-  const char* shows = nullptr;
+  std::string shows = {};
+};
+
+// How the held replies of a case come back.
+enum class ListOrder {
+  Together,    // every request held, let go in the order they came, each as the case says
+  OlderLast,   // only the first held: the page asked later comes at once, the one asked first comes
+               // last, as the case says
+  NewerFirst,  // both held: the page asked last goes first, as the case says; then the one asked
+               // first, with its reply
+  OlderFirst,  // both held: the page asked first goes first, with its reply; then the one asked
+               // last, as the case says
 };
 
 // One case: a road, and how its held replies are let go.
 struct HeldListCase {
   const HeldListRoad* road;
+  ListOrder order;
   Outcome outcome;
 };
 
@@ -56,8 +68,11 @@ struct HeldListGroup {
 };
 
 const std::vector<HeldListGroup>& heldListGroups();
-// Every road of the group with every way of letting go.
+// Every road of the group with every way of letting go: together, and, for a road that crosses,
+// in each order.
 std::vector<HeldListCase> heldListCases(const HeldListGroup& group);
+// How a case lets its replies go, for messages.
+std::string lettingGo(const HeldListCase& heldCase);
 
 // What the pass finds wrong in a case:
 //  (l) the list shows other rows than the first page of its criteria as they stand: rows of
@@ -65,7 +80,7 @@ std::vector<HeldListCase> heldListCases(const HeldListGroup& group);
 //      its criteria came (where it failed, it shows none: no rows of another question);
 //  (a) what the finger asked for does not show (the keyword in the bar, the sort);
 //  (o) an activity overlay or spinner is left up once the replies are let go;
-//  (r) the road could not be walked.
+//  (r) the road could not be walked, or one that crosses asked its list once: no replies crossed.
 struct HeldListMisfit {
   char rule;
   std::string what;

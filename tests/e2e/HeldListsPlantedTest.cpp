@@ -184,36 +184,29 @@ class HeldListsPlantedTest : public HeldListsTest {
   }
 };
 
+// In every way the pass lets the pages go: together, and one by one in each order.
 TEST_F(HeldListsPlantedTest, AReloadRefusedWhileAPageLoadsIsNamed) {
-  const HeldListRoad nextPage{"the keyword corrected while the next page loads", kPlantedList, "",
-                              "swipe plantedTable up 5000; clear plantedKeyword; type plantedKeyword 乙; return",
-                              readPlantedList};
-  struct Case {
-    const char* what;
-    bool planted;
-    Outcome outcome;
-    bool named;
-  };
-  const Case cases[] = {
-      {"the reload refused, the pages let go", true, Outcome::Release, true},
-      {"the reload refused, the pages refused", true, Outcome::Refuse, true},
-      {"the sound list, the pages let go", false, Outcome::Release, false},
-      {"the sound list, the pages refused", false, Outcome::Refuse, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    plant(c.planted);
-    const auto found = walk({&nextPage, c.outcome});
-    std::string said;
-    std::vector<char> rules;
-    for (const auto& misfit : found) {
-      said += std::string("(") + misfit.rule + ") " + misfit.what + "\n";
-      rules.push_back(misfit.rule);
-    }
-    if (c.named) {
-      EXPECT_EQ(rules, std::vector<char>{'l'}) << said;
-    } else {
-      EXPECT_TRUE(rules.empty()) << said;
+  const HeldListGroup planted{"planted",
+                              {{"the keyword corrected while the next page loads", kPlantedList, "",
+                                "swipe plantedTable up 5000; clear plantedKeyword; type plantedKeyword 乙; return",
+                                readPlantedList, true}}};
+  const auto cases = heldListCases(planted);
+  for (const bool reloadRefused : {true, false}) {
+    plant(reloadRefused);
+    for (const auto& heldCase : cases) {
+      SCOPED_TRACE(std::string(reloadRefused ? "the reload refused, " : "the sound list, ") + lettingGo(heldCase));
+      const auto found = walk(heldCase);
+      std::string said;
+      std::vector<char> rules;
+      for (const auto& misfit : found) {
+        said += std::string("(") + misfit.rule + ") " + misfit.what + "\n";
+        rules.push_back(misfit.rule);
+      }
+      if (reloadRefused) {
+        EXPECT_EQ(rules, std::vector<char>{'l'}) << said;
+      } else {
+        EXPECT_TRUE(rules.empty()) << said;
+      }
     }
   }
 }

@@ -1,9 +1,11 @@
 // What a list shows when the user changes what it asks for while a page of it is on its way: with
 // the list's request held by vorn's `hold`, a finger corrects the keyword from the bar, chooses a
-// sort, a filter or a game and flicks before the list reloads, or chooses another game while the
-// camps of the first are on their way; the replies are let go in turn, or the page asked first is
-// answered last; then let go, dropped or refused. Each list ends with exactly the first page of
-// what was asked last, and never a row of what was asked before.
+// sort or a filter while a page loads or flicks before the list reloads for it, or chooses another
+// game while the camps of the first are on their way. The replies are let go in turn; where the
+// list was asked twice, also the other way round (the page asked first answered last, or let go
+// last with the page asked last held too) and one by one in their own order; each let go, dropped
+// or refused. Each list ends with exactly the first page of what was asked last, and never a row
+// of what was asked before.
 #include <string>
 #include <vector>
 

@@ -85,13 +85,7 @@ void HeldPassTest::freshStart(Login login) {
   if (login == Login::Seller) attempt("tab 我的; include " + kIncludes + "seller-login.vorn; tab 首页");
 }
 
-bool HeldPassTest::attempt(const std::string& line) {
-  err.str("");
-  const std::size_t printed = out.str().size();
-  const bool ok = interpreter->runLine(line);
-  if (!ok) failure_ = "«" + line + "»: " + err.str() + out.str().substr(printed);
-  return ok;
-}
+bool HeldPassTest::attempt(const std::string& line) { return RunningAppTest::attempt(line, failure_); }
 
 std::size_t HeldPassTest::posts(const HeldRoad& road) {
   if (road.posts) return road.posts(*marketplace);

@@ -86,6 +86,16 @@ class RunningAppTest : public AppTest {
     EXPECT_TRUE(interpreter->runLine(line)) << err.str();
     return out.str();
   }
+  // Runs vorn commands as a pass walks a road, going on after a failure; whether they all ran.
+  // What they printed is added to `out`; on a failure, `failure` tells the line, the error and
+  // what the commands printed.
+  bool attempt(const std::string& line, std::string& failure) {
+    err.str("");
+    const std::size_t printed = out.str().size();
+    const bool ok = interpreter->runLine(line);
+    if (!ok) failure = "«" + line + "»: " + err.str() + out.str().substr(printed);
+    return ok;
+  }
   // Runs a script of the scripts folder to its end in the running app; what it printed.
   std::string scriptOutput(const std::string& name) {
     const auto path = std::filesystem::path(VORN_SCRIPTS) / "scripts" / name;
