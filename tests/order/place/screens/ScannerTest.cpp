@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
 #include "storefront/records/IndexElementDataModel.h"
+#include "support/pictures/MadePictures.h"
 #include "support/qr/QRPictures.h"
 #include "support/StandInScreens.h"
 
@@ -160,22 +161,6 @@ TEST_F(ScannerTest, ACodeFromTheAlbumIsResolvedLikeOneFromTheCamera) {
   EXPECT_EQ(opener->actions[0]->OrderId.stringValue(), "DD2601150001");
 }
 
-// The bytes of a JPEG whose frame declares that pixel size, the rest as they were.
-std::string declaringSize(std::string jpeg, int width, int height) {
-  for (std::size_t i = 2; i + 9 < jpeg.size();) {
-    const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
-    if (marker == 0xC0 || marker == 0xC2) {
-      jpeg[i + 5] = static_cast<char>(height >> 8);
-      jpeg[i + 6] = static_cast<char>(height & 0xFF);
-      jpeg[i + 7] = static_cast<char>(width >> 8);
-      jpeg[i + 8] = static_cast<char>(width & 0xFF);
-      return jpeg;
-    }
-    i += 2 + ((static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]));
-  }
-  return jpeg;
-}
-
 // A phone's album holds JPEG photos: a photo of a payment code opens the order to pay as the code
 // before the camera does.
 TEST_F(ScannerTest, AJpegPhotoOfACodeFromTheAlbumIsResolved) {
@@ -203,7 +188,7 @@ TEST_F(ScannerTest, AnAlbumPhotoWithoutAReadableCodeSaysSo) {
   const Case cases[] = {
       {"a JPEG photo without a code", plainPictureJpeg()},
       {"a JPEG cut short", code.substr(0, code.size() / 3)},
-      {"a JPEG that declares more pixels than a picture may have", declaringSize(code, 30000, 30000)},
+      {"a JPEG that declares more pixels than a picture may have", withDeclaredSize(code, 30000, 30000)},
       {"a JPEG larger than a picture may be", code + std::string(ui::Image::kMaxDataBytes, '\0')},
       {"a PNG cut short", qrPicturePng(kPayLink).substr(0, 200)},
   };
