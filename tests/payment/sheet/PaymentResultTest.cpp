@@ -208,12 +208,14 @@ TEST_F(PaymentResultTest, APaymentAnsweredAfterItsTimeOutShowsPaidWhenTheAppCome
   runPending();
   finishAnimations();
   ASSERT_TRUE(held(hold));
-  // Not taken yet: what the payment did as it came is taken back, and the app, which gives the
-  // reply up, never hears of it.
-  hold.letGo({sim::LetGo::Way::Status, 3});
   clock().advance(20);  // the app gives the reply up: no transfer of it is left on the app's side
   settle();
   EXPECT_EQ(alert(), std::string(PaymentViewController::kUnknownTitle) + "|" + PaymentViewController::kUnknownMessage + "|5");
+  // Not taken yet: what the payment did as it came is taken back, and the app, which gave the
+  // reply up, never hears of it.
+  hold.letGo({sim::LetGo::Way::Status, 3});
+  ASSERT_TRUE(hold.awaitAnswers(10));
+  settle();
   answerAlert();
   finishAnimations();
   settle();
