@@ -31,7 +31,7 @@ std::string HoldControl::answer(const std::string& line) {
   for (std::string word; in >> word;) words.push_back(word);
   if (words.size() == 3 && words[0] == "hold") return hold(words[1], words[2]);
   if (words.size() >= 3 && words.size() <= 5 && words[0] == "let-go") {
-    const bool one = words[2].rfind('#', 0) == 0;
+    const std::size_t one = words[2].rfind('#', 0) == 0 ? 1 : 0;
     if (words.size() >= 3u + one && words.size() - one <= 4)
       return letGo(words[1], one ? words[2] : "", words[2 + one], words.size() == 4 + one ? words[3 + one] : "");
   }

@@ -74,8 +74,9 @@ TEST_P(CodeAskedTwiceTest, TheCodeSentCountsDown) {
   run(std::string("hold ") + road.method + " every; tap " + road.button);
   // The second tap: a button that waits for the first send takes none.
   err.str("");
-  if (!interpreter->runLine(std::string("tap ") + road.button))
+  if (!interpreter->runLine(std::string("tap ") + road.button)) {
     EXPECT_TRUE(has(err.str(), "takes no tap: it is disabled")) << err.str();
+  }
   EXPECT_EQ(run(std::string("release ") + road.method), "") << "the code was asked for while held";
   const std::string shown = run("show");
   const std::regex countingDown("Button " + std::string(road.button) + " \"[^\"]*[0-9]+[^\"]*\" disabled");

@@ -108,7 +108,9 @@ TEST_F(ManyPicturesRunTest, TwentyPicturesOf15MegabytesKeepTheRunWithinWhatAPhon
   const MeasuredRun ordinary = run("ordinary", script);
   ASSERT_TRUE(ordinary.run.exited) << ordinary.run.err;
   ASSERT_EQ(ordinary.run.exitStatus, 0) << ordinary.run.err;
-  if (!kSanitized) EXPECT_LT(ordinary.maxResidentKb, kAppAloneKb) << "the app alone took " << ordinary.maxResidentKb / 1024 << " MB";
+  if (!kSanitized) {
+    EXPECT_LT(ordinary.maxResidentKb, kAppAloneKb) << "the app alone took " << ordinary.maxResidentKb / 1024 << " MB";
+  }
 
   // A real picture the decoder reads, followed by what makes it 15 MB.
   std::string bytes;
@@ -128,7 +130,9 @@ TEST_F(ManyPicturesRunTest, TwentyPicturesOf15MegabytesKeepTheRunWithinWhatAPhon
   ASSERT_TRUE(measured.run.exited) << measured.run.err;
   EXPECT_EQ(measured.run.exitStatus, 0) << measured.run.err;
   EXPECT_GT(measured.maxResidentKb, 0);
-  if (!kSanitized) EXPECT_LT(measured.maxResidentKb, kPhoneAllowsKb) << "the run took " << measured.maxResidentKb / 1024 << " MB";
+  if (!kSanitized) {
+    EXPECT_LT(measured.maxResidentKb, kPhoneAllowsKb) << "the run took " << measured.maxResidentKb / 1024 << " MB";
+  }
   EXPECT_LT(measured.maxResidentKb - ordinary.maxResidentKb, kPhoneAllowsKb - kAppAloneKb)
       << "the pictures added " << (measured.maxResidentKb - ordinary.maxResidentKb) / 1024 << " MB";
   const auto shown = screens(measured.run.out);
