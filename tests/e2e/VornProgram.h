@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace vorn::test {
 
@@ -16,6 +18,7 @@ struct VornRun {
   int exitStatus = -1;
   std::string out;
   std::string err;
+  long maxResidentKb = 0;  // the most memory the run (or a program it ran) held at once
 };
 
 inline std::string slurp(const std::filesystem::path& path) {
@@ -39,10 +42,19 @@ inline VornRun runInFolder(const std::filesystem::path& folder, const std::strin
   const auto errFile = outputs / (name + ".err");
   const std::string command = "cd " + shellQuoted(folder.string()) + " && " + commandLine + " < /dev/null > " +
                               shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
-  const int raw = std::system(command.c_str());
   VornRun run;
-  run.exited = WIFEXITED(raw);
-  run.exitStatus = run.exited ? WEXITSTATUS(raw) : -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+    run.exited = WIFEXITED(status);
+    run.exitStatus = run.exited ? WEXITSTATUS(status) : -1;
+    run.maxResidentKb = usage.ru_maxrss;
+  }
   run.out = slurp(outFile);
   run.err = slurp(errFile);
   return run;
