@@ -164,12 +164,25 @@ void GlobalCoordinator::presentGestureViewController() {
       if (self && self->meGustureVC && self->meGustureVC == weakLock.lock()) self->takeAwayGestureLock();
     };
   }
-  if (auto window = ui::Window::keyWindow()) window->addSubview(lock->view());
+  // The lock lies in a window of its own over the app's window and its alerts, as a phone app's
+  // lock does: whatever the app presents, pushes, opens or raises while it shows (a link, a push's
+  // screen, an outside service's answer, an alert, a sheet, the picker a sheet opens, a notice)
+  // lies under it and takes no touch, and is there as it goes. The app's window stays the key
+  // window, so that everything the app lays over its window goes under the lock too.
+  auto lockWindow = std::make_shared<ui::Window>();
+  lockWindow->setWindowLevel(ui::kWindowLevelAlert + 1);
+  lockWindow->setRootViewController(lock);
+  lockWindow_ = lockWindow;
+  lockWindow->setHidden(false);
 }
 
 void GlobalCoordinator::takeAwayGestureLock() {
   auto lockScreen = std::exchange(meGustureVC, nullptr);
   if (!lockScreen) return;
+  if (auto lockWindow = std::exchange(lockWindow_, nullptr)) {
+    lockWindow->setHidden(true);
+    lockWindow->setRootViewController(nullptr);
+  }
   if (lockScreen->isViewLoaded()) lockScreen->view()->removeFromSuperview();
   // The lock screen may be running the very action that takes it away: it is let go on the next turn.
   platform::RunLoop::main().post([lockScreen] {});

@@ -108,7 +108,8 @@ class GlobalCoordinator : public ReplyStatusObserver,
   static void presentLoginController(const std::shared_ptr<ui::ViewController>& presenting);
   static void presentLoginController(const std::shared_ptr<ui::ViewController>& presenting, bool animated);
 
-  // Covers the key window with the gesture lock and stores now as the user's last unlock date.
+  // Covers the app, its alerts and notices with the gesture lock, in a window of its own, and stores
+  // now as the user's last unlock date.
   void presentGestureViewController();
 
   // --- The end of a login (GlobalCoordinatorLogin.cpp)
@@ -211,6 +212,8 @@ class GlobalCoordinator : public ReplyStatusObserver,
   void presentMessageListOfOrderAssistant(bool animated);
 
   std::shared_ptr<TransitioningDelegate> transitionDelegate_;
+  // The window the gesture lock lies in while it shows, over the app's window and its alerts.
+  std::shared_ptr<ui::Window> lockWindow_;
   bool endingLogin_ = false;  // loginEnded is at work (what it closes may log out again)
   bool paymentsUnaccounted_ = false;
   // The status of the order-assistant alert the lock took down, shown again when the lock goes,

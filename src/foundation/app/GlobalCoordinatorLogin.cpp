@@ -45,13 +45,29 @@ bool staysAfterTheLogin(const ui::ViewController* screen, const std::shared_ptr<
   return false;
 }
 
-// The screen that answers an alert or a sheet, when a screen does.
-const ui::ViewController* screenOf(const std::shared_ptr<ui::AlertBase>& shown) {
-  if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(shown))
-    return dynamic_cast<const ui::ViewController*>(alert->delegate().get());
-  if (auto sheet = std::dynamic_pointer_cast<ui::ActionSheet>(shown))
-    return dynamic_cast<const ui::ViewController*>(sheet->delegate().get());
-  return nullptr;
+// Whether an alert or a sheet answers to what goes with the login: a screen that does not stay, a
+// view of one, or a view laid over the window that goes (a picture browser) or lies on no screen.
+// One that answers to nobody (the app's own notice) stays.
+bool goesWithTheLogin(const std::shared_ptr<ui::AlertBase>& shown, const std::shared_ptr<ui::TabBarController>& tabs) {
+  std::shared_ptr<const ui::ViewController> screen;
+  std::shared_ptr<const ui::View> view;
+  if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(shown)) {
+    auto delegate = alert->delegate();
+    screen = std::dynamic_pointer_cast<const ui::ViewController>(delegate);
+    view = std::dynamic_pointer_cast<const ui::View>(delegate);
+  } else if (auto sheet = std::dynamic_pointer_cast<ui::ActionSheet>(shown)) {
+    auto delegate = sheet->delegate();
+    screen = std::dynamic_pointer_cast<const ui::ViewController>(delegate);
+    view = std::dynamic_pointer_cast<const ui::View>(delegate);
+  }
+  if (screen) return !staysAfterTheLogin(screen.get(), tabs);
+  if (!view) return false;
+  for (auto v = view; v; v = v->superview()) {
+    if (std::dynamic_pointer_cast<const EquipmentView>(v)) return true;
+    if (auto owner = v->viewController()) return !staysAfterTheLogin(owner.get(), tabs);
+    if (!v->superview()) return !std::dynamic_pointer_cast<const ui::Window>(v);
+  }
+  return true;
 }
 
 }  // namespace
@@ -94,12 +110,11 @@ void GlobalCoordinator::loginEnded() {
 
 void GlobalCoordinator::takeDownWhatLiesOverTheScreens() {
   auto tabs = MainTabBarController;
-  // The alerts and sheets of the screens that close, and the order assistant's; the relogin
-  // alert and the app's own notices stay.
+  // The alerts and sheets of the screens that close and of the views laid over them (a picture
+  // browser's), and the order assistant's; the relogin alert and the app's own notices stay.
   for (const auto& shown : ui::AlertStack::shown()) {
     const bool orderAssistant = orderAssistantAlertView && shown == orderAssistantAlertView;
-    const auto* screen = screenOf(shown);
-    if (orderAssistant || (screen && !staysAfterTheLogin(screen, tabs)))
+    if (orderAssistant || goesWithTheLogin(shown, tabs))
       shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), false);
   }
   orderAssistantAlertView.reset();

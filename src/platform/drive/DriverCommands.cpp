@@ -26,7 +26,8 @@ namespace ui {
 namespace driver {
 
 Result alertBlocks() {
-  if (auto alert = AlertStack::top()) return Result::failure("an alert is on screen: " + alert->renderLine());
+  // An alert under a cover (the lock) blocks nothing: the cover takes the touches.
+  if (auto alert = AlertStack::inFront()) return Result::failure("an alert is on screen: " + alert->renderLine());
   return Result::success();
 }
 
@@ -172,6 +173,11 @@ Result traceOnScreen(const std::string& name, const std::vector<std::string>& th
   // locked out) lets them through to what lies beneath it.
   auto touched = touchedAt(*target.view, path.front(), name, error);
   if (!touched) return Result::failure(error);
+  // The finger goes on through points it can see and touch: one under the keyboard or another view
+  // is out of its reach.
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    if (!touchedAt(*target.view, path[i], name + "'s " + through[i], error)) return Result::failure(error);
+  }
   if (touched != target.view.get()) {
     if (!TouchDriver::trace(*touched, path, &error))
       return Result::failure(name + " takes no touches, and " + whoIs(*touched) + " beneath it takes no trace");

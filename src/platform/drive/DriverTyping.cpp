@@ -66,7 +66,7 @@ std::shared_ptr<ViewController> shownScreen() { return CurrentScreen::capture().
 std::string whatTheTapDid(const std::shared_ptr<ViewController>& before) {
   const auto now = shownScreen();
   if (now && now != before) return " (the tap opened " + now->className() + ")";
-  if (auto alert = AlertStack::top()) return " (an alert came up: " + alert->renderLine() + ")";
+  if (auto alert = AlertStack::inFront()) return " (an alert came up: " + alert->renderLine() + ")";
   return {};
 }
 
@@ -136,7 +136,7 @@ Result ready(const Entry& entry, const std::string& name, const Driver::Pace& pa
     }
   }
   if (auto hidden = inSight(*entry.view(), name, before); !hidden) return hidden;
-  if (auto blocked = AlertStack::top()) return Result::failure("an alert is on screen: " + blocked->renderLine());
+  if (auto blocked = AlertStack::inFront()) return Result::failure("an alert is on screen: " + blocked->renderLine());
   if (auto why = typedOutOfSight(*entry.view()))
     return Result::failure(name + " is being edited, but " + *why + ": a user would type blind");
   return Result::success();
@@ -167,7 +167,7 @@ Result typeOnScreen(const std::string& name, const std::string& text, const Driv
     // A key the app's answer to the one before left nowhere to go (an alert, the editing ended)
     // is not typed: a finger would see that.
     std::string error;
-    if (auto alert = AlertStack::top())
+    if (auto alert = AlertStack::inFront())
       error = "an alert came up: " + alert->renderLine();
     else if (!entry->editing())
       error = name + " is no longer being edited";

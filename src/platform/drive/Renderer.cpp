@@ -64,26 +64,42 @@ std::vector<std::string> Renderer::renderLines(bool all) {
     lines.push_back(viewLine(*cs.tabs->tabBar()));
     noteListed(*cs.tabs->tabBar());
   }
-  for (const auto& v : cs.overViews) {
-    if (!shown(*v)) continue;
-    ViewDescription d;
-    v->describe(d);
-    noteListed(*v);
-    if (!d.line.empty()) {
-      lines.push_back(d.line);
-      continue;
+  // What lies on the windows over the screen, bottom to top: the windows' own views, the keyboard
+  // and the notices, the alerts, then the views of a window laid over the alerts (a lock) and the
+  // alerts its screen raised.
+  const auto overAlerts = [](const View& v) {
+    auto window = v.window();
+    return window && window->windowLevel() > kWindowLevelAlert;
+  };
+  const auto renderOver = [&](bool aboveAlerts) {
+    for (const auto& v : cs.overViews) {
+      if (!shown(*v) || overAlerts(*v) != aboveAlerts) continue;
+      ViewDescription d;
+      v->describe(d);
+      noteListed(*v);
+      if (!d.line.empty()) {
+        lines.push_back(d.line);
+        continue;
+      }
+      std::string header = "over: ";
+      if (auto owner = v->viewController()) header += owner->className() + " ";
+      lines.push_back(header + viewLine(*v));
+      if (d.showSubviews) {
+        for (const auto& child : v->subviews()) renderTree(*child, 1, lines);
+      }
     }
-    std::string header = "over: ";
-    if (auto owner = v->viewController()) header += owner->className() + " ";
-    lines.push_back(header + viewLine(*v));
-    if (d.showSubviews) {
-      for (const auto& child : v->subviews()) renderTree(*child, 1, lines);
-    }
-  }
+  };
+  renderOver(false);
   // The keyboard lies over the screen while it is up, of the kind the field being edited asks for.
   if (Keyboard::isVisible()) lines.push_back("keyboard: " + std::string(keyboardTypeName(shownKeyboardType())));
   for (const auto& [id, source] : overlaySources()) source(lines);
-  for (const auto& alert : AlertStack::shown()) lines.push_back(alert->renderLine());
+  const auto alertLines = [&](bool aboveAlerts) {
+    for (const auto& alert : AlertStack::shown())
+      if ((alert->level() > kWindowLevelAlert) == aboveAlerts) lines.push_back(alert->renderLine());
+  };
+  alertLines(false);
+  renderOver(true);
+  alertLines(true);
   setListingAll(false);
   for (auto& line : lines) line = relativeAddresses(std::move(line));
   return lines;

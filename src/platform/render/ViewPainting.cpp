@@ -221,18 +221,27 @@ struct Recording {
 };
 
 // Everything on the screen, drawn in window points onto the context: the glass, the windows, the
-// keyboard where it is up, the toast and the alerts.
+// keyboard where it is up, the toast, the alerts, and the windows laid over the alerts.
 void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& current) {
   const Rect screen = Screen::mainScreen().bounds();
   cairo_set_source_rgb(cr, 0, 0, 0);  // the glass where no window shows
   cairo_paint(cr);
   paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
-  for (const auto& window : Window::windows()) {
-    if (!window->superview()) painting::paintTree(paint, *window);
+  // The windows of the app, the keyboard, the toast and the alerts, then any window laid over the
+  // alerts (a lock), which covers them all, with the alerts its screen raised.
+  const auto windows = Window::windows();
+  for (const auto& window : windows) {
+    if (!window->superview() && window->windowLevel() <= kWindowLevelAlert) painting::paintTree(paint, *window);
   }
   painting::paintKeyboard(paint);
   if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
-  for (const auto& alert : AlertStack::shown()) painting::paintAlert(paint, *alert, screen);
+  for (const auto& alert : AlertStack::shown())
+    if (alert->level() <= kWindowLevelAlert) painting::paintAlert(paint, *alert, screen);
+  for (const auto& window : windows) {
+    if (!window->superview() && window->windowLevel() > kWindowLevelAlert) painting::paintTree(paint, *window);
+  }
+  for (const auto& alert : AlertStack::shown())
+    if (alert->level() > kWindowLevelAlert) painting::paintAlert(paint, *alert, screen);
 }
 
 using ShownViews = std::vector<painting::Paint::Shown>;

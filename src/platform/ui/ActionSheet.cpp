@@ -1,6 +1,7 @@
 #include "platform/ui/ActionSheet.h"
 
 #include "platform/ui/AlertLayout.h"
+#include "platform/ui/ViewController.h"
 
 namespace ui {
 
@@ -32,6 +33,11 @@ int ActionSheet::firstOtherButtonIndex() const {
 void ActionSheet::showInView(const std::shared_ptr<View>& view) {
   shownIn_ = view;
   showOnStack();
+}
+
+std::shared_ptr<const View> ActionSheet::raisedBy() const {
+  if (auto in = shownIn_.lock()) return in;
+  return viewOfDelegate(delegate());
 }
 
 void ActionSheet::notifyWillPresent() {

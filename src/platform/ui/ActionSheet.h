@@ -47,6 +47,7 @@ class ActionSheet : public AlertBase {
   void describe(ViewDescription& d) const override;
 
  protected:
+  std::shared_ptr<const View> raisedBy() const override;
   void notifyWillPresent() override;
   void notifyDidPresent() override;
   void notifyClicked(int index) override;

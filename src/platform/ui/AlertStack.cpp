@@ -6,6 +6,8 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertLayout.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -30,11 +32,20 @@ void AlertBase::showOnStack() {
   auto self = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
   if (visible_ || !self) return;  // only an alert owned by a shared_ptr can be held while shown
   notifyWillPresent();
+  level_ = kWindowLevelAlert;
+  if (auto by = raisedBy()) {
+    if (auto window = Window::holding(*by); window && window->windowLevel() > level_) level_ = window->windowLevel();
+  }
   visible_ = true;
   scrollOffset_ = 0;
   AlertStack::push(self);
   platform::RunLoop::main().post([self] { self->notifyDidPresent(); });
   lookWhetherOnScreen();
+}
+
+std::shared_ptr<const View> AlertBase::viewOfScreen(const std::shared_ptr<const ViewController>& screen) {
+  if (!screen || !screen->isViewLoaded()) return nullptr;
+  return const_cast<ViewController&>(*screen).view();
 }
 
 void AlertBase::whenOnScreen(std::function<void()> seen) {
@@ -48,7 +59,7 @@ void AlertBase::lookWhetherOnScreen() {
   std::weak_ptr<AlertBase> weak = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
   platform::RunLoop::main().post([weak] {
     auto self = weak.lock();
-    if (!self || !self->visible_ || AlertStack::top() != self) return;
+    if (!self || !self->visible_ || AlertStack::inFront() != self) return;
     for (auto& seen : std::exchange(self->onScreen_, {})) seen();
   });
 }
@@ -111,16 +122,34 @@ std::shared_ptr<AlertBase> AlertStack::top() {
   return s->list.empty() ? nullptr : s->list.back();
 }
 
+std::shared_ptr<AlertBase> AlertStack::inFront() {
+  auto alert = top();
+  return alert && Window::coverAbove(alert->level()) ? nullptr : alert;
+}
+
+void AlertStack::coversChanged() {
+  if (auto alert = top()) alert->lookWhetherOnScreen();
+}
+
 bool AlertStack::answer(const std::string& buttonTitle, std::string* error) {
   auto alert = top();
   if (!alert) {
     if (error) *error = "no alert is shown";
     return false;
   }
+  if (Window::coverAbove(alert->level())) {
+    if (error) *error = "the alert " + ui::quoted(alert->title()) + " lies under a window that covers the screen";
+    return false;
+  }
   return alert->tapButtonTitled(buttonTitle, error);
 }
 
-void AlertStack::push(const std::shared_ptr<AlertBase>& alert) { shownAlerts()->list.push_back(alert); }
+void AlertStack::push(const std::shared_ptr<AlertBase>& alert) {
+  auto& list = shownAlerts()->list;
+  // Over every alert of its level and below, under those of a higher one.
+  auto at = std::find_if(list.begin(), list.end(), [&](const auto& shown) { return shown->level() > alert->level(); });
+  list.insert(at, alert);
+}
 
 void AlertStack::remove(const AlertBase* alert) {
   auto s = shownAlerts();

@@ -9,6 +9,8 @@
 
 namespace ui {
 
+class ViewController;
+
 // What alert views and action sheets share: a title, buttons by index, how far the part of it
 // that scrolls is scrolled (AlertLayout.h), and a place on the window-level stack of shown alerts
 // (the last shown on top). The stack holds a shown alert; answering it takes it off.
@@ -23,6 +25,9 @@ class AlertBase : public View {
   int cancelButtonIndex() const { return cancelIndex_; }
   void setCancelButtonIndex(int index) { cancelIndex_ = index; }
   bool isVisible() const { return visible_; }
+  // The window level it lies at while shown: the alerts' own, or, for one raised by a screen of a
+  // window laid over the alerts (the lock's own question), that window's, over it.
+  double level() const { return level_; }
   // How far the part of it that scrolls (an alert's title and message, a sheet's choices) is
   // scrolled, in points from its top; 0 each time it is shown.
   double scrollOffset() const { return scrollOffset_; }
@@ -40,9 +45,9 @@ class AlertBase : public View {
   int buttonIndexTitled(const std::string& title, std::string* error = nullptr) const;
 
   // Calls `seen` once the user has had the alert before them: on the turn of the run loop after
-  // the one in which it stands on top of the alerts shown (the one the user sees), whether it was
-  // shown on top or the ones over it were answered; never when it is taken off first. An alert
-  // shown under another is not before the user until that one goes.
+  // the one in which it stands in front (AlertStack::inFront), whether it was shown on top or the
+  // ones over it were answered; never when it is taken off first. An alert shown under another, or
+  // under a cover, is not before the user until that one goes.
   void whenOnScreen(std::function<void()> seen);
 
   // The renderer's line: `alert: "TITLE" "MESSAGE" [BUTTON] [BUTTON]`, followed, when its text
@@ -53,6 +58,14 @@ class AlertBase : public View {
  protected:
   void showOnStack();
   std::string buttonList() const;
+  // The view of the screen that raised it (its delegate's, or the view a sheet is shown in), if any.
+  virtual std::shared_ptr<const View> raisedBy() const { return nullptr; }
+  // A delegate's view: the delegate itself when it is a view, else its screen's view once loaded.
+  template <class Delegate>
+  static std::shared_ptr<const View> viewOfDelegate(const std::shared_ptr<Delegate>& delegate) {
+    if (auto view = std::dynamic_pointer_cast<const View>(delegate)) return view;
+    return viewOfScreen(std::dynamic_pointer_cast<const ViewController>(delegate));
+  }
   virtual void notifyWillPresent() {}
   virtual void notifyDidPresent() {}
   virtual void notifyClicked(int index) {}
@@ -64,23 +77,30 @@ class AlertBase : public View {
 
  private:
   friend class AlertStack;
+  static std::shared_ptr<const View> viewOfScreen(const std::shared_ptr<const ViewController>& screen);
   // Looks on the next turn of the run loop whether the alert is on top, and if so calls what
   // waits for that.
   void lookWhetherOnScreen();
 
   std::string title_;
   bool visible_ = false;
+  double level_ = 0;
   double scrollOffset_ = 0;
   std::vector<std::function<void()>> onScreen_;
 };
 
-// The alerts on screen, bottom to top. Main run loop only.
+// The alerts on screen, bottom to top: by level, then in the order shown. Main run loop only.
 class AlertStack {
  public:
   static std::vector<std::shared_ptr<AlertBase>> shown();
   static std::shared_ptr<AlertBase> top();
+  // The alert on top when no window covers the alerts (Window::coverAbove of the alerts' level, a
+  // lock laid over everything): the one the user sees and a finger meets; none otherwise.
+  static std::shared_ptr<AlertBase> inFront();
+  // A window that may cover the alerts came or went: the top one may be before the user now.
+  static void coversChanged();
   // Taps the button of that title on the top alert; false, with the reason, when no alert
-  // shows or it has no such button.
+  // shows, a cover lies over it, or it has no such button.
   static bool answer(const std::string& buttonTitle, std::string* error = nullptr);
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/ui/AlertView.h"
 
 #include "platform/ui/AlertLayout.h"
+#include "platform/ui/ViewController.h"
 
 namespace ui {
 
@@ -28,6 +29,8 @@ int AlertView::firstOtherButtonIndex() const {
 }
 
 void AlertView::show() { showOnStack(); }
+
+std::shared_ptr<const View> AlertView::raisedBy() const { return viewOfDelegate(delegate()); }
 
 void AlertView::notifyWillPresent() {
   if (auto d = delegate_.lock()) d->willPresentAlertView(*this);

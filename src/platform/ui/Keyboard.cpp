@@ -131,11 +131,16 @@ void Keyboard::dropWaiting(const View* view) {
   if (s->waiting.lock().get() == view) s->waiting.reset();
 }
 
+bool Keyboard::canEdit(const View& view) {
+  auto window = Window::holding(view);
+  return window && !window->coveredBy();
+}
+
 void Keyboard::settle() {
   auto s = state();
-  if (auto responder = firstResponder(); responder && !Window::holding(*responder)) responder->forceResignFirstResponder();
+  if (auto responder = firstResponder(); responder && !canEdit(*responder)) responder->forceResignFirstResponder();
   auto waiting = s->waiting.lock();
-  if (!waiting || !Window::holding(*waiting)) return;
+  if (!waiting || !canEdit(*waiting)) return;
   s->waiting.reset();
   waiting->becomeFirstResponder();
 }

@@ -44,10 +44,14 @@ class Keyboard {
   // in none (its screen still loading, or a row not shown) takes it once it is in one, unless
   // another view took it or it was asked to resign meanwhile; the last one asked waits.
   static void takeWhenInWindow(const std::shared_ptr<View>& view);
+  // Whether the view may be edited now: it lies in a window (Window::holding) that no window covers
+  // (Window::coverAbove: a lock over the app). Under a cover it is as in no window: the keyboard is
+  // never up over the cover, and a view asked meanwhile takes the keyboard once the cover goes.
+  static bool canEdit(const View& view);
   static void dropWaiting(const View* view);
   // Brings the keyboard in line with the windows: a first responder that lies in no window any more
   // (its view removed, its screen pushed over or covered, the bar that showed it given another
-  // screen's items) gives it up without being asked, and the keyboard goes down; then the view
+  // screen's items), or in one a cover lies over, gives it up without being asked, and the keyboard goes down; then the view
   // waiting for a window takes it if it is in one now. The platform calls it where views join or
   // leave a window, after a navigation transition has begun, and at each layout pass for whatever
   // else took a view away.

@@ -89,15 +89,15 @@ bool TextField::becomeFirstResponder() {
   if (!isEnabled()) return false;
   auto keep = weak_from_this().lock();
   // As on the phone, only a field in a window takes the keyboard: asked while its screen loads,
-  // it takes it as it comes into one.
-  if (!Window::holding(*this)) {
+  // it takes it as it comes into one; under a cover (the lock), as the cover goes.
+  if (!Keyboard::canEdit(*this)) {
     Keyboard::takeWhenInWindow(keep);
     return false;
   }
   auto delegate = delegate_.lock();
   if (delegate && !delegate->textFieldShouldBeginEditing(*this)) return false;
   // The delegate may have taken it off the screen (opening another screen over it).
-  if (!Window::holding(*this)) return false;
+  if (!Keyboard::canEdit(*this)) return false;
   if (!Keyboard::handOverTo(keep)) return false;
   editing_ = true;
   if (clearsOnBeginEditing_) assignText("");

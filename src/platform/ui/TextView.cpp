@@ -84,14 +84,14 @@ bool TextView::becomeFirstResponder() {
   if (!editable_) return false;
   auto keep = weak_from_this().lock();
   // As on the phone, only a view in a window takes the keyboard; asked while in none, it takes
-  // it as it comes into one.
-  if (!Window::holding(*this)) {
+  // it as it comes into one; under a cover (the lock), as the cover goes.
+  if (!Keyboard::canEdit(*this)) {
     Keyboard::takeWhenInWindow(keep);
     return false;
   }
   if (auto delegate = delegate_.lock(); delegate && !delegate->textViewShouldBeginEditing(*this)) return false;
   // The delegate may have taken it off the screen.
-  if (!Window::holding(*this)) return false;
+  if (!Keyboard::canEdit(*this)) return false;
   if (!Keyboard::handOverTo(keep)) return false;
   Keyboard::show();
   postAbout(kTextViewTextDidBeginEditingNotification, *this);

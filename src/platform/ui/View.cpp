@@ -533,7 +533,11 @@ void View::forceResignFirstResponder() {
 
 bool View::endEditing(bool force) {
   auto responder = Keyboard::firstResponder();
-  if (!responder || !responder->isDescendantOfView(this)) return true;
+  // A window ends the editing of every view it shows, the fields a navigation bar shows without
+  // holding them (a search field as the bar's title view) included.
+  const bool within = responder && (responder->isDescendantOfView(this) ||
+                                    (dynamic_cast<const Window*>(this) && Window::holding(*responder).get() == this));
+  if (!within) return true;
   if (responder->resignFirstResponder()) return true;
   if (!force) return false;
   responder->forceResignFirstResponder();

@@ -198,7 +198,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // Gives up the keyboard without asking (the view leaves the window or is hidden).
   virtual void forceResignFirstResponder();
   // Makes the first responder inside this view give up the keyboard; with force, it may not
-  // refuse. True when no first responder is left inside.
+  // refuse. A window counts the views its navigation bars show as inside it. True when no first
+  // responder is left inside.
   bool endEditing(bool force);
 
   // Gesture recognisers attached to this view, in the order they were added.

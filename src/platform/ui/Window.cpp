@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Reset.h"
+#include "platform/ui/AlertStack.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
@@ -46,6 +47,21 @@ std::vector<std::shared_ptr<Window>> Window::windows() {
   return list;
 }
 
+std::shared_ptr<Window> Window::coverAbove(double level) {
+  const auto all = windows();
+  const Rect screen = Screen::mainScreen().bounds();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const auto& window = *it;
+    if (window->windowLevel_ <= level) break;
+    if (window->superview() || window->isHidden() || window->alpha() < 0.01 || !window->isUserInteractionEnabled())
+      continue;
+    const Rect f = window->frame();
+    if (f.minX() <= screen.minX() && f.minY() <= screen.minY() && f.maxX() >= screen.maxX() && f.maxY() >= screen.maxY())
+      return window;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<Window> Window::makeKeyWindowWithRoot(const std::shared_ptr<ViewController>& root) {
   auto window = std::make_shared<Window>();
   window->setRootViewController(root);
@@ -87,6 +103,10 @@ void Window::hiddenDidChange() {
       batch.commit();
     }
   }
+  // A window that covers the screen came or went: no view under it is edited, no alert under it is
+  // before the user; as it goes, a view that waited takes the keyboard and the top alert is seen.
+  Keyboard::settle();
+  AlertStack::coversChanged();
 }
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& root) {

@@ -38,6 +38,13 @@ class Window : public View {
   double windowLevel() const { return windowLevel_; }
   void setWindowLevel(double level) { windowLevel_ = level; }
 
+  // The visible window above every window of `level` that covers the whole screen and takes its
+  // touches (a lock laid over the app in a window of its own), the highest of them; none when no
+  // such window shows. What lies below it, windows, alerts and notices, is neither seen nor touched.
+  static std::shared_ptr<Window> coverAbove(double level);
+  // The cover over this window, or none.
+  std::shared_ptr<Window> coveredBy() const { return coverAbove(windowLevel_); }
+
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   void setRootViewController(const std::shared_ptr<ViewController>& root);
 

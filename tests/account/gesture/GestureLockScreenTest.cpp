@@ -3,6 +3,7 @@
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 namespace vorn::test {
 namespace {
@@ -25,7 +26,9 @@ class GestureLockScreenTest : public GestureLockTest {
 TEST_F(GestureLockScreenTest, FiveMissesLockTheGridForFiveMinutes) {
   auto lock = showLock();
   ASSERT_TRUE(lock);
-  EXPECT_EQ(window->subviews().back(), lock->view());
+  auto cover = ui::Window::coverAbove(ui::kWindowLevelAlert);
+  ASSERT_TRUE(cover) << "the lock lies over the app's window and its alerts";
+  EXPECT_EQ(cover->rootViewController(), lock);
   EXPECT_EQ(lock->passWordHeight, GesturePassWord::getPassWordSize().height);
   for (int n = 1; n <= 4; ++n) {
     draw(*lock->GesturePassWord, "036");
@@ -152,10 +155,11 @@ TEST_F(GestureLockScreenTest, TheLockShowsOnceHoweverOftenItIsAskedFor) {
        },
        true},
   };
-  auto locksOnWindow = [this] {
+  auto locksOnWindow = [] {
     int n = 0;
-    for (const auto& view : window->subviews())
-      if (view->find("GesturePassWord")) ++n;
+    for (const auto& shown : ui::Window::windows())
+      for (const auto& view : shown->subviews())
+        if (view->find("GesturePassWord")) ++n;
     return n;
   };
   for (const auto& c : kCases) {

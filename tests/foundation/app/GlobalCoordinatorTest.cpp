@@ -309,8 +309,11 @@ TEST_F(GlobalCoordinatorTest, TheGestureLockCoversEverythingUntilItRemovesItself
   auto lock = coordinator->meGustureVC;
   ASSERT_TRUE(lock);
   EXPECT_EQ(lock->className(), "MeGusturePassWordLoginController");
-  EXPECT_EQ(window->subviews().back(), lock->view()) << "above the presented screens";
-  EXPECT_EQ(tabs->presentedViewController(), flow) << "a view over the window, not a presentation";
+  auto cover = ui::Window::coverAbove(ui::kWindowLevelAlert);
+  ASSERT_TRUE(cover) << "above the presented screens and the alerts";
+  EXPECT_EQ(cover->rootViewController(), lock);
+  EXPECT_EQ(ui::Window::keyWindow(), window) << "the app's window stays the key window";
+  EXPECT_EQ(tabs->presentedViewController(), flow) << "a window over the app's, not a presentation";
 
   auto screen = std::dynamic_pointer_cast<GestureLockScreen>(lock);
   ASSERT_TRUE(screen && screen->RemoveGusture);
