@@ -37,17 +37,6 @@ std::string loginTyped(Login login) {
                                 : "type userName buyer01; type userPwd Buyer#2026; tap loginButton";
 }
 
-// An order-assistant push for the user: its alert's 确定 presents the account-unlock screen over
-// the screen shown.
-std::string coverAssistantPush(const std::string& userId) {
-  return "push {\"aps\":{\"alert\":{\"title\":\"订单助手\",\"body\":\"您的订单有人购买，请解除安全模式\"}},\"msgCategory\":5,"
-         "\"msgId\":\"cover-assistant\",\"userId\":\"" +
-         userId +
-         "\",\"unlockType\":1,\"orderId\":\"O20260115100022\",\"gameName\":\"九霄云梦录\",\"gameAccount\":\"acct10002\","
-         "\"bizOfferTypeName\":\"游戏帐号\",\"phoneNumber\":\"139****0002\",\"operatorNumber\":\"1069 0571 8888 6666\","
-         "\"unlockWafeModeContent\":\"JCAQMS#acct10002#O20260115100022\"}";
-}
-
 std::shared_ptr<LoginUser> loggedInNow() {
   auto user = NetCenter::defaultCenter()->loginUser();
   return user && user->isLogin ? user : nullptr;
@@ -209,6 +198,17 @@ std::string paymentSmsCode(sim::MarketplaceState& state, const std::string& user
 
 }  // namespace
 
+// An order-assistant push for the user: its alert's 确定 presents the account-unlock screen over
+// the screen shown.
+std::string assistantPush(const std::string& userId) {
+  return "push {\"aps\":{\"alert\":{\"title\":\"订单助手\",\"body\":\"您的订单有人购买，请解除安全模式\"}},\"msgCategory\":5,"
+         "\"msgId\":\"cover-assistant\",\"userId\":\"" +
+         userId +
+         "\",\"unlockType\":1,\"orderId\":\"O20260115100022\",\"gameName\":\"九霄云梦录\",\"gameAccount\":\"acct10002\","
+         "\"bizOfferTypeName\":\"游戏帐号\",\"phoneNumber\":\"139****0002\",\"operatorNumber\":\"1069 0571 8888 6666\","
+         "\"unlockWafeModeContent\":\"JCAQMS#acct10002#O20260115100022\"}";
+}
+
 const char* endName(LoginEnd end) {
   switch (end) {
     case LoginEnd::LockForgot: return "the lock's forgot";
@@ -268,7 +268,7 @@ bool CoverPassTest::runRoad(const std::string& road, const std::string& userId) 
 void CoverPassTest::setGesture() {
   auto user = loggedInNow();
   if (!user) return;
-  SettingProfileManager::saveGesturePassWord("0,1,2,5", user->UserID);
+  SettingProfileManager::saveGesturePassWord(kGesturePattern, user->UserID);
   SettingProfileManager::setIsGesturePassWordOnWith(true, user->UserID);
 }
 
@@ -282,7 +282,7 @@ void CoverPassTest::layOver(Over over, std::vector<CoverMisfit>& found) {
         found.push_back({'r', "no lock after a minute away: " + failure()});
       return;
     case Over::PushScreen:
-      if (!attempt("background; " + coverAssistantPush(userId_) + "; active")) {
+      if (!attempt("background; " + assistantPush(userId_) + "; active")) {
         found.push_back({'r', "the push: " + failure()});
         return;
       }
@@ -346,19 +346,22 @@ void CoverPassTest::judgeTheEnd(Login login, const std::vector<std::string>& sec
   }
 }
 
+bool CoverPassTest::pushScene(const char* scene) {
+  const std::string named = scene;
+  const auto slash = named.find('/');
+  auto made = ui::Storyboard::storyboardWithName(named.substr(0, slash))->instantiateViewControllerWithIdentifier(named.substr(slash + 1));
+  const auto shown = ui::CurrentScreen::capture();
+  if (!made || !shown.navigation) return false;
+  shown.navigation->pushViewController(made, true);
+  interpreter->settle();
+  return true;
+}
+
 std::vector<CoverMisfit> CoverPassTest::walk(const LoginEndCase& c) {
   std::vector<CoverMisfit> found;
   if (!startCase(c.login, c.market, found)) return found;
   if (!runRoad(c.road, userOf(c.login))) return {{'r', "the road: " + failure()}};
-  if (c.scene) {
-    const std::string scene = c.scene;
-    const auto slash = scene.find('/');
-    auto made = ui::Storyboard::storyboardWithName(scene.substr(0, slash))->instantiateViewControllerWithIdentifier(scene.substr(slash + 1));
-    const auto shown = ui::CurrentScreen::capture();
-    if (!made || !shown.navigation) return {{'r', "no stack to push " + scene + " on"}};
-    shown.navigation->pushViewController(made, true);
-    interpreter->settle();
-  }
+  if (c.scene && !pushScene(c.scene)) return {{'r', std::string("no stack to push ") + c.scene + " on"}};
   auto user = loggedInNow();
   if (!user) return {{'r', "nobody is logged in at the road's end"}};
   userId_ = user->UserID;

@@ -83,7 +83,7 @@ class CoverPassTest : public HeldPassTest {
   void walkAll(const std::vector<LoginEndCase>& cases);
   void walkAll(const std::vector<ResultCase>& cases);
 
- private:
+ protected:
   // The start of a case: a fresh home logged in as `login`, the roads' data and the case's.
   bool startCase(Login login, void (*market)(sim::MarketplaceState&), std::vector<CoverMisfit>& found);
   // Runs a road's commands; "{paymentsms}" stands for the newest payment SMS code sent to the user.
@@ -91,13 +91,25 @@ class CoverPassTest : public HeldPassTest {
   // Lays `over` over the screen shown.
   void layOver(Over over, std::vector<CoverMisfit>& found);
   void endLogin(LoginEnd end, std::vector<CoverMisfit>& found);
-  // The gesture lock switched on for the user logged in, with a pattern.
+  // The gesture lock switched on for the user logged in, with the pattern kGesturePattern.
   void setGesture();
+  static constexpr const char* kGesturePattern = "0125";
   // After the login ended: what must hold of the screen, then a login by `login`.
   void judgeTheEnd(Login login, const std::vector<std::string>& secrets, std::vector<CoverMisfit>& found);
 
+  // Pushes the case's scene ("STORYBOARD/IDENTIFIER") on the stack shown; false when there is none.
+  bool pushScene(const char* scene);
+
   std::string userId_;  // who was logged in at the road's end
 };
+
+// Whether a road of the screens' check starts from a fresh start rather than from what an earlier
+// road of its part left.
+bool roadStandsAlone(const RoadGroup& group, std::size_t index);
+
+// An order-assistant push for the user: its alert's 确定 presents the account-unlock screen over
+// the screen shown.
+std::string assistantPush(const std::string& userId);
 
 // The cases: every screen a logged-in road of the screens' check reaches, by part, meeting the
 // ways of ending and what lies over in turn; the payment sheet's own cases; the results.

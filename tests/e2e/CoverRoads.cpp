@@ -62,15 +62,15 @@ void sellerCanPay(sim::MarketplaceState& state) {
   if (auto* seller = state.userById("10002")) (*seller)["Balance"] = 100;
 }
 
+}  // namespace
+
 // Roads whose start is what an earlier road of their part left in the home they share on the
 // screens' check: the lock's own, which follow the gesture set by the first (the lock comes over
 // every other screen here), and the chat's second picture, a row below the first one's.
-bool standsAlone(const RoadGroup& group, std::size_t index) {
+bool roadStandsAlone(const RoadGroup& group, std::size_t index) {
   if (std::string(group.name) == "Gesture") return index == 0;
   return std::string(group.roads[index].commands).find("press ShowImage") == std::string::npos;
 }
-
-}  // namespace
 
 std::vector<std::string> loginEndParts() {
   std::vector<std::string> parts;
@@ -143,14 +143,10 @@ std::vector<LoginEndCase> loginEndCases(const std::string& part) {
     }
     for (std::size_t i = 0; i < group.roads.size(); ++i) {
       const ScreenRoad& road = group.roads[i];
-      if (road.login == Login::None || road.atLaunch || !standsAlone(group, i)) continue;
-      // A road that ends on an alert or a sheet: it lies over the lock too (the platform's alerts
-      // lie over the window), and takes the finger the lock's controls would.
-      const bool endsOnAnAlert = road.wayOut && std::string(road.wayOut).rfind("alert ", 0) == 0;
+      if (road.login == Login::None || road.atLaunch || !roadStandsAlone(group, i)) continue;
+      // A road that ends on an alert or a sheet meets the lock as any other: the lock lies over it.
       Turn t = kTurns[turn++ % kTurnCount];
-      while ((t.end == LoginEnd::Logout && !road.tabBar) ||
-             (endsOnAnAlert && (t.end == LoginEnd::LockForgot || t.end == LoginEnd::LockOtherAccount || t.over == Over::Lock)))
-        t = kTurns[turn++ % kTurnCount];
+      while (t.end == LoginEnd::Logout && !road.tabBar) t = kTurns[turn++ % kTurnCount];
       LoginEndCase c{std::string(road.screen) + " by «" + road.commands + "»", road.login, road.commands, t.over, t.end};
       c.market = group.market;
       c.scene = road.scene;

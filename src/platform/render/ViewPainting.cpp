@@ -233,7 +233,9 @@ void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& curr
   for (const auto& window : windows) {
     if (!window->superview() && window->windowLevel() <= kWindowLevelAlert) painting::paintTree(paint, *window);
   }
-  painting::paintKeyboard(paint);
+  const bool covered = Window::coverAbove(kWindowLevelAlert) != nullptr;
+  // The keyboard lies over every window, as a finger meets it; under a cover none is up.
+  if (!covered) painting::paintKeyboard(paint);
   if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
   for (const auto& alert : AlertStack::shown())
     if (alert->level() <= kWindowLevelAlert) painting::paintAlert(paint, *alert, screen);
@@ -242,6 +244,7 @@ void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& curr
   }
   for (const auto& alert : AlertStack::shown())
     if (alert->level() > kWindowLevelAlert) painting::paintAlert(paint, *alert, screen);
+  if (covered) painting::paintKeyboard(paint);
 }
 
 using ShownViews = std::vector<painting::Paint::Shown>;
