@@ -20,7 +20,9 @@ const json& parameters(const Call& call) {
 }
 
 std::string randomDigits(int count) {
-  static std::mt19937 engine{std::random_device{}()};
+  // One fixed sequence: a run of the same road against a marketplace started the same way sends the
+  // same codes, so that runs repeat byte for byte; consecutive codes still differ.
+  static std::mt19937 engine{20260115u};
   std::uniform_int_distribution<int> digit(0, 9);
   std::string out;
   for (int i = 0; i < count; ++i) out.push_back(static_cast<char>('0' + digit(engine)));

@@ -18,7 +18,8 @@ nlohmann::json codeAnswer(int code, const char* message);
 nlohmann::json resultAnswer(int resultNo, const std::string& description);
 // The call's parameters, or an empty object when they are not one.
 const nlohmann::json& parameters(const Call& call);
-// `count` random decimal digits (codes sent by SMS, payment codes).
+// `count` decimal digits of one fixed pseudo-random sequence (codes sent by SMS, captchas): runs
+// of the same road against a freshly started marketplace repeat them.
 std::string randomDigits(int count);
 
 }  // namespace vorn::sim::common

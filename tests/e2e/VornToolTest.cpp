@@ -341,6 +341,20 @@ TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {
   EXPECT_FALSE(has(first.out, "MeGusturePassWordLoginController")) << first.out;
 }
 
+// The codes the marketplace sends by SMS are the same on every run of the same road: typed by
+// `sms`, they show the same.
+TEST_F(VornToolTest, TheSameRoadTypesTheSameSmsCodesOnEveryRun) {
+  const std::string line = std::string(kGuide) +
+                           "tab 3; login; tap mobileQuickLoginButton; type userPhoneField 13800000001; tap sendSmsButton; "
+                           "sms userSmsField 13800000001; show";
+  const auto first = vorn("-c " + shellQuoted(line), "one");
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  const auto second = vorn("-c " + shellQuoted(line), "two");
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_TRUE(has(first.out, "userSmsField")) << first.out;
+}
+
 // --now is read in the host's zone and the local marketplace dates its seed and its messages in
 // it too: the dates shown depend on --now only.
 TEST_F(VornToolTest, TheSameScriptShowsTheSameDatesOnHostsInAnyZone) {
