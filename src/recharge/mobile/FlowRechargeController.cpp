@@ -143,6 +143,8 @@ void FlowRechargeController::UIConfig() {
     if (auto page = weak.lock()) page->phoneAreaLabel->setText("号码格式错误");
   };
   numberEntry = MobileNumberEntry::make(page, weak, phoneNumber, tableView());
+  // Earlier numbers asked before this page was made were asked while its field was empty.
+  historyAsked = AskedFields::now({AskedFields::textOf(phoneNumber)});
   if (auto field = phoneNumber.lock()) {
     field->setDelegate(numberEntry);
     field->addTarget(this, &FlowRechargeController::textEditingChanged, ui::ControlEvent::EditingChanged);

@@ -67,7 +67,7 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
   // The earlier numbers: offered under the field, the first filled in and looked up only while
   // the field holds what it held when they were asked.
   void setHistoryPhoneNumber(const std::vector<std::string>& numbers);
-  std::optional<AskedFields> historyAsked;
+  std::optional<AskedFields> historyAsked;  // set from the page's making on
   void rechargeClick();
   void downloadPhoneOrder();
   void pushPayViewController(const DataGameCategoryModel& made);
