@@ -98,6 +98,9 @@ void FlowRechargeController::viewDidLoad() {
     for (std::size_t i = 0; list->isArray() && i < list->count(); ++i) numbers.push_back((*list)[i].stringValue());
     self->setHistoryPhoneNumber(numbers);
   });
+  center.addObserver(this, PhoneRechargeController::kHistoryAskedNotification, [weak](const platform::Notification&) {
+    if (auto self = weak.lock()) self->historyAsked = AskedFields::now({AskedFields::textOf(self->phoneNumber)});
+  });
   center.addObserver(this, PhoneRechargeController::kPageNotification, [weak](const platform::Notification& note) {
     auto self = weak.lock();
     auto offset = std::static_pointer_cast<platform::Value>(note.object);
@@ -140,6 +143,8 @@ void FlowRechargeController::UIConfig() {
     if (auto page = weak.lock()) page->phoneAreaLabel->setText("号码格式错误");
   };
   numberEntry = MobileNumberEntry::make(page, weak, phoneNumber, tableView());
+  // Earlier numbers asked before this page was made were asked while its field was empty.
+  historyAsked = AskedFields::now({AskedFields::textOf(phoneNumber)});
   if (auto field = phoneNumber.lock()) {
     field->setDelegate(numberEntry);
     field->addTarget(this, &FlowRechargeController::textEditingChanged, ui::ControlEvent::EditingChanged);
@@ -173,12 +178,16 @@ void FlowRechargeController::getBizofferIdWithPhoneNumber(const std::string& num
   request->pamaToken = loginToken();
   // Not registered with the page: a lookup runs to its end; it then answers only a page that
   // still shows the number (and size) it was for.
+  std::vector<AskedFields::Reading> readings{AskedFields::textOf(phoneNumber)};
+  if (size) readings.push_back(AskedFields::textOf(std::weak_ptr(shared(this)), &FlowRechargeController::flowSize));
+  const auto asked = AskedFields::now(std::move(readings));
   startGuardedRequest(
       *this, request, NetFlowSizeModel::getPhoneBizofferWithPhoneNumber(number, size, regionId),
-      [number, size](FlowRechargeController& page, const std::shared_ptr<NetFlowSizeModel>& request) {
-        if (page.bareNumber() != number) return;
+      [number, size, asked](FlowRechargeController& page, const std::shared_ptr<NetFlowSizeModel>& request) {
+        if (!asked.stand()) return;
         if (size) {
-          if (page.phoneNum != number || page.flowSize != *size) return;
+          // The lists shown are this number's.
+          if (page.phoneNum != number) return;
           const std::string offer = request->BizOfferID.stringValue();
           // An offer the reply does not name cannot be ordered: the button stays off.
           if (offer.empty() || request->BizOfferID.isNull()) {
@@ -207,12 +216,12 @@ void FlowRechargeController::getBizofferIdWithPhoneNumber(const std::string& num
         page.phoneNum = number;
         page.validLabel->setText(request->Valid.stringValue());
       },
-      [number, size](FlowRechargeController& page) {
+      [size, asked](FlowRechargeController& page) {
         // The request layer has shown why. A number whose lists never came keeps none of the
         // number before's: a range and size chosen from them would look up an offer for the
         // number shown from another number's lists, whose answer is never taken. The user enters
         // the number again; an offer lookup that failed leaves the choices to be confirmed again.
-        if (size || page.bareNumber() != number) return;
+        if (size || !asked.stand()) return;
         page.forgetLists();
       });
 }
@@ -253,8 +262,10 @@ void FlowRechargeController::tableViewSeletedNone() {
 
 void FlowRechargeController::setHistoryPhoneNumber(const std::vector<std::string>& numbers) {
   if (numbers.empty()) return;
-  numberEntry->showNumber(numbers.front());
   numberEntry->configNotesView(numbers, "flowNotesView");
+  // A number the user typed or picked meanwhile stands, with what was chosen for it.
+  if (historyAsked && !historyAsked->stand()) return;
+  numberEntry->showNumber(numbers.front());
   getBizofferIdWithPhoneNumber(bareNumber(), std::nullopt, std::nullopt);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/app/AskedFields.h"
 #include "foundation/app/BaseTableViewController.h"
 #include "platform/ui/Forward.h"
 #include "recharge/mobile/RechargePickerView.h"
@@ -63,7 +64,10 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
   void forgetLists();
   void hiddenPayPriceLabel();
   void tableViewSeletedNone();
+  // The earlier numbers: offered under the field, the first filled in and looked up only while
+  // the field holds what it held when they were asked.
   void setHistoryPhoneNumber(const std::vector<std::string>& numbers);
+  std::optional<AskedFields> historyAsked;  // set from the page's making on
   void rechargeClick();
   void downloadPhoneOrder();
   void pushPayViewController(const DataGameCategoryModel& made);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/HandleHelp.h"
+#include "foundation/app/AskedFields.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
@@ -149,17 +150,24 @@ void PhoneRechargeController::downloadHistoryPhoneNumber() {
   auto request = NetRestDoBaseModel::create<NetPhoneHistoryModel>();
   request->view = view();
   request->pamaToken = loginToken();
+  // The mobile-data page takes the earlier numbers too: it keeps what its field holds now.
+  platform::NotificationCenter::defaultCenter().post(kHistoryAskedNotification, {}, nullptr);
+  const auto asked = AskedFields::now({AskedFields::textOf(phoneNumber)});
   // Not registered with the page: the history is fetched once, whatever the page does meanwhile.
   startGuardedRequest(
       *this, request, platform::Value(nlohmann::json::object()),
-      [](PhoneRechargeController& self, const std::shared_ptr<NetPhoneHistoryModel>& request) {
+      [asked](PhoneRechargeController& self, const std::shared_ptr<NetPhoneHistoryModel>& request) {
+        const bool untouched = asked.stand();
         if (!request->isExistHistory) {
-          warnBriefly("请输入充值手机号码");
+          if (untouched) warnBriefly("请输入充值手机号码");
           return;
         }
         const auto& numbers = request->phoneNumArr;
-        self.numberEntry->showNumber(numbers.front());
-        self.chooseFace(kDefaultFace);
+        // A number the user typed or picked meanwhile stands; the earlier ones are still offered.
+        if (untouched) {
+          self.numberEntry->showNumber(numbers.front());
+          self.chooseFace(kDefaultFace);
+        }
         self.numberEntry->configNotesView(numbers, "notesView");
         nlohmann::json list = nlohmann::json::array();
         for (const auto& number : numbers) list.push_back(number);
@@ -218,12 +226,12 @@ void PhoneRechargeController::getDownloadSinglePriceWithIndexRow(long face) {
   auto request = NetRestDoBaseModel::create<NetGetBizofferIdModel>();
   request->view = view();
   request->vers = NetGetBizofferIdModel::kPhoneVersion;
-  const std::string number = bareNumber();
+  const auto asked = AskedFields::now({AskedFields::textOf(phoneNumber)});
   startScreenRequest(
-      *this, request, NetGetBizofferIdModel::getPhoneBizofferWithPhoneNumber(number, priceArr[static_cast<std::size_t>(face)]),
-      [number, face](PhoneRechargeController& page, const std::shared_ptr<NetGetBizofferIdModel>& reply) {
+      *this, request, NetGetBizofferIdModel::getPhoneBizofferWithPhoneNumber(bareNumber(), priceArr[static_cast<std::size_t>(face)]),
+      [asked, face](PhoneRechargeController& page, const std::shared_ptr<NetGetBizofferIdModel>& reply) {
         // An answer for a number no longer in the field counts for nothing.
-        if (page.bareNumber() != number) return;
+        if (!asked.stand()) return;
         if (!reply->isExistBizofferID) {
           const std::string text = reply->model->FeedBackResult.stringValue();
           if (face == page.currentFace_) warnBriefly(text.empty() ? "网络超时!" : text);

@@ -24,6 +24,8 @@ class MobileNumberEntry;
 class PhoneRechargeController : public BaseTableViewController {
  public:
   static constexpr const char* kHistoryNotification = "Notification_History_PhoneNumber";
+  // Posted when the earlier numbers are asked, before kHistoryNotification brings them.
+  static constexpr const char* kHistoryAskedNotification = "Notification_History_PhoneNumber_Asked";
   static constexpr const char* kPageNotification = "Notification_Recharge_TextField_Return";
   static constexpr long kDefaultFace = 2;  // the 50 face
 

@@ -1,6 +1,7 @@
 #include "recharge/point/PointRechageController.h"
 
 #include "foundation/OperationHelp.h"
+#include "foundation/app/AskedFields.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/OperationHelpRouting.h"
@@ -173,14 +174,14 @@ void PointRechageController::chooseGame(const std::string& name, const platform:
 
 void PointRechageController::downloadChooseRechageNum() {
   // A reply for a game chosen before the current one is dropped.
-  const std::string asked = gameID;
+  const auto asked = AskedFields::now({AskedFields::textOf(std::weak_ptr(shared(this)), &PointRechageController::gameID)});
   auto request = NetRestDoBaseModel::create<NetPointSubCardModel>();
   request->view = view();
   startScreenRequest(
       *this, request, NetPointSubCardModel::getPointSubCateParaInfo(gameID),
       [asked](PointRechageController& page, const std::shared_ptr<NetPointSubCardModel>& request) {
         const NetPointSubCardModel& reply = *request;
-        if (page.gameID != asked) return;
+        if (!asked.stand()) return;
         if (!reply.isExistRechageNum) {
           warnBriefly(reply.FeedBackResult.stringValue());
           return;
@@ -233,15 +234,16 @@ void PointRechageController::cancelButtonClick() {
 // ---- the recharge method
 
 void PointRechageController::downloadRechargeType() {
-  const std::string askedGame = gameID;
-  const std::string askedFace = subCateId;
+  const std::weak_ptr<PointRechageController> weak = shared(this);
+  const auto asked = AskedFields::now({AskedFields::textOf(weak, &PointRechageController::gameID),
+                                       AskedFields::textOf(weak, &PointRechageController::subCateId)});
   auto request = NetRestDoBaseModel::create<NetRechargeTypeModel>();
   request->view = view();
   startScreenRequest(
       *this, request, NetRechargeTypeModel::netRechargeTypeParaInfo(gameID, subCateId),
-      [askedGame, askedFace](PointRechageController& page, const std::shared_ptr<NetRechargeTypeModel>& request) {
+      [asked](PointRechageController& page, const std::shared_ptr<NetRechargeTypeModel>& request) {
         const NetRechargeTypeModel& reply = *request;
-        if (page.gameID != askedGame || page.subCateId != askedFace) return;
+        if (!asked.stand()) return;
         if (!reply.isExistRechargeType) {
           warnBriefly(reply.FeedBackResult.stringValue());
           return;

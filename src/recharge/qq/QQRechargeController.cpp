@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/OperationHelp.h"
+#include "foundation/app/AskedFields.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
@@ -157,17 +158,20 @@ void QQRechargeController::downloadHistoryQQNumber() {
   auto request = NetRestDoBaseModel::create<NetQQHistoryModel>();
   request->view = view();
   request->pamaToken = loginToken();
-  const std::string asked = cateIDStr;
+  const auto asked = AskedFields::now({AskedFields::textOf(std::weak_ptr(shared(this)), &QQRechargeController::cateIDStr)});
+  const auto number = AskedFields::now({AskedFields::textOf(QQNumField)});
   startScreenRequest(*this, request, platform::Value(nlohmann::json{{"gm", cateIDStr}}),
-                     [asked](QQRechargeController& page, const std::shared_ptr<NetQQHistoryModel>& reply) {
+                     [asked, number](QQRechargeController& page, const std::shared_ptr<NetQQHistoryModel>& reply) {
                        // The numbers of a type chosen before the current one are not the page's.
-                       if (page.cateIDStr != asked) return;
+                       if (!asked.stand()) return;
                        if (!reply->isExistHistory) {
                          if (page.notesView) page.notesView->removeFromSuperview();
                          page.notesView.reset();
                          return;
                        }
-                       if (auto field = page.QQNumField.lock()) field->setText(reply->qqNumArr.front());
+                       // A number the user typed meanwhile stands; the earlier ones are still offered.
+                       if (number.stand())
+                         if (auto field = page.QQNumField.lock()) field->setText(reply->qqNumArr.front());
                        page.ConfigNotesView(reply->qqNumArr);
                      });
 }
@@ -240,10 +244,10 @@ void QQRechargeController::textEditingChange() {
 void QQRechargeController::downlaodQQServerSubCateTypeData() {
   auto request = NetRestDoBaseModel::create<NetQQSubCateModel>();
   request->view = view();
-  const std::string asked = cateIDStr;
+  const auto asked = AskedFields::now({AskedFields::textOf(std::weak_ptr(shared(this)), &QQRechargeController::cateIDStr)});
   startScreenRequest(*this, request, NetQQSubCateModel::getQQSubCateParaInfo(cateIDStr),
                      [asked](QQRechargeController& page, const std::shared_ptr<NetQQSubCateModel>& reply) {
-                       if (page.cateIDStr != asked) return;
+                       if (!asked.stand()) return;
                        if (!reply->isExistSubCate) {
                          warnBriefly(reply->FeedBackResult.stringValue());
                          return;
@@ -270,13 +274,14 @@ void QQRechargeController::downloadBizofferIdData() {
   auto request = NetRestDoBaseModel::create<NetGetBizofferIdModel>();
   request->view = view();
   request->vers = NetGetBizofferIdModel::kQQVersion;
-  const std::string askedType = cateIDStr;
-  const std::string askedFace = subCateIDStr;
+  const std::weak_ptr<QQRechargeController> weak = shared(this);
+  const auto asked = AskedFields::now({AskedFields::textOf(weak, &QQRechargeController::cateIDStr),
+                                       AskedFields::textOf(weak, &QQRechargeController::subCateIDStr)});
   startScreenRequest(
       *this, request, NetGetBizofferIdModel::getQQBizofferIdWithParaInfo(cateIDStr, subCateIDStr),
-      [askedType, askedFace](QQRechargeController& page, const std::shared_ptr<NetGetBizofferIdModel>& reply) {
+      [asked](QQRechargeController& page, const std::shared_ptr<NetGetBizofferIdModel>& reply) {
         // An offer of a type or face chosen before the current ones is never taken.
-        if (page.cateIDStr != askedType || page.subCateIDStr != askedFace) return;
+        if (!asked.stand()) return;
         if (!reply->isExistBizofferID || reply->model->BizofferId.stringValue().empty()) {
           warnBriefly("请求面额失败");
           return;
@@ -288,8 +293,8 @@ void QQRechargeController::downloadBizofferIdData() {
         if (auto button = page.rechargeButton.lock()) button->setButtonEnable(true);
         page.tableView()->reloadData();
       },
-      [askedType, askedFace](QQRechargeController& page) {
-        if (page.cateIDStr == askedType && page.subCateIDStr == askedFace) page.hiddenPayPriceLabel();
+      [asked](QQRechargeController& page) {
+        if (asked.stand()) page.hiddenPayPriceLabel();
       });
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
+#include "foundation/app/AskedFields.h"
 #include "foundation/app/BaseNavigationController.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
@@ -573,21 +574,40 @@ void OrderFillViewController::idle(const std::shared_ptr<OrderFillBaseCell>& cel
   cell->setAccessoryType(static_cast<int>(ui::TableViewCellAccessoryType::DisclosureIndicator));
 }
 
+namespace {
+
+// What a role fills in the form: the receiving role and the contacts, as the form holds them.
+AskedFields::Reading receiveInfoOf(const std::weak_ptr<OrderConfigModel>& form) {
+  return [form] {
+    auto shown = form.lock();
+    if (!shown) return platform::Value();
+    nlohmann::json held = nlohmann::json::array();
+    for (const platform::Value* value : {&shown->RoleGrade, &shown->BuyerQQ, &shown->BuyerTel, &shown->RoleId,
+                                         &shown->BattleNickName, &shown->GameAccount, &shown->ReceivingRole,
+                                         &shown->BattleNetId, &shown->serial})
+      held.push_back(value->json());
+    return platform::Value(std::move(held));
+  };
+}
+
+}  // namespace
+
 void OrderFillViewController::downloadReceiveInfoList() {
   auto cell = receiveInfoCell();
+  const auto asked = AskedFields::now({receiveInfoOf(model)});
   if (cell) cell->setAccessoryType(OrderFillBaseCell::kAccessoryActivity);
   receiveInfoIsLoading = true;
   auto request = NetRestDoBaseModel::create<NetReceiverInfoGet>();
   request->pamaToken = userToken();
   startScreenRequest(
       *this, request, NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
-      [cell](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
+      [cell, asked](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
         // The server's roles of this place replace the stored ones: a role deleted on the server
         // (from another device) must not stay on offer here. A refusal says nothing of them.
         if (!reply->isRefused())
           DBManger::shareDBManager()->deleteReceiveInfoWithModel(placeOf(*screen.model), [] {}, [] {});
         if (reply->receiveList && !reply->receiveList->empty()) {
-          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell);
+          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell, asked);
           return;
         }
         screen.receiveInfoIsLoading = false;
@@ -597,7 +617,8 @@ void OrderFillViewController::downloadReceiveInfoList() {
 }
 
 void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
-                                                                     const std::shared_ptr<OrderFillBaseCell>& cell) {
+                                                                     const std::shared_ptr<OrderFillBaseCell>& cell,
+                                                                     const AskedFields& asked) {
   std::weak_ptr<OrderFillViewController> weak = self();
   bool stored = false;
   DBManger::shareDBManager()->saveReceiveInfo(
@@ -614,6 +635,12 @@ void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::
       match = role;
       break;
     }
+  }
+  // What the user typed or chose meanwhile stands: the roles are stored and offered, not filled in.
+  if (!asked.stand()) {
+    receiveInfoIsLoading = false;
+    idle(cell);
+    return;
   }
   if (!match) {
     intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);

@@ -5,6 +5,7 @@
 
 #include "foundation/KeyboardObserver.h"
 #include "foundation/Money.h"
+#include "foundation/app/AskedFields.h"
 #include "foundation/app/BaseViewController.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/LoadFailedView.h"
@@ -92,7 +93,7 @@ class OrderFillViewController : public BaseViewController,
   // The receiving-role row.
   void downloadReceiveInfoList();
   void updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
-                                              const std::shared_ptr<OrderFillBaseCell>& cell);
+                                              const std::shared_ptr<OrderFillBaseCell>& cell, const AskedFields& asked);
   void updateReceiveInfoSeletedModel(const std::shared_ptr<OrderConfigModel>& role);
   void intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(const std::shared_ptr<OrderFillBaseCell>& cell);
   void receiveInfoTapCell(const std::shared_ptr<OrderFillBaseCell>& cell);
