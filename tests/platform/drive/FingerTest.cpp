@@ -537,6 +537,27 @@ TEST_F(LongListTest, ATraceGoesWhereAFingerWouldAsATapDoes) {
   EXPECT_TRUE(screen->drawn.empty());
 }
 
+// A finger goes through only the points it can see and touch: one under the keyboard is out of its
+// reach, as it is for a tap.
+TEST_F(LongListTest, ATraceThroughAPointUnderTheKeyboardIsRefused) {
+  screen->pad->setFrame({0, 0, 320, 568});
+  auto point1 = screen->pad->find("point1");
+  ASSERT_TRUE(point1);
+  point1->setFrame({240, 420, 40, 40});  // under the keyboard, whose top is at 352
+  auto field = screen->view()->find("field0");
+  ASSERT_TRUE(field);
+  ui::Keyboard::setFirstResponder(field);
+  ui::Keyboard::show();
+  const auto refused = ui::Driver::trace("pad", {"point0", "point1"});
+  EXPECT_FALSE(refused);
+  EXPECT_TRUE(has(refused.error, "point1")) << refused.error;
+  EXPECT_TRUE(has(refused.error, "the keyboard")) << refused.error;
+  EXPECT_TRUE(screen->drawn.empty());
+  EXPECT_FALSE(ui::Driver::tap("point1")) << "a tap there is refused the same way";
+  ui::Keyboard::setFirstResponder(nullptr);
+  ui::Keyboard::hide();
+}
+
 // A press is held where a finger would land, as a tap is, and for as long as the long press it
 // meets asks, on the time its caller lets pass; what no long press takes is left untouched.
 TEST_F(LongListTest, APressIsHeldWhereAFingerWouldLandForAsLongAsItsLongPressAsks) {

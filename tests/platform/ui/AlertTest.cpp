@@ -121,3 +121,47 @@ TEST_F(AlertTest, DismissingInCodeSkipsTheClickButStillTellsOfTheDismissal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under a window laid over the whole screen above the alerts (a lock), an alert lies unseen and
+// untouched, whether it came before the cover or while it shows; one raised by the cover's own
+// screen lies over it. As the cover goes, the alert under it comes before the user.
+TEST_F(AlertTest, AnAlertUnderACoverIsNeitherSeenNorTouchedUntilTheCoverGoes) {
+  auto before = ui::AlertView::make("之前", "", screen, "确定");
+  before->show();
+  bool seen = false;
+  before->whenOnScreen([&] { seen = true; });
+  auto coverScreen = std::make_shared<AlertScreen>(log);
+  auto cover = std::make_shared<ui::Window>();
+  cover->setWindowLevel(ui::kWindowLevelAlert + 1);
+  cover->setRootViewController(coverScreen);
+  cover->setHidden(false);
+  runPending();
+  EXPECT_FALSE(seen);
+  auto meanwhile = ui::AlertView::make("之间", "", screen, "确定");
+  meanwhile->show();
+  EXPECT_FALSE(ui::AlertStack::inFront());
+  const auto refused = ui::Driver::answerAlert("确定");
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error.find("lies under the window of"), std::string::npos) << refused.error;
+  EXPECT_EQ(ui::AlertStack::shown().size(), 2u);
+
+  // The cover's own question lies over it, and is answered.
+  auto own = ui::AlertView::make("锁的问题", "", coverScreen, "取消");
+  own->show();
+  EXPECT_EQ(ui::AlertStack::inFront(), own);
+  EXPECT_EQ(ui::AlertStack::top(), own);
+  ASSERT_TRUE(ui::Driver::answerAlert("取消"));
+  EXPECT_FALSE(ui::AlertStack::inFront());
+
+  cover->setHidden(true);
+  EXPECT_EQ(ui::AlertStack::inFront(), meanwhile);
+  ASSERT_TRUE(ui::Driver::answerAlert("确定"));
+  runPending();
+  EXPECT_TRUE(seen) << "the alert from before comes before the user once the one over it is answered";
+  ASSERT_TRUE(ui::Driver::answerAlert("确定"));
+  EXPECT_TRUE(ui::AlertStack::shown().empty());
+}
+
+}  // namespace

@@ -312,3 +312,45 @@ TEST_F(KeyboardTest, TheKeyboardShowsOnlyWhileAFieldOrTextViewIsBeingEdited) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window laid over the app's over the whole screen, above the alerts, as a lock lies.
+std::shared_ptr<ui::Window> coverWindow() {
+  auto cover = std::make_shared<ui::Window>();
+  cover->setWindowLevel(ui::kWindowLevelAlert + 1);
+  cover->setRootViewController(std::make_shared<ui::ViewController>());
+  cover->setHidden(false);
+  return cover;
+}
+
+TEST_F(KeyboardTest, AWindowEndsTheEditingOfTheFieldsItsBarShows) {
+  for (bool onItem : {false, true}) {
+    SCOPED_TRACE(onItem ? "a bar item's field" : "the title view's field");
+    root = std::make_shared<FieldScreen>(onItem);
+    nav = ui::NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    runPending();
+    ASSERT_TRUE(root->field->becomeFirstResponder());
+    ASSERT_TRUE(ui::Keyboard::isVisible());
+    EXPECT_TRUE(window->endEditing(true));
+    EXPECT_FALSE(root->field->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+  }
+}
+
+// Under a window that covers the screen no field is edited: the one being edited gives up the
+// keyboard as the cover comes, and one asked meanwhile takes it as the cover goes.
+TEST_F(KeyboardTest, NoFieldUnderACoverIsEdited) {
+  ASSERT_TRUE(root->field->becomeFirstResponder());
+  auto cover = coverWindow();
+  EXPECT_FALSE(root->field->isFirstResponder());
+  EXPECT_FALSE(ui::Keyboard::isVisible());
+  EXPECT_FALSE(root->field->becomeFirstResponder()) << "asked under the cover, it waits";
+  EXPECT_FALSE(ui::Keyboard::isVisible());
+  cover->setHidden(true);
+  EXPECT_TRUE(root->field->isFirstResponder()) << "the cover gone, the field asked takes the keyboard";
+  EXPECT_TRUE(ui::Keyboard::isVisible());
+}
+
+}  // namespace
