@@ -17,12 +17,11 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/OnScreen.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/RemoteImage.h"
 #include "platform/ui/TableView.h"
 #include "sim/MarketplaceState.h"
-#include "support/pictures/MadePictures.h"
+#include "support/PicturesOnScreen.h"
 #include "sim/methods/AppMethods.h"
 #include "storefront/home/IndexCellConfig.h"
 #include "storefront/home/IndexModuleDataModel.h"
@@ -98,35 +97,13 @@ TEST_F(HomeScreenTest, AFirstStartWithoutNetworkShowsTheDefaultLayoutAndAPullDow
   EXPECT_EQ(shownRows(), defaults);
 }
 
-// The remote pictures the views on the screen draw, and those of them whose bytes were let go.
-void picturesOnScreen(const std::shared_ptr<ui::View>& view, int& shown, int& missing) {
-  if (!view->isVisibleOnScreen()) return;
-  std::vector<std::shared_ptr<ui::Image>> images;
-  if (auto imageView = std::dynamic_pointer_cast<ui::ImageView>(view)) images.push_back(imageView->image());
-  if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
-    images.push_back(button->currentImage());
-    images.push_back(button->currentBackgroundImage());
-  }
-  for (const auto& image : images) {
-    if (!image || !image->source().starts_with("http") || !ui::onScreenRect(*view)) continue;
-    ++shown;
-    if (image->isLetGo() || image->data().empty()) ++missing;
-  }
-  for (const auto& sub : view->subviews()) picturesOnScreen(sub, shown, missing);
-}
-
 TEST_F(HomeScreenTest, EveryPictureOnTheScreenIsDrawnWhenEachTakes15Megabytes) {
-  // A server that sends its originals: every picture of the page 15 MB.
-  std::string photo = plainPng(1200, 800, {30, 120, 200, 255});
-  photo.resize(std::size_t{15} << 20, '\0');
-  ui::RemoteImages::setFetcher([photo](const std::string&, ui::RemoteImages::FetchDone done) { done(true, photo, {}); });
+  serveEveryPictureAt15Megabytes();
   open();
   settle();
-  int shown = 0;
-  int missing = 0;
-  picturesOnScreen(window, shown, missing);
-  EXPECT_GE(shown, 3) << "together past the memory cache's bound";
-  EXPECT_EQ(missing, 0) << "of " << shown;
+  const auto pictures = PicturesOnScreen::count();
+  EXPECT_GE(pictures.shown, 3) << "together past the memory cache's bound";
+  EXPECT_EQ(pictures.missing, 0) << "of " << pictures.shown;
   EXPECT_LE(ui::RemoteImages::memoryBytes(), ui::RemoteImages::kMemoryBytes);
 }
 
