@@ -191,8 +191,6 @@ struct RemoteState {
   std::map<const View*, Watch> watches;
   std::size_t pruneAt = 64;
   bool showPosted = false;
-  // Some picture was let go since the views were last looked at: a view moving may show it.
-  bool letGo = false;
   // The images the cache handed out, by the key and name they were kept by: one a view shows
   // after its bytes were let go is read again for it, whoever set it there.
   struct Handed {
@@ -209,6 +207,14 @@ struct RemoteState {
 };
 
 std::shared_ptr<RemoteState> state() { return platform::sharedInstance<RemoteState>(); }
+
+// Some picture was let go since the views were last looked at: a view moving may show it. Kept
+// apart from the state, so that a view's frame changing costs one test (and makes no state while
+// the platform is being reset); left set by a reset, it costs one look at the views.
+bool& someLetGo() {
+  static bool letGo = false;
+  return letGo;
+}
 
 RemoteImages::Reducer& reducer() {
   static RemoteImages::Reducer installed = nullptr;
@@ -254,7 +260,11 @@ std::shared_ptr<const std::string> reducedBytes(const MemoryCache::Entry& entry,
   const auto width = static_cast<std::uint32_t>(std::max(1.0, std::ceil(pixels->width * factor)));
   const auto height = static_cast<std::uint32_t>(std::max(1.0, std::ceil(pixels->height * factor)));
   std::string smaller = reducer()(*entry.bytes, width, height);
-  if (smaller.empty() || smaller.size() >= entry.bytes->size()) return nullptr;
+  // Bytes the decoder cannot read (or past its bounds) draw as their placeholder, whole or not: of
+  // them, only their pixel size is kept (a server sends any bytes, for every picture of a screen).
+  if (smaller.empty())
+    smaller = RemoteImages::pngBytes(static_cast<unsigned>(pixels->width), static_cast<unsigned>(pixels->height));
+  if (smaller.size() >= entry.bytes->size()) return nullptr;
   return std::make_shared<const std::string>(std::move(smaller));
 }
 
@@ -280,6 +290,7 @@ void trimMemory(RemoteState& s) {
     const OnView* on = shown.of(it->url, it->bytes.get());
     if (!on || it->reduced) continue;
     auto smaller = reducedBytes(*it, *on);
+    it->reduced = true;  // tried once: it is not decoded again at each trim
     if (!smaller) continue;
     auto image = Image::imageWithHeldData(smaller, 1.0, it->image->source());
     if (!image) continue;
@@ -299,7 +310,7 @@ void trimMemory(RemoteState& s) {
   }
   if (letGo) {
     // A view that shows one of them may come on the screen, or be on it without its cache's word.
-    s.letGo = true;
+    someLetGo() = true;
     RemoteImages::viewsMoved();
   }
 }
@@ -410,12 +421,17 @@ void forgetDisk(RemoteState& s, const std::string& url) {
 
 // The picture in the bytes, kept in the memory cache under `key` (and on disk, unless it came
 // from there), as the cache keeps it (smaller, when its views on the screen and the others
-// pass the limit); none when the bytes are no picture.
+// pass the limit); none when the bytes are no picture. The same picture come again (two loads
+// of one address at once) leaves the one the cache holds, which views may show, unless it is
+// `replaced` (a picture stored anew).
 std::shared_ptr<Image> keep(const std::string& key, std::shared_ptr<const std::string> bytes, const std::string& source,
-                            bool toDisk) {
+                            bool toDisk, bool replaced = false) {
+  auto s = state();
+  if (!replaced) {
+    if (auto held = s->memory.find(key)) return held;
+  }
   auto image = Image::imageWithHeldData(bytes, 1.0, source);
   if (!image) return nullptr;
-  auto s = state();
   if (toDisk) writeDisk(*s, key, *bytes);
   hand(*s, image, key, source);
   s->memory.keep(key, std::move(bytes), image);
@@ -616,9 +632,10 @@ std::uint64_t RemoteImages::load(const std::string& url, Progress progress, Comp
 }
 
 void RemoteImages::viewsMoved() {
-  auto s = state();
   // Cheap when nothing was let go: every view's frame tells it.
-  if (s->showPosted || !s->letGo) return;
+  if (!someLetGo()) return;
+  auto s = state();
+  if (s->showPosted) return;
   s->showPosted = true;
   std::weak_ptr<RemoteState> weak = s;
   platform::RunLoop::main().post([weak] {
@@ -659,7 +676,7 @@ void RemoteImages::viewsMoved() {
         },
         true);
     for (const auto& [image, give] : shownLetGo) giveAgain(*st, image, give);
-    st->letGo = waiting;
+    someLetGo() = waiting;
   });
 }
 
@@ -692,13 +709,13 @@ bool RemoteImages::diskImageExists(const std::string& url) {
 
 void RemoteImages::storeImage(const std::string& url, const std::string& bytes) {
   if (bytes.size() > Image::kMaxDataBytes) return;
-  keep(url, std::make_shared<const std::string>(bytes), url, true);
+  keep(url, std::make_shared<const std::string>(bytes), url, true, true);
 }
 
 void RemoteImages::removeImage(const std::string& url) {
   auto s = state();
   s->memory.remove(url);
-  s->letGo = true;
+  someLetGo() = true;
   std::error_code ec;
   std::filesystem::remove(cachePath(url), ec);
   if (!ec) forgetDisk(*s, url);
@@ -707,7 +724,7 @@ void RemoteImages::removeImage(const std::string& url) {
 void RemoteImages::clearMemory() {
   auto s = state();
   s->memory.clear();
-  s->letGo = true;
+  someLetGo() = true;
 }
 
 std::size_t RemoteImages::memoryBytes() { return state()->memory.bytes(); }

@@ -233,6 +233,33 @@ TEST_F(RemotePicturesTest, PicturesTheMessagingLibraryKeptInFilesShareTheBound) 
     EXPECT_FALSE(ui::RemoteImages::imageAtPath(path, "image.jpg")) << path;
 }
 
+TEST_F(RemotePicturesTest, TwoLoadsOfOneAddressAtOnceAndBytesNoDecoderReadsLeaveEveryViewOnTheScreenItsPicture) {
+  // Two views ask for one address before it comes: both downloads come, both views keep it.
+  for (int i = 0; i < 2; ++i) {
+    views.push_back(std::make_shared<ui::ImageView>(ui::Rect{0, 100.0 * i, 320, 100}));
+    window->addSubview(views.back());
+    views.back()->setImageWithURL(address(0));
+  }
+  EXPECT_EQ(running.size(), 2u);
+  answerAll(pictureOfBytes(1 << 20));
+  for (const auto& view : views) EXPECT_TRUE(shows(*view));
+
+  // Three pictures of 15 MB the decoder cannot read, on the screen together: drawn as their
+  // placeholders either way, they keep their size and stay within the bound.
+  for (int i = 1; i <= 3; ++i) {
+    views.push_back(std::make_shared<ui::ImageView>(ui::Rect{0, 200.0 + 100.0 * i, 320, 100}));
+    window->addSubview(views.back());
+    views.back()->setImageWithURL(address(i));
+  }
+  answerAll(pictureOfBytes(kLarge));
+  runPending();
+  for (const auto& view : views) {
+    EXPECT_TRUE(shows(*view)) << view->imageURL();
+    EXPECT_EQ(view->image()->size(), (ui::Size{2000, 1500})) << view->imageURL();
+  }
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), ui::RemoteImages::kMemoryBytes);
+}
+
 // The ways a view comes to show a remote picture: an image view or a button by its address, and a
 // button given a picture the messaging library kept in a file (as the chat shows its thumbnails).
 enum class Shown { ImageViewByAddress, ButtonByAddress, ButtonFromFile };
