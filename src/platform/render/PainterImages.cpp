@@ -14,6 +14,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/render/Painter.h"
 #include "platform/render/PictureDecoder.h"
+#include "platform/ui/RemoteImage.h"
 
 namespace ui::painting {
 
@@ -142,6 +143,14 @@ class DecodedImages {
   std::size_t bytes_ = 0;
   std::size_t limit_ = Painter::kDecodedBytes;
 };
+
+// The remote pictures on view that pass the memory cache's limit are kept as they show: decoded
+// to their views' size, as PNG. Installed wherever the painter is, which draws them.
+std::string reduced(const std::string& bytes, std::uint32_t width, std::uint32_t height) {
+  auto picture = PictureDecoder::decode(bytes, width, height).picture;
+  return picture ? picture->pngData() : std::string();
+}
+[[maybe_unused]] const bool reducerInstalled = (RemoteImages::setReducer(&reduced), true);
 
 DecodedImages& decoded() {
   static DecodedImages images;

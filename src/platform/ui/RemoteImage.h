@@ -29,16 +29,26 @@ enum class ImageCacheType { None = 0, Disk = 1, Memory = 2 };
 // The memory cache is where the remote pictures' bytes live: the images it hands out hold them
 // only while it keeps them (Image::imageWithHeldData), so that what the pictures hold together
 // stays within its limit however many views show them. Past the limit it lets go of the least
-// recently used pictures, those that no view shows on the screen first (a picture just come for a
-// view off the screen goes before one on it); an image whose bytes went draws as missing, and a view that asked for it with `showAgain` asks again once it comes
-// on the screen: scrolled into view, back in a window, or shown again after it was hidden or
-// transparent (a view moved by its frame alone is not told: it shows missing until one of
-// those). Main run loop only.
+// recently used pictures that no view shows on the screen (a picture just come for a view off the
+// screen among them); a picture on view, whoever set it on its view, is never let go: when those
+// on view alone pass the limit, they are kept as their views show them (decoded to the views'
+// size by the reducer the painter installs) and their views are given the smaller picture. An
+// image whose bytes went draws as missing, and a view that asked for it with `showAgain` asks
+// again once it comes on the screen, whatever brought it there (a scroll, a window, being shown
+// again, its frame or one of its superviews'). The disk cache is bounded as well (kDiskBytes),
+// the least recently used files going first, never one on view or the one being written; its
+// size is known from the folder's listing. Main run loop only.
 class RemoteImages {
  public:
   // The memory cache lets go of pictures once their bytes pass its limit, this unless set (a
   // picture alone stays, whatever its size: none is larger than Image::kMaxDataBytes).
   static constexpr std::size_t kMemoryBytes = std::size_t{32} << 20;
+  // The disk cache lets go of its least recently used files past this (eight of the largest
+  // pictures, hundreds of ordinary ones), this unless set.
+  static constexpr std::uint64_t kDiskBytes = std::uint64_t{128} << 20;
+  // Makes a picture's bytes smaller: PNG or JPEG bytes decoded to at most width x height pixels,
+  // as PNG bytes; empty when it cannot.
+  using Reducer = std::string (*)(const std::string& bytes, std::uint32_t width, std::uint32_t height);
 
   using Progress = std::function<void(long long receivedSize, long long expectedSize)>;
   using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& error,
@@ -84,8 +94,12 @@ class RemoteImages {
   // The bytes the memory cache holds: every remote picture's.
   static std::size_t memoryBytes();
   static void setMemoryLimit(std::size_t bytes);
+  static void setDiskLimit(std::uint64_t bytes);
+  // Installed by the painter (none: pictures on view are kept whole).
+  static void setReducer(Reducer reduce);
   // Empties the disk cache; false when the folder could not be removed.
   static bool clearDisk();
+  // What the disk cache holds, by its index (read from the folder's listing when first asked).
   static std::uint64_t diskSize();
   static std::size_t diskCount();
   static std::filesystem::path cacheFolder();

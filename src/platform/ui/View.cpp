@@ -157,6 +157,7 @@ void View::setFrame(const Rect& frame) {
       Animations::noteChange(*this, PropertyFlight::Property::Bounds,
                              {0, 0, old.width - f.size.width, old.height - f.size.height});
   }
+  const bool moved = resized || f.center() != center_;
   bounds_.size = f.size;
   center_ = f.center();
   if (resized) {
@@ -164,6 +165,8 @@ void View::setFrame(const Rect& frame) {
     setNeedsLayout();
     if (contentMode_ == ContentMode::Redraw) setNeedsDisplay();
   }
+  // A picture let go may have come on the screen with it.
+  if (moved) RemoteImages::viewsMoved();
 }
 
 void View::setBounds(const Rect& bounds) {
@@ -173,11 +176,13 @@ void View::setBounds(const Rect& bounds) {
     Animations::noteChange(*this, PropertyFlight::Property::Bounds,
                            {bounds_.origin.x - bounds.origin.x, bounds_.origin.y - bounds.origin.y,
                             old.width - bounds.size.width, old.height - bounds.size.height});
+  const bool moved = bounds != bounds_;
   bounds_ = bounds;
   if (resized) {
     resizeSubviews(old);
     setNeedsLayout();
   }
+  if (moved) RemoteImages::viewsMoved();
 }
 
 namespace {
@@ -224,7 +229,9 @@ void View::resizeSubviews(Size oldSize) {
 void View::setCenter(Point center) {
   if (Animations::capturing() && center != center_)
     Animations::noteChange(*this, PropertyFlight::Property::Center, {center_.x - center.x, center_.y - center.y});
+  const bool moved = center != center_;
   center_ = center;
+  if (moved) RemoteImages::viewsMoved();
 }
 
 void View::setAlpha(double alpha) {
@@ -242,7 +249,9 @@ void View::setTransform(const AffineTransform& transform) {
                            {t.a - transform.a, t.b - transform.b, t.c - transform.c, t.d - transform.d,
                             t.tx - transform.tx, t.ty - transform.ty});
   }
+  const bool moved = transform != transform_;
   transform_ = transform;
+  if (moved) RemoteImages::viewsMoved();
 }
 
 void View::setBackgroundColor(std::optional<Color> color) {

@@ -23,6 +23,7 @@
 #include "platform/ui/Window.h"
 #include "store/CoreDataManager.h"
 #include "messages/records/MessageDataModel.h"
+#include "support/PicturesOnScreen.h"
 #include "support/ScreenTest.h"
 #include "support/StandInScreens.h"
 
@@ -260,6 +261,16 @@ TEST_F(MessageListTest, NewsCardsBySizeOpenTheirArticles) {
   article = top<NewsDetailViewController>();
   ASSERT_TRUE(article);
   EXPECT_EQ(article->req.url, "http://news/three/2");
+}
+
+TEST_F(MessageListTest, EveryNewsPictureOnTheScreenIsDrawnWhenEachTakes15Megabytes) {
+  serveEveryPictureAt15Megabytes();
+  store(Json::array({news("three", 3), news("one", 1)}));
+  open(1);
+  const auto pictures = PicturesOnScreen::count();
+  EXPECT_GE(pictures.shown, 3) << "together past the memory cache's bound";
+  EXPECT_EQ(pictures.missing, 0) << "of " << pictures.shown;
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), ui::RemoteImages::kMemoryBytes);
 }
 
 TEST_F(MessageListTest, NoticesAndActivitiesHaveEmptyRowsAndNewMessagesArriveReadWhileOpen) {

@@ -18,8 +18,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/RemoteImage.h"
 #include "platform/ui/TableView.h"
 #include "sim/MarketplaceState.h"
+#include "support/PicturesOnScreen.h"
 #include "sim/methods/AppMethods.h"
 #include "storefront/home/IndexCellConfig.h"
 #include "storefront/home/IndexModuleDataModel.h"
@@ -93,6 +95,16 @@ TEST_F(HomeScreenTest, AFirstStartWithoutNetworkShowsTheDefaultLayoutAndAPullDow
   pullDown();
   EXPECT_FALSE(refreshing());
   EXPECT_EQ(shownRows(), defaults);
+}
+
+TEST_F(HomeScreenTest, EveryPictureOnTheScreenIsDrawnWhenEachTakes15Megabytes) {
+  serveEveryPictureAt15Megabytes();
+  open();
+  settle();
+  const auto pictures = PicturesOnScreen::count();
+  EXPECT_GE(pictures.shown, 3) << "together past the memory cache's bound";
+  EXPECT_EQ(pictures.missing, 0) << "of " << pictures.shown;
+  EXPECT_LE(ui::RemoteImages::memoryBytes(), ui::RemoteImages::kMemoryBytes);
 }
 
 TEST_F(HomeScreenTest, TheServersLayoutReplacesThePageAndIsWhatTheNextStartShows) {
