@@ -366,7 +366,8 @@ std::shared_ptr<ui::TableViewCell> ChatDetailViewController::cellForRowAtIndexPa
   switch (row->messageType) {
     case chatBaseMessageModel::kImage: identifier = ChatImageCell::kIdentifier; break;
     case chatBaseMessageModel::kOrderCard: identifier = ChatOrderDetailCell::kIdentifier; break;
-    case chatBaseMessageModel::kTime: identifier = ChatTimeLabelCell::kIdentifier; break;
+    case chatBaseMessageModel::kTime:
+    case chatBaseMessageModel::kNotice: identifier = ChatTimeLabelCell::kIdentifier; break;
     default: break;
   }
   auto cell = std::dynamic_pointer_cast<ChatBaseCell>(tableView.dequeueReusableCellWithIdentifier(identifier, indexPath));
@@ -424,8 +425,18 @@ void ChatDetailViewController::didSendMessage(const std::shared_ptr<IMMessage>& 
 }
 
 void ChatDetailViewController::copyDeliveryState(const IMMessage& message) {
-  for (const auto& row : dataArr)
-    if (row->emmessage && row->emmessage->messageId == message.messageId) row->emmessage->deliveryState = message.deliveryState;
+  for (std::size_t i = 0; i < dataArr.size(); ++i) {
+    const auto row = dataArr[i];
+    if (!row->emmessage || row->emmessage->messageId != message.messageId) continue;
+    row->emmessage->deliveryState = message.deliveryState;
+    row->emmessage->refusal = message.refusal;
+    // A message that can never be sent is told under it, once.
+    const bool told = i + 1 < dataArr.size() && dataArr[i + 1]->refusedMessage == row->emmessage;
+    if (message.refusal.empty() || told) continue;
+    auto notice = std::make_shared<chatBaseMessageModel>();
+    notice->loadNoticeOfRefusedMessage(row->emmessage);
+    dataArr.insert(dataArr.begin() + static_cast<std::ptrdiff_t>(i) + 1, notice);
+  }
   if (auto table = chatTableView.lock()) table->reloadData();
 }
 
@@ -443,7 +454,7 @@ void ChatDetailViewController::activeWithAction(long long action, const std::sha
 }
 
 void ChatDetailViewController::resend(const std::shared_ptr<chatBaseMessageModel>& row) {
-  if (!row->emmessage) return;
+  if (!row->emmessage || !row->emmessage->refusal.empty()) return;
   const std::string id = row->emmessage->messageId;
   std::weak_ptr<ChatDetailViewController> weak = shared(this);
   auto copyBack = [weak, id](const std::shared_ptr<IMMessage>& message, const std::optional<std::string>&) {

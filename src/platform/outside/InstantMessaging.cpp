@@ -1,4 +1,5 @@
 #include "platform/outside/InstantMessaging.h"
+#include "platform/outside/InstantMessagingInternal.h"
 #include "platform/outside/ServiceAddress.h"
 
 #include <algorithm>
@@ -37,14 +38,7 @@ std::shared_ptr<IMMessageBody> IMMessageBody::imageBody(std::string bytes, doubl
   auto body = std::make_shared<IMMessageBody>();
   body->type = IMMessageBodyType::Image;
   body->displayName = std::move(displayName);
-  body->image.width = width;
-  body->image.height = height;
-  // The thumbnail keeps the picture's proportions inside a square of kThumbnailSide.
-  double scale = 1.0;
-  const double side = LocalInstantMessaging::kThumbnailSide;
-  if (width > side || height > side) scale = std::min(side / std::max(width, 1.0), side / std::max(height, 1.0));
-  body->thumbnail.width = std::round(width * scale);
-  body->thumbnail.height = std::round(height * scale);
+  messaging::sizePicture(*body, width, height);
   body->pendingBytes_ = std::move(bytes);
   return body;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -72,6 +74,10 @@ class IMMessage {
   bool requireEncryption = false;
   bool isRead = false;
   IMDeliveryState deliveryState = IMDeliveryState::Pending;
+  // Why the message can never be sent ("" while it can): the service refused it as it is, or its
+  // picture cannot be made into one the service takes. Such a message fails at once when it is
+  // sent again, and is not kept on the device for a later run.
+  std::string refusal;
 
   // A one-to-one message to `receiver` with one body, not yet prepared.
   static std::shared_ptr<IMMessage> messageTo(const std::string& receiver, std::shared_ptr<IMMessageBody> body);
@@ -165,7 +171,10 @@ class InstantMessaging {
   // Sends a message (again, when it was sent before: it keeps its id). `prepared` runs once the
   // client has given it its id, sender and time stamp and marked it delivering; `completion`
   // once the service took it (delivered) or refused it, or it could not be sent (failure); the
-  // delegates' didSendMessage follows the completion. Never sent more than once by itself.
+  // delegates' didSendMessage follows the completion. Never sent more than once by itself. A
+  // picture goes reduced to one the service takes (see LocalInstantMessaging::kPictureSide); one
+  // that cannot be, and a message the service refuses as it is, fail with the message's
+  // `refusal` set: sending it again cannot deliver it.
   virtual void asyncSendMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion prepared,
                                 MessageCompletion completion) = 0;
   // Fetches the thumbnail, or the full picture, of an image message's first body onto the device
@@ -230,6 +239,12 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   static constexpr double kRequestTimeout = 20.0;
   // A thumbnail fits in a square of this side (points), keeping the picture's proportions.
   static constexpr double kThumbnailSide = 120.0;
+  // A picture goes to the service upright, its proportions kept, no longer than this on its longer
+  // side (pixels) and in no more than kMaxPictureBytes, as a messaging client sends a photo: its
+  // Base64 in the send's JSON stays well within the megabyte the service takes of a request. A
+  // picture within both goes as it is; a larger one is sent as a JPEG (ui::PictureReduction).
+  static constexpr std::uint32_t kPictureSide = 1280;
+  static constexpr std::size_t kMaxPictureBytes = std::size_t{512} << 10;
 
   struct Call {
     // "login", "logoff", "updatePushOptions", "registerSDK", "addDelegate", "removeDelegate",
@@ -322,6 +337,9 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   void sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,
                     const MessageCompletion& completion);
   void fetchPicture(const std::shared_ptr<IMMessage>& message, bool thumbnail, MessageCompletion completion);
+  // Makes the pending picture of the body one the service takes (kPictureSide, kMaxPictureBytes);
+  // why it cannot be ("" when it is).
+  static std::string reducePicture(IMMessageBody& body);
   // A POST of JSON to the service; `done` gets the status (0: no answer) and the decoded body.
   std::shared_ptr<http::HttpTask> post(const std::string& path, const Value& body,
                                        std::function<void(int statusCode, const Value& body)> done);

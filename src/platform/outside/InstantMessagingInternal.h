@@ -20,6 +20,9 @@ std::filesystem::path picturesFolder();
 // Where the device keeps the picture at a service address: the last part of its path.
 std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail);
 bool writePicture(const std::filesystem::path& file, const std::string& bytes);
+// Gives a picture body its size (points) and its thumbnail's, which keeps the picture's
+// proportions inside a square of LocalInstantMessaging::kThumbnailSide.
+void sizePicture(IMMessageBody& body, double width, double height);
 
 std::string textAt(const Value& item, const char* key);
 // A message as the service sends it; none for anything that is not one.

@@ -1,6 +1,8 @@
 #include "platform/outside/InstantMessaging.h"
 #include "platform/outside/InstantMessagingInternal.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "platform/core/URL.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/PictureTransfers.h"
+#include "platform/render/PictureReduction.h"
 
 namespace platform::outside {
 
@@ -42,7 +45,30 @@ std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail
 
 bool writePicture(const std::filesystem::path& file, const std::string& bytes) { return writeFileAtomically(file, bytes); }
 
+void sizePicture(IMMessageBody& body, double width, double height) {
+  body.image.width = width;
+  body.image.height = height;
+  double scale = 1.0;
+  const double side = LocalInstantMessaging::kThumbnailSide;
+  if (width > side || height > side) scale = std::min(side / std::max(width, 1.0), side / std::max(height, 1.0));
+  body.thumbnail.width = std::round(width * scale);
+  body.thumbnail.height = std::round(height * scale);
+}
+
 }  // namespace messaging
+
+// ---- pictures on their way
+
+std::string LocalInstantMessaging::reducePicture(IMMessageBody& body) {
+  auto reduced = ui::PictureReduction::reduce(body.pendingBytes_, kPictureSide, kMaxPictureBytes);
+  if (reduced.bytes.empty()) return "the picture cannot be sent: " + reduced.error;
+  if (reduced.bytes != body.pendingBytes_) {
+    // What goes is the reduced picture, one pixel to the point, as the device shows it.
+    body.pendingBytes_ = std::move(reduced.bytes);
+    sizePicture(body, reduced.width, reduced.height);
+  }
+  return {};
+}
 
 using namespace messaging;
 

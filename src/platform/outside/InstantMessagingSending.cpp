@@ -47,6 +47,8 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
         body->image.remotePath.empty() && !body->image.localPath.empty())
       readFile(body->image.localPath, body->pendingBytes_);
     if (!body || body->type != IMMessageBodyType::Image || body->pendingBytes().empty()) continue;
+    if (message->refusal.empty()) message->refusal = reducePicture(*body);
+    if (!message->refusal.empty()) continue;
     if (body->image.localPath.empty()) {
       const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
       if (writePicture(file, body->pendingBytes())) {
@@ -59,7 +61,7 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
   // Kept on the device until the service has it: a send that fails, or a run that ends before the
   // answer, leaves it for the next run, to be shown with its mark and sent again.
   sending_.insert(message->messageId);
-  keep(*message);
+  if (message->refusal.empty()) keep(*message);
   RunLoop::main().post([message, prepared] {
     if (prepared) prepared(message, std::nullopt);
   });
@@ -70,6 +72,11 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
     if (!self) return;
     self->sendAnswered(message, statusCode, body, completion);
   };
+  if (!message->refusal.empty()) {
+    // Nothing the service would take: sent again, it fails as it did.
+    RunLoop::main().post([finish] { finish(0, Value()); });
+    return;
+  }
   if (!isLoggedIn()) {
     RunLoop::main().post([finish] { finish(401, Json{{"error", "not logged in"}}); });
     return;
@@ -87,8 +94,16 @@ void LocalInstantMessaging::sendAnswered(const std::shared_ptr<IMMessage>& messa
     forget(message->from, message->messageId);
   } else {
     message->deliveryState = IMDeliveryState::Failure;
-    error = MessagingAnswers::error(statusCode, body);
-    keep(*message);
+    // The service refused the message as it is (400, 413): sending it again changes nothing.
+    if (message->refusal.empty() && (statusCode == 400 || statusCode == 413))
+      message->refusal = MessagingAnswers::error(statusCode, body);
+    error = message->refusal.empty() ? MessagingAnswers::error(statusCode, body) : message->refusal;
+    // A message that can never be sent is nothing for a later run to send.
+    if (message->refusal.empty()) {
+      keep(*message);
+    } else {
+      forget(message->from, message->messageId);
+    }
   }
   if (completion) completion(message, error);
   for (const auto& delegate : liveDelegates()) delegate->didSendMessage(message, error);
