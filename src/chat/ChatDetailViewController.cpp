@@ -18,6 +18,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Date.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Reset.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
@@ -422,6 +423,31 @@ void ChatDetailViewController::addReceivedMessage(const std::shared_ptr<IMMessag
 void ChatDetailViewController::didSendMessage(const std::shared_ptr<IMMessage>& message,
                                               const std::optional<std::string>&) {
   if (message) copyDeliveryState(*message);
+}
+
+namespace {
+
+// The ways the storage refused the chat's failed messages that were told in this run.
+struct UnkeptMessagesTold {
+  std::set<platform::DiskFault> told;
+};
+
+const char* storageRefusalTitle(platform::DiskFault fault) {
+  switch (fault) {
+    case platform::DiskFault::full: return "手机存储空间已满";
+    case platform::DiskFault::failing: return "手机存储读写出错";
+    case platform::DiskFault::unopenable:
+    case platform::DiskFault::none: break;
+  }
+  return "无法打开本地数据";
+}
+
+}  // namespace
+
+void ChatDetailViewController::didFailToKeepMessage(const std::shared_ptr<IMMessage>&, platform::DiskFault fault) {
+  if (fault == platform::DiskFault::none) return;
+  if (!platform::sharedInstance<UnkeptMessagesTold>()->told.insert(fault).second) return;
+  UIKitHelper::showAlertViewWithTitle(storageRefusalTitle(fault), kUnkeptMessageText);
 }
 
 void ChatDetailViewController::copyDeliveryState(const IMMessage& message) {

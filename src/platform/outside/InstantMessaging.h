@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/DiskFault.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Value.h"
 
@@ -112,6 +113,9 @@ class IMChatManagerDelegate {
   virtual void didReceiveMessage(const std::shared_ptr<IMMessage>& message) {}
   virtual void didSendMessage(const std::shared_ptr<IMMessage>& message, const std::optional<std::string>& error) {}
   virtual void didReceiveOfflineMessages(const std::vector<std::shared_ptr<IMMessage>>& offlineMessages) {}
+  // A message that failed could not be kept on the device (the disk refused it that way): it is
+  // there for this run alone, and a later run will not show it.
+  virtual void didFailToKeepMessage(const std::shared_ptr<IMMessage>& message, DiskFault fault) {}
 };
 
 // The client of the instant-messaging cloud service that carries the customer-service chat:
@@ -344,8 +348,10 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   std::shared_ptr<http::HttpTask> post(const std::string& path, const Value& body,
                                        std::function<void(int statusCode, const Value& body)> done);
   std::string chatterOf(const IMMessage& message) const;
-  // The message kept on the device (replacing its earlier copy), or no longer kept.
-  void keep(const IMMessage& message);
+  // The message kept on the device (replacing its earlier copy), or no longer kept. What the disk
+  // refused keeps it for this run alone (unkept_), written with the next message kept; the fault
+  // is none while a copy of it on the device stands.
+  DiskFault keep(const IMMessage& message);
   void forget(const std::string& account, const std::string& messageId);
   // Adds to a page of the history with the chatter the kept messages stamped before
   // `beforeTimestamp` that it lacks, and keeps the newest `count` of them, oldest first.
@@ -375,6 +381,8 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   std::map<std::string, std::weak_ptr<Conversation>> conversations_;
   unsigned long long session_ = 0;  // bumped at every login and log-off: late answers are dropped
   std::set<std::string> sending_;   // the ids of the messages on their way
+  // By account and id: the kept form of the messages the disk did not take in this run.
+  std::map<std::string, std::map<std::string, Value>> unkept_;
 };
 
 }  // namespace platform::outside

@@ -2,11 +2,14 @@
 #include "platform/outside/InstantMessagingInternal.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <map>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "platform/core/DiskFault.h"
 #include "platform/core/Home.h"
 #include "platform/core/Json.h"
 
@@ -53,18 +56,19 @@ std::shared_ptr<IMMessage> keptMessageFrom(const Value& item) {
   return message;
 }
 
-// The account's kept messages as the file holds them. A file that cannot be read, or holds no
-// list, is set aside (never written over), and none are kept then.
-std::vector<Json> readKept(const std::string& account) {
+// The account's kept messages as the file holds them; none when the disk refused the read (the
+// file stays as it is, to be read again later). A file that reads but holds no list is set aside
+// (never written over), and none are kept then.
+std::optional<std::vector<Json>> readKept(const std::string& account) {
   const auto file = keptFileOf(account);
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return {};
+  if (!std::filesystem::exists(file, ec)) return std::vector<Json>();
   std::string bytes;
-  std::optional<Json> parsed;
-  if (readFile(file, bytes)) parsed = parseJson(bytes);
+  if (!readFile(file, bytes)) return std::nullopt;
+  std::optional<Json> parsed = parseJson(bytes);
   if (!parsed || !parsed->is_object() || !(*parsed)["messages"].is_array()) {
     setAsideUnreadable(file);
-    return {};
+    return std::vector<Json>();
   }
   std::vector<Json> kept;
   for (auto& entry : (*parsed)["messages"])
@@ -72,17 +76,23 @@ std::vector<Json> readKept(const std::string& account) {
   return kept;
 }
 
-// Writes the account's kept messages (none: the file goes). A write that fails leaves the file as
-// it was: the message is still the screen's in this run.
-void writeKept(const std::string& account, const std::vector<Json>& kept) {
+// Writes the account's kept messages (none: the file goes); what the disk refused (none when it
+// took them). A write that fails leaves the file as it was.
+DiskFault writeKept(const std::string& account, const std::vector<Json>& kept) {
   const auto file = keptFileOf(account);
   if (kept.empty()) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
-    return;
+    return DiskFault::none;
   }
-  writeFileAtomically(file, jsonText(Json{{"messages", kept}}));
+  errno = 0;
+  if (writeFileAtomically(file, jsonText(Json{{"messages", kept}}))) return DiskFault::none;
+  // A write refused for no fault of the disk's still leaves the message unkept.
+  const DiskFault fault = diskFaultOfErrno(errno);
+  return fault == DiskFault::none ? DiskFault::failing : fault;
 }
+
+std::string keptIdOf(const Json& entry) { return entry.value("id", ""); }
 
 }  // namespace
 
@@ -97,20 +107,38 @@ bool LocalInstantMessaging::isKeptFileName(std::string_view name) {
   return fileNameOf(std::string(name)) == name;
 }
 
-void LocalInstantMessaging::keep(const IMMessage& message) {
-  if (message.from.empty() || message.messageId.empty()) return;
+DiskFault LocalInstantMessaging::keep(const IMMessage& message) {
+  if (message.from.empty() || message.messageId.empty()) return DiskFault::none;
+  auto& unkept = unkept_[message.from];
+  unkept[message.messageId] = Value(keptJson(message));
   auto kept = readKept(message.from);
-  std::erase_if(kept, [&](const Json& entry) { return entry.value("id", "") == message.messageId; });
-  kept.push_back(keptJson(message));
-  writeKept(message.from, kept);
+  // A file the disk would not read is not written over: it may hold others.
+  if (!kept) return DiskFault::failing;
+  const bool onDisk = std::any_of(kept->begin(), kept->end(),
+                                  [&](const Json& entry) { return keptIdOf(entry) == message.messageId; });
+  // What this run could not keep before goes with it, now that the disk may have room.
+  std::erase_if(*kept, [&](const Json& entry) { return unkept.count(keptIdOf(entry)) > 0; });
+  for (const auto& [id, entry] : unkept) kept->push_back(entry.json());
+  const DiskFault fault = writeKept(message.from, *kept);
+  if (fault == DiskFault::none) {
+    unkept_.erase(message.from);
+    return DiskFault::none;
+  }
+  // Its copy of before still stands for it (the file keeps no delivery state).
+  return onDisk ? DiskFault::none : fault;
 }
 
 void LocalInstantMessaging::forget(const std::string& account, const std::string& messageId) {
   if (account.empty()) return;
+  if (auto unkept = unkept_.find(account); unkept != unkept_.end()) {
+    unkept->second.erase(messageId);
+    if (unkept->second.empty()) unkept_.erase(unkept);
+  }
   auto kept = readKept(account);
-  const auto before = kept.size();
-  std::erase_if(kept, [&](const Json& entry) { return entry.value("id", "") == messageId; });
-  if (kept.size() != before) writeKept(account, kept);
+  if (!kept) return;
+  const auto before = kept->size();
+  std::erase_if(*kept, [&](const Json& entry) { return keptIdOf(entry) == messageId; });
+  if (kept->size() != before) writeKept(account, *kept);
 }
 
 void LocalInstantMessaging::addKept(const std::string& chatter, long long beforeTimestamp, std::size_t count,
@@ -119,8 +147,16 @@ void LocalInstantMessaging::addKept(const std::string& chatter, long long before
   std::set<std::string> listed;
   for (const auto& message : messages) listed.insert(message->messageId);
   bool added = false;
-  for (const auto& entry : readKept(username_)) {
-    auto message = keptMessageFrom(Value(entry));
+  // What the file holds, and what this run could not write there (the newer copy).
+  std::map<std::string, Value> kept;
+  for (auto& entry : readKept(username_).value_or(std::vector<Json>())) {
+    std::string id = keptIdOf(entry);
+    kept.emplace(std::move(id), Value(std::move(entry)));
+  }
+  if (auto unkept = unkept_.find(username_); unkept != unkept_.end())
+    for (const auto& [id, entry] : unkept->second) kept[id] = entry;
+  for (const auto& [id, entry] : kept) {
+    auto message = keptMessageFrom(entry);
     if (!message || message->from != username_ || message->to != chatter || message->timestamp >= beforeTimestamp) continue;
     // The service took it after all (the answer to its send was lost): the service's copy is it.
     if (listed.count(message->messageId)) {

@@ -100,7 +100,9 @@ void LocalInstantMessaging::sendAnswered(const std::shared_ptr<IMMessage>& messa
     error = message->refusal.empty() ? MessagingAnswers::error(statusCode, body) : message->refusal;
     // A message that can never be sent is nothing for a later run to send.
     if (message->refusal.empty()) {
-      keep(*message);
+      if (const DiskFault fault = keep(*message); fault != DiskFault::none) {
+        for (const auto& delegate : liveDelegates()) delegate->didFailToKeepMessage(message, fault);
+      }
     } else {
       forget(message->from, message->messageId);
     }
