@@ -15,6 +15,8 @@
 
 namespace platform::outside {
 
+using namespace messaging;
+
 namespace messaging {
 
 std::string fileNameOf(const std::string& text) {
@@ -69,8 +71,6 @@ std::string LocalInstantMessaging::reducePicture(IMMessageBody& body) {
   }
   return {};
 }
-
-using namespace messaging;
 
 // ---- pictures
 
