@@ -49,7 +49,8 @@ void ChatBaseCell::showMarkForDeliveryState() {
   auto row = chatBaseModel.lock();
   if (!row || !row->emmessage) return;
   switch (row->emmessage->deliveryState) {
-    case IMDeliveryState::Failure: showDetailStateView(kResendMark); break;
+    // One that can never be sent offers no resend: its notice row says so.
+    case IMDeliveryState::Failure: showDetailStateView(row->emmessage->refusal.empty() ? kResendMark : kNoMark); break;
     case IMDeliveryState::Pending:
     case IMDeliveryState::Delivering: showDetailStateView(kSpinnerMark); break;
     case IMDeliveryState::Delivered: showDetailStateView(kNoMark); break;
@@ -91,7 +92,9 @@ void ChatBaseCell::resendMessageClick() {
     case IMDeliveryState::Pending:
     case IMDeliveryState::Delivering: showDetailStateView(kSpinnerMark); break;
     case IMDeliveryState::Delivered: showDetailStateView(kNoMark); break;
-    case IMDeliveryState::Failure: tellDelegate(ChatBaseCellDelegateMothod::kResend); break;
+    case IMDeliveryState::Failure:
+      if (row->emmessage->refusal.empty()) tellDelegate(ChatBaseCellDelegateMothod::kResend);
+      break;
   }
 }
 

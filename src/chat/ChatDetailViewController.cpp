@@ -18,6 +18,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Date.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Reset.h"
 #include "platform/core/Text.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
@@ -366,7 +367,8 @@ std::shared_ptr<ui::TableViewCell> ChatDetailViewController::cellForRowAtIndexPa
   switch (row->messageType) {
     case chatBaseMessageModel::kImage: identifier = ChatImageCell::kIdentifier; break;
     case chatBaseMessageModel::kOrderCard: identifier = ChatOrderDetailCell::kIdentifier; break;
-    case chatBaseMessageModel::kTime: identifier = ChatTimeLabelCell::kIdentifier; break;
+    case chatBaseMessageModel::kTime:
+    case chatBaseMessageModel::kNotice: identifier = ChatTimeLabelCell::kIdentifier; break;
     default: break;
   }
   auto cell = std::dynamic_pointer_cast<ChatBaseCell>(tableView.dequeueReusableCellWithIdentifier(identifier, indexPath));
@@ -423,9 +425,44 @@ void ChatDetailViewController::didSendMessage(const std::shared_ptr<IMMessage>& 
   if (message) copyDeliveryState(*message);
 }
 
+namespace {
+
+// The ways the storage refused the chat's failed messages that were told in this run.
+struct UnkeptMessagesTold {
+  std::set<platform::DiskFault> told;
+};
+
+const char* storageRefusalTitle(platform::DiskFault fault) {
+  switch (fault) {
+    case platform::DiskFault::full: return "手机存储空间已满";
+    case platform::DiskFault::failing: return "手机存储读写出错";
+    case platform::DiskFault::unopenable:
+    case platform::DiskFault::none: break;
+  }
+  return "无法打开本地数据";
+}
+
+}  // namespace
+
+void ChatDetailViewController::didFailToKeepMessage(const std::shared_ptr<IMMessage>&, platform::DiskFault fault) {
+  if (fault == platform::DiskFault::none) return;
+  if (!platform::sharedInstance<UnkeptMessagesTold>()->told.insert(fault).second) return;
+  UIKitHelper::showAlertViewWithTitle(storageRefusalTitle(fault), kUnkeptMessageText);
+}
+
 void ChatDetailViewController::copyDeliveryState(const IMMessage& message) {
-  for (const auto& row : dataArr)
-    if (row->emmessage && row->emmessage->messageId == message.messageId) row->emmessage->deliveryState = message.deliveryState;
+  for (std::size_t i = 0; i < dataArr.size(); ++i) {
+    const auto row = dataArr[i];
+    if (!row->emmessage || row->emmessage->messageId != message.messageId) continue;
+    row->emmessage->deliveryState = message.deliveryState;
+    row->emmessage->refusal = message.refusal;
+    // A message that can never be sent is told under it, once.
+    const bool told = i + 1 < dataArr.size() && dataArr[i + 1]->refusedMessage == row->emmessage;
+    if (message.refusal.empty() || told) continue;
+    auto notice = std::make_shared<chatBaseMessageModel>();
+    notice->loadNoticeOfRefusedMessage(row->emmessage);
+    dataArr.insert(dataArr.begin() + static_cast<std::ptrdiff_t>(i) + 1, notice);
+  }
   if (auto table = chatTableView.lock()) table->reloadData();
 }
 
@@ -443,7 +480,7 @@ void ChatDetailViewController::activeWithAction(long long action, const std::sha
 }
 
 void ChatDetailViewController::resend(const std::shared_ptr<chatBaseMessageModel>& row) {
-  if (!row->emmessage) return;
+  if (!row->emmessage || !row->emmessage->refusal.empty()) return;
   const std::string id = row->emmessage->messageId;
   std::weak_ptr<ChatDetailViewController> weak = shared(this);
   auto copyBack = [weak, id](const std::shared_ptr<IMMessage>& message, const std::optional<std::string>&) {

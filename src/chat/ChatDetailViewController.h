@@ -50,6 +50,8 @@ class ChatDetailViewController : public BaseViewController,
   static constexpr double kInputGrowthLimit = 156;
   static constexpr double kPanelSlide = 0.3;
   static constexpr double kKeyboardFollow = 1.5;
+  // What the alert of a failed message the storage would not keep says under its title.
+  static constexpr const char* kUnkeptMessageText = "发送失败的消息未能保存到手机，下次打开时将不再显示，清理出空间后请重新发送";
   // Posted (no object) after each received message is added.
   static constexpr const char* kReceiveNewMessagesNotification = "Notification_Net_MessageReceiveNewMessages";
 
@@ -103,6 +105,10 @@ class ChatDetailViewController : public BaseViewController,
   void didSendMessage(const std::shared_ptr<platform::outside::IMMessage>& message,
                       const std::optional<std::string>& error) override;
   void didReceiveOfflineMessages(const std::vector<std::shared_ptr<platform::outside::IMMessage>>& offlineMessages) override;
+  // A failed message the phone's storage would not keep: told once a run for each way it refused,
+  // as the storage alerts tell what the stores cannot keep.
+  void didFailToKeepMessage(const std::shared_ptr<platform::outside::IMMessage>& message,
+                            platform::DiskFault fault) override;
 
   long numberOfRowsInSection(ui::TableView& tableView, long section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;

@@ -22,6 +22,7 @@ void ChatTimeLabelCell::loadWithMessage(const std::shared_ptr<chatBaseMessageMod
   ChatBaseCell::loadWithMessage(message, WithActionDelegate);
   if (message && message->messageType == chatBaseMessageModel::kTime)
     label_->setText(DateHelper::formattedTime(platform::Date{message->timeInterval}));
+  if (message && message->messageType == chatBaseMessageModel::kNotice) label_->setText(message->timeStr);
 }
 
 void ChatTimeLabelCell::layoutSubviews() {

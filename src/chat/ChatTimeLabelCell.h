@@ -5,7 +5,8 @@
 
 namespace vorn {
 
-// A chat time row: the short text of its date, centred. Main run loop only.
+// A chat time row: the short text of its date, centred; a notice row's text the same way. Main
+// run loop only.
 class ChatTimeLabelCell : public ChatBaseCell {
  public:
   static constexpr const char* kIdentifier = "ChatTimeLabelCell";

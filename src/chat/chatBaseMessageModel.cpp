@@ -57,6 +57,16 @@ void chatBaseMessageModel::loadDataWithEMMessage(const std::shared_ptr<platform:
   }
 }
 
+void chatBaseMessageModel::loadNoticeOfRefusedMessage(const std::shared_ptr<platform::outside::IMMessage>& message) {
+  using platform::outside::IMMessageBodyType;
+  messageType = kNotice;
+  refusedMessage = message;
+  const bool picture = message && !message->messageBodies.empty() && message->messageBodies.front() &&
+                       message->messageBodies.front()->type == IMMessageBodyType::Image;
+  timeStr = picture ? kPictureRefused : kMessageRefused;
+  cellHeight = kTimeRowHeight;
+}
+
 void chatBaseMessageModel::loadDataWithDate(platform::Date date) {
   messageType = kTime;
   timeStr = DateHelper::formattedDateDescription(date);

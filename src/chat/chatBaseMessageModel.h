@@ -23,11 +23,16 @@ class chatBaseMessageModel : public BaseDataModel {
   static constexpr long long kImage = 1;
   static constexpr long long kOrderCard = 2;
   static constexpr long long kTime = 3;
+  // A line of the chat's own under a message that can never be sent, saying so.
+  static constexpr long long kNotice = 4;
+  static constexpr const char* kPictureRefused = "这张图片无法发送，请选择其他图片";
+  static constexpr const char* kMessageRefused = "这条消息无法发送";
 
-  std::shared_ptr<platform::outside::IMMessage> emmessage;  // none for a time row
+  std::shared_ptr<platform::outside::IMMessage> emmessage;  // none for a time row or a notice
+  std::shared_ptr<platform::outside::IMMessage> refusedMessage;  // a notice: the message it tells of
   bool isOwnMessage = false;
   long long messageType = kText;
-  std::string timeStr;        // time row: the relative description of its date
+  std::string timeStr;        // time row: the relative description of its date; notice: its text
   double timeInterval = 0;    // time row: its date, seconds since 1970
   double cellHeight = 0;
   std::string chatTextContent;  // text row: the text with emoticon codes turned into emoji
@@ -41,6 +46,9 @@ class chatBaseMessageModel : public BaseDataModel {
   void loadDataWithEMMessage(const std::shared_ptr<platform::outside::IMMessage>& message, bool WithIsOwnMsg);
   // A time row of the date: 25 points high.
   void loadDataWithDate(platform::Date date);
+  // The notice row of a message that can never be sent (its `refusal` set): 25 points high, the
+  // message kept to tell which it follows.
+  void loadNoticeOfRefusedMessage(const std::shared_ptr<platform::outside::IMMessage>& message);
 
   // The height a label of the system font of 15 points needs for the text, at most 0.6 of the
   // screen's width wide.

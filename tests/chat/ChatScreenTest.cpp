@@ -23,6 +23,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/TextView.h"
+#include "support/FileSizeLimit.h"
 
 namespace vorn::test {
 namespace {
@@ -235,6 +236,58 @@ TEST_F(ChatScreenTest, AFailedMessageIsShownWithItsMarkAtTheNextStartAndSentFrom
   EXPECT_EQ(stored().size(), 26u);
   resendFromTheMark(chat->dataArr.back());
   EXPECT_EQ(stored().back()["bodies"][0]["text"], "订单还没发货，在吗？");
+}
+
+// On a full disk a failed message cannot be kept for the next start: it stays for the run (a
+// logout and a login show it again, with its mark), the user is told once, and with room again it
+// is kept with the next message that fails.
+TEST_F(ChatScreenTest, AFailedMessageTheFullDiskWouldNotKeepStaysForTheRunAndIsTold) {
+  logInToChat();
+  openChat();
+  chattest::failSends(*marketplace, 2);
+  type("订单还没发货，在吗？");
+  {
+    FileSizeLimit full(64);
+    tap("sendButton");
+    ASSERT_TRUE(ui::AlertStack::top());
+    EXPECT_EQ(ui::AlertStack::top()->renderLine(),
+              std::string("alert: \"手机存储空间已满\" \"") + ChatDetailViewController::kUnkeptMessageText + "\" [确定]");
+    ASSERT_TRUE(ui::Driver::answerAlert("确定"));
+    runPending();
+    type("还在吗？");
+    tap("sendButton");
+    EXPECT_FALSE(ui::AlertStack::top()) << "told once a run";
+  }
+  const auto keptFile = platform::outside::LocalInstantMessaging::keptFolder() / (std::string(kAccount) + ".json");
+  EXPECT_FALSE(std::filesystem::exists(keptFile));
+
+  NetCenter::defaultCenter()->LoginOut();
+  runPending();
+  settle();
+  logIn("10001");
+  auto chat = openChat();
+  ASSERT_TRUE(chat);
+  auto rows = chattest::rows(*chat);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()),
+            (std::vector<std::string>{"me: 订单还没发货，在吗？", "me: 还在吗？"}));
+  EXPECT_EQ(chat->dataArr.back()->emmessage->deliveryState, platform::outside::IMDeliveryState::Failure);
+
+  // Room again: the next failure keeps all three for the next start.
+  chattest::failSends(*marketplace, 1);
+  type("第三条");
+  tap("sendButton");
+  EXPECT_FALSE(ui::AlertStack::top());
+  platform::outside::InstantMessaging::install(std::make_shared<platform::outside::LocalInstantMessaging>());
+  NetCenter::defaultCenter()->LoginOut();
+  runPending();
+  settle();
+  logIn("10001");
+  chat = openChat();
+  rows = chattest::rows(*chat);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
+            (std::vector<std::string>{"me: 订单还没发货，在吗？", "me: 还在吗？", "me: 第三条"}));
 }
 
 TEST_F(ChatScreenTest, AnOrdersPanelSendsItsCardWhichOpensTheOrder) {

@@ -74,13 +74,14 @@ inline std::string picture(sim::Marketplace& market, const char* name) {
 }
 
 // The rows of the chat, one line each: "time", "me: TEXT", "agent: TEXT", "me: [picture]",
-// "me: [card ORDERID]".
+// "me: [card ORDERID]", "notice: TEXT".
 inline std::vector<std::string> rows(const ChatDetailViewController& chat) {
   std::vector<std::string> out;
   for (const auto& row : chat.dataArr) {
     const std::string who = row->isOwnMessage ? "me: " : "agent: ";
     switch (row->messageType) {
       case chatBaseMessageModel::kTime: out.push_back("time"); break;
+      case chatBaseMessageModel::kNotice: out.push_back("notice: " + row->timeStr); break;
       case chatBaseMessageModel::kImage: out.push_back(who + "[picture]"); break;
       case chatBaseMessageModel::kOrderCard: out.push_back(who + "[card " + row->orderId + "]"); break;
       default: out.push_back(who + row->chatTextContent); break;

@@ -268,6 +268,40 @@ TEST_F(MessagingServiceTest, ASendTheServiceRefusesFailsAndIsNotTriedAgainByItse
   EXPECT_EQ(stored().size(), 27u);
 }
 
+// A message the service refuses as it is (a text past its bound, a request past what it takes) can
+// never be sent: it fails with its refusal, is not kept for a later run, and sent again it fails at
+// once without reaching the service.
+TEST_F(MessagingServiceTest, AMessageTheServiceRefusesAsItIsIsNotKeptAndNotSentAgain) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  struct Case {
+    const char* what;
+    int status;  // a fault of the service's gateway, or 0 for the service's own answer
+  };
+  const Case cases[] = {{"a text of 9000 bytes", 0}, {"a request too large", 413}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.status) {
+      sim::Fault fault;
+      fault.httpStatus = c.status;
+      fault.times = 1;
+      marketplace->setFault("/im/send", fault);
+    }
+    auto message = IMMessage::messageTo(kAgent, IMMessageBody::textBody(c.status ? "在吗" : std::string(9000, 'a')));
+    std::optional<std::string> error;
+    messaging()->asyncSendMessage(message, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(error);
+    EXPECT_EQ(message->deliveryState, IMDeliveryState::Failure);
+    EXPECT_FALSE(message->refusal.empty());
+    EXPECT_FALSE(std::filesystem::exists(platform::outside::LocalInstantMessaging::keptFolder() / (std::string(kAccount) + ".json")));
+    error.reset();
+    messaging()->asyncSendMessage(message, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(error, message->refusal);
+    EXPECT_EQ(stored().size(), 26u) << "the service took neither";
+  }
+}
+
 // What the service did not take stays on the device across a new start: the text and the picture
 // come back in the history in their place, marked failed, and each is sent again from there once;
 // one the service took after all (its answer lost with the run) comes back once, as the service's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/DiskFault.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Value.h"
 
@@ -72,6 +75,10 @@ class IMMessage {
   bool requireEncryption = false;
   bool isRead = false;
   IMDeliveryState deliveryState = IMDeliveryState::Pending;
+  // Why the message can never be sent ("" while it can): the service refused it as it is, or its
+  // picture cannot be made into one the service takes. Such a message fails at once when it is
+  // sent again, and is not kept on the device for a later run.
+  std::string refusal;
 
   // A one-to-one message to `receiver` with one body, not yet prepared.
   static std::shared_ptr<IMMessage> messageTo(const std::string& receiver, std::shared_ptr<IMMessageBody> body);
@@ -106,6 +113,9 @@ class IMChatManagerDelegate {
   virtual void didReceiveMessage(const std::shared_ptr<IMMessage>& message) {}
   virtual void didSendMessage(const std::shared_ptr<IMMessage>& message, const std::optional<std::string>& error) {}
   virtual void didReceiveOfflineMessages(const std::vector<std::shared_ptr<IMMessage>>& offlineMessages) {}
+  // A message that failed could not be kept on the device (the disk refused it that way): it is
+  // there for this run alone, and a later run will not show it.
+  virtual void didFailToKeepMessage(const std::shared_ptr<IMMessage>& message, DiskFault fault) {}
 };
 
 // The client of the instant-messaging cloud service that carries the customer-service chat:
@@ -165,7 +175,10 @@ class InstantMessaging {
   // Sends a message (again, when it was sent before: it keeps its id). `prepared` runs once the
   // client has given it its id, sender and time stamp and marked it delivering; `completion`
   // once the service took it (delivered) or refused it, or it could not be sent (failure); the
-  // delegates' didSendMessage follows the completion. Never sent more than once by itself.
+  // delegates' didSendMessage follows the completion. Never sent more than once by itself. A
+  // picture goes reduced to one the service takes (see LocalInstantMessaging::kPictureSide); one
+  // that cannot be, and a message the service refuses as it is, fail with the message's
+  // `refusal` set: sending it again cannot deliver it.
   virtual void asyncSendMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion prepared,
                                 MessageCompletion completion) = 0;
   // Fetches the thumbnail, or the full picture, of an image message's first body onto the device
@@ -230,6 +243,12 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   static constexpr double kRequestTimeout = 20.0;
   // A thumbnail fits in a square of this side (points), keeping the picture's proportions.
   static constexpr double kThumbnailSide = 120.0;
+  // A picture goes to the service upright, its proportions kept, no longer than this on its longer
+  // side (pixels) and in no more than kMaxPictureBytes, as a messaging client sends a photo: its
+  // Base64 in the send's JSON stays well within the megabyte the service takes of a request. A
+  // picture within both goes as it is; a larger one is sent as a JPEG (ui::PictureReduction).
+  static constexpr std::uint32_t kPictureSide = 1280;
+  static constexpr std::size_t kMaxPictureBytes = std::size_t{512} << 10;
 
   struct Call {
     // "login", "logoff", "updatePushOptions", "registerSDK", "addDelegate", "removeDelegate",
@@ -322,12 +341,17 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   void sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,
                     const MessageCompletion& completion);
   void fetchPicture(const std::shared_ptr<IMMessage>& message, bool thumbnail, MessageCompletion completion);
+  // Makes the pending picture of the body one the service takes (kPictureSide, kMaxPictureBytes);
+  // why it cannot be ("" when it is).
+  static std::string reducePicture(IMMessageBody& body);
   // A POST of JSON to the service; `done` gets the status (0: no answer) and the decoded body.
   std::shared_ptr<http::HttpTask> post(const std::string& path, const Value& body,
                                        std::function<void(int statusCode, const Value& body)> done);
   std::string chatterOf(const IMMessage& message) const;
-  // The message kept on the device (replacing its earlier copy), or no longer kept.
-  void keep(const IMMessage& message);
+  // The message kept on the device (replacing its earlier copy), or no longer kept. What the disk
+  // refused keeps it for this run alone (unkept_), written with the next message kept; the fault
+  // is none while a copy of it on the device stands.
+  DiskFault keep(const IMMessage& message);
   void forget(const std::string& account, const std::string& messageId);
   // Adds to a page of the history with the chatter the kept messages stamped before
   // `beforeTimestamp` that it lacks, and keeps the newest `count` of them, oldest first.
@@ -357,6 +381,8 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   std::map<std::string, std::weak_ptr<Conversation>> conversations_;
   unsigned long long session_ = 0;  // bumped at every login and log-off: late answers are dropped
   std::set<std::string> sending_;   // the ids of the messages on their way
+  // By account and id: the kept form of the messages the disk did not take in this run.
+  std::map<std::string, std::map<std::string, Value>> unkept_;
 };
 
 }  // namespace platform::outside

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/core/JsonFwd.h"
+#include "platform/outside/InstantMessaging.h"
+
+// What the local messaging client's own sources share; nothing else includes it.
+// InstantMessagingAnswers.cpp reads and writes messages as the service has them,
+// InstantMessagingPictures.cpp keeps pictures on the device.
+namespace platform::outside::messaging {
+
+// Only letters, digits, '-' and '_' reach a file name, so nothing the service sends can leave
+// the pictures' folder.
+std::string fileNameOf(const std::string& text);
+std::filesystem::path picturesFolder();
+// Where the device keeps the picture at a service address: the last part of its path.
+std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail);
+bool writePicture(const std::filesystem::path& file, const std::string& bytes);
+// Gives a picture body its size (points) and its thumbnail's, which keeps the picture's
+// proportions inside a square of LocalInstantMessaging::kThumbnailSide.
+void sizePicture(IMMessageBody& body, double width, double height);
+
+std::string textAt(const Value& item, const char* key);
+// A message as the service sends it; none for anything that is not one.
+std::shared_ptr<IMMessage> messageFrom(const Value& item);
+// A message as the client hands it to the service, pictures still to be sent included.
+Json messageJson(const IMMessage& message);
+// The ids of messages, as a request tells them.
+Json idsJson(const std::set<std::string>& ids);
+
+}  // namespace platform::outside::messaging

@@ -1,0 +1,134 @@
+#include "platform/outside/InstantMessaging.h"
+#include "platform/outside/InstantMessagingInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+#include "platform/core/Home.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/URL.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/PictureTransfers.h"
+#include "platform/render/PictureReduction.h"
+
+namespace platform::outside {
+
+using namespace messaging;
+
+namespace messaging {
+
+std::string fileNameOf(const std::string& text) {
+  std::string name;
+  for (char c : text) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    name.push_back(ok ? c : '_');
+  }
+  return name.substr(0, 96);
+}
+
+std::filesystem::path picturesFolder() { return Home::caches() / "IMFiles"; }
+
+// Where the device keeps the picture at a service address: the last part of its path.
+std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail) {
+  std::string path = remotePath;
+  if (auto url = URL::URLWithString(remotePath)) path = url->path();
+  auto slash = path.find_last_of('/');
+  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (thumbnail && last == "thumbnail") {
+    // ".../files/ID/thumbnail"
+    std::string before = path.substr(0, slash);
+    auto previous = before.find_last_of('/');
+    last = (previous == std::string::npos ? before : before.substr(previous + 1)) + "-thumbnail";
+  }
+  return picturesFolder() / fileNameOf(last);
+}
+
+bool writePicture(const std::filesystem::path& file, const std::string& bytes) { return writeFileAtomically(file, bytes); }
+
+void sizePicture(IMMessageBody& body, double width, double height) {
+  body.image.width = width;
+  body.image.height = height;
+  double scale = 1.0;
+  const double side = LocalInstantMessaging::kThumbnailSide;
+  if (width > side || height > side) scale = std::min(side / std::max(width, 1.0), side / std::max(height, 1.0));
+  body.thumbnail.width = std::round(width * scale);
+  body.thumbnail.height = std::round(height * scale);
+}
+
+}  // namespace messaging
+
+// ---- pictures on their way
+
+std::string LocalInstantMessaging::reducePicture(IMMessageBody& body) {
+  auto reduced = ui::PictureReduction::reduce(body.pendingBytes_, kPictureSide, kMaxPictureBytes);
+  if (reduced.bytes.empty()) return "the picture cannot be sent: " + reduced.error;
+  if (reduced.bytes != body.pendingBytes_) {
+    // What goes is the reduced picture, one pixel to the point, as the device shows it.
+    body.pendingBytes_ = std::move(reduced.bytes);
+    sizePicture(body, reduced.width, reduced.height);
+  }
+  return {};
+}
+
+// ---- pictures
+
+void LocalInstantMessaging::asyncFetchMessageThumbnail(const std::shared_ptr<IMMessage>& message,
+                                                       MessageCompletion completion) {
+  fetchPicture(message, true, std::move(completion));
+}
+
+void LocalInstantMessaging::asyncFetchMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) {
+  fetchPicture(message, false, std::move(completion));
+}
+
+void LocalInstantMessaging::fetchPicture(const std::shared_ptr<IMMessage>& message, bool thumbnail,
+                                         MessageCompletion completion) {
+  std::shared_ptr<IMMessageBody> body =
+      message && !message->messageBodies.empty() ? message->messageBodies.front() : nullptr;
+  const std::string remote =
+      body && body->type == IMMessageBodyType::Image ? (thumbnail ? body->thumbnail : body->image).remotePath : "";
+  if (remote.empty() || !isLoggedIn()) {
+    RunLoop::main().post([message, completion] {
+      if (completion) completion(message, std::string("no picture to fetch"));
+    });
+    return;
+  }
+  http::HttpRequest request;
+  request.method = http::HttpRequest::Method::Get;
+  request.url = remote;
+  request.headers = {{"Accept", "application/octet-stream"}};
+  // A message may name a picture anywhere, and its row fetches it unasked: the session token
+  // goes only to the service's own origin (scheme, host and port), never to another host.
+  const auto service = URL::URLWithString(serviceAddress());
+  const auto picture = URL::URLWithString(remote);
+  if (service && picture && !service->origin().empty() && picture->origin() == service->origin()) {
+    request.headers.emplace_back("Authorization", "Bearer " + token_);
+    // Nor does it follow the picture elsewhere: a redirect fails the fetch.
+    request.followRedirects = false;
+  }
+  request.timeout = kRequestTimeout;
+  // A server sends any size, and a conversation's rows each fetch their picture: the download
+  // stops where a picture may end, and waits its turn among the app's pictures.
+  request.maxBodySize = http::PictureTransfers::kMaxBytes;
+  http::PictureTransfers::wait([request = std::move(request), message, body, thumbnail, remote,
+                                completion](const std::shared_ptr<http::PictureTransfers::Turn>& turn) mutable {
+    http::HttpClient::shared()->send(std::move(request), [message, body, thumbnail, remote, completion,
+                                                          turn](const http::HttpResponse& response) {
+      std::optional<std::string> error;
+      const auto file = localFileFor(remote, thumbnail);
+      if (!response.isSuccessStatus()) {
+        error = MessagingAnswers::error(response.statusCode, Value());
+      } else if (!writePicture(file, response.body)) {
+        error = std::string("the picture cannot be kept on the device");
+      } else {
+        (thumbnail ? body->thumbnail : body->image).localPath = file.string();
+      }
+      turn->release();
+      if (completion) completion(message, error);
+    });
+  });
+}
+
+}  // namespace platform::outside

@@ -1,0 +1,215 @@
+#include "platform/render/PictureReduction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/render/PictureDecoder.h"
+
+namespace ui {
+
+namespace {
+
+// The qualities a reduced picture is written at, the better first.
+constexpr int kReductionQualities[] = {85, 70};
+
+unsigned reductionByte(const std::string& b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
+
+// The orientation entry of an Exif block (its TIFF header at `tiff`, `end` past it); 1 when none.
+int exifOrientation(const std::string& b, std::size_t tiff, std::size_t end) {
+  if (end - tiff < 8) return 1;
+  const bool little = b.compare(tiff, 2, "II") == 0;
+  if (!little && b.compare(tiff, 2, "MM") != 0) return 1;
+  auto number = [&](std::size_t at, int size) -> std::uint32_t {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) {
+      const std::uint32_t byte = reductionByte(b, at + static_cast<std::size_t>(little ? size - 1 - i : i));
+      value = (value << 8) | byte;
+    }
+    return value;
+  };
+  const std::uint32_t first = number(tiff + 4, 4);
+  if (first > end - tiff || end - tiff - first < 2) return 1;
+  const std::size_t ifd = tiff + first;
+  const std::uint32_t entries = number(ifd, 2);
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    const std::size_t entry = ifd + 2 + std::size_t{i} * 12;
+    if (entry + 12 > end) return 1;
+    if (number(entry, 2) != 0x0112) continue;
+    // A SHORT: the value sits in the first two bytes of the entry's value field.
+    const std::uint32_t value = number(entry + 8, 2);
+    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+  }
+  return 1;
+}
+
+struct JpegWriting {
+  jpeg_error_mgr errors;
+  std::jmp_buf jump;
+  std::string* error = nullptr;
+};
+
+void jpegWriteFailed(j_common_ptr info) {
+  auto& w = *static_cast<JpegWriting*>(info->client_data);
+  char message[JMSG_LENGTH_MAX] = {};
+  (*info->err->format_message)(info, message);
+  if (w.error) *w.error = std::string("the JPEG cannot be written: ") + message;
+  std::longjmp(w.jump, 1);
+}
+
+// The picture's pixel size as it shows.
+struct ShownSize {
+  std::uint32_t width;
+  std::uint32_t height;
+};
+
+}  // namespace
+
+int PictureReduction::orientationOf(const std::string& b) {
+  if (!PictureDecoder::isJpeg(b)) return 1;
+  // The markers before the first scan: an APP1 of "Exif\0\0" holds the mark.
+  std::size_t at = 2;
+  while (at + 4 <= b.size() && reductionByte(b, at) == 0xFF) {
+    const unsigned marker = reductionByte(b, at + 1);
+    if (marker == 0xDA || marker == 0xD9) break;
+    const std::size_t length = (reductionByte(b, at + 2) << 8) | reductionByte(b, at + 3);
+    if (length < 2 || at + 2 + length > b.size()) break;
+    if (marker == 0xE1 && length >= 8 && b.compare(at + 4, 6, std::string("Exif\0\0", 6)) == 0)
+      return exifOrientation(b, at + 10, at + 2 + length);
+    at += 2 + length;
+  }
+  return 1;
+}
+
+Picture PictureReduction::upright(const Picture& stored, int orientation) {
+  if (orientation < 2 || orientation > 8) return stored;
+  const int w = stored.width(), h = stored.height();
+  const bool turned = orientation >= 5;
+  Picture out(turned ? h : w, turned ? w : h);
+  const int ow = out.width(), oh = out.height();
+  for (int y = 0; y < oh; ++y) {
+    for (int x = 0; x < ow; ++x) {
+      // Where the shown pixel (x, y) lies in the stored picture.
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2: sx = w - 1 - x; break;
+        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+        case 4: sy = h - 1 - y; break;
+        case 5: sx = y; sy = x; break;
+        case 6: sx = y; sy = h - 1 - x; break;
+        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+        case 8: sx = w - 1 - y; sy = x; break;
+        default: break;
+      }
+      out.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(ow) + static_cast<std::size_t>(x)] =
+          stored.pixel(sx, sy);
+    }
+  }
+  return out;
+}
+
+std::string PictureReduction::jpegData(const Picture& picture, int quality, std::string* error) {
+  if (picture.empty()) {
+    if (error) *error = "an empty picture";
+    return {};
+  }
+  JpegWriting w;
+  w.error = error;
+  jpeg_compress_struct c{};
+  c.err = jpeg_std_error(&w.errors);
+  w.errors.error_exit = jpegWriteFailed;
+  c.client_data = &w;
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.width()) * 3);
+  if (setjmp(w.jump)) {
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return {};
+  }
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(picture.width());
+  c.image_height = static_cast<JDIMENSION>(picture.height());
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, std::clamp(quality, 1, 100), TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    const int y = static_cast<int>(c.next_scanline);
+    for (int x = 0; x < picture.width(); ++x) {
+      // The colour is multiplied by the alpha: over white, what the alpha leaves shows white.
+      const std::uint32_t p = picture.pixel(x, y);
+      const unsigned white = 255 - (p >> 24);
+      const auto i = static_cast<std::size_t>(x) * 3;
+      row[i] = static_cast<JSAMPLE>(std::min(255u, ((p >> 16) & 0xFF) + white));
+      row[i + 1] = static_cast<JSAMPLE>(std::min(255u, ((p >> 8) & 0xFF) + white));
+      row[i + 2] = static_cast<JSAMPLE>(std::min(255u, (p & 0xFF) + white));
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return bytes;
+}
+
+PictureReduction::Reduced PictureReduction::reduce(const std::string& bytes, std::uint32_t maxSide, std::size_t maxBytes) {
+  Reduced reduced;
+  if (!PictureDecoder::isPng(bytes) && !PictureDecoder::isJpeg(bytes)) {
+    reduced.error = "not a PNG or JPEG picture";
+    return reduced;
+  }
+  // Read whole at the least size first: a picture that does not decode goes nowhere, and its
+  // header gives the size.
+  const auto probe = PictureDecoder::decode(bytes, 1, 1);
+  if (!probe.picture) {
+    reduced.error = probe.error.empty() ? "the picture cannot be read" : probe.error;
+    return reduced;
+  }
+  const int orientation = orientationOf(bytes);
+  const bool turned = orientation >= 5;
+  const ShownSize shown{turned ? probe.height : probe.width, turned ? probe.width : probe.height};
+  const std::uint32_t longer = std::max(shown.width, shown.height);
+  if (orientation == 1 && longer <= maxSide && bytes.size() <= maxBytes) {
+    reduced.bytes = bytes;
+    reduced.width = shown.width;
+    reduced.height = shown.height;
+    return reduced;
+  }
+  for (std::uint32_t side = std::min(maxSide, longer); side >= std::min(kSmallestSide, longer); side = side * 3 / 4) {
+    const double scale = static_cast<double>(side) / static_cast<double>(longer);
+    const auto w = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(shown.width * scale)));
+    const auto h = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(shown.height * scale)));
+    auto decoded = PictureDecoder::decode(bytes, turned ? h : w, turned ? w : h);
+    if (!decoded.picture) {
+      reduced.error = decoded.error.empty() ? "the picture cannot be read" : decoded.error;
+      return reduced;
+    }
+    const Picture picture = upright(*decoded.picture, orientation);
+    for (int quality : kReductionQualities) {
+      std::string jpeg = jpegData(picture, quality, &reduced.error);
+      if (jpeg.empty()) return reduced;
+      if (jpeg.size() <= maxBytes) {
+        reduced.bytes = std::move(jpeg);
+        reduced.width = static_cast<std::uint32_t>(picture.width());
+        reduced.height = static_cast<std::uint32_t>(picture.height());
+        reduced.error.clear();
+        return reduced;
+      }
+    }
+    if (side <= kSmallestSide) break;
+  }
+  reduced.error = "the picture cannot be made small enough";
+  return reduced;
+}
+
+}  // namespace ui
