@@ -268,7 +268,11 @@ void NetRestDoBaseModel::dropAnswer() {
   dropped->NetError = "the answer of a user no longer logged in";
   dropped->netStatusCode = NetError::kAnswerDropped;
   error = dropped;
-  if (failure) failure();
+  if (!failure) return;
+  // The one check for every screen: its failure callback runs, and whatever text it shows is not
+  // the next user's to read.
+  if (auto display = RequestDisplay::installed()) display->silently(failure);
+  else failure();
 }
 
 void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
