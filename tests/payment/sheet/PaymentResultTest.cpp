@@ -259,6 +259,9 @@ TEST_F(PaymentResultTest, ARefreshOnItsWayWhileTheOrderIsPaidGivesWayToTheReload
     ASSERT_TRUE(held(hold));
     ASSERT_TRUE(detail->ContentView->find<ui::Button>("orderStatusButton")->tap());
     payWhileHeld(*detail, hold);
+    // The held reply no longer counts as on its way once the app stopped its request: the reload's
+    // own overlay says when its reply is in.
+    ASSERT_TRUE(runUntil([&] { return !ui::ProgressOverlay::overlayForView(detail->view()); }));
     EXPECT_FALSE(detail->presentedViewController());
     EXPECT_EQ(mainButton(*detail), "联系客服");
     hold.release();
@@ -294,7 +297,7 @@ TEST_F(PaymentResultTest, ARefreshOnItsWayWhileTheOrderIsPaidGivesWayToTheReload
     payWhileHeld(*detail, hold);
     flow()->popViewControllerAnimated(false);
     runPending();
-    settle(hold);
+    ASSERT_TRUE(runUntil([&] { return !orders->listOfGroup(0)->pageUnderWay(); }));
     auto listed = waiting(*orders);
     EXPECT_EQ(std::find(listed.begin(), listed.end(), fresh), listed.end()) << "the reload after the payment ran";
     hold.release();
