@@ -95,6 +95,7 @@ void BaseNetRequestModel::attemptEnded(const platform::http::HttpResponse& respo
   error = std::make_shared<NetError>();
   error->NetError = failureText(response, reply);
   error->netStatusCode = reply.statusCode;
+  error->neverSent = response.neverSent;
   // The server answered, but with what is no reply at all: the text of a failure the server
   // reported, not of a network that timed out.
   if (reply.failure == platform::http::JsonReplyFailure::NotJson && reply.statusCode >= 200 && reply.statusCode < 300)

@@ -21,6 +21,9 @@ class NetError {
   std::optional<std::string> NetError;
   long long netStatusCode = 0;
   long long operationStatus = 0;
+  // The request certainly never reached the server (the connection refused, the name not
+  // resolved, TLS failed before sending, the access pair not had): what it asked is undone.
+  bool neverSent = false;
 
   // The text to show: by HTTP status for 0, 400, 404, 405 and 406, otherwise `reason` (none
   // for a transport failure with any other status; callers then show "网络超时!").

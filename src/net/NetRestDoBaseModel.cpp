@@ -188,6 +188,7 @@ void NetRestDoBaseModel::begin(const platform::Value& pamaInfo, CallBack success
       auto refused = std::make_shared<NetError>();
       refused->NetError = "plain http refused for " + self->method;
       refused->netStatusCode = 0;
+      refused->neverSent = true;
       self->error = refused;
       self->transportFailed(refused, quiet);
       // As after any failure that is not repeated (a caller that started it again keeps that start).
@@ -267,7 +268,11 @@ void NetRestDoBaseModel::dropAnswer() {
   dropped->NetError = "the answer of a user no longer logged in";
   dropped->netStatusCode = NetError::kAnswerDropped;
   error = dropped;
-  if (failure) failure();
+  if (!failure) return;
+  // The one check for every screen: its failure callback runs, and whatever text it shows is not
+  // the next user's to read.
+  if (auto display = RequestDisplay::installed()) display->silently(failure);
+  else failure();
 }
 
 void NetRestDoBaseModel::replyArrived(const platform::Value& reply) {
@@ -364,8 +369,12 @@ void NetRestDoBaseModel::tokenFailed(const std::shared_ptr<NetError>& failed, bo
   // Out of the registry in both starts, so that the owner may start it again.
   removeFromRegistry();
   if (droppedForAnotherUser()) return;
-  // The failure callback reads why on `error`, as after a failed transfer.
-  if (failed) error = failed;
+  // The failure callback reads why on `error`, as after a failed transfer; the method itself was
+  // never posted. A copy: the exchange's error is shared by every request that waited on it.
+  if (failed) {
+    error = std::make_shared<NetError>(*failed);
+    error->neverSent = true;
+  }
   auto [success, failure] = takeCallBacks();
   if (failure) failure();
   if (!quiet) hiddenViewOfError(failed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ class RequestDisplay {
   virtual void hideProgress(const std::shared_ptr<ui::ProgressOverlay>& overlay) = 0;
   // The warning bar with `text` for `duration` seconds.
   virtual void showWarning(const std::string& text, double duration) = 0;
+  // Runs the failure callback of an answer dropped for a user no longer logged in, so that it
+  // tells whoever holds the phone now nothing: what it raises to tell (a warning bar, an alert, a
+  // toast, the activity overlay's text) is taken down, while what it puts back stays. Here it only
+  // runs it.
+  virtual void silently(const std::function<void()>& failure) { failure(); }
 
   static void install(const std::shared_ptr<RequestDisplay>& display);
   static std::shared_ptr<RequestDisplay> installed();

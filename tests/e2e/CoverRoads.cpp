@@ -185,6 +185,12 @@ std::vector<ResultCase> resultCases() {
                    "tap 话费充值; clear phoneNumber; type phoneNumber 13800138000; select phoneTableView 1 0; "
                    "tap rechargeButton; tap accountButton; hold zamet.lokit.hardpay.post; type textField 135790",
                    "release zamet.lokit.hardpay.post", "PaymentViewController", newestOrderPaid});
+  // The scanner's result: buyer01's order by its payment code, answered once the push's screen lies
+  // over the scanner.
+  cases.push_back({"the scanned order", Login::Buyer,
+                   "camera on; tap QRItem; hold Zamet.trade.order.detail.get; camera " + std::string(VORN_SCRIPTS) +
+                       "/scripts/pictures/order.png",
+                   "release Zamet.trade.order.detail.get", "QRViewController"});
   return cases;
 }
 

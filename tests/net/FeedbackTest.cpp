@@ -3,12 +3,14 @@
 
 #include "NetTest.h"
 #include "foundation/kit/TopAlertView.h"
+#include "foundation/kit/UIKitHelper.h"
 #include "foundation/kit/UIKitRequestDisplay.h"
 #include "net/NetError.h"
 #include "net/ReplyStatusObserver.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/drive/Renderer.h"
+#include "platform/ui/AlertStack.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -248,6 +250,59 @@ TEST_F(FeedbackTest, AnAnswerGoesOnlyToTheUserWhoAsked) {
         EXPECT_EQ(observer->replies.back()["Status"].intValue(), 50);
         break;
     }
+    clock().advance(3);
+    runPending();
+    marketplace->clearFaults();
+  }
+}
+
+// A screen's failure callback may tell its own text: a warning bar, an alert, the overlay's error.
+// For an answer dropped because its user logged out it still runs, so that what waited for the
+// answer comes back, but what it raises to tell is taken down: whoever holds the phone now reads
+// nothing of it. For the user who asked it tells as ever.
+TEST_F(FeedbackTest, TheFailureOfADroppedAnswerTellsNothing) {
+  using User = LoggedInUserHook::User;
+  std::optional<User> loggedIn;
+  LoggedInUserHook::install([&] { return loggedIn; });
+  LoginOutHook::install([] {});
+  const User buyer{"10001", "token-b"};
+  const User seller{"10002", "token-s"};
+  struct Case {
+    const char* what;
+    std::optional<User> atAnswer;
+    bool quiet;
+    bool told;
+  };
+  const Case cases[] = {
+      {"another user logged in", seller, false, false},
+      {"nobody logged in, a quiet start", std::nullopt, true, false},
+      {"the user who asked", buyer, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loggedIn = buyer;
+    fault(status(3));
+    ui::ProgressOverlay::showWithStatus("正在提交");
+    auto request = NetRestDoBaseModel::create<NetEchoModel>();
+    request->pamaToken = buyer.token;
+    int failures = 0;
+    auto failed = [&failures] {
+      ++failures;
+      UIKitHelper::showWarningTopAlertNavViewOfMessage("提交失败", 2.0);
+      UIKitHelper::showAlertView("提交失败");
+      ui::ProgressOverlay::dismissWithError("亲，网络不佳 请检查网络", 1.5);
+    };
+    if (c.quiet) request->modelLoadInfoWithPamaInfo(platform::Value(), request->method, [] {}, failed);
+    else request->modelLoadInfoWithPamaInfo(platform::Value(), [] {}, failed);
+    loggedIn = c.atAnswer;
+    ASSERT_TRUE(runUntil([&] { return failures > 0; }));
+    runPending();
+    EXPECT_EQ(failures, 1) << "what waited for the answer comes back";
+    EXPECT_EQ(warnings().empty(), !c.told);
+    EXPECT_EQ(ui::AlertStack::top() != nullptr, c.told);
+    EXPECT_EQ(ui::ProgressOverlay::isVisible(), c.told);
+    if (ui::AlertStack::top()) ui::AlertStack::answer("确定");
+    ui::ProgressOverlay::dismiss();
     clock().advance(3);
     runPending();
     marketplace->clearFaults();

@@ -20,6 +20,7 @@ class UIKitRequestDisplay : public RequestDisplay {
   std::shared_ptr<ui::ProgressOverlay> showProgress(const std::shared_ptr<ui::View>& view) override;
   void hideProgress(const std::shared_ptr<ui::ProgressOverlay>& overlay) override;
   void showWarning(const std::string& text, double duration) override;
+  void silently(const std::function<void()>& failure) override;
 };
 
 }  // namespace vorn

@@ -187,9 +187,10 @@ void PaymentViewController::paymentOfAccountBalanceWithSecretCode(const std::str
         // Dropped for a buyer who logged out, or failed after the screen went: nobody to tell.
         if (screen->stage_ == Stage::Gone) return;
         const auto& failed = request->error;
-        if (failed && failed->netStatusCode != -1 && !failed->answerDropped()) {
+        if (failed && failed->netStatusCode != -1 && !failed->answerDropped() && !failed->neverSent) {
           // Posted, and no answer read: the money may have been taken. Said so, and the order
-          // is shown as the server holds it rather than offered again.
+          // is shown as the server holds it rather than offered again. One that never reached
+          // the server took nothing: it fails as a refusal does, and the buyer may pay again.
           GlobalCoordinator::sharedInstance()->paymentOutcomeUnknown();
           screen->paymentStatusWithTitle(kUnknownTitle, kUnknownMessage, kUnknownTag);
           return;

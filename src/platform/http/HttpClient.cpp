@@ -27,6 +27,32 @@ namespace platform::http {
 
 namespace {
 
+// The transfer ended before a byte of the request could reach the server. A time-out is not among
+// them: it may have come after the request was sent.
+bool failedBeforeSending(CURLcode result) {
+  switch (result) {
+    case CURLE_FAILED_INIT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void globalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -393,6 +419,7 @@ void HttpWorker::finish(Transfer* raw, CURLcode result) {
     response.errorText = "reply larger than " + std::to_string(HttpClient::bodyLimitOf(owned->request)) + " bytes";
   } else {
     response.errorText = owned->errorBuffer[0] ? owned->errorBuffer : curl_easy_strerror(result);
+    response.neverSent = failedBeforeSending(result);
   }
   // The task travels to the main loop with the result, so its callback is only ever touched
   // (and destroyed) there. It goes before the handle is freed: the app need not wait for that.

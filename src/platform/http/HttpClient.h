@@ -33,6 +33,10 @@ struct HttpResponse {
   // made absolute against the request's address; an address with a scheme of its own is kept
   // exactly as sent (an app's link, say). "" when the reply has none.
   std::string location;
+  // The request certainly never reached the server: the connection was refused, the name not
+  // resolved, TLS failed before anything was sent. False whenever it may have been (a time-out, a
+  // connection cut after sending, any status).
+  bool neverSent = false;
 
   bool received() const { return statusCode != 0; }
   bool isSuccessStatus() const { return statusCode >= 200 && statusCode < 300; }

@@ -373,15 +373,22 @@ bool IndexStartViewController::searchBarShouldBeginEditing(ui::TextField&) {
 void IndexStartViewController::QRSuccessEventActionWithModel(const std::shared_ptr<IndexElementDataModel>& model,
                                                              const std::shared_ptr<ui::ViewController>& sourceVC) {
   std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  if (model) {
+  auto open = [weakSelf, model] {
+    auto self = std::static_pointer_cast<IndexStartViewController>(weakSelf.lock());
+    if (!self || !model) return;
     OperationHelpRouting::indexViewActionEventByModel(
-        model, shared(this), [weakSelf](const std::shared_ptr<ui::ViewController>& screen) {
+        model, self, [weakSelf](const std::shared_ptr<ui::ViewController>& screen) {
           auto self = weakSelf.lock();
           auto navigation = self ? self->navigationController() : nullptr;
           if (navigation && screen) navigation->pushViewController(screen, false);
         });
-  }
-  if (sourceVC) sourceVC->dismissViewControllerAnimated(false);
+  };
+  // The scanner closes with whatever lies over it (a push's screen) before the result opens:
+  // closing it alone would take that screen down and leave the scanner over the result.
+  ui::ViewController* flow = sourceVC.get();
+  while (flow && flow->parentViewController()) flow = flow->parentViewController().get();
+  if (flow && flow->presentingViewController()) GlobalCoordinator::closePresentedScreen(sourceVC, false, open);
+  else open();
 }
 
 }  // namespace vorn

@@ -22,6 +22,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/QuestionnaireMethods.h"
 #include "support/ScreenTest.h"
+#include "support/StandInScreens.h"
 #include "support/WholeOnPage.h"
 
 namespace vorn::test {
@@ -168,6 +169,29 @@ TEST_F(QuestionnaireTest, AFailedAnswerKeepsTheQuestionForAnotherTry) {
   tap("AanswerBtn");
   settle();
   EXPECT_EQ(screen->index, 1);
+}
+
+// buyer01 answers and logs out before the reply comes, and another user logs in, or nobody: the
+// answer was buyer01's and is dropped, and tells whoever holds the phone now nothing.
+TEST_F(QuestionnaireTest, AnAnswerRepliedAfterItsUserLoggedOutSaysNothing) {
+  registerStandInScenes();  // the login the logout asks for
+  for (const bool another : {true, false}) {
+    SCOPED_TRACE(another ? "another user logged in" : "nobody logged in");
+    logIn("10001");
+    open();
+    auto hold = holdNext(kAnswer);
+    tap("AanswerBtn");
+    ASSERT_TRUE(held(hold));
+    NetCenter::defaultCenter()->LoginOut();
+    if (another) logInSeededUser("10003");
+    home->dismissViewControllerAnimated(false);  // the questionnaire went with the login
+    settle(hold);
+    hold.release();
+    settle();
+    EXPECT_EQ(overlayText(), "");
+    EXPECT_EQ(warning(), "");
+    if (another) NetCenter::defaultCenter()->LoginOut();
+  }
 }
 
 TEST_F(QuestionnaireTest, AFailedFetchWarnsAndShowsNeitherPage) {

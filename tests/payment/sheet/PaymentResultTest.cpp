@@ -4,26 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "PaymentSheetTest.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/widgets/WidgetNibs.h"
+#include "order/follow/detail/OrderDetailBehaviour.h"
 #include "order/follow/detail/OrderDetailViewController.h"
 #include "order/follow/list/OrderListCell.h"
 #include "order/follow/list/OrderListView.h"
 #include "order/follow/list/OrderViewController.h"
 #include "order/follow/records/OrderListDataModel.h"
+#include "order/follow/requests/OrderSession.h"
 #include "order/follow/scenes/OrderFollowScenes.h"
 #include "payment/sheet/PaymentView.h"
 #include "payment/sheet/PaymentViewController.h"
+#include "platform/core/DeploySettings.h"
 #include "platform/outside/Alipay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Refresh.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "sim/Hold.h"
 #include "sim/methods/OrderFollowMethods.h"
+#include "store/DBManger.h"
 
 namespace vorn::test {
 namespace {
@@ -101,6 +107,42 @@ class PaymentResultTest : public PaymentSheetTest {
   }
   static std::string mainButton(OrderDetailViewController& detail) {
     return detail.ContentView->find<ui::Button>("orderStatusButton")->currentTitle();
+  }
+  // Pays the order from the payment its detail has just presented, with the balance, while a hold
+  // keeps a reply back; the result's alert answered.
+  void payWhileHeld(OrderDetailViewController& detail, const sim::Hold& hold) {
+    settle(hold);
+    screen = std::dynamic_pointer_cast<PaymentViewController>(detail.presentedViewController());
+    ASSERT_TRUE(screen.lock()) << "the detail opened the payment";
+    clock().advance(0.25);
+    runPending();
+    settle(hold);
+    finishAnimations();
+    settle(hold);
+    ASSERT_TRUE(button("accountButton") && button("accountButton")->tap());
+    settle(hold);
+    finishAnimations();
+    typeDigits(kPayPassword);
+    clock().advance(0.1);
+    runPending();
+    settle(hold);
+    finishAnimations();
+    settle(hold);
+    EXPECT_EQ(alert(), kPaid);
+    answerAlert();
+    settle(hold);
+  }
+  // The group's page kept for the next start.
+  std::vector<std::string> cachedWaiting() {
+    std::vector<std::string> ids;
+    DBManger::shareDBManager()->getOrderListWithUserName(
+        OrderSession::userName(), 0,
+        [&ids](DBManger::OrderRecords rows) {
+          for (const auto& row : rows) ids.push_back(row->Id.stringValue());
+        },
+        [] {});
+    runPending();
+    return ids;
   }
   // A tap on the dimmed backdrop above the panels and the keyboard.
   void tapBackdrop() {
@@ -191,6 +233,150 @@ TEST_F(PaymentResultTest, AfterALostReplyTheOutcomeIsToldUnknownAndTheOrderShown
   EXPECT_EQ(mainButton(*detail), "联系客服");
   const auto listed = waiting(*orders);
   EXPECT_EQ(std::find(listed.begin(), listed.end(), kWaiting), listed.end());
+}
+
+// The buyer pulls the order's detail, or my orders' 待付款, and pays while that refresh is on its
+// way: the reload the payment sets off wins over it. The refresh's reply, made while the order
+// waited for payment, comes last and is not shown, and the page kept for the next start is the
+// paid one.
+TEST_F(PaymentResultTest, ARefreshOnItsWayWhileTheOrderIsPaidGivesWayToTheReloadAfterThePayment) {
+  logIn();
+  auto orders = openWaitingOrders();
+  {
+    SCOPED_TRACE("the detail pulled");
+    const auto ids = waiting(*orders);
+    const auto at = std::find(ids.begin(), ids.end(), kWaiting);
+    ASSERT_NE(at, ids.end());
+    orders->pushOrderDetailControllerWith(orders->listOfGroup(0)->dataArray[at - ids.begin()]);
+    runPending();
+    settle();
+    auto detail = std::dynamic_pointer_cast<OrderDetailViewController>(flow()->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(mainButton(*detail), "立即支付");
+    auto hold = holdNext("Zamet.trade.order.detail.get");
+    detail->orderDetailBehaviour->tableView.lock()->refreshHeader()->beginRefreshing();
+    runPending();
+    ASSERT_TRUE(held(hold));
+    ASSERT_TRUE(detail->ContentView->find<ui::Button>("orderStatusButton")->tap());
+    payWhileHeld(*detail, hold);
+    // The held reply no longer counts as on its way once the app stopped its request: the reload's
+    // own overlay says when its reply is in.
+    ASSERT_TRUE(runUntil([&] { return !ui::ProgressOverlay::overlayForView(detail->view()); }));
+    EXPECT_FALSE(detail->presentedViewController());
+    EXPECT_EQ(mainButton(*detail), "联系客服");
+    hold.release();
+    ASSERT_TRUE(hold.awaitAnswers(10));
+    settle();
+    EXPECT_EQ(mainButton(*detail), "联系客服") << "the pull asked before the payment shows nothing";
+    flow()->popViewControllerAnimated(false);
+    runPending();
+    settle();
+  }
+  {
+    SCOPED_TRACE("my orders pulled");
+    const std::string fresh = "DD2601150099";
+    seedOrder({{"OrderId", fresh}, {"BuyerId", "10001"}, {"SellerId", "10002"}, {"ServiceType", 1}, {"BasicType", 1},
+               {"TotalPrice", "10.00"}, {"CreatedDate", "2026/01/15 09:55:00"}, {"CancelUnPaidTime", 1800},
+               {"OrderStatusValue", 0}, {"PayStatus", 0}});
+    orders->listOfGroup(0)->reload();
+    runPending();
+    settle();
+    auto hold = holdNext("zamet.trade.order.get");
+    orders->listOfGroup(0)->tableView->refreshHeader()->beginRefreshing();
+    runPending();
+    ASSERT_TRUE(held(hold));
+    const auto ids = waiting(*orders);
+    const auto at = std::find(ids.begin(), ids.end(), fresh);
+    ASSERT_NE(at, ids.end());
+    auto cell = std::dynamic_pointer_cast<OrderListCell>(orders->listOfGroup(0)->tableView->cellForRowAtIndexPath(
+        ui::IndexPath::indexPathForRow(0, at - ids.begin())));
+    ASSERT_TRUE(cell && cell->orderButton.lock()->tap());
+    runPending();
+    auto detail = std::dynamic_pointer_cast<OrderDetailViewController>(flow()->topViewController());
+    ASSERT_TRUE(detail);
+    payWhileHeld(*detail, hold);
+    flow()->popViewControllerAnimated(false);
+    runPending();
+    ASSERT_TRUE(runUntil([&] { return !orders->listOfGroup(0)->pageUnderWay(); }));
+    auto listed = waiting(*orders);
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), fresh), listed.end()) << "the reload after the payment ran";
+    hold.release();
+    ASSERT_TRUE(hold.awaitAnswers(10));
+    settle();
+    listed = waiting(*orders);
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), fresh), listed.end()) << "the old page is not shown";
+    const auto kept = cachedWaiting();
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), fresh), kept.end()) << "nor kept";
+  }
+}
+
+// A balance payment that certainly never reached the marketplace (the connection refused, or the
+// access pair it needed not had) took nothing: it is told as a failed request is, the options come
+// back, and paying again pays once. One that may have reached it (a 502 from its gateway) is told
+// unknown, as a lost reply is, and is not offered again.
+TEST_F(PaymentResultTest, APaymentIsToldUnknownOnlyWhenItMayHaveReachedTheMarketplace) {
+  logIn();
+  sim::Marketplace closed;
+  const auto nobody = closed.start(0);
+  ASSERT_TRUE(nobody);
+  closed.stop();
+  const platform::Value served = platform::DeploySettings::shared()->string("server.baseAddress");
+  struct Case {
+    const char* name;
+    const char* orderId;
+    std::function<void()> fail;  // set up just before the password is typed
+    const char* told;            // the warning bar
+    bool unknown;
+  };
+  sim::Fault gateway;
+  gateway.httpStatus = 502;
+  const Case cases[] = {
+      {"the connection refused", "DD2601150091",
+       [&] { platform::DeploySettings::shared()->setOverride("server.baseAddress", *nobody); }, "无网络连接", false},
+      {"no access pair", "DD2601150092",
+       [&] {
+         clock().advance(300);
+         marketplace->setFault("access.do", gateway);
+       },
+       "网络超时!", false},
+      {"a 502", "DD2601150093", [&] { marketplace->setFault(kPayMethod, gateway); }, "网络超时!", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto detail = payNewOrder(c.orderId);
+    ASSERT_TRUE(detail);
+    chooseBalance();
+    const auto posted = received(kPayMethod).size();
+    c.fail();
+    typePassword(kPayPassword);
+    platform::DeploySettings::shared()->setOverride("server.baseAddress", served);
+    marketplace->clearFaults();
+    EXPECT_EQ(warning(), c.told);
+    dismissWarning();
+    if (c.unknown) {
+      EXPECT_EQ(alert(), std::string(PaymentViewController::kUnknownTitle) + "|" + PaymentViewController::kUnknownMessage + "|5");
+      answerAlert();
+    } else {
+      EXPECT_EQ(alert(), "") << "nothing was taken: no unknown outcome";
+      EXPECT_EQ(received(kPayMethod).size(), posted) << "nothing reached the marketplace";
+      clock().advance(0.5);
+      runPending();
+      settle();
+      finishAnimations();
+      ASSERT_NE(options(), nullptr) << "the options come back";
+      chooseBalance();
+      typePassword(kPayPassword);
+      EXPECT_EQ(alert(), kPaid);
+      EXPECT_EQ(received(kPayMethod).size(), posted + 1) << "paid once";
+      answerAlert();
+    }
+    finishAnimations();
+    settle();
+    EXPECT_FALSE(detail->presentedViewController());
+    EXPECT_EQ(order(c.orderId)["PayStatus"], c.unknown ? 0 : 2);
+    home->dismissViewControllerAnimated(false);
+    runPending();
+  }
 }
 
 // The balance payment's reply comes after the app gave it up, from a marketplace whose books take

@@ -110,6 +110,7 @@ TEST_F(HttpClientTest, OnAManualClockTheTimeOutFallsDueOnTheAppsClock) {
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->statusCode, 0);
   EXPECT_FALSE(result->errorText.empty());
+  EXPECT_FALSE(result->neverSent) << "the server had the request";
   ASSERT_TRUE(runUntil([] { return HttpClient::shared()->runningCount() == 0; }));
   server.release();
   ASSERT_TRUE(runUntil([&] { return server.heldAnswered() == 1; }));
@@ -126,11 +127,13 @@ TEST_F(HttpClientTest, OnTheRealClockTimeOutReportsNoResponse) {
   EXPECT_EQ(response.statusCode, 0);
   EXPECT_FALSE(response.received());
   EXPECT_FALSE(response.errorText.empty());
+  EXPECT_FALSE(response.neverSent);
   EXPECT_GE(elapsed, 0.25);
   EXPECT_LT(elapsed, 5.0);
 }
 
-TEST_F(HttpClientTest, RefusedConnectionReportsNoResponse) {
+// Nothing was sent: the caller may tell a post that changes something as undone.
+TEST_F(HttpClientTest, RefusedConnectionReportsNoResponseAndNothingSent) {
   std::string url = server.url("/echo");
   server.stop();
   std::optional<HttpResponse> result;
@@ -138,6 +141,7 @@ TEST_F(HttpClientTest, RefusedConnectionReportsNoResponse) {
   ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
   EXPECT_EQ(result->statusCode, 0);
   EXPECT_FALSE(result->errorText.empty());
+  EXPECT_TRUE(result->neverSent);
 }
 
 TEST_F(HttpClientTest, HttpErrorCodesReachTheCallerWithTheirBody) {
@@ -153,6 +157,7 @@ TEST_F(HttpClientTest, HttpErrorCodesReachTheCallerWithTheirBody) {
     EXPECT_EQ(response.statusCode, c.code);
     EXPECT_TRUE(response.received());
     EXPECT_EQ(response.isSuccessStatus(), c.code == 200);
+    EXPECT_FALSE(response.neverSent);
   }
   EXPECT_EQ(post("/status/500").body, "{}");
 }

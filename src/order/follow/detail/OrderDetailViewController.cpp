@@ -105,7 +105,9 @@ void OrderDetailViewController::viewDidLoad() {
 }
 
 void OrderDetailViewController::downloadOrderDetailDataShowLoadView(const std::shared_ptr<ui::View>& progressView) {
+  if (auto earlier = loading_.lock()) earlier->cancleOperation();
   auto request = NetRestDoBaseModel::create<NetOrderDetailModel>();
+  loading_ = request;
   request->view = progressView;
   request->pamaToken = OrderSession::token();
   const auto params = NetOrderDetailModel::getPamaInfoWithOrderId(listModel ? listModel->Id : platform::Value(),

@@ -8,6 +8,7 @@
 
 namespace vorn {
 
+class NetOrderDetailModel;
 class OrderDetailBehaviour;
 class OrderDetailModel;
 
@@ -45,6 +46,11 @@ class OrderDetailViewController : public BaseViewController,
 
   void EventRespondWithUserLoginStatus(unsigned status) override;
   void touchViewLoadDataAgain() override { touchScreenReload(); }
+
+ private:
+  // The load under way. The newest load wins: one asked before it (a pull under way when the
+  // order was paid) is stopped, and its reply, which tells the order as it was, is never shown.
+  std::weak_ptr<NetOrderDetailModel> loading_;
 };
 
 }  // namespace vorn

@@ -52,6 +52,9 @@ void OrderListView::ConfigUI() {
   tableView->setDelegate(self);
   addSubview(tableView);
   creatRefresh();
+  paging_.bind(isRefreshing, isLoadMore, tableView, nullptr, [this] {
+    if (auto request = pageRequest_.lock()) request->cancleOperation();
+  });
 
   bgView = ui::Nib::loadFirst<OrderBgView>("OrderBgView", self);
   if (!bgView) bgView = std::make_shared<OrderBgView>(frame);
@@ -87,23 +90,13 @@ void OrderListView::configDataArray() {
 }
 
 void OrderListView::refresh() {
-  if (isLoadMore) {
-    tableView->refreshHeader()->endRefreshing();
-    return;
-  }
-  if (isRefreshing) return;
-  isRefreshing = true;
+  if (!paging_.beginPullDown()) return;
   page = 1;
   loadOrderListData();
 }
 
 void OrderListView::loadMore() {
-  if (isRefreshing) {
-    tableView->refreshFooter()->endRefreshing();
-    return;
-  }
-  if (isLoadMore) return;
-  isLoadMore = true;
+  if (!paging_.beginLoadMore()) return;
   page += 1;
   loadOrderListData();
 }
@@ -112,10 +105,13 @@ void OrderListView::loadOrderListData() {
   bgView->setHidden(true);
   auto request = NetRestDoBaseModel::create<NetRestDoTradeGetModel>();
   request->pamaToken = OrderSession::token();
+  pageRequest_ = request;
+  const auto ask = paging_.asked(page == 1);
   startGuardedRequest(
       *this, request, NetRestDoTradeGetModel::getPamaInfoDictWithOrderType(orderType, kPageSize, page),
-      [](OrderListView& self, const auto& request) {
-        if (self.tableView->refreshHeader()->isRefreshing()) {
+      [ask](OrderListView& self, const auto& request) {
+        if (!self.paging_.counts(ask)) return;
+        if (ask.firstPage) {
           auto db = DBManger::shareDBManager();
           if (request->OrderList.count() > 0) {
             NetRestDoTradeGetModel::Rows rows;
@@ -128,22 +124,19 @@ void OrderListView::loadOrderListData() {
           self.dataArray.clear();
         }
         request->loadDataWithDataArr(self.dataArray);
+        self.paging_.shown(ask);
         self.tableView->reloadData();
         self.endRefresh();
       },
-      [](OrderListView& self) {
+      [ask](OrderListView& self) {
+        if (!self.paging_.counts(ask)) return;
         // The page that failed was never shown: the next load-more asks for it again.
-        if (self.isLoadMore && self.page > 1) self.page -= 1;
+        if (!ask.firstPage && self.page > 1) self.page -= 1;
         self.endRefresh();
       });
 }
 
-void OrderListView::endRefresh() {
-  isRefreshing = false;
-  isLoadMore = false;
-  tableView->refreshHeader()->endRefreshing();
-  tableView->refreshFooter()->endRefreshing();
-}
+void OrderListView::endRefresh() { paging_.end(); }
 
 void OrderListView::guangguangBtnClick() {
   if (auto target = delegate.lock()) target->pushIndexController();

@@ -3,10 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/app/ListPaging.h"
 #include "platform/ui/TableView.h"
 
 namespace vorn {
 
+class NetRestDoTradeGetModel;
 class OrderBgView;
 class OrderListDataModel;
 
@@ -22,8 +24,10 @@ class OrderListViewDelegate {
 
 // One status group of the user's orders: the cached first page at once, then pages of 10 from
 // the server on a pull-down (page 1, which replaces the cache) or a pull-up (the next page,
-// appended, not cached). The two never overlap. A refresh that finds nothing shows the empty
-// view and clears the group's cache. Make it with make(). Main run loop only.
+// appended, not cached). The two never overlap (ListPaging). A refresh that finds nothing shows
+// the empty view and clears the group's cache. A reload (a payment changed what the groups hold)
+// wins over a page under way: that page's reply is neither shown nor cached. Make it with make().
+// Main run loop only.
 class OrderListView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   static constexpr long long kPageSize = 10;
@@ -48,6 +52,9 @@ class OrderListView : public ui::View, public ui::TableViewDataSource, public ui
   void loadMore();
   void loadOrderListData();
   void endRefresh();
+  // The first page asked afresh now, over any page under way.
+  void reload() { paging_.reload(); }
+  bool pageUnderWay() const { return isRefreshing || isLoadMore; }
   void guangguangBtnClick();
 
   long numberOfSectionsInTableView(ui::TableView& table) override;
@@ -60,6 +67,9 @@ class OrderListView : public ui::View, public ui::TableViewDataSource, public ui
 
  private:
   std::shared_ptr<OrderListDataModel> rowAt(long section) const;
+
+  ListPaging paging_;
+  std::weak_ptr<NetRestDoTradeGetModel> pageRequest_;  // the page under way
 };
 
 }  // namespace vorn

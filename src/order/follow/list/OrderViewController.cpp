@@ -54,7 +54,7 @@ void OrderViewController::viewDidLoad() {
   for (const char* name : {kPaymentEndedNotification, kPaymentRecheckNotification})
     platform::NotificationCenter::defaultCenter().addObserver(
         std::static_pointer_cast<void>(shared(this)), name, [weak](const platform::Notification&) {
-          if (auto screen = weak.lock()) screen->startRoadData();
+          if (auto screen = weak.lock()) screen->reloadAfterPayment();
         });
 }
 
@@ -114,6 +114,16 @@ std::shared_ptr<OrderListView> OrderViewController::listOfGroup(long long group)
 void OrderViewController::startRoadData() {
   orderType = page;
   if (auto list = listOfGroup(page)) list->tableView->refreshHeader()->beginRefreshing();
+}
+
+void OrderViewController::reloadAfterPayment() {
+  // A page asked before the payment tells the orders as they were: the group shown, and any other
+  // with a page under way, asks again over it.
+  for (long long group = 0; group < 4; ++group) {
+    auto list = listOfGroup(group);
+    if (list && (group == page || list->pageUnderWay())) list->reload();
+  }
+  orderType = page;
 }
 
 void OrderViewController::scrollTitleViewDidSeletedIndex(long long index) {

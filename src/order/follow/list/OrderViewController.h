@@ -17,7 +17,7 @@ namespace vorn {
 // My orders, scene "OrderViewController" of the storyboard "Order": four status groups under a
 // row of titles, one horizontally paged list each, opened on the group of its hand-over
 // (OrderListScreen's orderType); the group that becomes current is refreshed, and so is the
-// current one when a payment screen has closed (kPaymentEndedNotification).
+// current one when a payment screen has closed (kPaymentEndedNotification), over a page under way.
 // It opens an order's detail (to pay at once from the pay button), the chat about a paid order,
 // or goes back to the home tab from an empty list. Main run loop only.
 class OrderViewController : public BaseViewController,
@@ -41,6 +41,8 @@ class OrderViewController : public BaseViewController,
 
   void UIConfig();
   void startRoadData();
+  // A payment ended (or may have): the group shown is loaded afresh, over a page under way.
+  void reloadAfterPayment();
   void changeButtonStatus(const std::shared_ptr<ui::Button>& button);
   void downloadOrderDetailInfoWithOrderId(const platform::Value& orderId, const platform::Value& serviceType);
   // The page of a group (the scroll view's i-th subview).

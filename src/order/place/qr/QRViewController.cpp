@@ -292,7 +292,9 @@ void QRViewController::runActionWithoutDelegate() {
   auto element = model;
   std::weak_ptr<ui::ViewController> weakPresenter = presenter;
   std::weak_ptr<ui::NavigationController> weakStack = stack;
-  flow->dismissViewControllerAnimated(false, [element, weakPresenter, weakStack] {
+  // With whatever lies over the scanner (a push's screen): closing the flow alone would take that
+  // down and leave the scanner over the result.
+  GlobalCoordinator::closePresentedScreen(flow, false, [element, weakPresenter, weakStack] {
     auto from = weakPresenter.lock();
     if (!from) return;
     auto current = weakStack.lock() ? std::static_pointer_cast<ui::ViewController>(weakStack.lock()->topViewController()) : from;
