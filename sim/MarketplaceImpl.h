@@ -29,6 +29,7 @@
 #include "sim/HoldGate.h"
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
+#include "sim/SeedTimes.h"
 #include "sim/Method.h"
 #include "sim/StateFile.h"
 
@@ -121,6 +122,9 @@ struct Marketplace::Impl {
   // Loads the seed, dated for a clock that starts at `start`, and, with a state file, what it
   // keeps (stateMutex held).
   bool loadState(double start, std::string& error);
+  // Lengthens and dates the seed just read, or takes it as an earlier start of the process made it
+  // from the same files.
+  void prepareSeed(const seed::Shift& shift);
   bool stateFileFailed(std::string& error);
   // Writes what changed to the state file, if any (stateMutex held). When the file cannot take
   // it, the state goes back to what the file holds and the request of this thread is marked: it

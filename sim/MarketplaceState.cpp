@@ -1,5 +1,6 @@
 #include "sim/MarketplaceState.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -54,7 +55,7 @@ bool MarketplaceState::load(const std::filesystem::path& folder, std::string& er
     error = "no data folder at " + folder.string();
     return false;
   }
-  std::map<std::string, nlohmann::json> loaded;
+  Frozen loaded;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     auto json = parsedSeedFile(entry.path());
@@ -62,21 +63,36 @@ bool MarketplaceState::load(const std::filesystem::path& folder, std::string& er
       error = "cannot read " + entry.path().string() + " as JSON";
       return false;
     }
-    loaded[entry.path().stem().string()] = *json;
+    loaded[entry.path().stem().string()] = std::move(json);
   }
   if (ec) {
     error = "cannot list " + folder.string() + ": " + ec.message();
     return false;
   }
-  collections_ = std::move(loaded);
-  folder_ = folder;
+  share(loaded, folder);
   return true;
+}
+
+MarketplaceState::Frozen MarketplaceState::freeze() {
+  for (auto& [name, value] : collections_) shared_[name] = std::make_shared<const nlohmann::json>(std::move(value));
+  collections_.clear();
+  return shared_;
+}
+
+void MarketplaceState::share(const Frozen& collections, const std::filesystem::path& folder) {
+  collections_.clear();
+  shared_ = collections;
+  folder_ = folder;
 }
 
 nlohmann::json& MarketplaceState::collection(const std::string& name) {
   touched_.insert(name);
   auto it = collections_.find(name);
-  if (it == collections_.end()) it = collections_.emplace(name, nlohmann::json::array()).first;
+  if (it == collections_.end()) {
+    const auto frozen = shared_.find(name);
+    it = collections_.emplace(name, frozen == shared_.end() ? nlohmann::json::array() : *frozen->second).first;
+    if (frozen != shared_.end()) shared_.erase(frozen);
+  }
   if (journal_ && !journal_->collections.count(name)) journal_->collections[name].before = it->second;
   return it->second;
 }
@@ -142,10 +158,13 @@ void MarketplaceState::takeBack(const Journal& journal) {
 std::vector<std::string> MarketplaceState::collectionNames() const {
   std::vector<std::string> names;
   for (const auto& [name, value] : collections_) names.push_back(name);
+  for (const auto& [name, value] : shared_) names.push_back(name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
 void MarketplaceState::setCollection(const std::string& name, nlohmann::json value) {
+  shared_.erase(name);
   collections_[name] = std::move(value);
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,10 +36,18 @@ class MarketplaceState {
   // The named collection; an empty array is made when there is none. The collection counts as
   // touched (it may change) until the touched names are next taken.
   nlohmann::json& collection(const std::string& name);
-  bool hasCollection(const std::string& name) const { return collections_.count(name) > 0; }
+  bool hasCollection(const std::string& name) const { return collections_.count(name) > 0 || shared_.count(name) > 0; }
   std::vector<std::string> collectionNames() const;
   // Puts a collection in place as it is (a stored one over the seeded one).
   void setCollection(const std::string& name, nlohmann::json value);
+
+  // Collections that no state changes: a state made from them copies each only when it first
+  // reaches it, so that a start (one per test case) copies and frees only what its requests use.
+  using Frozen = std::map<std::string, std::shared_ptr<const nlohmann::json>>;
+  // The collections as they stand, frozen: this state goes on from them as from a share.
+  Frozen freeze();
+  // Takes the frozen collections, read from `folder`, in place of those held.
+  void share(const Frozen& collections, const std::filesystem::path& folder);
   // The names of the collections reached since the last call, and whether the login tokens or
   // the exchange's tokens changed; each starts afresh.
   std::set<std::string> takeTouched();
@@ -112,6 +121,7 @@ class MarketplaceState {
 
   std::filesystem::path folder_;
   std::map<std::string, nlohmann::json> collections_;
+  Frozen shared_;  // collections not reached yet, as frozen (none is in collections_ as well)
   std::map<std::string, std::string> loginTokens_;  // token -> user id
   std::map<std::string, Grant> requestGrants_;  // token -> its secret and end
   std::map<std::string, Grant> accessGrants_;

@@ -2,9 +2,12 @@
 // between runs, and the saving after each change.
 #include "sim/Marketplace.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include <httplib.h>
 
@@ -60,7 +63,6 @@ void Marketplace::withState(const std::function<void(MarketplaceState&)>& fn) {
 
 bool Marketplace::Impl::loadState(double start, std::string& error) {
   if (!state.load(options.dataDir, error)) return false;
-  longtexts::lengthenSeed(state, options.longTexts);
   seed::Shift shift;
   if (options.clockStart) shift = seed::shiftTo(*options.clockStart, times::offsetAt(*options.clockStart));
   bool continuing = false;
@@ -70,7 +72,7 @@ bool Marketplace::Impl::loadState(double start, std::string& error) {
   }
   // A state goes on as it was first dated; seeded collections it lacks join it dated alike.
   if (continuing) shift = stateFile.seedShift().value_or(shift);
-  for (const auto& name : state.collectionNames()) seed::shiftTimes(state.collection(name), shift);
+  prepareSeed(shift);
   // The seed's unpaid orders wait as long after this start as they waited at the seed's moment: a
   // deadline dated as written would have passed on any later day.
   orders::dateSeededDeadlines(state, start);
@@ -80,6 +82,46 @@ bool Marketplace::Impl::loadState(double start, std::string& error) {
     return stateFileFailed(error);
   persistent = true;
   return true;
+}
+
+namespace {
+
+// The seed lengthened and dated as a start asks, kept for the next starts of the process that
+// read the same files and ask the same: the tests start a marketplace for almost every case, and
+// walking and copying the whole seed each time was most of a start.
+struct PreparedSeed {
+  MarketplaceState::Frozen read;  // the files' collections it was made from
+  LongTexts longTexts = LongTexts::None;
+  seed::Shift shift;
+  MarketplaceState::Frozen prepared;
+};
+constexpr std::size_t kPreparedSeedsKept = 4;
+
+}  // namespace
+
+void Marketplace::Impl::prepareSeed(const seed::Shift& shift) {
+  static std::mutex mutex;
+  static std::vector<PreparedSeed> kept;  // the last one used at the back
+  const MarketplaceState::Frozen read = state.freeze();
+  const auto same = [&](const PreparedSeed& made) {
+    return made.read == read && made.longTexts == options.longTexts && made.shift.seconds == shift.seconds &&
+           made.shift.wallSeconds == shift.wallSeconds;
+  };
+  {
+    std::lock_guard lock(mutex);
+    const auto found = std::find_if(kept.begin(), kept.end(), same);
+    if (found != kept.end()) {
+      std::rotate(found, found + 1, kept.end());
+      state.share(kept.back().prepared, state.dataFolder());
+      return;
+    }
+  }
+  longtexts::lengthenSeed(state, options.longTexts);
+  for (const auto& name : state.collectionNames()) seed::shiftTimes(state.collection(name), shift);
+  PreparedSeed made{read, options.longTexts, shift, state.freeze()};
+  std::lock_guard lock(mutex);
+  if (kept.size() == kPreparedSeedsKept) kept.erase(kept.begin());
+  kept.push_back(std::move(made));
 }
 
 bool Marketplace::Impl::stateFileFailed(std::string& error) {

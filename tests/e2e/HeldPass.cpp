@@ -62,9 +62,8 @@ std::string joined(const std::vector<std::string>& lines) {
 void HeldPassTest::SetUp() {
   RunningAppTest::SetUp();
   startClock_ = clock().now();
-  marketplace->withState([this](sim::MarketplaceState& state) {
-    for (const auto& name : state.collectionNames()) startData_[name] = state.collection(name);
-  });
+  // Kept frozen: each case's start shares them and copies only the collections its road reaches.
+  marketplace->withState([this](sim::MarketplaceState& state) { startData_ = state.freeze(); });
 }
 
 void HeldPassTest::freshStart(Login login) {
@@ -73,9 +72,10 @@ void HeldPassTest::freshStart(Login login) {
   for (const auto& entry : std::filesystem::directory_iterator(home(), ignored)) std::filesystem::remove_all(entry, ignored);
   // The marketplace as at the start: its data, and its clock with the app's.
   marketplace->withState([this](sim::MarketplaceState& state) {
-    for (const auto& name : state.collectionNames())
+    const auto names = state.collectionNames();
+    state.share(startData_, state.dataFolder());
+    for (const auto& name : names)
       if (!startData_.count(name)) state.setCollection(name, nlohmann::json::array());
-    for (const auto& [name, data] : startData_) state.setCollection(name, data);
   });
   clock().set(startClock_);
   marketplace->setClock(startClock_);

@@ -9,6 +9,7 @@
 
 #include "HeldRoads.h"
 #include "RunningAppTest.h"
+#include "sim/MarketplaceState.h"
 
 namespace vorn::test {
 
@@ -75,7 +76,7 @@ class HeldPassTest : public RunningAppTest {
   // How many requests of the road reached the marketplace.
   std::size_t posts(const HeldRoad& road);
 
-  std::map<std::string, nlohmann::json> startData_;  // the marketplace's collections at the start
+  sim::MarketplaceState::Frozen startData_;  // the marketplace's collections at the start
   double startClock_ = 0;
   std::string failure_;  // of the last attempt that failed
 };
