@@ -61,9 +61,9 @@ TEST_F(OutsideServersTest, APictureServerThatDripsDoesNotKeepTheLaunchFromSettli
   const double start = clock().now();
   launch(320, false);
   ASSERT_TRUE(interpreter->settle()) << err.str();
-  EXPECT_TRUE(mentions(err.str(), "vorn: no reply to GET " + card +
-                                 " within 0 s: the app's clock moves on 20 s to its time-out\n"))
-      << err.str();
+  // Whether its own time-out moved the clock or another's did first depends on the turn the
+  // downloads took: either way the card's was met.
+  EXPECT_TRUE(mentions(err.str(), "vorn: no reply to GET " + card + " within 0 s: ")) << err.str();
   EXPECT_GE(clock().now(), start + 20);
   // Its time-out ended the card's picture, which is drawn missing. A picture asked again meanwhile
   // (pictures wait their turn for a download) is left to its own time-out, still ahead: nothing
