@@ -726,7 +726,8 @@ void OrderFillViewController::writeAchieveInfo(const std::shared_ptr<OrderConfig
                                                const std::shared_ptr<ui::ViewController>& target) {
   std::weak_ptr<OrderFillViewController> weak = self();
   if (target) {
-    target->dismissViewControllerAnimated(true, [weak] {
+    // The editor closes with whatever was presented over it meanwhile (a push's screen).
+    GlobalCoordinator::closePresentedScreen(target, true, [weak] {
       if (auto screen = weak.lock()) screen->reloadReceiveInfoCell();
     });
     return;

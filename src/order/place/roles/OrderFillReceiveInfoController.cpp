@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/app/BaseNavigationController.h"
+#include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "net/ScreenRequests.h"
@@ -321,7 +322,8 @@ void OrderFillReceiveInfoController::writeAchieveInfo(const std::shared_ptr<Orde
     if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
   };
   if (target) {
-    target->dismissViewControllerAnimated(true, back);
+    // The editor closes with whatever was presented over it meanwhile (a push's screen).
+    GlobalCoordinator::closePresentedScreen(target, true, back);
   } else {
     back();
   }
