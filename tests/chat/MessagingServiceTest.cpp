@@ -434,10 +434,14 @@ TEST_F(MessagingServiceTest, PicturesComeDownAFewAtATimeAndNoneLargerThanAPictur
     });
   }
   std::size_t most = 0;
-  ASSERT_TRUE(runUntil([&] {
-    most = std::max({most, platform::http::HttpClient::shared()->runningCount(), PictureTransfers::running()});
-    return ended == count;
-  }));
+  // 135 MB over loopback TLS: a sanitized build on a busy machine takes more than the usual ten
+  // seconds of real time to carry it.
+  ASSERT_TRUE(runUntil(
+      [&] {
+        most = std::max({most, platform::http::HttpClient::shared()->runningCount(), PictureTransfers::running()});
+        return ended == count;
+      },
+      120));
   EXPECT_LE(most, PictureTransfers::kAtOnce);
   for (int i = 0; i < count - 1; ++i) {
     EXPECT_EQ(errors[i], std::nullopt) << i;
