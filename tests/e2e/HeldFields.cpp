@@ -45,7 +45,7 @@ std::vector<HeldFieldMisfit> HeldFieldsTest::walkField(const HeldFieldCase& held
   if (!attempt("hold " + method + " every")) return {{'r', failure()}};
   std::vector<HeldFieldMisfit> found;
   if (!attempt(road.ask)) found.push_back({'r', "what asks: " + failure()});
-  if (!attempt(road.change)) found.push_back({'r', "what the finger changes: " + failure()});
+  if (!road.change.empty() && !attempt(road.change)) found.push_back({'r', "what the finger changes: " + failure()});
 
   const char* how = heldCase.outcome == Outcome::Release ? "release " : heldCase.outcome == Outcome::Drop ? "drop " : "refuse ";
   if (!attempt(how + method + (heldCase.outcome == Outcome::Refuse ? " 3" : "")))
@@ -82,7 +82,12 @@ const std::vector<HeldFieldRoad>& heldFieldRoads() {
       "select flowTableView 1 0; select pickerView 0 1; tap successBtn; "
       "select flowTableView 1 1; select pickerView 0 2; tap successBtn";
   static const std::string kDataChosen = "expect rangeLabel \"全国通用\"; expect flowLabel \"500M\"";
-  static const std::string kPay = "tap flowPayButton; tap accountButton; type textField 135790; alert 确定";
+  static const std::string kPayBalance = "tap accountButton; type textField 135790; alert 确定";
+  static const std::string kPay = "tap flowPayButton; " + kPayBalance;
+  // The QQ page's type row asks the types again, whose reply asks the numbers recharged before for
+  // the type taken: a number typed before the tap must stand too, not only one typed meanwhile.
+  static const std::string kQQChoices =
+      "select pickerView 0 0; tap successBtn; select tableView 1 1; select pickerView 0 1; tap successBtn";
   static const std::vector<HeldFieldRoad> roads{
       {"mobile data: a number typed, a range and size chosen while the earlier numbers are on their way",
        "zamet.trade.card.mobilehistory.get", Login::Buyer, "", "tap 话费充值",
@@ -92,6 +97,10 @@ const std::vector<HeldFieldRoad>& heldFieldRoads() {
        "zamet.trade.card.mobilehistory.get", Login::Buyer, "contacts add 张三 \"+86 (139) 1234-5678\"; contacts allow",
        "tap 话费充值", "tap flowRechargeButton; tap flowAddressBookButton; select tableView 0 0",
        "expect flowPhoneNumber \"139 1234 5678\""},
+      {"QQ: a friend's number typed, then the service type chosen again, a face chosen and paid",
+       "Zamet.trade.card.qqhistory.get", Login::Buyer, "tap QQ充值; clear QQNumField; type QQNumField 88886666",
+       "select tableView 1 0", "", "expect QQNumField \"88886666\"",
+       kQQChoices + "; tap rechargeButton; " + kPayBalance, "88886666"},
   };
   return roads;
 }

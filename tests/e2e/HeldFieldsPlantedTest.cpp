@@ -1,6 +1,7 @@
-// The field pass names the fault it is there for, planted in a screen of its own: the numbers asked
-// before fill the field whatever it holds, over a number the finger typed meanwhile. The sound form
-// of the same screen, which keeps the field as the app's screens do, draws no complaint.
+// The field pass names the faults it is there for, planted in a screen of its own: the numbers asked
+// before fill the field whatever it holds, over a number the finger typed meanwhile or before; or
+// while it holds what it held when they were asked, over a number typed before the ask. The sound
+// form of the same screen, which keeps the field as the app's screens do, draws no complaint.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "HeldFields.h"
 #include "foundation/app/AskedFields.h"
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/FilledField.h"
 #include "net/NetRestDoBaseModel.h"
 #include "net/ScreenRequests.h"
 #include "platform/core/Json.h"
@@ -37,11 +39,18 @@ class PlantedNumbers : public NetRestDoBaseModel {
 
 sim::Reply plantedNumbers(sim::Call&) { return sim::Reply::ok({{"Numbers", nlohmann::json::array({"13800138000"})}}); }
 
+// How the planted screen fills its field with the first of the numbers.
+enum class Fill {
+  WhateverItHolds,  // a fault: over any number typed
+  AsAsked,          // a fault: while it holds what it held when they were asked
+  Sound,            // while it is empty or holds what the numbers put there
+};
+
 // A number field and a button that asks the numbers before, with no overlay: the field stays in
-// reach meanwhile. The fault planted fills the field whatever it holds.
+// reach meanwhile.
 class PlantedNumberScreen : public BaseViewController {
  public:
-  bool fillsWhateverItHolds = false;
+  Fill fill = Fill::Sound;
 
   void viewDidLoad() override {
     BaseViewController::viewDidLoad();
@@ -49,6 +58,7 @@ class PlantedNumberScreen : public BaseViewController {
     field_->setName("plantedNumber");
     field_->setKeyboardType(ui::KeyboardType::NumberPad);
     view()->addSubview(field_);
+    number_ = FilledField(AskedFields::textOf(field_));
     auto button = ui::Button::outlet(ui::Rect{10, 60, 300, 40});
     button->setName("plantedAsk");
     button->setTitle("最近充值");
@@ -60,14 +70,17 @@ class PlantedNumberScreen : public BaseViewController {
   void ask() {
     auto request = NetRestDoBaseModel::create<PlantedNumbers>();
     const auto asked = AskedFields::now({AskedFields::textOf(field_)});
-    const bool planted = fillsWhateverItHolds;
+    const Fill fill = this->fill;
     startScreenRequest(*this, request, platform::Value(nlohmann::json::object()),
-                       [asked, planted](PlantedNumberScreen& screen, const std::shared_ptr<PlantedNumbers>& reply) {
-                         if (planted || asked.stand()) screen.field_->setText(reply->first);
+                       [asked, fill](PlantedNumberScreen& screen, const std::shared_ptr<PlantedNumbers>& reply) {
+                         const auto put = [&] { screen.field_->setText(reply->first); };
+                         if (fill == Fill::Sound) screen.number_.fill(put);
+                         else if (fill == Fill::WhateverItHolds || asked.stand()) put();
                        });
   }
 
   std::shared_ptr<ui::TextField> field_;
+  FilledField number_;
 };
 
 class HeldFieldsPlantedTest : public HeldFieldsTest {
@@ -77,10 +90,10 @@ class HeldFieldsPlantedTest : public HeldFieldsTest {
     marketplace->registerMethod(kPlantedNumbers, "1.0", plantedNumbers);
   }
   // The planted screen, pushed on the home tab's stack as a screen of the app would be.
-  void plant(bool fillsWhateverItHolds) {
-    beforeRoad = [this, fillsWhateverItHolds] {
+  void plant(Fill fill) {
+    beforeRoad = [this, fill] {
       auto screen = std::make_shared<PlantedNumberScreen>();
-      screen->fillsWhateverItHolds = fillsWhateverItHolds;
+      screen->fill = fill;
       const auto shown = ui::CurrentScreen::capture();
       ASSERT_TRUE(shown.navigation);
       shown.navigation->pushViewController(screen, true);
@@ -89,17 +102,29 @@ class HeldFieldsPlantedTest : public HeldFieldsTest {
   }
 };
 
-// Named where the reply comes; a reply dropped or refused fills nothing in either form.
+// Named where the reply comes; a reply dropped or refused fills nothing in any form.
 TEST_F(HeldFieldsPlantedTest, ANumberFilledOverTheOneTypedIsNamed) {
-  const std::vector<HeldFieldRoad> planted{{"a number typed while the numbers before are on their way", kPlantedNumbers,
-                                            Login::None, "", "tap plantedAsk", "type plantedNumber 13612345678",
-                                            "expect plantedNumber \"13612345678\""}};
-  for (const bool fills : {true, false}) {
-    plant(fills);
+  const std::string holds = "expect plantedNumber \"13612345678\"";
+  const std::vector<HeldFieldRoad> planted{
+      {"a number typed while the numbers before are on their way", kPlantedNumbers, Login::None, "", "tap plantedAsk",
+       "type plantedNumber 13612345678", holds},
+      {"a number typed before the numbers are asked", kPlantedNumbers, Login::None, "type plantedNumber 13612345678",
+       "tap plantedAsk", "", holds}};
+  struct Form {
+    Fill fill;
+    const char* name;
+    bool typedMeanwhile;  // the fault shows over a number typed meanwhile
+    bool typedBefore;     // over one typed before the ask
+  };
+  const Form forms[] = {{Fill::WhateverItHolds, "filled whatever it holds", true, true},
+                        {Fill::AsAsked, "filled while it holds what it held when asked", false, true},
+                        {Fill::Sound, "the sound screen", false, false}};
+  for (const Form& form : forms) {
+    plant(form.fill);
     for (const auto& heldCase : heldFieldCases(planted)) {
-      SCOPED_TRACE(std::string(fills ? "filled whatever it holds, " : "the sound screen, ") + "the reply " +
-                   outcomeName(heldCase.outcome));
-      expectNamed(walkField(heldCase), fills && heldCase.outcome == Outcome::Release ? 'f' : 0);
+      SCOPED_TRACE(std::string(form.name) + ", " + heldCase.road->name + ", the reply " + outcomeName(heldCase.outcome));
+      const bool shows = heldCase.road == &planted[0] ? form.typedMeanwhile : form.typedBefore;
+      expectNamed(walkField(heldCase), shows && heldCase.outcome == Outcome::Release ? 'f' : 0);
     }
   }
 }

@@ -10,10 +10,11 @@
 
 namespace vorn {
 
-// What a reply may fill: the fields and choices it fills, read as they stood when it was asked.
-// The reply fills them only while each still holds that, never over what the user typed, picked
-// or chose meanwhile (a number typed while the numbers recharged before were on their way, a
-// contact typed while the roles were). The rest of the reply (a list offered) still counts.
+// What a reply answers: the fields and choices it was asked for, read as they stood when it was
+// asked. The reply counts only while each still holds that, never for what the user typed, picked
+// or chose meanwhile (a type chosen while the faces of the one before were on their way, a number
+// changed while its offer was looked up). A field the reply fills for the user takes it by its own
+// rule as well (FilledField.h).
 //
 //   const auto asked = AskedFields::now({AskedFields::textOf(field), [this] { return choice(); }});
 //   reply:  if (asked.stand()) fill the fields;

@@ -4,6 +4,7 @@
 
 #include "foundation/HandleHelp.h"
 #include "foundation/OperationHelp.h"
+#include "foundation/app/AskedFields.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
@@ -98,9 +99,6 @@ void FlowRechargeController::viewDidLoad() {
     for (std::size_t i = 0; list->isArray() && i < list->count(); ++i) numbers.push_back((*list)[i].stringValue());
     self->setHistoryPhoneNumber(numbers);
   });
-  center.addObserver(this, PhoneRechargeController::kHistoryAskedNotification, [weak](const platform::Notification&) {
-    if (auto self = weak.lock()) self->historyAsked = AskedFields::now({AskedFields::textOf(self->phoneNumber)});
-  });
   center.addObserver(this, PhoneRechargeController::kPageNotification, [weak](const platform::Notification& note) {
     auto self = weak.lock();
     auto offset = std::static_pointer_cast<platform::Value>(note.object);
@@ -143,8 +141,7 @@ void FlowRechargeController::UIConfig() {
     if (auto page = weak.lock()) page->phoneAreaLabel->setText("号码格式错误");
   };
   numberEntry = MobileNumberEntry::make(page, weak, phoneNumber, tableView());
-  // Earlier numbers asked before this page was made were asked while its field was empty.
-  historyAsked = AskedFields::now({AskedFields::textOf(phoneNumber)});
+  number_ = FilledField(AskedFields::textOf(phoneNumber));
   if (auto field = phoneNumber.lock()) {
     field->setDelegate(numberEntry);
     field->addTarget(this, &FlowRechargeController::textEditingChanged, ui::ControlEvent::EditingChanged);
@@ -263,9 +260,8 @@ void FlowRechargeController::tableViewSeletedNone() {
 void FlowRechargeController::setHistoryPhoneNumber(const std::vector<std::string>& numbers) {
   if (numbers.empty()) return;
   numberEntry->configNotesView(numbers, "flowNotesView");
-  // A number the user typed or picked meanwhile stands, with what was chosen for it.
-  if (historyAsked && !historyAsked->stand()) return;
-  numberEntry->showNumber(numbers.front());
+  // A number the user typed or picked stands, with what was chosen for it.
+  if (!number_.fill([&] { numberEntry->showNumber(numbers.front()); })) return;
   getBizofferIdWithPhoneNumber(bareNumber(), std::nullopt, std::nullopt);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/app/AskedFields.h"
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/app/FilledField.h"
 #include "platform/ui/Forward.h"
 #include "recharge/mobile/RechargePickerView.h"
 
@@ -65,9 +65,8 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
   void hiddenPayPriceLabel();
   void tableViewSeletedNone();
   // The earlier numbers: offered under the field, the first filled in and looked up only while
-  // the field holds what it held when they were asked.
+  // the field is empty.
   void setHistoryPhoneNumber(const std::vector<std::string>& numbers);
-  std::optional<AskedFields> historyAsked;  // set from the page's making on
   void rechargeClick();
   void downloadPhoneOrder();
   void pushPayViewController(const DataGameCategoryModel& made);
@@ -86,6 +85,8 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
  private:
   std::string bareNumber() const;
   void openPanel(RechargePickerView& panel, const std::vector<platform::Value>& list);
+
+  FilledField number_;  // what the earlier numbers put into phoneNumber
 };
 
 }  // namespace vorn

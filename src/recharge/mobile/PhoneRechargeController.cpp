@@ -4,6 +4,7 @@
 
 #include "foundation/HandleHelp.h"
 #include "foundation/app/AskedFields.h"
+#include "foundation/app/FilledField.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
@@ -111,6 +112,7 @@ void PhoneRechargeController::viewDidLoad() {
     if (auto self = weak.lock()) self->phoneAreaLabel->setText("号码格式错误");
   };
   numberEntry = MobileNumberEntry::make(page, weak, phoneNumber, tableView());
+  number_ = FilledField(AskedFields::textOf(phoneNumber));
   if (auto field = phoneNumber.lock()) {
     field->setDelegate(numberEntry);
     field->addTarget(this, &PhoneRechargeController::textEditingChanged, ui::ControlEvent::EditingChanged);
@@ -150,24 +152,17 @@ void PhoneRechargeController::downloadHistoryPhoneNumber() {
   auto request = NetRestDoBaseModel::create<NetPhoneHistoryModel>();
   request->view = view();
   request->pamaToken = loginToken();
-  // The mobile-data page takes the earlier numbers too: it keeps what its field holds now.
-  platform::NotificationCenter::defaultCenter().post(kHistoryAskedNotification, {}, nullptr);
-  const auto asked = AskedFields::now({AskedFields::textOf(phoneNumber)});
   // Not registered with the page: the history is fetched once, whatever the page does meanwhile.
   startGuardedRequest(
       *this, request, platform::Value(nlohmann::json::object()),
-      [asked](PhoneRechargeController& self, const std::shared_ptr<NetPhoneHistoryModel>& request) {
-        const bool untouched = asked.stand();
+      [](PhoneRechargeController& self, const std::shared_ptr<NetPhoneHistoryModel>& request) {
         if (!request->isExistHistory) {
-          if (untouched) warnBriefly("请输入充值手机号码");
+          if (self.number_.takes()) warnBriefly("请输入充值手机号码");
           return;
         }
         const auto& numbers = request->phoneNumArr;
-        // A number the user typed or picked meanwhile stands; the earlier ones are still offered.
-        if (untouched) {
-          self.numberEntry->showNumber(numbers.front());
-          self.chooseFace(kDefaultFace);
-        }
+        // A number the user typed or picked stands; the earlier ones are still offered.
+        if (self.number_.fill([&] { self.numberEntry->showNumber(numbers.front()); })) self.chooseFace(kDefaultFace);
         self.numberEntry->configNotesView(numbers, "notesView");
         nlohmann::json list = nlohmann::json::array();
         for (const auto& number : numbers) list.push_back(number);

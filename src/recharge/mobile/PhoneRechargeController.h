@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/app/FilledField.h"
 #include "platform/ui/Forward.h"
 
 namespace vorn {
@@ -20,12 +21,11 @@ class MobileNumberEntry;
 // numbers recharged before, which it fetches the first time it shows and passes on to the
 // mobile-data page), one of four face values whose offer it looks up for the number, and the
 // recharge button that posts the card order and opens it to be paid. A lookup counts only for
-// the number and face still chosen when it answers. Main run loop only.
+// the number and face still chosen when it answers; the numbers recharged before fill the field
+// only while it is empty. Main run loop only.
 class PhoneRechargeController : public BaseTableViewController {
  public:
   static constexpr const char* kHistoryNotification = "Notification_History_PhoneNumber";
-  // Posted when the earlier numbers are asked, before kHistoryNotification brings them.
-  static constexpr const char* kHistoryAskedNotification = "Notification_History_PhoneNumber_Asked";
   static constexpr const char* kPageNotification = "Notification_Recharge_TextField_Return";
   static constexpr long kDefaultFace = 2;  // the 50 face
 
@@ -73,6 +73,7 @@ class PhoneRechargeController : public BaseTableViewController {
   void takeOffer(long face);
   // The face the user chose last, while the number stays (-1: none).
   long currentFace_ = -1;
+  FilledField number_;  // what the numbers recharged before put into phoneNumber
 };
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 
 #include "foundation/OperationHelp.h"
 #include "foundation/app/AskedFields.h"
+#include "foundation/app/FilledField.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
@@ -54,6 +55,7 @@ void QQRechargeController::loadView() {
   field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
   numberCell->contentView()->addSubview(field);
   QQNumField = field;
+  number_ = FilledField(AskedFields::textOf(QQNumField));
   auto type = StaticRow::make("服务类型", "serverTypeInfo");
   auto face = StaticRow::make("充值面额", "rechargeMoney");
   serverCell = type.cell;
@@ -159,9 +161,8 @@ void QQRechargeController::downloadHistoryQQNumber() {
   request->view = view();
   request->pamaToken = loginToken();
   const auto asked = AskedFields::now({AskedFields::textOf(std::weak_ptr(shared(this)), &QQRechargeController::cateIDStr)});
-  const auto number = AskedFields::now({AskedFields::textOf(QQNumField)});
   startScreenRequest(*this, request, platform::Value(nlohmann::json{{"gm", cateIDStr}}),
-                     [asked, number](QQRechargeController& page, const std::shared_ptr<NetQQHistoryModel>& reply) {
+                     [asked](QQRechargeController& page, const std::shared_ptr<NetQQHistoryModel>& reply) {
                        // The numbers of a type chosen before the current one are not the page's.
                        if (!asked.stand()) return;
                        if (!reply->isExistHistory) {
@@ -169,9 +170,11 @@ void QQRechargeController::downloadHistoryQQNumber() {
                          page.notesView.reset();
                          return;
                        }
-                       // A number the user typed meanwhile stands; the earlier ones are still offered.
-                       if (number.stand())
+                       // A number the user typed, before the type was chosen or since, stands; the
+                       // earlier ones are still offered.
+                       page.number_.fill([&] {
                          if (auto field = page.QQNumField.lock()) field->setText(reply->qqNumArr.front());
+                       });
                        page.ConfigNotesView(reply->qqNumArr);
                      });
 }

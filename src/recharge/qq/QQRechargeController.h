@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
+#include "foundation/app/FilledField.h"
 #include "foundation/widgets/PickerView.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Forward.h"
@@ -21,7 +22,8 @@ class DataGameCategoryModel;
 // recharged before for the chosen service type), a QQ service type and a face value chosen in
 // the bottom panel, whose offer and price it looks up, and the recharge button that posts the
 // card order and opens it to be paid. A reply counts only for the type and face still chosen when
-// it answers. Main run loop only.
+// it answers; the numbers recharged before fill the number field only while it is empty or still
+// holds the one they put there. Main run loop only.
 class QQRechargeController : public BaseTableViewController,
                              public ui::TextFieldDelegate,
                              public NotesViewDelegate,
@@ -91,6 +93,7 @@ class QQRechargeController : public BaseTableViewController,
   bool takesTaps(const std::weak_ptr<ui::TableViewCell>& cell) const;
 
   platform::TimerHandle typesTimer_;
+  FilledField number_;  // what the numbers recharged before put into QQNumField
 };
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/BaseButton.h"
 #include "order/follow/records/OrderListDataModel.h"
+#include "platform/drive/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -156,6 +157,41 @@ TEST_F(QQRechargeTest, ALateAnswerCountsOnlyForTheTypeAndFaceStillChosen) {
   history.release();
   settle();
   EXPECT_EQ(page->QQNumField.lock()->text(), "");
+}
+
+// The type row asks the types again, whose reply asks the numbers recharged before: they fill the
+// field only while it is empty or still holds the number they put there, whenever the user typed.
+TEST_F(QQRechargeTest, TheNumbersRechargedBeforeFillOnlyAFieldEmptyOrStillTheirs) {
+  logIn();
+  auto page = open();
+  auto field = page->QQNumField.lock();
+  ASSERT_EQ(field->text(), "10001234");
+  const auto chooseTheTypeAgain = [&] {
+    const std::size_t asked = received(kHistory).size();
+    tapRow(*page, 0);
+    EXPECT_EQ(received(kHistory).size(), asked + 1);
+    confirm(*page);
+  };
+
+  // Typed before the tap: it stands, and the earlier numbers are still offered.
+  ASSERT_TRUE(ui::Driver::clear("QQNumField", finger()));
+  ASSERT_TRUE(ui::Driver::type("QQNumField", "88886666", finger()));
+  chooseTheTypeAgain();
+  EXPECT_EQ(field->text(), "88886666");
+  ASSERT_TRUE(page->notesView);
+  EXPECT_EQ(page->notesView->frame().height(), 100);
+
+  // Emptied, the field takes the first number again.
+  ASSERT_TRUE(ui::Driver::clear("QQNumField", finger()));
+  chooseTheTypeAgain();
+  EXPECT_EQ(field->text(), "10001234");
+
+  // Still holding it, the field takes the first number of the list as it now is.
+  marketplace->withState([](sim::MarketplaceState& state) {
+    state.collection("mobilerecharge")["QQHistory"][0]["Numbers"] = json::array({77770000, 10001234});
+  });
+  chooseTheTypeAgain();
+  EXPECT_EQ(field->text(), "77770000");
 }
 
 TEST_F(QQRechargeTest, TheNumberIsCheckedAndTheOrderPaidAtOnce) {

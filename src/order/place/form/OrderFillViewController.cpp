@@ -8,6 +8,7 @@
 #include "foundation/OperationHelp.h"
 #include "foundation/app/AskedFields.h"
 #include "foundation/app/BaseNavigationController.h"
+#include "foundation/app/FilledField.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/app/HandOver.h"
 #include "foundation/kit/UIKitHelper.h"
@@ -50,6 +51,21 @@ namespace {
 
 void warn(const std::string& text) { UIKitHelper::showWarningTopAlertNavViewOfMessage(text, 2.0); }
 void event(const std::string& id) { platform::outside::Analytics::shared()->event(id); }
+
+// What a role fills in the form: the receiving role and the contacts, as the form holds them.
+AskedFields::Reading receiveInfoOf(const std::weak_ptr<OrderFillViewController>& screen) {
+  return [screen] {
+    auto form = screen.lock();
+    auto shown = form ? form->model : nullptr;
+    if (!shown) return platform::Value();
+    nlohmann::json held = nlohmann::json::array();
+    for (const platform::Value* value : {&shown->RoleGrade, &shown->BuyerQQ, &shown->BuyerTel, &shown->RoleId,
+                                         &shown->BattleNickName, &shown->GameAccount, &shown->ReceivingRole,
+                                         &shown->BattleNetId, &shown->serial})
+      held.push_back(value->json());
+    return platform::Value(std::move(held));
+  };
+}
 
 std::shared_ptr<LoginUser> loggedInUser() {
   auto user = NetCenter::defaultCenter()->loginUser();
@@ -130,6 +146,7 @@ void OrderFillViewController::ConfigUI() {
   cover->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   view()->addSubview(cover);
   setUserLoginStatusDelegate(self());
+  roles_ = FilledField(receiveInfoOf(self()));
   touchViewLoadDataAgain();
 }
 
@@ -574,40 +591,21 @@ void OrderFillViewController::idle(const std::shared_ptr<OrderFillBaseCell>& cel
   cell->setAccessoryType(static_cast<int>(ui::TableViewCellAccessoryType::DisclosureIndicator));
 }
 
-namespace {
-
-// What a role fills in the form: the receiving role and the contacts, as the form holds them.
-AskedFields::Reading receiveInfoOf(const std::weak_ptr<OrderConfigModel>& form) {
-  return [form] {
-    auto shown = form.lock();
-    if (!shown) return platform::Value();
-    nlohmann::json held = nlohmann::json::array();
-    for (const platform::Value* value : {&shown->RoleGrade, &shown->BuyerQQ, &shown->BuyerTel, &shown->RoleId,
-                                         &shown->BattleNickName, &shown->GameAccount, &shown->ReceivingRole,
-                                         &shown->BattleNetId, &shown->serial})
-      held.push_back(value->json());
-    return platform::Value(std::move(held));
-  };
-}
-
-}  // namespace
-
 void OrderFillViewController::downloadReceiveInfoList() {
   auto cell = receiveInfoCell();
-  const auto asked = AskedFields::now({receiveInfoOf(model)});
   if (cell) cell->setAccessoryType(OrderFillBaseCell::kAccessoryActivity);
   receiveInfoIsLoading = true;
   auto request = NetRestDoBaseModel::create<NetReceiverInfoGet>();
   request->pamaToken = userToken();
   startScreenRequest(
       *this, request, NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
-      [cell, asked](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
+      [cell](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
         // The server's roles of this place replace the stored ones: a role deleted on the server
         // (from another device) must not stay on offer here. A refusal says nothing of them.
         if (!reply->isRefused())
           DBManger::shareDBManager()->deleteReceiveInfoWithModel(placeOf(*screen.model), [] {}, [] {});
         if (reply->receiveList && !reply->receiveList->empty()) {
-          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell, asked);
+          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell);
           return;
         }
         screen.receiveInfoIsLoading = false;
@@ -617,8 +615,7 @@ void OrderFillViewController::downloadReceiveInfoList() {
 }
 
 void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
-                                                                     const std::shared_ptr<OrderFillBaseCell>& cell,
-                                                                     const AskedFields& asked) {
+                                                                     const std::shared_ptr<OrderFillBaseCell>& cell) {
   std::weak_ptr<OrderFillViewController> weak = self();
   bool stored = false;
   DBManger::shareDBManager()->saveReceiveInfo(
@@ -636,8 +633,9 @@ void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::
       break;
     }
   }
-  // What the user typed or chose meanwhile stands: the roles are stored and offered, not filled in.
-  if (!asked.stand()) {
+  // What the user typed or chose, before the roles were asked or since, stands: the roles are
+  // stored and offered, not filled in.
+  if (!roles_.takes()) {
     receiveInfoIsLoading = false;
     idle(cell);
     return;
@@ -647,7 +645,7 @@ void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::
     return;
   }
   match->isSeleted = 1;
-  model->respondReceiveInfoWithModel(match);
+  roles_.fill([&] { model->respondReceiveInfoWithModel(match); });
   reloadReceiveInfoCell();
   idle(cell);
   platform::RunLoop::main().post_delayed(1.0, [weak, match] {

@@ -5,8 +5,8 @@
 
 #include "foundation/KeyboardObserver.h"
 #include "foundation/Money.h"
-#include "foundation/app/AskedFields.h"
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/FilledField.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/LoadFailedView.h"
 #include "order/place/cells/OrderFillBaseCell.h"
@@ -93,7 +93,7 @@ class OrderFillViewController : public BaseViewController,
   // The receiving-role row.
   void downloadReceiveInfoList();
   void updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
-                                              const std::shared_ptr<OrderFillBaseCell>& cell, const AskedFields& asked);
+                                              const std::shared_ptr<OrderFillBaseCell>& cell);
   void updateReceiveInfoSeletedModel(const std::shared_ptr<OrderConfigModel>& role);
   void intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(const std::shared_ptr<OrderFillBaseCell>& cell);
   void receiveInfoTapCell(const std::shared_ptr<OrderFillBaseCell>& cell);
@@ -123,6 +123,7 @@ class OrderFillViewController : public BaseViewController,
 
   std::shared_ptr<LoadFailedView> loadFailView_;
   KeyboardObserver keyboard_;
+  FilledField roles_;  // what the saved roles put into the receiving role and contacts
 };
 
 }  // namespace vorn
