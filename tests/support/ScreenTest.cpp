@@ -40,6 +40,14 @@ void ScreenTest::settle(const sim::Hold& hold) {
   EXPECT_TRUE(settleRunLoop([&hold] { return hold.waiting(); }));
 }
 
+void ScreenTest::letGoInTurn(sim::Hold& first, sim::Hold& second, const std::function<void()>& between) {
+  first.release();
+  settle(second);
+  if (between) between();
+  second.release();
+  settle();
+}
+
 double ScreenTest::finishAnimations() { return test::finishAnimations(clock()); }
 
 std::string shownWarning() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,9 @@ class ScreenTest : public MarketTest {
   void settle();
   // The same while the replies a hold keeps back stay on their way, as they reach it.
   void settle(const sim::Hold& hold);
+  // Two held replies let go in turn: `first`, settled in while `second` stays on its way (the
+  // screen then read by `between`), then `second`, settled in.
+  void letGoInTurn(sim::Hold& first, sim::Hold& second, const std::function<void()>& between = nullptr);
   // Moves the clock on to the ends of the animations under way (and of those their completions
   // start), up to 5 seconds, as vorn does after a command: for reading the screen once an
   // animated step has played. Returns the seconds that passed (see support/Animations.h).

@@ -24,6 +24,8 @@ std::shared_ptr<CollectionController> screenOf(const std::weak_ptr<ui::ViewContr
   return std::static_pointer_cast<CollectionController>(weak.lock());
 }
 
+std::string keyOf(const std::shared_ptr<CollectionModel>& record) { return record ? record->Id.stringValue() : std::string(); }
+
 std::string tokenOfUser() {
   auto user = NetCenter::defaultCenter()->loginUser();
   return user ? user->Token : std::string();
@@ -137,13 +139,14 @@ void CollectionController::nextPage() {
 void CollectionController::downLoadShoucangDataWithPamaInfo(const platform::Value& pamaInfo) {
   auto request = NetRestDoBaseModel::create<NetCollectionGetListModel>();
   request->pamaToken = tokenOfUser();
+  const auto asked = deleted_.asked();
   startScreenRequest(
       *this, request, pamaInfo,
-      [](CollectionController& screen, const auto& request) { screen.listArrived(request); },
+      [asked](CollectionController& screen, const auto& request) { screen.listArrived(request, asked); },
       [](CollectionController& screen) { screen.endRefresh(); });
 }
 
-void CollectionController::listArrived(const std::shared_ptr<NetCollectionGetListModel>& request) {
+void CollectionController::listArrived(const std::shared_ptr<NetCollectionGetListModel>& request, DeletedRows::Mark asked) {
   isLoadSuccess = true;
   auto table = tableView.lock();
   if (table && table->refreshHeader() && table->refreshHeader()->isRefreshing()) dataArray.clear();
@@ -153,6 +156,8 @@ void CollectionController::listArrived(const std::shared_ptr<NetCollectionGetLis
     UIKitHelper::showWarningTopAlertNavViewOfMessage(request->message.stringValue(), kWarningSeconds);
   } else {
     request->loadDataWithDataArr(dataArray);
+    // The server answered as the list stood when asked: a favourite deleted since stays deleted.
+    deleted_.leaveOut(asked, dataArray, keyOf);
   }
   if (dataArray.empty()) UIKitHelper::showWarningTopAlertNavViewOfMessage("暂无更多收藏信息", kWarningSeconds);
   if (table) table->reloadData();
@@ -201,8 +206,10 @@ void CollectionController::commitEditingStyle(ui::TableView&, ui::TableViewCellE
 }
 
 void CollectionController::deleted(const std::shared_ptr<CollectionModel>& record) {
-  // The list may have been reloaded while the delete ran: remove the record where it is now.
-  auto found = std::find(dataArray.begin(), dataArray.end(), record);
+  deleted_.add(keyOf(record));
+  // The list may have been reloaded while the delete ran: remove the favourite where it is now.
+  auto found = std::find_if(dataArray.begin(), dataArray.end(),
+                            [&](const std::shared_ptr<CollectionModel>& row) { return keyOf(row) == keyOf(record); });
   auto table = tableView.lock();
   if (found != dataArray.end()) {
     const long row = static_cast<long>(found - dataArray.begin());

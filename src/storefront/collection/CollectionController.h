@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/DeletedRows.h"
 #include "foundation/app/ListPaging.h"
 #include "foundation/widgets/Forward.h"
 #include "platform/core/Value.h"
@@ -19,8 +20,9 @@ class NetCollectionGetListModel;
 
 // The favourites screen ("我的收藏"), scene "CollectionController" of "MyVorn": the logged-in
 // user's favourites from the server, ten a page (pull-down for the first page, load-more for
-// the next, by the server's cursor), each deleted by a swipe and opened by a tap. Logged out it
-// shows the login prompt instead. Every showing fetches the first page again. Main run loop only.
+// the next, by the server's cursor), each deleted by a swipe and opened by a tap; a page asked
+// before a delete and answered after it leaves the deleted favourite out. Logged out it shows the
+// login prompt instead. Every showing fetches the first page again. Main run loop only.
 class CollectionController : public BaseViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   static constexpr long long kPageSize = 10;
@@ -62,11 +64,12 @@ class CollectionController : public BaseViewController, public ui::TableViewData
  private:
   void firstPage();
   void nextPage();
-  void listArrived(const std::shared_ptr<NetCollectionGetListModel>& request);
+  void listArrived(const std::shared_ptr<NetCollectionGetListModel>& request, DeletedRows::Mark asked);
   void deleted(const std::shared_ptr<CollectionModel>& record);
   std::string userId() const;
 
   ListPaging paging_;
+  DeletedRows deleted_;
 };
 
 }  // namespace vorn

@@ -215,6 +215,52 @@ TEST_F(CollectionScreensTest, ASwipeDeletesAFavouriteOnTheServer) {
   EXPECT_EQ(screen->emptyBackView->type, CollectionBgView::kNoFavourites);
 }
 
+// A pull-down and a delete crossing: the list the refresh brings is the server's as it stood when
+// asked, with the favourite the user deleted since left out, whichever reply comes first; a
+// favourite added elsewhere meanwhile still comes with it.
+TEST_F(CollectionScreensTest, ARefreshCrossingADeleteKeepsTheFavouriteDeleted) {
+  struct Crossing {
+    const char* name;
+    bool deleteAnsweredFirst;  // else the refresh is answered while the delete is on its way
+  };
+  for (const Crossing crossing : {Crossing{"the delete answered first", true},
+                                  Crossing{"the refresh answered while the delete is on its way", false}}) {
+    SCOPED_TRACE(crossing.name);
+    marketplace->withState([](sim::MarketplaceState& state) { state.collection("favourites") = Json::array(); });
+    keepFavourites({{1, gameRecord("101", 1)}, {1, gameRecord("102", 1)}, {8, offerFavourite("9001")}});
+    logIn();
+    auto screen = open<CollectionController>("CollectionController");
+    auto table = screen->tableView.lock();
+    ASSERT_EQ(titles(*table), (std::vector<std::string>{"商品9001", "游戏102", "游戏101"}));
+    const std::size_t deletes = received(kDeleteMethod).size();
+
+    keepFavourites({{1, gameRecord("103", 1)}});
+    auto refresh = holdNext(kListMethod);
+    table->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(held(refresh));
+    auto deleting = holdNext(kDeleteMethod);
+    ASSERT_TRUE(deleteRow(*table, {0, 1}));
+    ASSERT_TRUE(held(deleting));
+    if (crossing.deleteAnsweredFirst) {
+      letGoInTurn(deleting, refresh,
+                  [&] { EXPECT_EQ(titles(*table), (std::vector<std::string>{"商品9001", "游戏101"})); });
+    } else {
+      letGoInTurn(refresh, deleting);
+    }
+    EXPECT_EQ(titles(*table), (std::vector<std::string>{"游戏103", "商品9001", "游戏101"}));
+    EXPECT_EQ(warning(), "");
+    EXPECT_EQ(received(kDeleteMethod).size(), deletes + 1);
+
+    // The next favourite goes with one delete too.
+    ASSERT_TRUE(deleteRow(*table, {0, 0}));
+    settle();
+    EXPECT_EQ(titles(*table), (std::vector<std::string>{"商品9001", "游戏101"}));
+    EXPECT_EQ(warning(), "");
+    nav->dismissViewControllerAnimated(false);
+    runPending();
+  }
+}
+
 TEST_F(CollectionScreensTest, AFavouriteOpensTheGameWithoutItsKindOrTheOffer) {
   keepFavourites({{3, gameRecord("101", 0)}, {8, offerFavourite("9001")}});
   logIn();

@@ -30,6 +30,8 @@ std::shared_ptr<LoginUser> loggedInUser() {
   return user && user->isLogin ? user : nullptr;
 }
 
+std::string serialOf(const std::shared_ptr<OrderConfigModel>& role) { return role ? role->serial.stringValue() : std::string(); }
+
 std::string userToken() {
   auto user = loggedInUser();
   return user ? user->Token : std::string();
@@ -154,14 +156,18 @@ void OrderFillReceiveInfoController::downloadUserReceiveInfoWithView(const std::
   request->pamaToken = userToken();
   request->view = host;
   std::weak_ptr<OrderFillReceiveInfoController> weak = shared(this);
+  const auto asked = deleted_.asked();
   // Not registered with the screen: the roles are stored even when the list has gone.
   request->modelLoadInfoWithPamaInfo(
       platform::Value(),
-      [weak, request] {
+      [weak, request, asked] {
         if (request->isRefused()) {
           warn(request->message.stringValue());
           return;
         }
+        // The server answered as the roles stood when asked: one deleted here since stays deleted.
+        if (auto self = weak.lock(); self && request->receiveArray)
+          self->deleted_.leaveOut(asked, *request->receiveArray, serialOf);
         auto store = DBManger::shareDBManager();
         if (!request->receiveArray || request->receiveArray->empty()) {
           // The server holds no role of the user: stored ones are gone from it, and must not be
@@ -266,8 +272,11 @@ void OrderFillReceiveInfoController::deleteReceiveInfoWithCellConfig(const std::
 
 void OrderFillReceiveInfoController::removeDeletedRow(const std::shared_ptr<OrderFillCellConfig>& config,
                                                       const std::shared_ptr<OrderConfigModel>& role) {
-  // The row may have moved while the request ran: find it again.
-  auto it = std::find(dataArray.begin(), dataArray.end(), config);
+  deleted_.add(serialOf(role));
+  // The row may have moved, or a refresh replaced it, while the request ran: find it again.
+  auto it = std::find_if(dataArray.begin(), dataArray.end(), [&](const std::shared_ptr<OrderFillCellConfig>& row) {
+    return row == config || (row && row->model && !serialOf(role).empty() && serialOf(row->model) == serialOf(role));
+  });
   if (it == dataArray.end()) return;
   const long row = static_cast<long>(it - dataArray.begin());
   dataArray.erase(it);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
+#include "foundation/app/DeletedRows.h"
 #include "order/place/cells/OrderFillBaseCell.h"
 #include "order/place/cells/OrderPlaceScreens.h"
 #include "order/place/records/OrderFillCellConfig.h"
@@ -17,9 +18,9 @@ namespace vorn {
 // receiving roles. Opened with an order (`model`), it lists the stored roles of the order's game,
 // area and server; choosing, adding or saving a role fills the order and returns to the form.
 // Opened by the user centre (no `model`), it lists all the user's roles, stored ones at once
-// and the server's when they arrive; nothing can be added there. In both, a swipe deletes a role
-// on the server and then locally, and the edit button opens the role editor. Main run loop
-// only.
+// and the server's when they arrive, less a role deleted after they were asked; nothing can be
+// added there. In both, a swipe deletes a role on the server and then locally, and the edit
+// button opens the role editor. Main run loop only.
 class OrderFillReceiveInfoController : public BaseViewController,
                                        public OrderFillReceiveInfoScreen,
                                        public OrderFillBaseCellDelegate,
@@ -77,6 +78,8 @@ class OrderFillReceiveInfoController : public BaseViewController,
   // when it was the chosen one.
   void removeDeletedRow(const std::shared_ptr<OrderFillCellConfig>& config, const std::shared_ptr<OrderConfigModel>& role);
   void layoutBars();
+
+  DeletedRows deleted_;
 };
 
 }  // namespace vorn

@@ -49,7 +49,8 @@ class ReceiveRolesTest : public PlaceScreenTest {
     settle();
     return top<OrderFillReceiveInfoController>();
   }
-  std::shared_ptr<OrderFillReceiveInfoController> openListFromUserCentre() {
+  // Its refresh waits on `hold` where one is given.
+  std::shared_ptr<OrderFillReceiveInfoController> openListFromUserCentre(const sim::Hold* hold = nullptr) {
     auto list = ui::Storyboard::storyboardWithName("Main")->instantiate<OrderFillReceiveInfoController>(
         "OrderFillReceiveInfoController");
     list->setABAccountCloseRoleInfo([this](const std::string& message) {
@@ -57,7 +58,8 @@ class ReceiveRolesTest : public PlaceScreenTest {
       nav->dismissViewControllerAnimated(false);
     });
     nav->presentViewController(BaseNavigationController::withRoot(list), false);
-    settle();
+    if (hold) settle(*hold);
+    else settle();
     return list;
   }
   static std::vector<std::string> names(const OrderFillReceiveInfoController& list) {
@@ -253,6 +255,47 @@ TEST_F(ReceiveRolesTest, TheUserCentreListsTheServersRolesAndOnlyMarksAChoice) {
   EXPECT_TRUE(list->dataArray.empty());
   EXPECT_TRUE(list->tableView.lock()->isHidden());
   EXPECT_TRUE(rolesOnServer().empty());
+}
+
+// The user centre's list refreshes the stored roles from the server while the user may delete
+// one: the list the refresh brings is the server's as it stood when asked, with the role deleted
+// since left out, on screen and in the store, whichever reply comes first.
+TEST_F(ReceiveRolesTest, ARefreshCrossingADeleteKeepsTheRoleDeleted) {
+  constexpr const char* kRefresh = "zamet.mobileservice.receiverinfo.user.get";
+  constexpr const char* kDelete = "zamet.mobileservice.receiverinfo.delete";
+  logIn();
+  Json seeded;
+  marketplace->withState([&](sim::MarketplaceState& state) { seeded = state.collection("receiverinfos"); });
+  for (const bool deleteAnsweredFirst : {true, false}) {
+    SCOPED_TRACE(deleteAnsweredFirst ? "the delete answered first" : "the refresh answered while the delete is on its way");
+    marketplace->withState([&](sim::MarketplaceState& state) { state.collection("receiverinfos") = seeded; });
+    openListFromUserCentre();
+    nav->dismissViewControllerAnimated(false);
+    runPending();
+    ASSERT_EQ(storedNames().size(), 3u);
+    const std::size_t deletes = received(kDelete).size();
+
+    auto refresh = holdNext(kRefresh);
+    auto list = openListFromUserCentre(&refresh);
+    ASSERT_TRUE(held(refresh));
+    ASSERT_EQ(names(*list), (std::vector<std::string>{"霜月小号", "青衫客", "霜月"})) << "the stored roles at once";
+    auto deleting = holdNext(kDelete);
+    ASSERT_TRUE(ui::Driver::swipeRow("tableView", 0, 0, "left"));
+    ASSERT_TRUE(ui::Driver::tap("删除"));
+    ASSERT_TRUE(held(deleting));
+    if (deleteAnsweredFirst) {
+      letGoInTurn(deleting, refresh, [&] { EXPECT_EQ(names(*list), (std::vector<std::string>{"青衫客", "霜月"})); });
+    } else {
+      letGoInTurn(refresh, deleting);
+    }
+    EXPECT_EQ(names(*list), (std::vector<std::string>{"青衫客", "霜月"}));
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"青衫客", "霜月"}));
+    EXPECT_EQ(rolesOnServer().size(), 2u);
+    EXPECT_EQ(received(kDelete).size(), deletes + 1);
+    EXPECT_EQ(warning(), "");
+    nav->dismissViewControllerAnimated(false);
+    runPending();
+  }
 }
 
 TEST_F(ReceiveRolesTest, RolesTheServerNoLongerHasAreNotOffered) {
