@@ -21,15 +21,15 @@ void ChatImageCell::loadWithMessage(const std::shared_ptr<chatBaseMessageModel>&
     if (auto cell = weak.lock()) cell->imageClick();
   };
   auto thumbnail = ChatPictures::pictureAtPath(body->thumbnail.localPath, body->displayName);
-  if (message->isOwnMessage || thumbnail) {
-    auto bubble = ChatMessageBgView::initWithImageSize(body->thumbnail.width, body->thumbnail.height,
-                                                       message->isOwnMessage, tap);
-    bubble->imageBtn->setBackgroundImage(thumbnail);
-    placeBubble(bubble, message->isOwnMessage);
-    return;
-  }
-  auto bubble = ChatMessageBgView::initWithImageSize(kPlaceholderSide, kPlaceholderSide, false, tap);
-  placeBubble(bubble, false);
+  const bool own = message->isOwnMessage;
+  // The user's own picture keeps its size while it comes again (the device let its file go).
+  auto bubble = own || thumbnail
+                    ? ChatMessageBgView::initWithImageSize(body->thumbnail.width, body->thumbnail.height, own, tap)
+                    : ChatMessageBgView::initWithImageSize(kPlaceholderSide, kPlaceholderSide, false, tap);
+  bubble->imageBtn->setBackgroundImage(thumbnail);
+  placeBubble(bubble, own);
+  // Nothing to fetch: on the device, or the user's own not yet on the service.
+  if (thumbnail || (own && body->thumbnail.remotePath.empty())) return;
   const std::string shownId = message->emmessage->messageId;
   platform::outside::InstantMessaging::shared()->asyncFetchMessageThumbnail(
       message->emmessage,

@@ -56,11 +56,16 @@ void showImageController::viewDidLoad() {
 
   const bool own = message->to == ChatManager::shareManager()->customerChater;
   if (own) {
-    // The user's own picture is on the device; without it nothing is shown.
-    if (!body->image.localPath.empty() && body->image.width > 0 && body->image.height > 0)
-      showPicture(ChatPictures::pictureAtPath(body->image.localPath, body->displayName), view()->bounds().width());
-    layoutPicture();
-    return;
+    // The user's own picture is on the device, unless the device let it go once the service had
+    // it: then it is downloaded as the agent's are.
+    auto picture = body->image.width > 0 && body->image.height > 0
+                       ? ChatPictures::pictureAtPath(body->image.localPath, body->displayName)
+                       : nullptr;
+    if (picture || body->image.remotePath.empty()) {
+      showPicture(picture, view()->bounds().width());
+      layoutPicture();
+      return;
+    }
   }
   if (spinner) {
     spinner->setHidden(false);

@@ -1,15 +1,22 @@
 // The chat's picture viewer: the full picture as wide as the screen, downloaded first when it is
 // the agent's and not on the device, saved to the album on a long press, closed by a touch.
+#include <algorithm>
+#include <filesystem>
+
 #include "ChatTest.h"
+#include "chat/ChatMessageBgView.h"
 #include "chat/showImageController.h"
+#include "foundation/widgets/BaseTapTableView.h"
 #include "platform/core/Application.h"
 #include "platform/drive/Renderer.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertStack.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/RemoteImage.h"
 
 namespace vorn::test {
 namespace {
@@ -107,6 +114,38 @@ TEST_F(ChatImageViewerTest, TheUsersOwnPictureIsTheOneTaken) {
   ASSERT_TRUE(viewer->ShowImage.lock()->image());
   EXPECT_DOUBLE_EQ(viewer->imageHeight, 640) << "300 x 600 at the view's 320 points";
   EXPECT_TRUE(viewer->activityIndicatorView.lock()->isHidden());
+}
+
+// The device lets the chat's pictures go (their bound, 清除缓存, the system emptying its caches): a
+// row whose picture's file went downloads it again, the user's own as the agent's, and so does the
+// viewer.
+TEST_F(ChatImageViewerTest, APictureWhoseFileWentIsDownloadedAgain) {
+  chat->sendImage(ui::Image::imageWithData(chattest::picture(*marketplace, "chat-receipt.png"), 1.0, "receipt"));
+  settle();
+  const auto own = chat->dataArr.back();
+  ASSERT_EQ(own->emmessage->deliveryState, platform::outside::IMDeliveryState::Delivered);
+  const auto agents = agentsPicture();
+  settle();
+  std::filesystem::remove_all(platform::Home::caches() / "IMFiles");
+  ui::RemoteImages::clearMemory();
+  auto table = chat->chatTableView.lock();
+  table->reloadData();
+  for (const auto& row : {own, agents}) {
+    SCOPED_TRACE(row == own ? "own" : "agent's");
+    const auto index = std::find(chat->dataArr.begin(), chat->dataArr.end(), row) - chat->dataArr.begin();
+    auto cell = table->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(static_cast<long>(index), 0));
+    ASSERT_TRUE(cell);
+    auto bubble = std::dynamic_pointer_cast<ChatMessageBgView>(cell->contentView()->viewWithTag(ChatBaseCell::kBubbleTag));
+    ASSERT_TRUE(bubble);
+    settle();
+    const auto shown = bubble->imageBtn->currentBackgroundImage();
+    EXPECT_TRUE(shown && !shown->isLetGo());
+  }
+  auto viewer = open(own);
+  ASSERT_TRUE(viewer);
+  settle();
+  ASSERT_TRUE(viewer->ShowImage.lock()->image());
+  EXPECT_DOUBLE_EQ(viewer->imageHeight, 640) << "300 x 600 as wide as the screen";
 }
 
 TEST_F(ChatImageViewerTest, ALongPressOffersSavingThePictureOnce) {

@@ -58,14 +58,7 @@ class ChatPhotosTest : public ChatScreenTestBase {
   }
   std::vector<Json> stored() { return chattest::stored(*marketplace); }
   // The bytes of a stored message's picture as the service keeps them.
-  std::string storedPicture(const Json& message) {
-    std::string bytes;
-    marketplace->withState([&](sim::MarketplaceState& state) {
-      const auto& file = state.collection("chatservice")["files"][message["bodies"][0]["file"].get<std::string>()];
-      bytes = platform::crypto::base64Decode(file["data"].get<std::string>()).value_or("");
-    });
-    return bytes;
-  }
+  std::string storedPicture(const Json& message) { return chattest::storedPicture(*marketplace, message); }
   static std::string shown() { return ui::Renderer::render(); }
 };
 

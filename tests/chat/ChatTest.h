@@ -14,6 +14,7 @@
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/WidgetNibs.h"
 #include "platform/core/Home.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/outside/InstantMessaging.h"
 #include "platform/ui/NavigationController.h"
 #include "session/SessionFixture.h"
@@ -70,6 +71,16 @@ inline void failSends(sim::Marketplace& market, int times) {
 inline std::string picture(sim::Marketplace& market, const char* name) {
   std::string bytes;
   market.withState([&](sim::MarketplaceState& state) { platform::readFile(state.dataFolder() / "images" / name, bytes); });
+  return bytes;
+}
+
+// The bytes of a stored message's picture as the service keeps them.
+inline std::string storedPicture(sim::Marketplace& market, const platform::Json& message) {
+  std::string bytes;
+  market.withState([&](sim::MarketplaceState& state) {
+    const auto& file = state.collection("chatservice")["files"][message["bodies"][0]["file"].get<std::string>()];
+    bytes = platform::crypto::base64Decode(file["data"].get<std::string>()).value_or("");
+  });
   return bytes;
 }
 

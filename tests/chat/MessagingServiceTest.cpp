@@ -9,8 +9,10 @@
 #include "platform/core/Home.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/PictureTransfers.h"
+#include "platform/ui/Image.h"
 #include "sim/Marketplace.h"
 #include "sim/methods/ChatService.h"
+#include "support/FileSizeLimit.h"
 #include "support/LocalMarketplace.h"
 
 namespace vorn::test {
@@ -416,6 +418,8 @@ TEST_F(MessagingServiceTest, PicturesGoUpAndComeDownOnlyToTheTwoAccountsOfTheCha
 TEST_F(MessagingServiceTest, PicturesComeDownAFewAtATimeAndNoneLargerThanAPictureMayBe) {
   using platform::http::PictureTransfers;
   ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  // Every picture stays on the device to be measured: more than the pictures' bound holds.
+  platform::outside::LocalInstantMessaging::setFilesLimit(std::uint64_t{1} << 30);
   const auto large = std::make_shared<const std::string>(picture("chat-photo.png") + std::string(15 << 20, '\0'));
   const auto larger = std::make_shared<const std::string>(std::string(PictureTransfers::kMaxBytes + 1, '\0'));
   const std::string images = "https://127.0.0.1:" + std::to_string(marketplace->port()) + "/images/";
@@ -449,6 +453,91 @@ TEST_F(MessagingServiceTest, PicturesComeDownAFewAtATimeAndNoneLargerThanAPictur
   }
   EXPECT_NE(errors[count - 1], std::nullopt) << "larger than a picture may be";
   EXPECT_TRUE(messages[count - 1]->messageBodies.front()->thumbnail.localPath.empty());
+}
+
+// The chat's pictures are kept within their bound however many large ones come down, the least
+// recently used going first; but a picture still to be sent is never let go, whether the device
+// keeps its message or only this run does (the disk was full for the kept messages' file then, which
+// the texts before made larger than the picture). At the next start both go whole.
+TEST_F(MessagingServiceTest, ThePicturesFilesStayWithinTheirBoundButThoseOfMessagesStillToBeSent) {
+  using platform::outside::LocalInstantMessaging;
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const auto folder = platform::Home::caches() / "IMFiles";
+  auto folderBytes = [&] {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) bytes += entry.file_size();
+    return bytes;
+  };
+  auto send = [&](std::shared_ptr<IMMessageBody> body) {
+    auto message = IMMessage::messageTo(kAgent, std::move(body));
+    messaging()->asyncSendMessage(message, nullptr, nullptr);
+    clock().advance(1);
+    return message;
+  };
+  chattest::failSends(*marketplace, 6);
+  const auto kept = send(IMMessageBody::imageBody(picture("chat-photo.png"), 1000, 500, "image.jpg"));
+  for (const char* text : {"第一条", "第二条", "第三条"}) send(IMMessageBody::textBody(text));
+  ASSERT_TRUE(settle());
+  const auto keptFile = LocalInstantMessaging::keptFolder() / (std::string(kAccount) + ".json");
+  std::shared_ptr<IMMessage> unkept;
+  {
+    FileSizeLimit full(std::filesystem::file_size(keptFile));
+    unkept = send(IMMessageBody::imageBody(picture("offer-1.png"), 3, 3, "image.jpg"));
+    ASSERT_TRUE(settle());
+  }
+  const std::vector<std::string> unsentFiles{kept->messageBodies.front()->image.localPath,
+                                             unkept->messageBodies.front()->image.localPath};
+  ASSERT_FALSE(unkept->messageBodies.front()->image.localPath.empty());
+  ASSERT_EQ(chattest::stored(*marketplace).size(), 26u) << "the service took none";
+
+  // Pictures of 300 KB come down, a picture and its thumbnail each: seven times what the bound holds.
+  constexpr std::uint64_t kBound = std::uint64_t{1} << 20;
+  LocalInstantMessaging::setFilesLimit(kBound);
+  const std::string large = picture("chat-photo.png") + std::string(300 << 10, '\0');
+  std::shared_ptr<IMMessage> received;
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    marketplace->withState([&](sim::MarketplaceState& state) { sim::chat::sendPicture(state, kAgent, kAccount, large, stamp(), 0); });
+    messaging()->syncNow();
+    ASSERT_TRUE(settle());
+    received = messaging()->conversationForChatter(kAgent)->latestMessage();
+    int fetched = 0;
+    messaging()->asyncFetchMessageThumbnail(received, [&](const auto&, const auto& error) { fetched += !error; });
+    messaging()->asyncFetchMessage(received, [&](const auto&, const auto& error) { fetched += !error; });
+    ASSERT_TRUE(runUntil([&] { return fetched == 2; }));
+    EXPECT_LE(folderBytes(), kBound);
+    for (const auto& file : unsentFiles) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    clock().advance(1);
+  }
+  for (const auto* picture : {&received->messageBodies.front()->image, &received->messageBodies.front()->thumbnail})
+    EXPECT_TRUE(std::filesystem::exists(picture->localPath)) << "the newest stays";
+
+  // The next failure keeps what this run alone kept; at the next start both are sent from the device.
+  send(IMMessageBody::textBody("第四条"));
+  ASSERT_TRUE(settle());
+  std::vector<std::optional<ui::Size>> unsentSizes;
+  for (const auto& file : unsentFiles) {
+    std::string bytes;
+    ASSERT_TRUE(platform::readFile(file, bytes));
+    unsentSizes.push_back(ui::Image::pixelSizeOfData(bytes));
+    ASSERT_TRUE(unsentSizes.back());
+  }
+  relaunch();
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const auto page = history(kAgent, stamp() + 1, 40);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string id = (i == 0 ? kept : unkept)->messageId;
+    auto again = std::find_if(page.begin(), page.end(), [&](const auto& message) { return message->messageId == id; });
+    ASSERT_NE(again, page.end()) << i;
+    EXPECT_EQ((*again)->deliveryState, IMDeliveryState::Failure);
+    messaging()->asyncSendMessage(*again, nullptr, nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ((*again)->deliveryState, IMDeliveryState::Delivered) << i;
+    const auto all = chattest::stored(*marketplace);
+    auto sent = std::find_if(all.begin(), all.end(), [&](const Json& message) { return message.value("id", "") == id; });
+    ASSERT_NE(sent, all.end()) << i;
+    EXPECT_EQ(ui::Image::pixelSizeOfData(chattest::storedPicture(*marketplace, *sent)), unsentSizes[i]) << i;
+  }
 }
 
 TEST_F(MessagingServiceTest, TheSessionTokenGoesOnlyToTheServicesOwnOrigin) {

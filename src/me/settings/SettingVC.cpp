@@ -11,6 +11,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Home.h"
 #include "platform/outside/Analytics.h"
+#include "platform/outside/InstantMessaging.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -102,8 +103,10 @@ bool SettingVC::clearAllCache() {
   // An empty file kept for the record; the recently chosen games live in the user defaults and stay.
   platform::writeFileAtomically(HandleHelp::getSearchDataAssn("CategoryHistory"), "");
   const bool pictures = ui::RemoteImages::clearDisk();
+  // The chat's pictures too, but for those of messages still to be sent.
+  const bool chatFiles = platform::outside::InstantMessaging::shared()->clearCachedFiles();
   const bool stored = DBManger::shareDBManager()->clearData();
-  return pictures && stored;
+  return pictures && chatFiles && stored;
 }
 
 void SettingVC::logOut(ui::Control&) {

@@ -23,8 +23,9 @@ class SettingVC : public BaseViewController, public ui::TableViewDataSource, pub
   void viewDidLoad() override;
   std::string className() const override { return "SettingVC"; }
 
-  // Empties the remote-image disk cache and the cached orders, footprints and search history;
-  // the receiving roles, the login and the gesture lock stay. False when a step failed.
+  // Empties the remote-image disk cache, the chat's pictures (but those of messages still to be
+  // sent) and the cached orders, footprints and search history; the receiving roles, the login and
+  // the gesture lock stay. False when a step failed.
   bool clearAllCache();
   void logOut(ui::Control& sender);
 

@@ -186,6 +186,10 @@ class InstantMessaging {
   // own origin; a picture elsewhere is fetched without it.
   virtual void asyncFetchMessageThumbnail(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) = 0;
   virtual void asyncFetchMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) = 0;
+  // Empties the client's cache of files (the pictures fetched and sent), but for the pictures of
+  // messages still to be sent. False when the disk would not remove a file, or would not tell
+  // which are still to be sent (then none goes).
+  virtual bool clearCachedFiles() = 0;
 
   // --- Push options of the account's device: how pushes show, and whether the service holds
   // them back (noDisturbStatus 0 = no holding back).
@@ -249,6 +253,9 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   // picture within both goes as it is; a larger one is sent as a JPEG (ui::PictureReduction).
   static constexpr std::uint32_t kPictureSide = 1280;
   static constexpr std::size_t kMaxPictureBytes = std::size_t{512} << 10;
+  // The pictures' files are kept within this, as the remote pictures' disk cache is: the least
+  // recently used go first as a picture is written, never one a message still to be sent needs.
+  static constexpr std::uint64_t kFilesBytes = std::uint64_t{128} << 20;
 
   struct Call {
     // "login", "logoff", "updatePushOptions", "registerSDK", "addDelegate", "removeDelegate",
@@ -289,6 +296,13 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
                         MessageCompletion completion) override;
   void asyncFetchMessageThumbnail(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) override;
   void asyncFetchMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion completion) override;
+  bool clearCachedFiles() override;
+  // The bound of the pictures' files (kFilesBytes unless set), applied at once.
+  static void setFilesLimit(std::uint64_t bytes);
+  // The names of the pictures' files that messages still to be sent are sent again from: those
+  // the device keeps (of every account) and those this run keeps that the disk would not take.
+  // None when the disk would not read what it keeps.
+  std::optional<std::set<std::string>> picturesToSend() const;
 
   PushOptions pushOptions() const override { return pushOptions_; }
   void asyncUpdatePushOptions(const PushOptions& options) override;

@@ -52,7 +52,10 @@ void fillPicture(IMChatImage& picture, const Value& item, const char* urlKey, co
   if (!picture.remotePath.empty() && picture.localPath.empty()) {
     auto file = localFileFor(picture.remotePath, thumbnail);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) picture.localPath = file.string();
+    if (std::filesystem::is_regular_file(file, ec)) {
+      picture.localPath = file.string();
+      usedPicture(file);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -10,7 +11,8 @@
 
 // What the local messaging client's own sources share; nothing else includes it.
 // InstantMessagingAnswers.cpp reads and writes messages as the service has them,
-// InstantMessagingPictures.cpp keeps pictures on the device.
+// InstantMessagingPictures.cpp keeps pictures on the device, InstantMessagingFiles.cpp within
+// their bound.
 namespace platform::outside::messaging {
 
 // Only letters, digits, '-' and '_' reach a file name, so nothing the service sends can leave
@@ -19,7 +21,14 @@ std::string fileNameOf(const std::string& text);
 std::filesystem::path picturesFolder();
 // Where the device keeps the picture at a service address: the last part of its path.
 std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail);
+// Writes a picture of the pictures' folder within the folder's bound: the least recently used
+// files make room, never one a message still to be sent needs. False when the disk refused it.
 bool writePicture(const std::filesystem::path& file, const std::string& bytes);
+// A picture of the pictures' folder was used: it goes last.
+void usedPicture(const std::filesystem::path& file);
+// The names of the pictures' files the messages kept on the device (of every account) are sent
+// again from; none when the disk would not read them.
+std::optional<std::set<std::string>> keptPictureFiles();
 // Gives a picture body its size (points) and its thumbnail's, which keeps the picture's
 // proportions inside a square of LocalInstantMessaging::kThumbnailSide.
 void sizePicture(IMMessageBody& body, double width, double height);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/core/DiskFault.h"
 #include "platform/core/Home.h"
@@ -94,7 +96,42 @@ DiskFault writeKept(const std::string& account, const std::vector<Json>& kept) {
 
 std::string keptIdOf(const Json& entry) { return entry.value("id", ""); }
 
+// The names of the pictures' files a kept message is sent again from.
+void addPicturesOf(const Json& entry, std::set<std::string>& names) {
+  const auto bodies = entry.find("bodies");
+  if (bodies == entry.end() || !bodies->is_array()) return;
+  for (const auto& body : *bodies) {
+    const auto local = body.is_object() ? body.find("localPath") : body.end();
+    if (local == body.end() || !local->is_string() || local->get_ref<const std::string&>().empty()) continue;
+    names.insert(std::filesystem::path(local->get<std::string>()).filename().string());
+  }
+}
+
 }  // namespace
+
+namespace messaging {
+
+std::optional<std::set<std::string>> keptPictureFiles() {
+  std::set<std::string> names;
+  const auto folder = LocalInstantMessaging::keptFolder();
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) return ec ? std::nullopt : std::optional(names);
+  std::vector<std::string> accounts;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (LocalInstantMessaging::isKeptFileName(name)) accounts.push_back(name.substr(0, name.size() - 5));
+  }
+  if (ec) return std::nullopt;
+  for (const auto& account : accounts) {
+    const auto kept = readKept(account);
+    if (!kept) return std::nullopt;
+    for (const auto& entry : *kept) addPicturesOf(entry, names);
+  }
+  return names;
+}
+
+}  // namespace messaging
 
 // ---- the messages the device keeps
 
@@ -126,6 +163,15 @@ DiskFault LocalInstantMessaging::keep(const IMMessage& message) {
   }
   // Its copy of before still stands for it (the file keeps no delivery state).
   return onDisk ? DiskFault::none : fault;
+}
+
+std::optional<std::set<std::string>> LocalInstantMessaging::picturesToSend() const {
+  auto names = keptPictureFiles();
+  if (!names) return std::nullopt;
+  for (const auto& [account, messages] : unkept_) {
+    for (const auto& [id, entry] : messages) addPicturesOf(entry.json(), *names);
+  }
+  return names;
 }
 
 void LocalInstantMessaging::forget(const std::string& account, const std::string& messageId) {

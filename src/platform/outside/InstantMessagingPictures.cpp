@@ -45,8 +45,6 @@ std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail
   return picturesFolder() / fileNameOf(last);
 }
 
-bool writePicture(const std::filesystem::path& file, const std::string& bytes) { return writeFileAtomically(file, bytes); }
-
 void sizePicture(IMMessageBody& body, double width, double height) {
   body.image.width = width;
   body.image.height = height;

@@ -7,8 +7,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 
+#include "platform/core/BoundedFolder.h"
 #include "platform/core/Home.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
@@ -169,17 +171,8 @@ struct Watch {
   std::function<void()> showAgain;
 };
 
-// The disk cache's files by name: their size and when each was last used (the order of use in
-// this run, after that of the files' times for those of earlier runs).
-struct DiskIndex {
-  struct File {
-    std::uint64_t bytes = 0;
-    std::uint64_t used = 0;
-  };
-  std::map<std::string, File> files;
-  std::uint64_t bytes = 0;
-  std::uint64_t lastUse = 0;
-};
+// The disk cache's files: its pictures' (a temporary of a write is none).
+bool isCacheFile(std::string_view name) { return name.ends_with(".img"); }
 
 struct RemoteState {
   std::map<std::string, Response> responses;
@@ -202,7 +195,7 @@ struct RemoteState {
   std::size_t handedPruneAt = 64;
   // The picture being read again for a view on the screen: on view before the view has it.
   std::string giving;
-  std::optional<DiskIndex> disk;  // read when first needed
+  platform::BoundedFolder disk{&RemoteImages::cacheFolder, &isCacheFile};
   std::uint64_t diskLimit = RemoteImages::kDiskBytes;
 };
 
@@ -329,73 +322,23 @@ std::string keyOf(const std::string& url) {
 
 bool isAddress(const std::string& url) { return url.find("://") != std::string::npos && url.find("://") > 0; }
 
-// The disk cache's index, read from the folder's listing when first needed (the files' sizes and
-// times, not their bytes): a run knows what the cache holds from its start.
-DiskIndex& diskIndex(RemoteState& s) {
-  if (s.disk) return *s.disk;
-  s.disk.emplace();
-  struct Found {
-    std::string name;
-    std::uint64_t bytes;
-    std::filesystem::file_time_type time;
-  };
-  std::vector<Found> found;
-  std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(RemoteImages::cacheFolder(), ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::error_code fileEc;
-    const std::string name = it->path().filename().string();
-    if (!name.ends_with(".img") || !it->is_regular_file(fileEc)) continue;
-    const auto bytes = it->file_size(fileEc);
-    if (fileEc) continue;
-    const auto time = it->last_write_time(fileEc);
-    found.push_back({name, bytes, fileEc ? std::filesystem::file_time_type::min() : time});
-  }
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
-  for (const auto& file : found) {
-    s.disk->files[file.name] = {file.bytes, ++s.disk->lastUse};
-    s.disk->bytes += file.bytes;
-  }
-  return *s.disk;
-}
-
 std::string fileNameOf(const std::string& url) { return RemoteImages::cachePath(url).filename().string(); }
 
 // A picture on disk was used: it goes last, in this run and (by its file's time) the next.
-void touchDisk(RemoteState& s, const std::string& url) {
-  DiskIndex& disk = diskIndex(s);
-  auto it = disk.files.find(fileNameOf(url));
-  if (it == disk.files.end()) return;
-  it->second.used = ++disk.lastUse;
-  std::error_code ec;  // a disk that refuses it keeps the older time: the order of this run holds
-  std::filesystem::last_write_time(RemoteImages::cachePath(url), std::filesystem::file_time_type::clock::now(), ec);
-}
+void touchDisk(RemoteState& s, const std::string& url) { s.disk.used(fileNameOf(url)); }
 
 // Room for `incoming` more bytes within the disk's limit: the least recently used files go first,
-// not those of pictures on view nor the one being written. A file the disk refuses to remove stays
-// counted.
+// not those of pictures on view nor the one being written.
 void makeDiskRoom(RemoteState& s, std::uint64_t incoming, const std::string& writing) {
-  DiskIndex& disk = diskIndex(s);
-  if (disk.bytes + incoming <= s.diskLimit) return;
-  std::set<std::string> onView;
-  const Showing shown = showing(s);
-  for (const auto& [url, on] : shown.byUrl) onView.insert(fileNameOf(url));
-  for (auto& entry : s.memory.entries()) {
-    if (shown.byBytes.count(entry.bytes.get())) onView.insert(fileNameOf(entry.url));
-  }
-  std::vector<std::pair<std::uint64_t, std::string>> order;
-  for (const auto& [name, file] : disk.files) {
-    if (name != writing && !onView.count(name)) order.emplace_back(file.used, name);
-  }
-  std::sort(order.begin(), order.end());
-  for (const auto& [used, name] : order) {
-    if (disk.bytes + incoming <= s.diskLimit) break;
-    std::error_code ec;
-    std::filesystem::remove(RemoteImages::cacheFolder() / name, ec);
-    if (ec) continue;
-    disk.bytes -= disk.files[name].bytes;
-    disk.files.erase(name);
-  }
+  s.disk.makeRoom(incoming, s.diskLimit, [&s, &writing] {
+    std::set<std::string> staying{writing};
+    const Showing shown = showing(s);
+    for (const auto& [url, on] : shown.byUrl) staying.insert(fileNameOf(url));
+    for (auto& entry : s.memory.entries()) {
+      if (shown.byBytes.count(entry.bytes.get())) staying.insert(fileNameOf(entry.url));
+    }
+    return std::optional(std::move(staying));
+  });
 }
 
 // The picture's bytes written to the disk cache within its limit; false when the disk refused
@@ -404,19 +347,8 @@ bool writeDisk(RemoteState& s, const std::string& url, const std::string& bytes)
   const std::string name = fileNameOf(url);
   makeDiskRoom(s, bytes.size(), name);
   if (!platform::writeFileAtomically(RemoteImages::cachePath(url), bytes)) return false;
-  DiskIndex& disk = diskIndex(s);
-  if (auto it = disk.files.find(name); it != disk.files.end()) disk.bytes -= it->second.bytes;
-  disk.files[name] = {bytes.size(), ++disk.lastUse};
-  disk.bytes += bytes.size();
+  s.disk.wrote(name, bytes.size());
   return true;
-}
-
-void forgetDisk(RemoteState& s, const std::string& url) {
-  if (!s.disk) return;
-  auto it = s.disk->files.find(fileNameOf(url));
-  if (it == s.disk->files.end()) return;
-  s.disk->bytes -= it->second.bytes;
-  s.disk->files.erase(it);
 }
 
 // The picture in the bytes, kept in the memory cache under `key` (and on disk, unless it came
@@ -718,7 +650,7 @@ void RemoteImages::removeImage(const std::string& url) {
   someLetGo() = true;
   std::error_code ec;
   std::filesystem::remove(cachePath(url), ec);
-  if (!ec) forgetDisk(*s, url);
+  if (!ec) s->disk.removed(fileNameOf(url));
 }
 
 void RemoteImages::clearMemory() {
@@ -747,13 +679,13 @@ bool RemoteImages::clearDisk() {
   auto s = state();
   std::error_code ec;
   std::filesystem::remove_all(cacheFolder(), ec);
-  s->disk.reset();  // what is left, if anything, is read again
+  s->disk.reread();  // what is left, if anything, is read again
   return !ec;
 }
 
-std::uint64_t RemoteImages::diskSize() { return diskIndex(*state()).bytes; }
+std::uint64_t RemoteImages::diskSize() { return state()->disk.bytes(); }
 
-std::size_t RemoteImages::diskCount() { return diskIndex(*state()).files.size(); }
+std::size_t RemoteImages::diskCount() { return state()->disk.count(); }
 
 std::filesystem::path RemoteImages::cacheFolder() { return platform::Home::caches() / "com.vorn.images"; }
 

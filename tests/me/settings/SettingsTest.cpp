@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "platform/core/Application.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DeploySettings.h"
+#include "platform/core/Home.h"
+#include "platform/drive/Driver.h"
 #include "platform/outside/Analytics.h"
+#include "platform/outside/InstantMessaging.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -115,6 +119,30 @@ TEST_F(SettingsTest, ClearingTheCacheEmptiesCachesButKeepsTheLoginAndTheReceivin
   EXPECT_EQ(history, 0u);
   EXPECT_TRUE(loggedIn());
   EXPECT_EQ(DBManger::shareDBManager()->receiveInfoCountWithModel(nullptr), 1);
+}
+
+// 清除缓存 empties the chat's pictures too, fetched and sent, but for the one a message still to be
+// sent (kept on the device by an earlier run) is sent from.
+TEST_F(SettingsTest, ClearingTheCacheEmptiesTheChatsPicturesButThoseOfMessagesStillToBeSent) {
+  const auto pictures = platform::Home::caches() / "IMFiles";
+  const auto unsent = pictures / "m2-image_jpg";
+  for (const char* name : {"m1-image_jpg", "m2-image_jpg", "f1", "f1-thumbnail"})
+    ASSERT_TRUE(platform::writeFileAtomically(pictures / name, std::string(1000, 'x')));
+  const nlohmann::json kept{
+      {"messages",
+       {{{"id", "m2"}, {"from", "vornim10001"}, {"to", "tester"}, {"timestamp", 1},
+         {"bodies", {{{"type", "image"}, {"displayName", "image.jpg"}, {"width", 3}, {"height", 3},
+                      {"localPath", unsent.string()}}}}}}}};
+  ASSERT_TRUE(platform::writeFileAtomically(
+      platform::outside::LocalInstantMessaging::keptFolder() / "vornim10001.json", kept.dump()));
+  openSettings();
+
+  ASSERT_TRUE(ui::Driver::selectRow("tableView", 0, 0));
+  ASSERT_TRUE(ui::ProgressOverlay::isVisible());
+  EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "清理完毕");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"m2-image_jpg"});
 }
 
 TEST_F(SettingsTest, AClearThatFailsSaysSo) {
