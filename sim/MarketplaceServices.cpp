@@ -12,6 +12,7 @@
 #include "sim/methods/ChatService.h"
 #include "sim/methods/FeedbackService.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/SmsInbox.h"
 #include "sim/methods/WebMethods.h"
 
 namespace vorn::sim {
@@ -176,19 +177,21 @@ void Marketplace::Impl::serveAlipayNotice(const httplib::Request& req, httplib::
   }
 }
 
-// What the phone of that number has received: the newest code the marketplace sent it, as the
-// user reads it off the phone ({"Phone", "Code", "SentAt"}), or 404.
+// What the phone of that number has received: the newest code the marketplace sent it, whatever
+// service sent it, as the user reads it off the phone ({"Phone", "Code", "SentAt"}), or 404.
 void Marketplace::Impl::serveSmsInbox(const httplib::Request& req, httplib::Response& res) {
   const std::string phone = req.path.substr(5);
-  res.status = 404;
-  StateHold hold(*this);
-  const auto& codes = state.collection("smscodes");
-  for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
-    if (!it->is_object() || it->value("Phone", "") != phone) continue;
-    res.status = 200;
-    res.set_content(it->dump(), "text/json");
+  std::optional<nlohmann::json> message;
+  {
+    StateHold hold(*this);
+    message = sms::newestMessage(state, phone);
+  }
+  if (!message) {
+    res.status = 404;
     return;
   }
+  res.status = 200;
+  res.set_content(message->dump(), "text/json");
 }
 
 }  // namespace vorn::sim

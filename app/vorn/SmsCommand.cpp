@@ -50,8 +50,9 @@ void registerSmsCommand() {
     if (!typed) error = typed.error;
     return typed.ok;
   }, {"sms NAME PHONE",
-      "Types into the text field NAME the newest code the marketplace sent by SMS to PHONE, as the\n"
-      "user reads it off the phone (the marketplace shows it at /sms/PHONE)."},
+      "Types into the text field NAME the newest code the marketplace sent by SMS to PHONE, whatever\n"
+      "sent it (a login, a registration, the trade password, a payment, ...), as the user reads it off\n"
+      "the phone (the marketplace shows it at /sms/PHONE)."},
   false, [](const Interpreter::Call& call, std::string& error) {
     if (call.words.size() == 2 && digitsOnly(call.words[1])) return true;
     error = "usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)";

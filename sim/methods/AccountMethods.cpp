@@ -15,6 +15,7 @@
 #include "sim/methods/Params.h"
 #include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SessionMethods.h"
+#include "sim/methods/SmsInbox.h"
 
 namespace vorn::sim {
 namespace {
@@ -30,11 +31,7 @@ constexpr const char* kMisses = "failedlogins";
 constexpr const char* kCaptchaSwitch = "captchademanded";
 constexpr const char* kResendRefusal = "resendrefusal";
 
-json& objectCollection(MarketplaceState& state, const char* name) {
-  auto& collection = state.collection(name);
-  if (!collection.is_object()) collection = json::object();
-  return collection;
-}
+using common::objectCollection;
 
 json& arrayCollection(MarketplaceState& state, const char* name) {
   auto& collection = state.collection(name);
@@ -104,9 +101,10 @@ std::optional<std::string> decipher(const std::string& sent) {
   return platform::crypto::rc4(*bytes, passwordKey());
 }
 
+// The code lands in the phone's inbox; "smscodes" keeps it for the checks of these methods.
 void sendSms(MarketplaceState& state, const std::string& phone, double now) {
-  arrayCollection(state, kSmsCodes)
-      .push_back({{"Phone", phone}, {"Code", common::randomDigits(6)}, {"SentAt", static_cast<long long>(now)}});
+  const std::string code = sms::sendCode(state, phone, 6, now);
+  arrayCollection(state, kSmsCodes).push_back({{"Phone", phone}, {"Code", code}, {"SentAt", static_cast<long long>(now)}});
 }
 
 // The code most recently sent to the phone, while it holds.

@@ -25,7 +25,8 @@ class MarketplaceState;
 // digest for the login, RC4 under the deployment's "passwordKey" then Base64 for the others.
 //
 // State kept: "logintokens" (login request tokens: key, captcha), "signintickets" (tickets of
-// logins held back for a check), "smscodes" (every code sent: {"Phone", "Code", "SentAt"}),
+// logins held back for a check), "smscodes" (every code these methods sent, for their checks:
+// {"Phone", "Code", "SentAt"}; each also lands in the phone's inbox, SmsInbox.h),
 // "quicklogintokens", "trusteddevices" ({"UserID", "FacilityId"}), "failedlogins" (misses by
 // user name).
 void registerAccountMethods(Marketplace& marketplace);

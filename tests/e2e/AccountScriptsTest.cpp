@@ -1,6 +1,7 @@
 // Account roads as vorn scripts, run by the vorn interpreter through the real screens against
 // the local marketplace: a stray WeChat answer, a quick login whose number is changed after a
-// code was sent, and the gesture lock asked for again while it shows.
+// code was sent, the gesture lock asked for again while it shows, and the trade password set with
+// the code sent by SMS.
 #include <filesystem>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "ScreenText.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
+#include "sim/methods/SecurityMethods.h"
 #include "store/SettingProfileManager.h"
 
 namespace vorn::test {
@@ -21,6 +23,7 @@ class AccountScriptsTest : public RunningAppTest {
       if (record.method == method) ++n;
     return n;
   }
+  std::string tradePasswordOf(const std::string& userId) { return sim::tradePassword(*marketplace, userId); }
 };
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -57,6 +60,16 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
        [](AccountScriptsTest& t) {
          EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
          EXPECT_EQ(t.requestsOf("zamet.passport.facility.quicksignin"), 0u);
+       }},
+      {"trade-password-sms.vorn",
+       {{{"screen: TradePassWordValPhoneNumController", "overlay: success \"短信已发送请注意查收，十五分钟内有效\""}, {}},
+        {{"screen: SetTradePassWordControllerViewController", "Label messageLabel \"请输入新的支付密码\""}, {"短信验证码错误"}},
+        {{"screen: TradePassWordManagerController", "\"修改支付密码\""}, {}},
+        {{"screen: SetTradePassWordControllerViewController", "Label messageLabel \"请输入新的支付密码\""}, {"短信验证码错误"}},
+        {{"nav: \"修改支付密码\"", "Label messageLabel \"请输入新的支付密码\""}, {}}},
+       [](AccountScriptsTest& t) {
+         EXPECT_EQ(t.tradePasswordOf("10002"), "246802");
+         EXPECT_EQ(t.tradePasswordOf("10001"), "975310");
        }},
       {"gesture-lock-once.vorn",
        {{{"over: MeGusturePassWordLoginController", "Label showLabel \"请输入手势密码\""}, {}},
