@@ -170,6 +170,8 @@ std::optional<std::string> Marketplace::start(int port) {
     Impl::takeUnkept();
     if (req.path.rfind("/sms/", 0) == 0) {
       impl_->serveSmsInbox(req, res);
+    } else if (req.path.rfind("/captcha/", 0) == 0) {
+      impl_->serveCaptchaText(req, res);
     } else if (req.path.rfind(impl_->settings.chatPath, 0) == 0) {
       impl_->serveChat(req, res);
     } else if (req.path.rfind("/images/", 0) == 0) {

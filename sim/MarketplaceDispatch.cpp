@@ -156,9 +156,10 @@ Outcome Marketplace::Impl::dispatch(const std::string& endpoint, const Fields& f
     handler = it->second;
   }
   StateHold hold(*this);
+  const auto access = fields.find("accessToken");
   Call call{fields.at("method"), fields.at("vers"), params::readJson(fields.at("paraInfo")).value_or(nullptr),
             fields.at("token"), fields.at("fields"), state, now(), origin, pictureOrigin(origin),
-            options.longTexts};
+            options.longTexts, access == fields.end() ? "" : access->second};
   try {
     // A deadline that passed while nobody asked has passed all the same: no method sees an unpaid
     // order whose time is up (nor the stock it held).

@@ -6,7 +6,7 @@
 //   plain picture server), the addresses;
 // - MarketplaceServing.cpp: one request to the three endpoints, from the form to the envelope;
 // - MarketplaceServices.cpp: what is served beside them (chat, feedback, pictures, the site,
-//   Alipay's notice, the SMS inbox);
+//   Alipay's notice, the SMS inbox, the login captcha's picture and text);
 // - MarketplaceDispatch.cpp: the signature checks, the token exchange and the handlers;
 // - MarketplaceFaults.cpp: faults, holds and the request log;
 // - MarketplaceStateKeeping.cpp: the clock, the seeded state and the state file.
@@ -198,6 +198,8 @@ struct Marketplace::Impl {
   void serveService(const httplib::Request& req, httplib::Response& res,
                     const std::function<void(httplib::Response&)>& answer);
   void serveSmsInbox(const httplib::Request& req, httplib::Response& res);
+  void serveCaptchaPicture(const std::string& number, httplib::Response& res);
+  void serveCaptchaText(const httplib::Request& req, httplib::Response& res);
   void serveAlipayNotice(const httplib::Request& req, httplib::Response& res);
   void serveWebPage(const httplib::Request& req, httplib::Response& res);
   // The fault of the key, else (when `anyRequest`) the one of "*".

@@ -1,5 +1,6 @@
 // What the marketplace serves beside its endpoints: the messaging and feedback services, the
-// pictures, its site, Alipay's notice and the SMS inbox.
+// pictures (the login captcha's among them), its site, Alipay's notice, the SMS inbox and the
+// captcha's text.
 #include "sim/Marketplace.h"
 
 #include <fstream>
@@ -8,10 +9,14 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "sim/CaptchaPicture.h"
 #include "sim/MarketplaceImpl.h"
+#include "sim/methods/AccountMethods.h"
 #include "sim/methods/ChatService.h"
 #include "sim/methods/FeedbackService.h"
+#include "sim/methods/LoginCaptcha.h"
 #include "sim/methods/PaymentMethods.h"
+#include "sim/methods/SmsInbox.h"
 #include "sim/methods/WebMethods.h"
 
 namespace vorn::sim {
@@ -122,6 +127,10 @@ void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Respo
   const std::string name = req.path.substr(kPrefix.size());
   auto type = pictureType(name);
   if (!type) return;
+  if (auto number = captcha::numberOfPicture(name)) {
+    serveCaptchaPicture(*number, res);
+    return;
+  }
   std::shared_ptr<const std::string> served;
   {
     std::lock_guard lock(mutex);
@@ -141,6 +150,43 @@ void Marketplace::Impl::servePicture(const httplib::Request& req, httplib::Respo
   bytes << in.rdbuf();
   res.status = 200;
   res.set_content(bytes.str(), type->c_str());
+}
+
+// The picture of the login captcha of that number while its token stands (404 otherwise), drawn
+// as it is asked for.
+void Marketplace::Impl::serveCaptchaPicture(const std::string& number, httplib::Response& res) {
+  std::optional<std::string> digits;
+  {
+    StateHold hold(*this);
+    digits = captcha::digitsOf(state, number, now(), account::kLoginTokenLifetime);
+  }
+  if (!digits) return;
+  std::string error;
+  std::string bytes = captchaPicture(*digits, number, error);
+  if (bytes.empty()) {
+    res.status = 500;
+    res.set_content(error, "text/plain; charset=utf-8");
+    return;
+  }
+  res.status = 200;
+  res.set_content(std::move(bytes), "image/png");
+}
+
+// GET /captcha/NUMBER: what the login captcha of that number reads, as a person reads it off its
+// picture ({"Number", "Captcha"}), while its token stands; 404 otherwise. vorn's `captcha` reads it.
+void Marketplace::Impl::serveCaptchaText(const httplib::Request& req, httplib::Response& res) {
+  const std::string number = req.path.substr(std::string("/captcha/").size());
+  std::optional<std::string> digits;
+  {
+    StateHold hold(*this);
+    digits = captcha::digitsOf(state, number, now(), account::kLoginTokenLifetime);
+  }
+  if (!digits) {
+    res.status = 404;
+    return;
+  }
+  res.status = 200;
+  res.set_content(nlohmann::json{{"Number", number}, {"Captcha", *digits}}.dump(), "text/json");
 }
 
 void Marketplace::servePicture(const std::string& name, std::shared_ptr<const std::string> bytes) {
@@ -176,19 +222,21 @@ void Marketplace::Impl::serveAlipayNotice(const httplib::Request& req, httplib::
   }
 }
 
-// What the phone of that number has received: the newest code the marketplace sent it, as the
-// user reads it off the phone ({"Phone", "Code", "SentAt"}), or 404.
+// What the phone of that number has received: the newest code the marketplace sent it, whatever
+// service sent it, as the user reads it off the phone ({"Phone", "Code", "SentAt"}), or 404.
 void Marketplace::Impl::serveSmsInbox(const httplib::Request& req, httplib::Response& res) {
   const std::string phone = req.path.substr(5);
-  res.status = 404;
-  StateHold hold(*this);
-  const auto& codes = state.collection("smscodes");
-  for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
-    if (!it->is_object() || it->value("Phone", "") != phone) continue;
-    res.status = 200;
-    res.set_content(it->dump(), "text/json");
+  std::optional<nlohmann::json> message;
+  {
+    StateHold hold(*this);
+    message = sms::newestMessage(state, phone);
+  }
+  if (!message) {
+    res.status = 404;
     return;
   }
+  res.status = 200;
+  res.set_content(message->dump(), "text/json");
 }
 
 }  // namespace vorn::sim

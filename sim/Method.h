@@ -42,6 +42,9 @@ struct Call {
   std::string pictureOrigin;
   // How much longer the marketplace serves its free texts (--long-texts).
   LongTexts longTexts = LongTexts::None;
+  // The access token the call came with: the one client (an app on one phone) that asked, for
+  // what the service keeps per client before anyone logs in (the login's captcha).
+  std::string client = {};
 
   // The user the token belongs to, or nullptr.
   nlohmann::json* user() const;

@@ -135,6 +135,7 @@ std::unique_ptr<AppHost> makeApp() {
   registerLoginCommand();
   registerRechargeCommands();
   registerSmsCommand();
+  registerCaptchaCommand();
   registerChatCommands();
   registerCameraCommands();
   registerOutsideCommands();

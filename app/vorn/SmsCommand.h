@@ -8,4 +8,9 @@ namespace vorn::cli {
 // serve the command.
 void registerSmsCommand();
 
+// Adds the command `captcha NAME`: types into the text field NAME the captcha whose picture shows
+// on the screen, as the user reads it off the picture. The local marketplace shows what its
+// captcha NUMBER reads at /captcha/NUMBER (the picture's address ends in captcha-NUMBER.png).
+void registerCaptchaCommand();
+
 }  // namespace vorn::cli

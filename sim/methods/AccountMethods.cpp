@@ -12,9 +12,11 @@
 #include "sim/Method.h"
 #include "sim/Signature.h"
 #include "sim/methods/Common.h"
+#include "sim/methods/LoginCaptcha.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/RegistrationMethods.h"
 #include "sim/methods/SessionMethods.h"
+#include "sim/methods/SmsInbox.h"
 
 namespace vorn::sim {
 namespace {
@@ -26,15 +28,9 @@ constexpr const char* kTickets = "signintickets";
 constexpr const char* kSmsCodes = "smscodes";
 constexpr const char* kQuickTokens = "quicklogintokens";
 constexpr const char* kTrusted = "trusteddevices";
-constexpr const char* kMisses = "failedlogins";
-constexpr const char* kCaptchaSwitch = "captchademanded";
 constexpr const char* kResendRefusal = "resendrefusal";
 
-json& objectCollection(MarketplaceState& state, const char* name) {
-  auto& collection = state.collection(name);
-  if (!collection.is_object()) collection = json::object();
-  return collection;
-}
+using common::objectCollection;
 
 json& arrayCollection(MarketplaceState& state, const char* name) {
   auto& collection = state.collection(name);
@@ -104,9 +100,10 @@ std::optional<std::string> decipher(const std::string& sent) {
   return platform::crypto::rc4(*bytes, passwordKey());
 }
 
+// The code lands in the phone's inbox; "smscodes" keeps it for the checks of these methods.
 void sendSms(MarketplaceState& state, const std::string& phone, double now) {
-  arrayCollection(state, kSmsCodes)
-      .push_back({{"Phone", phone}, {"Code", common::randomDigits(6)}, {"SentAt", static_cast<long long>(now)}});
+  const std::string code = sms::sendCode(state, phone, 6, now);
+  arrayCollection(state, kSmsCodes).push_back({{"Phone", phone}, {"Code", code}, {"SentAt", static_cast<long long>(now)}});
 }
 
 // The code most recently sent to the phone, while it holds.
@@ -118,11 +115,6 @@ bool codeHolds(MarketplaceState& state, const std::string& phone, const std::str
     return !code.empty() && params::text(*it, "Code") == code && now - sentAt <= account::kSmsCodeLifetime;
   }
   return false;
-}
-
-json ticketOf(Call& call, json& user) {
-  const std::string token = call.state.logIn(params::text(user, "UserID"));
-  return {{"Token", token}, {"UserID", params::text(user, "UserID")}, {"UserName", params::text(user, "UserName")}};
 }
 
 std::string newTicket(MarketplaceState& state, json record) {
@@ -146,22 +138,30 @@ bool deviceTrusted(MarketplaceState& state, const std::string& userId, const std
 
 // ---- password login
 
-// A login request token: the key that salts the password digest and, after misses or while
-// the switch is on, a captcha. BizResult.Validation holds what the app reads.
+// A login request token: the key that salts the password digest and, where the client's last
+// sign-in named a user who must type one (or the switch is on), a captcha. BizResult.Validation
+// holds what the app reads.
 Reply requestLoginToken(Call& call) {
   const std::string token = MarketplaceState::newToken();
   const std::string key = MarketplaceState::newToken().substr(0, 16);
-  bool captcha = params::isTrue(call.state.collection(kCaptchaSwitch), "on");
-  if (!captcha) {
-    for (const auto& [name, misses] : objectCollection(call.state, kMisses).items())
-      if (misses.is_number_integer() && misses.get<int>() >= account::kMissesBeforeCaptcha) captcha = true;
-  }
-  const std::string captchaText = captcha ? common::randomDigits(4) : "";
-  objectCollection(call.state, kLoginTokens)[token] = {
-      {"PasswordKey", key}, {"Captcha", captchaText}, {"IssuedAt", static_cast<long long>(call.now)}};
+  json record = {{"PasswordKey", key}, {"Captcha", ""}, {"IssuedAt", static_cast<long long>(call.now)}};
   json validation = {{"ResultNo", 0}, {"ResultDescription", ""}, {"Token", token}, {"PasswordKey", key}};
-  if (captcha) validation["Captcha"] = call.origin + "/images/captcha-" + token + ".png";
+  if (captcha::demandedFrom(call.state, call.client, call.now)) {
+    const auto issued = captcha::issue(call.state, call.now);
+    record["Captcha"] = issued.digits;
+    record["CaptchaNo"] = issued.number;
+    validation["Captcha"] = call.origin + "/images/captcha-" + issued.number + ".png";
+  }
+  objectCollection(call.state, kLoginTokens)[token] = std::move(record);
   return Reply::ok({{"Validation", validation}});
+}
+
+// Result -2, as a wrong password answers: the app shows the reason and fetches a new token.
+Reply refusedLogin(const std::string& description) {
+  json data = common::resultAnswer(-2, description);
+  data["IsQuickSignInUser"] = false;
+  data["HasFindPassword"] = true;
+  return Reply::ok({{"ResultData", data}});
 }
 
 Reply signIn(Call& call) {
@@ -171,17 +171,24 @@ Reply signIn(Call& call) {
   auto& tokens = objectCollection(call.state, kLoginTokens);
   auto tokenIt = tokens.find(loginToken);
   if (loginToken.empty() || tokenIt == tokens.end() ||
-      call.now - static_cast<double>(params::integer(*tokenIt, "IssuedAt").value_or(0)) > 1800)
+      call.now - static_cast<double>(params::integer(*tokenIt, "IssuedAt").value_or(0)) > account::kLoginTokenLifetime)
     return refuse(-401, "页面已过期");
-  const std::string captcha = params::text(*tokenIt, "Captcha");
-  if (!captcha.empty()) {
+  const std::string typedName = params::text(para, "userName");
+  const std::string facilityId = params::text(para, "facilityId");
+  json* user = typedName.empty() ? nullptr : call.state.userByName(typedName);
+  // Misses count by the account's own name, however it was typed.
+  const std::string userName = user ? params::text(*user, "UserName") : typedName;
+  if (user) captcha::noteClient(call.state, call.client, userName, facilityId, call.now);
+  if (captcha::needed(call.state, userName, facilityId, call.now)) {
+    const std::string captchaText = params::text(*tokenIt, "Captcha");
+    // A token asked for before this user's misses demanded one: the new token the app asks for
+    // after this refusal shows the captcha.
+    if (captchaText.empty()) return refusedLogin("请输入验证码");
     const std::string typed = params::text(para, "validateValue");
     if (typed.empty()) return refuse(-408, "请输入验证码");
-    if (typed != captcha) return refuse(-409, "验证码错误");
+    if (typed != captchaText) return refuse(-409, "验证码错误");
   }
-  const std::string userName = params::text(para, "userName");
-  json* user = call.state.userByName(userName);
-  if (!user || userName.empty()) return refuse(-410, "帐号不存在");
+  if (!user) return refuse(-410, "帐号不存在");
   if (flag(*user, "Locked")) return refuse(-202, "用户被锁定");
   if (flag(*user, "IsQuickSignInUser") && !flag(*user, "HasFindPassword")) {
     json data = common::resultAnswer(-2, "快捷登录帐号请使用手机号登录");
@@ -189,21 +196,17 @@ Reply signIn(Call& call) {
     data["HasFindPassword"] = false;
     return Reply::ok({{"ResultData", data}});
   }
-  auto& misses = objectCollection(call.state, kMisses);
   const std::string expected =
       account::passwordDigest(params::text(*user, "Password"), params::text(*tokenIt, "PasswordKey"));
   if (params::text(para, "password") != expected) {
-    misses[userName] = misses.value(userName, 0) + 1;
-    json data = common::resultAnswer(-2, "用户名或密码错误");
-    data["IsQuickSignInUser"] = false;
-    data["HasFindPassword"] = true;
-    return Reply::ok({{"ResultData", data}});
+    captcha::countMiss(call.state, userName, facilityId, call.now);
+    captcha::noteClient(call.state, call.client, userName, facilityId, call.now);
+    return refusedLogin("用户名或密码错误");
   }
-  misses.erase(userName);
+  captcha::retire(call.state, params::text(*tokenIt, "CaptchaNo"));
   tokens.erase(tokenIt);
 
   const std::string userId = params::text(*user, "UserID");
-  const std::string facilityId = params::text(para, "facilityId");
   const std::string phone = params::text(*user, "Phone");
   if (phone.empty()) {
     json data = common::resultAnswer(6, "请绑定手机");
@@ -218,7 +221,7 @@ Reply signIn(Call& call) {
     sendSms(call.state, phone, call.now);
     return Reply::ok({{"ResultData", data}});
   }
-  return Reply::ok({{"ResultData", common::resultAnswer(0, "")}, {"Ticket", ticketOf(call, *user)}});
+  return Reply::ok({{"ResultData", common::resultAnswer(0, "")}, {"Ticket", account::loginTicket(call.state, *user)}});
 }
 
 // ---- the checks of a held-back login
@@ -251,7 +254,7 @@ Reply finish(Call& call, const std::string& signNo, json& ticket) {
   if (!facilityId.empty())
     arrayCollection(call.state, kTrusted).push_back({{"UserID", params::text(*user, "UserID")}, {"FacilityId", facilityId}});
   objectCollection(call.state, kTickets).erase(signNo);
-  return Reply::ok({{"ResultData", common::resultAnswer(0, "")}, {"Ticket", ticketOf(call, *user)}});
+  return Reply::ok({{"ResultData", common::resultAnswer(0, "")}, {"Ticket", account::loginTicket(call.state, *user)}});
 }
 
 Reply validateDevice(Call& call) {
@@ -371,7 +374,7 @@ Reply quickSignIn(Call& call) {
     user = &users.back();
   }
   json reply = common::resultAnswer(0, "");
-  reply["Ticket"] = ticketOf(call, *user);
+  reply["Ticket"] = account::loginTicket(call.state, *user);
   return Reply::ok(reply);
 }
 
@@ -392,7 +395,7 @@ Reply thirdPartySignIn(Call& call) {
       if (params::text(partner, "Category") != category || params::text(partner, "OpenId") != openId) continue;
       if (flag(user, "Locked")) return Reply::ok(common::resultAnswer(-202, "用户被锁定，请联系服务中心"));
       json reply = common::resultAnswer(0, "");
-      reply["Ticket"] = ticketOf(call, user);
+      reply["Ticket"] = account::loginTicket(call.state, user);
       reply["PartnerID"] = openId;
       reply["PartnerProvider"] = category;
       return Reply::ok(reply);
@@ -442,7 +445,7 @@ std::string captchaOf(MarketplaceState& state, const std::string& loginToken) {
   return it == tokens.end() ? "" : params::text(*it, "Captcha");
 }
 
-void demandCaptcha(MarketplaceState& state, bool demand) { state.collection(kCaptchaSwitch) = {{"on", demand}}; }
+void demandCaptcha(MarketplaceState& state, bool demand) { captcha::demandAlways(state, demand); }
 
 std::string passwordDigest(const std::string& password, const std::string& passwordKey) {
   const std::string first = signature::md5Hex(password);
@@ -476,6 +479,7 @@ void dropTicket(MarketplaceState& state, const std::string& signNo) { objectColl
 
 nlohmann::json loginTicket(MarketplaceState& state, const nlohmann::json& user) {
   const std::string userId = params::text(user, "UserID");
+  captcha::lift(state, params::text(user, "UserName"));
   return {{"Token", state.logIn(userId)}, {"UserID", userId}, {"UserName", params::text(user, "UserName")}};
 }
 

@@ -24,16 +24,17 @@ class MarketplaceState;
 // login), "Locked". Passwords, answers and pay passwords travel as the app sends them: a salted
 // digest for the login, RC4 under the deployment's "passwordKey" then Base64 for the others.
 //
-// State kept: "logintokens" (login request tokens: key, captcha), "signintickets" (tickets of
-// logins held back for a check), "smscodes" (every code sent: {"Phone", "Code", "SentAt"}),
-// "quicklogintokens", "trusteddevices" ({"UserID", "FacilityId"}), "failedlogins" (misses by
-// user name).
+// State kept: "logintokens" (login request tokens: key, captcha and its number), "signintickets"
+// (tickets of logins held back for a check), "smscodes" (every code these methods sent, for their
+// checks: {"Phone", "Code", "SentAt"}; each also lands in the phone's inbox, SmsInbox.h),
+// "quicklogintokens", "trusteddevices" ({"UserID", "FacilityId"}); the misses and captchas as
+// LoginCaptcha.h keeps them.
 void registerAccountMethods(Marketplace& marketplace);
 
 namespace account {
 
-// A login request token asks for a captcha after this many wrong passwords for a user name.
-constexpr int kMissesBeforeCaptcha = 3;
+// A login request token lasts this long, unless a login uses it up (its captcha with it).
+constexpr double kLoginTokenLifetime = 1800;
 // SMS codes hold this long.
 constexpr double kSmsCodeLifetime = 900;
 
@@ -70,7 +71,8 @@ std::string maskedMobile(const std::string& phone);
 std::string newTicket(MarketplaceState& state, nlohmann::json record);
 nlohmann::json* findTicket(MarketplaceState& state, const std::string& signNo);
 void dropTicket(MarketplaceState& state, const std::string& signNo);
-// Logs the user in: {"Token", "UserID", "UserName"} with a new login token.
+// Logs the user in: {"Token", "UserID", "UserName"} with a new login token; the user's wrong
+// passwords no longer count. Every way of logging in ends here.
 nlohmann::json loginTicket(MarketplaceState& state, const nlohmann::json& user);
 
 }  // namespace account

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "sim/MarketplaceState.h"
 #include "sim/Method.h"
 
 namespace vorn::sim::common {
@@ -17,6 +18,12 @@ json resultAnswer(int resultNo, const std::string& description) {
 const json& parameters(const Call& call) {
   static const json kNone = json::object();
   return call.paraInfo.is_object() ? call.paraInfo : kNone;
+}
+
+json& objectCollection(MarketplaceState& state, const char* name) {
+  json& collection = state.collection(name);
+  if (!collection.is_object()) collection = json::object();
+  return collection;
 }
 
 std::string randomDigits(int count) {

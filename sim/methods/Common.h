@@ -8,6 +8,7 @@
 // namespace under distinct names: the files compile in batches, where one name would clash.
 namespace vorn::sim {
 struct Call;
+class MarketplaceState;
 }
 
 namespace vorn::sim::common {
@@ -18,6 +19,8 @@ nlohmann::json codeAnswer(int code, const char* message);
 nlohmann::json resultAnswer(int resultNo, const std::string& description);
 // The call's parameters, or an empty object when they are not one.
 const nlohmann::json& parameters(const Call& call);
+// The named collection of the state as an object (made one when it is not).
+nlohmann::json& objectCollection(MarketplaceState& state, const char* name);
 // `count` decimal digits of one fixed pseudo-random sequence (codes sent by SMS, captchas): runs
 // of the same road against a freshly started marketplace repeat them.
 std::string randomDigits(int count);

@@ -1,14 +1,11 @@
 #include "sim/methods/PaymentMethods.h"
 
 #include <cctype>
-#include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include "platform/crypto/Crypto.h"
 #include "sim/Marketplace.h"
@@ -18,6 +15,7 @@
 #include "sim/methods/Money.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/Params.h"
+#include "sim/methods/SmsInbox.h"
 #include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim {
@@ -172,16 +170,6 @@ std::optional<std::string> plainCode(MarketplaceState& state, const std::string&
   return platform::crypto::rc4(*cipher, params::text(settings(state), "EncrKey"));
 }
 
-std::string newSmsCode() {
-  unsigned char bytes[4];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) return "000000";
-  const std::uint32_t value = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-                              (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-  char text[8];
-  std::snprintf(text, sizeof text, "%06u", value % 1000000u);
-  return text;
-}
-
 // ---- handlers
 
 Reply paymentInfo(Call& call) {
@@ -224,10 +212,11 @@ Reply paymentSms(Call& call) {
   if (!isPayable(*lookup.order)) return Reply::ok(biz(kNotPayable, "该订单已支付或已关闭"));
   json& sent = call.state.collection("paymentsms");
   if (!sent.is_array()) sent = json::array();
+  const std::string phone = params::text(*user, "Phone");
   sent.push_back({{"UserID", params::text(*user, "UserID")},
                   {"OrderId", params::textOf((*lookup.order)["OrderId"])},
-                  {"Phone", params::text(*user, "Phone")},
-                  {"Code", newSmsCode()},
+                  {"Phone", phone},
+                  {"Code", sms::sendCode(call.state, phone, 6, call.now)},
                   {"SentAt", call.now},
                   {"Used", false}});
   return Reply::ok(biz(0, "短信验证码已发送"));

@@ -13,6 +13,7 @@
 #include "sim/Method.h"
 #include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
+#include "sim/methods/SmsInbox.h"
 
 namespace vorn::sim {
 namespace {
@@ -132,7 +133,7 @@ Reply sendSmsCode(Call& call) {
   if (!user) return Reply::failure(status::kLoginInvalid);
   if (params::text(*user, "Phone").empty()) return Reply::ok(securityResult(1, "您尚未绑定手机"));
   json& record = tradeRecord(call.state, params::text(*user, "UserID"));
-  record["SmsCode"] = common::randomDigits(kTradePasswordLength);
+  record["SmsCode"] = sms::sendCode(call.state, params::text(*user, "Phone"), kTradePasswordLength, call.now);
   record["SmsSentAt"] = call.now;
   return Reply::ok(securityResult(0, "短信已发送"));
 }
@@ -259,6 +260,12 @@ void registerSecurityMethods(Marketplace& marketplace) {
   marketplace.registerMethod("zamet.security.setpasswordforapp.post", "2.0", setPassword);
   marketplace.registerMethod("zamet.security.locktime.get", "1.0", lockTime);
   marketplace.registerMethod("zamet.security.submitsafemodereleaseinfo.post", "1.0", submitUnlock);
+}
+
+std::string tradePassword(Marketplace& marketplace, const std::string& userId) {
+  std::string password;
+  marketplace.withState([&](MarketplaceState& state) { password = params::text(tradeRecord(state, userId), "Password"); });
+  return password;
 }
 
 std::string lastTradePasswordSmsCode(Marketplace& marketplace, const std::string& userId) {

@@ -15,6 +15,9 @@ void registerSecurityMethods(Marketplace& marketplace);
 // on the phone.
 std::string lastTradePasswordSmsCode(Marketplace& marketplace, const std::string& userId);
 
+// The trade password the marketplace keeps for the user ("" when none is set).
+std::string tradePassword(Marketplace& marketplace, const std::string& userId);
+
 // The seconds of the trade-password lock that five wrong passwords in a row start.
 inline constexpr long long kTradePasswordLockSeconds = 180;
 

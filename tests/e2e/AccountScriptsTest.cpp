@@ -1,6 +1,7 @@
 // Account roads as vorn scripts, run by the vorn interpreter through the real screens against
 // the local marketplace: a stray WeChat answer, a quick login whose number is changed after a
-// code was sent, and the gesture lock asked for again while it shows.
+// code was sent, the gesture lock asked for again while it shows, wrong passwords and the captcha,
+// and the trade password set with the code sent by SMS.
 #include <filesystem>
 #include <functional>
 
@@ -8,6 +9,10 @@
 #include "ScreenText.h"
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
+#include "sim/MarketplaceState.h"
+#include "sim/methods/AccountMethods.h"
+#include "sim/methods/LoginCaptcha.h"
+#include "sim/methods/SecurityMethods.h"
 #include "store/SettingProfileManager.h"
 
 namespace vorn::test {
@@ -20,6 +25,17 @@ class AccountScriptsTest : public RunningAppTest {
     for (const auto& record : marketplace->requestLog())
       if (record.method == method) ++n;
     return n;
+  }
+  std::string tradePasswordOf(const std::string& userId) { return sim::tradePassword(*marketplace, userId); }
+  bool needsCaptcha(const std::string& userName) {
+    bool needed = false;
+    const double now = marketplace->now();
+    marketplace->withState([&](sim::MarketplaceState& state) { needed = sim::captcha::needed(state, userName, "", now); });
+    return needed;
+  }
+  static std::string loggedInName() {
+    auto user = NetCenter::defaultCenter()->loginUser();
+    return user && user->isLogin ? user->UserName : "";
   }
 };
 
@@ -58,6 +74,28 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
          EXPECT_FALSE(NetCenter::defaultCenter()->loginUser());
          EXPECT_EQ(t.requestsOf("zamet.passport.facility.quicksignin"), 0u);
        }},
+      {"login-captcha.vorn",
+       {{{"TextField valNum \"\" placeholder \"验证码\"", "ImageView valImg image \"/images/captcha-1.png\"",
+          "warning: \"登录失败:用户名或密码错误\""},
+         {}},
+        {{"Label userNameLabel \"seller02\"", "toast: \"登录成功\""}, {}},
+        {{"ImageView valImg image \"/images/captcha-2.png\"", "warning: \"登录失败:请输入验证码\""}, {"toast"}},
+        {{"Label userNameLabel \"buyer01\""}, {}}},
+       [](AccountScriptsTest& t) {
+         EXPECT_EQ(loggedInName(), "buyer01");
+         EXPECT_EQ(t.requestsOf("zamet.passport.facility.signin"), 6u);
+         EXPECT_FALSE(t.needsCaptcha("buyer01")) << "the login lifted the misses";
+       }},
+      {"trade-password-sms.vorn",
+       {{{"screen: TradePassWordValPhoneNumController", "overlay: success \"短信已发送请注意查收，十五分钟内有效\""}, {}},
+        {{"screen: SetTradePassWordControllerViewController", "Label messageLabel \"请输入新的支付密码\""}, {"短信验证码错误"}},
+        {{"screen: TradePassWordManagerController", "\"修改支付密码\""}, {}},
+        {{"screen: SetTradePassWordControllerViewController", "Label messageLabel \"请输入新的支付密码\""}, {"短信验证码错误"}},
+        {{"nav: \"修改支付密码\"", "Label messageLabel \"请输入新的支付密码\""}, {}}},
+       [](AccountScriptsTest& t) {
+         EXPECT_EQ(t.tradePasswordOf("10002"), "246802");
+         EXPECT_EQ(t.tradePasswordOf("10001"), "975310");
+       }},
       {"gesture-lock-once.vorn",
        {{{"over: MeGusturePassWordLoginController", "Label showLabel \"请输入手势密码\""}, {}},
         {{"over: MeGusturePassWordLoginController"}, {}},
@@ -83,6 +121,33 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
     std::filesystem::remove_all(home() / "Documents");
     std::filesystem::remove_all(home() / "Library");
   }
+}
+
+// `captcha` reads only a captcha picture that shows: none on the screen, or one an alert lies over,
+// is refused; the one the login screen shows is typed as the marketplace says it reads.
+TEST_F(AccountScriptsTest, TheCaptchaCommandTypesThePictureOnTheScreen) {
+  launch();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left");  // the first-run guide
+  EXPECT_FALSE(interpreter->runLine("captcha valNum"));
+  EXPECT_TRUE(has(err.str(), "error: captcha: no captcha picture shows on the screen")) << err.str();
+  EXPECT_FALSE(interpreter->runLine("captcha"));
+  EXPECT_TRUE(has(err.str(), "usage: captcha NAME")) << err.str();
+
+  run("tab 3; login; type userName buyer01; type userPwd Wrong#2026");
+  for (int i = 0; i < sim::captcha::kMissesBeforeCaptcha; ++i) run("tap loginButton");
+  // quick06's answer puts an alert over the screen.
+  run("clear userName; type userName quick06; tap loginButton");
+  err.str("");
+  EXPECT_FALSE(interpreter->runLine("captcha valNum"));
+  EXPECT_TRUE(has(err.str(), "alert")) << err.str();
+  run("alert 取消; captcha valNum");
+  std::string shown;
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    shown = sim::captcha::digitsOf(state, "1", marketplace->now(), sim::account::kLoginTokenLifetime).value_or("");
+  });
+  EXPECT_EQ(shown.size(), 4u);
+  const std::string screen = run("show");
+  EXPECT_TRUE(has(screen, "TextField valNum \"" + shown + "\"")) << screen;
 }
 
 }  // namespace

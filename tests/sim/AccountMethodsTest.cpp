@@ -1,6 +1,7 @@
 #include "MethodFixture.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AccountMethods.h"
+#include "sim/methods/LoginCaptcha.h"
 
 namespace vorn::test {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(AccountMethodsTest, APasswordLoginGivesTheUserOrTheCheckItNeeds) {
 }
 
 TEST_F(AccountMethodsTest, RepeatedMissesDemandACaptcha) {
-  for (int i = 0; i < sim::account::kMissesBeforeCaptcha; ++i) signIn("seller02", "wrong");
+  for (int i = 0; i < sim::captcha::kMissesBeforeCaptcha; ++i) signIn("seller02", "wrong");
   const auto [token, key] = loginToken();
   std::string captcha;
   marketplace->withState([&, &token = token](sim::MarketplaceState& state) {

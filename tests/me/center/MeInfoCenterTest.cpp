@@ -104,14 +104,7 @@ class MeInfoCenterTest : public SessionTest {
       if (it->kind == "event") return it->name;
     return "";
   }
-  std::string tradePasswordOf(const std::string& userId) {
-    std::string password;
-    marketplace->withState([&](sim::MarketplaceState& state) {
-      for (const auto& record : state.collection("tradePasswords"))
-        if (record.value("UserID", "") == userId) password = record.value("Password", "");
-    });
-    return password;
-  }
+  std::string tradePasswordOf(const std::string& userId) { return sim::tradePassword(*marketplace, userId); }
 
   std::shared_ptr<ui::Window> window;
 };
