@@ -168,6 +168,10 @@ std::vector<std::string> Interpreter::splitCommands(const std::string& line) {
       }
       continue;
     }
+    if (c == '\\' && depth == 0 && i + 1 < line.size() && line[i + 1] == ';') {
+      current += line[++i];  // a ';' of the command's own
+      continue;
+    }
     if (c == '"' || c == '\'') {
       quote = c;
     } else if (c == '{' || c == '[') {
@@ -350,8 +354,7 @@ bool Interpreter::loadScript(const std::filesystem::path& path, std::vector<Scri
         Call call;
         parse(command, call, error);
         if (call.name == "include") {
-          const std::filesystem::path included = call.words[0];
-          if (!load(included.is_absolute() ? included : folder / included, where)) return false;
+          if (!load(fileFrom(folder, call.words[0]), where)) return false;
           continue;
         }
         commands.push_back({command, script.string(), number, folder});
@@ -367,16 +370,28 @@ bool Interpreter::loadScript(const std::filesystem::path& path, std::vector<Scri
   return load(path, "");
 }
 
-bool Interpreter::checkLine(const std::string& line, std::string& error) {
+bool Interpreter::checkLine(const std::string& line, std::vector<ScriptCommand>& commands, std::string& error) {
   for (const auto& command : splitCommands(line)) {
     if (!check(command, error)) return false;
     Call call;
     parse(command, call, error);
-    if (call.name != "include") continue;
-    std::vector<ScriptCommand> included;
-    if (!loadScript(call.words[0], included, error)) return false;
+    if (call.name != "include") {
+      commands.push_back({command, "", 0, {}});
+    } else if (!loadScript(fileFrom({}, call.words[0]), commands, error)) {
+      return false;
+    }
   }
   return true;
+}
+
+bool Interpreter::printsJson(const std::vector<ScriptCommand>& commands) {
+  return std::any_of(commands.begin(), commands.end(), [](const ScriptCommand& command) {
+    Call call;
+    std::string error;
+    parse(command.text, call, error);
+    if (call.name == "at-once") parse(call.rest, call, error);
+    return call.name == "show" && std::find(call.words.begin(), call.words.end(), "--json") != call.words.end();
+  });
 }
 
 bool Interpreter::runScript(const std::vector<ScriptCommand>& script) {
@@ -395,9 +410,9 @@ bool Interpreter::runScript(const std::vector<ScriptCommand>& script) {
   return ok;
 }
 
-std::filesystem::path Interpreter::file(const std::string& name) const {
+std::filesystem::path Interpreter::fileFrom(const std::filesystem::path& scriptFolder, const std::string& name) {
   const std::filesystem::path path = name;
-  return path.is_absolute() || folder_.empty() ? path : folder_ / path;
+  return path.is_absolute() || scriptFolder.empty() ? path : scriptFolder / path;
 }
 
 bool Interpreter::idle() const {
@@ -485,8 +500,8 @@ void Interpreter::noteArrivedAlert() {
 }
 
 void Interpreter::note(const std::string& text) {
-  out_ << printable("vorn: " + text) << "\n";
-  out_.flush();
+  notes() << printable("vorn: " + text) << "\n";
+  notes().flush();
 }
 
 bool Interpreter::passTo(double until) {

@@ -25,9 +25,9 @@ namespace vorn::cli {
 class ReplyHolds;
 
 // Runs vorn's commands against the running app. A line holds commands separated by ';'
-// (outside quotes, braces and brackets). A failing command prints "error: …" to the error
-// stream (after "FILE:LINE: " for a command of a script), sets the exit status and ends the run
-// (unless told to keep going). After each command the app settles: the run loop turns until no
+// (outside quotes, braces and brackets; one written \; is the command's own: see quoting()). A
+// failing command prints "error: …" to the error stream (after "FILE:LINE: " for a command of a
+// script), sets the exit status and ends the run (unless told to keep going). After each command the app settles: the run loop turns until no
 // reply it waits for is on its way and nothing is due on the run loop (past a bound of real
 // time that is a failure of the app), then the short delays a user waits out (an animation's
 // end, a toast's stay, a reload put off a moment) run out, up to the settle horizon: under the
@@ -105,14 +105,20 @@ class Interpreter {
   // ("FILE:LINE: …" for a line), otherwise.
   static bool loadScript(const std::filesystem::path& path, std::vector<ScriptCommand>& commands, std::string& error);
   // Checks every command of a line as loadScript checks a script's (the scripts it includes
-  // read and checked too, a relative name taken from the working folder), before any runs. False,
-  // with the reason ("NAME: …"), otherwise.
-  static bool checkLine(const std::string& line, std::string& error);
+  // read and checked too, a relative name taken from the working folder), before any runs: its
+  // commands, with those of the scripts it includes in their place. False, with the reason
+  // ("NAME: …"), otherwise.
+  static bool checkLine(const std::string& line, std::vector<ScriptCommand>& commands, std::string& error);
+  // Whether any of the commands prints the screen as JSON (show --json, at once too): a run of
+  // them gives its notes on the error stream, leaving the output to the JSON (setNotesAside).
+  static bool printsJson(const std::vector<ScriptCommand>& commands);
   // Runs the commands of a loaded script until the end, `quit` or a failure.
   bool runScript(const std::vector<ScriptCommand>& commands);
-  // A file a command names: a relative name is taken from the folder of the script the command
-  // was written in (the working folder for commands typed or given with -c).
-  std::filesystem::path file(const std::string& name) const;
+  // A file a command names (include, shot, camera, album, photo): a relative name is taken from
+  // the folder of the script the command was written in, the working folder for commands typed or
+  // given with -c. The one rule for every file a command names, an include read ahead included.
+  std::filesystem::path file(const std::string& name) const { return fileFrom(folder_, name); }
+  static std::filesystem::path fileFrom(const std::filesystem::path& scriptFolder, const std::string& name);
 
   bool quitRequested() const { return quit_; }
   // A failure ended the run: the commands after it were not run.
@@ -125,8 +131,10 @@ class Interpreter {
   // (ui::oneLine), the lines kept apart.
   static std::string printable(const std::string& text);
   // Tells the person driving what vorn did beyond the command itself ("vorn: swiped tableView up
-  // 132 points to bring 意见反馈 into view"), in the output, where it falls among the screens.
+  // 132 points to bring 意见反馈 into view"), in the output, where it falls among the screens; aside,
+  // on the error stream, so that the output holds only what the commands print.
   void note(const std::string& text);
+  void setNotesAside(bool aside) { notesAside_ = aside; }
   std::ostream& err() { return err_; }
   AppHost& app() { return app_; }
 
@@ -178,6 +186,9 @@ class Interpreter {
   // None: the commands of holds fail (a run against --server).
   void setReplyHolds(std::shared_ptr<ReplyHolds> holds) { holds_ = std::move(holds); }
   ReplyHolds* replyHolds() const { return holds_.get(); }
+  // Ends the holds as the run ends, noting each method whose replies were still held: the app
+  // never gets them.
+  void noteHeldAtTheEnd();
 
   // Adds or replaces a command for every interpreter. A command that only looks at the screen
   // (`show`, `expect`) leaves what the command before it raised for the next to see.
@@ -194,8 +205,10 @@ class Interpreter {
   static std::string commandList();
   static std::optional<std::string> helpFor(const std::string& name);
 
-  // Splits a line at ';' outside quotes, braces and brackets.
+  // Splits a line at ';' outside quotes, braces and brackets; a "\;" there is a ';' of the command.
   static std::vector<std::string> splitCommands(const std::string& line);
+  // How a line is read into commands, words and texts, as help tells it.
+  static std::string quoting();
   // Shell-like words; false when a quote is left open.
   static bool splitWords(const std::string& text, std::vector<std::string>& words);
   // The text as one argument: unquoted when it is one quoted word, else as typed.
@@ -258,6 +271,9 @@ class Interpreter {
   std::map<std::uint64_t, double> awaitedSince_;  // real time each transfer was first awaited
   std::set<std::uint64_t> leftToTimeOut_;         // transfers left to their time-outs
   bool passingTime_ = false;  // wait() is letting time pass
+  bool notesAside_ = false;  // notes go to the error stream
+
+  std::ostream& notes() { return notesAside_ ? err_ : out_; }
 };
 
 }  // namespace vorn::cli

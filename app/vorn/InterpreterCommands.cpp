@@ -390,19 +390,20 @@ std::map<std::string, Command>& commands() {
         },
         {"include FILE",
          "Runs the commands of the script FILE here, as if written in place (a name relative to the\n"
-         "folder of the script that includes it), such as the first-run guide's swipes or a login:\n"
+         "folder of the script that includes it, or to the current folder on a -c line or at the\n"
+         "prompt), such as the first-run guide's swipes or a login:\n"
          "  include include/buyer-login.vorn"},
         false, Interpreter::exactly(1, "include FILE")}},
       {"help",
        {[](Interpreter& in, const Interpreter::Call& c, std::string&) {
           if (c.words.empty()) {
-            in.out() << "Commands (help COMMAND tells more):\n" << Interpreter::commandList();
+            in.out() << "Commands (help COMMAND tells more):\n" << Interpreter::commandList() << "\n" << Interpreter::quoting();
           } else {
             in.out() << *Interpreter::helpFor(c.words[0]);
           }
           return true;
         },
-        {"help [COMMAND]", "Lists the commands, or tells what one does."},
+        {"help [COMMAND]", "Lists the commands and how a line is quoted, or tells what one command does."},
         true,
         [](const Interpreter::Call& c, std::string& error) {
           if (c.words.size() > 1) {
@@ -421,3 +422,21 @@ std::map<std::string, Command>& commands() {
 }
 
 }  // namespace vorn::cli::interpreter
+
+namespace vorn::cli {
+
+std::string Interpreter::quoting() {
+  return "How a line is read:\n"
+         "  Commands are separated by ';' (and by the lines of a script, where '#' starts a comment line).\n"
+         "  A ';' inside \"...\", '...', {...} or [...] separates nothing (a push's JSON stays whole),\n"
+         "  nor does one written \\; (type remark a\\;b types a;b).\n"
+         "  A command's words are separated by spaces. \"...\" makes one word of what it holds, where \\\"\n"
+         "  is a quote, \\\\ a backslash, \\n a new line and \\t a tab; '...' makes one of what it holds\n"
+         "  as written. Outside quotes a backslash is taken as written, but in \\;.\n"
+         "  A TEXT (type NAME TEXT, expect TEXT, tap NAME, alert BUTTON, ...) is the rest of the command\n"
+         "  as written, the spaces in it kept and those before and after it dropped; written as one\n"
+         "  quoted word, it is what the quotes hold: type remark \"  a b\" keeps its two leading spaces,\n"
+         "  type remark 'say \"hi\"' types the quotes. A quote that opens must close, in a TEXT too.\n";
+}
+
+}  // namespace vorn::cli

@@ -1,7 +1,8 @@
-// What settling makes of the replies a hold keeps back.
+// What settling makes of the replies a hold keeps back, and what the end of a run says of them.
 #include "vorn/Interpreter.h"
 
 #include <algorithm>
+#include <string>
 
 #include "vorn/AppHost.h"
 #include "vorn/ReplyHolds.h"
@@ -19,6 +20,15 @@ bool Interpreter::transfersOnTheirWay() const {
     return !leftToTimeOut_.contains(transfer.id) &&
            (transfer.port == 0 || std::find(held.begin(), held.end(), transfer.port) == held.end());
   });
+}
+
+void Interpreter::noteHeldAtTheEnd() {
+  if (!holds_) return;
+  for (const auto& [key, count] : holds_->endHolds()) {
+    const std::string replies = count == 1 ? "a reply" : std::to_string(count) + " replies";
+    note("the run ends with " + replies + " of " + key + " still held (release, drop or refuse lets " +
+         (count == 1 ? "it" : "them") + " go): the app never gets " + (count == 1 ? "it" : "them"));
+  }
 }
 
 }  // namespace vorn::cli

@@ -28,11 +28,27 @@ bool wholeNumber(const std::string& text, int least, int most) {
   return failed == std::errc() && end == text.data() + text.size() && value >= least && value <= most;
 }
 
+constexpr const char* kNotOffered = "replies are held on vorn's own marketplace only, and this run is against --server";
+
+bool& holdsOffered() {
+  static bool offered = true;
+  return offered;
+}
+
 // The marketplace's holds of this run; a command of holds fails without them.
 ReplyHolds* holdsOf(Interpreter& interpreter, std::string& error) {
   if (auto* holds = interpreter.replyHolds()) return holds;
-  error = "replies are held on vorn's own marketplace only, and this run is against --server";
+  error = kNotOffered;
   return nullptr;
+}
+
+// A command of holds checks that the run holds replies, then its words.
+Interpreter::Check whereOffered(Interpreter::Check words) {
+  return [words = std::move(words)](const Interpreter::Call& call, std::string& error) {
+    if (holdsOffered()) return words(call, error);
+    error = kNotOffered;
+    return false;
+  };
 }
 
 // A request's place among those held: "#N", N from 1.
@@ -107,6 +123,26 @@ bool ReplyHolds::letGoOne(const std::string& key, int place, const std::string& 
   return true;
 }
 
+std::vector<std::pair<std::string, std::size_t>> ReplyHolds::endHolds() {
+  std::vector<std::pair<std::string, std::size_t>> held;
+  for (const auto& key : held_) {
+    std::string rest;
+    std::string error;
+    if (!answeredOk(ask_("stop " + key), rest, error)) continue;
+    // "N P ...": the requests it took, then the places of those still held.
+    std::istringstream words(rest);
+    int took = 0;
+    words >> took;
+    std::size_t still = 0;
+    for (int place; words >> place;) ++still;
+    if (still > 0) held.emplace_back(key, still);
+  }
+  // The keys stay: what is still held waits on the marketplace, and settling does not wait for it.
+  return held;
+}
+
+void ReplyHolds::setOffered(bool offered) { holdsOffered() = offered; }
+
 std::vector<int> ReplyHolds::heldPorts() const {
   if (held_.empty()) return {};
   std::istringstream answer(ask_("held"));
@@ -125,22 +161,26 @@ void registerHoldCommands() {
         return holds && holds->hold(call.words[0], call.words.size() > 1 ? call.words[1] : "1", error);
       },
       {kHoldForm,
-       "Keeps back the replies of the server method METHOD on vorn's own marketplace: of its next\n"
-       "request, of the next COUNT or of every one until let go. METHOD is a method name as the app\n"
-       "posts it to rest.do (zamet.lokit.hardpay.post), request.do or access.do (the access token's\n"
-       "exchange), or the path of a service beside the marketplace (/feedback/post, /im/send). The\n"
-       "request reaches the marketplace, which answers it as it comes, and its reply waits there: the\n"
-       "commands meanwhile do not wait for it, and the app's clock may pass (wait 20 lets the app\n"
-       "time it out, as the phone does after 20 seconds). release, drop or refuse lets it go, each\n"
-       "request held or one of them (#1 the first that came, #2 the second, ...), so that replies\n"
-       "may come back in any order; a run without them lets them go at its end."},
-      false, [](const Interpreter::Call& call, std::string& error) {
+       "Keeps back the replies of the server method METHOD on vorn's own marketplace (not in a run\n"
+       "against --server): of its next request, of the next COUNT or of every one until let go.\n"
+       "METHOD is a method name as the app posts it to rest.do (zamet.lokit.hardpay.post the balance\n"
+       "payment, zamet.passport.facility.signin the password login), request.do or access.do (the\n"
+       "access token's exchange), or the path of a service beside the marketplace (/feedback/post,\n"
+       "/im/send). sim/README.md, in vorn's source folder, names every method and path the\n"
+       "marketplace answers, in the table of each part of the app (Logging in, Payment, ...); one it\n"
+       "does not know is refused. The request reaches the marketplace, which answers it as it comes,\n"
+       "and its reply waits there: the commands meanwhile do not wait for it, and the app's clock may\n"
+       "pass (wait 20 lets the app time it out, as the phone does after 20 seconds). release, drop or\n"
+       "refuse lets it go, each request held or one of them (#1 the first that came, #2 the second,\n"
+       "...), so that replies may come back in any order; a run that ends with replies still held\n"
+       "says so, naming their method, and lets them go unanswered."},
+      false, whereOffered([](const Interpreter::Call& call, std::string& error) {
         if ((call.words.size() == 1 ||
              (call.words.size() == 2 && (call.words[1] == "every" || wholeNumber(call.words[1], 1, 1000000)))))
           return true;
         error = std::string("usage: ") + kHoldForm + " (COUNT: how many requests, from 1)";
         return false;
-      });
+      }));
   Interpreter::registerCommand(
       "release",
       [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
@@ -152,7 +192,7 @@ void registerHoldCommands() {
        "them (a request the app has given up meanwhile was done all the same, its reply going\n"
        "nowhere); later requests of METHOD pass. With #N, only the request that came N-th goes (the\n"
        "others wait on, and the hold goes on holding until its COUNT came and all are let go)."},
-      false, oneOrPlace("release METHOD [#N]"));
+      false, whereOffered(oneOrPlace("release METHOD [#N]")));
   Interpreter::registerCommand(
       "drop",
       [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
@@ -162,7 +202,7 @@ void registerHoldCommands() {
        "Lets the requests of METHOD that hold keeps back (or the one that came N-th) go with their\n"
        "replies lost: the marketplace did what each asked as it came, and closes the connection\n"
        "without a reply; the app meets a connection that broke off. Later requests of METHOD pass."},
-      false, oneOrPlace("drop METHOD [#N]"));
+      false, whereOffered(oneOrPlace("drop METHOD [#N]")));
   Interpreter::registerCommand(
       "refuse",
       [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
@@ -175,12 +215,12 @@ void registerHoldCommands() {
        "and no BizResult (3 the server failed, 4 too many requests, 50 the login is no longer valid, 63\n"
        "the access token is unknown, ...), or the HTTP status CODE (the only refusal a service's path\n"
        "takes). Later requests of METHOD pass."},
-      false, [](const Interpreter::Call& call, std::string& error) {
+      false, whereOffered([](const Interpreter::Call& call, std::string& error) {
         const std::size_t from = call.words.size() > 1 && placeOf(call.words[1]) ? 2 : 1;
         if (refusalWords(call.words, from)) return true;
         error = std::string("usage: ") + kRefuseForm + " (STATUS: a whole number; CODE: 100 to 599)";
         return false;
-      });
+      }));
 }
 
 }  // namespace vorn::cli

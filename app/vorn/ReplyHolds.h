@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn::cli {
@@ -33,6 +34,13 @@ class ReplyHolds {
   bool letGoOne(const std::string& key, int place, const std::string& way, std::string& error);
   // The client ports of the requests held now; none, without asking, while nothing is held.
   std::vector<int> heldPorts() const;
+  // Ends every hold, as the run ends (later requests pass; those held wait on until the marketplace
+  // ends): the keys whose requests were still held, with how many.
+  std::vector<std::pair<std::string, std::size_t>> endHolds();
+
+  // Whether this run holds replies at all: a run against --server does not, and the commands of
+  // holds then fail their check, before anything runs. Set before the checks; true unless set.
+  static void setOffered(bool offered);
 
  private:
   Ask ask_;

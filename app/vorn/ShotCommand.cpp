@@ -53,7 +53,7 @@ bool shotForm(const Interpreter::Call& call, std::string& error) {
   return shotArguments(call, options, file, error);
 }
 
-bool shot(Interpreter&, const Interpreter::Call& call, std::string& error) {
+bool shot(Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
   ui::PaintOptions options;
   std::string file;
   if (!shotArguments(call, options, file, error)) return false;
@@ -61,7 +61,7 @@ bool shot(Interpreter&, const Interpreter::Call& call, std::string& error) {
     error = problem;
     return false;
   }
-  return ui::ScreenPainter::paintScreen(options).writePng(file, &error);
+  return ui::ScreenPainter::paintScreen(options).writePng(interpreter.file(file).string(), &error);
 }
 
 }  // namespace
@@ -73,7 +73,9 @@ void registerShotCommand() {
        "Draws the screen as the phone shows it into the picture FILE (PNG): the screen, its bars, what\n"
        "lies over it and any alert, at N pixels a point (2 unless given; up to 4). --names outlines each\n"
        "named view and bar item that show lists, unless a view listed over the screen hides it from a finger,\n"
-       "and writes over it the name that tap, type and the other commands take."},
+       "and writes over it the name that tap, type and the other commands take. A relative FILE is taken\n"
+       "from the script's folder (the current folder for -c and the prompt), as every file a command names;\n"
+       "its folder must be there."},
       false, shotForm);
 }
 

@@ -151,8 +151,9 @@ TEST_F(VornScreenTest, ARowBelowTheFoldIsSwipedIntoViewAsAFingerWouldAndTheOutpu
   EXPECT_EQ((*settings)["text"], "设置");
   EXPECT_EQ((*settings)["flags"], nlohmann::json::array({"off-screen"}));
   EXPECT_GT((*settings)["frame"]["y"].get<double>(), 480);
-  EXPECT_TRUE(has(json.out, "\nvorn: swiped tableView up ")) << json.out;
-  EXPECT_TRUE(has(json.out, "screen: SettingVC")) << json.out;
+  // A run that prints JSON says what it did beyond the commands on the error stream.
+  EXPECT_TRUE(has(json.err, "vorn: swiped tableView up ")) << json.err;
+  EXPECT_TRUE(has(json.out, "\nscreen: SettingVC")) << json.out;
 }
 
 // A swipe on a row below the fold brings the row into view first, as a tap does; a name that is

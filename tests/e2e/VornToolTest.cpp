@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,33 @@ TEST_F(VornToolTest, VersionAndHelpTellWhatTheProgramAndEachCommandDo) {
   EXPECT_EQ(help.exitStatus, 1);
   EXPECT_EQ(help.out.rfind("expect-not TEXT\n", 0), 0u) << help.out;
   EXPECT_EQ(help.err, "error: help: no command bogus (help lists them)\n");
+  // Where the methods a hold takes are named, and how a line is quoted.
+  const auto hold = commands("help hold");
+  EXPECT_TRUE(has(hold.out, "sim/README.md")) << hold.out;
+  const auto list = commands("help");
+  for (const auto* text : {&list.out, &usage.out}) {
+    EXPECT_TRUE(has(*text, "How a line is read:\n")) << *text;
+    EXPECT_TRUE(has(*text, "nor does one written \\; (type remark a\\;b types a;b)")) << *text;
+  }
+}
+
+// A run that prints JSON leaves its output to it, for a program that reads it: what vorn says on the
+// way goes with its errors.
+TEST_F(VornToolTest, ARunThatShowsJsonGivesItsNotesOnTheErrorStream) {
+  const auto run = commands(std::string(kGuide) + "login; login; show --json; at-once show --json");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  std::istringstream lines(run.out);
+  int objects = 0;
+  for (std::string line; std::getline(lines, line); ++objects) {
+    const auto screen = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(screen.is_discarded()) << line;
+    EXPECT_EQ(screen["screen"], "MeLoginController") << line.substr(0, 200);
+  }
+  EXPECT_EQ(objects, 2) << run.out;
+  EXPECT_EQ(run.err, "vorn: the login screen is shown already\n");
+  // Without JSON, the notes fall among the screens.
+  const auto text = commands(std::string(kGuide) + "login; login; show", "text");
+  EXPECT_EQ(text.out.rfind("vorn: the login screen is shown already\nscreen: MeLoginController\n", 0), 0u) << text.out;
 }
 
 TEST_F(VornToolTest, ShowJsonGivesEachViewItsIdKindTextFrameAndState) {
@@ -319,15 +347,25 @@ TEST_F(VornToolTest, RepliesAreHeldOnVornsOwnMarketplaceOnly) {
   ASSERT_TRUE(startMarketplace(marketplace, base));
   const auto other = vorn("--server " + shellQuoted(base) + " --ca " +
                           shellQuoted(marketplace->certificateAuthorities().string()) +
-                          " -c 'hold zamet.lokit.hardpay.post; show'",
+                          " -c 'show; hold zamet.lokit.hardpay.post'",
                           "other");
-  EXPECT_EQ(other.exitStatus, 1);
-  EXPECT_TRUE(has(other.err, "error: hold: replies are held on vorn's own marketplace only, and this run is against --server\n"))
-      << other.err;
+  EXPECT_EQ(other.exitStatus, 2) << "refused as the line is checked, before anything runs";
+  EXPECT_EQ(other.err, "error: hold: replies are held on vorn's own marketplace only, and this run is against --server\n");
+  EXPECT_EQ(other.out, "");
 
   const auto own = commands("hold zamet.lokit.hardpay.post 2; release zamet.lokit.hardpay.post");
   EXPECT_EQ(own.exitStatus, 0) << own.err;
   EXPECT_EQ(own.out, "vorn: no request of zamet.lokit.hardpay.post came while it was held; it is held no more\n");
+
+  // A reply still held as the run ends is said, by its method, as it is let go; a hold that caught
+  // nothing holds no reply.
+  const std::string login = "zamet.passport.facility.signin";
+  const auto ended = commands(std::string(kGuide) + "tab 3; login; type userName buyer01; type userPwd Buyer#2026; hold " +
+                              login + "; hold zamet.lokit.hardpay.post; tap loginButton",
+                              "ended");
+  EXPECT_EQ(ended.exitStatus, 0) << ended.err;
+  EXPECT_EQ(ended.out, "vorn: the run ends with a reply of " + login +
+                           " still held (release, drop or refuse lets it go): the app never gets it\n");
 }
 
 TEST_F(VornToolTest, TheSameScriptGivesTheSameScreensOnEveryRun) {

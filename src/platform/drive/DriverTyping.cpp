@@ -142,18 +142,32 @@ Result ready(const Entry& entry, const std::string& name, const Driver::Pace& pa
   return Result::success();
 }
 
+KeyboardType keyboardOf(const Entry& entry) { return entry.field ? entry.field->keyboardType() : KeyboardType::Default; }
+
+// The keyboard as a user names it: "the number pad", "the letters keyboard".
+std::string theKeyboard(KeyboardType type) {
+  std::string keyboard(keyboardTypeName(type));
+  return "the " + keyboard + (keyboard.ends_with("pad") ? "" : " keyboard");
+}
+
 // A finger types only the keys the entry's keyboard has (a text view's return key gives it a new
 // line): a text with a character it lacks is not typed at all, and the failure says which.
 Result keysOnTheKeyboard(const Entry& entry, const std::string& name, const std::vector<std::string>& keys) {
-  const KeyboardType type = entry.field ? entry.field->keyboardType() : KeyboardType::Default;
+  const KeyboardType type = keyboardOf(entry);
   for (const auto& key : keys) {
     if (keyboardHasKey(type, key) || (entry.textView && key == "\n")) continue;
-    std::string keyboard(keyboardTypeName(type));
-    if (!keyboard.ends_with("pad")) keyboard += " keyboard";
-    return Result::failure(name + " is typed on the " + keyboard + ", which has no key " + quoted(key) + " (it has " +
+    return Result::failure(name + " is typed on " + theKeyboard(type) + ", which has no key " + quoted(key) + " (it has " +
                            std::string(keyboardKeys(type)) + "): nothing was typed");
   }
   return Result::success();
+}
+
+// A pad of digits has no return key: a finger ends its editing some other way, as the screen has it.
+Result returnKeyOnTheKeyboard(const Entry& entry, const std::string& name) {
+  const KeyboardType type = keyboardOf(entry);
+  if (keyboardHasReturnKey(type)) return Result::success();
+  return Result::failure(name + " is edited on " + theKeyboard(type) + ", which has no return key (it has " +
+                         std::string(keyboardKeys(type)) + "): nothing was pressed");
 }
 
 Result typeOnScreen(const std::string& name, const std::string& text, const Driver::Pace& pace) {
@@ -200,17 +214,21 @@ Result clearOnScreen(const std::string& name, const Driver::Pace& pace) {
   return Result::success();
 }
 
-// The return key: a text field's asks its delegate, a text view's gives it a new line.
+// The return key: a text field's asks its delegate, a text view's gives it a new line; a field
+// edited on a pad of digits has none.
 Result pressReturnOnScreen(const std::string& name, const Driver::Pace& pace) {
   Entry entry;
   if (name.empty()) {
     const auto responder = Keyboard::firstResponder();
     entry = {std::dynamic_pointer_cast<TextField>(responder), std::dynamic_pointer_cast<TextView>(responder)};
     if (!entry.field && !entry.textView) return Result::failure("no text field or text view is being edited");
+    if (auto keyed = returnKeyOnTheKeyboard(entry, whoIs(*responder)); !keyed) return keyed;
   } else {
     Result result;
     auto located = locateEntry(name, result);
     if (!located) return result;
+    // Refused before the tap, as a text with a key the keyboard lacks is.
+    if (auto keyed = returnKeyOnTheKeyboard(*located, name); !keyed) return keyed;
     if (auto readied = ready(*located, name, pace); !readied) return readied;
     entry = *located;
   }

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include "platform/render/DrawingLibraries.h"
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/render/DrawingLibraries.h"
 
 namespace ui {
 
@@ -76,21 +82,42 @@ cairo_status_t readPictureBytes(void* closure, unsigned char* data, unsigned int
   return CAIRO_STATUS_SUCCESS;
 }
 
+// Why a file could not be written at `path`, as the person who named it reads it (the drawing
+// library says only "error while writing to output stream").
+std::string whyNotWritten(const std::string& path, int error) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::string where = folder.empty() ? std::string("the current folder") : folder.string();
+  switch (error) {
+    case ENOENT: return "there is no folder " + where;
+    case ENOTDIR: return where + " is no folder";
+    case EISDIR: return "it is a folder";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "it may not be written (" + std::string(std::strerror(error)) + ")";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    default: return std::strerror(error);
+  }
+}
+
 }  // namespace
 
 bool Picture::writePng(const std::string& path, std::string* error) const {
-  if (empty()) {
-    if (error) *error = "the picture is empty";
-    return false;
+  const std::string bytes = pngData(error);
+  if (bytes.empty()) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int failed = fd < 0 ? errno : 0;
+  for (std::size_t done = 0; !failed && done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) failed = wrote < 0 ? errno : ENOSPC;
+    else done += static_cast<std::size_t>(wrote);
   }
-  cairo_surface_t* surface = borrowedSurface(*this);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    if (error) *error = "cannot write " + path + ": " + cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  if (fd >= 0 && ::close(fd) != 0 && !failed) failed = errno;
+  if (!failed) return true;
+  if (fd >= 0) ::unlink(path.c_str());  // not a part of a picture
+  if (error) *error = "cannot write " + path + ": " + whyNotWritten(path, failed);
+  return false;
 }
 
 std::string Picture::pngData(std::string* error) const {

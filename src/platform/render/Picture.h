@@ -31,7 +31,8 @@ class Picture {
   std::uint32_t* data() { return pixels_.data(); }
   const std::uint32_t* data() const { return pixels_.data(); }
 
-  // PNG (8 bits a channel, with alpha). False, with the reason, when the file cannot be written.
+  // PNG (8 bits a channel, with alpha). False, with the reason as a person reads it (no such
+  // folder, a folder in its place, ...), when the file cannot be written.
   bool writePng(const std::string& path, std::string* error = nullptr) const;
   // The picture in a PNG file; none, with the reason, when it cannot be read as one.
   static std::optional<Picture> readPng(const std::string& path, std::string* error = nullptr);

@@ -61,6 +61,10 @@ std::string_view keyboardKeys(KeyboardType type) {
   }
 }
 
+bool keyboardHasReturnKey(KeyboardType type) {
+  return type != KeyboardType::NumberPad && type != KeyboardType::PhonePad && type != KeyboardType::DecimalPad;
+}
+
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
 void TextField::assignText(std::string text) {

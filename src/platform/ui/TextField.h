@@ -52,6 +52,9 @@ std::string_view keyboardTypeName(KeyboardType type);
 bool keyboardHasKey(KeyboardType type, std::string_view character);
 // The keys it has, as keyboardHasKey tells them ("the digits 0 to 9").
 std::string_view keyboardKeys(KeyboardType type);
+// Whether it has a return key: the number, phone and decimal pads have none, the keyboards of
+// letters (the name and phone pad included) have one.
+bool keyboardHasReturnKey(KeyboardType type);
 enum class ReturnKeyType { Default = 0, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 
 // A one-line text entry. Typing goes through the delegate in the platform's order:

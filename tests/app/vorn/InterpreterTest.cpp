@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -166,6 +168,49 @@ TEST_F(InterpreterTest, QuotedTextKeepsItsSemicolonsAndSpaces) {
   EXPECT_NE(show().find("alert: \"你好\" \"你好，a; b\" [取消] [确定]"), std::string::npos);
   ASSERT_TRUE(interpreter->runLine("alert 确定"));
   EXPECT_NE(show().find("Label answerLabel \"已确认\""), std::string::npos);
+}
+
+// A ';' written \; is the text's own: the command goes on, and nothing after it runs as a command.
+TEST_F(InterpreterTest, AnEscapedSemicolonIsTypedAndSeparatesNothing) {
+  ASSERT_TRUE(interpreter->runLine("type nameField a\\;tap greetButton")) << err.str();
+  EXPECT_NE(show().find("TextField nameField \"a;tap greetButton\" editing"), std::string::npos) << show();
+  EXPECT_EQ(show().find("alert:"), std::string::npos) << "greetButton was not tapped";
+}
+
+// A relative file a command names is taken from the folder of the script it is written in, from the
+// working folder on a line; one that cannot be written is said plainly.
+TEST_F(InterpreterTest, ShotWritesARelativeFileInTheScriptsFolderAndSaysPlainlyWhereItCannot) {
+  vorn::cli::registerShotCommand();
+  const auto folder = home() / "roads";
+  std::filesystem::create_directories(folder / "pictures");
+  std::ofstream(folder / "a-file") << "x";
+  std::ofstream(folder / "road.vorn") << "shot pictures/home.png\nshot missing/home.png\n";
+  std::vector<Interpreter::ScriptCommand> script;
+  std::string error;
+  ASSERT_TRUE(Interpreter::loadScript(folder / "road.vorn", script, error)) << error;
+  interpreter->setKeepGoing(true);
+  EXPECT_FALSE(interpreter->runScript(script));
+  EXPECT_TRUE(ui::Picture::readPng((folder / "pictures" / "home.png").string())) << err.str();
+  EXPECT_FALSE(std::filesystem::exists("pictures/home.png"));
+  const std::string road = (folder / "road.vorn").string();
+  EXPECT_EQ(err.str(), "error: " + road + ":2: shot: cannot write " + (folder / "missing" / "home.png").string() +
+                           ": there is no folder " + (folder / "missing").string() + "\n");
+
+  struct Case {
+    std::string file;
+    std::string why;
+  };
+  const Case cases[] = {
+      {(folder / "missing" / "x.png").string(), "there is no folder " + (folder / "missing").string()},
+      {(folder / "pictures").string(), "it is a folder"},
+      {(folder / "a-file" / "x.png").string(), (folder / "a-file").string() + " is no folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    err.str("");
+    EXPECT_FALSE(interpreter->runLine("shot " + c.file));
+    EXPECT_EQ(err.str(), "error: shot: cannot write " + c.file + ": " + c.why + "\n");
+  }
 }
 
 TEST_F(InterpreterTest, NavigatesByTapsBackAndTabs) {
@@ -424,6 +469,49 @@ TEST_F(StalledAppTest, AReplyFromOutsideThatTimesOutBeforeAHeldOneEndsAtItsTimeO
   EXPECT_EQ(app.timedOut, std::vector<double>{start + 20});
   EXPECT_EQ(platform::clock().now(), start + 20);
   EXPECT_EQ(app.inFlight(), 1u) << "the held one, until a command lets it go";
+}
+
+// How a line is read (help tells it): the commands it holds, and the TEXT a `type` of it types.
+TEST(InterpreterSplitting, ALineSplitsIntoCommandsAndTextsAsHelpSaysItIsQuoted) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* line;
+    V commands;
+    const char* typed;  // the TEXT of the first command, a `type f TEXT`
+  };
+  const Case cases[] = {
+      {"type f a;b", {"type f a", "b"}, "a"},
+      {"type f a\\;b", {"type f a;b"}, "a;b"},
+      {"type f a\\;b; show", {"type f a;b", "show"}, "a;b"},
+      {"type f \"a;b\"; show", {"type f \"a;b\"", "show"}, "a;b"},
+      {"type f 'a;b'", {"type f 'a;b'"}, "a;b"},
+      {"type f \"a\\;b\"", {"type f \"a\\;b\""}, "a;b"},
+      {"type f 'a\\;b'", {"type f 'a\\;b'"}, "a\\;b"},
+      {"type f a\\b", {"type f a\\b"}, "a\\b"},
+      {"type f   two  words  ", {"type f   two  words"}, "two  words"},
+      {"type f \"  lead\"", {"type f \"  lead\""}, "  lead"},
+      {"type f 'say \"hi\"'", {"type f 'say \"hi\"'"}, "say \"hi\""},
+      {"type f \"say \\\"hi\\\"\"", {"type f \"say \\\"hi\\\"\""}, "say \"hi\""},
+      {"type f \"it's\"", {"type f \"it's\""}, "it's"},
+      {"type f alert: \"支付成功\"", {"type f alert: \"支付成功\""}, "alert: \"支付成功\""},
+      {"type f {\"a\": \"1;2\"}; show", {"type f {\"a\": \"1;2\"}", "show"}, "{\"a\": \"1;2\"}"},
+      {"type f [1;2]; show", {"type f [1;2]", "show"}, "[1;2]"},
+      {"type f {\"a\\;\": 1}", {"type f {\"a\\;\": 1}"}, "{\"a\\;\": 1}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto commands = Interpreter::splitCommands(c.line);
+    EXPECT_EQ(commands, c.commands);
+    ASSERT_FALSE(commands.empty());
+    const auto [name, rest] = Interpreter::firstWord(commands[0]);
+    const auto [field, text] = Interpreter::firstWord(rest);
+    EXPECT_EQ(field, "f");
+    EXPECT_EQ(Interpreter::textArgument(text), c.typed);
+  }
+  // A quote that opens must close, in a TEXT too.
+  std::string error;
+  EXPECT_FALSE(Interpreter::check("type f it's", error));
+  EXPECT_EQ(error, "type: a quote is not closed: type f it's");
 }
 
 TEST(InterpreterSplitting, CommandsSplitAtSemicolonsOutsideQuotesAndJson) {

@@ -234,6 +234,53 @@ TEST_F(TypingTest, OnlyKeysTheKeyboardHasAreTypedAndATextWithAnyOtherIsNotTypedA
   }
 }
 
+// The number, phone and decimal pads have no return key: `return` on a field edited on one is
+// refused untouched, as a key the keyboard lacks is; every keyboard of letters has it.
+TEST_F(TypingTest, TheReturnKeyIsPressedOnlyOnAKeyboardThatHasOne) {
+  using ui::KeyboardType;
+  struct Case {
+    KeyboardType keyboard;
+    std::string error;  // empty: pressed
+  };
+  const std::string pad = "nameField is edited on the ";
+  const Case cases[] = {
+      {KeyboardType::NumberPad, pad + "number pad, which has no return key (it has the digits 0 to 9): nothing was pressed"},
+      {KeyboardType::PhonePad, pad + "phone pad, which has no return key (it has the digits 0 to 9, + * and #)"},
+      {KeyboardType::DecimalPad, pad + "decimal pad, which has no return key (it has the digits 0 to 9 and the point)"},
+      {KeyboardType::Default, ""},
+      {KeyboardType::ASCIICapable, ""},
+      {KeyboardType::NumbersAndPunctuation, ""},
+      {KeyboardType::URL, ""},
+      {KeyboardType::NamePhonePad, ""},
+      {KeyboardType::EmailAddress, ""},
+      {KeyboardType::Twitter, ""},
+      {KeyboardType::WebSearch, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(ui::keyboardTypeName(c.keyboard)));
+    if (auto editing = ui::Keyboard::firstResponder()) editing->resignFirstResponder();
+    runPending();
+    auto field = this->field("nameField");
+    field->setKeyboardType(c.keyboard);
+    events.clear();
+    const auto pressed = ui::Driver::pressReturn("nameField", pace());
+    if (c.error.empty()) {
+      EXPECT_TRUE(pressed) << pressed.error;
+      continue;
+    }
+    EXPECT_FALSE(pressed);
+    EXPECT_EQ(pressed.error.rfind(c.error, 0), 0u) << pressed.error;
+    EXPECT_FALSE(field->isEditing()) << "not tapped";
+    EXPECT_TRUE(events.empty()) << "nothing reached the field";
+    // Nor the return key of the field being edited on it.
+    ASSERT_TRUE(ui::Driver::type("nameField", "1", pace()));
+    const auto editing = ui::Driver::pressReturn({}, pace());
+    EXPECT_FALSE(editing);
+    EXPECT_EQ(editing.error.rfind("nameField of FormScreen is edited on the ", 0), 0u) << editing.error;
+    EXPECT_TRUE(field->isEditing());
+  }
+}
+
 TEST_F(TypingTest, TheReturnKeyGivesATextViewANewLine) {
   ASSERT_TRUE(ui::Driver::type("notesView", "第一行", pace()));
   ASSERT_TRUE(ui::Driver::pressReturn("notesView", pace()));

@@ -2,10 +2,12 @@
 // server sends them, the downloads at once and the bytes the memory cache and the views hold stay
 // within their bounds; the picture on the screen comes first and stays, and one let go shows
 // again, from the disk, when its view comes back on the screen.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <set>
 
@@ -64,24 +66,35 @@ class RemotePicturesTest : public vorn::test::AppTest {
     });
   }
 
-  // The server answers every download as it comes with those bytes, until none is left.
-  void answerAll(const std::string& bytes) {
-    while (!running.empty()) {
-      Download download = std::move(running.front());
-      running.erase(running.begin());
-      download.done(true, bytes, {});
-      runPending();
+  // The server answers every download as it comes with those bytes, until none is left, `afterEach`
+  // looking after each answer. A screen that never stops asking (a picture let go and asked for
+  // again, over and over) fails the test here, saying so, rather than hanging it.
+  void answerAll(const std::string& bytes, const std::function<void()>& afterEach = {}) {
+    for (std::size_t answered = 0; !running.empty(); ++answered) {
+      if (answered == kMostDownloads) {
+        ADD_FAILURE() << "the pictures are still asked for after " << answered << " downloads were answered; "
+                      << running.size() << " running, the first " << running.front().url;
+        return;
+      }
+      answerOldestWith(bytes);
+      if (afterEach) afterEach();
     }
   }
 
   // The server answers the oldest download running, then the loop runs what that lets happen.
   void answerOldest(std::size_t bytes = kLarge) {
     ASSERT_FALSE(running.empty());
+    answerOldestWith(pictureOfBytes(bytes));
+  }
+  void answerOldestWith(const std::string& bytes) {
     Download download = std::move(running.front());
     running.erase(running.begin());
-    download.done(true, pictureOfBytes(bytes), {});
+    download.done(true, bytes, {});
     runPending();
   }
+
+  // More downloads than any test here asks for: past them, the screen asks without end.
+  static constexpr std::size_t kMostDownloads = 200;
 
   // A pager as wide as the window with an image view a page, each asking for its picture, shown
   // at `shownPage` once they asked (as the picture browser opens at the picture tapped).
@@ -143,10 +156,7 @@ TEST_F(RemotePicturesTest, APagerOfLargePicturesStaysWithinTheBoundsAndShowsTheO
   ui::RemoteImages::setDiskLimit(pages * kLarge);
   openPager(pages, shown);
   EXPECT_EQ(running.size(), PictureTransfers::kAtOnce) << "the rest wait their turn";
-  while (!running.empty()) {
-    answerOldest();
-    expectWithinBounds();
-  }
+  answerAll(pictureOfBytes(kLarge), [this] { expectWithinBounds(); });
   ASSERT_EQ(asked.size(), static_cast<std::size_t>(pages)) << "each picture was downloaded once";
   // The page on the screen went before the other waiting ones, and its picture stays.
   EXPECT_EQ(asked[PictureTransfers::kAtOnce], address(shown));
@@ -190,16 +200,25 @@ TEST_F(RemotePicturesTest, ADownloadsTurnIsFreedWhateverItEndsInAndAGoneViewsLoa
   noPicture.done(true, "<html>not found</html>", {});
   runPending();
   EXPECT_EQ(running.size(), PictureTransfers::kAtOnce);
-  while (!running.empty()) {
-    answerOldest(1 << 20);
-    expectWithinBounds();
-  }
+  answerAll(pictureOfBytes(1 << 20), [this] { expectWithinBounds(); });
   EXPECT_EQ(std::count(asked.begin(), asked.end(), address(7)), 0);
   EXPECT_EQ(asked.size(), 7u);
   EXPECT_EQ(PictureTransfers::running(), 0u);
   // Pictures of an ordinary size all stay, and show.
   for (int page : {3, 4, 5, 6}) EXPECT_TRUE(shows(*views[page])) << page;
   EXPECT_FALSE(views[0]->image() && views[0]->image()->source() == address(0)) << "a failure leaves the placeholder";
+}
+
+// A download whose answer asks for the picture again, as a screen that lets each picture go as it
+// comes would: answering them fails the test after a bound, naming what is still asked for.
+TEST_F(RemotePicturesTest, AnsweringDownloadsStopsWithAFailureWhenTheyNeverEnd) {
+  std::function<void()> ask = [this, &ask] {
+    running.push_back({address(0), [&ask](bool, std::string, std::string) { ask(); }});
+  };
+  ask();
+  EXPECT_NONFATAL_FAILURE(answerAll("picture"), "still asked for after 200 downloads were answered; 1 running, the first " +
+                                                    address(0));
+  running.clear();
 }
 
 TEST_F(RemotePicturesTest, PicturesTheMessagingLibraryKeptInFilesShareTheBound) {
