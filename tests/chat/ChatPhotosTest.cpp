@@ -1,21 +1,27 @@
 // Photos as a phone's album holds them sent to the agent: reduced by the messaging client to what
-// its service takes, upright, in proportion and without their metadata; a picture that can never
-// be sent told in view, its bubble marked failed.
+// its service takes, upright, in proportion and without their metadata, off the run loop and in
+// the order they were sent; a picture that can never be sent told in view, its bubble marked
+// failed.
 #include <png.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChatTest.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/drive/Driver.h"
+#include "platform/http/HttpClient.h"
 #include "platform/drive/Renderer.h"
 #include "platform/render/PictureDecoder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/TextView.h"
 #include "support/pictures/MadePictures.h"
 
 namespace vorn::test {
@@ -278,6 +284,52 @@ TEST_F(ChatPhotosTest, APhotoTheServiceRefusesIsToldInViewAndItsBubbleMarkedFail
   EXPECT_TRUE(inView(chat->dataArr.size() - 2, "failedMark"));
   EXPECT_EQ(shown().find("resendButton"), std::string::npos) << shown();
   EXPECT_EQ(stored().size(), before);
+}
+
+// A photo is made smaller off the run loop (here behind a job that holds the worker until the test
+// lets it go): its row shows at once, on its way, the screen answers meanwhile, and a text the user
+// sends meanwhile waits for it: the agent gets them in the order they were sent.
+TEST_F(ChatPhotosTest, APhotoIsMadeSmallerOffTheRunLoopAndATextSentMeanwhileFollowsIt) {
+  ui::PhotoLibrary::addPhoto(ui::Image::imageWithData(photoJpeg({4032, 3024, 92, false, 8}), 1.0, "photo.jpg"));
+  logInToChat();
+  auto chat = openChat();
+  const std::size_t before = stored().size();
+  ScreenTest::type("inputTextView", "这张照片收到了吗");
+  // Let go however the test ends: the worker is waited for when the test's objects go.
+  struct Gate {
+    std::promise<void> promise;
+    std::shared_future<void> opened = promise.get_future().share();
+    bool open = false;
+    void letGo() {
+      if (!std::exchange(open, true)) promise.set_value();
+    }
+    ~Gate() { letGo(); }
+  } gate;
+  platform::BackgroundWork::run<int>([opened = gate.opened] { return opened.wait(), 0; }, [](int) {});
+
+  ScreenTest::tap("photoButton");
+  runPending();
+  ASSERT_TRUE(ui::Driver::answerAlert("照片库"));
+  runPending();
+  ASSERT_TRUE(ui::Driver::selectRow("photos", 0, 0));
+  runPending();
+  EXPECT_EQ(chattest::rows(*chat).back(), "me: [picture]") << "shown at once";
+  EXPECT_EQ(chat->dataArr.back()->emmessage->deliveryState, IMDeliveryState::Delivering);
+  EXPECT_EQ(platform::BackgroundWork::runningCount(), 2u) << "the photo waits its turn off the run loop";
+  ScreenTest::tap("sendButton");
+  const auto rows = chattest::rows(*chat);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()),
+            (std::vector<std::string>{"me: [picture]", "me: 这张照片收到了吗"}));
+  ASSERT_TRUE(runUntil([] { return platform::http::HttpClient::shared()->runningCount() == 0; }));
+  EXPECT_EQ(stored().size(), before) << "the text waits for the photo";
+
+  gate.letGo();
+  settle();
+  const auto messages = stored();
+  ASSERT_EQ(messages.size(), before + 2);
+  EXPECT_EQ(messages[before]["bodies"][0]["type"], "image");
+  EXPECT_EQ(messages[before + 1]["bodies"][0]["text"], "这张照片收到了吗");
+  EXPECT_EQ(chat->dataArr.back()->emmessage->deliveryState, IMDeliveryState::Delivered);
 }
 
 }  // namespace
