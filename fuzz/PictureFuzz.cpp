@@ -1,11 +1,12 @@
 // A picture's bytes from outside (a chat picture, an advertisement, a banner, a picture chosen by
-// the user): its kind and size as the image layer reads them, and its pixels as the decoders read
-// them, at its own size and at the sizes a view asks for.
+// the user): its kind and size as the image layer reads them, its pixels as the decoders read
+// them, at its own size and at the sizes a view asks for, and what of it goes when it is sent.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/render/PictureDecoder.h"
+#include "platform/render/PictureReduction.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -54,5 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ui::PictureDecoder::fits(decoded.width, decoded.height)) __builtin_trap();
     if (!premultiplied(picture)) __builtin_trap();
   }
+  // What a photo sent keeps of it: never more than it was.
+  const std::string plain = ui::PictureReduction::withoutMetadata(bytes);
+  if (plain.size() > bytes.size()) __builtin_trap();
+  (void)ui::PictureReduction::orientationOf(bytes);
   return 0;
 }

@@ -54,6 +54,9 @@ class AppHost {
   // Whether the app waits for outside I/O (requests in flight): `vorn` lets it finish after
   // each command and while time passes.
   virtual bool busy() const { return false; }
+  // Whether work of the app's runs off its run loop (a photo made smaller before it is sent):
+  // `vorn` waits for it as for a reply on its way, which no hold keeps back.
+  virtual bool working() const { return false; }
   // One transfer in flight.
   struct Transfer {
     std::uint64_t id = 0;

@@ -31,15 +31,22 @@ void registerCameraCommands() {
     }
     auto image = picture(interpreter.file(what).string(), error);
     if (!image) return false;
-    if (platform::Camera::showPicture(image) == 0) {
+    std::size_t seen = platform::Camera::showPicture(image);
+    // The camera of a photo picker that shows (the chat's 相机) sees it too: its shutter takes it.
+    auto picker = ui::ImagePickerController::shown();
+    if (picker && picker->sourceType == ui::ImagePickerSourceType::Camera) {
+      ui::ImagePickerController::setCameraFrame(image);
+      ++seen;
+    }
+    if (seen == 0) {
       error = "no camera is running";
       return false;
     }
     return true;
   }, {"camera FILE|none|on",
-      "Holds the picture in FILE (PNG or JPEG) before the running camera, whose scanner reads the\n"
-      "codes in it; none: the phone has no usable camera; on: it has one again. In a script, FILE\n"
-      "is relative to the script's folder."},
+      "Holds the picture in FILE (PNG, JPEG or GIF) before the running camera: a scanner reads the\n"
+      "codes in it, a photo picker's shutter (拍照, shutterButton) takes it. none: the phone has no\n"
+      "usable camera; on: it has one again. In a script, FILE is relative to the script's folder."},
       false, Interpreter::exactly(1, "camera FILE | none | on"));
   Interpreter::registerCommand("album", [](Interpreter& interpreter, const Interpreter::Call& call, std::string& error) {
     auto picker = ui::ImagePickerController::shown();

@@ -417,7 +417,8 @@ std::filesystem::path Interpreter::fileFrom(const std::filesystem::path& scriptF
 
 bool Interpreter::idle() const {
   auto& loop = platform::RunLoop::main();
-  return !transfersOnTheirWay() && loop.pendingTaskCount() == 0 && loop.nextTimerDeadline() > platform::clock().now();
+  return !app_.working() && !transfersOnTheirWay() && loop.pendingTaskCount() == 0 &&
+         loop.nextTimerDeadline() > platform::clock().now();
 }
 
 std::string Interpreter::busyWith() const {
@@ -425,6 +426,7 @@ std::string Interpreter::busyWith() const {
   for (const auto& transfer : app_.transfers()) what += (what.empty() ? "" : ", ") + ("a reply to " + transfer);
   auto& loop = platform::RunLoop::main();
   if (what.empty() && app_.busy()) what = "outside I/O";
+  if (app_.working()) what += std::string(what.empty() ? "" : ", ") + "work off the run loop";
   if (loop.pendingTaskCount() > 0 || loop.nextTimerDeadline() <= platform::clock().now())
     what += std::string(what.empty() ? "" : ", ") + "work due on the run loop";
   return what;

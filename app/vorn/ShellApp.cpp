@@ -9,6 +9,7 @@
 #include "foundation/app/GlobalCoordinator.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationMain.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Device.h"
 #include "platform/core/URL.h"
@@ -117,6 +118,7 @@ class ShellApp : public AppHost {
   }
 
   bool busy() const override { return platform::http::HttpClient::shared()->runningCount() > 0; }
+  bool working() const override { return platform::BackgroundWork::runningCount() > 0; }
   std::vector<Transfer> transfersInFlight() const override {
     std::vector<Transfer> transfers;
     for (auto& running : platform::http::HttpClient::shared()->running())

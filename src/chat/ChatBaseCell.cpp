@@ -6,6 +6,7 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
 namespace vorn {
@@ -49,8 +50,8 @@ void ChatBaseCell::showMarkForDeliveryState() {
   auto row = chatBaseModel.lock();
   if (!row || !row->emmessage) return;
   switch (row->emmessage->deliveryState) {
-    // One that can never be sent offers no resend: its notice row says so.
-    case IMDeliveryState::Failure: showDetailStateView(row->emmessage->refusal.empty() ? kResendMark : kNoMark); break;
+    // One that can never be sent offers no resend (its notice row says why), but is marked failed.
+    case IMDeliveryState::Failure: showDetailStateView(row->emmessage->refusal.empty() ? kResendMark : kFailedMark); break;
     case IMDeliveryState::Pending:
     case IMDeliveryState::Delivering: showDetailStateView(kSpinnerMark); break;
     case IMDeliveryState::Delivered: showDetailStateView(kNoMark); break;
@@ -67,6 +68,10 @@ void ChatBaseCell::showDetailStateView(int kind) {
     auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
     spinner->startAnimating();
     mark = spinner;
+  } else if (kind == kFailedMark) {
+    auto failed = std::make_shared<ui::ImageView>(ui::Image::imageNamed("chat_ReSendState"));
+    failed->setName("failedMark");
+    mark = failed;
   } else {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setImage(ui::Image::imageNamed("chat_ReSendState"));

@@ -26,8 +26,8 @@ class ChatBaseCellDelegateMothod {
 
 // The base of the chat's cells: it holds the row and the screen weakly, places a bubble on the
 // row's side (tag 200) and beside an own bubble the delivery mark (tag 201): a spinner while
-// the message is on its way, a resend button once it failed, nothing once delivered or when it
-// can never be sent (a notice row below it says so). A cell
+// the message is on its way, a resend button once it failed, nothing once delivered, and the
+// failed mark without the button when it can never be sent (a notice row below it says why). A cell
 // never holds more than one of each; everything is rebuilt from the row at every load. Main
 // run loop only.
 class ChatBaseCell : public ui::TableViewCell {
@@ -38,6 +38,7 @@ class ChatBaseCell : public ui::TableViewCell {
   static constexpr int kResendMark = 0;
   static constexpr int kSpinnerMark = 1;
   static constexpr int kNoMark = 2;
+  static constexpr int kFailedMark = 3;
 
   explicit ChatBaseCell(const std::string& reuseIdentifier);
 

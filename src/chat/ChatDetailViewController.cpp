@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "chat/ChatImageCell.h"
@@ -451,19 +452,29 @@ void ChatDetailViewController::didFailToKeepMessage(const std::shared_ptr<IMMess
 }
 
 void ChatDetailViewController::copyDeliveryState(const IMMessage& message) {
+  std::optional<std::size_t> notice;  // the row of a notice put in now
   for (std::size_t i = 0; i < dataArr.size(); ++i) {
     const auto row = dataArr[i];
     if (!row->emmessage || row->emmessage->messageId != message.messageId) continue;
     row->emmessage->deliveryState = message.deliveryState;
     row->emmessage->refusal = message.refusal;
+    // The picture that went is the one made to go: the row is as high as it shows.
+    if (row->messageType == chatBaseMessageModel::kImage) row->loadDataWithEMMessage(row->emmessage, row->isOwnMessage);
     // A message that can never be sent is told under it, once.
     const bool told = i + 1 < dataArr.size() && dataArr[i + 1]->refusedMessage == row->emmessage;
     if (message.refusal.empty() || told) continue;
-    auto notice = std::make_shared<chatBaseMessageModel>();
-    notice->loadNoticeOfRefusedMessage(row->emmessage);
-    dataArr.insert(dataArr.begin() + static_cast<std::ptrdiff_t>(i) + 1, notice);
+    auto refused = std::make_shared<chatBaseMessageModel>();
+    refused->loadNoticeOfRefusedMessage(row->emmessage);
+    dataArr.insert(dataArr.begin() + static_cast<std::ptrdiff_t>(i) + 1, refused);
+    notice = i + 1;
   }
-  if (auto table = chatTableView.lock()) table->reloadData();
+  auto table = chatTableView.lock();
+  if (!table) return;
+  table->reloadData();
+  // The notice shows where what was just sent shows, above the input bar, as a message sent does.
+  if (notice)
+    table->scrollToRowAtIndexPath(ui::IndexPath::indexPathForRow(static_cast<long>(*notice), 0),
+                                  ui::TableViewScrollPosition::None, true);
 }
 
 // ---- row actions

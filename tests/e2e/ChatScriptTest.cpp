@@ -3,8 +3,12 @@
 
 #include "RunningAppTest.h"
 #include "ScreenText.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/render/PictureDecoder.h"
 #include "sim/MarketplaceState.h"
 #include "sim/methods/ChatService.h"
+#include "support/pictures/MadePictures.h"
+#include "support/qr/QRPictures.h"
 
 namespace vorn::test {
 namespace {
@@ -54,6 +58,37 @@ TEST_F(ChatScriptTest, TheChatScriptTalksWithTheAgentAndFollowsTheAppsLoginAndLo
   quit();
   marketplace->withState([&](sim::MarketplaceState& state) { loggedIn = sim::chat::isLoggedIn(state, "vornim10001"); });
   EXPECT_FALSE(loggedIn) << "the app's end logs the chat off";
+}
+
+// The chat's camera is fed as the scanner's is: `camera FILE` holds the photo before it, 拍照 takes
+// it, and vorn waits for it to be made smaller and sent as it waits for a reply: the next screen
+// shows it sent, and the agent has it upright, without where it was taken.
+TEST_F(ChatScriptTest, TheChatsCameraTakesThePhotoHeldBeforeItAndItArrivesUpright) {
+  const auto photo = home() / "camera.jpg";
+  ASSERT_TRUE(writeFile(photo, withCameraMetadata(photoJpeg({4032, 3024, 92, false, 8}), {6, true, true, true})));
+  launch();
+  run("include " VORN_SCRIPTS "/scripts/include/first-run.vorn; tab 3; include " VORN_SCRIPTS
+      "/scripts/include/buyer-login.vorn");
+  run("camera on; tab 消息; tap 客服; tap photoButton; alert 相机");
+  run("camera " + photo.string());
+  const std::string shown = run("tap shutterButton; show");
+  EXPECT_TRUE(has(shown, "screen: ChatDetailViewController")) << shown;
+  EXPECT_FALSE(has(shown, " animating")) << "sent, no longer on its way\n" << shown;
+  EXPECT_FALSE(has(shown, "failedMark")) << shown;
+
+  nlohmann::json last;
+  std::string bytes;
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    last = sim::chat::messagesBetween(state, "vornim10001", "tester").back();
+    const auto& file = state.collection("chatservice")["files"][last["bodies"][0]["file"].get<std::string>()];
+    bytes = platform::crypto::base64Decode(file["data"].get<std::string>()).value_or("");
+  });
+  EXPECT_EQ(last["bodies"][0]["width"], 960);
+  EXPECT_EQ(last["bodies"][0]["height"], 1280);
+  EXPECT_TRUE(metadataIn(bytes).empty());
+  const auto decoded = ui::PictureDecoder::decode(bytes, 960, 1280);
+  ASSERT_TRUE(decoded.picture) << decoded.error;
+  EXPECT_EQ(decoded.width, 960u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Date.h"
 #include "platform/core/Delays.h"
 #include "platform/core/RunLoop.h"
@@ -15,15 +16,18 @@ namespace vorn::test {
 
 ::testing::AssertionResult settleRunLoop(const std::function<std::size_t()>& heldBack) {
   auto& loop = platform::RunLoop::main();
+  // Work off the loop (a photo made smaller) is on its way as a transfer is.
   const auto idle = [&loop, &heldBack] {
-    return platform::http::HttpClient::shared()->runningCount() <= heldBack() && loop.pendingTaskCount() == 0;
+    return platform::http::HttpClient::shared()->runningCount() <= heldBack() &&
+           platform::BackgroundWork::runningCount() == 0 && loop.pendingTaskCount() == 0;
   };
   // A reply is a post; a refresh control's block, a reply's follow-up request and a store step
   // each take a turn more, and some start new transfers: round until nothing is left.
   for (int round = 0; round < 50; ++round) {
     if (!loop.run_until(idle, 10.0)) {
       return ::testing::AssertionFailure() << platform::http::HttpClient::shared()->runningCount()
-                                           << " transfers still under way after the wait";
+                                           << " transfers and " << platform::BackgroundWork::runningCount()
+                                           << " jobs off the run loop still under way after the wait";
     }
     loop.run_pending();
     if (idle()) return ::testing::AssertionSuccess();

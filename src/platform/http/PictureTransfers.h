@@ -13,7 +13,8 @@ namespace platform::http {
 // downloads hold stays within kAtOnce x kMaxBytes. With the memory cache of remote pictures
 // (RemoteImages::kMemoryBytes), the painter's decoded pictures (Painter::kDecodedBytes) and the one
 // decode under way (PictureDecoder::kWorkingMemory), the pictures of a run hold at most
-// 48 + 32 + 32 + 96 MB, which keeps the whole run within 300 MB. The others wait their turn in the order they
+// 48 + 32 + 32 + 96 MB, which keeps the whole run within 300 MB; a photo the user sends is read
+// apart from these, one at a time and for a moment (PictureDecoder::kSending). The others wait their turn in the order they
 // asked, except that one whose picture lies on the screen now goes before them. Main run loop
 // only; a turn may be let go on any thread.
 class PictureTransfers {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -175,10 +176,11 @@ class InstantMessaging {
   // Sends a message (again, when it was sent before: it keeps its id). `prepared` runs once the
   // client has given it its id, sender and time stamp and marked it delivering; `completion`
   // once the service took it (delivered) or refused it, or it could not be sent (failure); the
-  // delegates' didSendMessage follows the completion. Never sent more than once by itself. A
-  // picture goes reduced to one the service takes (see LocalInstantMessaging::kPictureSide); one
-  // that cannot be, and a message the service refuses as it is, fail with the message's
-  // `refusal` set: sending it again cannot deliver it.
+  // delegates' didSendMessage follows the completion. Never sent more than once by itself; messages
+  // reach the service in the order they were sent. A picture goes reduced to one the service takes,
+  // upright and without its metadata (see LocalInstantMessaging::kPictureSide), made so off the run
+  // loop between `prepared` and the sending; one that cannot be, and a message the service refuses
+  // as it is, fail with the message's `refusal` set: sending it again cannot deliver it.
   virtual void asyncSendMessage(const std::shared_ptr<IMMessage>& message, MessageCompletion prepared,
                                 MessageCompletion completion) = 0;
   // Fetches the thumbnail, or the full picture, of an image message's first body onto the device
@@ -250,7 +252,8 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   // A picture goes to the service upright, its proportions kept, no longer than this on its longer
   // side (pixels) and in no more than kMaxPictureBytes, as a messaging client sends a photo: its
   // Base64 in the send's JSON stays well within the megabyte the service takes of a request. A
-  // picture within both goes as it is; a larger one is sent as a JPEG (ui::PictureReduction).
+  // picture within both goes as it is but for its metadata; a larger one, a turned one and a GIF
+  // are sent as a JPEG (ui::PictureReduction, on the background worker).
   static constexpr std::uint32_t kPictureSide = 1280;
   static constexpr std::size_t kMaxPictureBytes = std::size_t{512} << 10;
   // The pictures' files are kept within this, as the remote pictures' disk cache is: the least
@@ -355,9 +358,13 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   void sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,
                     const MessageCompletion& completion);
   void fetchPicture(const std::shared_ptr<IMMessage>& message, bool thumbnail, MessageCompletion completion);
-  // Makes the pending picture of the body one the service takes (kPictureSide, kMaxPictureBytes);
-  // why it cannot be ("" when it is).
-  static std::string reducePicture(IMMessageBody& body);
+  // Hands the message's pictures to the background worker to be made ones the service takes
+  // (kPictureSide, kMaxPictureBytes), sized as they will show; false when it has none to make.
+  // Once they are made (or found not to be) the message takes its turn (sendNext).
+  bool makePictures(const std::shared_ptr<IMMessage>& message);
+  // Hands the next message whose turn it is to the service: one at a time, in the order they
+  // were sent, so that none overtakes another on its way.
+  void sendNext();
   // A POST of JSON to the service; `done` gets the status (0: no answer) and the decoded body.
   std::shared_ptr<http::HttpTask> post(const std::string& path, const Value& body,
                                        std::function<void(int statusCode, const Value& body)> done);
@@ -395,6 +402,16 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   std::map<std::string, std::weak_ptr<Conversation>> conversations_;
   unsigned long long session_ = 0;  // bumped at every login and log-off: late answers are dropped
   std::set<std::string> sending_;   // the ids of the messages on their way
+  // The messages sent that the service has not been asked to take yet, in order; the session they
+  // were sent in (another's must not send them), and whether their pictures are made.
+  struct Outgoing {
+    std::shared_ptr<IMMessage> message;
+    MessageCompletion completion;
+    unsigned long long session = 0;
+    bool ready = false;
+  };
+  std::deque<Outgoing> outgoing_;
+  bool sendOnItsWay_ = false;
   // By account and id: the kept form of the messages the disk did not take in this run.
   std::map<std::string, std::map<std::string, Value>> unkept_;
 };

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Home.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/URL.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/PictureTransfers.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/render/PictureReduction.h"
 
 namespace platform::outside {
@@ -59,15 +61,56 @@ void sizePicture(IMMessageBody& body, double width, double height) {
 
 // ---- pictures on their way
 
-std::string LocalInstantMessaging::reducePicture(IMMessageBody& body) {
-  auto reduced = ui::PictureReduction::reduce(body.pendingBytes_, kPictureSide, kMaxPictureBytes);
-  if (reduced.bytes.empty()) return "the picture cannot be sent: " + reduced.error;
-  if (reduced.bytes != body.pendingBytes_) {
-    // What goes is the reduced picture, one pixel to the point, as the device shows it.
-    body.pendingBytes_ = std::move(reduced.bytes);
-    sizePicture(body, reduced.width, reduced.height);
+bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& message) {
+  std::vector<std::shared_ptr<IMMessageBody>> bodies;
+  std::vector<std::string> pictures;
+  for (const auto& body : message->messageBodies) {
+    if (!body || body->type != IMMessageBodyType::Image || body->pendingBytes_.empty()) continue;
+    // Its row shows at once, as high as the picture that goes will show: upright, in proportion.
+    if (const auto header = ui::PictureDecoder::readHeader(body->pendingBytes_, ui::PictureDecoder::kSending);
+        header.error.empty()) {
+      const bool turned = ui::PictureReduction::orientationOf(body->pendingBytes_) >= 5;
+      sizePicture(*body, turned ? header.height : header.width, turned ? header.width : header.height);
+    }
+    bodies.push_back(body);
+    // The worker has the bytes alone until they come back made.
+    pictures.push_back(std::exchange(body->pendingBytes_, std::string()));
   }
-  return {};
+  if (bodies.empty()) return false;
+  std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
+  using Made = std::vector<ui::PictureReduction::Reduced>;
+  BackgroundWork::run<Made>(
+      [pictures = std::move(pictures)] {
+        Made made;
+        for (const auto& picture : pictures) made.push_back(ui::PictureReduction::reduce(picture, kPictureSide, kMaxPictureBytes));
+        return made;
+      },
+      [weak, message, bodies](Made made) {
+        auto self = weak.lock();
+        if (!self) return;
+        for (std::size_t i = 0; i < bodies.size() && i < made.size(); ++i) {
+          IMMessageBody& body = *bodies[i];
+          if (made[i].bytes.empty()) {
+            if (message->refusal.empty()) message->refusal = "the picture cannot be sent: " + made[i].error;
+            continue;
+          }
+          // What goes is the reduced picture, one pixel to the point, as the device shows it.
+          body.pendingBytes_ = std::move(made[i].bytes);
+          sizePicture(body, made[i].width, made[i].height);
+          if (!body.image.localPath.empty()) continue;
+          const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body.displayName);
+          if (writePicture(file, body.pendingBytes_)) body.image.localPath = body.thumbnail.localPath = file.string();
+        }
+        // Kept on the device (as the picture's file) until the service has it.
+        if (message->refusal.empty()) self->keep(*message);
+        for (auto& outgoing : self->outgoing_) {
+          if (outgoing.message != message || outgoing.ready) continue;
+          outgoing.ready = true;
+          break;
+        }
+        self->sendNext();
+      });
+  return true;
 }
 
 // ---- pictures

@@ -41,47 +41,53 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
   if (message->from.empty() || isLoggedIn()) message->from = username_;
   if (message->timestamp == 0) message->timestamp = nowMilliseconds();
   message->deliveryState = IMDeliveryState::Delivering;
+  // A kept picture that the service never took is sent again from where the device holds it.
   for (const auto& body : message->messageBodies) {
-    // A kept picture that the service never took is sent again from where the device holds it.
     if (body && body->type == IMMessageBodyType::Image && body->pendingBytes_.empty() &&
         body->image.remotePath.empty() && !body->image.localPath.empty())
       readFile(body->image.localPath, body->pendingBytes_);
-    if (!body || body->type != IMMessageBodyType::Image || body->pendingBytes().empty()) continue;
-    if (message->refusal.empty()) message->refusal = reducePicture(*body);
-    if (!message->refusal.empty()) continue;
-    if (body->image.localPath.empty()) {
-      const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
-      if (writePicture(file, body->pendingBytes())) {
-        body->image.localPath = file.string();
-        body->thumbnail.localPath = file.string();
-      }
-    }
   }
+  // Nothing the service would take (refused before) is made again: sent again, it fails as it did.
+  const bool making = message->refusal.empty() && makePictures(message);
   if (isLoggedIn()) noteMessage(message, false);
   // Kept on the device until the service has it: a send that fails, or a run that ends before the
-  // answer, leaves it for the next run, to be shown with its mark and sent again.
+  // answer, leaves it for the next run, to be shown with its mark and sent again. One whose
+  // pictures are being made is kept once they are.
   sending_.insert(message->messageId);
-  if (message->refusal.empty()) keep(*message);
+  if (message->refusal.empty() && !making) keep(*message);
   RunLoop::main().post([message, prepared] {
     if (prepared) prepared(message, std::nullopt);
   });
+  outgoing_.push_back(Outgoing{message, std::move(completion), session_, !making});
+  sendNext();
+}
 
+void LocalInstantMessaging::sendNext() {
   std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
-  auto finish = [weak, message, completion](int statusCode, const Value& body) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->sendAnswered(message, statusCode, body, completion);
-  };
-  if (!message->refusal.empty()) {
-    // Nothing the service would take: sent again, it fails as it did.
-    RunLoop::main().post([finish] { finish(0, Value()); });
-    return;
+  while (!sendOnItsWay_ && !outgoing_.empty() && outgoing_.front().ready) {
+    Outgoing next = std::move(outgoing_.front());
+    outgoing_.pop_front();
+    auto finish = [weak, message = next.message, completion = std::move(next.completion)](int statusCode,
+                                                                                           const Value& body) {
+      if (auto self = weak.lock()) self->sendAnswered(message, statusCode, body, completion);
+    };
+    if (!next.message->refusal.empty()) {
+      RunLoop::main().post([finish] { finish(0, Value()); });
+    } else if (!isLoggedIn() || next.session != session_) {
+      // Sent by an account no longer logged in: never in another's name.
+      RunLoop::main().post([finish] { finish(401, Json{{"error", "not logged in"}}); });
+    } else {
+      sendOnItsWay_ = true;
+      post("send", Json{{"token", token_}, {"message", messageJson(*next.message)}},
+           [weak, finish](int statusCode, const Value& body) {
+             auto self = weak.lock();
+             if (!self) return;
+             self->sendOnItsWay_ = false;
+             finish(statusCode, body);
+             self->sendNext();
+           });
+    }
   }
-  if (!isLoggedIn()) {
-    RunLoop::main().post([finish] { finish(401, Json{{"error", "not logged in"}}); });
-    return;
-  }
-  post("send", Json{{"token", token_}, {"message", messageJson(*message)}}, finish);
 }
 
 void LocalInstantMessaging::sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,

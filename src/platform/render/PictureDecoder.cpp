@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -65,6 +67,13 @@ PixelSize targetFor(std::uint32_t width, std::uint32_t height, std::uint32_t max
   }
   return {w, h};
 }
+
+// What a decode is asked for: the picture no larger than this, or its header alone.
+struct Request {
+  std::uint32_t maxWidth = 0;
+  std::uint32_t maxHeight = 0;
+  bool headerOnly = false;
+};
 
 // Source pixels, given by their place, averaged into the picture: each of its pixels is the
 // rounded mean of the box of source rows and columns that falls on it. Rows come top to bottom
@@ -181,8 +190,7 @@ struct PngDecoding {
   const std::string* bytes = nullptr;
   std::size_t at = 0;
   WorkingMemory* memory = nullptr;
-  std::uint32_t maxWidth = 0;
-  std::uint32_t maxHeight = 0;
+  Request request;
   PictureDecoder::Decoded* out = nullptr;
   std::vector<std::uint8_t> row;
   std::vector<std::uint32_t> pixels;
@@ -255,6 +263,7 @@ bool readPng(PngDecoding& d, png_structp png, png_infop info) {
   int depth = 0, colourType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
   if (!withinBounds(width, height, *d.out)) return false;
+  if (d.request.headerOnly) return true;
 
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colourType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
@@ -270,7 +279,7 @@ bool readPng(PngDecoding& d, png_structp png, png_infop info) {
     return false;
   }
 
-  const PixelSize target = targetFor(width, height, d.maxWidth, d.maxHeight);
+  const PixelSize target = targetFor(width, height, d.request.maxWidth, d.request.maxHeight);
   d.picture.emplace(static_cast<int>(target.width), static_cast<int>(target.height));
   d.reducer.emplace(width, height, *d.picture);
   if (!sized(d.row, std::size_t{width} * 4, *d.memory) || !sized(d.pixels, passes == 1 ? width : 0, *d.memory) ||
@@ -298,13 +307,11 @@ bool readPng(PngDecoding& d, png_structp png, png_infop info) {
   return true;
 }
 
-void decodePng(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight, WorkingMemory& memory,
-               PictureDecoder::Decoded& out) {
+void decodePng(const std::string& bytes, const Request& request, WorkingMemory& memory, PictureDecoder::Decoded& out) {
   PngDecoding d;
   d.bytes = &bytes;
   d.memory = &memory;
-  d.maxWidth = maxWidth;
-  d.maxHeight = maxHeight;
+  d.request = request;
   d.out = &out;
   png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &d, pngFailed, pngWarned, &d, pngAllocate, pngFree);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -330,8 +337,7 @@ struct JpegDecoding {
   jpeg_memory_mgr library;
   WorkingMemory* memory = nullptr;
   PictureDecoder::Decoded* out = nullptr;
-  std::uint32_t maxWidth = 0;
-  std::uint32_t maxHeight = 0;
+  Request request;
   std::vector<JSAMPLE> row;
   std::vector<std::uint32_t> pixels;
   std::optional<BoxReducer> reducer;
@@ -396,6 +402,16 @@ jvirt_barray_ptr jpegVirtualBlocks(j_common_ptr info, int pool, boolean preZero,
   return decodingOf(info).library.request_virt_barray(info, pool, preZero, perRow, rows, maxAccess);
 }
 
+// A pixel of ink's colours as a screen shows it: what each ink leaves of white, times what the
+// black leaves. Adobe's encoders (whose marker the picture then carries) write the inks inverted,
+// 255 for none; others as they are.
+inline std::uint32_t fromInks(const JSAMPLE* p, bool inverted) {
+  auto left = [inverted](JSAMPLE ink) { return inverted ? unsigned{ink} : 255u - ink; };
+  const unsigned k = left(p[3]);
+  auto channel = [k](unsigned c) { return (c * k + 127) / 255; };
+  return 0xFF000000u | (channel(left(p[0])) << 16) | (channel(left(p[1])) << 8) | channel(left(p[2]));
+}
+
 bool readJpeg(JpegDecoding& d, jpeg_decompress_struct& info, const std::string& bytes) {
   if (setjmp(d.jump)) return false;
   jpeg_create_decompress(&info);
@@ -413,9 +429,14 @@ bool readJpeg(JpegDecoding& d, jpeg_decompress_struct& info, const std::string& 
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   if (!withinBounds(info.image_width, info.image_height, *d.out)) return false;
-  info.out_color_space = JCS_RGB;
+  // Ink's colours come as the inks, made RGB here: the library turns no CMYK into RGB.
+  const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  d.out->inkColours = inks;
+  if (d.request.headerOnly) return true;
+  info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
+  const int components = inks ? 4 : 3;
   // The smallest eighth of the picture that is still as large as asked.
-  const PixelSize target = targetFor(info.image_width, info.image_height, d.maxWidth, d.maxHeight);
+  const PixelSize target = targetFor(info.image_width, info.image_height, d.request.maxWidth, d.request.maxHeight);
   for (unsigned eighths = 1; eighths <= 8; ++eighths) {
     info.scale_num = eighths;
     info.scale_denom = 8;
@@ -425,24 +446,26 @@ bool readJpeg(JpegDecoding& d, jpeg_decompress_struct& info, const std::string& 
   jpeg_start_decompress(&info);
   const std::uint32_t width = info.output_width;
   const std::uint32_t height = info.output_height;
-  if (info.output_components != 3 || width < target.width || height < target.height) {
-    d.out->error = "the JPEG cannot be read: not an RGB picture";
+  if (info.output_components != components || width < target.width || height < target.height) {
+    d.out->error = "the JPEG cannot be read: not a picture of colours it knows";
     return false;
   }
   d.picture.emplace(static_cast<int>(target.width), static_cast<int>(target.height));
   d.reducer.emplace(width, height, *d.picture);
-  if (!sized(d.row, std::size_t{width} * 3, *d.memory) || !sized(d.pixels, width, *d.memory) ||
-      !d.reducer->start(false, *d.memory)) {
+  if (!sized(d.row, std::size_t{width} * static_cast<std::size_t>(components), *d.memory) ||
+      !sized(d.pixels, width, *d.memory) || !d.reducer->start(false, *d.memory)) {
     d.out->error = "the JPEG needs more memory than a picture may take";
     return false;
   }
+  const bool inverted = info.saw_Adobe_marker;
   JSAMPROW rows[1] = {d.row.data()};
   while (info.output_scanline < height) {
     const std::uint32_t y = info.output_scanline;
     if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
     for (std::uint32_t x = 0; x < width; ++x) {
-      const JSAMPLE* p = d.row.data() + std::size_t{x} * 3;
-      d.pixels[x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+      const JSAMPLE* p = d.row.data() + std::size_t{x} * static_cast<std::size_t>(components);
+      d.pixels[x] = inks ? fromInks(p, inverted)
+                         : 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     }
     d.reducer->addRow(y, d.pixels.data());
   }
@@ -450,20 +473,157 @@ bool readJpeg(JpegDecoding& d, jpeg_decompress_struct& info, const std::string& 
   return true;
 }
 
-void decodeJpeg(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight, WorkingMemory& memory,
-                PictureDecoder::Decoded& out) {
+void decodeJpeg(const std::string& bytes, const Request& request, WorkingMemory& memory, PictureDecoder::Decoded& out) {
   JpegDecoding d{};
   d.memory = &memory;
   d.out = &out;
-  d.maxWidth = maxWidth;
-  d.maxHeight = maxHeight;
+  d.request = request;
   jpeg_decompress_struct info{};
   info.err = jpeg_std_error(&d.errors);
   d.errors.error_exit = jpegFailed;
   // Warnings (a picture cut short, say) let the decode go on, as the phone's does.
   d.errors.output_message = jpegQuiet;
-  if (readJpeg(d, info, bytes)) out.picture = std::move(d.picture);
+  if (readJpeg(d, info, bytes) && !request.headerOnly) out.picture = std::move(d.picture);
   jpeg_destroy_decompress(&info);
+}
+
+// ---- GIF: its first frame on its logical screen, what the frame leaves uncovered transparent, as
+// the phone shows a GIF that does not move.
+
+struct GifReading {
+  const std::string* bytes = nullptr;
+  std::size_t at = 0;
+};
+
+int gifRead(GifFileType* gif, GifByteType* into, int length) {
+  auto* reading = static_cast<GifReading*>(gif->UserData);
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(length, 0)), reading->bytes->size() - reading->at);
+  std::memcpy(into, reading->bytes->data() + reading->at, count);
+  reading->at += count;
+  return static_cast<int>(count);
+}
+
+// The library's words for its error, which it has not for every code.
+std::string gifError(int code) {
+  const char* words = GifErrorString(code);
+  return words ? words : "its data is damaged";
+}
+
+// Rows of an interlaced frame come in four passes: every eighth from the first, every eighth from
+// the fifth, every fourth from the third, every second from the second.
+constexpr int kGifPassStart[] = {0, 4, 2, 1};
+constexpr int kGifPassStep[] = {8, 8, 4, 2};
+
+bool readGif(GifFileType* gif, const Request& request, WorkingMemory& memory, PictureDecoder::Decoded& out,
+             std::optional<Picture>& picture) {
+  auto failed = [&](const char* what) {
+    out.error = "the GIF cannot be read: " + (what ? std::string(what) : gifError(gif->Error));
+    return false;
+  };
+  const auto width = static_cast<std::uint32_t>(std::max(gif->SWidth, 0));
+  const auto height = static_cast<std::uint32_t>(std::max(gif->SHeight, 0));
+  if (!withinBounds(width, height, out)) return false;
+  if (request.headerOnly) return true;
+  int transparent = NO_TRANSPARENT_COLOR;
+  for (;;) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif, &record) == GIF_ERROR) return failed(nullptr);
+    if (record == TERMINATE_RECORD_TYPE) return failed("it has no picture");
+    if (record == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* block = nullptr;
+      if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return failed(nullptr);
+      GraphicsControlBlock control{};
+      if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4 &&
+          DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+        transparent = control.TransparentColor;
+      while (block) {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return failed(nullptr);
+      }
+      continue;
+    }
+    if (record == IMAGE_DESC_RECORD_TYPE) break;
+  }
+  if (DGifGetImageDesc(gif) == GIF_ERROR) return failed(nullptr);
+  const GifImageDesc& frame = gif->Image;
+  const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+  if (!colours || !colours->Colors) return failed("it has no colours");
+  if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0 ||
+      !PictureDecoder::fits(static_cast<std::uint64_t>(frame.Width), static_cast<std::uint64_t>(frame.Height)))
+    return failed("its first frame has no size a picture may have");
+  std::uint32_t palette[256] = {};
+  for (int i = 0; i < std::min(colours->ColorCount, 256); ++i) {
+    const GifColorType& c = colours->Colors[i];
+    palette[i] = i == transparent ? 0 : 0xFF000000u | (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
+  }
+
+  const PixelSize target = targetFor(width, height, request.maxWidth, request.maxHeight);
+  picture.emplace(static_cast<int>(target.width), static_cast<int>(target.height));
+  BoxReducer reducer(width, height, *picture);
+  std::vector<GifPixelType> line;
+  std::vector<std::uint32_t> pixels;
+  const auto frameWidth = static_cast<std::uint32_t>(frame.Width);
+  const auto left = static_cast<std::uint32_t>(frame.Left);
+  const auto top = static_cast<std::uint32_t>(frame.Top);
+  if (!sized(line, frameWidth, memory) || !sized(pixels, width, memory) || !reducer.start(frame.Interlace, memory)) {
+    out.error = "the GIF needs more memory than a picture may take";
+    return false;
+  }
+  auto readLine = [&] { return DGifGetLine(gif, line.data(), frame.Width) != GIF_ERROR; };
+  if (!frame.Interlace) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+      std::fill(pixels.begin(), pixels.end(), 0u);
+      if (y >= top && y - top < static_cast<std::uint32_t>(frame.Height)) {
+        if (!readLine()) return failed(nullptr);
+        for (std::uint32_t x = 0; x < frameWidth && left + x < width; ++x) pixels[left + x] = palette[line[x]];
+      }
+      reducer.addRow(y, pixels.data());
+    }
+    return true;
+  }
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int row = kGifPassStart[pass]; row < frame.Height; row += kGifPassStep[pass]) {
+      if (!readLine()) return failed(nullptr);
+      const std::uint32_t y = top + static_cast<std::uint32_t>(row);
+      if (y >= height) continue;
+      for (std::uint32_t x = 0; x < frameWidth && left + x < width; ++x) reducer.add(left + x, y, palette[line[x]]);
+    }
+  }
+  reducer.finish();
+  return true;
+}
+
+void decodeGif(const std::string& bytes, const Request& request, WorkingMemory& memory, PictureDecoder::Decoded& out) {
+  GifReading reading{&bytes, 0};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&reading, gifRead, &error);
+  if (!gif) {
+    out.error = "the GIF cannot be read: " + gifError(error);
+    return;
+  }
+  std::optional<Picture> picture;
+  if (readGif(gif, request, memory, out, picture) && !request.headerOnly) out.picture = std::move(picture);
+  DGifCloseFile(gif, &error);
+}
+
+PictureDecoder::Decoded decodeWithin(const std::string& bytes, const Request& request, const PictureDecoder::Bounds& bounds) {
+  PictureDecoder::Decoded out;
+  if (bytes.size() > bounds.maxBytes) {
+    out.error = "the picture's " + std::to_string(bytes.size()) + " bytes are more than a picture may take";
+    return out;
+  }
+  WorkingMemory memory(bounds.workingMemory);
+  if (PictureDecoder::isPng(bytes)) {
+    decodePng(bytes, request, memory, out);
+  } else if (PictureDecoder::isJpeg(bytes)) {
+    decodeJpeg(bytes, request, memory, out);
+  } else if (PictureDecoder::isGif(bytes)) {
+    decodeGif(bytes, request, memory, out);
+  } else {
+    out.error = "the bytes are no PNG, JPEG or GIF picture";
+  }
+  out.workingBytes = memory.peak();
+  return out;
 }
 
 }  // namespace
@@ -480,22 +640,32 @@ bool PictureDecoder::isJpeg(const std::string& bytes) {
   return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
-PictureDecoder::Decoded PictureDecoder::decode(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight) {
-  Decoded out;
-  if (bytes.size() > Image::kMaxDataBytes) {
-    out.error = "the picture's " + std::to_string(bytes.size()) + " bytes are more than a picture may take";
-    return out;
-  }
-  WorkingMemory memory(kWorkingMemory);
-  if (isPng(bytes)) {
-    decodePng(bytes, maxWidth, maxHeight, memory, out);
-  } else if (isJpeg(bytes)) {
-    decodeJpeg(bytes, maxWidth, maxHeight, memory, out);
-  } else {
-    out.error = "the bytes are no PNG or JPEG picture";
-  }
-  out.workingBytes = memory.peak();
+bool PictureDecoder::isGif(const std::string& bytes) {
+  return bytes.size() >= 6 && (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0);
+}
+
+PictureDecoder::Decoded PictureDecoder::decode(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight,
+                                               const Bounds& bounds) {
+  return decodeWithin(bytes, Request{maxWidth, maxHeight, false}, bounds);
+}
+
+PictureDecoder::Decoded PictureDecoder::readHeader(const std::string& bytes, const Bounds& bounds) {
+  return decodeWithin(bytes, Request{0, 0, true}, bounds);
+}
+
+Picture PictureDecoder::scaled(const Picture& picture, std::uint32_t width, std::uint32_t height) {
+  const auto w = static_cast<std::uint32_t>(picture.width());
+  const auto h = static_cast<std::uint32_t>(picture.height());
+  if (w == 0 || h == 0) return Picture();
+  Picture out(static_cast<int>(std::clamp<std::uint32_t>(width, 1, w)), static_cast<int>(std::clamp<std::uint32_t>(height, 1, h)));
+  // Nothing from outside: what the reducer holds is a row of sums of a picture already made.
+  WorkingMemory memory(std::numeric_limits<std::size_t>::max());
+  BoxReducer reducer(w, h, out);
+  reducer.start(false, memory);
+  for (std::uint32_t y = 0; y < h; ++y) reducer.addRow(y, picture.data() + std::size_t{y} * w);
   return out;
 }
+
+static_assert(PictureDecoder::kShown.maxBytes == Image::kMaxDataBytes, "a picture shown takes what a download brings");
 
 }  // namespace ui

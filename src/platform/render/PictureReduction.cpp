@@ -68,6 +68,87 @@ struct ShownSize {
   std::uint32_t height;
 };
 
+std::size_t reductionBigEndian(const std::string& b, std::size_t at, int size) {
+  std::size_t value = 0;
+  for (int i = 0; i < size; ++i) value = (value << 8) | reductionByte(b, at + static_cast<std::size_t>(i));
+  return value;
+}
+
+// The JPEG segments a reader needs to show the picture as it is meant to look: all but the
+// application segments (APP0 to APP15) and comments, of which JFIF's, a colour profile's and
+// Adobe's colour transform.
+bool keptSegment(unsigned marker, const std::string& b, std::size_t payload, std::size_t end) {
+  auto startsWith = [&](const std::string& word) {
+    return end - payload >= word.size() && b.compare(payload, word.size(), word) == 0;
+  };
+  if (marker == 0xFE) return false;
+  if (marker < 0xE0 || marker > 0xEF) return true;
+  if (marker == 0xE0) return true;
+  if (marker == 0xE2) return startsWith(std::string("ICC_PROFILE\0", 12));
+  if (marker == 0xEE) return startsWith("Adobe");
+  return false;
+}
+
+std::string jpegWithoutMetadata(const std::string& b) {
+  std::string out = b.substr(0, 2);
+  std::size_t at = 2;
+  while (at < b.size()) {
+    // What is not a marker where one must stand, or a segment cut short, is left as it is: the
+    // decoder judges it.
+    if (reductionByte(b, at) != 0xFF) return out.append(b, at, std::string::npos);
+    std::size_t m = at + 1;
+    while (m < b.size() && reductionByte(b, m) == 0xFF) ++m;
+    if (m >= b.size()) return out;
+    const unsigned marker = reductionByte(b, m);
+    if (marker == 0xD9) return out.append("\xFF\xD9");  // what follows the end is no part of the picture
+    if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      out.append(1, '\xFF').append(1, static_cast<char>(marker));
+      at = m + 1;
+      continue;
+    }
+    if (m + 3 > b.size()) return out.append(b, m - 1, std::string::npos);
+    const std::size_t length = reductionBigEndian(b, m + 1, 2);
+    if (length < 2 || length > b.size() - m - 1) return out.append(b, m - 1, std::string::npos);
+    const std::size_t end = m + 1 + length;
+    if (keptSegment(marker, b, m + 3, end)) out.append(1, '\xFF').append(1, static_cast<char>(marker)).append(b, m + 1, length);
+    at = end;
+    if (marker != 0xDA) continue;
+    // A scan's data runs to the next marker: a 0xFF in it is followed by a 0 or a restart.
+    std::size_t p = at;
+    while (p + 1 < b.size()) {
+      if (reductionByte(b, p) == 0xFF) {
+        const unsigned next = reductionByte(b, p + 1);
+        if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+          p += 2;
+          continue;
+        }
+        if (next != 0xFF) break;
+      }
+      ++p;
+    }
+    if (p + 1 >= b.size()) p = b.size();
+    out.append(b, at, p - at);
+    at = p;
+  }
+  return out;
+}
+
+// A PNG's chunks but its texts (tEXt, zTXt, iTXt), Exif (eXIf) and time (tIME), to its end.
+std::string pngWithoutMetadata(const std::string& b) {
+  std::string out = b.substr(0, 8);
+  std::size_t at = 8;
+  while (b.size() - at >= 12) {
+    const std::size_t length = reductionBigEndian(b, at, 4);
+    if (length > b.size() - at - 12) break;
+    const std::string type = b.substr(at + 4, 4);
+    if (type != "tEXt" && type != "zTXt" && type != "iTXt" && type != "eXIf" && type != "tIME")
+      out.append(b, at, length + 12);
+    at += length + 12;
+    if (type == "IEND") return out;
+  }
+  return out.append(b, at, std::string::npos);
+}
+
 }  // namespace
 
 int PictureReduction::orientationOf(const std::string& b) {
@@ -162,46 +243,70 @@ std::string PictureReduction::jpegData(const Picture& picture, int quality, std:
   return bytes;
 }
 
+std::string PictureReduction::withoutMetadata(const std::string& bytes) {
+  if (PictureDecoder::isJpeg(bytes)) return jpegWithoutMetadata(bytes);
+  if (PictureDecoder::isPng(bytes)) return pngWithoutMetadata(bytes);
+  return bytes;
+}
+
 PictureReduction::Reduced PictureReduction::reduce(const std::string& bytes, std::uint32_t maxSide, std::size_t maxBytes) {
   Reduced reduced;
-  if (!PictureDecoder::isPng(bytes) && !PictureDecoder::isJpeg(bytes)) {
-    reduced.error = "not a PNG or JPEG picture";
+  const PictureDecoder::Bounds& bounds = PictureDecoder::kSending;
+  const bool gif = PictureDecoder::isGif(bytes);
+  if (!PictureDecoder::isPng(bytes) && !PictureDecoder::isJpeg(bytes) && !gif) {
+    reduced.error = "not a PNG, JPEG or GIF picture";
     return reduced;
   }
-  // Read whole at the least size first: a picture that does not decode goes nowhere, and its
-  // header gives the size.
-  const auto probe = PictureDecoder::decode(bytes, 1, 1);
-  if (!probe.picture) {
-    reduced.error = probe.error.empty() ? "the picture cannot be read" : probe.error;
+  const auto header = PictureDecoder::readHeader(bytes, bounds);
+  if (!header.error.empty()) {
+    reduced.error = header.error;
     return reduced;
   }
   const int orientation = orientationOf(bytes);
   const bool turned = orientation >= 5;
-  const ShownSize shown{turned ? probe.height : probe.width, turned ? probe.width : probe.height};
+  const ShownSize shown{turned ? header.height : header.width, turned ? header.width : header.height};
   const std::uint32_t longer = std::max(shown.width, shown.height);
-  if (orientation == 1 && longer <= maxSide && bytes.size() <= maxBytes) {
-    reduced.bytes = bytes;
-    reduced.width = shown.width;
-    reduced.height = shown.height;
-    return reduced;
-  }
-  for (std::uint32_t side = std::min(maxSide, longer); side >= std::min(kSmallestSide, longer); side = side * 3 / 4) {
-    const double scale = static_cast<double>(side) / static_cast<double>(longer);
-    const auto w = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(shown.width * scale)));
-    const auto h = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(shown.height * scale)));
-    auto decoded = PictureDecoder::decode(bytes, turned ? h : w, turned ? w : h);
-    if (!decoded.picture) {
-      reduced.error = decoded.error.empty() ? "the picture cannot be read" : decoded.error;
+  if (orientation == 1 && longer <= maxSide && !gif && !header.inkColours) {
+    std::string plain = withoutMetadata(bytes);
+    if (plain.size() <= maxBytes) {
+      // Read whole at the least size: a picture that does not decode goes nowhere.
+      const auto check = PictureDecoder::decode(plain, 1, 1, bounds);
+      if (!check.picture) {
+        reduced.error = check.error.empty() ? "the picture cannot be read" : check.error;
+        return reduced;
+      }
+      reduced.bytes = std::move(plain);
+      reduced.width = shown.width;
+      reduced.height = shown.height;
       return reduced;
     }
-    const Picture picture = upright(*decoded.picture, orientation);
+  }
+  const auto sizeFor = [&](std::uint32_t side) {
+    const double scale = static_cast<double>(side) / static_cast<double>(longer);
+    return ShownSize{std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(shown.width * scale))),
+                     std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(shown.height * scale)))};
+  };
+  // Decoded once, at the largest size it may go at; smaller ones are made from that.
+  const std::uint32_t first = std::min(maxSide, longer);
+  const ShownSize largest = sizeFor(first);
+  auto decoded = PictureDecoder::decode(bytes, turned ? largest.height : largest.width,
+                                        turned ? largest.width : largest.height, bounds);
+  if (!decoded.picture) {
+    reduced.error = decoded.error.empty() ? "the picture cannot be read" : decoded.error;
+    return reduced;
+  }
+  const Picture picture = orientation == 1 ? std::move(*decoded.picture) : upright(*decoded.picture, orientation);
+  for (std::uint32_t side = first; side >= std::min(kSmallestSide, longer); side = side * 3 / 4) {
+    const ShownSize size = sizeFor(side);
+    const Picture smaller = side == first ? Picture() : PictureDecoder::scaled(picture, size.width, size.height);
+    const Picture& made = side == first ? picture : smaller;
     for (int quality : kReductionQualities) {
-      std::string jpeg = jpegData(picture, quality, &reduced.error);
+      std::string jpeg = jpegData(made, quality, &reduced.error);
       if (jpeg.empty()) return reduced;
       if (jpeg.size() <= maxBytes) {
         reduced.bytes = std::move(jpeg);
-        reduced.width = static_cast<std::uint32_t>(picture.width());
-        reduced.height = static_cast<std::uint32_t>(picture.height());
+        reduced.width = static_cast<std::uint32_t>(made.width());
+        reduced.height = static_cast<std::uint32_t>(made.height());
         reduced.error.clear();
         return reduced;
       }

@@ -8,12 +8,17 @@
 
 namespace ui {
 
-// Makes a picture from outside (PNG or JPEG bytes) into one that goes where pictures are taken
-// within bounds, as a phone's app draws a photo smaller before it sends it: upright as it is meant
-// to show (a JPEG's orientation mark applied), its proportions kept, its longer side no longer and
-// its bytes no more than asked. A picture within both bounds that needs no turning goes as it is,
-// once it is known to decode; the rest are decoded within the decoder's bounds (PictureDecoder)
-// and made a JPEG, smaller in steps until its bytes fit. Any thread: it keeps nothing.
+// Makes a photo of the album (PNG, JPEG or GIF bytes, as a phone's camera and apps write them)
+// into one that goes where pictures are taken within bounds, as a phone's messaging app sends a
+// photo: upright as it is meant to show (a JPEG's orientation mark applied), its proportions kept,
+// its longer side no longer and its bytes no more than asked, and nothing but the picture: where
+// it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts) stay on the phone.
+// A PNG or JPEG within both bounds that needs no turning and holds no ink's colours goes as it is
+// but for its metadata, taken out segment by segment (the pixels are not encoded again), once it
+// is known to decode; the rest (a GIF as its first frame) are decoded once, within the decoder's
+// bounds for a photo sent (PictureDecoder::kSending: a JPEG at the smallest eighth of its size
+// still as large as asked), and made a JPEG, smaller in steps until its bytes fit. It takes up to
+// a second for a 50-megapixel photo: run it off the run loop. Any thread: it keeps nothing.
 class PictureReduction {
  public:
   // The smallest longer side a reduction goes down to before it gives up.
@@ -37,6 +42,11 @@ class PictureReduction {
   // JPEG bytes of the picture at that quality (1 to 100), drawn over white where it is not opaque;
   // empty, with the reason, for an empty picture or one the library cannot write.
   static std::string jpegData(const Picture& picture, int quality, std::string* error = nullptr);
+  // The PNG or JPEG bytes with what is not the picture taken out: of a JPEG every application
+  // segment but JFIF's (APP0), a colour profile (APP2 "ICC_PROFILE") and Adobe's colour transform
+  // (APP14), its comments and what follows its end (the further pictures a camera appends); of a
+  // PNG its texts, Exif and time and what follows its end. Other bytes come back as they are.
+  static std::string withoutMetadata(const std::string& bytes);
 };
 
 }  // namespace ui

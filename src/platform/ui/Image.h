@@ -19,7 +19,8 @@ enum class ImageOrientation { Up = 0, Down, Left, Right, UpMirrored, DownMirrore
 class Image {
  public:
   // Picture bytes from outside larger than this are refused unread: downloads stop at it, and
-  // what is larger is no picture to decode (a phone camera's photo takes a few megabytes).
+  // what is larger is no picture a view decodes (a photo the user sends may be larger: it is read
+  // within the bounds of what a camera writes, PictureDecoder::kSending).
   static constexpr std::size_t kMaxDataBytes = std::size_t{16} << 20;
 
   // The image of that name; none for an empty name.

@@ -45,7 +45,14 @@ void ImagePickerController::setCameraDeviceAvailable(ImagePickerCameraDevice cam
   media()->cameras.at(static_cast<std::size_t>(cameraDevice)) = available;
 }
 
-void ImagePickerController::setCameraFrame(const std::shared_ptr<Image>& frame) { media()->cameraFrame = frame; }
+void ImagePickerController::setCameraFrame(const std::shared_ptr<Image>& frame) {
+  media()->cameraFrame = frame;
+  // A camera that shows now sees it at once: its shutter can take it.
+  auto picker = shown();
+  if (!picker || picker->sourceType != ImagePickerSourceType::Camera || !picker->isViewLoaded()) return;
+  if (auto shutter = picker->view()->find<Button>("shutterButton"))
+    shutter->setEnabled(frame != nullptr && isSourceTypeAvailable(ImagePickerSourceType::Camera));
+}
 
 void ImagePickerController::loadView() {
   ViewController::loadView();

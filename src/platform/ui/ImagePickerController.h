@@ -46,7 +46,7 @@ class ImagePickerController : public ViewController, public TableViewDataSource,
   // What the device offers (tests, `vorn`).
   static void setSourceTypeAvailable(ImagePickerSourceType sourceType, bool available);
   static void setCameraDeviceAvailable(ImagePickerCameraDevice cameraDevice, bool available);
-  // What the camera sees.
+  // What the camera sees, from now on (a camera picker that shows too).
   static void setCameraFrame(const std::shared_ptr<Image>& frame);
 
   ImagePickerSourceType sourceType = ImagePickerSourceType::PhotoLibrary;

@@ -156,6 +156,82 @@ TEST_F(PictureDecoderTest, APictureOverTheBoundsIsRefusedFromItsHeaderBeforeAPix
   }
 }
 
+// A phone's album holds JPEGs of every colour model and GIFs: each shows its colours, as RGB.
+TEST_F(PictureDecoderTest, EveryColourModelAndAGifsFirstFrameDecodeToTheColoursTheyShow) {
+  const Rgba8 left = photoLeftColour(), right = photoRightColour();
+  const Rgba8 leftGrey{left.r, left.r, left.r, 255}, rightGrey{right.r, right.r, right.r, 255};
+  // The first frame: the left half as the photo's, the right half transparent; the second all green.
+  const PixelAt first = [&](std::uint32_t x, std::uint32_t) { return x < 32 ? left : Rgba8{0, 0, 0, 0}; };
+  const PixelAt second = [](std::uint32_t, std::uint32_t) { return Rgba8{0, 200, 0, 255}; };
+  const struct {
+    const char* name;
+    std::string bytes;
+    Rgba8 left, right;
+    int tolerance;
+  } cases[] = {
+      {"YCbCr JPEG", photoJpeg({64, 32, 95}), left, right, 6},
+      {"grey JPEG", photoJpeg({64, 32, 95, false, 0, JpegColours::Grey}), leftGrey, rightGrey, 6},
+      {"Adobe's inverted CMYK JPEG", photoJpeg({64, 32, 95, false, 0, JpegColours::InvertedCmyk}), left, right, 6},
+      {"Adobe's inverted YCCK JPEG", photoJpeg({64, 32, 95, true, 0, JpegColours::InvertedYcck}), left, right, 6},
+      {"GIF", madeGif(64, 32, {first, second}), left, {0, 0, 0, 0}, 0},
+      {"interlaced GIF", madeGif(64, 32, {first, second}, true), left, {0, 0, 0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::uint32_t side : {64u, 16u}) {
+      SCOPED_TRACE(side);
+      const auto decoded = PictureDecoder::decode(c.bytes, side, side);
+      ASSERT_TRUE(decoded.picture) << decoded.error;
+      ASSERT_EQ(decoded.picture->width(), static_cast<int>(side));
+      EXPECT_EQ(decoded.width, 64u);
+      const std::uint32_t l = decoded.picture->pixel(1, 1), r = decoded.picture->pixel(static_cast<int>(side) - 2, 1);
+      EXPECT_TRUE(near(l, c.left.r, c.left.g, c.left.b, c.tolerance));
+      EXPECT_TRUE(near(r, c.right.r, c.right.g, c.right.b, c.tolerance));
+      EXPECT_EQ(channel(l, 24), 255);
+      EXPECT_EQ(channel(r, 24), c.right.a);
+    }
+  }
+}
+
+// A photo read to be sent may take what a phone's camera writes, more than a picture a view shows
+// may take; what declares more pixels than any picture may have is refused either way.
+TEST_F(PictureDecoderTest, APhotoReadToBeSentMayTakeWhatACameraWritesAndABombStillNone) {
+  // A small picture followed by what a camera appends (its other pictures), past 16 MB.
+  const std::string appended = photoJpeg({64, 32, 90}) + std::string(PictureDecoder::kShown.maxBytes, '\0');
+  // Its coefficients take 3 bytes a pixel, 108 MB: more than a shown picture may hold.
+  const std::string progressive = photoJpeg({6000, 6000, 60, true});
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* shown;    // why a view's decode refuses it
+    const char* sending;  // why the sending's does ("": it takes it)
+  } cases[] = {
+      {"a photo with more bytes than a download brings", appended, "bytes are more than a picture may take", ""},
+      {"a progressive photo of 36 megapixels", progressive, "needs more memory", ""},
+      {"more bytes than a photo may take", std::string(PictureDecoder::kSending.maxBytes + 1, '\0'),
+       "bytes are more than a picture may take", "bytes are more than a picture may take"},
+      {"a JPEG that declares 60000 x 60000", withDeclaredSize(photoJpeg({64, 32}), 60000, 60000), "more than a picture may have",
+       "more than a picture may have"},
+      {"a GIF that declares 65535 x 65535",
+       [] {
+         std::string gif = madeGif(2, 2, {[](std::uint32_t, std::uint32_t) { return Rgba8{1, 2, 3, 255}; }});
+         gif[6] = gif[7] = gif[8] = gif[9] = '\xFF';
+         return gif;
+       }(),
+       "more than a picture may have", "more than a picture may have"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto shown = PictureDecoder::decode(c.bytes, 100, 100);
+    EXPECT_FALSE(shown.picture);
+    EXPECT_NE(shown.error.find(c.shown), std::string::npos) << shown.error;
+    const auto sending = PictureDecoder::decode(c.bytes, 100, 100, PictureDecoder::kSending);
+    EXPECT_EQ(sending.picture.has_value(), !*c.sending) << sending.error;
+    EXPECT_NE(sending.error.find(c.sending), std::string::npos) << sending.error;
+    EXPECT_LE(sending.workingBytes, PictureDecoder::kSending.workingMemory);
+  }
+}
+
 TEST_F(PictureDecoderTest, BytesThatAreNoWholePictureGiveNoneAndAJpegCutShortShowsWhatCame) {
   const std::string png = madePng(64, 48, {"RGB", PNG_COLOR_TYPE_RGB, 8, false}, varied, 0);
   std::string badHeader = png;
@@ -168,6 +244,12 @@ TEST_F(PictureDecoderTest, BytesThatAreNoWholePictureGiveNoneAndAJpegCutShortSho
   } cases[] = {
       {"nothing", "", false},
       {"a GIF", "GIF89a\x01\x00\x01\x00\x80\x00\x00", false},
+      // The library has no words for what it met.
+      {"a GIF cut in its frame's header",
+       std::string("\x47\x49\x46\x38\x39\x61\x10\x00\x08\x01\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
+                   "\x21\xF1\x04\x01\x00\x00\x00\x00\x2C\x00\x00\x00\x00\x10\x00\x08\x00\x00",
+                   37),
+       false},
       {"text", "<html>not found</html>", false},
       {"a PNG cut in its data", png.substr(0, png.size() / 2), false},
       {"a PNG with a broken header", badHeader, false},

@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace vorn::test {
 
@@ -18,6 +20,44 @@ void appendPng(png_structp png, png_bytep data, std::size_t length) {
 }
 
 void flushPng(png_structp) {}
+
+unsigned madeByte(const std::string& b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
+std::size_t madeBigEndian16(const std::string& b, std::size_t at) { return (madeByte(b, at) << 8) | madeByte(b, at + 1); }
+void putBigEndian(std::string& b, std::uint32_t value, int size) {
+  for (int i = size - 1; i >= 0; --i) b.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+// A JPEG written into memory.
+class JpegInMemory {
+ public:
+  JpegInMemory() {
+    c.err = jpeg_std_error(&errors_);
+    jpeg_create_compress(&c);
+    jpeg_mem_dest(&c, &out_, &size_);
+  }
+  ~JpegInMemory() {
+    jpeg_destroy_compress(&c);
+    std::free(out_);
+  }
+  JpegInMemory(const JpegInMemory&) = delete;
+  JpegInMemory& operator=(const JpegInMemory&) = delete;
+  std::string finish() {
+    jpeg_finish_compress(&c);
+    return std::string(reinterpret_cast<const char*>(out_), size_);
+  }
+
+  jpeg_compress_struct c{};
+
+ private:
+  jpeg_error_mgr errors_{};
+  unsigned char* out_ = nullptr;
+  unsigned long size_ = 0;
+};
+
+std::string madeSegment(unsigned char marker, const std::string& payload) {
+  std::string segment{'\xFF', static_cast<char>(marker)};
+  putBigEndian(segment, static_cast<std::uint32_t>(payload.size() + 2), 2);
+  return segment + payload;
+}
 
 struct Palette {
   std::vector<Rgba8> colours;
@@ -139,13 +179,8 @@ std::string plainPng(std::uint32_t width, std::uint32_t height, Rgba8 colour, bo
 
 std::string madeJpeg(std::uint32_t width, std::uint32_t height, bool progressive, const PixelAt& pixel, bool fullColour,
                      int quality) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr errors{};
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
+  JpegInMemory jpeg;
+  jpeg_compress_struct& c = jpeg.c;
   c.image_width = width;
   c.image_height = height;
   c.input_components = 3;
@@ -166,11 +201,7 @@ std::string madeJpeg(std::uint32_t width, std::uint32_t height, bool progressive
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&c, rows, 1);
   }
-  jpeg_finish_compress(&c);
-  std::string bytes(reinterpret_cast<const char*>(out), size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return bytes;
+  return jpeg.finish();
 }
 
 std::string plainGreyJpeg(std::uint32_t width, std::uint32_t height) {
@@ -212,6 +243,259 @@ std::string withDeclaredSize(std::string jpeg, std::uint16_t width, std::uint16_
     i += 2 + ((static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]));
   }
   throw std::runtime_error("no frame header");
+}
+
+Rgba8 photoLeftColour() { return {200, 60, 50, 255}; }
+Rgba8 photoRightColour() { return {40, 70, 190, 255}; }
+
+namespace {
+
+// The band stacked to the height: its segments as they are but the frame's height, and each scan's
+// data once for every band, a restart marker between, with the restart interval one band's
+// units (MCUs) of that scan.
+std::string stackedBands(const std::string& band, std::uint32_t bandHeight, std::uint32_t height) {
+  struct Component {
+    unsigned id, h, v;
+  };
+  std::vector<Component> components;
+  unsigned maxH = 1, maxV = 1;
+  std::uint32_t width = 0;
+  const std::uint32_t bands = height / bandHeight;
+  std::string out = "\xFF\xD8";
+  std::size_t at = 2;
+  while (at + 4 <= band.size()) {
+    const unsigned marker = madeByte(band, at + 1);
+    if (marker == 0xD9) break;
+    const std::size_t length = madeBigEndian16(band, at + 2);
+    std::string segment = band.substr(at, 2 + length);
+    at += 2 + length;
+    if (marker == 0xC0 || marker == 0xC2) {
+      width = static_cast<std::uint32_t>(madeBigEndian16(segment, 7));
+      segment[5] = static_cast<char>(height >> 8);
+      segment[6] = static_cast<char>(height & 0xFF);
+      for (unsigned i = 0; i < madeByte(segment, 9); ++i) {
+        const unsigned sampling = madeByte(segment, 11 + i * 3);
+        components.push_back({madeByte(segment, 10 + i * 3), sampling >> 4, sampling & 15});
+        maxH = std::max(maxH, sampling >> 4);
+        maxV = std::max(maxV, sampling & 15);
+      }
+    }
+    if (marker != 0xDA) {
+      out += segment;
+      continue;
+    }
+    auto blocks = [](std::uint32_t pixels, unsigned sampling, unsigned most) {
+      return ((pixels * sampling + most - 1) / most + 7) / 8;
+    };
+    std::uint32_t units = 0;
+    if (madeByte(segment, 4) > 1) {
+      units = ((width + 8 * maxH - 1) / (8 * maxH)) * ((bandHeight + 8 * maxV - 1) / (8 * maxV));
+    } else {
+      for (const auto& c : components)
+        if (c.id == madeByte(segment, 5)) units = blocks(width, c.h, maxH) * blocks(bandHeight, c.v, maxV);
+    }
+    std::string interval;
+    putBigEndian(interval, units, 2);
+    out += madeSegment(0xDD, interval) + segment;
+    std::size_t end = at;
+    while (end + 1 < band.size() && !(madeByte(band, end) == 0xFF && madeByte(band, end + 1) != 0x00)) ++end;
+    const std::string data = band.substr(at, end - at);
+    out.reserve(out.size() + (data.size() + 2) * bands);
+    for (std::uint32_t i = 0; i < bands; ++i) {
+      out += data;
+      if (i + 1 < bands) out += {'\xFF', static_cast<char>(0xD0 + i % 8)};
+    }
+    at = end;
+  }
+  return out + "\xFF\xD9";
+}
+
+}  // namespace
+
+std::string photoJpeg(const PhotoJpeg& photo) {
+  JpegInMemory jpeg;
+  jpeg_compress_struct& c = jpeg.c;
+  const bool inks = photo.colours == JpegColours::InvertedCmyk || photo.colours == JpegColours::InvertedYcck;
+  c.image_width = photo.width;
+  c.input_components = inks ? 4 : photo.colours == JpegColours::Grey ? 1 : 3;
+  c.in_color_space = inks ? JCS_CMYK : photo.colours == JpegColours::Grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  if (photo.colours == JpegColours::InvertedCmyk) jpeg_set_colorspace(&c, JCS_CMYK);
+  if (photo.colours == JpegColours::InvertedYcck) jpeg_set_colorspace(&c, JCS_YCCK);
+  jpeg_set_quality(&c, photo.quality, TRUE);
+  if (photo.progressive) jpeg_simple_progression(&c);
+  int most = 1;
+  for (int i = 0; i < c.num_components; ++i) most = std::max(most, c.comp_info[i].v_samp_factor);
+  const auto bandHeight = static_cast<std::uint32_t>(most * DCTSIZE);
+  if (photo.height % bandHeight != 0) throw std::runtime_error("a photo's height is whole bands");
+  c.image_height = bandHeight;
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row(std::size_t{photo.width} * static_cast<std::size_t>(c.input_components));
+  while (c.next_scanline < bandHeight) {
+    const std::uint32_t y = c.next_scanline;
+    for (std::uint32_t x = 0; x < photo.width; ++x) {
+      std::uint32_t h = x * 374761393u + y * 668265263u;
+      h = (h ^ (h >> 13)) * 1274126177u;
+      const int noise = photo.grain ? static_cast<int>((h >> 16) % static_cast<std::uint32_t>(2 * photo.grain + 1)) - photo.grain : 0;
+      const Rgba8 base = x < photo.width / 2 ? photoLeftColour() : photoRightColour();
+      auto level = [noise](std::uint8_t v) { return static_cast<JSAMPLE>(std::clamp(v + noise, 0, 255)); };
+      JSAMPLE* p = row.data() + std::size_t{x} * static_cast<std::size_t>(c.input_components);
+      p[0] = level(base.r);
+      if (c.input_components == 1) continue;
+      p[1] = level(base.g);
+      p[2] = level(base.b);
+      // Adobe's inks inverted, 255 for none: what is left of white is the colour, and no black.
+      if (inks) p[3] = 255;
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  return stackedBands(jpeg.finish(), bandHeight, photo.height);
+}
+
+std::string jpegHeaderOverText(const std::string& text) {
+  std::string bytes = photoJpeg({64, 32});
+  bytes.resize(bytes.find("\xFF\xDA"));
+  return bytes + text;
+}
+
+std::string withCameraMetadata(const std::string& jpeg, const CameraMetadata& metadata) {
+  std::string added;
+  if (metadata.orientation || metadata.gps) {
+    // Big-endian TIFF: the first directory (orientation, where the GPS directory is), then the
+    // GPS directory (version, latitude, longitude), then the degrees, minutes and seconds.
+    const std::uint32_t entries = (metadata.orientation ? 1u : 0u) + (metadata.gps ? 1u : 0u);
+    const std::uint32_t gpsAt = 8 + 2 + 12 * entries + 4;
+    const std::uint32_t latitudeAt = gpsAt + 2 + 12 * 5 + 4;
+    const std::uint32_t longitudeAt = latitudeAt + 24;
+    std::string tiff = std::string("MM\x00\x2A", 4);
+    putBigEndian(tiff, 8, 4);
+    auto entry = [&tiff](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value, int inlineSize) {
+      putBigEndian(tiff, tag, 2);
+      putBigEndian(tiff, type, 2);
+      putBigEndian(tiff, count, 4);
+      putBigEndian(tiff, value, inlineSize);
+      if (inlineSize < 4) tiff.append(static_cast<std::size_t>(4 - inlineSize), '\0');
+    };
+    putBigEndian(tiff, entries, 2);
+    if (metadata.orientation) entry(0x0112, 3, 1, static_cast<std::uint32_t>(metadata.orientation), 2);
+    if (metadata.gps) entry(0x8825, 4, 1, gpsAt, 4);
+    putBigEndian(tiff, 0, 4);
+    if (metadata.gps) {
+      putBigEndian(tiff, 5, 2);
+      entry(0x0000, 1, 4, 0x02030000, 4);
+      entry(0x0001, 2, 2, 'N' << 8, 2);
+      entry(0x0002, 5, 3, latitudeAt, 4);
+      entry(0x0003, 2, 2, 'E' << 8, 2);
+      entry(0x0004, 5, 3, longitudeAt, 4);
+      putBigEndian(tiff, 0, 4);
+      for (std::uint32_t part : {31u, 14u, 15u, 121u, 29u, 30u}) {
+        putBigEndian(tiff, part, 4);
+        putBigEndian(tiff, 1, 4);
+      }
+    }
+    added += madeSegment(0xE1, std::string("Exif\0\0", 6) + tiff);
+  }
+  if (metadata.xmp) {
+    added += madeSegment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) +
+                                   "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                                   "<rdf:Description xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" exif:GPSLatitude=\"31,14.25N\" "
+                                   "exif:GPSLongitude=\"121,29.5E\"/></rdf:RDF></x:xmpmeta>");
+  }
+  if (metadata.comment) added += madeSegment(0xFE, "taken on the balcony at home");
+  return jpeg.substr(0, 2) + added + jpeg.substr(2);
+}
+
+std::vector<std::string> metadataIn(const std::string& b) {
+  std::vector<std::string> parts;
+  if (b.size() >= 8 && b.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) == 0) {
+    for (std::size_t i = 8; i + 12 <= b.size();) {
+      const std::string type = b.substr(i + 4, 4);
+      if (type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "eXIf" || type == "tIME") parts.push_back(type);
+      i += 12 + ((std::size_t{madeByte(b, i)} << 24) | (madeByte(b, i + 1) << 16) | (madeByte(b, i + 2) << 8) | madeByte(b, i + 3));
+    }
+    return parts;
+  }
+  for (std::size_t i = 2; i + 4 <= b.size() && madeByte(b, i) == 0xFF; i += 2 + madeBigEndian16(b, i + 2)) {
+    const unsigned marker = madeByte(b, i + 1);
+    if (marker == 0xDA) break;
+    // APP0 (JFIF), a colour profile's APP2 and Adobe's APP14 say how the picture shows.
+    const bool profile = marker == 0xE2 && b.compare(i + 4, 11, "ICC_PROFILE") == 0;
+    if ((marker > 0xE0 && marker <= 0xEF && marker != 0xEE && !profile) || marker == 0xFE) {
+      char name[5];
+      std::snprintf(name, sizeof name, "FF%02X", marker);
+      parts.push_back(name);
+    }
+  }
+  return parts;
+}
+
+std::string withPngChunk(const std::string& png, const std::string& type, const std::string& data) {
+  // After the signature (8 bytes) and the header chunk (25).
+  std::string chunk;
+  putBigEndian(chunk, static_cast<std::uint32_t>(data.size()), 4);
+  const std::string checked = type + data;
+  chunk += checked;
+  putBigEndian(chunk, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(checked.data()),
+                                                       static_cast<uInt>(checked.size()))), 4);
+  return png.substr(0, 33) + chunk + png.substr(33);
+}
+
+namespace {
+
+int appendGif(GifFileType* gif, const GifByteType* data, int length) {
+  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+  return length;
+}
+
+}  // namespace
+
+std::string madeGif(std::uint32_t width, std::uint32_t height, const std::vector<PixelAt>& frames, bool interlaced) {
+  // Every transparent colour is one, the palette's.
+  auto colourAt = [](const PixelAt& frame, std::uint32_t x, std::uint32_t y) {
+    const Rgba8 c = frame(x, y);
+    return c.a == 0 ? Rgba8{0, 0, 0, 0} : Rgba8{c.r, c.g, c.b, 255};
+  };
+  Palette palette;
+  std::vector<std::vector<GifPixelType>> indices;
+  for (const auto& frame : frames) {
+    indices.emplace_back(std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+      for (std::uint32_t x = 0; x < width; ++x) indices.back()[std::size_t{y} * width + x] = palette.indexOf(colourAt(frame, x, y));
+  }
+  int transparent = NO_TRANSPARENT_COLOR;
+  std::vector<GifColorType> colours(256, GifColorType{0, 0, 0});
+  for (std::size_t i = 0; i < palette.colours.size(); ++i) {
+    const Rgba8& c = palette.colours[i];
+    colours[i] = {c.r, c.g, c.b};
+    if (c.a == 0) transparent = static_cast<int>(i);
+  }
+  ColorMapObject* map = GifMakeMapObject(256, colours.data());
+  std::string bytes;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, appendGif, &error);
+  if (!gif || !map) throw std::runtime_error("the GIF cannot be made");
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, static_cast<int>(width), static_cast<int>(height), 8, 0, map);
+  for (const auto& frame : indices) {
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSAL_UNSPECIFIED;
+    control.DelayTime = 10;
+    control.TransparentColor = transparent;
+    GifByteType extension[4];
+    const std::size_t length = EGifGCBToExtension(&control, extension);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension);
+    EGifPutImageDesc(gif, 0, 0, static_cast<int>(width), static_cast<int>(height), interlaced, nullptr);
+    // An interlaced frame's rows go in its four passes.
+    const std::uint32_t starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
+      for (std::uint32_t y = interlaced ? starts[pass] : 0; y < height; y += interlaced ? steps[pass] : 1)
+        EGifPutLine(gif, const_cast<GifPixelType*>(frame.data() + std::size_t{y} * width), static_cast<int>(width));
+    }
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return bytes;
 }
 
 }  // namespace vorn::test

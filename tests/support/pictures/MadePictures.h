@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vorn::test {
 
@@ -33,5 +34,48 @@ std::string madeJpeg(std::uint32_t width, std::uint32_t height, bool progressive
 std::string plainGreyJpeg(std::uint32_t width, std::uint32_t height);
 // The bytes with the frame header's pixel size replaced: a picture that declares another size.
 std::string withDeclaredSize(std::string jpeg, std::uint16_t width, std::uint16_t height);
+
+// A photo as a phone's camera or an editor writes it, of any size, made in a moment: a band one
+// row of blocks high is encoded, and the picture is that band stacked to its height, each band a
+// restart interval of its own (as cameras write them), in every scan of a progressive one. Its
+// left half is reddish, its right half bluish, with a grain that makes the bytes as many as a
+// photo's (a grain of 8 at quality 95 gives about 3 bits a pixel: 17 MB at 50 megapixels).
+enum class JpegColours { YCbCr, Grey, InvertedCmyk, InvertedYcck };
+struct PhotoJpeg {
+  std::uint32_t width = 4000;
+  std::uint32_t height = 3000;
+  int quality = 92;
+  bool progressive = false;
+  int grain = 0;
+  JpegColours colours = JpegColours::YCbCr;
+};
+std::string photoJpeg(const PhotoJpeg& photo);
+// A file that is no picture though it begins as a JPEG does: a JPEG's header (its size included),
+// then the text.
+std::string jpegHeaderOverText(const std::string& text);
+// The colour of a photoJpeg's left and right halves, without the grain.
+Rgba8 photoLeftColour();
+Rgba8 photoRightColour();
+
+// The metadata a phone's camera writes into a JPEG, put in after its start: Exif (APP1) with the
+// orientation mark (none when 0) and, with `gps`, where it was taken (N 31°14'15", E 121°29'30");
+// XMP (APP1) saying the same; a comment.
+struct CameraMetadata {
+  int orientation = 0;
+  bool gps = false;
+  bool xmp = false;
+  bool comment = false;
+};
+std::string withCameraMetadata(const std::string& jpeg, const CameraMetadata& metadata);
+// The parts of a JPEG (its segments before the first scan: "FFE1", …) or a PNG (its chunks:
+// "tEXt", …) that hold what is not the picture: Exif, XMP, IPTC, comments, texts, a time.
+std::vector<std::string> metadataIn(const std::string& bytes);
+// A chunk of that type and data put into a PNG after its header (tEXt, eXIf, …).
+std::string withPngChunk(const std::string& png, const std::string& type, const std::string& data);
+
+// A GIF of the frames (each colour with an alpha of 0 transparent, 256 colours at most in all,
+// one palette), the first after a graphics control block naming the transparent colour.
+std::string madeGif(std::uint32_t width, std::uint32_t height, const std::vector<PixelAt>& frames,
+                    bool interlaced = false);
 
 }  // namespace vorn::test
