@@ -170,7 +170,7 @@ void GlobalCoordinator::presentGestureViewController() {
   // lies under it and takes no touch, and is there as it goes. The app's window stays the key
   // window, so that everything the app lays over its window goes under the lock too.
   auto lockWindow = std::make_shared<ui::Window>();
-  lockWindow->setWindowLevel(ui::kWindowLevelAlert + 1);
+  lockWindow->setWindowLevel(ui::kWindowLevelCover);
   lockWindow->setRootViewController(lock);
   lockWindow_ = lockWindow;
   lockWindow->setHidden(false);

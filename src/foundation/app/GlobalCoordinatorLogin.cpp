@@ -144,13 +144,13 @@ void GlobalCoordinator::applicationDidBecomeActive() {
 
 void GlobalCoordinator::closePresentedScreen(const std::shared_ptr<ui::ViewController>& screen, bool animated,
                                              std::function<void()> completion) {
-  if (!screen) return;
   // The presented controller that holds the screen (its navigation container, or itself).
   auto flow = screen;
-  while (auto parent = flow->parentViewController()) flow = parent;
-  auto presenter = flow->presentingViewController();
+  while (flow && flow->parentViewController()) flow = flow->parentViewController();
+  auto presenter = flow ? flow->presentingViewController() : nullptr;
   if (!presenter) {
-    // Not presented (or already dismissed): nothing to close.
+    // Not presented (or already dismissed): nothing to close, and what waits for it goes on.
+    if (completion) completion();
     return;
   }
   if (!flow->presentedViewController()) {

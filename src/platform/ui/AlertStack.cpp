@@ -6,6 +6,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertLayout.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -32,10 +33,8 @@ void AlertBase::showOnStack() {
   auto self = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
   if (visible_ || !self) return;  // only an alert owned by a shared_ptr can be held while shown
   notifyWillPresent();
-  level_ = kWindowLevelAlert;
-  if (auto by = raisedBy()) {
-    if (auto window = Window::holding(*by); window && window->windowLevel() > level_) level_ = window->windowLevel();
-  }
+  auto by = raisedBy();
+  level_ = Stacking::alertLevel(by ? Window::holding(*by).get() : nullptr);
   visible_ = true;
   scrollOffset_ = 0;
   AlertStack::push(self);
@@ -124,7 +123,7 @@ std::shared_ptr<AlertBase> AlertStack::top() {
 
 std::shared_ptr<AlertBase> AlertStack::inFront() {
   auto alert = top();
-  return alert && Window::coverAbove(alert->level()) ? nullptr : alert;
+  return alert && Stacking::coverOver(*alert) ? nullptr : alert;
 }
 
 void AlertStack::coversChanged() {
@@ -137,7 +136,7 @@ bool AlertStack::answer(const std::string& buttonTitle, std::string* error) {
     if (error) *error = "no alert is shown";
     return false;
   }
-  if (Window::coverAbove(alert->level())) {
+  if (Stacking::coverOver(*alert)) {
     if (error) *error = "the alert " + ui::quoted(alert->title()) + " lies under a window that covers the screen";
     return false;
   }

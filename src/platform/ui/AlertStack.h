@@ -26,7 +26,7 @@ class AlertBase : public View {
   void setCancelButtonIndex(int index) { cancelIndex_ = index; }
   bool isVisible() const { return visible_; }
   // The window level it lies at while shown: the alerts' own, or, for one raised by a screen of a
-  // window laid over the alerts (the lock's own question), that window's, over it.
+  // window laid over the alerts (the lock's own question), that window's, over it (Stacking).
   double level() const { return level_; }
   // How far the part of it that scrolls (an alert's title and message, a sheet's choices) is
   // scrolled, in points from its top; 0 each time it is shown.
@@ -94,8 +94,8 @@ class AlertStack {
  public:
   static std::vector<std::shared_ptr<AlertBase>> shown();
   static std::shared_ptr<AlertBase> top();
-  // The alert on top when no window covers the alerts (Window::coverAbove of the alerts' level, a
-  // lock laid over everything): the one the user sees and a finger meets; none otherwise.
+  // The alert on top when no window covers it (Stacking::coverOver: a lock laid over everything):
+  // the one the user sees and a finger meets; none otherwise.
   static std::shared_ptr<AlertBase> inFront();
   // A window that may cover the alerts came or went: the top one may be before the user now.
   static void coversChanged();

@@ -312,6 +312,7 @@ TEST_F(GlobalCoordinatorTest, TheGestureLockCoversEverythingUntilItRemovesItself
   auto cover = ui::Window::coverAbove(ui::kWindowLevelAlert);
   ASSERT_TRUE(cover) << "above the presented screens and the alerts";
   EXPECT_EQ(cover->rootViewController(), lock);
+  EXPECT_EQ(cover->windowLevel(), ui::kWindowLevelCover) << "the highest level: no window of the app lies over it";
   EXPECT_EQ(ui::Window::keyWindow(), window) << "the app's window stays the key window";
   EXPECT_EQ(tabs->presentedViewController(), flow) << "a window over the app's, not a presentation";
 
@@ -326,6 +327,26 @@ TEST_F(GlobalCoordinatorTest, TheGestureLockCoversEverythingUntilItRemovesItself
   EXPECT_FALSE(view->superview());
   runPending();
   EXPECT_TRUE(weak.expired());
+}
+
+// A screen that is not presented (any more) has nothing to close: what waits for its closing runs
+// all the same, and a presented one closes with what lies over it before it runs.
+TEST_F(GlobalCoordinatorTest, ClosingAPresentedScreenRunsWhatWaitsForItWhetherOrNotItWasPresented) {
+  int ran = 0;
+  GlobalCoordinator::closePresentedScreen(home, false, [&] { ++ran; });
+  EXPECT_EQ(ran, 1) << "a tab's screen is not presented";
+  GlobalCoordinator::closePresentedScreen(nullptr, false, [&] { ++ran; });
+  EXPECT_EQ(ran, 2);
+
+  auto presented = std::make_shared<ListeningScreen>();
+  auto flow = presentFlow(presented);
+  presentFlow(std::make_shared<ListeningScreen>());
+  GlobalCoordinator::closePresentedScreen(presented, false, [&] { ++ran; });
+  runPending();
+  EXPECT_EQ(ran, 3);
+  EXPECT_FALSE(tabs->presentedViewController()) << "with the screen presented over it";
+  GlobalCoordinator::closePresentedScreen(presented, false, [&] { ++ran; });
+  EXPECT_EQ(ran, 4) << "closed already";
 }
 
 TEST_F(GlobalCoordinatorTest, TheLoginScreenComesInANavigationContainerAsAsked) {
