@@ -120,6 +120,8 @@ std::shared_ptr<ui::AlertView> GlobalCoordinator::showReloginAlert(const std::st
   if (loginFailedAlert) return reloginAlert_.lock();
   loginFailedAlert = true;
   auto alert = ui::AlertView::make(title, "", shared_from_this(), "确定");
+  // It tells why the login ended: no screen's, it stays as they go.
+  alert->setRaisedIn(nullptr);
   reloginAlert_ = alert;
   alert->show();
   return alert;

@@ -6,6 +6,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertLayout.h"
+#include "platform/ui/CurrentScreen.h"
 #include "platform/ui/Stacking.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -33,13 +34,34 @@ void AlertBase::showOnStack() {
   auto self = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
   if (visible_ || !self) return;  // only an alert owned by a shared_ptr can be held while shown
   notifyWillPresent();
-  auto by = raisedBy();
-  level_ = Stacking::alertLevel(by ? Window::holding(*by).get() : nullptr);
+  recordRaiser();
   visible_ = true;
   scrollOffset_ = 0;
   AlertStack::push(self);
   platform::RunLoop::main().post([self] { self->notifyDidPresent(); });
   lookWhetherOnScreen();
+}
+
+void AlertBase::setRaisedIn(const std::shared_ptr<ViewController>& screen) {
+  raiserNamed_ = true;
+  raiser_ = {screen != nullptr, screen};
+}
+
+void AlertBase::recordRaiser() {
+  auto by = raisedBy();
+  std::shared_ptr<Window> window = by ? Window::holding(*by) : nullptr;
+  if (!raiserNamed_) {
+    std::shared_ptr<ViewController> screen;
+    for (auto v = by; v && !screen; v = v->superview()) screen = v->viewController();
+    // Raised with no screen of its own (no delegate, or one laid over the window): by the screen shown.
+    if (!screen) screen = CurrentScreen::capture().controller;
+    raiser_ = {screen != nullptr, screen};
+  }
+  if (!window) {
+    auto screen = raiser_.screen.lock();
+    if (screen && screen->isViewLoaded()) window = Window::holding(*screen->view());
+  }
+  level_ = Stacking::alertLevel(window.get());
 }
 
 std::shared_ptr<const View> AlertBase::viewOfScreen(const std::shared_ptr<const ViewController>& screen) {

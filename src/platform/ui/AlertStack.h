@@ -28,6 +28,17 @@ class AlertBase : public View {
   // The window level it lies at while shown: the alerts' own, or, for one raised by a screen of a
   // window laid over the alerts (the lock's own question), that window's, over it (Stacking).
   double level() const { return level_; }
+  // The screen that raised it, which it goes with (the end of a login takes down what the closing
+  // screens raised, whatever the delegate): the one named before it was shown, else that of its
+  // delegate (or of the view a sheet is shown in), else the screen shown when it was shown.
+  // `byScreen` false: no screen raised it (the app's own notice, the system's question).
+  struct Raiser {
+    bool byScreen = false;
+    std::weak_ptr<ViewController> screen;  // expired once that screen is gone
+  };
+  const Raiser& raiser() const { return raiser_; }
+  // Names the screen that raises it (none: no screen, for the app's own notices), before it shows.
+  void setRaisedIn(const std::shared_ptr<ViewController>& screen);
   // How far the part of it that scrolls (an alert's title and message, a sheet's choices) is
   // scrolled, in points from its top; 0 each time it is shown.
   double scrollOffset() const { return scrollOffset_; }
@@ -82,9 +93,14 @@ class AlertBase : public View {
   // waits for that.
   void lookWhetherOnScreen();
 
+  // Where it was raised, once shown: the screen and the window it lies over.
+  void recordRaiser();
+
   std::string title_;
   bool visible_ = false;
   double level_ = 0;
+  Raiser raiser_;
+  bool raiserNamed_ = false;
   double scrollOffset_ = 0;
   std::vector<std::function<void()>> onScreen_;
 };

@@ -329,6 +329,36 @@ TEST_F(GlobalCoordinatorTest, TheGestureLockCoversEverythingUntilItRemovesItself
   EXPECT_TRUE(weak.expired());
 }
 
+// The end of a login takes down what the closing screens raised, whatever the alert's delegate:
+// one with none, raised while such a screen showed, goes with it, and so does one whose screen went
+// before; what no screen raised (the app's own notice, the relogin alert) and what the screens
+// that stay raised stay.
+TEST_F(GlobalCoordinatorTest, TheEndOfALoginTakesDownWhatTheClosingScreensRaisedWhateverTheDelegate) {
+  logIn();
+  ui::AlertView::make("首页的", "", nullptr, "确定")->show();
+  auto pushed = std::make_shared<ListeningScreen>();
+  homeNav->pushViewController(pushed, false);
+  runPending();
+  ui::AlertView::make("推入的", "", nullptr, "确定")->show();
+  auto flow = presentFlow(std::make_shared<ListeningScreen>());
+  ui::AlertView::make("该订单已过期不能支付，请重新下单", "", nullptr, "确定")->show();
+  auto notice = ui::AlertView::make("手机存储空间已满", "", nullptr, "确定");
+  notice->setRaisedIn(nullptr);
+  notice->show();
+  // A screen that went already: what it raised outlived it.
+  auto gone = std::make_shared<ListeningScreen>();
+  flow->pushViewController(gone, false);
+  runPending();
+  ui::AlertView::make("已关的", "", nullptr, "确定")->show();
+  flow->popViewControllerAnimated(false);
+  runPending();
+  gone.reset();
+
+  replyWith(50, R"({"FeedBackResult": -1})");
+  ASSERT_TRUE(loginScreen());
+  EXPECT_EQ(alertTitles(), (std::vector<std::string>{"首页的", "手机存储空间已满", "为保障帐号安全，请重新登录"}));
+}
+
 // A screen that is not presented (any more) has nothing to close: what waits for its closing runs
 // all the same, and a presented one closes with what lies over it before it runs.
 TEST_F(GlobalCoordinatorTest, ClosingAPresentedScreenRunsWhatWaitsForItWhetherOrNotItWasPresented) {
