@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
@@ -60,6 +61,7 @@ std::shared_ptr<Window> Stacking::coverOverView(const View& view) {
 void Stacking::coversChanged() {
   Keyboard::settle();
   AlertStack::coversChanged();
+  platform::NotificationCenter::defaultCenter().post(kCoversChangedNotification);
 }
 
 }  // namespace ui

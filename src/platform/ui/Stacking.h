@@ -46,9 +46,10 @@ class Stacking {
   static std::shared_ptr<Window> coverOverView(const View& view);
 
   // A window came or went, and with it maybe a cover: what lies under one gives up the keyboard and
-  // is not before the user; as it goes, a view that waited takes the keyboard and the top alert is
-  // seen.
+  // is not before the user; as it goes, a view that waited takes the keyboard, the top alert is
+  // seen, and whatever waits for the screen to be uncovered hears kCoversChangedNotification.
   static void coversChanged();
+  static constexpr const char* kCoversChangedNotification = "StackingCoversChanged";
 };
 
 }  // namespace ui
