@@ -59,7 +59,7 @@ void registerCameraCommands() {
     picker->pick(image);
     return true;
   }, {"album FILE", "Picks the picture in FILE (PNG or JPEG) in the photo picker that shows (in a script, relative to its folder)."},
-     false, Interpreter::exactly(1, "album FILE"));
+     false, Interpreter::exactly(1, "album FILE"), Interpreter::touchesScreen());
 }
 
 }  // namespace vorn::cli

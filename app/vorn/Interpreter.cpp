@@ -53,9 +53,36 @@ std::string Interpreter::printable(const std::string& text) {
 Interpreter::Interpreter(AppHost& app, ClockMode clock, std::ostream& out, std::ostream& err)
     : app_(app), clock_(clock), out_(out), err_(err) {}
 
-void Interpreter::registerCommand(const std::string& name, Handler handler, Help help, bool looksOnly, Check check) {
+void Interpreter::registerCommand(const std::string& name, Handler handler, Help help, bool looksOnly, Check check,
+                                  Touches touches) {
   if (help.usage.empty()) help.usage = name;
-  interpreter::commands()[name] = interpreter::Command{std::move(handler), std::move(help), looksOnly, std::move(check)};
+  interpreter::commands()[name] =
+      interpreter::Command{std::move(handler), std::move(help), looksOnly, std::move(check), std::move(touches)};
+}
+
+Interpreter::Touches Interpreter::touchesScreen() {
+  return [](const Call&) { return ui::Driver::Touch{ui::Driver::Touch::On::Screen}; };
+}
+
+Interpreter::Touches Interpreter::touchesText() {
+  return [](const Call& call) { return ui::Driver::Touch{ui::Driver::Touch::On::Key, textArgument(call.rest)}; };
+}
+
+Interpreter::Touches Interpreter::touchesFirstWord() {
+  return [](const Call& call) {
+    return ui::Driver::Touch{ui::Driver::Touch::On::Key, firstWord(call.rest).first};
+  };
+}
+
+std::vector<std::string> Interpreter::commandNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, command] : interpreter::commands()) names.push_back(name);
+  return names;
+}
+
+bool Interpreter::standsForAFinger(const std::string& name) {
+  auto it = interpreter::commands().find(name);
+  return it != interpreter::commands().end() && it->second.touches;
 }
 
 Interpreter::Check Interpreter::atLeast(std::size_t count, const std::string& form) {
@@ -281,7 +308,10 @@ bool Interpreter::runCommand(const std::string& command) {
   const std::string location = location_;
   const bool atOnce = std::exchange(atOnceCommand_, false);
   const bool outerAtOnce = std::exchange(runningAtOnce_, atOnce);
-  bool ok = it->second.handler(*this, call, error);
+  // A finger touches nothing under a cover, whatever the command would do after.
+  const auto reached = it->second.touches ? ui::Driver::reach(it->second.touches(call)) : ui::Driver::Result::success();
+  if (!reached) error = reached.error;
+  bool ok = reached && it->second.handler(*this, call, error);
   runningAtOnce_ = outerAtOnce;
   location_ = location;  // an included script's commands had their own
   const bool reported = std::exchange(reported_, false);

@@ -51,6 +51,11 @@ class Interpreter {
   // checked whole before its first command, and each command before it runs): false, with the
   // reason ("usage: …"). A handler may count on the check of its command having passed.
   using Check = std::function<bool(const Call& call, std::string& error)>;
+  // What a command that stands for a finger touches, read from its arguments: before it runs, the
+  // interpreter holds it to the finger's rule (ui::Driver::reach), so that nothing under a cover
+  // (the gesture lock) is touched, whatever the command does after. The rest (a link or a push the
+  // system hands the app, an outside service's answer, time passing) arrive under a cover too.
+  using Touches = std::function<ui::Driver::Touch(const Call& call)>;
   // What `help` says of a command: its form ("tap NAME") and what it does (lines of text).
   struct Help {
     std::string usage;
@@ -191,9 +196,18 @@ class Interpreter {
   void noteHeldAtTheEnd();
 
   // Adds or replaces a command for every interpreter. A command that only looks at the screen
-  // (`show`, `expect`) leaves what the command before it raised for the next to see.
+  // (`show`, `expect`) leaves what the command before it raised for the next to see; one that
+  // stands for a finger says what it touches (`touches`, see Touches).
   static void registerCommand(const std::string& name, Handler handler, Help help = {}, bool looksOnly = false,
-                              Check check = nullptr);
+                              Check check = nullptr, Touches touches = nullptr);
+  // What a finger command touches: the screen shown; the view its whole text names (tap NAME); the
+  // view its first word names (type NAME TEXT).
+  static Touches touchesScreen();
+  static Touches touchesText();
+  static Touches touchesFirstWord();
+  // Every command's name, and whether the command stands for a finger.
+  static std::vector<std::string> commandNames();
+  static bool standsForAFinger(const std::string& name);
   // Checks of the usual forms: at least or exactly `count` words after the command, or none.
   static Check atLeast(std::size_t count, const std::string& form);
   static Check exactly(std::size_t count, const std::string& form);

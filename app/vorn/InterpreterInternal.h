@@ -14,6 +14,7 @@ struct Command {
   Interpreter::Help help;
   bool looksOnly = false;  // it only looks at the screen
   Interpreter::Check check = nullptr;
+  Interpreter::Touches touches = nullptr;  // a finger's command: what it touches
 };
 
 // Every command by its name: the built-in ones (InterpreterCommands.cpp), then those registered.

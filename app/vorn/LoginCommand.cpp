@@ -51,7 +51,7 @@ void registerLoginCommand() {
     return true;
   }, {"login", "Presents the login screen over the screen shown, as a screen that needs a logged-in user does;\n"
                "when the login is presented already, it says so and leaves it as it is."},
-     false, Interpreter::noArguments("login"));
+     false, Interpreter::noArguments("login"), Interpreter::touchesScreen());
 }
 
 }  // namespace vorn::cli

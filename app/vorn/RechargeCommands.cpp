@@ -94,7 +94,7 @@ void registerRechargeCommands() {
   }, {"categories",
       "Pushes the game chooser over the screen shown, with the games that sell point cards and that\n"
       "screen as its delegate (the point-card recharge page takes a chosen game)."},
-      false, Interpreter::noArguments("categories"));
+      false, Interpreter::noArguments("categories"), Interpreter::touchesScreen());
 }
 
 }  // namespace vorn::cli

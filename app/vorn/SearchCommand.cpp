@@ -23,7 +23,8 @@ void registerSearchCommand() {
     return true;
   }, {"search",
       "Opens the keyword entry screen over the screen shown, as the home page's search bar does\n"
-      "(tap searchBar on the home page does the same)."}, false, Interpreter::noArguments("search"));
+      "(tap searchBar on the home page does the same)."}, false, Interpreter::noArguments("search"),
+      Interpreter::touchesScreen());
 }
 
 }  // namespace vorn::cli

@@ -132,7 +132,7 @@ void registerSmsCommand() {
     if (call.words.size() == 2 && digitsOnly(call.words[1])) return true;
     error = "usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)";
     return false;
-  });
+  }, Interpreter::touchesFirstWord());
 }
 
 void registerCaptchaCommand() {

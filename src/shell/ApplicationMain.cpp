@@ -162,7 +162,10 @@ std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& laun
   // Before anything of the launch writes: a write the launch finds refused is told as well.
   StorageFullNotice::install([](StorageFullNotice::Refusal refusal) {
     const auto text = storageRefusalText(refusal);
-    ui::AlertView::make(text.title, text.message, nullptr, "确定")->show();
+    // The app's own notice, whichever screen shows: it stays when a login's screens go.
+    auto alert = ui::AlertView::make(text.title, text.message, nullptr, "确定");
+    alert->setRaisedIn(nullptr);
+    alert->show();
   });
   delegate->didFinishLaunchingWithOptions(*application, launchOptions);
   // Forgotten only once the user has had the alert before them (it may lie under the relogin
@@ -170,6 +173,7 @@ std::shared_ptr<AppDelegate> ApplicationMain::launch(const platform::Value& laun
   auto stores = CoreDataManager::shareManager();
   if (stores->hasUntoldLostMessages()) {
     auto alert = ui::AlertView::make(kMessagesLost, "", nullptr, "确定");
+    alert->setRaisedIn(nullptr);
     alert->whenOnScreen([] { CoreDataManager::shareManager()->lostMessagesTold(); });
     alert->show();
   } else {

@@ -23,6 +23,8 @@ namespace {
 #define COVER_PAID_ORDERS COVER_ME "; tap orderButton201"
 #define COVER_CARD_SECRETS COVER_PAID_ORDERS "; select tableView 1 0; tap orderStatusButton"
 #define COVER_ACCOUNT_DATA COVER_ACCOUNT_CHECK "; type textField 135790"
+// A cancelled order's payment code: the order raises "该订单已过期不能支付，请重新下单" with no delegate.
+#define COVER_CANCELLED_ORDER "open \"bVorn://LoKitQR?OrderId=DD2601150007&ServiceType=1\""
 
 // What lies over the screen and how the login ends, in the turn the cases take them: each way
 // meets each thing laid over it somewhere (a logout only where the tab bar shows: from a screen
@@ -96,6 +98,10 @@ std::vector<LoginEndCase> loginEndCases(const std::string& part) {
     for (const auto& [name, road] : guarded)
       for (LoginEnd end : {LoginEnd::LockForgot, LoginEnd::LockOtherAccount})
         for (Over over : {Over::Nothing, Over::PushScreen}) cases.emplace_back(name, Login::Buyer, road, over, end);
+    // An alert its screen raised with no delegate (a cancelled order's "该订单已过期…") goes with the
+    // login, however it ends.
+    for (LoginEnd end : {LoginEnd::LockForgot, LoginEnd::LockOtherAccount, LoginEnd::Refused, LoginEnd::RunsOut})
+      cases.emplace_back("a cancelled order's alert", Login::Buyer, COVER_CANCELLED_ORDER, Over::Nothing, end);
     return cases;
   }
   if (part == "Sheet") {

@@ -106,6 +106,7 @@ const char* arrivalName(Arrival arrival) {
     case Arrival::OfferLink: return "an offer's link";
     case Arrival::PayCodeLink: return "a payment code's link";
     case Arrival::CardOrderLink: return "a card order's link";
+    case Arrival::ExpiredPayCode: return "a cancelled order's payment code";
     case Arrival::MessagePush: return "an order message pushed";
     case Arrival::OrderAssistant: return "an order-assistant message";
     case Arrival::Alipay: return "Alipay's return";
@@ -119,7 +120,8 @@ const char* arrivalName(Arrival arrival) {
 const std::vector<Arrival>& arrivals() {
   static const std::vector<Arrival> all = {Arrival::OfferLink,      Arrival::OrderAssistant, Arrival::Refused,
                                            Arrival::PayCodeLink,    Arrival::Alipay,         Arrival::MessagePush,
-                                           Arrival::CardOrderLink,  Arrival::Share,          Arrival::SignIn};
+                                           Arrival::CardOrderLink,  Arrival::Share,          Arrival::SignIn,
+                                           Arrival::ExpiredPayCode};
   return all;
 }
 
@@ -207,6 +209,8 @@ bool LockPassTest::arrive(Arrival arrival, const std::string& userId) {
       return attempt("open \"bVorn://LoKitQR?OrderId=2026121300104&ServiceType=1\"");
     case Arrival::CardOrderLink:
       return attempt("open \"bVorn://CardOrder?CardType=3\"");
+    case Arrival::ExpiredPayCode:
+      return attempt("open \"bVorn://LoKitQR?OrderId=DD2601150007&ServiceType=1\"");
     case Arrival::MessagePush:
       return attempt(
           "push {\"aps\":{\"alert\":{\"title\":\"订单消息\",\"body\":\"您的订单已付款\"}},\"msgCategory\":2,\"msgId\":\"lock-order-1\","
@@ -259,10 +263,23 @@ std::vector<LockMisfit> LockPassTest::walk(const LockCase& c) {
       judgeTheEnd(c.login, {}, found);
       return found;
     }
+    if (arrival == Arrival::ExpiredPayCode) {
+      const auto raised = alertTitles();
+      if (std::none_of(raised.begin(), raised.end(),
+                       [](const std::string& line) { return line.find("该订单已过期不能支付") != std::string::npos; }))
+        found.push_back({'r', "the cancelled order raised no alert under the lock"});
+    }
     judgeTheLock(std::string("after ") + arrivalName(arrival), found);
     linked = linked || arrival == Arrival::OfferLink || arrival == Arrival::PayCodeLink || arrival == Arrival::CardOrderLink;
     assistant = assistant || arrival == Arrival::OrderAssistant;
     paid = paid || arrival == Arrival::Alipay;
+  }
+  if (c.end) {
+    // The login ends under the lock, by the lock's hand or the server's: what came meanwhile goes.
+    endLogin(*c.end, found);
+    if (GlobalCoordinator::sharedInstance()->meGustureVC) found.push_back({'l', "the lock stays after the login ended"});
+    judgeTheEnd(c.login, {}, found);
+    return found;
   }
   if (!unlock(found)) return found;
 
@@ -324,6 +341,13 @@ std::vector<LockCase> lockCases(const std::string& part) {
     cases.push_back({"the result list's search field", Login::Buyer,
                      "tap searchBar; type searchTextField 九; type searchTextField 霄; select notesTableView 0 0",
                      arrivalsOf(1, false)});
+    // What a screen opened under the lock raised with no delegate goes with the login, however it ends.
+    for (LoginEnd end : {LoginEnd::LockForgot, LoginEnd::LockOtherAccount, LoginEnd::Refused, LoginEnd::RunsOut}) {
+      LockCase expired{std::string("the home, then ") + endName(end), Login::Buyer, "", {Arrival::ExpiredPayCode}};
+      expired.end = end;
+      expired.editField = false;  // the home's field opens the search over the tabs, where no link opens
+      cases.push_back(std::move(expired));
+    }
     return cases;
   }
   for (const auto& group : screenRoads()) {

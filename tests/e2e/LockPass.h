@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ enum class Arrival {
   OfferLink,       // a shared offer's link (bVorn://GoodDetail) opened from another app
   PayCodeLink,     // an order's payment code link (bVorn://LoKitQR), which opens its payment sheet
   CardOrderLink,   // a card order's link (bVorn://CardOrder)
+  ExpiredPayCode,  // the payment code of a cancelled order: the order raises "该订单已过期…" with no delegate
   MessagePush,     // an order message pushed while the app runs
   OrderAssistant,  // an order-assistant message, whose alert leads to the unlock screen
   Alipay,          // Alipay's return to the app
@@ -32,14 +34,15 @@ const std::vector<Arrival>& arrivals();
 //  (k) a keyboard is up, or a field is being edited, while the lock shows;
 //  (w) after the gesture, what waited is not shown (the screen a link opened, the order
 //      assistant's alert) or what lay under the lock is not there again (its alerts and sheets);
-//  (l) after the login ended under the lock, no working login stands alone on the first tab;
+//  (l) after the login ended under the lock, no working login stands alone on the first tab (and
+//      (t): something of the old user stays, an alert their screens raised);
 //  (r) the road itself could not be walked.
 using LockMisfit = CoverMisfit;
 
 // A case of the pass: a screen reached by its road with a user logged in, a field of it being
 // edited (a navigation bar's first), the lock laid over it after a minute away, then each of
 // `arrivals` in turn while the lock shows, each judged, then the gesture (or, when the last is a
-// refusal, the login's end).
+// refusal or `end` is given, the login's end under the lock).
 struct LockCase {
   std::string name;
   Login login;
@@ -48,6 +51,7 @@ struct LockCase {
   const char* scene = nullptr;                        // pushed at the road's end (ScreenRoad::scene)
   void (*market)(sim::MarketplaceState&) = nullptr;
   bool editField = true;                              // a field of the screen edited before the lock
+  std::optional<LoginEnd> end = std::nullopt;         // the login ended so under the lock, not the gesture
 };
 
 // The app run by vorn's interpreter against the marketplace, the lock laid over each case's screen.

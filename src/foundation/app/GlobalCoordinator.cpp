@@ -120,6 +120,8 @@ std::shared_ptr<ui::AlertView> GlobalCoordinator::showReloginAlert(const std::st
   if (loginFailedAlert) return reloginAlert_.lock();
   loginFailedAlert = true;
   auto alert = ui::AlertView::make(title, "", shared_from_this(), "确定");
+  // It tells why the login ended: no screen's, it stays as they go.
+  alert->setRaisedIn(nullptr);
   reloginAlert_ = alert;
   alert->show();
   return alert;
@@ -170,7 +172,7 @@ void GlobalCoordinator::presentGestureViewController() {
   // lies under it and takes no touch, and is there as it goes. The app's window stays the key
   // window, so that everything the app lays over its window goes under the lock too.
   auto lockWindow = std::make_shared<ui::Window>();
-  lockWindow->setWindowLevel(ui::kWindowLevelAlert + 1);
+  lockWindow->setWindowLevel(ui::kWindowLevelCover);
   lockWindow->setRootViewController(lock);
   lockWindow_ = lockWindow;
   lockWindow->setHidden(false);

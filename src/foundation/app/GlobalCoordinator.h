@@ -125,7 +125,8 @@ class GlobalCoordinator : public ReplyStatusObserver,
   // refusal; running it again changes nothing.
   void loginEnded();
   // Closes a presented screen together with whatever it presents (a push's screen presented
-  // over it meanwhile), animated as asked, then runs `completion`. For a screen that closes
+  // over it meanwhile), animated as asked, then runs `completion`; a screen not presented (or
+  // closed already) has nothing to close, and `completion` runs at once. For a screen that closes
   // itself on a result: closing only itself would take down what lies over it and leave it.
   static void closePresentedScreen(const std::shared_ptr<ui::ViewController>& screen, bool animated,
                                    std::function<void()> completion = nullptr);

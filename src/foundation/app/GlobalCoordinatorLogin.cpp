@@ -1,4 +1,5 @@
 // The end of a login: what the screen shows afterwards, decided here rather than by each screen.
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "foundation/widgets/EquipmentView.h"
 #include "foundation/widgets/WPPopoverView.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Keyboard.h"
@@ -33,9 +33,15 @@ std::shared_ptr<ui::NavigationController> loginFlowOver(const std::shared_ptr<ui
   return flow;
 }
 
-// The screens that stay once the login has ended: the tab bar and the first screen of each tab.
-bool staysAfterTheLogin(const ui::ViewController* screen, const std::shared_ptr<ui::TabBarController>& tabs) {
-  if (!tabs || !screen) return false;
+// The screens that stay once the login has ended: the tab bar, the first screen of each tab and
+// the screens of a login flow already over the root (`login`), which stays.
+bool staysAfterTheLogin(const ui::ViewController* screen, const std::shared_ptr<ui::TabBarController>& tabs,
+                        const std::shared_ptr<ui::NavigationController>& login) {
+  if (!screen) return false;
+  if (login && (screen == login.get() || std::ranges::any_of(login->viewControllers(),
+                                                             [screen](const auto& kept) { return kept.get() == screen; })))
+    return true;
+  if (!tabs) return false;
   if (screen == tabs.get()) return true;
   for (const auto& tab : tabs->viewControllers()) {
     if (tab.get() == screen) return true;
@@ -45,29 +51,15 @@ bool staysAfterTheLogin(const ui::ViewController* screen, const std::shared_ptr<
   return false;
 }
 
-// Whether an alert or a sheet answers to what goes with the login: a screen that does not stay, a
-// view of one, or a view laid over the window that goes (a picture browser) or lies on no screen.
-// One that answers to nobody (the app's own notice) stays.
-bool goesWithTheLogin(const std::shared_ptr<ui::AlertBase>& shown, const std::shared_ptr<ui::TabBarController>& tabs) {
-  std::shared_ptr<const ui::ViewController> screen;
-  std::shared_ptr<const ui::View> view;
-  if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(shown)) {
-    auto delegate = alert->delegate();
-    screen = std::dynamic_pointer_cast<const ui::ViewController>(delegate);
-    view = std::dynamic_pointer_cast<const ui::View>(delegate);
-  } else if (auto sheet = std::dynamic_pointer_cast<ui::ActionSheet>(shown)) {
-    auto delegate = sheet->delegate();
-    screen = std::dynamic_pointer_cast<const ui::ViewController>(delegate);
-    view = std::dynamic_pointer_cast<const ui::View>(delegate);
-  }
-  if (screen) return !staysAfterTheLogin(screen.get(), tabs);
-  if (!view) return false;
-  for (auto v = view; v; v = v->superview()) {
-    if (std::dynamic_pointer_cast<const EquipmentView>(v)) return true;
-    if (auto owner = v->viewController()) return !staysAfterTheLogin(owner.get(), tabs);
-    if (!v->superview()) return !std::dynamic_pointer_cast<const ui::Window>(v);
-  }
-  return true;
+// Whether an alert or a sheet goes with the login: what a screen that does not stay raised (or
+// one gone already), whatever its delegate, a picture browser's laid over it included. What no
+// screen raised (the app's own notice, the relogin alert, the system's question) stays.
+bool goesWithTheLogin(const ui::AlertBase& shown, const std::shared_ptr<ui::TabBarController>& tabs,
+                      const std::shared_ptr<ui::NavigationController>& login) {
+  const auto& raiser = shown.raiser();
+  if (!raiser.byScreen) return false;
+  auto screen = raiser.screen.lock();
+  return !screen || !staysAfterTheLogin(screen.get(), tabs, login);
 }
 
 }  // namespace
@@ -109,12 +101,16 @@ void GlobalCoordinator::loginEnded() {
 }
 
 void GlobalCoordinator::takeDownWhatLiesOverTheScreens() {
-  auto tabs = MainTabBarController;
-  // The alerts and sheets of the screens that close and of the views laid over them (a picture
-  // browser's), and the order assistant's; the relogin alert and the app's own notices stay.
+  // The screen everything else is presented from, as loginEnded finds it.
+  std::shared_ptr<ui::ViewController> root = MainTabBarController;
+  if (auto window = ui::Window::keyWindow(); !root && window) root = window->rootViewController();
+  const auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(root);
+  const auto login = loginFlowOver(root);
+  // The alerts and sheets the screens that close raised (and the views laid over them, a picture
+  // browser), and the order assistant's; the relogin alert and the app's own notices stay.
   for (const auto& shown : ui::AlertStack::shown()) {
     const bool orderAssistant = orderAssistantAlertView && shown == orderAssistantAlertView;
-    if (orderAssistant || goesWithTheLogin(shown, tabs))
+    if (orderAssistant || goesWithTheLogin(*shown, tabs, login))
       shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), false);
   }
   orderAssistantAlertView.reset();
@@ -144,13 +140,13 @@ void GlobalCoordinator::applicationDidBecomeActive() {
 
 void GlobalCoordinator::closePresentedScreen(const std::shared_ptr<ui::ViewController>& screen, bool animated,
                                              std::function<void()> completion) {
-  if (!screen) return;
   // The presented controller that holds the screen (its navigation container, or itself).
   auto flow = screen;
-  while (auto parent = flow->parentViewController()) flow = parent;
-  auto presenter = flow->presentingViewController();
+  while (flow && flow->parentViewController()) flow = flow->parentViewController();
+  auto presenter = flow ? flow->presentingViewController() : nullptr;
   if (!presenter) {
-    // Not presented (or already dismissed): nothing to close.
+    // Not presented (or already dismissed): nothing to close, and what waits for it goes on.
+    if (completion) completion();
     return;
   }
   if (!flow->presentedViewController()) {

@@ -15,8 +15,10 @@ class View;
 // Drives the current screen as a user would, by the names screens give their views or by what
 // the user reads on them. Tests and `vorn` use the same calls, so a test and a script see the
 // same app. Each call does its step and returns; the caller turns the run loop (to let
-// appearance calls, completions and replies arrive). While an alert shows, only the alert
-// takes input, as on the phone. Every kind of touch goes where a finger's would: to the topmost
+// appearance calls, completions and replies arrive). Every call that stands for a finger keeps
+// one rule before it acts (reach): while an alert shows, only the alert takes input, as on the
+// phone, and what lies under a cover (the gesture lock, laid over everything) takes none: its
+// bars, lists, pickers and pages no more than its views. Every kind of touch goes where a finger's would: to the topmost
 // view at its point that takes touches. The keyboard, where it is up, lies over everything and
 // takes every touch on it: a view, segment, row or tab under it, as one under anything else that
 // takes the touch, is not touched, and the failure says what covers it. A view that takes no
@@ -48,6 +50,25 @@ class Driver {
     static Result success() { return {}; }
     static Result failure(std::string message) { return {false, std::move(message)}; }
   };
+
+  // What a call that stands for a finger touches, for the rule it keeps first (reach): a view or
+  // bar item by its key, as tap takes it (`fits`: what the key may name, a table or a field); the
+  // screen shown (its bars, its tabs, its lists, what a shortcut of it opens); the view being
+  // edited, whose keyboard's keys a finger presses; or the alert on top.
+  struct Touch {
+    enum class On { Key, Screen, Editing, Alert };
+    On on = On::Screen;
+    std::string key = {};
+    std::function<bool(const View&)> fits = nullptr;
+  };
+  // The rule every call that stands for a finger keeps before it acts, as a finger meets what lies
+  // on the screen (Stacking): an alert in front takes every touch, and what lies under a cover (a
+  // window laid over everything, the gesture lock) takes none, while the cover and the alerts its
+  // screen raised take theirs. Success when a finger reaches what `touch` names; else the failure
+  // says what lies over it ("payButton lies under the window of MeGusturePassWordLoginController,
+  // which takes every touch"). The calls below keep it, and so must any act that stands for a
+  // finger without a call of its own (vorn's shortcuts: search, login, a pick in the photo picker).
+  static Result reach(const Touch& touch);
 
   // Taps the view or bar item of that name, or else the one whose title shows that text (a
   // segment's title taps that segment).

@@ -15,24 +15,9 @@ namespace ui {
 
 namespace driver {
 
-namespace {
-
-// Why a finger cannot reach the alert on top: none is shown, or a window covers it (the lock).
-std::optional<std::string> alertOutOfReach(const std::shared_ptr<AlertBase>& alert) {
-  if (!alert) return "no alert is shown";
-  if (auto cover = Window::coverAbove(alert->level())) {
-    auto root = cover->rootViewController();
-    return "the alert " + quoted(alert->title()) + " lies under " +
-           (root ? "the window of " + root->className() : whoIs(*cover)) + ", which takes every touch";
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 Result tapAlertButton(const std::string& title) {
+  if (auto reached = Driver::reach({Driver::Touch::On::Alert}); !reached) return reached;
   auto alert = AlertStack::top();
-  if (auto why = alertOutOfReach(alert)) return Result::failure(*why);
   std::string error;
   const int index = alert->buttonIndexTitled(title, &error);
   if (index < 0) return Result::failure(error);
@@ -59,8 +44,8 @@ Result tapAlertButton(const std::string& title) {
 }
 
 Result swipeAlert(const std::string& direction, double distance) {
+  if (auto reached = Driver::reach({Driver::Touch::On::Alert}); !reached) return reached;
   auto alert = AlertStack::top();
-  if (auto why = alertOutOfReach(alert)) return Result::failure(*why);
   if (direction != "up" && direction != "down")
     return Result::failure("an alert's text is swiped up or down, not " + direction);
   const AlertLayout layout = AlertLayout::of(*alert);

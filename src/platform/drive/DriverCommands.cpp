@@ -10,25 +10,28 @@
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Gesture.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
 namespace driver {
 
-Result alertBlocks() {
-  // An alert under a cover (the lock) blocks nothing: the cover takes the touches.
-  if (auto alert = AlertStack::inFront()) return Result::failure("an alert is on screen: " + alert->renderLine());
-  return Result::success();
+std::string underCover(const std::string& what, const Window& cover) {
+  auto root = cover.rootViewController();
+  return what + " lies under " + (root ? "the window of " + root->className() : whoIs(cover)) +
+         ", which takes every touch";
 }
 
 Result withNote(Result result, const std::string& note) {
@@ -233,15 +236,57 @@ Result swipeOnScreen(const std::string& nameOrTitle, const std::string& directio
 
 using namespace driver;
 
+Result Driver::reach(const Touch& touch) {
+  if (touch.on == Touch::On::Alert) {
+    auto alert = AlertStack::top();
+    if (!alert) return Result::failure("no alert is shown");
+    if (auto cover = Stacking::coverOver(*alert)) return Result::failure(underCover("the alert " + quoted(alert->title()), *cover));
+    return Result::success();
+  }
+  // An alert under a cover blocks nothing: the cover takes the touches.
+  if (auto alert = AlertStack::inFront()) return Result::failure("an alert is on screen: " + alert->renderLine());
+  const auto cs = CurrentScreen::capture();
+  const auto coverOfScreen = cs.window ? Stacking::coverOver(*cs.window) : nullptr;
+  const std::string screen = cs.controller ? cs.controller->className() : std::string("the screen");
+  switch (touch.on) {
+    case Touch::On::Key: {
+      // Nothing covers the screen: where the finger lands says the rest.
+      if (!coverOfScreen) return Result::success();
+      auto target = locate(touch.key, nullptr, touch.fits);
+      std::shared_ptr<Window> cover;
+      if (target.view) {
+        cover = Stacking::coverOverView(*target.view);  // a view of the cover itself is reached
+      } else if (target.item) {
+        cover = coverOfScreen;  // on the screen's bar
+      } else if (target.outOfView) {
+        cover = Stacking::coverOverView(*target.outOfView->scroller);  // no list under a cover is swiped
+      } else {
+        return Result::success();  // nothing answers to it: the call says so
+      }
+      return cover ? Result::failure(underCover(touch.key, *cover)) : Result::success();
+    }
+    case Touch::On::Editing:
+      if (auto editing = Keyboard::firstResponder()) {
+        auto cover = Stacking::coverOverView(*editing);
+        return cover ? Result::failure(underCover(whoIs(*editing), *cover)) : Result::success();
+      }
+      break;
+    case Touch::On::Screen:
+    case Touch::On::Alert:
+      break;
+  }
+  return coverOfScreen ? Result::failure(underCover(screen, *coverOfScreen)) : Result::success();
+}
+
 Result Driver::tap(const std::string& nameOrTitle) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Key, nameOrTitle}); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;
   return withNote(tapOnScreen(nameOrTitle), note);
 }
 
 Result Driver::tapSegment(const std::string& name, const std::string& indexOrTitle) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Key, name, isKind<SegmentedControl>}); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(name, isKind<SegmentedControl>, note); !swiped) return swiped;
   return withNote(tapSegmentOnScreen(name, indexOrTitle), note);
@@ -250,7 +295,7 @@ Result Driver::tapSegment(const std::string& name, const std::string& indexOrTit
 Result Driver::answerAlert(const std::string& buttonTitle) { return tapAlertButton(buttonTitle); }
 
 Result Driver::back() {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Screen}); !blocked) return blocked;
   auto cs = CurrentScreen::capture();
   if (!cs.controller) return Result::failure("no screen is shown");
   std::string error;
@@ -270,7 +315,8 @@ Result Driver::back() {
 }
 
 Result Driver::selectRow(const std::string& name, long section, long row) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  const Touch touch = name.empty() ? Touch{Touch::On::Screen} : Touch{Touch::On::Key, name, isTableOrPicker};
+  if (auto blocked = reach(touch); !blocked) return blocked;
   if (!name.empty()) {
     std::string error;
     auto target = locate(name, &error, isTableOrPicker);
@@ -293,21 +339,22 @@ Result Driver::selectRow(const std::string& name, long section, long row) {
 
 Result Driver::swipe(const std::string& nameOrTitle, const std::string& direction, double distance) {
   if (nameOrTitle == "alert" && AlertStack::top()) return swipeAlert(direction, distance);
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Key, nameOrTitle}); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;
   return withNote(swipeOnScreen(nameOrTitle, direction, distance), note);
 }
 
 Result Driver::trace(const std::string& name, const std::vector<std::string>& through) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Key, name}); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(name, nullptr, note); !swiped) return swiped;
   return withNote(traceOnScreen(name, through), note);
 }
 
 Result Driver::swipeRow(const std::string& name, long section, long row, const std::string& direction) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  const Touch touch = name.empty() ? Touch{Touch::On::Screen} : Touch{Touch::On::Key, name, isKind<TableView>};
+  if (auto blocked = reach(touch); !blocked) return blocked;
   Result result;
   auto table = locateTable(name, result);
   if (!table) return result;
@@ -327,21 +374,21 @@ Result Driver::swipeRow(const std::string& name, long section, long row, const s
 }
 
 Result Driver::press(const std::string& nameOrTitle, const std::function<bool(double seconds)>& pass) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Key, nameOrTitle}); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(nameOrTitle, nullptr, note); !swiped) return swiped;
   return withNote(pressOnScreen(nameOrTitle, PressHold{std::nullopt, pass}), note);
 }
 
 Result Driver::followLink(const std::string& name, const std::string& url) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Key, name, isKind<WebView>}); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(name, isKind<WebView>, note); !swiped) return swiped;
   return withNote(followLinkOnScreen(name, url), note);
 }
 
 Result Driver::tab(std::size_t index) {
-  if (auto blocked = alertBlocks(); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Screen}); !blocked) return blocked;
   auto cs = CurrentScreen::capture();
   if (!cs.tabs) return Result::failure("no tab bar is shown");
   if (auto why = unreachable(*cs.tabs->tabBar(), "the tab bar")) return Result::failure(*why);

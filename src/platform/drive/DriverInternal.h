@@ -16,6 +16,7 @@ namespace ui {
 class BarButtonItem;
 class ScrollView;
 class TableView;
+class Window;
 struct CurrentScreen;
 
 // What the Driver's own sources share; nothing else includes it. DriverFinding.cpp finds the
@@ -63,8 +64,8 @@ struct KeyPath {
 
 // ---- what every call does first (DriverCommands.cpp)
 
-// A failure naming the alert on screen, which takes every touch; success when none shows.
-Result alertBlocks();
+// What a refusal under a cover says: "WHAT lies under the window of SCREEN, which takes every touch".
+std::string underCover(const std::string& what, const Window& cover);
 // The result, with what the finger did first (a swipe) as its note.
 Result withNote(Result result, const std::string& note);
 

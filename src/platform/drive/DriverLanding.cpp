@@ -13,7 +13,9 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/AlertStack.h"
 #include "platform/ui/OnScreen.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -31,17 +33,25 @@ class KeyboardCover : public View {
 
 bool isKeyboard(const View& view) { return isKind<KeyboardCover>(view); }
 
-// The view a finger at `point` (window coordinates) meets: the keyboard where it is up, else the
-// topmost view that takes touches, over every window. The bars take the touches on them, as on the
-// phone: a screen's content lies below an opaque bar, and under a translucent one only where the
-// bar lets it show.
+// The view a finger at `point` (window coordinates) meets, from the top of what lies on the
+// screen (Stacking): an alert, which takes every touch over the dimmed screen; the keyboard where it
+// is up; else the topmost view of a window that takes touches (a toast takes none). The bars take
+// the touches on them, as on the phone: a screen's content lies below an opaque bar, and under a
+// translucent one only where the bar lets it show.
 std::shared_ptr<View> viewAt(Point point) {
-  if (Keyboard::isVisible() && Keyboard::frame().contains(point)) return std::make_shared<KeyboardCover>();
-  const auto all = Window::windows();
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    const auto& window = *it;
-    if (window->superview() || !window->isVisibleOnScreen()) continue;
-    if (auto hit = window->hitTest(point)) return hit;
+  const auto items = Stacking::items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    switch (it->kind) {
+      case Stacking::Item::Kind::Alert: return it->alert;
+      case Stacking::Item::Kind::Keyboard:
+        if (Keyboard::frame().contains(point)) return std::make_shared<KeyboardCover>();
+        break;
+      case Stacking::Item::Kind::Notices: break;
+      case Stacking::Item::Kind::Window:
+        if (!it->window->isVisibleOnScreen()) break;
+        if (auto hit = it->window->hitTest(point)) return hit;
+        break;
+    }
   }
   return nullptr;
 }
@@ -54,16 +64,16 @@ std::vector<const View*> lineage(const View& view) {
 }
 
 // Whether `a` lies over `b` (neither inside the other): a later subview of their nearest common
-// view, or in a window higher up.
+// view, or in a window or alert higher up what lies on the screen (Stacking).
 bool liesOver(const View& a, const View& b) {
   if (isKeyboard(a)) return true;
   const auto up = lineage(a);
   const auto down = lineage(b);
   if (up.front() != down.front()) {
-    const auto all = Window::windows();
+    const auto items = Stacking::items();
     auto rank = [&](const View* root) {
-      for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].get() == root) return static_cast<long>(i);
+      for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].window.get() == root || items[i].alert.get() == root) return static_cast<long>(i);
       return -1L;
     };
     return rank(up.front()) >= rank(down.front());

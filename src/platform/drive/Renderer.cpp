@@ -7,6 +7,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -46,6 +47,14 @@ std::string relativeTo(const std::string& origin, std::string text) {
   return text;
 }
 
+// The view at the root of the tree the view lies in: the window it was laid on (a window put inside
+// another, a popover's, counts as a view of that one).
+const View* outermost(const View& view) {
+  const View* root = &view;
+  while (auto above = root->superview()) root = above.get();
+  return root;
+}
+
 }  // namespace
 
 std::vector<std::string> Renderer::renderLines(bool all) {
@@ -64,16 +73,12 @@ std::vector<std::string> Renderer::renderLines(bool all) {
     lines.push_back(viewLine(*cs.tabs->tabBar()));
     noteListed(*cs.tabs->tabBar());
   }
-  // What lies on the windows over the screen, bottom to top: the windows' own views, the keyboard
+  // What lies over the screen, bottom to top (Stacking): the views laid on each window, the keyboard
   // and the notices, the alerts, then the views of a window laid over the alerts (a lock) and the
   // alerts its screen raised.
-  const auto overAlerts = [](const View& v) {
-    auto window = v.window();
-    return window && window->windowLevel() > kWindowLevelAlert;
-  };
-  const auto renderOver = [&](bool aboveAlerts) {
+  const auto renderOver = [&](const Window& window) {
     for (const auto& v : cs.overViews) {
-      if (!shown(*v) || overAlerts(*v) != aboveAlerts) continue;
+      if (!shown(*v) || outermost(*v) != &window) continue;
       ViewDescription d;
       v->describe(d);
       noteListed(*v);
@@ -89,17 +94,17 @@ std::vector<std::string> Renderer::renderLines(bool all) {
       }
     }
   };
-  renderOver(false);
-  // The keyboard lies over the screen while it is up, of the kind the field being edited asks for.
-  if (Keyboard::isVisible()) lines.push_back("keyboard: " + std::string(keyboardTypeName(shownKeyboardType())));
-  for (const auto& [id, source] : overlaySources()) source(lines);
-  const auto alertLines = [&](bool aboveAlerts) {
-    for (const auto& alert : AlertStack::shown())
-      if ((alert->level() > kWindowLevelAlert) == aboveAlerts) lines.push_back(alert->renderLine());
-  };
-  alertLines(false);
-  renderOver(true);
-  alertLines(true);
+  for (const auto& item : Stacking::items()) {
+    switch (item.kind) {
+      case Stacking::Item::Kind::Window: renderOver(*item.window); break;
+      // Of the kind the field being edited asks for.
+      case Stacking::Item::Kind::Keyboard: lines.push_back("keyboard: " + std::string(keyboardTypeName(shownKeyboardType()))); break;
+      case Stacking::Item::Kind::Notices:
+        for (const auto& [id, source] : overlaySources()) source(lines);
+        break;
+      case Stacking::Item::Kind::Alert: lines.push_back(item.alert->renderLine()); break;
+    }
+  }
   setListingAll(false);
   for (auto& line : lines) line = relativeAddresses(std::move(line));
   return lines;

@@ -1,11 +1,14 @@
 #include "platform/media/Capture.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/QRCodeDetector.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Stacking.h"
 
 namespace platform {
 
@@ -57,6 +60,7 @@ void CaptureMetadataOutput::setMetadataObjectsDelegate(const std::shared_ptr<Cap
 
 CaptureSession::~CaptureSession() {
   for (const auto& output : outputs_) output->attached_ = false;
+  NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 bool CaptureSession::canAddInput(const std::shared_ptr<CaptureDeviceInput>& input) const { return input && !input_; }
@@ -75,15 +79,48 @@ void CaptureSession::addOutput(const std::shared_ptr<CaptureMetadataOutput>& out
   outputs_.push_back(output);
 }
 
+bool CaptureSession::covered() const {
+  auto preview = preview_.lock();
+  return preview && ui::Stacking::coverOverView(*preview);
+}
+
+void CaptureSession::report(const std::shared_ptr<CaptureMetadataOutput>& output, std::vector<MetadataObject> objects) {
+  std::weak_ptr<CaptureSession> weakSession = weak_from_this();
+  std::weak_ptr<CaptureMetadataOutput> weakOutput = output;
+  RunLoop::main().post([weakSession, weakOutput, objects = std::move(objects)] {
+    // A session stopped in the meantime reports nothing, as the lens no longer runs.
+    auto running = weakSession.lock();
+    auto out = weakOutput.lock();
+    if (!running || !running->isRunning() || !out) return;
+    if (running->covered()) {
+      // The newest picture before the lens is the one seen as the cover goes.
+      std::erase_if(running->kept_, [&out](const auto& kept) { return kept.first.lock() == out; });
+      running->kept_.emplace_back(out, objects);
+      return;
+    }
+    if (auto delegate = out->delegate_.lock()) delegate->didOutputMetadataObjects(*out, objects);
+  });
+}
+
 void CaptureSession::startRunning() {
   if (running_) return;
   running_ = true;
+  // What it saw under a cover is reported as the cover goes.
+  std::weak_ptr<CaptureSession> weak = weak_from_this();
+  NotificationCenter::defaultCenter().addObserver(this, ui::Stacking::kCoversChangedNotification, [weak](const Notification&) {
+    auto self = weak.lock();
+    if (!self || !self->running_ || self->covered()) return;
+    for (auto& [output, objects] : std::exchange(self->kept_, {}))
+      if (auto out = output.lock()) self->report(out, std::move(objects));
+  });
   auto& list = state()->running;
   list.push_back(weak_from_this());
 }
 
 void CaptureSession::stopRunning() {
   running_ = false;
+  kept_.clear();
+  NotificationCenter::defaultCenter().removeObserver(this);
   auto& list = state()->running;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [this](const std::weak_ptr<CaptureSession>& entry) {
@@ -119,15 +156,7 @@ std::size_t Camera::showPicture(const std::shared_ptr<ui::Image>& picture) {
       if (codes.empty()) continue;
       std::vector<MetadataObject> objects;
       for (const auto& code : codes) objects.push_back({kMetadataObjectTypeQRCode, code});
-      std::weak_ptr<CaptureSession> weakSession = session;
-      std::weak_ptr<CaptureMetadataOutput> weakOutput = output;
-      RunLoop::main().post([weakSession, weakOutput, objects] {
-        // A session stopped in the meantime reports nothing, as the lens no longer runs.
-        auto running = weakSession.lock();
-        auto out = weakOutput.lock();
-        if (!running || !running->isRunning() || !out) return;
-        if (auto delegate = out->delegate_.lock()) delegate->didOutputMetadataObjects(*out, objects);
-      });
+      session->report(output, std::move(objects));
     }
   }
   return seen;

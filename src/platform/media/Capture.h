@@ -3,21 +3,26 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Geometry.h"
 
 namespace ui {
 class Image;
+class View;
 }
 
 namespace platform {
 
 // The camera as the platform offers it to a scanner: the user's permission, the device, a
-// capture session with its input and a metadata output that reports the codes it sees. There is
-// no lens here: a test or `vorn` holds a picture before the camera (Camera::showPicture), and
-// every running session whose output looks for QR codes reports the codes in that picture on a
-// later turn of the run loop, on the main run loop as the scanner asks. Main run loop only.
+// capture session with its input and a metadata output that reports the codes it sees, and the
+// view its picture shows in. There is no lens here: a test or `vorn` holds a picture before the
+// camera (Camera::showPicture), and every running session whose output looks for QR codes reports
+// the codes in that picture on a later turn of the run loop, on the main run loop as the scanner
+// asks. A screen under a cover acts on nothing it sees: while a cover (the gesture lock) lies over
+// the window a session's picture shows in, its outputs report nothing, and the picture still held
+// before the camera is reported once the cover goes. Main run loop only.
 
 enum class CameraAuthorization { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
 
@@ -86,11 +91,21 @@ class CaptureSession : public std::enable_shared_from_this<CaptureSession> {
   void startRunning();
   void stopRunning();
   bool isRunning() const { return running_; }
+  // The view its picture shows in (the phone's preview layer laid on it): what tells whether the
+  // screen that shows it is covered.
+  void setPreview(const std::shared_ptr<ui::View>& view) { preview_ = view; }
 
  private:
   friend class Camera;
+  // Whether a cover lies over the window its picture shows in: it sees, but reports nothing.
+  bool covered() const;
+  // Reports the codes to the output's delegate on a later turn, or keeps them while covered.
+  void report(const std::shared_ptr<CaptureMetadataOutput>& output, std::vector<MetadataObject> objects);
   std::shared_ptr<CaptureDeviceInput> input_;
   std::vector<std::shared_ptr<CaptureMetadataOutput>> outputs_;
+  std::weak_ptr<ui::View> preview_;
+  // What it saw under a cover, reported as the cover goes (the newest picture's alone).
+  std::vector<std::pair<std::weak_ptr<CaptureMetadataOutput>, std::vector<MetadataObject>>> kept_;
   bool running_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/CurrentScreen.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Toast.h"
@@ -220,31 +221,24 @@ struct Recording {
   cairo_t* cr;
 };
 
-// Everything on the screen, drawn in window points onto the context: the glass, the windows, the
-// keyboard where it is up, the toast, the alerts, and the windows laid over the alerts.
+// Everything on the screen, drawn in window points onto the context: the glass, then what lies on
+// it bottom to top (Stacking): the windows, the keyboard where it is up, the toast, the alerts, and
+// the windows laid over the alerts (a lock) with the alerts their screens raised.
 void paintWindows(cairo_t* cr, painting::Paint& paint, const CurrentScreen& current) {
   const Rect screen = Screen::mainScreen().bounds();
   cairo_set_source_rgb(cr, 0, 0, 0);  // the glass where no window shows
   cairo_paint(cr);
   paint.shownTabBar = current.tabs ? current.tabs->tabBar().get() : nullptr;
-  // The windows of the app, the keyboard, the toast and the alerts, then any window laid over the
-  // alerts (a lock), which covers them all, with the alerts its screen raised.
-  const auto windows = Window::windows();
-  for (const auto& window : windows) {
-    if (!window->superview() && window->windowLevel() <= kWindowLevelAlert) painting::paintTree(paint, *window);
+  for (const auto& item : Stacking::items()) {
+    switch (item.kind) {
+      case Stacking::Item::Kind::Window: painting::paintTree(paint, *item.window); break;
+      case Stacking::Item::Kind::Keyboard: painting::paintKeyboard(paint); break;
+      case Stacking::Item::Kind::Notices:
+        if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
+        break;
+      case Stacking::Item::Kind::Alert: painting::paintAlert(paint, *item.alert, screen); break;
+    }
   }
-  const bool covered = Window::coverAbove(kWindowLevelAlert) != nullptr;
-  // The keyboard lies over every window, as a finger meets it; under a cover none is up.
-  if (!covered) painting::paintKeyboard(paint);
-  if (auto toast = Toast::current()) painting::paintToast(paint, *toast, screen);
-  for (const auto& alert : AlertStack::shown())
-    if (alert->level() <= kWindowLevelAlert) painting::paintAlert(paint, *alert, screen);
-  for (const auto& window : windows) {
-    if (!window->superview() && window->windowLevel() > kWindowLevelAlert) painting::paintTree(paint, *window);
-  }
-  for (const auto& alert : AlertStack::shown())
-    if (alert->level() > kWindowLevelAlert) painting::paintAlert(paint, *alert, screen);
-  if (covered) painting::paintKeyboard(paint);
 }
 
 using ShownViews = std::vector<painting::Paint::Shown>;

@@ -6,6 +6,8 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertLayout.h"
+#include "platform/ui/CurrentScreen.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -32,15 +34,34 @@ void AlertBase::showOnStack() {
   auto self = std::static_pointer_cast<AlertBase>(weak_from_this().lock());
   if (visible_ || !self) return;  // only an alert owned by a shared_ptr can be held while shown
   notifyWillPresent();
-  level_ = kWindowLevelAlert;
-  if (auto by = raisedBy()) {
-    if (auto window = Window::holding(*by); window && window->windowLevel() > level_) level_ = window->windowLevel();
-  }
+  recordRaiser();
   visible_ = true;
   scrollOffset_ = 0;
   AlertStack::push(self);
   platform::RunLoop::main().post([self] { self->notifyDidPresent(); });
   lookWhetherOnScreen();
+}
+
+void AlertBase::setRaisedIn(const std::shared_ptr<ViewController>& screen) {
+  raiserNamed_ = true;
+  raiser_ = {screen != nullptr, screen};
+}
+
+void AlertBase::recordRaiser() {
+  auto by = raisedBy();
+  std::shared_ptr<Window> window = by ? Window::holding(*by) : nullptr;
+  if (!raiserNamed_) {
+    std::shared_ptr<ViewController> screen;
+    for (auto v = by; v && !screen; v = v->superview()) screen = v->viewController();
+    // Raised with no screen of its own (no delegate, or one laid over the window): by the screen shown.
+    if (!screen) screen = CurrentScreen::capture().controller;
+    raiser_ = {screen != nullptr, screen};
+  }
+  if (!window) {
+    auto screen = raiser_.screen.lock();
+    if (screen && screen->isViewLoaded()) window = Window::holding(*screen->view());
+  }
+  level_ = Stacking::alertLevel(window.get());
 }
 
 std::shared_ptr<const View> AlertBase::viewOfScreen(const std::shared_ptr<const ViewController>& screen) {
@@ -124,7 +145,7 @@ std::shared_ptr<AlertBase> AlertStack::top() {
 
 std::shared_ptr<AlertBase> AlertStack::inFront() {
   auto alert = top();
-  return alert && Window::coverAbove(alert->level()) ? nullptr : alert;
+  return alert && Stacking::coverOver(*alert) ? nullptr : alert;
 }
 
 void AlertStack::coversChanged() {
@@ -137,7 +158,7 @@ bool AlertStack::answer(const std::string& buttonTitle, std::string* error) {
     if (error) *error = "no alert is shown";
     return false;
   }
-  if (Window::coverAbove(alert->level())) {
+  if (Stacking::coverOver(*alert)) {
     if (error) *error = "the alert " + ui::quoted(alert->title()) + " lies under a window that covers the screen";
     return false;
   }

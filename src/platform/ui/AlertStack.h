@@ -26,8 +26,19 @@ class AlertBase : public View {
   void setCancelButtonIndex(int index) { cancelIndex_ = index; }
   bool isVisible() const { return visible_; }
   // The window level it lies at while shown: the alerts' own, or, for one raised by a screen of a
-  // window laid over the alerts (the lock's own question), that window's, over it.
+  // window laid over the alerts (the lock's own question), that window's, over it (Stacking).
   double level() const { return level_; }
+  // The screen that raised it, which it goes with (the end of a login takes down what the closing
+  // screens raised, whatever the delegate): the one named before it was shown, else that of its
+  // delegate (or of the view a sheet is shown in), else the screen shown when it was shown.
+  // `byScreen` false: no screen raised it (the app's own notice, the system's question).
+  struct Raiser {
+    bool byScreen = false;
+    std::weak_ptr<ViewController> screen;  // expired once that screen is gone
+  };
+  const Raiser& raiser() const { return raiser_; }
+  // Names the screen that raises it (none: no screen, for the app's own notices), before it shows.
+  void setRaisedIn(const std::shared_ptr<ViewController>& screen);
   // How far the part of it that scrolls (an alert's title and message, a sheet's choices) is
   // scrolled, in points from its top; 0 each time it is shown.
   double scrollOffset() const { return scrollOffset_; }
@@ -82,9 +93,14 @@ class AlertBase : public View {
   // waits for that.
   void lookWhetherOnScreen();
 
+  // Where it was raised, once shown: the screen and the window it lies over.
+  void recordRaiser();
+
   std::string title_;
   bool visible_ = false;
   double level_ = 0;
+  Raiser raiser_;
+  bool raiserNamed_ = false;
   double scrollOffset_ = 0;
   std::vector<std::function<void()>> onScreen_;
 };
@@ -94,8 +110,8 @@ class AlertStack {
  public:
   static std::vector<std::shared_ptr<AlertBase>> shown();
   static std::shared_ptr<AlertBase> top();
-  // The alert on top when no window covers the alerts (Window::coverAbove of the alerts' level, a
-  // lock laid over everything): the one the user sees and a finger meets; none otherwise.
+  // The alert on top when no window covers it (Stacking::coverOver: a lock laid over everything):
+  // the one the user sees and a finger meets; none otherwise.
   static std::shared_ptr<AlertBase> inFront();
   // A window that may cover the alerts came or went: the top one may be before the user now.
   static void coversChanged();

@@ -148,6 +148,7 @@ void AddressBook::requestAccess(std::function<void(bool granted)> completion) {
   const std::string app = platform::Bundle::main()->objectForInfoDictionaryKey("CFBundleDisplayName").stringValue();
   book->answer = std::make_shared<PermissionAnswer>();
   book->alert = AlertView::make("“" + app + "”想访问您的通讯录", "", book->answer, "不允许", {"好"});
+  book->alert->setRaisedIn(nullptr);  // the system's question, asked until it is answered
   book->alert->show();
 }
 

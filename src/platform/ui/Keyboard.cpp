@@ -6,6 +6,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -133,7 +134,7 @@ void Keyboard::dropWaiting(const View* view) {
 
 bool Keyboard::canEdit(const View& view) {
   auto window = Window::holding(view);
-  return window && !window->coveredBy();
+  return window && !Stacking::coverOver(*window);
 }
 
 void Keyboard::settle() {

@@ -45,7 +45,7 @@ class Keyboard {
   // another view took it or it was asked to resign meanwhile; the last one asked waits.
   static void takeWhenInWindow(const std::shared_ptr<View>& view);
   // Whether the view may be edited now: it lies in a window (Window::holding) that no window covers
-  // (Window::coverAbove: a lock over the app). Under a cover it is as in no window: the keyboard is
+  // (Stacking::coverOver: a lock over the app). Under a cover it is as in no window: the keyboard is
   // never up over the cover, and a view asked meanwhile takes the keyboard once the cover goes.
   static bool canEdit(const View& view);
   static void dropWaiting(const View* view);

@@ -1,15 +1,17 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/core/Reset.h"
-#include "platform/ui/AlertStack.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -83,6 +85,17 @@ void Window::resignKeyWindow() {
 
 bool Window::isKeyWindow() const { return keyWindow().get() == this; }
 
+void Window::setWindowLevel(double level) {
+  // Nothing may lie over the lock: a window asked to is held at its level.
+  if (level > kWindowLevelCover) {
+    char text[96];
+    std::snprintf(text, sizeof text, "a window asked for level %g, above the cover's (%g)", level, kWindowLevelCover);
+    platform::logError(std::string(text) + ": nothing may lie over a lock laid over everything");
+    level = kWindowLevelCover;
+  }
+  windowLevel_ = level;
+}
+
 void Window::hiddenDidChange() {
   auto self = std::static_pointer_cast<Window>(weak_from_this().lock());
   auto r = windowRegistry();
@@ -103,10 +116,8 @@ void Window::hiddenDidChange() {
       batch.commit();
     }
   }
-  // A window that covers the screen came or went: no view under it is edited, no alert under it is
-  // before the user; as it goes, a view that waited takes the keyboard and the top alert is seen.
-  Keyboard::settle();
-  AlertStack::coversChanged();
+  // A window that covers the screen may have come or gone.
+  Stacking::coversChanged();
 }
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& root) {

@@ -13,6 +13,9 @@ class ViewController;
 constexpr double kWindowLevelNormal = 0;
 constexpr double kWindowLevelStatusBar = 1000;
 constexpr double kWindowLevelAlert = 2000;
+// The highest level a window takes: one laid over everything the app shows, its alerts included
+// (the gesture lock). A window asked to lie higher is a fault of the program (logged) and lies there.
+constexpr double kWindowLevelCover = kWindowLevelAlert + 1;
 
 // A window: the root of a view tree on the screen. The platform keeps every visible window
 // (until it is hidden) and one key window. A window owns its root view controller and shows
@@ -36,14 +39,12 @@ class Window : public View {
   bool isKeyWindow() const;
 
   double windowLevel() const { return windowLevel_; }
-  void setWindowLevel(double level) { windowLevel_ = level; }
+  void setWindowLevel(double level);
 
   // The visible window above every window of `level` that covers the whole screen and takes its
   // touches (a lock laid over the app in a window of its own), the highest of them; none when no
   // such window shows. What lies below it, windows, alerts and notices, is neither seen nor touched.
   static std::shared_ptr<Window> coverAbove(double level);
-  // The cover over this window, or none.
-  std::shared_ptr<Window> coveredBy() const { return coverAbove(windowLevel_); }
 
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   void setRootViewController(const std::shared_ptr<ViewController>& root);

@@ -385,10 +385,7 @@ void IndexStartViewController::QRSuccessEventActionWithModel(const std::shared_p
   };
   // The scanner closes with whatever lies over it (a push's screen) before the result opens:
   // closing it alone would take that screen down and leave the scanner over the result.
-  ui::ViewController* flow = sourceVC.get();
-  while (flow && flow->parentViewController()) flow = flow->parentViewController().get();
-  if (flow && flow->presentingViewController()) GlobalCoordinator::closePresentedScreen(sourceVC, false, open);
-  else open();
+  GlobalCoordinator::closePresentedScreen(sourceVC, false, open);
 }
 
 }  // namespace vorn

@@ -312,6 +312,7 @@ TEST_F(GlobalCoordinatorTest, TheGestureLockCoversEverythingUntilItRemovesItself
   auto cover = ui::Window::coverAbove(ui::kWindowLevelAlert);
   ASSERT_TRUE(cover) << "above the presented screens and the alerts";
   EXPECT_EQ(cover->rootViewController(), lock);
+  EXPECT_EQ(cover->windowLevel(), ui::kWindowLevelCover) << "the highest level: no window of the app lies over it";
   EXPECT_EQ(ui::Window::keyWindow(), window) << "the app's window stays the key window";
   EXPECT_EQ(tabs->presentedViewController(), flow) << "a window over the app's, not a presentation";
 
@@ -326,6 +327,56 @@ TEST_F(GlobalCoordinatorTest, TheGestureLockCoversEverythingUntilItRemovesItself
   EXPECT_FALSE(view->superview());
   runPending();
   EXPECT_TRUE(weak.expired());
+}
+
+// The end of a login takes down what the closing screens raised, whatever the alert's delegate:
+// one with none, raised while such a screen showed, goes with it, and so does one whose screen went
+// before; what no screen raised (the app's own notice, the relogin alert) and what the screens
+// that stay raised stay.
+TEST_F(GlobalCoordinatorTest, TheEndOfALoginTakesDownWhatTheClosingScreensRaisedWhateverTheDelegate) {
+  logIn();
+  ui::AlertView::make("首页的", "", nullptr, "确定")->show();
+  auto pushed = std::make_shared<ListeningScreen>();
+  homeNav->pushViewController(pushed, false);
+  runPending();
+  ui::AlertView::make("推入的", "", nullptr, "确定")->show();
+  auto flow = presentFlow(std::make_shared<ListeningScreen>());
+  ui::AlertView::make("该订单已过期不能支付，请重新下单", "", nullptr, "确定")->show();
+  auto notice = ui::AlertView::make("手机存储空间已满", "", nullptr, "确定");
+  notice->setRaisedIn(nullptr);
+  notice->show();
+  // A screen that went already: what it raised outlived it.
+  auto gone = std::make_shared<ListeningScreen>();
+  flow->pushViewController(gone, false);
+  runPending();
+  ui::AlertView::make("已关的", "", nullptr, "确定")->show();
+  flow->popViewControllerAnimated(false);
+  runPending();
+  gone.reset();
+
+  replyWith(50, R"({"FeedBackResult": -1})");
+  ASSERT_TRUE(loginScreen());
+  EXPECT_EQ(alertTitles(), (std::vector<std::string>{"首页的", "手机存储空间已满", "为保障帐号安全，请重新登录"}));
+}
+
+// A screen that is not presented (any more) has nothing to close: what waits for its closing runs
+// all the same, and a presented one closes with what lies over it before it runs.
+TEST_F(GlobalCoordinatorTest, ClosingAPresentedScreenRunsWhatWaitsForItWhetherOrNotItWasPresented) {
+  int ran = 0;
+  GlobalCoordinator::closePresentedScreen(home, false, [&] { ++ran; });
+  EXPECT_EQ(ran, 1) << "a tab's screen is not presented";
+  GlobalCoordinator::closePresentedScreen(nullptr, false, [&] { ++ran; });
+  EXPECT_EQ(ran, 2);
+
+  auto presented = std::make_shared<ListeningScreen>();
+  auto flow = presentFlow(presented);
+  presentFlow(std::make_shared<ListeningScreen>());
+  GlobalCoordinator::closePresentedScreen(presented, false, [&] { ++ran; });
+  runPending();
+  EXPECT_EQ(ran, 3);
+  EXPECT_FALSE(tabs->presentedViewController()) << "with the screen presented over it";
+  GlobalCoordinator::closePresentedScreen(presented, false, [&] { ++ran; });
+  EXPECT_EQ(ran, 4) << "closed already";
 }
 
 TEST_F(GlobalCoordinatorTest, TheLoginScreenComesInANavigationContainerAsAsked) {

@@ -9,6 +9,8 @@
 #include "platform/media/QRCodeDetector.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "support/AppTest.h"
 #include "support/qr/QRPictures.h"
 
@@ -83,6 +85,44 @@ TEST_F(CameraTest, OnlyARunningSessionReportsTheCodesItSees) {
   runPending();
   EXPECT_EQ(seen->texts.size(), 1u);
   EXPECT_EQ(platform::Camera::runningSessions(), 0u);
+}
+
+// A screen under a cover (the lock) acts on nothing it sees: the session whose picture shows there
+// reports nothing while the cover lies over it, and the newest picture still before the camera as
+// the cover goes; a session stopped meanwhile reports nothing.
+TEST_F(CameraTest, ASessionWhosePictureLiesUnderACoverReportsOnlyOnceTheCoverGoes) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = ui::Window::makeKeyWindowWithRoot(screen);
+  auto session = runningSession();
+  auto preview = std::make_shared<ui::View>(screen->view()->bounds());
+  screen->view()->addSubview(preview);
+  session->setPreview(preview);
+  const auto cover = [] {
+    auto made = std::make_shared<ui::Window>();
+    made->setWindowLevel(ui::kWindowLevelCover);
+    made->setRootViewController(std::make_shared<ui::ViewController>());
+    made->setHidden(false);
+    return made;
+  };
+
+  auto lock = cover();
+  EXPECT_EQ(platform::Camera::showPicture(picture(qrPicturePng("first"))), 1u) << "the camera runs and sees";
+  EXPECT_EQ(platform::Camera::showPicture(picture(qrPicturePng("second"))), 1u);
+  runPending();
+  EXPECT_TRUE(seen->texts.empty()) << "nothing reported under the cover";
+  lock->setHidden(true);
+  runPending();
+  EXPECT_EQ(seen->texts, std::vector<std::string>{"second"}) << "the newest picture, as the cover goes";
+
+  // A cover that comes between the sight and the report holds the report too.
+  platform::Camera::showPicture(picture(qrPicturePng("third")));
+  lock = cover();
+  runPending();
+  EXPECT_EQ(seen->texts.size(), 1u);
+  session->stopRunning();
+  lock->setHidden(true);
+  runPending();
+  EXPECT_EQ(seen->texts.size(), 1u) << "a stopped session reports nothing";
 }
 
 TEST_F(CameraTest, NoInputWithoutACameraOrWithoutPermission) {

@@ -74,7 +74,9 @@ void QRViewController::setUpCapture() {
   for (const auto& type : types) {
     if (type == platform::kMetadataObjectTypeQRCode) AVOutput->setMetadataObjectTypes({type});
   }
+  // What the camera sees shows here: while a cover lies over it (the lock), the scanner reads nothing.
   auto preview = std::make_shared<ui::View>(view()->bounds());
+  AVSession->setPreview(preview);
   preview->setName("AVPreview");
   preview->setAutoresizingMask(ui::Autoresizing::FlexibleSize);
   preview->setBackgroundColor(ui::Color::blackColor());
