@@ -146,7 +146,7 @@ void registerCaptchaCommand() {
       "Types into the text field NAME the captcha whose picture shows on the screen (the login's, after\n"
       "wrong passwords), as the user reads it off the picture (the marketplace serves the picture at\n"
       "/images/captcha-NUMBER.png and what it reads at /captcha/NUMBER)."},
-  false, Interpreter::exactly(1, "captcha NAME"));
+  false, Interpreter::exactly(1, "captcha NAME"), Interpreter::touchesFirstWord());
 }
 
 }  // namespace vorn::cli

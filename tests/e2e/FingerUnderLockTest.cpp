@@ -27,7 +27,7 @@ const std::vector<Covered>& coveredScreens() {
   static const std::vector<Covered> all = {
       {"the mobile recharge page", "tap 话费充值",
        {"tap rechargeButton", "tap 流量充值", "type phoneNumber 136", "clear phoneNumber", "return phoneNumber", "return",
-        "sms phoneNumber 13800138000", "select phoneTableView 1 0", "swipe scrollView left", "swipe phoneTableView 1 0 left",
+        "sms phoneNumber 13800138000", "captcha phoneNumber", "select phoneTableView 1 0", "swipe scrollView left", "swipe phoneTableView 1 0 left",
         "trace phoneTableView phoneNumber", "press rechargeButton", "back", "tab 1", "tab 我的", "search", "login"}},
       {"the point-card page", "tap 点卡充值", {"categories", "select tableView 0 0"}},
       {"an offer's order form", "open \"bVorn://GoodDetail?id=YX26010004&ServiceType=2\"; wait 1; tap paymentButton; wait 1",
