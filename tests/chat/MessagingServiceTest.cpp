@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ChatTest.h"
+#include "support/pictures/MadePictures.h"
 #include "platform/core/Home.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/PictureTransfers.h"
@@ -365,6 +366,34 @@ TEST_F(MessagingServiceTest, AMessageTheServiceDidNotTakeComesBackFailedAfterARe
   EXPECT_EQ(Listener::text(*page[17]), "订单还没发货，在吗？");
   EXPECT_EQ(Listener::text(*page[19]), "收到请回复");
   EXPECT_FALSE(std::filesystem::exists(platform::outside::LocalInstantMessaging::keptFolder() / (std::string(kAccount) + ".json")));
+}
+
+// A run that ends while a photo is being made smaller loses nothing: the photo as it came is kept
+// from the moment it is sent, and the next run shows it failed and sends it made, once.
+TEST_F(MessagingServiceTest, APhotoStillBeingMadeWhenTheRunEndsIsKeptAndSentMadeByTheNext) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const std::size_t before = stored().size();
+  auto sent = IMMessage::messageTo(
+      kAgent, IMMessageBody::imageBody(photoJpeg({.width = 4032, .height = 3024, .grain = 8}), 4032, 3024, "image.jpg"));
+  messaging()->asyncSendMessage(sent, nullptr, nullptr);
+  relaunch();  // before the worker's result reaches the run loop
+  EXPECT_EQ(stored().size(), before) << "nothing reached the service";
+
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const auto page = history(kAgent, stamp() + 1, 20);
+  auto kept = std::find_if(page.begin(), page.end(), [&](const auto& message) { return message->messageId == sent->messageId; });
+  ASSERT_NE(kept, page.end()) << "the photo is kept on the device";
+  EXPECT_EQ((*kept)->deliveryState, IMDeliveryState::Failure);
+  std::optional<std::string> error = "pending";
+  messaging()->asyncSendMessage(*kept, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(error, std::nullopt);
+  const auto all = stored();
+  ASSERT_EQ(all.size(), before + 1) << "sent once";
+  const auto& body = all.back()["bodies"][0];
+  EXPECT_EQ(body["type"], "image");
+  EXPECT_EQ(std::max(body["width"].get<int>(), body["height"].get<int>()),
+            static_cast<int>(LocalInstantMessaging::kPictureSide));
 }
 
 TEST_F(MessagingServiceTest, PicturesGoUpAndComeDownOnlyToTheTwoAccountsOfTheChat) {

@@ -360,8 +360,10 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   void fetchPicture(const std::shared_ptr<IMMessage>& message, bool thumbnail, MessageCompletion completion);
   // Hands the message's pictures to the background worker to be made ones the service takes
   // (kPictureSide, kMaxPictureBytes), sized as they will show; false when it has none to make.
-  // Once they are made (or found not to be) the message takes its turn (sendNext).
-  bool makePictures(const std::shared_ptr<IMMessage>& message);
+  // Once they are made (or found not to be) the message takes its turn (sendNext). A picture not
+  // yet on the device is written there first as it came, so that a run ended while it is made
+  // leaves the message kept to be made and sent by the next; `onDevice` says whether all are.
+  bool makePictures(const std::shared_ptr<IMMessage>& message, bool& onDevice);
   // Hands the next message whose turn it is to the service: one at a time, in the order they
   // were sent, so that none overtakes another on its way.
   void sendNext();

@@ -61,11 +61,19 @@ void sizePicture(IMMessageBody& body, double width, double height) {
 
 // ---- pictures on their way
 
-bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& message) {
+bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& message, bool& onDevice) {
   std::vector<std::shared_ptr<IMMessageBody>> bodies;
   std::vector<std::string> pictures;
+  onDevice = true;
   for (const auto& body : message->messageBodies) {
     if (!body || body->type != IMMessageBodyType::Image || body->pendingBytes_.empty()) continue;
+    // The picture as it came is the message's until the one made takes its place: its row shows
+    // nothing of it meanwhile (the thumbnail's file is the made one).
+    if (body->image.localPath.empty()) {
+      const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
+      if (writePicture(file, body->pendingBytes_)) body->image.localPath = file.string();
+    }
+    onDevice = onDevice && !body->image.localPath.empty();
     // Its row shows at once, as high as the picture that goes will show: upright, in proportion.
     if (const auto header = ui::PictureDecoder::readHeader(body->pendingBytes_, ui::PictureDecoder::kSending);
         header.error.empty()) {
@@ -97,8 +105,10 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
           // What goes is the reduced picture, one pixel to the point, as the device shows it.
           body.pendingBytes_ = std::move(made[i].bytes);
           sizePicture(body, made[i].width, made[i].height);
-          if (!body.image.localPath.empty()) continue;
-          const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body.displayName);
+          // The made picture takes the place of the one as it came (a kept one's too).
+          const std::filesystem::path file =
+              body.image.localPath.empty() ? picturesFolder() / fileNameOf(message->messageId + "-" + body.displayName)
+                                           : std::filesystem::path(body.image.localPath);
           if (writePicture(file, body.pendingBytes_)) body.image.localPath = body.thumbnail.localPath = file.string();
         }
         // Kept on the device (as the picture's file) until the service has it.

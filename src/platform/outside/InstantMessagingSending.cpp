@@ -48,13 +48,14 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
       readFile(body->image.localPath, body->pendingBytes_);
   }
   // Nothing the service would take (refused before) is made again: sent again, it fails as it did.
-  const bool making = message->refusal.empty() && makePictures(message);
+  bool onDevice = true;
+  const bool making = message->refusal.empty() && makePictures(message, onDevice);
   if (isLoggedIn()) noteMessage(message, false);
   // Kept on the device until the service has it: a send that fails, or a run that ends before the
-  // answer, leaves it for the next run, to be shown with its mark and sent again. One whose
-  // pictures are being made is kept once they are.
+  // answer, leaves it for the next run, to be shown with its mark and sent again; one whose
+  // pictures are being made, with them as they came (kept again once they are made).
   sending_.insert(message->messageId);
-  if (message->refusal.empty() && !making) keep(*message);
+  if (message->refusal.empty() && onDevice) keep(*message);
   RunLoop::main().post([message, prepared] {
     if (prepared) prepared(message, std::nullopt);
   });
