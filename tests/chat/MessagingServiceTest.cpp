@@ -396,6 +396,52 @@ TEST_F(MessagingServiceTest, APhotoStillBeingMadeWhenTheRunEndsIsKeptAndSentMade
             static_cast<int>(LocalInstantMessaging::kPictureSide));
 }
 
+// A kept photo whose file the device will not give back is not a photo that cannot be sent: the
+// send fails, the message stays kept, and it goes once the file reads again.
+TEST_F(MessagingServiceTest, AKeptPhotoTheDeviceWillNotReadFailsAndStaysKeptUntilItReadsAgain) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  chattest::failSends(*marketplace, 1);
+  auto sent = IMMessage::messageTo(kAgent, IMMessageBody::imageBody(picture("chat-photo.png"), 1000, 500, "image.jpg"));
+  messaging()->asyncSendMessage(sent, nullptr, nullptr);
+  ASSERT_TRUE(settle());
+  const std::filesystem::path file = sent->messageBodies.front()->image.localPath;
+  ASSERT_FALSE(file.empty());
+  const std::size_t before = stored().size();
+  relaunch();
+
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  auto find = [&] {
+    const auto page = history(kAgent, stamp() + 1, 20);
+    auto it = std::find_if(page.begin(), page.end(), [&](const auto& m) { return m->messageId == sent->messageId; });
+    return it == page.end() ? nullptr : *it;
+  };
+  auto kept = find();
+  ASSERT_NE(kept, nullptr);
+  // Then the file is there but cannot be read as one.
+  const auto aside = file.string() + ".aside";
+  std::filesystem::rename(file, aside);
+  std::filesystem::create_directory(file);
+  std::optional<std::string> error;
+  messaging()->asyncSendMessage(kept, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(error, std::optional<std::string>("the picture cannot be read on the device"));
+  EXPECT_TRUE(kept->refusal.empty()) << "nothing is known of the picture: " << kept->refusal;
+  EXPECT_EQ(stored().size(), before);
+
+  relaunch();
+  std::filesystem::remove(file);
+  std::filesystem::rename(aside, file);
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  kept = find();
+  ASSERT_NE(kept, nullptr) << "still kept";
+  error = "pending";
+  messaging()->asyncSendMessage(kept, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(error, std::nullopt);
+  ASSERT_EQ(stored().size(), before + 1);
+  EXPECT_EQ(stored().back()["bodies"][0]["type"], "image");
+}
+
 TEST_F(MessagingServiceTest, PicturesGoUpAndComeDownOnlyToTheTwoAccountsOfTheChat) {
   ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
   auto sent = IMMessage::messageTo(kAgent, IMMessageBody::imageBody(picture("chat-photo.png"), 1000, 500, "image.jpg"));

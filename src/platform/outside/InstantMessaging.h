@@ -411,6 +411,7 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
     MessageCompletion completion;
     unsigned long long session = 0;
     bool ready = false;
+    bool unread = false;  // a picture's file the device would not read: it fails, still kept
   };
   std::deque<Outgoing> outgoing_;
   bool sendOnItsWay_ = false;

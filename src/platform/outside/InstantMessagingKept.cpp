@@ -51,8 +51,11 @@ std::shared_ptr<IMMessage> keptMessageFrom(const Value& item) {
     if (!part.isObject() || index >= message->messageBodies.size()) return;
     auto& body = *message->messageBodies[index++];
     const std::string local = textAt(part, "localPath");
+    // A file the disk would not tell of is still the message's: only one gone for certain is not.
     std::error_code ec;
-    if (body.type == IMMessageBodyType::Image && !local.empty() && std::filesystem::is_regular_file(local, ec))
+    const auto type = std::filesystem::status(local, ec).type();
+    const bool gone = type == std::filesystem::file_type::not_found || (!ec && type != std::filesystem::file_type::regular);
+    if (body.type == IMMessageBodyType::Image && !local.empty() && !gone)
       body.image.localPath = body.thumbnail.localPath = local;
   });
   return message;

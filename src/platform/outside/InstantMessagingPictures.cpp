@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/Home.h"
@@ -62,60 +65,107 @@ void sizePicture(IMMessageBody& body, double width, double height) {
 // ---- pictures on their way
 
 bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& message, bool& onDevice) {
+  // What the worker makes a picture from: the file on the device where there is one (a photo of
+  // tens of megabytes waits its turn as a path, not in memory), else the bytes.
+  struct Source {
+    std::filesystem::path file;
+    std::string bytes;
+  };
+  struct Made {
+    ui::PictureReduction::Reduced reduced;
+    bool unread = false;  // the device would not give the file back: nothing is known of it
+  };
   std::vector<std::shared_ptr<IMMessageBody>> bodies;
-  std::vector<std::string> pictures;
+  std::vector<Source> sources;
   onDevice = true;
   for (const auto& body : message->messageBodies) {
-    if (!body || body->type != IMMessageBodyType::Image || body->pendingBytes_.empty()) continue;
-    // The picture as it came is the message's until the one made takes its place: its row shows
-    // nothing of it meanwhile (the thumbnail's file is the made one).
-    if (body->image.localPath.empty()) {
-      const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
-      if (writePicture(file, body->pendingBytes_)) body->image.localPath = file.string();
+    if (!body || body->type != IMMessageBodyType::Image) continue;
+    // A kept picture that the service never took is made again from where the device holds it.
+    const bool kept = body->pendingBytes_.empty() && body->image.remotePath.empty() && !body->image.localPath.empty();
+    if (body->pendingBytes_.empty() && !kept) continue;
+    if (!kept) {
+      // The picture as it came is the message's until the one made takes its place: its row shows
+      // nothing of it meanwhile (the thumbnail's file is the made one).
+      // (One over what a picture to send may take is refused as it is, never written.)
+      if (body->image.localPath.empty() && body->pendingBytes_.size() <= ui::PictureDecoder::kSending.maxBytes) {
+        const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
+        if (writePicture(file, body->pendingBytes_)) body->image.localPath = file.string();
+      }
+      // Its row shows at once, as high as the picture that goes will show: upright, in proportion.
+      if (const auto header = ui::PictureDecoder::readHeader(body->pendingBytes_, ui::PictureDecoder::kSending);
+          header.error.empty()) {
+        const bool turned = ui::PictureReduction::orientationOf(body->pendingBytes_) >= 5;
+        sizePicture(*body, turned ? header.height : header.width, turned ? header.width : header.height);
+      }
     }
     onDevice = onDevice && !body->image.localPath.empty();
-    // Its row shows at once, as high as the picture that goes will show: upright, in proportion.
-    if (const auto header = ui::PictureDecoder::readHeader(body->pendingBytes_, ui::PictureDecoder::kSending);
-        header.error.empty()) {
-      const bool turned = ui::PictureReduction::orientationOf(body->pendingBytes_) >= 5;
-      sizePicture(*body, turned ? header.height : header.width, turned ? header.width : header.height);
-    }
     bodies.push_back(body);
-    // The worker has the bytes alone until they come back made.
-    pictures.push_back(std::exchange(body->pendingBytes_, std::string()));
+    // The worker has the picture alone until it comes back made.
+    Source source;
+    if (body->image.localPath.empty()) {
+      source.bytes = std::exchange(body->pendingBytes_, std::string());
+    } else {
+      source.file = body->image.localPath;
+      body->pendingBytes_.clear();
+    }
+    sources.push_back(std::move(source));
   }
   if (bodies.empty()) return false;
   std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
-  using Made = std::vector<ui::PictureReduction::Reduced>;
-  BackgroundWork::run<Made>(
-      [pictures = std::move(pictures)] {
-        Made made;
-        for (const auto& picture : pictures) made.push_back(ui::PictureReduction::reduce(picture, kPictureSide, kMaxPictureBytes));
+  BackgroundWork::run<std::vector<Made>>(
+      [sources = std::move(sources)] {
+        std::vector<Made> made;
+        for (const auto& source : sources) {
+          std::string read;
+          if (!source.file.empty()) {
+            // The file is read only within what a picture to send may take.
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(source.file, ec);
+            if (!ec && size > ui::PictureDecoder::kSending.maxBytes) {
+              made.push_back(Made{{.error = "the picture's " + std::to_string(size) + " bytes are more than a picture may take"}});
+              continue;
+            }
+            if (ec || !readFile(source.file, read)) {
+              made.push_back(Made{{}, true});
+              continue;
+            }
+          }
+          made.push_back(Made{ui::PictureReduction::reduce(source.file.empty() ? source.bytes : read, kPictureSide,
+                                                           kMaxPictureBytes)});
+        }
         return made;
       },
-      [weak, message, bodies](Made made) {
+      [weak, message, bodies](std::vector<Made> made) {
         auto self = weak.lock();
         if (!self) return;
+        bool unread = false;
         for (std::size_t i = 0; i < bodies.size() && i < made.size(); ++i) {
           IMMessageBody& body = *bodies[i];
-          if (made[i].bytes.empty()) {
-            if (message->refusal.empty()) message->refusal = "the picture cannot be sent: " + made[i].error;
+          Made& picture = made[i];
+          if (picture.unread) {
+            unread = true;
+            continue;
+          }
+          if (picture.reduced.bytes.empty()) {
+            if (message->refusal.empty()) message->refusal = "the picture cannot be sent: " + picture.reduced.error;
             continue;
           }
           // What goes is the reduced picture, one pixel to the point, as the device shows it.
-          body.pendingBytes_ = std::move(made[i].bytes);
-          sizePicture(body, made[i].width, made[i].height);
+          body.pendingBytes_ = std::move(picture.reduced.bytes);
+          sizePicture(body, picture.reduced.width, picture.reduced.height);
           // The made picture takes the place of the one as it came (a kept one's too).
           const std::filesystem::path file =
               body.image.localPath.empty() ? picturesFolder() / fileNameOf(message->messageId + "-" + body.displayName)
                                            : std::filesystem::path(body.image.localPath);
           if (writePicture(file, body.pendingBytes_)) body.image.localPath = body.thumbnail.localPath = file.string();
         }
-        // Kept on the device (as the picture's file) until the service has it.
-        if (message->refusal.empty()) self->keep(*message);
+        // Kept on the device (as the picture's file) until the service has it; one the device
+        // would not read back stays as it was kept, to be sent again once it does.
+        if (message->refusal.empty() && !unread) self->keep(*message);
         for (auto& outgoing : self->outgoing_) {
           if (outgoing.message != message || outgoing.ready) continue;
           outgoing.ready = true;
+          outgoing.unread = unread && message->refusal.empty();
           break;
         }
         self->sendNext();

@@ -41,12 +41,6 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
   if (message->from.empty() || isLoggedIn()) message->from = username_;
   if (message->timestamp == 0) message->timestamp = nowMilliseconds();
   message->deliveryState = IMDeliveryState::Delivering;
-  // A kept picture that the service never took is sent again from where the device holds it.
-  for (const auto& body : message->messageBodies) {
-    if (body && body->type == IMMessageBodyType::Image && body->pendingBytes_.empty() &&
-        body->image.remotePath.empty() && !body->image.localPath.empty())
-      readFile(body->image.localPath, body->pendingBytes_);
-  }
   // Nothing the service would take (refused before) is made again: sent again, it fails as it did.
   bool onDevice = true;
   const bool making = message->refusal.empty() && makePictures(message, onDevice);
@@ -74,6 +68,8 @@ void LocalInstantMessaging::sendNext() {
     };
     if (!next.message->refusal.empty()) {
       RunLoop::main().post([finish] { finish(0, Value()); });
+    } else if (next.unread) {
+      RunLoop::main().post([finish] { finish(0, Json{{"error", "the picture cannot be read on the device"}}); });
     } else if (!isLoggedIn() || next.session != session_) {
       // Sent by an account no longer logged in: never in another's name.
       RunLoop::main().post([finish] { finish(401, Json{{"error", "not logged in"}}); });
