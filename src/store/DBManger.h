@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DeletedRows.h"
 #include "platform/core/Value.h"
 
 namespace platform::sql {
@@ -105,10 +106,16 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
   bool clearData();
 
   // --- Receiving roles (of the logged-in user)
+  // What has been deleted of the roles when a refresh of them is asked of the server, for its
+  // saveReceiveInfo: the server answers with the roles as they stood then.
+  DeletedRows::Mark receiveInfoAsked() const { return deletedRoles_.asked(); }
   // Saves the records (replacing rows of the same serial), optionally after deleting the user's
-  // rows; success with the user's rows, ordered by serial, highest first (numerically).
+  // rows; success with the user's rows, ordered by serial, highest first (numerically). A
+  // refresh's records (`asked` given) leave out the roles deleted since it was asked, whether or
+  // not the screen that asked is still there.
   void saveReceiveInfo(const std::vector<std::shared_ptr<OrderConfigModel>>& list, bool isClearUserInfo,
-                       std::function<void(ReceiveInfoRows)> success, std::function<void()> fail);
+                       std::function<void(ReceiveInfoRows)> success, std::function<void()> fail,
+                       std::optional<DeletedRows::Mark> asked = std::nullopt);
   // The user's rows, ordered by serial, highest first; clears the user's selection first.
   void getReceiveInfoSuccess(std::function<void(ReceiveInfoRows)> success, std::function<void()> fail);
   // The user's rows of the record's game, server and area, in storage order.
@@ -116,8 +123,9 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
                                std::function<void(ReceiveInfoRows)> success, std::function<void()> fail);
   // Makes the record's row the user's one selected row (as its isSeleted says).
   void updateReceiveInfoSeletedModel(const std::shared_ptr<OrderConfigModel>& model);
-  // Deletes the user's row of the record's serial, or, without a serial, the user's rows of its
-  // game, server and area.
+  // Deletes the user's row of the record's serial (a role the server has let go: a refresh asked
+  // before does not store it again, even when this delete fails), or, without a serial, the
+  // user's rows of its game, server and area.
   void deleteReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel>& model, std::function<void()> success,
                                   std::function<void()> fail);
   // The user's rows of the record's game, server and area, or all the user's rows without a
@@ -180,6 +188,8 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
  private:
   // A login lost by a take-over that could not be written: told by this start alone.
   bool lostLogin_ = false;
+  // The roles deleted by their serial in this run, for the refreshes on their way.
+  DeletedRows deletedRoles_;
   // Opens the file at launch, once the local key is known: sets a damaged or foreign one aside,
   // brings the tables to their version, and takes over what a file set aside holds.
   void openFile();

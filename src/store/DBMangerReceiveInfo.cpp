@@ -45,14 +45,21 @@ bool clearUserSelection(Database& db, const std::optional<std::string>& uid) {
   return db.executeUpdate("UPDATE receiveInfo SET isSeleted = ? WHERE UserId IS ?", {0, param(uid)});
 }
 
+std::string serialOf(const std::shared_ptr<OrderConfigModel>& model) {
+  return model && !model->serial.isNilOrNull() ? model->serial.stringValue() : std::string();
+}
+
 platform::Value valueOf(const std::shared_ptr<OrderConfigModel>& model, platform::Value OrderConfigModel::*field) {
   return model ? (*model).*field : platform::Value();
 }
 
 }  // namespace
 
-void DBManger::saveReceiveInfo(const std::vector<std::shared_ptr<OrderConfigModel>>& list, bool isClearUserInfo,
-                               std::function<void(ReceiveInfoRows)> success, std::function<void()> fail) {
+void DBManger::saveReceiveInfo(const std::vector<std::shared_ptr<OrderConfigModel>>& records, bool isClearUserInfo,
+                               std::function<void(ReceiveInfoRows)> success, std::function<void()> fail,
+                               std::optional<DeletedRows::Mark> asked) {
+  auto list = records;
+  if (asked) deletedRoles_.leaveOut(*asked, list, [](const auto& model) { return serialOf(model); });
   const auto uid = LoginUserSource::currentUserId();
   std::vector<platform::Json> rows;
   const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
@@ -125,6 +132,7 @@ void DBManger::updateReceiveInfoSeletedModel(const std::shared_ptr<OrderConfigMo
 
 void DBManger::deleteReceiveInfoWithModel(const std::shared_ptr<OrderConfigModel>& model, std::function<void()> success,
                                           std::function<void()> fail) {
+  deletedRoles_.add(serialOf(model));
   const auto uid = LoginUserSource::currentUserId();
   const bool ok = dbframe::inTransaction(db_Path, [&](Database& db) {
     if (!model) return true;

@@ -193,6 +193,33 @@ TEST_F(ReceiveInfoTest, WithNobodyLoggedInReadsFindNothingAndSavedRowsHaveNoOwne
   EXPECT_EQ(rawRows("select * from receiveInfo where UserId IS NULL").size(), 1u);
 }
 
+// A refresh answers with the roles as they stood when it was asked: the roles deleted by their
+// serial since then (even where the local delete failed) are not stored again; a refresh asked
+// after the delete, a save of the editor's, and a place's roles deleted without a serial are
+// stored as they come.
+TEST_F(ReceiveInfoTest, ARefreshAskedBeforeADeleteStoresTheDeletedRoleNoMore) {
+  save({role("1"), role("2"), role("3")});
+  const auto before = db->receiveInfoAsked();
+  db->deleteReceiveInfoWithModel(role("2"), [] {}, [] {});
+  rawExecute(
+      "CREATE TRIGGER refuse BEFORE DELETE ON receiveInfo WHEN OLD.serial = '3' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  bool failed = false;
+  db->deleteReceiveInfoWithModel(role("3"), [] {}, [&] { failed = true; });
+  ASSERT_TRUE(failed);
+  rawExecute("DROP TRIGGER refuse");
+  db->deleteReceiveInfoWithModel(place("g1", "s1", "a1"), [] {}, [] {});
+  const auto after = db->receiveInfoAsked();
+
+  std::optional<DBManger::ReceiveInfoRows> rows;
+  db->saveReceiveInfo({role("1"), role("2"), role("3"), role("4")}, true, [&](auto r) { rows = r; }, [] {}, before);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(serialsOf(*rows), (std::vector<std::string>{"4", "1"}));
+  db->saveReceiveInfo({role("2")}, false, [&](auto r) { rows = r; }, [] {}, after);
+  EXPECT_EQ(serialsOf(*rows), (std::vector<std::string>{"4", "2", "1"}));
+  EXPECT_EQ(serialsOf(*save({role("3")})), (std::vector<std::string>{"4", "3", "2", "1"}));
+}
+
 TEST_F(ReceiveInfoTest, ClearReceiveInfoEmptiesEveryUsersRows) {
   save({role("1")});
   logIn("userB");

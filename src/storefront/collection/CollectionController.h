@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DeletedRows.h"
 #include "foundation/app/BaseViewController.h"
-#include "foundation/app/DeletedRows.h"
 #include "foundation/app/ListPaging.h"
 #include "foundation/widgets/Forward.h"
 #include "platform/core/Value.h"

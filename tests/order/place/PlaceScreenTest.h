@@ -57,9 +57,11 @@ class PlaceScreenTest : public ScreenTest {
     runPending();
   }
 
-  // Opens the order form of an offer as the goods detail does.
+  // Opens the order form of an offer as the goods detail does; its requests wait on `hold` where
+  // one is given.
   std::shared_ptr<OrderFillViewController> openForm(const char* offer, int mode, const char* game, const char* area,
-                                                    const char* server, const char* price) {
+                                                    const char* server, const char* price,
+                                                    const sim::Hold* hold = nullptr) {
     auto model = std::make_shared<OrderConfigModel>();
     model->BizOfferId = offer;
     model->ServiceType = mode;
@@ -72,7 +74,8 @@ class PlaceScreenTest : public ScreenTest {
     form->model = model;
     form->pushPayVC = [this](const std::shared_ptr<OrderListDataModel>& order) { handedOver.push_back(order); };
     nav->pushViewController(form, false);
-    settle();
+    if (hold) settle(*hold);
+    else settle();
     return form;
   }
 

@@ -1,6 +1,8 @@
 #include "order/place/form/OrderFillViewController.h"
 
 #include <optional>
+#include <set>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -597,15 +599,17 @@ void OrderFillViewController::downloadReceiveInfoList() {
   receiveInfoIsLoading = true;
   auto request = NetRestDoBaseModel::create<NetReceiverInfoGet>();
   request->pamaToken = userToken();
+  // The server answers as the roles stand now: the store leaves out those deleted meanwhile.
+  const auto asked = DBManger::shareDBManager()->receiveInfoAsked();
   startScreenRequest(
       *this, request, NetReceiverInfoGet::getReceiverInfoWithOrderModel(model),
-      [cell](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
+      [cell, asked](OrderFillViewController& screen, const std::shared_ptr<NetReceiverInfoGet>& reply) {
         // The server's roles of this place replace the stored ones: a role deleted on the server
         // (from another device) must not stay on offer here. A refusal says nothing of them.
         if (!reply->isRefused())
           DBManger::shareDBManager()->deleteReceiveInfoWithModel(placeOf(*screen.model), [] {}, [] {});
         if (reply->receiveList && !reply->receiveList->empty()) {
-          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell);
+          screen.updateReceiveInfoDBWithReceiveInfoList(*reply->receiveList, cell, asked);
           return;
         }
         screen.receiveInfoIsLoading = false;
@@ -615,18 +619,27 @@ void OrderFillViewController::downloadReceiveInfoList() {
 }
 
 void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
-                                                                     const std::shared_ptr<OrderFillBaseCell>& cell) {
+                                                                     const std::shared_ptr<OrderFillBaseCell>& cell,
+                                                                     DeletedRows::Mark asked) {
   std::weak_ptr<OrderFillViewController> weak = self();
-  bool stored = false;
+  // What the store keeps of the roles, the user's deleted since they were asked left out.
+  std::optional<std::set<std::string>> stored;
   DBManger::shareDBManager()->saveReceiveInfo(
-      list, false, [&stored](DBManger::ReceiveInfoRows) { stored = true; }, [] {});
+      list, false,
+      [&stored](DBManger::ReceiveInfoRows rows) {
+        stored.emplace();
+        for (const auto& row : rows)
+          if (row && row->model) stored->insert(row->model->serial.stringValue());
+      },
+      [] {}, asked);
   if (!stored) {
     intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);
     return;
   }
   std::shared_ptr<OrderConfigModel> match;
   for (const auto& role : list) {
-    if (role->GameId.stringValue() == model->GameId.stringValue() &&
+    if (stored->count(role->serial.stringValue()) &&
+        role->GameId.stringValue() == model->GameId.stringValue() &&
         role->ServiceId.stringValue() == model->ServiceId.stringValue() &&
         role->AreaId.stringValue() == model->AreaId.stringValue()) {
       match = role;

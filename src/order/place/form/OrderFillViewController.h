@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/DeletedRows.h"
 #include "foundation/KeyboardObserver.h"
 #include "foundation/Money.h"
 #include "foundation/app/BaseViewController.h"
@@ -93,7 +94,7 @@ class OrderFillViewController : public BaseViewController,
   // The receiving-role row.
   void downloadReceiveInfoList();
   void updateReceiveInfoDBWithReceiveInfoList(const std::vector<std::shared_ptr<OrderConfigModel>>& list,
-                                              const std::shared_ptr<OrderFillBaseCell>& cell);
+                                              const std::shared_ptr<OrderFillBaseCell>& cell, DeletedRows::Mark asked);
   void updateReceiveInfoSeletedModel(const std::shared_ptr<OrderConfigModel>& role);
   void intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(const std::shared_ptr<OrderFillBaseCell>& cell);
   void receiveInfoTapCell(const std::shared_ptr<OrderFillBaseCell>& cell);

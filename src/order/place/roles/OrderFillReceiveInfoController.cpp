@@ -156,7 +156,8 @@ void OrderFillReceiveInfoController::downloadUserReceiveInfoWithView(const std::
   request->pamaToken = userToken();
   request->view = host;
   std::weak_ptr<OrderFillReceiveInfoController> weak = shared(this);
-  const auto asked = deleted_.asked();
+  // The server answers as the roles stand now: the store leaves out those deleted meanwhile.
+  const auto asked = DBManger::shareDBManager()->receiveInfoAsked();
   // Not registered with the screen: the roles are stored even when the list has gone.
   request->modelLoadInfoWithPamaInfo(
       platform::Value(),
@@ -165,29 +166,24 @@ void OrderFillReceiveInfoController::downloadUserReceiveInfoWithView(const std::
           warn(request->message.stringValue());
           return;
         }
-        // The server answered as the roles stood when asked: one deleted here since stays deleted.
-        if (auto self = weak.lock(); self && request->receiveArray)
-          self->deleted_.leaveOut(asked, *request->receiveArray, serialOf);
-        auto store = DBManger::shareDBManager();
-        if (!request->receiveArray || request->receiveArray->empty()) {
-          // The server holds no role of the user: stored ones are gone from it, and must not be
-          // offered any more.
-          store->saveReceiveInfo({}, true, [](DBManger::ReceiveInfoRows) {}, [] {});
-          if (auto self = weak.lock()) {
-            self->dataArray.clear();
-            self->setTableShown(false);
-          }
-          return;
-        }
-        store->saveReceiveInfo(
-            *request->receiveArray, true,
+        // No role on the server empties the stored ones: they are gone from it, and must not be
+        // offered any more.
+        const auto roles = request->receiveArray ? *request->receiveArray : std::vector<std::shared_ptr<OrderConfigModel>>();
+        DBManger::shareDBManager()->saveReceiveInfo(
+            roles, true,
             [weak](DBManger::ReceiveInfoRows rows) {
               if (auto self = weak.lock()) {
-                self->setTableShown(true);
+                self->setTableShown(!rows.empty());
                 self->showRows(std::move(rows));
               }
             },
-            [] {});
+            [weak, none = roles.empty()] {
+              auto self = weak.lock();
+              if (!self || !none) return;
+              self->dataArray.clear();
+              self->setTableShown(false);
+            },
+            asked);
       },
       [] {});
 }
@@ -272,7 +268,6 @@ void OrderFillReceiveInfoController::deleteReceiveInfoWithCellConfig(const std::
 
 void OrderFillReceiveInfoController::removeDeletedRow(const std::shared_ptr<OrderFillCellConfig>& config,
                                                       const std::shared_ptr<OrderConfigModel>& role) {
-  deleted_.add(serialOf(role));
   // The row may have moved, or a refresh replaced it, while the request ran: find it again.
   auto it = std::find_if(dataArray.begin(), dataArray.end(), [&](const std::shared_ptr<OrderFillCellConfig>& row) {
     return row == config || (row && row->model && !serialOf(role).empty() && serialOf(row->model) == serialOf(role));

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/app/BaseViewController.h"
-#include "foundation/app/DeletedRows.h"
 #include "order/place/cells/OrderFillBaseCell.h"
 #include "order/place/cells/OrderPlaceScreens.h"
 #include "order/place/records/OrderFillCellConfig.h"
@@ -78,8 +77,6 @@ class OrderFillReceiveInfoController : public BaseViewController,
   // when it was the chosen one.
   void removeDeletedRow(const std::shared_ptr<OrderFillCellConfig>& config, const std::shared_ptr<OrderConfigModel>& role);
   void layoutBars();
-
-  DeletedRows deleted_;
 };
 
 }  // namespace vorn

@@ -259,15 +259,26 @@ TEST_F(ReceiveRolesTest, TheUserCentreListsTheServersRolesAndOnlyMarksAChoice) {
 
 // The user centre's list refreshes the stored roles from the server while the user may delete
 // one: the list the refresh brings is the server's as it stood when asked, with the role deleted
-// since left out, on screen and in the store, whichever reply comes first.
+// since left out, on screen and in the store, whichever reply comes first, and whether or not the
+// list still shows when the refresh answers.
 TEST_F(ReceiveRolesTest, ARefreshCrossingADeleteKeepsTheRoleDeleted) {
   constexpr const char* kRefresh = "zamet.mobileservice.receiverinfo.user.get";
   constexpr const char* kDelete = "zamet.mobileservice.receiverinfo.delete";
+  enum class Turn { kDeleteFirst, kRefreshFirst, kDeleteFirstThenTheListClosed };
+  struct Case {
+    const char* what;
+    Turn turn;
+  };
+  const Case cases[] = {
+      {"the delete answered first", Turn::kDeleteFirst},
+      {"the refresh answered while the delete is on its way", Turn::kRefreshFirst},
+      {"the delete answered, the list closed, then the refresh answered", Turn::kDeleteFirstThenTheListClosed},
+  };
   logIn();
   Json seeded;
   marketplace->withState([&](sim::MarketplaceState& state) { seeded = state.collection("receiverinfos"); });
-  for (const bool deleteAnsweredFirst : {true, false}) {
-    SCOPED_TRACE(deleteAnsweredFirst ? "the delete answered first" : "the refresh answered while the delete is on its way");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     marketplace->withState([&](sim::MarketplaceState& state) { state.collection("receiverinfos") = seeded; });
     openListFromUserCentre();
     nav->dismissViewControllerAnimated(false);
@@ -283,10 +294,32 @@ TEST_F(ReceiveRolesTest, ARefreshCrossingADeleteKeepsTheRoleDeleted) {
     ASSERT_TRUE(ui::Driver::swipeRow("tableView", 0, 0, "left"));
     ASSERT_TRUE(ui::Driver::tap("删除"));
     ASSERT_TRUE(held(deleting));
-    if (deleteAnsweredFirst) {
-      letGoInTurn(deleting, refresh, [&] { EXPECT_EQ(names(*list), (std::vector<std::string>{"青衫客", "霜月"})); });
-    } else {
-      letGoInTurn(refresh, deleting);
+    switch (c.turn) {
+      case Turn::kDeleteFirst:
+        letGoInTurn(deleting, refresh, [&] { EXPECT_EQ(names(*list), (std::vector<std::string>{"青衫客", "霜月"})); });
+        break;
+      case Turn::kRefreshFirst:
+        letGoInTurn(refresh, deleting);
+        break;
+      case Turn::kDeleteFirstThenTheListClosed: {
+        deleting.release();
+        settle(refresh);
+        EXPECT_EQ(names(*list), (std::vector<std::string>{"青衫客", "霜月"}));
+        nav->dismissViewControllerAnimated(false);
+        runPending();
+        list.reset();
+        refresh.release();
+        settle();
+        EXPECT_EQ(storedNames(), (std::vector<std::string>{"青衫客", "霜月"}));
+        // Shown again, the stored roles come at once, before its own refresh answers.
+        auto again = holdNext(kRefresh);
+        list = openListFromUserCentre(&again);
+        ASSERT_TRUE(held(again));
+        EXPECT_EQ(names(*list), (std::vector<std::string>{"青衫客", "霜月"}));
+        again.release();
+        settle();
+        break;
+      }
     }
     EXPECT_EQ(names(*list), (std::vector<std::string>{"青衫客", "霜月"}));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"青衫客", "霜月"}));
@@ -296,6 +329,38 @@ TEST_F(ReceiveRolesTest, ARefreshCrossingADeleteKeepsTheRoleDeleted) {
     nav->dismissViewControllerAnimated(false);
     runPending();
   }
+}
+
+// While the order form downloads the roles of its place, the user turns to the me tab and deletes
+// one of them in the user centre's list: the download, asked before the delete, neither stores
+// that role again nor fills the form with it.
+TEST_F(ReceiveRolesTest, TheFormsDownloadCrossingADeleteKeepsTheRoleDeleted) {
+  logIn();
+  auto download = holdNext("zamet.mobileservice.receiverinfo.info.get");
+  openForm(kOffer, 1, "102", "10201", "1020101", "238", &download);
+  ASSERT_TRUE(held(download));
+  // The user centre's list over the form, as the me tab would show it.
+  auto list = openListFromUserCentre(&download);
+  const long row = rowOf(*list, "霜月");
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(ui::Driver::swipeRow("tableView", 0, row, "left"));
+  ASSERT_TRUE(ui::Driver::tap("删除"));
+  settle(download);
+  ASSERT_EQ(rowOf(*list, "霜月"), -1);
+  nav->dismissViewControllerAnimated(false);
+  runPending();
+  list.reset();
+
+  download.release();
+  settle();
+  clock().advance(1.0);
+  runPending();
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月小号");
+  EXPECT_EQ(formRow(), "角色：霜月小号");
+  EXPECT_EQ(storedNames(), (std::vector<std::string>{"霜月小号", "青衫客"}));
+  list = openListFromForm();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(names(*list), std::vector<std::string>{"霜月小号"});
 }
 
 TEST_F(ReceiveRolesTest, RolesTheServerNoLongerHasAreNotOffered) {

@@ -11,7 +11,9 @@ namespace vorn {
 // The rows a list's user deleted, by their keys (a favourite's id, a role's serial), so that a
 // refresh asked before a delete and answered after it does not bring the row back: the server
 // answered with the list as it stood when asked, and the delete changed it since. A delete counts
-// from its success on. The list owns it. Main run loop only.
+// from its success on. Whoever keeps the rows owns it: a list that lives only while it shows, or
+// the store its refreshes go to when they outlive the screen (the receiving roles). Main run loop
+// only.
 //
 //   ask:               const auto asked = deleted_.asked();
 //   delete succeeded:  deleted_.add(key); the row removed by its key (a refresh may have replaced it)

@@ -1,4 +1,4 @@
-#include "foundation/app/DeletedRows.h"
+#include "foundation/DeletedRows.h"
 
 namespace vorn {
 
