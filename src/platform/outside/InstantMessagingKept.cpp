@@ -61,13 +61,16 @@ std::shared_ptr<IMMessage> keptMessageFrom(const Value& item) {
   return message;
 }
 
-// The account's kept messages as the file holds them; none when the disk refused the read (the
-// file stays as it is, to be read again later). A file that reads but holds no list is set aside
-// (never written over), and none are kept then.
+// The account's kept messages as the file holds them; none when the disk refused the read, or
+// would not tell of the file, or something else stands in its place (it stays as it is, to be
+// read again later): only a file surely absent holds no message. A file that reads but holds no
+// list is set aside (never written over), and none are kept then.
 std::optional<std::vector<Json>> readKept(const std::string& account) {
   const auto file = keptFileOf(account);
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return std::vector<Json>();
+  const auto type = std::filesystem::status(file, ec).type();
+  if (type == std::filesystem::file_type::not_found) return std::vector<Json>();
+  if (ec || type != std::filesystem::file_type::regular) return std::nullopt;
   std::string bytes;
   if (!readFile(file, bytes)) return std::nullopt;
   std::optional<Json> parsed = parseJson(bytes);

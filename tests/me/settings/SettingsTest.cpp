@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ class SettingsTest : public AppTest {
   static bool loggedIn() {
     auto user = NetCenter::defaultCenter()->loginUser();
     return user && user->isLogin;
+  }
+  // The names of the files in the folder, in order.
+  static std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   static void tapRow(SettingVC& screen, long row) {
     auto table = screen.tableView.lock();
@@ -140,9 +148,40 @@ TEST_F(SettingsTest, ClearingTheCacheEmptiesTheChatsPicturesButThoseOfMessagesSt
   ASSERT_TRUE(ui::Driver::selectRow("tableView", 0, 0));
   ASSERT_TRUE(ui::ProgressOverlay::isVisible());
   EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "清理完毕");
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(pictures)) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"m2-image_jpg"});
+  EXPECT_EQ(filesIn(pictures), std::vector<std::string>{"m2-image_jpg"});
+}
+
+// Kept messages the disk will not read may be sent from any of the chat's pictures: none goes, and
+// the clear says it failed.
+TEST_F(SettingsTest, AClearThatCannotReadTheKeptMessagesKeepsEveryChatPictureAndSaysSo) {
+  const auto pictures = platform::Home::caches() / "IMFiles";
+  const auto keptFile = platform::outside::LocalInstantMessaging::keptFolder() / "vornim10001.json";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"a folder in the place of the file", [&] { std::filesystem::create_directories(keptFile / "x"); }},
+      {"a link that leads only to itself", [&] { std::filesystem::create_symlink(keptFile.filename(), keptFile); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> names{"f1", "f1-thumbnail", "m1-image_jpg", "m2-image_jpg"};
+    for (const auto& name : names) ASSERT_TRUE(platform::writeFileAtomically(pictures / name, std::string(1000, 'x')));
+    std::filesystem::create_directories(keptFile.parent_path());
+    c.spoil();
+    openSettings();
+
+    ASSERT_TRUE(ui::Driver::selectRow("tableView", 0, 0));
+    ASSERT_TRUE(ui::ProgressOverlay::isVisible());
+    EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "清理失败，请稍后再试");
+    EXPECT_EQ(filesIn(pictures), names);
+
+    std::filesystem::remove_all(keptFile.parent_path());
+    ui::ProgressOverlay::dismiss();
+    home->dismissViewControllerAnimated(false);
+    runPending();
+  }
 }
 
 TEST_F(SettingsTest, AClearThatFailsSaysSo) {
