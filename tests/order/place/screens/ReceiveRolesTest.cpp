@@ -363,6 +363,53 @@ TEST_F(ReceiveRolesTest, TheFormsDownloadCrossingADeleteKeepsTheRoleDeleted) {
   EXPECT_EQ(names(*list), std::vector<std::string>{"霜月小号"});
 }
 
+// The saved roles fill the form only while its receiving role and contacts are empty or hold the
+// role they last put there: what the buyer typed or chose stands, and the roles are stored and
+// offered. No finger brings them in over a typed role (every offer asks the phone, and a typed
+// phone keeps the login from asking), nor twice into one form: the form is filled as the editor
+// would hand a role over without the phone, and its download asked again.
+TEST_F(ReceiveRolesTest, TheSavedRolesArrivingKeepWhatTheBuyerTypedOrChose) {
+  constexpr const char* kDownload = "zamet.mobileservice.receiverinfo.info.get";
+  // Typed while logged out; the login asks the roles of the place.
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
+  form->model->ReceivingRole = "风之子";
+  form->model->BuyerQQ = "55555";
+  form->model->isSeleted = 1;
+  form->writeAchieveInfo(form->model, nullptr);
+  logIn();
+  clock().advance(1.0);
+  runPending();
+  ASSERT_EQ(received(kDownload).size(), 1u);
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "风之子");
+  EXPECT_EQ(form->model->BuyerQQ.stringValue(), "55555");
+  EXPECT_TRUE(form->model->BuyerTel.isNilOrNull());
+  EXPECT_TRUE(form->model->serial.isNilOrNull());
+  EXPECT_FALSE(form->receiveInfoIsLoading);
+  EXPECT_EQ(DBManger::shareDBManager()->receiveInfoCountWithModel(form->model), 2) << "stored, to be offered";
+  nav->popViewControllerAnimated(false);
+  runPending();
+
+  // Filled by the roles, then another chosen from the list: the next download keeps the choice.
+  openForm(kOffer, 1, "102", "10201", "1020101", "238");
+  clock().advance(1.0);
+  runPending();
+  ASSERT_EQ(form->model->ReceivingRole.stringValue(), "霜月");
+  auto list = openListFromForm();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->tableView.lock()->tapRow({0, rowOf(*list, "霜月小号")}));
+  runPending();
+  ASSERT_EQ(form->model->ReceivingRole.stringValue(), "霜月小号");
+  form->downloadReceiveInfoList();
+  settle();
+  clock().advance(1.0);
+  runPending();
+  ASSERT_EQ(received(kDownload).size(), 3u);
+  EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月小号");
+  EXPECT_EQ(form->model->serial.stringValue(), "3");
+  EXPECT_EQ(formRow(), "角色：霜月小号");
+  EXPECT_FALSE(form->receiveInfoIsLoading);
+}
+
 TEST_F(ReceiveRolesTest, RolesTheServerNoLongerHasAreNotOffered) {
   logIn();
   // Stored while both roles of the place were on the server.
