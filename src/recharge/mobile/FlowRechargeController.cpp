@@ -141,7 +141,6 @@ void FlowRechargeController::UIConfig() {
     if (auto page = weak.lock()) page->phoneAreaLabel->setText("号码格式错误");
   };
   numberEntry = MobileNumberEntry::make(page, weak, phoneNumber, tableView());
-  number_ = FilledField(AskedFields::textOf(phoneNumber));
   if (auto field = phoneNumber.lock()) {
     field->setDelegate(numberEntry);
     field->addTarget(this, &FlowRechargeController::textEditingChanged, ui::ControlEvent::EditingChanged);
@@ -261,7 +260,7 @@ void FlowRechargeController::setHistoryPhoneNumber(const std::vector<std::string
   if (numbers.empty()) return;
   numberEntry->configNotesView(numbers, "flowNotesView");
   // A number the user typed or picked stands, with what was chosen for it.
-  if (!number_.fill([&] { numberEntry->showNumber(numbers.front()); })) return;
+  if (!numberEntry->fillFromHistory(numbers.front())) return;
   getBizofferIdWithPhoneNumber(bareNumber(), std::nullopt, std::nullopt);
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
-#include "foundation/app/FilledField.h"
 #include "platform/ui/Forward.h"
 #include "recharge/mobile/RechargePickerView.h"
 
@@ -85,8 +84,6 @@ class FlowRechargeController : public BaseTableViewController, public RechargePi
  private:
   std::string bareNumber() const;
   void openPanel(RechargePickerView& panel, const std::vector<platform::Value>& list);
-
-  FilledField number_;  // what the earlier numbers put into phoneNumber
 };
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "recharge/mobile/MobileNumberEntry.h"
 
 #include "foundation/HandleHelp.h"
+#include "foundation/app/AskedFields.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "platform/core/Text.h"
@@ -43,7 +44,11 @@ MobileNumberEntry::NumberRow MobileNumberEntry::makeNumberRow(const std::string&
 
 MobileNumberEntry::MobileNumberEntry(Page page, std::weak_ptr<ui::ViewController> screen,
                                      std::weak_ptr<ui::TextField> field, std::weak_ptr<ui::TableView> table)
-    : page_(std::move(page)), screen_(std::move(screen)), field_(std::move(field)), table_(std::move(table)) {}
+    : page_(std::move(page)),
+      screen_(std::move(screen)),
+      field_(std::move(field)),
+      table_(std::move(table)),
+      history_(AskedFields::textOf(field_)) {}
 
 std::shared_ptr<MobileNumberEntry> MobileNumberEntry::make(Page page, std::weak_ptr<ui::ViewController> screen,
                                                            std::weak_ptr<ui::TextField> field,
@@ -79,6 +84,10 @@ void MobileNumberEntry::showNumber(const std::string& bare) {
   if (!field) return;
   field->setText(PhoneNumberText::addSpacePhoneNum(bare));
   phoneNum = field->text();
+}
+
+bool MobileNumberEntry::fillFromHistory(const std::string& first) {
+  return history_.fill([&] { showNumber(first); });
 }
 
 // ---- typing

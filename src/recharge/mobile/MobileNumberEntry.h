@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/app/FilledField.h"
+#include "foundation/widgets/NotesView.h"
 #include "platform/ui/Contacts.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/TextField.h"
-#include "foundation/widgets/NotesView.h"
 
 namespace vorn {
 
@@ -16,7 +17,9 @@ namespace vorn {
 // 3-4-4 as it is typed (13 characters at most), the drop-down list of numbers recharged before,
 // and a number picked from the device's contacts. Every edit that spoils a number clears the
 // page; a whole valid number, a picked contact's and an earlier number are handed to the page.
-// The contacts permission is asked without holding up the run loop. Main run loop only.
+// The first of the numbers recharged before fills the field only while it is empty or still holds
+// what they put there. The contacts permission is asked without holding up the run loop. Main run
+// loop only.
 class MobileNumberEntry : public ui::TextFieldDelegate,
                           public NotesViewDelegate,
                           public ui::PeoplePickerNavigationControllerDelegate {
@@ -55,6 +58,11 @@ class MobileNumberEntry : public ui::TextFieldDelegate,
   void textEditingChanged();
   // Shows a number in the field in the displayed form.
   void showNumber(const std::string& bare);
+  // Shows the first of the numbers recharged before, unless the user typed or picked a number
+  // (before they were asked or since): whether it was shown.
+  bool fillFromHistory(const std::string& first);
+  // Whether the numbers recharged before would fill the field now.
+  bool takesHistory() const { return history_.takes(); }
   // The list of earlier numbers under the field (none for an empty list): 50 points a number, at
   // most 150, hidden until the field is empty and edited.
   void configNotesView(const std::vector<std::string>& numbers, const std::string& name);
@@ -83,6 +91,7 @@ class MobileNumberEntry : public ui::TextFieldDelegate,
   std::weak_ptr<ui::TextField> field_;
   std::weak_ptr<ui::TableView> table_;
   std::weak_ptr<MobileNumberEntry> self_;
+  FilledField history_;  // what the numbers recharged before put into the field
 
  public:
   // The entry holds itself weakly for the callbacks that may outlive its page.

@@ -4,7 +4,6 @@
 
 #include "foundation/HandleHelp.h"
 #include "foundation/app/AskedFields.h"
-#include "foundation/app/FilledField.h"
 #include "foundation/app/GlobalCoordinator.h"
 #include "foundation/kit/UIKitHelper.h"
 #include "foundation/widgets/BaseButton.h"
@@ -112,7 +111,6 @@ void PhoneRechargeController::viewDidLoad() {
     if (auto self = weak.lock()) self->phoneAreaLabel->setText("号码格式错误");
   };
   numberEntry = MobileNumberEntry::make(page, weak, phoneNumber, tableView());
-  number_ = FilledField(AskedFields::textOf(phoneNumber));
   if (auto field = phoneNumber.lock()) {
     field->setDelegate(numberEntry);
     field->addTarget(this, &PhoneRechargeController::textEditingChanged, ui::ControlEvent::EditingChanged);
@@ -157,12 +155,12 @@ void PhoneRechargeController::downloadHistoryPhoneNumber() {
       *this, request, platform::Value(nlohmann::json::object()),
       [](PhoneRechargeController& self, const std::shared_ptr<NetPhoneHistoryModel>& request) {
         if (!request->isExistHistory) {
-          if (self.number_.takes()) warnBriefly("请输入充值手机号码");
+          if (self.numberEntry->takesHistory()) warnBriefly("请输入充值手机号码");
           return;
         }
         const auto& numbers = request->phoneNumArr;
         // A number the user typed or picked stands; the earlier ones are still offered.
-        if (self.number_.fill([&] { self.numberEntry->showNumber(numbers.front()); })) self.chooseFace(kDefaultFace);
+        if (self.numberEntry->fillFromHistory(numbers.front())) self.chooseFace(kDefaultFace);
         self.numberEntry->configNotesView(numbers, "notesView");
         nlohmann::json list = nlohmann::json::array();
         for (const auto& number : numbers) list.push_back(number);

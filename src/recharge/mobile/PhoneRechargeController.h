@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/app/BaseTableViewController.h"
-#include "foundation/app/FilledField.h"
 #include "platform/ui/Forward.h"
 
 namespace vorn {
@@ -73,7 +72,6 @@ class PhoneRechargeController : public BaseTableViewController {
   void takeOffer(long face);
   // The face the user chose last, while the number stays (-1: none).
   long currentFace_ = -1;
-  FilledField number_;  // what the numbers recharged before put into phoneNumber
 };
 
 }  // namespace vorn
