@@ -169,6 +169,8 @@ TEST_F(ChatPhotosTest, PhotosAsPhonesWriteThemArriveUprightWithinTheBoundAndWith
        left, right, ""},
       {"a small JPEG with a GPS position", withCameraMetadata(small, located), small.size(), 512u << 10, 1024, 768, left,
        right, small},
+      {"a small JPEG with no end but an Exif block and GPS position cut short", withCutExifForItsEnd(small), small.size(),
+       512u << 10, 1024, 768, left, right, ""},
       {"a PNG with alpha", madePng(1600, 1200, {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
                                    [&](std::uint32_t x, std::uint32_t) { return x < 800 ? left : Rgba8{0, 0, 0, 0}; }),
        1, 12u << 20, 1280, 960, left, white, ""},

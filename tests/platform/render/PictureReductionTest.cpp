@@ -43,6 +43,8 @@ TEST_F(PictureReductionTest, ASmallUprightPhotoGoesAsItIsButForItsMetadata) {
        withCameraMetadata(jpeg, {1, true, true, true}), jpeg},
       {"progressive JPEG with a GPS position", withCameraMetadata(photoJpeg({640, 480, 85, true}), {0, true}),
        photoJpeg({640, 480, 85, true})},
+      {"JPEG with an editor's own APP0 before JFIF's",
+       jpeg.substr(0, 2) + std::string("\xFF\xE0\x00\x0C" "EDIT\0" "31.2N", 14) + jpeg.substr(2), jpeg},
       {"JPEG with a colour profile and the camera's further picture after its end",
        withCameraMetadata(profiled, {0, true}) + photoJpeg({160, 128}), profiled},
       {"PNG with texts, Exif and a time",
@@ -60,9 +62,12 @@ TEST_F(PictureReductionTest, ASmallUprightPhotoGoesAsItIsButForItsMetadata) {
   }
 }
 
-// What must change goes as a JPEG made anew, upright, of the colours it shows, without metadata.
-TEST_F(PictureReductionTest, ATurnedLargeInkOrMovingPhotoIsMadeAnUprightJpegOfItsColours) {
+// What must change goes as a JPEG made anew, upright, of the colours it shows, without metadata;
+// so does a photo slightly malformed, which decoders show though its metadata may lie where a
+// reader of its segments does not look.
+TEST_F(PictureReductionTest, ATurnedLargeInkMovingOrMalformedPhotoIsMadeAnUprightJpegOfItsColours) {
   const Rgba8 left = photoLeftColour(), right = photoRightColour();
+  const std::string small = photoJpeg({800, 608, 90});
   const PixelAt halves = [&](std::uint32_t x, std::uint32_t) { return x < 400 ? left : right; };
   const struct {
     const char* name;
@@ -71,8 +76,13 @@ TEST_F(PictureReductionTest, ATurnedLargeInkOrMovingPhotoIsMadeAnUprightJpegOfIt
     Rgba8 topLeft, bottomRight;  // of the picture as it shows
   } cases[] = {
       // Shown a quarter turned clockwise: its left is the top.
-      {"small JPEG turned, with a GPS position", withCameraMetadata(photoJpeg({800, 608, 90}), {6, true, true, true}), 608, 800,
+      {"small JPEG turned, with a GPS position", withCameraMetadata(small, {6, true, true, true}), 608, 800, left, right},
+      {"small JPEG turned, a stray byte before its Exif", withStrayByteAfterStart(withCameraMetadata(small, {6})), 608, 800,
        left, right},
+      {"small JPEG with a stray byte before its Exif and GPS position",
+       withStrayByteAfterStart(withCameraMetadata(small, {1, true, true, true})), 800, 608, left, right},
+      {"small JPEG with no end but an Exif block and GPS position cut short", withCutExifForItsEnd(small), 800, 608, left,
+       right},
       {"JPEG of 12 megapixels with a GPS position", withCameraMetadata(photoJpeg({4032, 3024, 90, false, 4}), {1, true}),
        1280, 960, left, right},
       {"Adobe's inverted CMYK JPEG", photoJpeg({800, 608, 90, false, 0, JpegColours::InvertedCmyk}), 800, 608, left, right},

@@ -406,6 +406,68 @@ std::string withCameraMetadata(const std::string& jpeg, const CameraMetadata& me
   return jpeg.substr(0, 2) + added + jpeg.substr(2);
 }
 
+std::string withStrayByteAfterStart(const std::string& jpeg) { return jpeg.substr(0, 2) + "*" + jpeg.substr(2); }
+
+std::string withCutExifForItsEnd(const std::string& jpeg) {
+  const std::string exif = withCameraMetadata("\xFF\xD8", {0, true}).substr(2);
+  return jpeg.substr(0, jpeg.size() - 2) + exif.substr(0, exif.size() - 8);
+}
+
+namespace {
+
+// Bytes that say what they hold wherever they stand, in a segment or chunk or hidden in a stray
+// one: an Exif block, XMP, and a TIFF directory's entry that points at a GPS directory (a long or
+// a directory, one, in either byte order).
+const struct {
+  const char* name;
+  std::string bytes;
+} kMetadataSigns[] = {
+    {"Exif", std::string("Exif\0\0", 6)},
+    {"XMP", "http://ns.adobe.com/xap"},
+    {"GPS", std::string("\x88\x25\x00\x04\x00\x00\x00\x01", 8)},
+    {"GPS", std::string("\x88\x25\x00\x0D\x00\x00\x00\x01", 8)},
+    {"GPS", std::string("\x25\x88\x04\x00\x01\x00\x00\x00", 8)},
+    {"GPS", std::string("\x25\x88\x0D\x00\x01\x00\x00\x00", 8)},
+};
+
+void addPart(std::vector<std::string>& parts, const std::string& name) {
+  if (std::find(parts.begin(), parts.end(), name) == parts.end()) parts.push_back(name);
+}
+
+// A JPEG's segments as a forgiving reader finds them, to the bytes' end (past its end marker, the
+// pictures a camera appends): a stray byte is passed over to the next 0xFF, a scan's data to the
+// next marker, and a segment cut short is still one.
+void jpegMetadataIn(const std::string& b, std::vector<std::string>& parts) {
+  for (std::size_t i = 2; i + 1 < b.size();) {
+    const unsigned marker = madeByte(b, i + 1);
+    if (madeByte(b, i) != 0xFF || marker == 0xFF || marker == 0x00) {
+      ++i;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+      i += 2;
+      continue;
+    }
+    const std::size_t length = i + 4 <= b.size() ? madeBigEndian16(b, i + 2) : 0;
+    const auto says = [&](const std::string& word) { return b.compare(i + 4, word.size(), word) == 0; };
+    // JFIF's APP0, a colour profile's APP2 and Adobe's APP14 say how the picture shows.
+    const bool shows = (marker == 0xE0 && says(std::string("JFIF\0", 5))) ||
+                       (marker == 0xE2 && says("ICC_PROFILE")) || (marker == 0xEE && says("Adobe"));
+    if ((marker >= 0xE0 && marker <= 0xEF && !shows) || marker >= 0xF0) {
+      char name[5];
+      std::snprintf(name, sizeof name, "FF%02X", marker);
+      addPart(parts, name);
+    }
+    i += 2 + std::max<std::size_t>(length, 2);
+    if (marker != 0xDA) continue;
+    while (i + 1 < b.size() && !(madeByte(b, i) == 0xFF && madeByte(b, i + 1) != 0x00 && madeByte(b, i + 1) != 0xFF &&
+                                 (madeByte(b, i + 1) < 0xD0 || madeByte(b, i + 1) > 0xD7)))
+      ++i;
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> metadataIn(const std::string& b) {
   std::vector<std::string> parts;
   if (b.size() >= 8 && b.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) == 0) {
@@ -414,18 +476,11 @@ std::vector<std::string> metadataIn(const std::string& b) {
       if (type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "eXIf" || type == "tIME") parts.push_back(type);
       i += 12 + ((std::size_t{madeByte(b, i)} << 24) | (madeByte(b, i + 1) << 16) | (madeByte(b, i + 2) << 8) | madeByte(b, i + 3));
     }
-    return parts;
+  } else if (b.size() >= 2 && madeByte(b, 0) == 0xFF && madeByte(b, 1) == 0xD8) {
+    jpegMetadataIn(b, parts);
   }
-  for (std::size_t i = 2; i + 4 <= b.size() && madeByte(b, i) == 0xFF; i += 2 + madeBigEndian16(b, i + 2)) {
-    const unsigned marker = madeByte(b, i + 1);
-    if (marker == 0xDA) break;
-    // APP0 (JFIF), a colour profile's APP2 and Adobe's APP14 say how the picture shows.
-    const bool profile = marker == 0xE2 && b.compare(i + 4, 11, "ICC_PROFILE") == 0;
-    if ((marker > 0xE0 && marker <= 0xEF && marker != 0xEE && !profile) || marker == 0xFE) {
-      char name[5];
-      std::snprintf(name, sizeof name, "FF%02X", marker);
-      parts.push_back(name);
-    }
+  for (const auto& sign : kMetadataSigns) {
+    if (b.find(sign.bytes) != std::string::npos) addPart(parts, sign.name);
   }
   return parts;
 }

@@ -67,8 +67,14 @@ struct CameraMetadata {
   bool comment = false;
 };
 std::string withCameraMetadata(const std::string& jpeg, const CameraMetadata& metadata);
-// The parts of a JPEG (its segments before the first scan: "FFE1", …) or a PNG (its chunks:
-// "tEXt", …) that hold what is not the picture: Exif, XMP, IPTC, comments, texts, a time.
+// A JPEG as it comes slightly malformed, which decoders read with a warning: a stray byte right
+// after its start; its end marker replaced by an Exif block with a GPS position cut short.
+std::string withStrayByteAfterStart(const std::string& jpeg);
+std::string withCutExifForItsEnd(const std::string& jpeg);
+// The parts of a JPEG (its segments wherever they stand, a stray byte passed over, one cut short
+// and those after its end included: "FFE1", …) or a PNG (its chunks: "tEXt", …) that hold what is
+// not the picture (Exif, XMP, IPTC, comments, texts, a time), and what says it is metadata
+// wherever it lies in the bytes ("Exif", "XMP", "GPS" for a GPS directory's entry).
 std::vector<std::string> metadataIn(const std::string& bytes);
 // A chunk of that type and data put into a PNG after its header (tEXt, eXIf, …).
 std::string withPngChunk(const std::string& png, const std::string& type, const std::string& data);
