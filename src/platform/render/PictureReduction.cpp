@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -102,19 +103,27 @@ std::optional<std::string> jpegWithoutMetadata(const std::string& b) {
   return out;
 }
 
-// A PNG's chunks but its texts (tEXt, zTXt, iTXt), Exif (eXIf) and time (tIME), to its end; none
-// for bytes that do not read as chunks to the end chunk.
+// The PNG chunks a reader needs to show the picture as it is meant to look: the critical ones and
+// those that say how its colours, transparency and pixels show. The rest go: texts, Exif, a time,
+// provenance manifests, an editor's private chunks, and an animation's frames (the picture a
+// reader shows alone stays).
+bool keptChunk(const std::string& b, std::size_t type) {
+  static constexpr const char* kShown[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS", "gAMA", "cHRM",
+                                           "sRGB", "iCCP", "sBIT", "bKGD", "pHYs", "cICP"};
+  return std::any_of(std::begin(kShown), std::end(kShown), [&](const char* kept) { return b.compare(type, 4, kept) == 0; });
+}
+
+// A PNG's chunks that show, to its end; none for bytes that do not read as chunks to the end chunk.
 std::optional<std::string> pngWithoutMetadata(const std::string& b) {
   std::string out = b.substr(0, 8);
   std::size_t at = 8;
   while (b.size() - at >= 12) {
     const std::size_t length = reductionBigEndian(b, at, 4);
     if (length > b.size() - at - 12) break;
-    const std::string type = b.substr(at + 4, 4);
-    if (type != "tEXt" && type != "zTXt" && type != "iTXt" && type != "eXIf" && type != "tIME")
-      out.append(b, at, length + 12);
+    if (keptChunk(b, at + 4)) out.append(b, at, length + 12);
+    const bool end = b.compare(at + 4, 4, "IEND") == 0;
     at += length + 12;
-    if (type == "IEND") return out;
+    if (end) return out;
   }
   return std::nullopt;
 }

@@ -13,7 +13,8 @@ namespace ui {
 // into one that goes where pictures are taken within bounds, as a phone's messaging app sends a
 // photo: upright as it is meant to show (a JPEG's orientation mark applied), its proportions kept,
 // its longer side no longer and its bytes no more than asked, and nothing but the picture: where
-// it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts) stay on the phone.
+// it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts and private chunks)
+// stay on the phone.
 // A PNG or JPEG within both bounds that needs no turning and holds no ink's colours goes as it is
 // but for its metadata, taken out segment by segment (the pixels are not encoded again), once it
 // is known to decode and to read whole in its form; the rest (a GIF as its first frame, and bytes
@@ -49,7 +50,8 @@ class PictureReduction {
   // The PNG or JPEG bytes with what is not the picture taken out: of a JPEG every application
   // segment but JFIF's (APP0), a colour profile (APP2 "ICC_PROFILE") and Adobe's colour transform
   // (APP14), its comments, markers no decoder knows and what follows its end (the further pictures
-  // a camera appends); of a PNG its texts, Exif and time and what follows its end. None for other
+  // a camera appends); of a PNG every chunk but the critical ones and those that say how it shows
+  // (tRNS, gAMA, cHRM, sRGB, iCCP, sBIT, bKGD, pHYs, cICP), and what follows its end. None for other
   // bytes and for bytes that do not read whole in their form (a stray byte where a marker must
   // stand, a segment or chunk cut short, no end): what they hide cannot be taken out for certain.
   static std::optional<std::string> withoutMetadata(const std::string& bytes);

@@ -51,6 +51,11 @@ TEST_F(PictureReductionTest, ASmallUprightPhotoGoesAsItIsButForItsMetadata) {
        withPngChunk(withPngChunk(withPngChunk(png, "tEXt", std::string("Comment\0at home", 15)), "eXIf", "MM\x00\x2A"),
                     "tIME", std::string("\x07\xEA\x01\x0F\x0A\x00\x00", 7)),
        png},
+      {"PNG with a provenance manifest, an editor's private chunk and its sizes' chunk",
+       withPngChunk(withPngChunk(withPngChunk(png, "caBX", "jumb c2pa.assertions stds.exif GPSLatitude 31.2375"), "prVt",
+                                 "editor 31.2375N 121.4917E"),
+                    "pHYs", std::string("\x00\x00\x0B\x13\x00\x00\x0B\x13\x01", 9)),
+       withPngChunk(png, "pHYs", std::string("\x00\x00\x0B\x13\x00\x00\x0B\x13\x01", 9))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -471,11 +471,19 @@ void jpegMetadataIn(const std::string& b, std::vector<std::string>& parts) {
 std::vector<std::string> metadataIn(const std::string& b) {
   std::vector<std::string> parts;
   if (b.size() >= 8 && b.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) == 0) {
-    for (std::size_t i = 8; i + 12 <= b.size();) {
+    // Every chunk but those that show the picture (a private one, an animation's frames included),
+    // and what follows its end.
+    static const std::vector<std::string> kShowing{"IHDR", "PLTE", "IDAT", "IEND", "tRNS", "gAMA", "cHRM",
+                                                   "sRGB", "iCCP", "sBIT", "bKGD", "pHYs", "cICP"};
+    std::size_t i = 8;
+    bool ended = false;
+    while (!ended && i + 12 <= b.size()) {
       const std::string type = b.substr(i + 4, 4);
-      if (type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "eXIf" || type == "tIME") parts.push_back(type);
+      if (std::find(kShowing.begin(), kShowing.end(), type) == kShowing.end()) addPart(parts, type);
+      ended = type == "IEND";
       i += 12 + ((std::size_t{madeByte(b, i)} << 24) | (madeByte(b, i + 1) << 16) | (madeByte(b, i + 2) << 8) | madeByte(b, i + 3));
     }
+    if (i < b.size()) addPart(parts, ended ? "after IEND" : "a chunk cut short");
   } else if (b.size() >= 2 && madeByte(b, 0) == 0xFF && madeByte(b, 1) == 0xD8) {
     jpegMetadataIn(b, parts);
   }

@@ -72,9 +72,10 @@ std::string withCameraMetadata(const std::string& jpeg, const CameraMetadata& me
 std::string withStrayByteAfterStart(const std::string& jpeg);
 std::string withCutExifForItsEnd(const std::string& jpeg);
 // The parts of a JPEG (its segments wherever they stand, a stray byte passed over, one cut short
-// and those after its end included: "FFE1", …) or a PNG (its chunks: "tEXt", …) that hold what is
-// not the picture (Exif, XMP, IPTC, comments, texts, a time), and what says it is metadata
-// wherever it lies in the bytes ("Exif", "XMP", "GPS" for a GPS directory's entry).
+// and those after its end included: "FFE1", …) or a PNG (every chunk that does not show the
+// picture: "tEXt", a private "prVt", …, and "after IEND") that hold what is not the picture (Exif,
+// XMP, IPTC, comments, texts, a time), and what says it is metadata wherever it lies in the bytes
+// ("Exif", "XMP", "GPS" for a GPS directory's entry).
 std::vector<std::string> metadataIn(const std::string& bytes);
 // A chunk of that type and data put into a PNG after its header (tEXt, eXIf, …).
 std::string withPngChunk(const std::string& png, const std::string& type, const std::string& data);
