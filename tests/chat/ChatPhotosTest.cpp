@@ -300,7 +300,7 @@ TEST_F(ChatPhotosTest, APhotoIsMadeSmallerOffTheRunLoopAndATextSentMeanwhileFoll
     }
     ~Gate() { letGo(); }
   } gate;
-  platform::BackgroundWork::run<int>([opened = gate.opened] { return opened.wait(), 0; }, [](int) {});
+  platform::BackgroundWork::run<int>([opened = gate.opened] { return opened.wait(), 0; }, [](std::optional<int>) {});
 
   ScreenTest::tap("photoButton");
   runPending();

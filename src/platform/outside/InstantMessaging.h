@@ -411,7 +411,9 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
     MessageCompletion completion;
     unsigned long long session = 0;
     bool ready = false;
-    bool unread = false;  // a picture's file the device would not read: it fails, still kept
+    // Why it fails without going, though it may be sent again ("" when it goes): a picture's file
+    // the device would not read, a picture that could not be made now. It stays as it was kept.
+    std::string failure;
   };
   std::deque<Outgoing> outgoing_;
   bool sendOnItsWay_ = false;

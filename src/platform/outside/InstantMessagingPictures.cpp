@@ -76,7 +76,8 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
     bool unread = false;  // the device would not give the file back: nothing is known of it
   };
   std::vector<std::shared_ptr<IMMessageBody>> bodies;
-  std::vector<Source> sources;
+  // Shared with what runs when the work is done: the bytes of one that failed go back to their body.
+  auto sources = std::make_shared<std::vector<Source>>();
   onDevice = true;
   for (const auto& body : message->messageBodies) {
     if (!body || body->type != IMMessageBodyType::Image) continue;
@@ -108,14 +109,14 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
       source.file = body->image.localPath;
       body->pendingBytes_.clear();
     }
-    sources.push_back(std::move(source));
+    sources->push_back(std::move(source));
   }
   if (bodies.empty()) return false;
   std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
   BackgroundWork::run<std::vector<Made>>(
-      [sources = std::move(sources)] {
+      [sources] {
         std::vector<Made> made;
-        for (const auto& source : sources) {
+        for (const auto& source : *sources) {
           std::string read;
           if (!source.file.empty()) {
             // The file is read only within what a picture to send may take.
@@ -135,15 +136,22 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
         }
         return made;
       },
-      [weak, message, bodies](std::vector<Made> made) {
+      [weak, message, bodies, sources](std::optional<std::vector<Made>> made) {
         auto self = weak.lock();
         if (!self) return;
-        bool unread = false;
-        for (std::size_t i = 0; i < bodies.size() && i < made.size(); ++i) {
+        // Work that failed (out of memory, say) knows nothing of the pictures: as with one the
+        // device would not read, the send fails and the message stays as it was, to be sent again.
+        std::string failure;
+        if (!made) failure = "the picture cannot be made on the device now";
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
           IMMessageBody& body = *bodies[i];
-          Made& picture = made[i];
+          if (!made) {
+            if (!(*sources)[i].bytes.empty()) body.pendingBytes_ = std::move((*sources)[i].bytes);
+            continue;
+          }
+          Made& picture = (*made)[i];  // one for each source
           if (picture.unread) {
-            unread = true;
+            if (failure.empty()) failure = "the picture cannot be read on the device";
             continue;
           }
           if (picture.reduced.bytes.empty()) {
@@ -161,11 +169,11 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
         }
         // Kept on the device (as the picture's file) until the service has it; one the device
         // would not read back stays as it was kept, to be sent again once it does.
-        if (message->refusal.empty() && !unread) self->keep(*message);
+        if (message->refusal.empty() && failure.empty()) self->keep(*message);
         for (auto& outgoing : self->outgoing_) {
           if (outgoing.message != message || outgoing.ready) continue;
           outgoing.ready = true;
-          outgoing.unread = unread && message->refusal.empty();
+          if (message->refusal.empty()) outgoing.failure = failure;
           break;
         }
         self->sendNext();

@@ -53,7 +53,7 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
   RunLoop::main().post([message, prepared] {
     if (prepared) prepared(message, std::nullopt);
   });
-  outgoing_.push_back(Outgoing{message, std::move(completion), session_, !making});
+  outgoing_.push_back(Outgoing{message, std::move(completion), session_, !making, {}});
   sendNext();
 }
 
@@ -68,8 +68,8 @@ void LocalInstantMessaging::sendNext() {
     };
     if (!next.message->refusal.empty()) {
       RunLoop::main().post([finish] { finish(0, Value()); });
-    } else if (next.unread) {
-      RunLoop::main().post([finish] { finish(0, Json{{"error", "the picture cannot be read on the device"}}); });
+    } else if (!next.failure.empty()) {
+      RunLoop::main().post([finish, failure = next.failure] { finish(0, Json{{"error", failure}}); });
     } else if (!isLoggedIn() || next.session != session_) {
       // Sent by an account no longer logged in: never in another's name.
       RunLoop::main().post([finish] { finish(401, Json{{"error", "not logged in"}}); });
