@@ -376,6 +376,8 @@ TEST_F(MessagingServiceTest, APhotoStillBeingMadeWhenTheRunEndsIsKeptAndSentMade
   auto sent = IMMessage::messageTo(
       kAgent, IMMessageBody::imageBody(photoJpeg({.width = 4032, .height = 3024, .grain = 8}), 4032, 3024, "image.jpg"));
   messaging()->asyncSendMessage(sent, nullptr, nullptr);
+  EXPECT_LT(sent->messageBodies.front()->pendingBytes().capacity(), std::size_t{1024})
+      << "the photo waits as its file, not in the message's memory";
   relaunch();  // before the worker's result reaches the run loop
   EXPECT_EQ(stored().size(), before) << "nothing reached the service";
 

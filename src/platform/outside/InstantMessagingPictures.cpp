@@ -107,7 +107,8 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
       source.bytes = std::exchange(body->pendingBytes_, std::string());
     } else {
       source.file = body->image.localPath;
-      body->pendingBytes_.clear();
+      // Let go of its memory too: a photo of tens of megabytes is not held while it waits.
+      std::string().swap(body->pendingBytes_);
     }
     sources->push_back(std::move(source));
   }
