@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -290,17 +289,7 @@ TEST_F(ChatPhotosTest, APhotoIsMadeSmallerOffTheRunLoopAndATextSentMeanwhileFoll
   auto chat = openChat();
   const std::size_t before = stored().size();
   ScreenTest::type("inputTextView", "这张照片收到了吗");
-  // Let go however the test ends: the worker is waited for when the test's objects go.
-  struct Gate {
-    std::promise<void> promise;
-    std::shared_future<void> opened = promise.get_future().share();
-    bool open = false;
-    void letGo() {
-      if (!std::exchange(open, true)) promise.set_value();
-    }
-    ~Gate() { letGo(); }
-  } gate;
-  platform::BackgroundWork::run<int>([opened = gate.opened] { return opened.wait(), 0; }, [](std::optional<int>) {});
+  chattest::WorkerGate gate;
 
   ScreenTest::tap("photoButton");
   runPending();
