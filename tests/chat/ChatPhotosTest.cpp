@@ -30,15 +30,6 @@ using platform::Json;
 using platform::outside::IMDeliveryState;
 using platform::outside::LocalInstantMessaging;
 
-// A photo's grain: a smooth picture with noise on it, which neither JPEG nor PNG packs small.
-Rgba8 grain(std::uint32_t x, std::uint32_t y) {
-  std::uint32_t h = x * 374761393u + y * 668265263u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  const int noise = static_cast<int>((h >> 16) & 0x3F) - 32;
-  auto channel = [&](std::uint32_t base) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(base) + noise, 0, 255)); };
-  return {channel(60 + x % 128), channel(90 + y % 128), channel(150), 255};
-}
-
 class ChatPhotosTest : public ChatScreenTestBase {
  protected:
   // The user picks the album's picture of that index and sends it.
@@ -77,12 +68,6 @@ class ChatPhotosTest : public ChatScreenTestBase {
     return decoded.picture.value_or(ui::Picture());
   }
 };
-
-// Near the colour (each channel within 12 of it).
-bool nearly(std::uint32_t pixel, Rgba8 colour) {
-  auto off = [](std::uint32_t level, std::uint8_t want) { return std::abs(static_cast<int>(level & 0xFF) - want); };
-  return off(pixel >> 16, colour.r) <= 12 && off(pixel >> 8, colour.g) <= 12 && off(pixel, colour.b) <= 12;
-}
 
 TEST_F(ChatPhotosTest, PhotosOfAPhonesSizeArriveReducedInProportionAndShowSent) {
   const std::string jpeg = photoJpeg({4032, 3024, 96, false, 10});
@@ -201,8 +186,8 @@ TEST_F(ChatPhotosTest, PhotosAsPhonesWriteThemArriveUprightWithinTheBoundAndWith
     const ui::Picture picture = storedPictureDecoded(messages.back());
     ASSERT_EQ(picture.width(), static_cast<int>(c.width));
     ASSERT_EQ(picture.height(), static_cast<int>(c.height));
-    EXPECT_TRUE(nearly(picture.pixel(4, 4), c.topLeft));
-    EXPECT_TRUE(nearly(picture.pixel(static_cast<int>(c.width) - 5, static_cast<int>(c.height) - 5), c.bottomRight));
+    EXPECT_TRUE(nearColour(picture.pixel(4, 4), c.topLeft));
+    EXPECT_TRUE(nearColour(picture.pixel(static_cast<int>(c.width) - 5, static_cast<int>(c.height) - 5), c.bottomRight));
     EXPECT_EQ(chattest::rows(*chat).back(), "me: [picture]");
     EXPECT_EQ(chat->dataArr.back()->emmessage->deliveryState, IMDeliveryState::Delivered);
   }

@@ -1,5 +1,7 @@
 #include "platform/render/JpegSegments.h"
 
+#include "platform/render/PictureNumbers.h"
+
 namespace ui {
 
 JpegSegments::JpegSegments(const std::string& bytes) : bytes_(bytes) {
@@ -40,7 +42,7 @@ std::optional<JpegSegments::Segment> JpegSegments::next() {
     return s;
   }
   if (size - s.at < 2) return stop(true);
-  const std::size_t length = (byteAt(s.at) << 8) | byteAt(s.at + 1);
+  const std::size_t length = pictureNumber(bytes_, s.at, 2);
   if (length < 2 || length > size - s.at) return stop(true);
   s.payload = s.at + 2;
   s.end = s.dataEnd = s.at + length;

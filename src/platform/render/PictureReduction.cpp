@@ -13,6 +13,7 @@
 
 #include "platform/render/JpegSegments.h"
 #include "platform/render/PictureDecoder.h"
+#include "platform/render/PictureNumbers.h"
 
 namespace ui {
 
@@ -21,21 +22,12 @@ namespace {
 // The qualities a reduced picture is written at, the better first.
 constexpr int kReductionQualities[] = {85, 70};
 
-unsigned reductionByte(const std::string& b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
-
 // The orientation entry of an Exif block (its TIFF header at `tiff`, `end` past it); 1 when none.
 int exifOrientation(const std::string& b, std::size_t tiff, std::size_t end) {
   if (end - tiff < 8) return 1;
   const bool little = b.compare(tiff, 2, "II") == 0;
   if (!little && b.compare(tiff, 2, "MM") != 0) return 1;
-  auto number = [&](std::size_t at, int size) -> std::uint32_t {
-    std::uint32_t value = 0;
-    for (int i = 0; i < size; ++i) {
-      const std::uint32_t byte = reductionByte(b, at + static_cast<std::size_t>(little ? size - 1 - i : i));
-      value = (value << 8) | byte;
-    }
-    return value;
-  };
+  auto number = [&](std::size_t at, int size) { return pictureNumber(b, at, size, little); };
   const std::uint32_t first = number(tiff + 4, 4);
   if (first > end - tiff || end - tiff - first < 2) return 1;
   const std::size_t ifd = tiff + first;
@@ -70,12 +62,6 @@ struct ShownSize {
   std::uint32_t width;
   std::uint32_t height;
 };
-
-std::size_t reductionBigEndian(const std::string& b, std::size_t at, int size) {
-  std::size_t value = 0;
-  for (int i = 0; i < size; ++i) value = (value << 8) | reductionByte(b, at + static_cast<std::size_t>(i));
-  return value;
-}
 
 // The JPEG segments a reader needs to show the picture as it is meant to look: the frame, its
 // tables and scans, and of the application segments JFIF's (APP0), a colour profile (APP2) and
@@ -118,7 +104,7 @@ std::optional<std::string> pngWithoutMetadata(const std::string& b) {
   std::string out = b.substr(0, 8);
   std::size_t at = 8;
   while (b.size() - at >= 12) {
-    const std::size_t length = reductionBigEndian(b, at, 4);
+    const std::size_t length = pictureNumber(b, at, 4);
     if (length > b.size() - at - 12) break;
     if (keptChunk(b, at + 4)) out.append(b, at, length + 12);
     const bool end = b.compare(at + 4, 4, "IEND") == 0;

@@ -113,12 +113,8 @@ TEST_F(PictureReductionTest, ATurnedLargeInkMovingOrMalformedPhotoIsMadeAnUprigh
     ASSERT_TRUE(decoded.picture) << decoded.error;
     EXPECT_FALSE(decoded.inkColours);
     EXPECT_EQ(decoded.width, c.width);
-    const auto nearly = [](std::uint32_t pixel, Rgba8 colour) {
-      auto off = [](std::uint32_t level, std::uint8_t want) { return std::abs(static_cast<int>(level & 0xFF) - want); };
-      return off(pixel >> 16, colour.r) <= 12 && off(pixel >> 8, colour.g) <= 12 && off(pixel, colour.b) <= 12;
-    };
-    EXPECT_TRUE(nearly(decoded.picture->pixel(4, 4), c.topLeft));
-    EXPECT_TRUE(nearly(decoded.picture->pixel(static_cast<int>(c.width) - 5, static_cast<int>(c.height) - 5), c.bottomRight));
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(4, 4), c.topLeft));
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(static_cast<int>(c.width) - 5, static_cast<int>(c.height) - 5), c.bottomRight));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -245,6 +246,33 @@ std::string withDeclaredSize(std::string jpeg, std::uint16_t width, std::uint16_
   throw std::runtime_error("no frame header");
 }
 
+namespace {
+
+// The noise of the grain at a pixel: a hash of its place.
+std::uint32_t grainHash(std::uint32_t x, std::uint32_t y) {
+  const std::uint32_t h = x * 374761393u + y * 668265263u;
+  return (h ^ (h >> 13)) * 1274126177u;
+}
+
+}  // namespace
+
+Rgba8 grain(std::uint32_t x, std::uint32_t y) {
+  const int noise = static_cast<int>((grainHash(x, y) >> 16) & 0x3F) - 32;
+  auto channel = [&](std::uint32_t base) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(base) + noise, 0, 255)); };
+  return {channel(60 + x % 128), channel(90 + y % 128), channel(150), 255};
+}
+
+::testing::AssertionResult nearColour(std::uint32_t pixel, Rgba8 colour, int tolerance) {
+  const int got[3] = {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
+  const int want[3] = {colour.r, colour.g, colour.b};
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(got[i] - want[i]) > tolerance)
+      return ::testing::AssertionFailure() << "rgb(" << got[0] << "," << got[1] << "," << got[2] << "), not rgb("
+                                           << want[0] << "," << want[1] << "," << want[2] << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 Rgba8 photoLeftColour() { return {200, 60, 50, 255}; }
 Rgba8 photoRightColour() { return {40, 70, 190, 255}; }
 
@@ -334,8 +362,7 @@ std::string photoJpeg(const PhotoJpeg& photo) {
   while (c.next_scanline < bandHeight) {
     const std::uint32_t y = c.next_scanline;
     for (std::uint32_t x = 0; x < photo.width; ++x) {
-      std::uint32_t h = x * 374761393u + y * 668265263u;
-      h = (h ^ (h >> 13)) * 1274126177u;
+      const std::uint32_t h = grainHash(x, y);
       const int noise = photo.grain ? static_cast<int>((h >> 16) % static_cast<std::uint32_t>(2 * photo.grain + 1)) - photo.grain : 0;
       const Rgba8 base = x < photo.width / 2 ? photoLeftColour() : photoRightColour();
       auto level = [noise](std::uint8_t v) { return static_cast<JSAMPLE>(std::clamp(v + noise, 0, 255)); };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace vorn::test {
 
 // Pictures made in a test, row by row (never whole): PNG of every colour type, baseline and
@@ -50,6 +52,12 @@ struct PhotoJpeg {
   JpegColours colours = JpegColours::YCbCr;
 };
 std::string photoJpeg(const PhotoJpeg& photo);
+// A photo's grain: a smooth picture with noise on it (the noise of a photoJpeg's grain), which
+// neither JPEG nor PNG packs small.
+Rgba8 grain(std::uint32_t x, std::uint32_t y);
+// Whether a pixel (0xAARRGGBB) shows near the colour: each of its red, green and blue within
+// `tolerance` of the colour's; what it is when it is not.
+::testing::AssertionResult nearColour(std::uint32_t pixel, Rgba8 colour, int tolerance = 12);
 // A file that is no picture though it begins as a JPEG does: a JPEG's header (its size included),
 // then the text.
 std::string jpegHeaderOverText(const std::string& text);
