@@ -251,9 +251,10 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   static constexpr double kThumbnailSide = 120.0;
   // A picture goes to the service upright, its proportions kept, no longer than this on its longer
   // side (pixels) and in no more than kMaxPictureBytes, as a messaging client sends a photo: its
-  // Base64 in the send's JSON stays well within the megabyte the service takes of a request. A
-  // picture within both goes as it is but for its metadata; a larger one, a turned one and a GIF
-  // are sent as a JPEG (ui::PictureReduction, on the background worker).
+  // Base64 in the send's JSON stays well within the megabyte the service takes of a request. A PNG
+  // or JPEG within both goes as it is but for its metadata; a larger one, a turned one, a JPEG of
+  // ink's colours (CMYK, YCCK), a malformed one (a stray byte, a segment cut short, no end) and a
+  // GIF are sent as a JPEG made anew (ui::PictureReduction, on the background worker).
   static constexpr std::uint32_t kPictureSide = 1280;
   static constexpr std::size_t kMaxPictureBytes = std::size_t{512} << 10;
   // The pictures' files are kept within this, as the remote pictures' disk cache is: the least
