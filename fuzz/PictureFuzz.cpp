@@ -55,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ui::PictureDecoder::fits(decoded.width, decoded.height)) __builtin_trap();
     if (!premultiplied(picture)) __builtin_trap();
   }
-  // What a photo sent keeps of it: never more than it was.
-  const std::string plain = ui::PictureReduction::withoutMetadata(bytes);
-  if (plain.size() > bytes.size()) __builtin_trap();
+  // What a photo sent keeps of it: never more than it was, and nothing more to take out of it.
+  if (const auto plain = ui::PictureReduction::withoutMetadata(bytes)) {
+    if (plain->size() > bytes.size()) __builtin_trap();
+    if (ui::PictureReduction::withoutMetadata(*plain) != plain) __builtin_trap();
+  }
   (void)ui::PictureReduction::orientationOf(bytes);
   return 0;
 }

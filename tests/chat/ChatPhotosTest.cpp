@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,15 +29,6 @@ namespace {
 using platform::Json;
 using platform::outside::IMDeliveryState;
 using platform::outside::LocalInstantMessaging;
-
-// A photo's grain: a smooth picture with noise on it, which neither JPEG nor PNG packs small.
-Rgba8 grain(std::uint32_t x, std::uint32_t y) {
-  std::uint32_t h = x * 374761393u + y * 668265263u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  const int noise = static_cast<int>((h >> 16) & 0x3F) - 32;
-  auto channel = [&](std::uint32_t base) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(base) + noise, 0, 255)); };
-  return {channel(60 + x % 128), channel(90 + y % 128), channel(150), 255};
-}
 
 class ChatPhotosTest : public ChatScreenTestBase {
  protected:
@@ -78,12 +68,6 @@ class ChatPhotosTest : public ChatScreenTestBase {
     return decoded.picture.value_or(ui::Picture());
   }
 };
-
-// Near the colour (each channel within 12 of it).
-bool nearly(std::uint32_t pixel, Rgba8 colour) {
-  auto off = [](std::uint32_t level, std::uint8_t want) { return std::abs(static_cast<int>(level & 0xFF) - want); };
-  return off(pixel >> 16, colour.r) <= 12 && off(pixel >> 8, colour.g) <= 12 && off(pixel, colour.b) <= 12;
-}
 
 TEST_F(ChatPhotosTest, PhotosOfAPhonesSizeArriveReducedInProportionAndShowSent) {
   const std::string jpeg = photoJpeg({4032, 3024, 96, false, 10});
@@ -169,6 +153,8 @@ TEST_F(ChatPhotosTest, PhotosAsPhonesWriteThemArriveUprightWithinTheBoundAndWith
        left, right, ""},
       {"a small JPEG with a GPS position", withCameraMetadata(small, located), small.size(), 512u << 10, 1024, 768, left,
        right, small},
+      {"a small JPEG with no end but an Exif block and GPS position cut short", withCutExifForItsEnd(small), small.size(),
+       512u << 10, 1024, 768, left, right, ""},
       {"a PNG with alpha", madePng(1600, 1200, {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
                                    [&](std::uint32_t x, std::uint32_t) { return x < 800 ? left : Rgba8{0, 0, 0, 0}; }),
        1, 12u << 20, 1280, 960, left, white, ""},
@@ -200,8 +186,8 @@ TEST_F(ChatPhotosTest, PhotosAsPhonesWriteThemArriveUprightWithinTheBoundAndWith
     const ui::Picture picture = storedPictureDecoded(messages.back());
     ASSERT_EQ(picture.width(), static_cast<int>(c.width));
     ASSERT_EQ(picture.height(), static_cast<int>(c.height));
-    EXPECT_TRUE(nearly(picture.pixel(4, 4), c.topLeft));
-    EXPECT_TRUE(nearly(picture.pixel(static_cast<int>(c.width) - 5, static_cast<int>(c.height) - 5), c.bottomRight));
+    EXPECT_TRUE(nearColour(picture.pixel(4, 4), c.topLeft));
+    EXPECT_TRUE(nearColour(picture.pixel(static_cast<int>(c.width) - 5, static_cast<int>(c.height) - 5), c.bottomRight));
     EXPECT_EQ(chattest::rows(*chat).back(), "me: [picture]");
     EXPECT_EQ(chat->dataArr.back()->emmessage->deliveryState, IMDeliveryState::Delivered);
   }
@@ -288,17 +274,7 @@ TEST_F(ChatPhotosTest, APhotoIsMadeSmallerOffTheRunLoopAndATextSentMeanwhileFoll
   auto chat = openChat();
   const std::size_t before = stored().size();
   ScreenTest::type("inputTextView", "这张照片收到了吗");
-  // Let go however the test ends: the worker is waited for when the test's objects go.
-  struct Gate {
-    std::promise<void> promise;
-    std::shared_future<void> opened = promise.get_future().share();
-    bool open = false;
-    void letGo() {
-      if (!std::exchange(open, true)) promise.set_value();
-    }
-    ~Gate() { letGo(); }
-  } gate;
-  platform::BackgroundWork::run<int>([opened = gate.opened] { return opened.wait(), 0; }, [](int) {});
+  chattest::WorkerGate gate;
 
   ScreenTest::tap("photoButton");
   runPending();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cmath>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chat/ChatDetailViewController.h"
@@ -13,6 +15,7 @@
 #include "chat/chatBaseMessageModel.h"
 #include "foundation/app/RoutedScreens.h"
 #include "foundation/widgets/WidgetNibs.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Home.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/outside/InstantMessaging.h"
@@ -83,6 +86,26 @@ inline std::string storedPicture(sim::Marketplace& market, const platform::Json&
   });
   return bytes;
 }
+
+// A job that holds the background worker until the test lets it go, or ends (the worker is waited
+// for when the test's objects go): what is handed to the worker meanwhile waits its turn.
+class WorkerGate {
+ public:
+  WorkerGate() {
+    platform::BackgroundWork::run<int>([opened = opened_] { return opened.wait(), 0; }, [](std::optional<int>) {});
+  }
+  ~WorkerGate() { letGo(); }
+  WorkerGate(const WorkerGate&) = delete;
+  WorkerGate& operator=(const WorkerGate&) = delete;
+  void letGo() {
+    if (!std::exchange(open_, true)) promise_.set_value();
+  }
+
+ private:
+  std::promise<void> promise_;
+  std::shared_future<void> opened_ = promise_.get_future().share();
+  bool open_ = false;
+};
 
 // The rows of the chat, one line each: "time", "me: TEXT", "agent: TEXT", "me: [picture]",
 // "me: [card ORDERID]", "notice: TEXT".

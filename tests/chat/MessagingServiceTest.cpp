@@ -7,9 +7,11 @@
 
 #include "ChatTest.h"
 #include "support/pictures/MadePictures.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Home.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/PictureTransfers.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/ui/Image.h"
 #include "sim/Marketplace.h"
 #include "sim/methods/ChatService.h"
@@ -376,6 +378,8 @@ TEST_F(MessagingServiceTest, APhotoStillBeingMadeWhenTheRunEndsIsKeptAndSentMade
   auto sent = IMMessage::messageTo(
       kAgent, IMMessageBody::imageBody(photoJpeg({.width = 4032, .height = 3024, .grain = 8}), 4032, 3024, "image.jpg"));
   messaging()->asyncSendMessage(sent, nullptr, nullptr);
+  EXPECT_LT(sent->messageBodies.front()->pendingBytes().capacity(), std::size_t{1024})
+      << "the photo waits as its file, not in the message's memory";
   relaunch();  // before the worker's result reaches the run loop
   EXPECT_EQ(stored().size(), before) << "nothing reached the service";
 
@@ -440,6 +444,68 @@ TEST_F(MessagingServiceTest, AKeptPhotoTheDeviceWillNotReadFailsAndStaysKeptUnti
   EXPECT_EQ(error, std::nullopt);
   ASSERT_EQ(stored().size(), before + 1);
   EXPECT_EQ(stored().back()["bodies"][0]["type"], "image");
+}
+
+// A photo of more bytes than any picture may take is refused as it is sent, on the run loop: it is
+// neither written nor handed to the worker, and the message does not hold on to its bytes.
+TEST_F(MessagingServiceTest, APhotoOfMoreBytesThanAnyPictureMayTakeIsRefusedAtOnce) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const std::size_t before = stored().size();
+  const std::string huge = photoJpeg({64, 32}) + std::string(ui::PictureDecoder::kSending.maxBytes, '\0');
+  auto sent = IMMessage::messageTo(kAgent, IMMessageBody::imageBody(huge, 64, 32, "image.jpg"));
+  std::optional<std::string> error = "pending";
+  messaging()->asyncSendMessage(sent, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+  const std::string refusal = "the picture cannot be sent: the picture's " + std::to_string(huge.size()) +
+                              " bytes are more than a picture may take";
+  EXPECT_EQ(sent->refusal, refusal);
+  EXPECT_EQ(platform::BackgroundWork::runningCount(), 0u) << "nothing for the worker";
+  EXPECT_LT(sent->messageBodies.front()->pendingBytes().capacity(), std::size_t{1024});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(error, refusal);
+  EXPECT_EQ(sent->deliveryState, IMDeliveryState::Failure);
+  EXPECT_TRUE(sent->messageBodies.front()->image.localPath.empty());
+  std::error_code ec;
+  EXPECT_TRUE(!std::filesystem::exists(platform::Home::caches() / "IMFiles", ec) ||
+              std::filesystem::is_empty(platform::Home::caches() / "IMFiles"))
+      << "nothing written";
+  EXPECT_EQ(stored().size(), before);
+}
+
+// While the disk takes no more, photos wait to be made in memory, but no more of them in all than
+// one picture may take: the send of one past that fails, the message stays as it was, and it goes
+// when it is sent again once those before it are made.
+TEST_F(MessagingServiceTest, PhotosTheDiskWillNotTakeWaitInMemoryNoMoreThanOnePictureMayTake) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const std::size_t before = stored().size();
+  // A small photo, and the further pictures a camera appends: 40 MB.
+  const std::string large = photoJpeg({64, 32}) + std::string(std::size_t{40} << 20, '\0');
+  std::vector<std::shared_ptr<IMMessage>> sent;
+  std::vector<std::optional<std::string>> errors(2, "pending");
+  chattest::WorkerGate gate;
+  {
+    FileSizeLimit full(std::size_t{1} << 20);
+    for (std::size_t i = 0; i < 2; ++i) {
+      sent.push_back(IMMessage::messageTo(kAgent, IMMessageBody::imageBody(large, 64, 32, "image.jpg")));
+      messaging()->asyncSendMessage(sent[i], nullptr,
+                                    [&errors, i](const auto&, const std::optional<std::string>& e) { errors[i] = e; });
+      EXPECT_TRUE(sent[i]->messageBodies.front()->image.localPath.empty()) << "the disk took none";
+    }
+  }
+  EXPECT_EQ(platform::BackgroundWork::runningCount(), 2u) << "the first waits to be made, the second not";
+  EXPECT_EQ(sent[1]->messageBodies.front()->pendingBytes().size(), large.size()) << "the second stays as it was";
+  gate.letGo();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(errors[0], std::nullopt);
+  EXPECT_EQ(errors[1], std::optional<std::string>("the picture cannot be kept on the device"));
+  EXPECT_TRUE(sent[1]->refusal.empty()) << sent[1]->refusal;
+  EXPECT_EQ(sent[1]->deliveryState, IMDeliveryState::Failure);
+  EXPECT_EQ(stored().size(), before + 1);
+
+  messaging()->asyncSendMessage(sent[1], nullptr, [&](const auto&, const std::optional<std::string>& e) { errors[1] = e; });
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(errors[1], std::nullopt);
+  ASSERT_EQ(stored().size(), before + 2);
+  EXPECT_EQ(stored().back()["bodies"][0]["width"], 64);
 }
 
 TEST_F(MessagingServiceTest, PicturesGoUpAndComeDownOnlyToTheTwoAccountsOfTheChat) {

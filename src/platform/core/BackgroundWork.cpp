@@ -59,7 +59,7 @@ class Worker {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      // A job that throws gives no result: its `done` is not run.
+      // A job that throws gives no result: its `done` runs with none.
       try {
         job.work();
       } catch (...) {

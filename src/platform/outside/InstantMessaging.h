@@ -251,9 +251,10 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   static constexpr double kThumbnailSide = 120.0;
   // A picture goes to the service upright, its proportions kept, no longer than this on its longer
   // side (pixels) and in no more than kMaxPictureBytes, as a messaging client sends a photo: its
-  // Base64 in the send's JSON stays well within the megabyte the service takes of a request. A
-  // picture within both goes as it is but for its metadata; a larger one, a turned one and a GIF
-  // are sent as a JPEG (ui::PictureReduction, on the background worker).
+  // Base64 in the send's JSON stays well within the megabyte the service takes of a request. A PNG
+  // or JPEG within both goes as it is but for its metadata; a larger one, a turned one, a JPEG of
+  // ink's colours (CMYK, YCCK), a malformed one (a stray byte, a segment cut short, no end) and a
+  // GIF are sent as a JPEG made anew (ui::PictureReduction, on the background worker).
   static constexpr std::uint32_t kPictureSide = 1280;
   static constexpr std::size_t kMaxPictureBytes = std::size_t{512} << 10;
   // The pictures' files are kept within this, as the remote pictures' disk cache is: the least
@@ -358,12 +359,20 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   void sendAnswered(const std::shared_ptr<IMMessage>& message, int statusCode, const Value& body,
                     const MessageCompletion& completion);
   void fetchPicture(const std::shared_ptr<IMMessage>& message, bool thumbnail, MessageCompletion completion);
+  // What became of a message's pictures as it was sent.
+  struct Making {
+    bool started = false;  // handed to the worker: the message takes its turn once they are made
+    bool onDevice = true;  // each is on the device, as it came or made
+    std::string failure;   // why the send fails at once, though the message may be sent again
+  };
   // Hands the message's pictures to the background worker to be made ones the service takes
-  // (kPictureSide, kMaxPictureBytes), sized as they will show; false when it has none to make.
-  // Once they are made (or found not to be) the message takes its turn (sendNext). A picture not
-  // yet on the device is written there first as it came, so that a run ended while it is made
-  // leaves the message kept to be made and sent by the next; `onDevice` says whether all are.
-  bool makePictures(const std::shared_ptr<IMMessage>& message, bool& onDevice);
+  // (kPictureSide, kMaxPictureBytes), sized as they will show; not when it has none to make. Once
+  // they are made (or found not to be) the message takes its turn (sendNext). A picture not yet on
+  // the device is written there first as it came, so that a run ended while it is made leaves the
+  // message kept to be made and sent by the next. One over what any picture may take
+  // (ui::PictureDecoder::kSending) is refused at once; those the disk would not take wait in memory,
+  // no more in all than one picture may take (else the send fails).
+  Making makePictures(const std::shared_ptr<IMMessage>& message);
   // Hands the next message whose turn it is to the service: one at a time, in the order they
   // were sent, so that none overtakes another on its way.
   void sendNext();
@@ -411,10 +420,16 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
     MessageCompletion completion;
     unsigned long long session = 0;
     bool ready = false;
-    bool unread = false;  // a picture's file the device would not read: it fails, still kept
+    // Why it fails without going, though it may be sent again ("" when it goes): a picture's file
+    // the device would not read, a picture that could not be made now, or kept on the device nor
+    // in memory. It stays as it was.
+    std::string failure;
   };
   std::deque<Outgoing> outgoing_;
   bool sendOnItsWay_ = false;
+  // The bytes of the pictures the worker has as bytes (the disk would not take them) until they
+  // come back made.
+  std::size_t picturesInMemory_ = 0;
   // By account and id: the kept form of the messages the disk did not take in this run.
   std::map<std::string, std::map<std::string, Value>> unkept_;
 };

@@ -64,7 +64,7 @@ void sizePicture(IMMessageBody& body, double width, double height) {
 
 // ---- pictures on their way
 
-bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& message, bool& onDevice) {
+LocalInstantMessaging::Making LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& message) {
   // What the worker makes a picture from: the file on the device where there is one (a photo of
   // tens of megabytes waits its turn as a path, not in memory), else the bytes.
   struct Source {
@@ -75,54 +75,77 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
     ui::PictureReduction::Reduced reduced;
     bool unread = false;  // the device would not give the file back: nothing is known of it
   };
+  constexpr std::size_t kMaxBytes = ui::PictureDecoder::kSending.maxBytes;
+  Making making;
+  // The pictures as they came, and the kept ones that the service never took, made again from
+  // where the device holds them.
   std::vector<std::shared_ptr<IMMessageBody>> bodies;
-  std::vector<Source> sources;
-  onDevice = true;
   for (const auto& body : message->messageBodies) {
     if (!body || body->type != IMMessageBodyType::Image) continue;
-    // A kept picture that the service never took is made again from where the device holds it.
     const bool kept = body->pendingBytes_.empty() && body->image.remotePath.empty() && !body->image.localPath.empty();
     if (body->pendingBytes_.empty() && !kept) continue;
-    if (!kept) {
-      // The picture as it came is the message's until the one made takes its place: its row shows
-      // nothing of it meanwhile (the thumbnail's file is the made one).
-      // (One over what a picture to send may take is refused as it is, never written.)
-      if (body->image.localPath.empty() && body->pendingBytes_.size() <= ui::PictureDecoder::kSending.maxBytes) {
-        const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
-        if (writePicture(file, body->pendingBytes_)) body->image.localPath = file.string();
-      }
-      // Its row shows at once, as high as the picture that goes will show: upright, in proportion.
+    // One over what a picture to send may take is refused as it is: neither written nor made.
+    if (body->pendingBytes_.size() > kMaxBytes) {
+      message->refusal = "the picture cannot be sent: " + ui::PictureDecoder::tooManyBytes(body->pendingBytes_.size());
+      std::string().swap(body->pendingBytes_);
+      return making;
+    }
+    bodies.push_back(body);
+  }
+  if (bodies.empty()) return making;
+  // The picture as it came is the message's until the one made takes its place: its row shows
+  // nothing of it meanwhile (the thumbnail's file is the made one).
+  std::size_t inMemory = 0;
+  for (const auto& body : bodies) {
+    if (body->image.localPath.empty()) {
+      const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
+      if (writePicture(file, body->pendingBytes_)) body->image.localPath = file.string();
+    }
+    if (body->image.localPath.empty()) inMemory += body->pendingBytes_.size();
+  }
+  making.onDevice = inMemory == 0;
+  // What the disk would not take waits in memory, no more in all than one picture may take: past
+  // that the send fails, and the message stays as it was, to be sent again.
+  if (inMemory > kMaxBytes - picturesInMemory_) {
+    making.failure = "the picture cannot be kept on the device";
+    return making;
+  }
+  // Shared with what runs when the work is done: the bytes of one that failed go back to their body.
+  auto sources = std::make_shared<std::vector<Source>>();
+  for (const auto& body : bodies) {
+    // Its row shows at once, as high as the picture that goes will show: upright, in proportion.
+    if (!body->pendingBytes_.empty()) {
       if (const auto header = ui::PictureDecoder::readHeader(body->pendingBytes_, ui::PictureDecoder::kSending);
           header.error.empty()) {
         const bool turned = ui::PictureReduction::orientationOf(body->pendingBytes_) >= 5;
         sizePicture(*body, turned ? header.height : header.width, turned ? header.width : header.height);
       }
     }
-    onDevice = onDevice && !body->image.localPath.empty();
-    bodies.push_back(body);
     // The worker has the picture alone until it comes back made.
     Source source;
     if (body->image.localPath.empty()) {
       source.bytes = std::exchange(body->pendingBytes_, std::string());
     } else {
       source.file = body->image.localPath;
-      body->pendingBytes_.clear();
+      // Let go of its memory too: a photo of tens of megabytes is not held while it waits.
+      std::string().swap(body->pendingBytes_);
     }
-    sources.push_back(std::move(source));
+    sources->push_back(std::move(source));
   }
-  if (bodies.empty()) return false;
+  picturesInMemory_ += inMemory;
+  making.started = true;
   std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
   BackgroundWork::run<std::vector<Made>>(
-      [sources = std::move(sources)] {
+      [sources] {
         std::vector<Made> made;
-        for (const auto& source : sources) {
+        for (const auto& source : *sources) {
           std::string read;
           if (!source.file.empty()) {
             // The file is read only within what a picture to send may take.
             std::error_code ec;
             const auto size = std::filesystem::file_size(source.file, ec);
-            if (!ec && size > ui::PictureDecoder::kSending.maxBytes) {
-              made.push_back(Made{{.error = "the picture's " + std::to_string(size) + " bytes are more than a picture may take"}});
+            if (!ec && size > kMaxBytes) {
+              made.push_back(Made{{.error = ui::PictureDecoder::tooManyBytes(size)}});
               continue;
             }
             if (ec || !readFile(source.file, read)) {
@@ -135,15 +158,23 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
         }
         return made;
       },
-      [weak, message, bodies](std::vector<Made> made) {
+      [weak, message, bodies, sources, inMemory](std::optional<std::vector<Made>> made) {
         auto self = weak.lock();
         if (!self) return;
-        bool unread = false;
-        for (std::size_t i = 0; i < bodies.size() && i < made.size(); ++i) {
+        self->picturesInMemory_ -= inMemory;
+        // Work that failed (out of memory, say) knows nothing of the pictures: as with one the
+        // device would not read, the send fails and the message stays as it was, to be sent again.
+        std::string failure;
+        if (!made) failure = "the picture cannot be made on the device now";
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
           IMMessageBody& body = *bodies[i];
-          Made& picture = made[i];
+          if (!made) {
+            if (!(*sources)[i].bytes.empty()) body.pendingBytes_ = std::move((*sources)[i].bytes);
+            continue;
+          }
+          Made& picture = (*made)[i];  // one for each source
           if (picture.unread) {
-            unread = true;
+            if (failure.empty()) failure = "the picture cannot be read on the device";
             continue;
           }
           if (picture.reduced.bytes.empty()) {
@@ -161,16 +192,16 @@ bool LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& messa
         }
         // Kept on the device (as the picture's file) until the service has it; one the device
         // would not read back stays as it was kept, to be sent again once it does.
-        if (message->refusal.empty() && !unread) self->keep(*message);
+        if (message->refusal.empty() && failure.empty()) self->keep(*message);
         for (auto& outgoing : self->outgoing_) {
           if (outgoing.message != message || outgoing.ready) continue;
           outgoing.ready = true;
-          outgoing.unread = unread && message->refusal.empty();
+          if (message->refusal.empty()) outgoing.failure = failure;
           break;
         }
         self->sendNext();
       });
-  return true;
+  return making;
 }
 
 // ---- pictures

@@ -42,18 +42,17 @@ void LocalInstantMessaging::asyncSendMessage(const std::shared_ptr<IMMessage>& m
   if (message->timestamp == 0) message->timestamp = nowMilliseconds();
   message->deliveryState = IMDeliveryState::Delivering;
   // Nothing the service would take (refused before) is made again: sent again, it fails as it did.
-  bool onDevice = true;
-  const bool making = message->refusal.empty() && makePictures(message, onDevice);
+  const Making making = message->refusal.empty() ? makePictures(message) : Making();
   if (isLoggedIn()) noteMessage(message, false);
   // Kept on the device until the service has it: a send that fails, or a run that ends before the
   // answer, leaves it for the next run, to be shown with its mark and sent again; one whose
   // pictures are being made, with them as they came (kept again once they are made).
   sending_.insert(message->messageId);
-  if (message->refusal.empty() && onDevice) keep(*message);
+  if (message->refusal.empty() && making.onDevice) keep(*message);
   RunLoop::main().post([message, prepared] {
     if (prepared) prepared(message, std::nullopt);
   });
-  outgoing_.push_back(Outgoing{message, std::move(completion), session_, !making});
+  outgoing_.push_back(Outgoing{message, std::move(completion), session_, !making.started, making.failure});
   sendNext();
 }
 
@@ -68,8 +67,8 @@ void LocalInstantMessaging::sendNext() {
     };
     if (!next.message->refusal.empty()) {
       RunLoop::main().post([finish] { finish(0, Value()); });
-    } else if (next.unread) {
-      RunLoop::main().post([finish] { finish(0, Json{{"error", "the picture cannot be read on the device"}}); });
+    } else if (!next.failure.empty()) {
+      RunLoop::main().post([finish, failure = next.failure] { finish(0, Json{{"error", failure}}); });
     } else if (!isLoggedIn() || next.session != session_) {
       // Sent by an account no longer logged in: never in another's name.
       RunLoop::main().post([finish] { finish(401, Json{{"error", "not logged in"}}); });

@@ -609,7 +609,7 @@ void decodeGif(const std::string& bytes, const Request& request, WorkingMemory& 
 PictureDecoder::Decoded decodeWithin(const std::string& bytes, const Request& request, const PictureDecoder::Bounds& bounds) {
   PictureDecoder::Decoded out;
   if (bytes.size() > bounds.maxBytes) {
-    out.error = "the picture's " + std::to_string(bytes.size()) + " bytes are more than a picture may take";
+    out.error = PictureDecoder::tooManyBytes(bytes.size());
     return out;
   }
   WorkingMemory memory(bounds.workingMemory);
@@ -627,6 +627,10 @@ PictureDecoder::Decoded decodeWithin(const std::string& bytes, const Request& re
 }
 
 }  // namespace
+
+std::string PictureDecoder::tooManyBytes(std::size_t bytes) {
+  return "the picture's " + std::to_string(bytes) + " bytes are more than a picture may take";
+}
 
 bool PictureDecoder::fits(std::uint64_t width, std::uint64_t height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;

@@ -75,6 +75,8 @@ class PictureDecoder {
   // stands for.
   static Picture scaled(const Picture& picture, std::uint32_t width, std::uint32_t height);
 
+  // Why a picture of that many bytes, more than its bounds' maxBytes, is refused.
+  static std::string tooManyBytes(std::size_t bytes);
   // Whether a picture of that pixel size is within the bounds (none without pixels is).
   static bool fits(std::uint64_t width, std::uint64_t height);
   // Whether the bytes start as a PNG, a JPEG or a GIF does.

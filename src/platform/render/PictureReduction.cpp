@@ -5,11 +5,15 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "platform/render/JpegSegments.h"
 #include "platform/render/PictureDecoder.h"
+#include "platform/render/PictureNumbers.h"
 
 namespace ui {
 
@@ -18,21 +22,12 @@ namespace {
 // The qualities a reduced picture is written at, the better first.
 constexpr int kReductionQualities[] = {85, 70};
 
-unsigned reductionByte(const std::string& b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
-
 // The orientation entry of an Exif block (its TIFF header at `tiff`, `end` past it); 1 when none.
 int exifOrientation(const std::string& b, std::size_t tiff, std::size_t end) {
   if (end - tiff < 8) return 1;
   const bool little = b.compare(tiff, 2, "II") == 0;
   if (!little && b.compare(tiff, 2, "MM") != 0) return 1;
-  auto number = [&](std::size_t at, int size) -> std::uint32_t {
-    std::uint32_t value = 0;
-    for (int i = 0; i < size; ++i) {
-      const std::uint32_t byte = reductionByte(b, at + static_cast<std::size_t>(little ? size - 1 - i : i));
-      value = (value << 8) | byte;
-    }
-    return value;
-  };
+  auto number = [&](std::size_t at, int size) { return pictureNumber(b, at, size, little); };
   const std::uint32_t first = number(tiff + 4, 4);
   if (first > end - tiff || end - tiff - first < 2) return 1;
   const std::size_t ifd = tiff + first;
@@ -68,101 +63,67 @@ struct ShownSize {
   std::uint32_t height;
 };
 
-std::size_t reductionBigEndian(const std::string& b, std::size_t at, int size) {
-  std::size_t value = 0;
-  for (int i = 0; i < size; ++i) value = (value << 8) | reductionByte(b, at + static_cast<std::size_t>(i));
-  return value;
-}
-
-// The JPEG segments a reader needs to show the picture as it is meant to look: all but the
-// application segments (APP0 to APP15) and comments, of which JFIF's, a colour profile's and
-// Adobe's colour transform.
-bool keptSegment(unsigned marker, const std::string& b, std::size_t payload, std::size_t end) {
+// The JPEG segments a reader needs to show the picture as it is meant to look: the frame, its
+// tables and scans, and of the application segments JFIF's (APP0), a colour profile (APP2) and
+// Adobe's colour transform (APP14). Comments, the other applications' segments (Exif, XMP, a
+// maker's notes) and markers no decoder knows go.
+bool keptSegment(const std::string& b, const JpegSegments::Segment& s) {
   auto startsWith = [&](const std::string& word) {
-    return end - payload >= word.size() && b.compare(payload, word.size(), word) == 0;
+    return s.end - s.payload >= word.size() && b.compare(s.payload, word.size(), word) == 0;
   };
-  if (marker == 0xFE) return false;
-  if (marker < 0xE0 || marker > 0xEF) return true;
-  if (marker == 0xE0) return true;
-  if (marker == 0xE2) return startsWith(std::string("ICC_PROFILE\0", 12));
-  if (marker == 0xEE) return startsWith("Adobe");
-  return false;
+  if (s.marker == 0xE0) return startsWith(std::string("JFIF\0", 5));
+  if (s.marker == 0xE2) return startsWith(std::string("ICC_PROFILE\0", 12));
+  if (s.marker == 0xEE) return startsWith("Adobe");
+  return (s.marker >= 0xC0 && s.marker <= 0xDF) || s.marker == 0x01;
 }
 
-std::string jpegWithoutMetadata(const std::string& b) {
-  std::string out = b.substr(0, 2);
-  std::size_t at = 2;
-  while (at < b.size()) {
-    // What is not a marker where one must stand, or a segment cut short, is left as it is: the
-    // decoder judges it.
-    if (reductionByte(b, at) != 0xFF) return out.append(b, at, std::string::npos);
-    std::size_t m = at + 1;
-    while (m < b.size() && reductionByte(b, m) == 0xFF) ++m;
-    if (m >= b.size()) return out;
-    const unsigned marker = reductionByte(b, m);
-    if (marker == 0xD9) return out.append("\xFF\xD9");  // what follows the end is no part of the picture
-    if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-      out.append(1, '\xFF').append(1, static_cast<char>(marker));
-      at = m + 1;
-      continue;
-    }
-    if (m + 3 > b.size()) return out.append(b, m - 1, std::string::npos);
-    const std::size_t length = reductionBigEndian(b, m + 1, 2);
-    if (length < 2 || length > b.size() - m - 1) return out.append(b, m - 1, std::string::npos);
-    const std::size_t end = m + 1 + length;
-    if (keptSegment(marker, b, m + 3, end)) out.append(1, '\xFF').append(1, static_cast<char>(marker)).append(b, m + 1, length);
-    at = end;
-    if (marker != 0xDA) continue;
-    // A scan's data runs to the next marker: a 0xFF in it is followed by a 0 or a restart.
-    std::size_t p = at;
-    while (p + 1 < b.size()) {
-      if (reductionByte(b, p) == 0xFF) {
-        const unsigned next = reductionByte(b, p + 1);
-        if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
-          p += 2;
-          continue;
-        }
-        if (next != 0xFF) break;
-      }
-      ++p;
-    }
-    if (p + 1 >= b.size()) p = b.size();
-    out.append(b, at, p - at);
-    at = p;
+// None for bytes that do not read as a JPEG whole to its end: what lies where a reader does not
+// look for it (past a stray byte, in a segment cut short) could not be taken out with certainty.
+std::optional<std::string> jpegWithoutMetadata(const std::string& b) {
+  std::string out = "\xFF\xD8";
+  JpegSegments segments(b);
+  while (const auto s = segments.next()) {
+    if (keptSegment(b, *s)) out.append(1, '\xFF').append(1, static_cast<char>(s->marker)).append(b, s->at, s->dataEnd - s->at);
   }
+  if (segments.irregular()) return std::nullopt;
   return out;
 }
 
-// A PNG's chunks but its texts (tEXt, zTXt, iTXt), Exif (eXIf) and time (tIME), to its end.
-std::string pngWithoutMetadata(const std::string& b) {
+// The PNG chunks a reader needs to show the picture as it is meant to look: the critical ones and
+// those that say how its colours, transparency and pixels show. The rest go: texts, Exif, a time,
+// provenance manifests, an editor's private chunks, and an animation's frames (the picture a
+// reader shows alone stays).
+bool keptChunk(const std::string& b, std::size_t type) {
+  static constexpr const char* kShown[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS", "gAMA", "cHRM",
+                                           "sRGB", "iCCP", "sBIT", "bKGD", "pHYs", "cICP"};
+  return std::any_of(std::begin(kShown), std::end(kShown), [&](const char* kept) { return b.compare(type, 4, kept) == 0; });
+}
+
+// A PNG's chunks that show, to its end; none for bytes that do not read as chunks to the end chunk.
+std::optional<std::string> pngWithoutMetadata(const std::string& b) {
   std::string out = b.substr(0, 8);
   std::size_t at = 8;
   while (b.size() - at >= 12) {
-    const std::size_t length = reductionBigEndian(b, at, 4);
+    const std::size_t length = pictureNumber(b, at, 4);
     if (length > b.size() - at - 12) break;
-    const std::string type = b.substr(at + 4, 4);
-    if (type != "tEXt" && type != "zTXt" && type != "iTXt" && type != "eXIf" && type != "tIME")
-      out.append(b, at, length + 12);
+    if (keptChunk(b, at + 4)) out.append(b, at, length + 12);
+    const bool end = b.compare(at + 4, 4, "IEND") == 0;
     at += length + 12;
-    if (type == "IEND") return out;
+    if (end) return out;
   }
-  return out.append(b, at, std::string::npos);
+  return std::nullopt;
 }
 
 }  // namespace
 
 int PictureReduction::orientationOf(const std::string& b) {
-  if (!PictureDecoder::isJpeg(b)) return 1;
-  // The markers before the first scan: an APP1 of "Exif\0\0" holds the mark.
-  std::size_t at = 2;
-  while (at + 4 <= b.size() && reductionByte(b, at) == 0xFF) {
-    const unsigned marker = reductionByte(b, at + 1);
-    if (marker == 0xDA || marker == 0xD9) break;
-    const std::size_t length = (reductionByte(b, at + 2) << 8) | reductionByte(b, at + 3);
-    if (length < 2 || at + 2 + length > b.size()) break;
-    if (marker == 0xE1 && length >= 8 && b.compare(at + 4, 6, std::string("Exif\0\0", 6)) == 0)
-      return exifOrientation(b, at + 10, at + 2 + length);
-    at += 2 + length;
+  // The segments before the first scan, read as the decoder reads them (past a stray byte): an
+  // APP1 of "Exif\0\0" holds the mark.
+  JpegSegments segments(b);
+  while (const auto s = segments.next()) {
+    if (s->marker == 0xDA || s->marker == 0xD9) break;
+    if (s->marker == 0xE1 && s->end - s->payload >= 6 && b.compare(s->payload, 6, std::string("Exif\0\0", 6)) == 0)
+      return exifOrientation(b, s->payload + 6, s->end);
   }
   return 1;
 }
@@ -243,10 +204,10 @@ std::string PictureReduction::jpegData(const Picture& picture, int quality, std:
   return bytes;
 }
 
-std::string PictureReduction::withoutMetadata(const std::string& bytes) {
+std::optional<std::string> PictureReduction::withoutMetadata(const std::string& bytes) {
   if (PictureDecoder::isJpeg(bytes)) return jpegWithoutMetadata(bytes);
   if (PictureDecoder::isPng(bytes)) return pngWithoutMetadata(bytes);
-  return bytes;
+  return std::nullopt;
 }
 
 PictureReduction::Reduced PictureReduction::reduce(const std::string& bytes, std::uint32_t maxSide, std::size_t maxBytes) {
@@ -267,15 +228,16 @@ PictureReduction::Reduced PictureReduction::reduce(const std::string& bytes, std
   const ShownSize shown{turned ? header.height : header.width, turned ? header.width : header.height};
   const std::uint32_t longer = std::max(shown.width, shown.height);
   if (orientation == 1 && longer <= maxSide && !gif && !header.inkColours) {
-    std::string plain = withoutMetadata(bytes);
-    if (plain.size() <= maxBytes) {
+    // One whose metadata cannot be taken out with certainty is made anew: decoded pixels carry none.
+    std::optional<std::string> plain = withoutMetadata(bytes);
+    if (plain && plain->size() <= maxBytes) {
       // Read whole at the least size: a picture that does not decode goes nowhere.
-      const auto check = PictureDecoder::decode(plain, 1, 1, bounds);
+      const auto check = PictureDecoder::decode(*plain, 1, 1, bounds);
       if (!check.picture) {
         reduced.error = check.error.empty() ? "the picture cannot be read" : check.error;
         return reduced;
       }
-      reduced.bytes = std::move(plain);
+      reduced.bytes = std::move(*plain);
       reduced.width = shown.width;
       reduced.height = shown.height;
       return reduced;

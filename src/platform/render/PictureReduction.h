@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/render/Picture.h"
@@ -12,13 +13,16 @@ namespace ui {
 // into one that goes where pictures are taken within bounds, as a phone's messaging app sends a
 // photo: upright as it is meant to show (a JPEG's orientation mark applied), its proportions kept,
 // its longer side no longer and its bytes no more than asked, and nothing but the picture: where
-// it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts) stay on the phone.
+// it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts and private chunks)
+// stay on the phone.
 // A PNG or JPEG within both bounds that needs no turning and holds no ink's colours goes as it is
 // but for its metadata, taken out segment by segment (the pixels are not encoded again), once it
-// is known to decode; the rest (a GIF as its first frame) are decoded once, within the decoder's
-// bounds for a photo sent (PictureDecoder::kSending: a JPEG at the smallest eighth of its size
-// still as large as asked), and made a JPEG, smaller in steps until its bytes fit. It takes up to
-// a second for a 50-megapixel photo: run it off the run loop. Any thread: it keeps nothing.
+// is known to decode and to read whole in its form; the rest (a GIF as its first frame, and bytes
+// with a stray byte, a segment cut short or no end, whose metadata may lie where the taking out
+// does not look) are decoded once, within the decoder's bounds for a photo sent
+// (PictureDecoder::kSending: a JPEG at the smallest eighth of its size still as large as asked),
+// and made a JPEG, smaller in steps until its bytes fit. It takes up to a second for a
+// 50-megapixel photo: run it off the run loop. Any thread: it keeps nothing.
 class PictureReduction {
  public:
   // The smallest longer side a reduction goes down to before it gives up.
@@ -35,7 +39,8 @@ class PictureReduction {
   static Reduced reduce(const std::string& bytes, std::uint32_t maxSide, std::size_t maxBytes);
 
   // The orientation a JPEG's Exif mark gives (1 to 8, as Exif numbers them: 1 upright, 6 turned a
-  // quarter clockwise to show, …); 1 for other bytes and for a mark that cannot be read.
+  // quarter clockwise to show, …), found as the decoder finds it (past a stray byte); 1 for other
+  // bytes and for a mark that cannot be read.
   static int orientationOf(const std::string& bytes);
   // The picture turned and mirrored as that orientation says it shows.
   static Picture upright(const Picture& stored, int orientation);
@@ -44,9 +49,12 @@ class PictureReduction {
   static std::string jpegData(const Picture& picture, int quality, std::string* error = nullptr);
   // The PNG or JPEG bytes with what is not the picture taken out: of a JPEG every application
   // segment but JFIF's (APP0), a colour profile (APP2 "ICC_PROFILE") and Adobe's colour transform
-  // (APP14), its comments and what follows its end (the further pictures a camera appends); of a
-  // PNG its texts, Exif and time and what follows its end. Other bytes come back as they are.
-  static std::string withoutMetadata(const std::string& bytes);
+  // (APP14), its comments, markers no decoder knows and what follows its end (the further pictures
+  // a camera appends); of a PNG every chunk but the critical ones and those that say how it shows
+  // (tRNS, gAMA, cHRM, sRGB, iCCP, sBIT, bKGD, pHYs, cICP), and what follows its end. None for other
+  // bytes and for bytes that do not read whole in their form (a stray byte where a marker must
+  // stand, a segment or chunk cut short, no end): what they hide cannot be taken out for certain.
+  static std::optional<std::string> withoutMetadata(const std::string& bytes);
 };
 
 }  // namespace ui

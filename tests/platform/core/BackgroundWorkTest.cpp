@@ -1,6 +1,8 @@
 // Work handed to the background worker runs off the run loop, and its results come back on the
 // loop in the order it was handed over; until then it counts as under way.
 #include <future>
+#include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -28,10 +30,11 @@ TEST_F(BackgroundWorkTest, JobsRunOffTheLoopAndTheirResultsComeBackOnItInOrder) 
           if (i == 0) opened.wait();
           return std::make_pair(i, std::this_thread::get_id());
         },
-        [&, loop](std::pair<int, std::thread::id> result) {
+        [&, loop](std::optional<std::pair<int, std::thread::id>> result) {
           EXPECT_EQ(std::this_thread::get_id(), loop) << "the result comes back on the run loop";
-          done.push_back(result.first);
-          offTheLoop.push_back(result.second != loop);
+          ASSERT_TRUE(result);
+          done.push_back(result->first);
+          offTheLoop.push_back(result->second != loop);
         });
   }
   runPending();
@@ -42,6 +45,22 @@ TEST_F(BackgroundWorkTest, JobsRunOffTheLoopAndTheirResultsComeBackOnItInOrder) 
   ASSERT_TRUE(runUntil([&] { return done.size() == 3 && BackgroundWork::runningCount() == 0; }));
   EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(offTheLoop, (std::vector<bool>{true, true, true}));
+}
+
+// A job that throws (out of memory, say) tells whoever waits for it that it gave nothing, and the
+// jobs after it run as ever.
+TEST_F(BackgroundWorkTest, AJobThatThrowsIsToldWithNothingAndTheJobsAfterItRun) {
+  std::vector<std::optional<int>> done;
+  for (int i = 0; i < 3; ++i) {
+    BackgroundWork::run<int>(
+        [i]() -> int {
+          if (i == 1) throw std::bad_alloc();
+          return i;
+        },
+        [&](std::optional<int> result) { done.push_back(result); });
+  }
+  ASSERT_TRUE(runUntil([&] { return done.size() == 3 && BackgroundWork::runningCount() == 0; }));
+  EXPECT_EQ(done, (std::vector<std::optional<int>>{0, std::nullopt, 2}));
 }
 
 }  // namespace

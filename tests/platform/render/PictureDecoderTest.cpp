@@ -36,17 +36,6 @@ Rgba8 halves(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_
 
 int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 
-::testing::AssertionResult near(std::uint32_t pixel, int r, int g, int b, int tolerance) {
-  const int got[3] = {channel(pixel, 16), channel(pixel, 8), channel(pixel, 0)};
-  const int want[3] = {r, g, b};
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(got[i] - want[i]) > tolerance)
-      return ::testing::AssertionFailure() << "rgb(" << got[0] << "," << got[1] << "," << got[2] << "), not rgb(" << r
-                                           << "," << g << "," << b << ")";
-  }
-  return ::testing::AssertionSuccess();
-}
-
 class PictureDecoderTest : public AppTest {};
 
 TEST_F(PictureDecoderTest, APngDecodedAtItsOwnSizeIsWhatCairoReads) {
@@ -102,10 +91,10 @@ TEST_F(PictureDecoderTest, APictureLargerThanAskedIsAveragedDownAsItIsReadWithou
     ASSERT_EQ(decoded.picture->width(), 40);
     ASSERT_EQ(decoded.picture->height(), 30);
     // Each pixel is the mean of the 10 x 10 it stands for: the black and white ones make grey.
-    EXPECT_TRUE(near(decoded.picture->pixel(5, 5), 128, 128, 128, c.tolerance));
-    EXPECT_TRUE(near(decoded.picture->pixel(19, 29), 128, 128, 128, c.tolerance));
-    EXPECT_TRUE(near(decoded.picture->pixel(30, 5), 220, 20, 20, c.tolerance));
-    EXPECT_TRUE(near(decoded.picture->pixel(39, 29), 20, 20, 220, c.tolerance));
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(5, 5), {128, 128, 128, 255}, c.tolerance));
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(19, 29), {128, 128, 128, 255}, c.tolerance));
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(30, 5), {220, 20, 20, 255}, c.tolerance));
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(39, 29), {20, 20, 220, 255}, c.tolerance));
     EXPECT_EQ(channel(decoded.picture->pixel(39, 0), 24), 255);
     EXPECT_LT(decoded.workingBytes, c.working);
     // Each side as asked, and none larger than the picture.
@@ -185,8 +174,8 @@ TEST_F(PictureDecoderTest, EveryColourModelAndAGifsFirstFrameDecodeToTheColoursT
       ASSERT_EQ(decoded.picture->width(), static_cast<int>(side));
       EXPECT_EQ(decoded.width, 64u);
       const std::uint32_t l = decoded.picture->pixel(1, 1), r = decoded.picture->pixel(static_cast<int>(side) - 2, 1);
-      EXPECT_TRUE(near(l, c.left.r, c.left.g, c.left.b, c.tolerance));
-      EXPECT_TRUE(near(r, c.right.r, c.right.g, c.right.b, c.tolerance));
+      EXPECT_TRUE(nearColour(l, c.left, c.tolerance));
+      EXPECT_TRUE(nearColour(r, c.right, c.tolerance));
       EXPECT_EQ(channel(l, 24), 255);
       EXPECT_EQ(channel(r, 24), c.right.a);
     }

@@ -43,12 +43,19 @@ TEST_F(PictureReductionTest, ASmallUprightPhotoGoesAsItIsButForItsMetadata) {
        withCameraMetadata(jpeg, {1, true, true, true}), jpeg},
       {"progressive JPEG with a GPS position", withCameraMetadata(photoJpeg({640, 480, 85, true}), {0, true}),
        photoJpeg({640, 480, 85, true})},
+      {"JPEG with an editor's own APP0 before JFIF's",
+       jpeg.substr(0, 2) + std::string("\xFF\xE0\x00\x0C" "EDIT\0" "31.2N", 14) + jpeg.substr(2), jpeg},
       {"JPEG with a colour profile and the camera's further picture after its end",
        withCameraMetadata(profiled, {0, true}) + photoJpeg({160, 128}), profiled},
       {"PNG with texts, Exif and a time",
        withPngChunk(withPngChunk(withPngChunk(png, "tEXt", std::string("Comment\0at home", 15)), "eXIf", "MM\x00\x2A"),
                     "tIME", std::string("\x07\xEA\x01\x0F\x0A\x00\x00", 7)),
        png},
+      {"PNG with a provenance manifest, an editor's private chunk and its sizes' chunk",
+       withPngChunk(withPngChunk(withPngChunk(png, "caBX", "jumb c2pa.assertions stds.exif GPSLatitude 31.2375"), "prVt",
+                                 "editor 31.2375N 121.4917E"),
+                    "pHYs", std::string("\x00\x00\x0B\x13\x00\x00\x0B\x13\x01", 9)),
+       withPngChunk(png, "pHYs", std::string("\x00\x00\x0B\x13\x00\x00\x0B\x13\x01", 9))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,9 +67,12 @@ TEST_F(PictureReductionTest, ASmallUprightPhotoGoesAsItIsButForItsMetadata) {
   }
 }
 
-// What must change goes as a JPEG made anew, upright, of the colours it shows, without metadata.
-TEST_F(PictureReductionTest, ATurnedLargeInkOrMovingPhotoIsMadeAnUprightJpegOfItsColours) {
+// What must change goes as a JPEG made anew, upright, of the colours it shows, without metadata;
+// so does a photo slightly malformed, which decoders show though its metadata may lie where a
+// reader of its segments does not look.
+TEST_F(PictureReductionTest, ATurnedLargeInkMovingOrMalformedPhotoIsMadeAnUprightJpegOfItsColours) {
   const Rgba8 left = photoLeftColour(), right = photoRightColour();
+  const std::string small = photoJpeg({800, 608, 90});
   const PixelAt halves = [&](std::uint32_t x, std::uint32_t) { return x < 400 ? left : right; };
   const struct {
     const char* name;
@@ -71,8 +81,13 @@ TEST_F(PictureReductionTest, ATurnedLargeInkOrMovingPhotoIsMadeAnUprightJpegOfIt
     Rgba8 topLeft, bottomRight;  // of the picture as it shows
   } cases[] = {
       // Shown a quarter turned clockwise: its left is the top.
-      {"small JPEG turned, with a GPS position", withCameraMetadata(photoJpeg({800, 608, 90}), {6, true, true, true}), 608, 800,
+      {"small JPEG turned, with a GPS position", withCameraMetadata(small, {6, true, true, true}), 608, 800, left, right},
+      {"small JPEG turned, a stray byte before its Exif", withStrayByteAfterStart(withCameraMetadata(small, {6})), 608, 800,
        left, right},
+      {"small JPEG with a stray byte before its Exif and GPS position",
+       withStrayByteAfterStart(withCameraMetadata(small, {1, true, true, true})), 800, 608, left, right},
+      {"small JPEG with no end but an Exif block and GPS position cut short", withCutExifForItsEnd(small), 800, 608, left,
+       right},
       {"JPEG of 12 megapixels with a GPS position", withCameraMetadata(photoJpeg({4032, 3024, 90, false, 4}), {1, true}),
        1280, 960, left, right},
       {"Adobe's inverted CMYK JPEG", photoJpeg({800, 608, 90, false, 0, JpegColours::InvertedCmyk}), 800, 608, left, right},
@@ -98,12 +113,8 @@ TEST_F(PictureReductionTest, ATurnedLargeInkOrMovingPhotoIsMadeAnUprightJpegOfIt
     ASSERT_TRUE(decoded.picture) << decoded.error;
     EXPECT_FALSE(decoded.inkColours);
     EXPECT_EQ(decoded.width, c.width);
-    const auto nearly = [](std::uint32_t pixel, Rgba8 colour) {
-      auto off = [](std::uint32_t level, std::uint8_t want) { return std::abs(static_cast<int>(level & 0xFF) - want); };
-      return off(pixel >> 16, colour.r) <= 12 && off(pixel >> 8, colour.g) <= 12 && off(pixel, colour.b) <= 12;
-    };
-    EXPECT_TRUE(nearly(decoded.picture->pixel(4, 4), c.topLeft));
-    EXPECT_TRUE(nearly(decoded.picture->pixel(static_cast<int>(c.width) - 5, static_cast<int>(c.height) - 5), c.bottomRight));
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(4, 4), c.topLeft));
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(static_cast<int>(c.width) - 5, static_cast<int>(c.height) - 5), c.bottomRight));
   }
 }
 

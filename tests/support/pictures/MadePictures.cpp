@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -245,6 +246,33 @@ std::string withDeclaredSize(std::string jpeg, std::uint16_t width, std::uint16_
   throw std::runtime_error("no frame header");
 }
 
+namespace {
+
+// The noise of the grain at a pixel: a hash of its place.
+std::uint32_t grainHash(std::uint32_t x, std::uint32_t y) {
+  const std::uint32_t h = x * 374761393u + y * 668265263u;
+  return (h ^ (h >> 13)) * 1274126177u;
+}
+
+}  // namespace
+
+Rgba8 grain(std::uint32_t x, std::uint32_t y) {
+  const int noise = static_cast<int>((grainHash(x, y) >> 16) & 0x3F) - 32;
+  auto channel = [&](std::uint32_t base) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(base) + noise, 0, 255)); };
+  return {channel(60 + x % 128), channel(90 + y % 128), channel(150), 255};
+}
+
+::testing::AssertionResult nearColour(std::uint32_t pixel, Rgba8 colour, int tolerance) {
+  const int got[3] = {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
+  const int want[3] = {colour.r, colour.g, colour.b};
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(got[i] - want[i]) > tolerance)
+      return ::testing::AssertionFailure() << "rgb(" << got[0] << "," << got[1] << "," << got[2] << "), not rgb("
+                                           << want[0] << "," << want[1] << "," << want[2] << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 Rgba8 photoLeftColour() { return {200, 60, 50, 255}; }
 Rgba8 photoRightColour() { return {40, 70, 190, 255}; }
 
@@ -334,8 +362,7 @@ std::string photoJpeg(const PhotoJpeg& photo) {
   while (c.next_scanline < bandHeight) {
     const std::uint32_t y = c.next_scanline;
     for (std::uint32_t x = 0; x < photo.width; ++x) {
-      std::uint32_t h = x * 374761393u + y * 668265263u;
-      h = (h ^ (h >> 13)) * 1274126177u;
+      const std::uint32_t h = grainHash(x, y);
       const int noise = photo.grain ? static_cast<int>((h >> 16) % static_cast<std::uint32_t>(2 * photo.grain + 1)) - photo.grain : 0;
       const Rgba8 base = x < photo.width / 2 ? photoLeftColour() : photoRightColour();
       auto level = [noise](std::uint8_t v) { return static_cast<JSAMPLE>(std::clamp(v + noise, 0, 255)); };
@@ -406,26 +433,89 @@ std::string withCameraMetadata(const std::string& jpeg, const CameraMetadata& me
   return jpeg.substr(0, 2) + added + jpeg.substr(2);
 }
 
+std::string withStrayByteAfterStart(const std::string& jpeg) { return jpeg.substr(0, 2) + "*" + jpeg.substr(2); }
+
+std::string withCutExifForItsEnd(const std::string& jpeg) {
+  const std::string exif = withCameraMetadata("\xFF\xD8", {0, true}).substr(2);
+  return jpeg.substr(0, jpeg.size() - 2) + exif.substr(0, exif.size() - 8);
+}
+
+namespace {
+
+// Bytes that say what they hold wherever they stand, in a segment or chunk or hidden in a stray
+// one: an Exif block, XMP, and a TIFF directory's entry that points at a GPS directory (a long or
+// a directory, one, in either byte order).
+const struct {
+  const char* name;
+  std::string bytes;
+} kMetadataSigns[] = {
+    {"Exif", std::string("Exif\0\0", 6)},
+    {"XMP", "http://ns.adobe.com/xap"},
+    {"GPS", std::string("\x88\x25\x00\x04\x00\x00\x00\x01", 8)},
+    {"GPS", std::string("\x88\x25\x00\x0D\x00\x00\x00\x01", 8)},
+    {"GPS", std::string("\x25\x88\x04\x00\x01\x00\x00\x00", 8)},
+    {"GPS", std::string("\x25\x88\x0D\x00\x01\x00\x00\x00", 8)},
+};
+
+void addPart(std::vector<std::string>& parts, const std::string& name) {
+  if (std::find(parts.begin(), parts.end(), name) == parts.end()) parts.push_back(name);
+}
+
+// A JPEG's segments as a forgiving reader finds them, to the bytes' end (past its end marker, the
+// pictures a camera appends): a stray byte is passed over to the next 0xFF, a scan's data to the
+// next marker, and a segment cut short is still one.
+void jpegMetadataIn(const std::string& b, std::vector<std::string>& parts) {
+  for (std::size_t i = 2; i + 1 < b.size();) {
+    const unsigned marker = madeByte(b, i + 1);
+    if (madeByte(b, i) != 0xFF || marker == 0xFF || marker == 0x00) {
+      ++i;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+      i += 2;
+      continue;
+    }
+    const std::size_t length = i + 4 <= b.size() ? madeBigEndian16(b, i + 2) : 0;
+    const auto says = [&](const std::string& word) { return b.compare(i + 4, word.size(), word) == 0; };
+    // JFIF's APP0, a colour profile's APP2 and Adobe's APP14 say how the picture shows.
+    const bool shows = (marker == 0xE0 && says(std::string("JFIF\0", 5))) ||
+                       (marker == 0xE2 && says("ICC_PROFILE")) || (marker == 0xEE && says("Adobe"));
+    if ((marker >= 0xE0 && marker <= 0xEF && !shows) || marker >= 0xF0) {
+      char name[5];
+      std::snprintf(name, sizeof name, "FF%02X", marker);
+      addPart(parts, name);
+    }
+    i += 2 + std::max<std::size_t>(length, 2);
+    if (marker != 0xDA) continue;
+    while (i + 1 < b.size() && !(madeByte(b, i) == 0xFF && madeByte(b, i + 1) != 0x00 && madeByte(b, i + 1) != 0xFF &&
+                                 (madeByte(b, i + 1) < 0xD0 || madeByte(b, i + 1) > 0xD7)))
+      ++i;
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> metadataIn(const std::string& b) {
   std::vector<std::string> parts;
   if (b.size() >= 8 && b.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) == 0) {
-    for (std::size_t i = 8; i + 12 <= b.size();) {
+    // Every chunk but those that show the picture (a private one, an animation's frames included),
+    // and what follows its end.
+    static const std::vector<std::string> kShowing{"IHDR", "PLTE", "IDAT", "IEND", "tRNS", "gAMA", "cHRM",
+                                                   "sRGB", "iCCP", "sBIT", "bKGD", "pHYs", "cICP"};
+    std::size_t i = 8;
+    bool ended = false;
+    while (!ended && i + 12 <= b.size()) {
       const std::string type = b.substr(i + 4, 4);
-      if (type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "eXIf" || type == "tIME") parts.push_back(type);
+      if (std::find(kShowing.begin(), kShowing.end(), type) == kShowing.end()) addPart(parts, type);
+      ended = type == "IEND";
       i += 12 + ((std::size_t{madeByte(b, i)} << 24) | (madeByte(b, i + 1) << 16) | (madeByte(b, i + 2) << 8) | madeByte(b, i + 3));
     }
-    return parts;
+    if (i < b.size()) addPart(parts, ended ? "after IEND" : "a chunk cut short");
+  } else if (b.size() >= 2 && madeByte(b, 0) == 0xFF && madeByte(b, 1) == 0xD8) {
+    jpegMetadataIn(b, parts);
   }
-  for (std::size_t i = 2; i + 4 <= b.size() && madeByte(b, i) == 0xFF; i += 2 + madeBigEndian16(b, i + 2)) {
-    const unsigned marker = madeByte(b, i + 1);
-    if (marker == 0xDA) break;
-    // APP0 (JFIF), a colour profile's APP2 and Adobe's APP14 say how the picture shows.
-    const bool profile = marker == 0xE2 && b.compare(i + 4, 11, "ICC_PROFILE") == 0;
-    if ((marker > 0xE0 && marker <= 0xEF && marker != 0xEE && !profile) || marker == 0xFE) {
-      char name[5];
-      std::snprintf(name, sizeof name, "FF%02X", marker);
-      parts.push_back(name);
-    }
+  for (const auto& sign : kMetadataSigns) {
+    if (b.find(sign.bytes) != std::string::npos) addPart(parts, sign.name);
   }
   return parts;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace vorn::test {
 
 // Pictures made in a test, row by row (never whole): PNG of every colour type, baseline and
@@ -50,6 +52,12 @@ struct PhotoJpeg {
   JpegColours colours = JpegColours::YCbCr;
 };
 std::string photoJpeg(const PhotoJpeg& photo);
+// A photo's grain: a smooth picture with noise on it (the noise of a photoJpeg's grain), which
+// neither JPEG nor PNG packs small.
+Rgba8 grain(std::uint32_t x, std::uint32_t y);
+// Whether a pixel (0xAARRGGBB) shows near the colour: each of its red, green and blue within
+// `tolerance` of the colour's; what it is when it is not.
+::testing::AssertionResult nearColour(std::uint32_t pixel, Rgba8 colour, int tolerance = 12);
 // A file that is no picture though it begins as a JPEG does: a JPEG's header (its size included),
 // then the text.
 std::string jpegHeaderOverText(const std::string& text);
@@ -67,8 +75,15 @@ struct CameraMetadata {
   bool comment = false;
 };
 std::string withCameraMetadata(const std::string& jpeg, const CameraMetadata& metadata);
-// The parts of a JPEG (its segments before the first scan: "FFE1", …) or a PNG (its chunks:
-// "tEXt", …) that hold what is not the picture: Exif, XMP, IPTC, comments, texts, a time.
+// A JPEG as it comes slightly malformed, which decoders read with a warning: a stray byte right
+// after its start; its end marker replaced by an Exif block with a GPS position cut short.
+std::string withStrayByteAfterStart(const std::string& jpeg);
+std::string withCutExifForItsEnd(const std::string& jpeg);
+// The parts of a JPEG (its segments wherever they stand, a stray byte passed over, one cut short
+// and those after its end included: "FFE1", …) or a PNG (every chunk that does not show the
+// picture: "tEXt", a private "prVt", …, and "after IEND") that hold what is not the picture (Exif,
+// XMP, IPTC, comments, texts, a time), and what says it is metadata wherever it lies in the bytes
+// ("Exif", "XMP", "GPS" for a GPS directory's entry).
 std::vector<std::string> metadataIn(const std::string& bytes);
 // A chunk of that type and data put into a PNG after its header (tEXt, eXIf, …).
 std::string withPngChunk(const std::string& png, const std::string& type, const std::string& data);
