@@ -148,7 +148,8 @@ LocalInstantMessaging::Making LocalInstantMessaging::makePictures(const std::sha
               made.push_back(Made{{.error = ui::PictureDecoder::tooManyBytes(size)}});
               continue;
             }
-            if (ec || !readFile(source.file, read)) {
+            // A read cut short is a read refused, not a smaller picture.
+            if (ec || !readFile(source.file, read) || read.size() != size) {
               made.push_back(Made{{}, true});
               continue;
             }
