@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
@@ -120,12 +121,30 @@ TEST_F(StackingTest, PaintingListingAndTheFingerGoByOneOrderOfWhatLiesOverWhat) 
   EXPECT_LT(appAlert, lockField) << ui::Renderer::render();
   EXPECT_LT(lockField, keyboard) << ui::Renderer::render();
   EXPECT_LT(keyboard, lockAlert) << ui::Renderer::render();
+  // show --json says the same: what lies over the screen, bottom to top, each of "over" where it
+  // lies among the keyboard, the notices and the alerts; the top alert is the lock's, uncovered.
+  auto json = platform::parseJson(ui::Renderer::renderJson());
+  ASSERT_TRUE(json);
+  EXPECT_EQ((*json)["stacking"], platform::Json::parse(R"(["over", "over", "overlays", "alert", "over", "keyboard", "alert"])"))
+      << json->dump();
+  ASSERT_EQ((*json)["over"].size(), 3u);
+  EXPECT_EQ((*json)["over"][0]["name"], "statusText");
+  EXPECT_EQ((*json)["over"][1]["name"], "popoverText");
+  EXPECT_EQ((*json)["over"][2]["children"][0]["name"], "lockField");
+  EXPECT_EQ((*json)["alert"]["title"], "锁的");
+  EXPECT_EQ((*json)["alert"]["covered"], false);
 
   // A finger meets the lock's alert first, over everything: it takes every touch.
   const auto over = ui::Driver::coverOf(lock->button);
   ASSERT_TRUE(over);
   EXPECT_EQ(std::dynamic_pointer_cast<ui::AlertBase>(over), ui::AlertStack::top());
   ASSERT_TRUE(ui::Driver::answerAlert("取消"));
+  // The app's alert is on top of the alerts now, under the lock: covered.
+  json = platform::parseJson(ui::Renderer::renderJson());
+  ASSERT_TRUE(json);
+  EXPECT_EQ((*json)["alert"]["title"], "应用的");
+  EXPECT_EQ((*json)["alert"]["covered"], true);
+  EXPECT_EQ((*json)["stacking"], platform::Json::parse(R"(["over", "over", "overlays", "alert", "over", "keyboard"])"));
   // Then the keyboard, over the lock's button.
   lock->button->setFrame(ui::Keyboard::frame());
   const auto keyboardOver = ui::Driver::coverOf(lock->button);
