@@ -163,6 +163,40 @@ TEST_F(StackingTest, NoWindowLiesAboveTheLocksLevel) {
   window->setWindowLevel(ui::kWindowLevelCover);
   EXPECT_EQ(window->windowLevel(), ui::kWindowLevelCover);
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
+
+  // Nor at it: a window set to the lock's level, or held there, and shown after the lock lies under
+  // the lock, which covers it; show lists it under the lock.
+  auto app = ui::Window::makeKeyWindowWithRoot(std::make_shared<FieldScreen>("app"));
+  auto lockScreen = std::make_shared<FieldScreen>("lock");
+  auto lock = std::make_shared<ui::Window>();
+  lock->setWindowLevel(ui::kWindowLevelCover);
+  lock->setRootViewController(lockScreen);
+  lock->setHidden(false);
+  auto atTheLevel = smallWindow(ui::kWindowLevelCover, "atTheLevelText");
+  auto held = smallWindow(ui::kWindowLevelCover + 1000, "heldText");
+  EXPECT_EQ(platform::takeLoggedErrors().size(), 1u) << "the one asked above the lock's level";
+  runPending();
+  const std::vector<std::pair<const ui::Window*, std::string>> names = {
+      {lock.get(), "lock"}, {atTheLevel.get(), "at the level"}, {held.get(), "held"}};
+  EXPECT_EQ(stacked(names), (std::vector<std::string>{"a window", "notices", "at the level", "held", "lock"}));
+  EXPECT_EQ(ui::Stacking::coverOver(*atTheLevel).get(), lock.get());
+  EXPECT_EQ(ui::Stacking::coverOver(*held).get(), lock.get());
+  EXPECT_EQ(ui::Stacking::coverOver(*lock).get(), nullptr);
+  const auto lines = ui::Renderer::renderLines();
+  EXPECT_LT(lineOf(lines, "heldText"), lineOf(lines, "lockField")) << ui::Renderer::render();
+  EXPECT_LT(lineOf(lines, "atTheLevelText"), lineOf(lines, "lockField")) << ui::Renderer::render();
+
+  // A second window laid over the whole screen at that level is a fault of the program: the lock,
+  // there first, stays over it.
+  auto second = std::make_shared<ui::Window>();
+  second->setWindowLevel(ui::kWindowLevelCover);
+  second->setHidden(false);
+  const auto errors2 = platform::takeLoggedErrors();
+  ASSERT_EQ(errors2.size(), 1u);
+  EXPECT_EQ(errors2.front(), "a second window laid over the whole screen at the cover's level (2001): the one there "
+                                   "first stays over it");
+  EXPECT_EQ(stacked(names).back(), "lock");
+  EXPECT_EQ(ui::Stacking::coverOver(*second).get(), lock.get());
 }
 
 }  // namespace
