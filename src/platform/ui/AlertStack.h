@@ -105,9 +105,11 @@ class AlertBase : public View {
   std::vector<std::function<void()>> onScreen_;
 };
 
-// The alerts on screen, bottom to top: by level, then in the order shown. Main run loop only.
+// The alerts on screen. Where each lies is the screen's order (Stacking: by level, then in the order
+// shown), which every answer here reads. Main run loop only.
 class AlertStack {
  public:
+  // Bottom to top.
   static std::vector<std::shared_ptr<AlertBase>> shown();
   static std::shared_ptr<AlertBase> top();
   // The alert on top when no window covers it (Stacking::coverOver: a lock laid over everything):
@@ -121,6 +123,9 @@ class AlertStack {
 
  private:
   friend class AlertBase;
+  friend class Stacking;
+  // In the order they were shown, which Stacking places by level.
+  static const std::vector<std::shared_ptr<AlertBase>>& inTheOrderShown();
   static void push(const std::shared_ptr<AlertBase>& alert);
   static void remove(const AlertBase* alert);
 };

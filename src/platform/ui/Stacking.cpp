@@ -21,7 +21,7 @@ std::vector<Stacking::Item> Stacking::items() {
   std::vector<std::shared_ptr<Window>> windows;
   for (const auto& window : Window::windows())
     if (!window->superview()) windows.push_back(window);
-  const auto alerts = AlertStack::shown();
+  const auto& alerts = AlertStack::inTheOrderShown();
   const bool keyboardUp = Keyboard::isVisible();
   double keyboardBand = kWindowLevelAlert;
   if (auto editing = Keyboard::firstResponder())
