@@ -245,6 +245,7 @@ Result Driver::reach(const Touch& touch) {
   }
   // An alert under a cover blocks nothing: the cover takes the touches.
   if (auto alert = AlertStack::inFront()) return Result::failure("an alert is on screen: " + alert->renderLine());
+  // The app's screen, in the app's window (never the lock's, whatever window is key).
   const auto cs = CurrentScreen::capture();
   const auto coverOfScreen = cs.window ? Stacking::coverOver(*cs.window) : nullptr;
   const std::string screen = cs.controller ? cs.controller->className() : std::string("the screen");

@@ -53,8 +53,9 @@ void AlertBase::recordRaiser() {
   if (!raiserNamed_) {
     std::shared_ptr<ViewController> screen;
     for (auto v = by; v && !screen; v = v->superview()) screen = v->viewController();
-    // Raised with no screen of its own (no delegate, or one laid over the window): by the screen shown.
-    if (!screen) screen = CurrentScreen::capture().controller;
+    // Raised with no screen of its own (no delegate, or one laid over the window): by the app's
+    // screen shown, never by a lock's over it, whatever window is key (a popover's holds none).
+    if (auto app = screen ? nullptr : CurrentScreen::appWindow()) screen = CurrentScreen::screenOf(*app);
     raiser_ = {screen != nullptr, screen};
   }
   if (!window) {

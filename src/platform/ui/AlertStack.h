@@ -30,7 +30,8 @@ class AlertBase : public View {
   double level() const { return level_; }
   // The screen that raised it, which it goes with (the end of a login takes down what the closing
   // screens raised, whatever the delegate): the one named before it was shown, else that of its
-  // delegate (or of the view a sheet is shown in), else the screen shown when it was shown.
+  // delegate (or of the view a sheet is shown in), else the app's screen shown when it was shown
+  // (CurrentScreen::appWindow: never a lock's, whatever window is key).
   // `byScreen` false: no screen raised it (the app's own notice, the system's question).
   struct Raiser {
     bool byScreen = false;

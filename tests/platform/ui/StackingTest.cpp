@@ -42,6 +42,12 @@ class FieldScreen : public ui::ViewController, public ui::AlertViewDelegate {
   std::string whose_;
 };
 
+// The screen of a lock laid over everything.
+class LockScreen : public FieldScreen {
+ public:
+  LockScreen() : FieldScreen("lock") {}
+};
+
 std::shared_ptr<ui::Window> smallWindow(double level, const std::string& name) {
   auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 20});
   window->setWindowLevel(level);
@@ -197,6 +203,39 @@ TEST_F(StackingTest, NoWindowLiesAboveTheLocksLevel) {
                                    "first stays over it");
   EXPECT_EQ(stacked(names).back(), "lock");
   EXPECT_EQ(ui::Stacking::coverOver(*second).get(), lock.get());
+}
+
+// The app's screens lie in its window, whatever window is key: while a popover's window, which holds
+// no screen, is key under the lock, an alert raised with no screen of its own goes with the app's
+// screen and lies under the lock with it, and no finger reaches that screen.
+TEST_F(StackingTest, WhileAWindowWithoutAScreenIsKeyTheAppsScreenIsTheOneUnderTheLock) {
+  auto app = std::make_shared<FieldScreen>("app");
+  auto window = ui::Window::makeKeyWindowWithRoot(app);
+  auto lockScreen = std::make_shared<LockScreen>();
+  auto lock = std::make_shared<ui::Window>();
+  lock->setWindowLevel(ui::kWindowLevelCover);
+  lock->setRootViewController(lockScreen);
+  lock->setHidden(false);
+  auto popover = std::make_shared<ui::Window>();
+  popover->setWindowLevel(ui::kWindowLevelAlert);
+  popover->setHidden(false);
+  window->addSubview(popover);
+  popover->makeKeyWindow();
+  runPending();
+
+  const auto reached = ui::Driver::reach({ui::Driver::Touch::On::Screen});
+  EXPECT_FALSE(reached);
+  EXPECT_EQ(reached.error, "FieldScreen lies under the window of LockScreen, which takes every touch");
+  EXPECT_TRUE(ui::Driver::reach({ui::Driver::Touch::On::Key, "lockButton"})) << "the lock's own view is reached";
+
+  auto alert = ui::AlertView::make("无主", "", nullptr, "确定");
+  alert->show();
+  runPending();
+  EXPECT_EQ(alert->raiser().screen.lock().get(), app.get());
+  EXPECT_EQ(alert->level(), ui::kWindowLevelAlert);
+  EXPECT_EQ(ui::Stacking::coverOver(*alert).get(), lock.get());
+  EXPECT_EQ(ui::AlertStack::inFront().get(), nullptr);
+  EXPECT_TRUE(ui::Driver::reach({ui::Driver::Touch::On::Key, "lockButton"})) << "the alert under the lock blocks nothing";
 }
 
 }  // namespace
