@@ -399,6 +399,7 @@ Result Driver::tab(std::size_t index) {
 }
 
 Result Driver::tab(const std::string& indexOrTitle) {
+  if (auto blocked = reach({Touch::On::Screen}); !blocked) return blocked;
   std::size_t index = 0;
   auto [end, ec] = std::from_chars(indexOrTitle.data(), indexOrTitle.data() + indexOrTitle.size(), index);
   if (ec == std::errc() && end == indexOrTitle.data() + indexOrTitle.size()) return tab(index);
