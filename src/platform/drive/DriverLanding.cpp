@@ -142,17 +142,17 @@ Landing landingOn(View& view, const std::optional<Rect>& part = std::nullopt) {
 
 bool liesOver(const View& a, const View& b) {
   if (isKeyboard(a)) return true;
-  const auto up = lineage(a);
-  const auto down = lineage(b);
-  if (up.front() != down.front()) {
+  if (&a.outermost() != &b.outermost()) {
     const auto items = Stacking::items();
-    auto rank = [&](const View* root) {
+    auto rank = [&](const View& root) {
       for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].window.get() == root || items[i].alert.get() == root) return static_cast<long>(i);
+        if (items[i].window.get() == &root || items[i].alert.get() == &root) return static_cast<long>(i);
       return -1L;
     };
-    return rank(up.front()) >= rank(down.front());
+    return rank(a.outermost()) >= rank(b.outermost());
   }
+  const auto up = lineage(a);
+  const auto down = lineage(b);
   std::size_t i = 0;
   while (i < up.size() && i < down.size() && up[i] == down[i]) ++i;
   if (i == up.size() || i == down.size()) return false;  // one holds the other

@@ -47,14 +47,6 @@ std::string relativeTo(const std::string& origin, std::string text) {
   return text;
 }
 
-// The view at the root of the tree the view lies in: the window it was laid on (a window put inside
-// another, a popover's, counts as a view of that one).
-const View* outermost(const View& view) {
-  const View* root = &view;
-  while (auto above = root->superview()) root = above.get();
-  return root;
-}
-
 }  // namespace
 
 std::vector<std::string> Renderer::renderLines(bool all) {
@@ -116,7 +108,7 @@ std::vector<Renderer::Over> Renderer::overTheScreen(const CurrentScreen& cs) {
       continue;
     }
     for (const auto& v : cs.overViews)
-      if (shown(*v) && outermost(*v) == item.window.get()) over.push_back({item.kind, v, nullptr});
+      if (shown(*v) && &v->outermost() == item.window.get()) over.push_back({item.kind, v, nullptr});
   }
   return over;
 }

@@ -189,9 +189,7 @@ bool barInWindowShows(const ViewController& controller, const Window& window, co
 std::shared_ptr<Window> Window::holding(const View& view) {
   if (auto own = view.window()) return own;
   // The outermost view around it: a bar shows the views of its items without holding them.
-  std::shared_ptr<const View> outermost;
-  for (auto above = view.superview(); above; above = above->superview()) outermost = above;
-  const View& shown = outermost ? *outermost : view;
+  const View& shown = view.outermost();
   for (const auto& window : windows()) {
     if (window->root_ && barInWindowShows(*window->root_, *window, shown)) return window;
   }
