@@ -60,18 +60,16 @@ void Interpreter::registerCommand(const std::string& name, Handler handler, Help
       interpreter::Command{std::move(handler), std::move(help), looksOnly, std::move(check), std::move(touches)};
 }
 
+Interpreter::Touches Interpreter::throughTheDriver() {
+  return [](const Call&) { return std::optional<ui::Driver::Touch>(); };
+}
+
 Interpreter::Touches Interpreter::touchesScreen() {
-  return [](const Call&) { return ui::Driver::Touch{ui::Driver::Touch::On::Screen}; };
+  return [](const Call&) { return std::optional(ui::Driver::Touch{ui::Driver::Touch::On::Screen}); };
 }
 
-Interpreter::Touches Interpreter::touchesText() {
-  return [](const Call& call) { return ui::Driver::Touch{ui::Driver::Touch::On::Key, textArgument(call.rest)}; };
-}
-
-Interpreter::Touches Interpreter::touchesFirstWord() {
-  return [](const Call& call) {
-    return ui::Driver::Touch{ui::Driver::Touch::On::Key, firstWord(call.rest).first};
-  };
+Interpreter::Touches Interpreter::touchesFieldOfFirstWord() {
+  return [](const Call& call) { return std::optional(ui::Driver::Touch::typingInto(firstWord(call.rest).first)); };
 }
 
 std::vector<std::string> Interpreter::commandNames() {
@@ -308,8 +306,10 @@ bool Interpreter::runCommand(const std::string& command) {
   const std::string location = location_;
   const bool atOnce = std::exchange(atOnceCommand_, false);
   const bool outerAtOnce = std::exchange(runningAtOnce_, atOnce);
-  // A finger touches nothing under a cover, whatever the command would do after.
-  const auto reached = it->second.touches ? ui::Driver::reach(it->second.touches(call)) : ui::Driver::Result::success();
+  // A finger touches nothing under a cover, whatever the command would do after; a command that acts
+  // through the Driver is held to that by the Driver's call.
+  const auto touch = it->second.touches ? it->second.touches(call) : std::nullopt;
+  const auto reached = touch ? ui::Driver::reach(*touch) : ui::Driver::Result::success();
   if (!reached) error = reached.error;
   bool ok = reached && it->second.handler(*this, call, error);
   runningAtOnce_ = outerAtOnce;

@@ -51,11 +51,14 @@ class Interpreter {
   // checked whole before its first command, and each command before it runs): false, with the
   // reason ("usage: …"). A handler may count on the check of its command having passed.
   using Check = std::function<bool(const Call& call, std::string& error)>;
-  // What a command that stands for a finger touches, read from its arguments: before it runs, the
-  // interpreter holds it to the finger's rule (ui::Driver::reach), so that nothing under a cover
-  // (the gesture lock) is touched, whatever the command does after. The rest (a link or a push the
-  // system hands the app, an outside service's answer, time passing) arrive under a cover too.
-  using Touches = std::function<ui::Driver::Touch(const Call& call)>;
+  // What a command that stands for a finger touches, read from its arguments, for the finger's rule
+  // (ui::Driver::reach), so that nothing under a cover (the gesture lock) is touched, whatever the
+  // command does after. It is held to it once: by the Driver's own call, where the command acts
+  // through one that stands for a finger (none here: throughTheDriver), else here before it runs (a
+  // shortcut that opens a screen, picks a photo, or reads a code before it types it). The rest (a
+  // link or a push the system hands the app, an outside service's answer, time passing) arrive
+  // under a cover too.
+  using Touches = std::function<std::optional<ui::Driver::Touch>(const Call& call)>;
   // What `help` says of a command: its form ("tap NAME") and what it does (lines of text).
   struct Help {
     std::string usage;
@@ -200,11 +203,12 @@ class Interpreter {
   // stands for a finger says what it touches (`touches`, see Touches).
   static void registerCommand(const std::string& name, Handler handler, Help help = {}, bool looksOnly = false,
                               Check check = nullptr, Touches touches = nullptr);
-  // What a finger command touches: the screen shown; the view its whole text names (tap NAME); the
-  // view its first word names (type NAME TEXT).
+  // What a finger command touches: what the Driver call it acts through keeps the rule on (tap
+  // NAME, type NAME TEXT, back); the screen shown; the text field or text view its first word names,
+  // as type finds it (sms NAME PHONE).
+  static Touches throughTheDriver();
   static Touches touchesScreen();
-  static Touches touchesText();
-  static Touches touchesFirstWord();
+  static Touches touchesFieldOfFirstWord();
   // Every command's name, and whether the command stands for a finger.
   static std::vector<std::string> commandNames();
   static bool standsForAFinger(const std::string& name);

@@ -12,7 +12,6 @@
 #include "platform/core/Json.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
-#include "platform/ui/AlertStack.h"
 #include "vorn/AppHost.h"
 #include "vorn/InterpreterInternal.h"
 #include "vorn/OutsideCommands.h"
@@ -77,19 +76,6 @@ bool expectShown(Interpreter& in, const Interpreter::Call& c, std::string& error
 
 const char* const kSelectForm = "select NAME SECTION ROW";
 
-// What the finger commands that are neither of the usual forms touch: the field being edited, or
-// the one named; the alert on top; for a swipe, the alert it names while one shows, else the view.
-ui::Driver::Touch touchesReturn(const Interpreter::Call& c) {
-  if (c.rest.empty()) return {ui::Driver::Touch::On::Editing};
-  return Interpreter::touchesText()(c);
-}
-
-ui::Driver::Touch touchesAlert(const Interpreter::Call&) { return {ui::Driver::Touch::On::Alert}; }
-
-ui::Driver::Touch touchesSwipe(const Interpreter::Call& c) {
-  if (!c.words.empty() && c.words.front() == "alert" && ui::AlertStack::top()) return {ui::Driver::Touch::On::Alert};
-  return Interpreter::touchesFirstWord()(c);
-}
 const char* const kSwipeForm = "swipe NAME left|right|up|down [POINTS] or swipe NAME SECTION ROW left|right";
 
 }  // namespace
@@ -114,7 +100,10 @@ std::map<std::string, Command>& commands() {
          "the one shown, a list's rows below the fold) are left out; --all adds them, flagged\n"
          "off-screen, the rows a table has not made included (read from its data source).\n"
          "--json prints it as one JSON object for other programs: {\"screen\", \"nav\", \"views\", \"tabs\",\n"
-         "\"over\", \"overlays\", \"gone\", \"alert\"}; each view has \"id\" (the name or path every\n"
+         "\"over\", \"keyboard\", \"overlays\", \"gone\", \"alert\", \"stacking\"}: \"stacking\" lists what lies\n"
+         "over the screen bottom to top, as show does (\"over\" for each of \"over\", \"keyboard\",\n"
+         "\"overlays\", \"alert\"), and the top alert is \"covered\" while a cover (the lock) lies over\n"
+         "it; each view has \"id\" (the name or path every\n"
          "command takes), \"kind\", \"name\", \"text\", \"frame\" {x, y, width, height}, \"enabled\",\n"
          "\"selected\", \"details\", \"flags\" and \"children\". Every frame is in screen points: x and\n"
          "y from the top left corner of the screen, wherever the view lies in the tree (a table row's\n"
@@ -142,7 +131,7 @@ std::map<std::string, Command>& commands() {
          "points to bring 意见反馈 into view\"); so does every command that names a view. A view that\n"
          "the keyboard covers, or anything else that takes the touch, is not tapped: the command fails\n"
          "saying what covers it (so do segment, select, tab and the other touches)."},
-        false, Interpreter::atLeast(1, "tap NAME"), Interpreter::touchesText()}},
+        false, Interpreter::atLeast(1, "tap NAME"), Interpreter::throughTheDriver()}},
       {"type",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           auto [name, text] = Interpreter::firstWord(c.rest);
@@ -166,7 +155,7 @@ std::map<std::string, Command>& commands() {
          "searchTextField), or that lies under the keyboard or outside the part of the screen that\n"
          "shows (under a bar, cut off by its list): a user would type blind. Keys after one that\n"
          "brings up an alert or ends the editing are not typed either."},
-        false, Interpreter::atLeast(2, "type NAME TEXT"), Interpreter::touchesFirstWord()}},
+        false, Interpreter::atLeast(2, "type NAME TEXT"), Interpreter::throughTheDriver()}},
       {"clear",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::clear(Interpreter::textArgument(c.rest), in.typingPace()), error);
@@ -175,7 +164,7 @@ std::map<std::string, Command>& commands() {
          "Empties the text field NAME: its clear button when it shows one, else select-all and delete; a\n"
          "text view is emptied at once. The field is tapped first and must then take the typing, as for\n"
          "type; an empty one is left alone."},
-        false, Interpreter::atLeast(1, "clear NAME"), Interpreter::touchesText()}},
+        false, Interpreter::atLeast(1, "clear NAME"), Interpreter::throughTheDriver()}},
       {"return",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::pressReturn(Interpreter::textArgument(c.rest), in.typingPace()), error);
@@ -184,7 +173,7 @@ std::map<std::string, Command>& commands() {
          "Presses the return key of the text field or text view being edited, or of NAME, which is\n"
          "tapped first unless it is being edited and must then take the typing, as for type. A text\n"
          "view takes it as a new line."},
-        false, nullptr, touchesReturn}},
+        false, nullptr, Interpreter::throughTheDriver()}},
       {"select",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           long section = 0;
@@ -203,7 +192,7 @@ std::map<std::string, Command>& commands() {
           error = std::string("usage: ") + kSelectForm + " (SECTION and ROW are numbers from 0)";
           return false;
         },
-        Interpreter::touchesFirstWord()}},
+        Interpreter::throughTheDriver()}},
       {"segment",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::tapSegment(c.words[0], c.words[1]), error);
@@ -211,7 +200,7 @@ std::map<std::string, Command>& commands() {
         {"segment NAME INDEX|TITLE",
          "Taps one segment of the segmented control NAME: by its index from 0 (a whole number below the\n"
          "count of its segments, whatever the segments' titles), else by its title."},
-        false, Interpreter::exactly(2, "segment NAME INDEX|TITLE"), Interpreter::touchesFirstWord()}},
+        false, Interpreter::exactly(2, "segment NAME INDEX|TITLE"), Interpreter::throughTheDriver()}},
       {"swipe",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           long section = 0;
@@ -246,7 +235,7 @@ std::map<std::string, Command>& commands() {
           }
           return false;
         },
-        touchesSwipe}},
+        Interpreter::throughTheDriver()}},
       {"trace",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(
@@ -257,7 +246,7 @@ std::map<std::string, Command>& commands() {
          "it at the last: the points of a gesture grid, such as\n"
          "  trace gesturePassWord gestureButton0 gestureButton1 gestureButton2 gestureButton5\n"
          "A grid that takes no touches (locked out) refuses the drawing, as it does a finger's."},
-        false, Interpreter::atLeast(2, "trace NAME POINT [POINT...]"), Interpreter::touchesFirstWord()}},
+        false, Interpreter::atLeast(2, "trace NAME POINT [POINT...]"), Interpreter::throughTheDriver()}},
       {"press",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::press(Interpreter::textArgument(c.rest), [&in](double seconds) { return in.wait(seconds); }),
@@ -270,7 +259,7 @@ std::map<std::string, Command>& commands() {
          "fall due firing (with --clock real vorn waits that long); run at once, the clock moves by the\n"
          "hold alone, and the delays after the lift do not run out. A view below the fold is swiped into\n"
          "view first, as for tap; one that no long press takes fails the command and is not touched."},
-        false, Interpreter::atLeast(1, "press NAME"), Interpreter::touchesText()}},
+        false, Interpreter::atLeast(1, "press NAME"), Interpreter::throughTheDriver()}},
       {"link",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           auto [name, url] = Interpreter::firstWord(c.rest);
@@ -283,7 +272,7 @@ std::map<std::string, Command>& commands() {
         {"link NAME URL",
          "Taps a link to URL on the page the web view NAME shows (its delegate decides, as for a user).\n"
          "An address that starts with / is one of the marketplace's, as show prints them."},
-        false, Interpreter::atLeast(2, "link NAME URL"), Interpreter::touchesFirstWord()}},
+        false, Interpreter::atLeast(2, "link NAME URL"), Interpreter::throughTheDriver()}},
       {"alert",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::answerAlert(Interpreter::textArgument(c.rest)), error);
@@ -291,19 +280,19 @@ std::map<std::string, Command>& commands() {
         {"alert BUTTON",
          "Answers the alert or action sheet on top with the button of that title, tapped where it shows;\n"
          "a sheet's choice below the fold is swiped into view first."},
-        false, Interpreter::atLeast(1, "alert BUTTON"), touchesAlert}},
+        false, Interpreter::atLeast(1, "alert BUTTON"), Interpreter::throughTheDriver()}},
       {"back",
        {[](Interpreter& in, const Interpreter::Call&, std::string& error) { return fromDriver(in, ui::Driver::back(), error); },
         {"back",
          "Taps the back item of the screen, else its left (close) item. A screen with neither (the search\n"
          "page, which its 取消 closes) fails the command, which names the bar items it shows."},
-        false, Interpreter::noArguments("back"), Interpreter::touchesScreen()}},
+        false, Interpreter::noArguments("back"), Interpreter::throughTheDriver()}},
       {"tab",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
           return fromDriver(in, ui::Driver::tab(Interpreter::textArgument(c.rest)), error);
         },
         {"tab N|TITLE", "Taps tab N (from 0) of the tab bar that shows, or the tab with that title."},
-        false, Interpreter::atLeast(1, "tab N"), Interpreter::touchesScreen()}},
+        false, Interpreter::atLeast(1, "tab N"), Interpreter::throughTheDriver()}},
       {"wait",
        {[](Interpreter& in, const Interpreter::Call& c, std::string&) { return in.wait(*numberFromZero(c.words[0])); },
         {"wait SECONDS",

@@ -132,7 +132,7 @@ void registerSmsCommand() {
     if (call.words.size() == 2 && digitsOnly(call.words[1])) return true;
     error = "usage: sms NAME PHONE (PHONE: the digits of the number the code was sent to)";
     return false;
-  }, Interpreter::touchesFirstWord());
+  }, Interpreter::touchesFieldOfFirstWord());
 }
 
 void registerCaptchaCommand() {
@@ -146,7 +146,7 @@ void registerCaptchaCommand() {
       "Types into the text field NAME the captcha whose picture shows on the screen (the login's, after\n"
       "wrong passwords), as the user reads it off the picture (the marketplace serves the picture at\n"
       "/images/captcha-NUMBER.png and what it reads at /captcha/NUMBER)."},
-  false, Interpreter::exactly(1, "captcha NAME"), Interpreter::touchesFirstWord());
+  false, Interpreter::exactly(1, "captcha NAME"), Interpreter::touchesFieldOfFirstWord());
 }
 
 }  // namespace vorn::cli

@@ -208,8 +208,10 @@ class GlobalCoordinator : public ReplyStatusObserver,
   // Takes the lock's view off the window and lets the lock screen go on the next turn; with a
   // user still logged in, the order-assistant messages the lock held back are delivered.
   void takeAwayGestureLock();
-  // What loginEnded takes down besides the screens: alerts, overlays, views laid over the window.
-  void takeDownWhatLiesOverTheScreens();
+  // What loginEnded takes down besides the screens: alerts, overlays, views laid over the window;
+  // what the screens of the tab bar `tabs` and of the login flow `login` that stay raised stays.
+  void takeDownWhatLiesOverTheScreens(const std::shared_ptr<ui::TabBarController>& tabs,
+                                      const std::shared_ptr<ui::NavigationController>& login);
   void presentMessageListOfOrderAssistant(bool animated);
 
   std::shared_ptr<TransitioningDelegate> transitionDelegate_;

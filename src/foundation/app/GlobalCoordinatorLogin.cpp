@@ -77,7 +77,8 @@ void GlobalCoordinator::loginEnded() {
       editing && window && !(login && login->isViewLoaded() && editing->isDescendantOfView(login->view().get())))
     window->endEditing(true);
   takeAwayGestureLock();
-  takeDownWhatLiesOverTheScreens();
+  const auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(root);
+  takeDownWhatLiesOverTheScreens(tabs, login);
   // Nothing is half presented or half dismissed while the screens are taken down.
   ui::TransitionContext::finishAllUnderWay();
   if (!root) {
@@ -90,7 +91,7 @@ void GlobalCoordinator::loginEnded() {
   } else if (root->presentedViewController()) {
     root->dismissViewControllerAnimated(false);
   }
-  if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(root)) {
+  if (tabs) {
     for (const auto& tab : tabs->viewControllers()) {
       if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab)) stack->popToRootViewControllerAnimated(false);
     }
@@ -100,12 +101,8 @@ void GlobalCoordinator::loginEnded() {
   endingLogin_ = false;
 }
 
-void GlobalCoordinator::takeDownWhatLiesOverTheScreens() {
-  // The screen everything else is presented from, as loginEnded finds it.
-  std::shared_ptr<ui::ViewController> root = MainTabBarController;
-  if (auto window = ui::Window::keyWindow(); !root && window) root = window->rootViewController();
-  const auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(root);
-  const auto login = loginFlowOver(root);
+void GlobalCoordinator::takeDownWhatLiesOverTheScreens(const std::shared_ptr<ui::TabBarController>& tabs,
+                                                       const std::shared_ptr<ui::NavigationController>& login) {
   // The alerts and sheets the screens that close raised (and the views laid over them, a picture
   // browser), and the order assistant's; the relogin alert and the app's own notices stay.
   for (const auto& shown : ui::AlertStack::shown()) {

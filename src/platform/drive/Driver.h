@@ -60,6 +60,8 @@ class Driver {
     On on = On::Screen;
     std::string key = {};
     std::function<bool(const View&)> fits = nullptr;
+    // The text field or text view of that key, as type finds it.
+    static Touch typingInto(const std::string& key);
   };
   // The rule every call that stands for a finger keeps before it acts, as a finger meets what lies
   // on the screen (Stacking): an alert in front takes every touch, and what lies under a cover (a

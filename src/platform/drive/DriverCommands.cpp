@@ -245,6 +245,7 @@ Result Driver::reach(const Touch& touch) {
   }
   // An alert under a cover blocks nothing: the cover takes the touches.
   if (auto alert = AlertStack::inFront()) return Result::failure("an alert is on screen: " + alert->renderLine());
+  // The app's screen, in the app's window (never the lock's, whatever window is key).
   const auto cs = CurrentScreen::capture();
   const auto coverOfScreen = cs.window ? Stacking::coverOver(*cs.window) : nullptr;
   const std::string screen = cs.controller ? cs.controller->className() : std::string("the screen");
@@ -398,6 +399,7 @@ Result Driver::tab(std::size_t index) {
 }
 
 Result Driver::tab(const std::string& indexOrTitle) {
+  if (auto blocked = reach({Touch::On::Screen}); !blocked) return blocked;
   std::size_t index = 0;
   auto [end, ec] = std::from_chars(indexOrTitle.data(), indexOrTitle.data() + indexOrTitle.size(), index);
   if (ec == std::errc() && end == indexOrTitle.data() + indexOrTitle.size()) return tab(index);

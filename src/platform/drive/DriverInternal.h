@@ -19,7 +19,8 @@ class TableView;
 class Window;
 struct CurrentScreen;
 
-// What the Driver's own sources share; nothing else includes it. DriverFinding.cpp finds the
+// What the Driver's own sources share, and the painter of the screen's names, which counts what
+// lies over what as a finger meets it; nothing else includes it. DriverFinding.cpp finds the
 // view a key names, DriverScrolling.cpp what lies beyond the fold and the swipe that brings it
 // into view, DriverLanding.cpp where a finger lands, DriverAlerts.cpp the touches on an alert;
 // the calls are in DriverCommands.cpp, but for typing, clearing and the return key, which
@@ -127,6 +128,10 @@ std::string pointsText(double points);
 // ---- where a finger lands (DriverLanding.cpp)
 
 std::string whoIs(const View& view);
+// Whether `a` lies over `b` (neither inside the other): a later subview of their nearest common
+// view, or in a window or alert higher up what lies on the screen (Stacking); the keyboard lies
+// over every view.
+bool liesOver(const View& a, const View& b);
 // Why a finger cannot reach the view (`key` names it), or that part of it (in its own
 // coordinates), or none when it can. The keyboard, where it is up, lies over everything.
 std::optional<std::string> unreachable(View& view, const std::string& key,

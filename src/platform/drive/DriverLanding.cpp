@@ -63,31 +63,6 @@ std::vector<const View*> lineage(const View& view) {
   return chain;
 }
 
-// Whether `a` lies over `b` (neither inside the other): a later subview of their nearest common
-// view, or in a window or alert higher up what lies on the screen (Stacking).
-bool liesOver(const View& a, const View& b) {
-  if (isKeyboard(a)) return true;
-  const auto up = lineage(a);
-  const auto down = lineage(b);
-  if (up.front() != down.front()) {
-    const auto items = Stacking::items();
-    auto rank = [&](const View* root) {
-      for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].window.get() == root || items[i].alert.get() == root) return static_cast<long>(i);
-      return -1L;
-    };
-    return rank(up.front()) >= rank(down.front());
-  }
-  std::size_t i = 0;
-  while (i < up.size() && i < down.size() && up[i] == down[i]) ++i;
-  if (i == up.size() || i == down.size()) return false;  // one holds the other
-  const auto& siblings = up[i - 1]->subviews();
-  auto at = [&](const View* v) {
-    return std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; }) - siblings.begin();
-  };
-  return at(up[i]) > at(down[i]);
-}
-
 bool related(const View& a, const View& b) { return within(&a, &b) || within(&b, &a); }
 
 // Whether a finger put on the view, which takes no touches itself, meets what lies over it there:
@@ -164,6 +139,29 @@ Landing landingOn(View& view, const std::optional<Rect>& part = std::nullopt) {
 }
 
 }  // namespace
+
+bool liesOver(const View& a, const View& b) {
+  if (isKeyboard(a)) return true;
+  if (&a.outermost() != &b.outermost()) {
+    const auto items = Stacking::items();
+    auto rank = [&](const View& root) {
+      for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].window.get() == &root || items[i].alert.get() == &root) return static_cast<long>(i);
+      return -1L;
+    };
+    return rank(a.outermost()) >= rank(b.outermost());
+  }
+  const auto up = lineage(a);
+  const auto down = lineage(b);
+  std::size_t i = 0;
+  while (i < up.size() && i < down.size() && up[i] == down[i]) ++i;
+  if (i == up.size() || i == down.size()) return false;  // one holds the other
+  const auto& siblings = up[i - 1]->subviews();
+  auto at = [&](const View* v) {
+    return std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; }) - siblings.begin();
+  };
+  return at(up[i]) > at(down[i]);
+}
 
 std::string whoIs(const View& view) {
   std::string who = view.name().empty() ? view.className() : view.name();

@@ -245,15 +245,17 @@ Result pressReturnOnScreen(const std::string& name, const Driver::Pace& pace) {
 
 using namespace driver;
 
+Driver::Touch Driver::Touch::typingInto(const std::string& key) { return {On::Key, key, isTextEntry}; }
+
 Result Driver::type(const std::string& name, const std::string& text, const Pace& pace) {
-  if (auto blocked = reach({Touch::On::Key, name, isTextEntry}); !blocked) return blocked;
+  if (auto blocked = reach(Touch::typingInto(name)); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
   return withNote(typeOnScreen(name, text, pace), note);
 }
 
 Result Driver::clear(const std::string& name, const Pace& pace) {
-  if (auto blocked = reach({Touch::On::Key, name, isTextEntry}); !blocked) return blocked;
+  if (auto blocked = reach(Touch::typingInto(name)); !blocked) return blocked;
   std::string note;
   if (auto swiped = scrollToReach(name, isTextEntry, note); !swiped) return swiped;
   return withNote(clearOnScreen(name, pace), note);
@@ -262,7 +264,7 @@ Result Driver::clear(const std::string& name, const Pace& pace) {
 std::shared_ptr<View> Driver::coverOf(const std::shared_ptr<View>& view) { return view ? driver::coverOf(*view) : nullptr; }
 
 Result Driver::pressReturn(const std::string& name, const Pace& pace) {
-  const Touch touch = name.empty() ? Touch{Touch::On::Editing} : Touch{Touch::On::Key, name, isTextEntry};
+  const Touch touch = name.empty() ? Touch{Touch::On::Editing} : Touch::typingInto(name);
   if (auto blocked = reach(touch); !blocked) return blocked;
   std::string note;
   if (!name.empty()) {

@@ -47,14 +47,6 @@ std::string relativeTo(const std::string& origin, std::string text) {
   return text;
 }
 
-// The view at the root of the tree the view lies in: the window it was laid on (a window put inside
-// another, a popover's, counts as a view of that one).
-const View* outermost(const View& view) {
-  const View* root = &view;
-  while (auto above = root->superview()) root = above.get();
-  return root;
-}
-
 }  // namespace
 
 std::vector<std::string> Renderer::renderLines(bool all) {
@@ -76,38 +68,49 @@ std::vector<std::string> Renderer::renderLines(bool all) {
   // What lies over the screen, bottom to top (Stacking): the views laid on each window, the keyboard
   // and the notices, the alerts, then the views of a window laid over the alerts (a lock) and the
   // alerts its screen raised.
-  const auto renderOver = [&](const Window& window) {
-    for (const auto& v : cs.overViews) {
-      if (!shown(*v) || outermost(*v) != &window) continue;
-      ViewDescription d;
-      v->describe(d);
-      noteListed(*v);
-      if (!d.line.empty()) {
-        lines.push_back(d.line);
-        continue;
+  for (const auto& over : overTheScreen(cs)) {
+    switch (over.kind) {
+      case Stacking::Item::Kind::Window: {
+        const auto& v = over.view;
+        ViewDescription d;
+        v->describe(d);
+        noteListed(*v);
+        if (!d.line.empty()) {
+          lines.push_back(d.line);
+          break;
+        }
+        std::string header = "over: ";
+        if (auto owner = v->viewController()) header += owner->className() + " ";
+        lines.push_back(header + viewLine(*v));
+        if (d.showSubviews) {
+          for (const auto& child : v->subviews()) renderTree(*child, 1, lines);
+        }
+        break;
       }
-      std::string header = "over: ";
-      if (auto owner = v->viewController()) header += owner->className() + " ";
-      lines.push_back(header + viewLine(*v));
-      if (d.showSubviews) {
-        for (const auto& child : v->subviews()) renderTree(*child, 1, lines);
-      }
-    }
-  };
-  for (const auto& item : Stacking::items()) {
-    switch (item.kind) {
-      case Stacking::Item::Kind::Window: renderOver(*item.window); break;
       // Of the kind the field being edited asks for.
       case Stacking::Item::Kind::Keyboard: lines.push_back("keyboard: " + std::string(keyboardTypeName(shownKeyboardType()))); break;
       case Stacking::Item::Kind::Notices:
         for (const auto& [id, source] : overlaySources()) source(lines);
         break;
-      case Stacking::Item::Kind::Alert: lines.push_back(item.alert->renderLine()); break;
+      case Stacking::Item::Kind::Alert: lines.push_back(over.alert->renderLine()); break;
     }
   }
   setListingAll(false);
   for (auto& line : lines) line = relativeAddresses(std::move(line));
   return lines;
+}
+
+std::vector<Renderer::Over> Renderer::overTheScreen(const CurrentScreen& cs) {
+  std::vector<Over> over;
+  for (const auto& item : Stacking::items()) {
+    if (item.kind != Stacking::Item::Kind::Window) {
+      over.push_back({item.kind, nullptr, item.alert});
+      continue;
+    }
+    for (const auto& v : cs.overViews)
+      if (shown(*v) && &v->outermost() == item.window.get()) over.push_back({item.kind, v, nullptr});
+  }
+  return over;
 }
 
 std::vector<const View*> Renderer::listedViews() {

@@ -6,9 +6,11 @@
 
 #include "platform/ui/CurrentScreen.h"
 #include "platform/ui/ScreenLines.h"
+#include "platform/ui/Stacking.h"
 
 namespace ui {
 
+class AlertBase;
 class View;
 
 // The text renderer of the current screen (what `vorn show` prints):
@@ -45,12 +47,16 @@ class Renderer : public ScreenLines {
   // each {"id", "kind", "class", "name", "text", "frame" {x, y, width, height} in window
   // points, "enabled", "selected", "details", "flags", "children"}; "id" is the name or path the
   // Driver finds it by, null for a view it cannot name), "tabs" ({"line", "selected", "titles"}
-  // or null), "over" (views on the windows, as "views"), "overlays" (the overlay sources'
-  // lines), "gone" (the lines given: what went from the screen a moment ago) and "alert"
-  // ({"line", "title", "message", "buttons"} of the top alert, or null; an alert whose text
-  // scrolls adds "scroll": {"offset", "maxOffset" in points, "of": "message", "title" or
-  // "choices", and the "first" and "last" of them, from 1, that show whole, of "count"}). Every frame is in
-  // window points (from the screen's top left corner), a table row's views included.
+  // or null), "over" (views on the windows, as "views", bottom to top), "keyboard" ({"type",
+  // "frame"} or null), "overlays" (the overlay sources' lines), "gone" (the lines given: what
+  // went from the screen a moment ago), "alert" ({"line", "title", "message", "buttons",
+  // "covered"} of the top alert, or null; "covered": a cover lies over it, which takes its touches
+  // and hides it; an alert whose text scrolls adds "scroll": {"offset", "maxOffset" in points,
+  // "of": "message", "title" or "choices", and the "first" and "last" of them, from 1, that show
+  // whole, of "count"}) and "stacking" (what lies over the screen, bottom to top, in the order the
+  // text lists it: "over" for each of "over" in turn, "keyboard", "overlays", and "alert" for each
+  // alert shown, the last the top one). Every frame is in window points (from the screen's top
+  // left corner), a table row's views included.
   static std::string renderJson(bool all = false, const std::vector<std::string>& gone = {});
 
   // The address the app's server is at ("http://127.0.0.1:18080"): addresses under it show
@@ -63,6 +69,17 @@ class Renderer : public ScreenLines {
   static void addAddressBase(const std::string& origin);
   // The text with every address under the base shown relative to it.
   static std::string relativeAddresses(std::string text);
+
+ private:
+  // One thing over the screen, as show lists it: a shown view laid on a window (Kind::Window), the
+  // keyboard, the notices or an alert.
+  struct Over {
+    Stacking::Item::Kind kind;
+    std::shared_ptr<View> view;        // Kind::Window
+    std::shared_ptr<AlertBase> alert;  // Kind::Alert
+  };
+  // What lies over the screen, bottom to top (Stacking): the text and the JSON list it alike.
+  static std::vector<Over> overTheScreen(const CurrentScreen& cs);
 };
 
 }  // namespace ui

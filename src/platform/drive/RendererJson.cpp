@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/OnScreen.h"
+#include "platform/ui/Stacking.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -147,8 +148,23 @@ std::string Renderer::renderJson(bool all, const std::vector<std::string>& gone)
     tabs["titles"] = std::move(titles);
     screen["tabs"] = std::move(tabs);
   }
+  // What lies over the screen, in the order the text lists it: "over" in that order, and in
+  // "stacking" where each of them lies among the keyboard, the notices and the alerts.
   json over = json::array();
-  for (const auto& v : cs.overViews) addView(v, over, all);
+  json stacking = json::array();
+  for (const auto& item : overTheScreen(cs)) {
+    switch (item.kind) {
+      case Stacking::Item::Kind::Window: {
+        const std::size_t listed = over.size();
+        addView(item.view, over, all);
+        if (over.size() > listed) stacking.push_back("over");
+        break;
+      }
+      case Stacking::Item::Kind::Keyboard: stacking.push_back("keyboard"); break;
+      case Stacking::Item::Kind::Notices: stacking.push_back("overlays"); break;
+      case Stacking::Item::Kind::Alert: stacking.push_back("alert"); break;
+    }
+  }
   screen["over"] = std::move(over);
   screen["keyboard"] = nullptr;
   if (Keyboard::isVisible()) {
@@ -168,7 +184,8 @@ std::string Renderer::renderJson(bool all, const std::vector<std::string>& gone)
     json shown = {{"line", alert->renderLine()},
                   {"title", alert->title()},
                   {"message", view ? json(view->message()) : json(nullptr)},
-                  {"buttons", std::move(buttons)}};
+                  {"buttons", std::move(buttons)},
+                  {"covered", Stacking::coverOver(*alert) != nullptr}};
     if (const auto layout = AlertLayout::of(*alert); layout.scrolls()) {
       const auto part = layout.shown();
       shown["scroll"] = {{"offset", layout.offset}, {"maxOffset", layout.maxOffset()}, {"of", part.of},
@@ -176,6 +193,7 @@ std::string Renderer::renderJson(bool all, const std::vector<std::string>& gone)
     }
     screen["alert"] = std::move(shown);
   }
+  screen["stacking"] = std::move(stacking);
   // The JSON writer escapes only what JSON must (the C0 controls, quotes, backslashes); what else would
   // act on a terminal (DEL, the C1 and bidirectional controls, the line separators) is escaped as
   // show escapes it, each a \u escape that reads back as the same text.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/drive/Driver.h"
+#include "platform/drive/DriverInternal.h"
 #include "platform/drive/Renderer.h"
 #include "platform/render/ImageContext.h"
 #include "platform/render/ViewPainting.h"
@@ -24,13 +25,14 @@ struct Listing {
 };
 
 // Whether the named thing is one that `show` lists (the view itself, or the bar it lies on) and that
-// no view listed over the screen hides from a finger.
+// no view listed over the screen hides from a finger: one that lies over it in the order of the
+// screen (a guide laid on the app's window hides the app's names, not those of a lock over it).
 bool listedName(const painting::NamedArea& area, const Listing& listing, double scale) {
   auto has = [&](const View* v) { return v && std::find(listing.views.begin(), listing.views.end(), v) != listing.views.end(); };
   if (!has(area.view.get()) && !has(area.bar)) return false;
   const View* named = area.view ? area.view.get() : area.bar;
   for (const auto& cover : listing.covers) {
-    if (named->isDescendantOfView(cover.get())) continue;
+    if (!driver::liesOver(*cover, *named)) continue;
     const Rect r = cover->convertRect(cover->bounds(), nullptr);
     const Rect& a = area.device;
     if (a.minX() >= r.minX() * scale && a.minY() >= r.minY() * scale && a.maxX() <= r.maxX() * scale &&

@@ -9,6 +9,7 @@
 #include "platform/media/QRCodeDetector.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Stacking.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 
@@ -80,8 +81,10 @@ void CaptureSession::addOutput(const std::shared_ptr<CaptureMetadataOutput>& out
 }
 
 bool CaptureSession::covered() const {
-  auto preview = preview_.lock();
-  return preview && ui::Stacking::coverOverView(*preview);
+  if (auto preview = preview_.lock()) return ui::Stacking::coverOverView(*preview) != nullptr;
+  // One that names no view (or whose view is gone) is the app's: whatever covers the app's windows
+  // covers it.
+  return ui::Window::coverAbove(ui::kWindowLevelNormal) != nullptr;
 }
 
 void CaptureSession::report(const std::shared_ptr<CaptureMetadataOutput>& output, std::vector<MetadataObject> objects) {

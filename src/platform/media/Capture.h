@@ -21,8 +21,9 @@ namespace platform {
 // camera (Camera::showPicture), and every running session whose output looks for QR codes reports
 // the codes in that picture on a later turn of the run loop, on the main run loop as the scanner
 // asks. A screen under a cover acts on nothing it sees: while a cover (the gesture lock) lies over
-// the window a session's picture shows in, its outputs report nothing, and the picture still held
-// before the camera is reported once the cover goes. Main run loop only.
+// the window a session's picture shows in (over the app's windows, for one that names no view), its
+// outputs report nothing, and the picture still held before the camera is reported once the cover
+// goes. Main run loop only.
 
 enum class CameraAuthorization { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
 
@@ -97,7 +98,8 @@ class CaptureSession : public std::enable_shared_from_this<CaptureSession> {
 
  private:
   friend class Camera;
-  // Whether a cover lies over the window its picture shows in: it sees, but reports nothing.
+  // Whether a cover lies over the window its picture shows in (over the app's windows, without a
+  // preview): it sees, but reports nothing.
   bool covered() const;
   // Reports the codes to the output's delegate on a later turn, or keeps them while covered.
   void report(const std::shared_ptr<CaptureMetadataOutput>& output, std::vector<MetadataObject> objects);

@@ -53,8 +53,9 @@ void AlertBase::recordRaiser() {
   if (!raiserNamed_) {
     std::shared_ptr<ViewController> screen;
     for (auto v = by; v && !screen; v = v->superview()) screen = v->viewController();
-    // Raised with no screen of its own (no delegate, or one laid over the window): by the screen shown.
-    if (!screen) screen = CurrentScreen::capture().controller;
+    // Raised with no screen of its own (no delegate, or one laid over the window): by the app's
+    // screen shown, never by a lock's over it, whatever window is key (a popover's holds none).
+    if (auto app = screen ? nullptr : CurrentScreen::appWindow()) screen = CurrentScreen::screenOf(*app);
     raiser_ = {screen != nullptr, screen};
   }
   if (!window) {
@@ -136,12 +137,19 @@ std::string AlertBase::buttonList() const {
   return out;
 }
 
-std::vector<std::shared_ptr<AlertBase>> AlertStack::shown() { return shownAlerts()->list; }
+std::vector<std::shared_ptr<AlertBase>> AlertStack::shown() {
+  std::vector<std::shared_ptr<AlertBase>> alerts;
+  for (const auto& item : Stacking::items())
+    if (item.kind == Stacking::Item::Kind::Alert) alerts.push_back(item.alert);
+  return alerts;
+}
 
 std::shared_ptr<AlertBase> AlertStack::top() {
-  auto s = shownAlerts();
-  return s->list.empty() ? nullptr : s->list.back();
+  const auto alerts = shown();
+  return alerts.empty() ? nullptr : alerts.back();
 }
+
+const std::vector<std::shared_ptr<AlertBase>>& AlertStack::inTheOrderShown() { return shownAlerts()->list; }
 
 std::shared_ptr<AlertBase> AlertStack::inFront() {
   auto alert = top();
@@ -165,18 +173,12 @@ bool AlertStack::answer(const std::string& buttonTitle, std::string* error) {
   return alert->tapButtonTitled(buttonTitle, error);
 }
 
-void AlertStack::push(const std::shared_ptr<AlertBase>& alert) {
-  auto& list = shownAlerts()->list;
-  // Over every alert of its level and below, under those of a higher one.
-  auto at = std::find_if(list.begin(), list.end(), [&](const auto& shown) { return shown->level() > alert->level(); });
-  list.insert(at, alert);
-}
+void AlertStack::push(const std::shared_ptr<AlertBase>& alert) { shownAlerts()->list.push_back(alert); }
 
 void AlertStack::remove(const AlertBase* alert) {
-  auto s = shownAlerts();
-  std::erase_if(s->list, [alert](const auto& a) { return a.get() == alert; });
+  std::erase_if(shownAlerts()->list, [alert](const auto& a) { return a.get() == alert; });
   // The one below comes before the user.
-  if (!s->list.empty()) s->list.back()->lookWhetherOnScreen();
+  if (auto below = top()) below->lookWhetherOnScreen();
 }
 
 }  // namespace ui

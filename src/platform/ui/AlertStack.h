@@ -30,7 +30,8 @@ class AlertBase : public View {
   double level() const { return level_; }
   // The screen that raised it, which it goes with (the end of a login takes down what the closing
   // screens raised, whatever the delegate): the one named before it was shown, else that of its
-  // delegate (or of the view a sheet is shown in), else the screen shown when it was shown.
+  // delegate (or of the view a sheet is shown in), else the app's screen shown when it was shown
+  // (CurrentScreen::appWindow: never a lock's, whatever window is key).
   // `byScreen` false: no screen raised it (the app's own notice, the system's question).
   struct Raiser {
     bool byScreen = false;
@@ -105,9 +106,11 @@ class AlertBase : public View {
   std::vector<std::function<void()>> onScreen_;
 };
 
-// The alerts on screen, bottom to top: by level, then in the order shown. Main run loop only.
+// The alerts on screen. Where each lies is the screen's order (Stacking: by level, then in the order
+// shown), which every answer here reads. Main run loop only.
 class AlertStack {
  public:
+  // Bottom to top.
   static std::vector<std::shared_ptr<AlertBase>> shown();
   static std::shared_ptr<AlertBase> top();
   // The alert on top when no window covers it (Stacking::coverOver: a lock laid over everything):
@@ -121,6 +124,9 @@ class AlertStack {
 
  private:
   friend class AlertBase;
+  friend class Stacking;
+  // In the order they were shown, which Stacking places by level.
+  static const std::vector<std::shared_ptr<AlertBase>>& inTheOrderShown();
   static void push(const std::shared_ptr<AlertBase>& alert);
   static void remove(const AlertBase* alert);
 };

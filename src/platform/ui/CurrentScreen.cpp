@@ -26,24 +26,18 @@ std::vector<std::shared_ptr<ViewController>> presentationChain(const Window& win
 
 }  // namespace
 
-CurrentScreen CurrentScreen::capture() {
-  CurrentScreen cs;
-  // The screen is that of the key window, or, when the key window holds no screen (a popover
-  // window made key), of the highest window that does.
-  cs.window = Window::keyWindow();
-  if (!cs.window || !cs.window->rootViewController()) {
-    auto all = Window::windows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-      if ((*it)->rootViewController()) {
-        cs.window = *it;
-        break;
-      }
-    }
-    if (!cs.window && !all.empty()) cs.window = all.back();
-  }
-  if (!cs.window) return cs;
+std::shared_ptr<Window> CurrentScreen::appWindow() {
+  const auto holdsAppScreen = [](const Window& window) {
+    return window.rootViewController() && !window.superview() && window.windowLevel() <= kWindowLevelAlert;
+  };
+  if (auto key = Window::keyWindow(); key && holdsAppScreen(*key)) return key;
+  for (const auto& window : Window::windows())
+    if (holdsAppScreen(*window)) return window;
+  return nullptr;
+}
 
-  auto chain = presentationChain(*cs.window);
+std::shared_ptr<ViewController> CurrentScreen::screenOf(const Window& window) {
+  auto chain = presentationChain(window);
   auto c = chain.empty() ? nullptr : chain.back();
   while (c) {
     if (auto nav = std::dynamic_pointer_cast<NavigationController>(c)) {
@@ -58,6 +52,26 @@ CurrentScreen CurrentScreen::capture() {
       break;
     }
   }
+  return c;
+}
+
+CurrentScreen CurrentScreen::capture() {
+  CurrentScreen cs;
+  cs.window = appWindow();
+  if (!cs.window) {
+    auto all = Window::windows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if ((*it)->rootViewController()) {
+        cs.window = *it;
+        break;
+      }
+    }
+    if (!cs.window && !all.empty()) cs.window = all.back();
+  }
+  if (!cs.window) return cs;
+
+  auto chain = presentationChain(*cs.window);
+  auto c = screenOf(*cs.window);
   cs.controller = c;
   if (c) {
     if (auto nav = c->navigationController(); nav && nav->isViewLoaded() && !nav->isNavigationBarHidden()) {

@@ -12,8 +12,8 @@ class View;
 class ViewController;
 class Window;
 
-// What is on the screen now, as a user sees it: the key window's current screen (the top of
-// what is presented, the top of a navigation stack, the selected tab), the bars around it,
+// What is on the screen now, as a user sees it: the current screen of the app's window (the top
+// of what is presented, the top of a navigation stack, the selected tab), the bars around it,
 // the views containers put over it, and the views put straight onto the windows above.
 struct CurrentScreen {
   std::shared_ptr<Window> window;
@@ -25,7 +25,15 @@ struct CurrentScreen {
   // Views on the windows that are not screens (warning bars, locks, browsers), bottom to top.
   std::vector<std::shared_ptr<View>> overViews;
 
+  // Of the app's window; where no window of the app holds a screen, of the highest window that does.
   static CurrentScreen capture();
+  // The window the app's screens lie in: the key window where it holds a screen, else the first
+  // that does (a popover's window made key holds none); never a window laid over the alerts (the
+  // lock), which lies over the app's screens rather than being one. None when no such window shows.
+  static std::shared_ptr<Window> appWindow();
+  // The current screen of that window: the top of what is presented over its root, of a navigation
+  // stack, of the selected tab.
+  static std::shared_ptr<ViewController> screenOf(const Window& window);
   // The bar items that show: left, then right, of the current screen's navigation item.
   std::vector<std::shared_ptr<BarButtonItem>> barItems() const;
 };

@@ -21,7 +21,7 @@ std::vector<Stacking::Item> Stacking::items() {
   std::vector<std::shared_ptr<Window>> windows;
   for (const auto& window : Window::windows())
     if (!window->superview()) windows.push_back(window);
-  const auto alerts = AlertStack::shown();
+  const auto& alerts = AlertStack::inTheOrderShown();
   const bool keyboardUp = Keyboard::isVisible();
   double keyboardBand = kWindowLevelAlert;
   if (auto editing = Keyboard::firstResponder())
@@ -49,7 +49,15 @@ double Stacking::alertLevel(const Window* window) {
   return window ? bandOf(window->windowLevel()) : kWindowLevelAlert;
 }
 
-std::shared_ptr<Window> Stacking::coverOver(const Window& window) { return Window::coverAbove(window.windowLevel()); }
+std::shared_ptr<Window> Stacking::coverOver(const Window& window) {
+  if (auto cover = Window::coverAbove(window.windowLevel())) return cover;
+  // At the cover's own level, the cover lies over the other windows of it (Window::windows).
+  if (window.windowLevel() < kWindowLevelCover) return nullptr;
+  const auto all = Window::windows();
+  for (auto it = all.rbegin(); it != all.rend() && it->get() != &window; ++it)
+    if ((*it)->windowLevel() >= kWindowLevelCover && (*it)->coversTheScreen()) return *it;
+  return nullptr;
+}
 
 std::shared_ptr<Window> Stacking::coverOver(const AlertBase& alert) { return Window::coverAbove(alert.level()); }
 

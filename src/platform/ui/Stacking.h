@@ -16,7 +16,8 @@ class Window;
 //  - the app's notices (a toast);
 //  - the alerts, the last shown on top;
 //  - then, level by level, each window laid over the alerts (the gesture lock), the keyboard where
-//    it is up for a view of it, and the alerts its screen raised, which lie at its level.
+//    it is up for a view of it, and the alerts its screen raised, which lie at its level; at the
+//    cover's level the lock lies over any other window there (Window::windows).
 // A window laid over the whole screen that takes its touches covers everything below it
 // (Window::coverAbove): it is neither seen nor touched nor edited while the cover shows.
 // Main run loop only.

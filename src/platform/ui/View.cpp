@@ -417,6 +417,12 @@ bool View::isDescendantOfView(const View* view) const {
   return false;
 }
 
+const View& View::outermost() const {
+  const View* root = this;
+  while (auto above = root->superview_.lock()) root = above.get();
+  return *root;
+}
+
 std::shared_ptr<View> View::viewWithTag(long tag) {
   if (tag_ == tag) return weak_from_this().lock();
   for (auto& child : subviews_) {

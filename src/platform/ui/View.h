@@ -102,6 +102,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void bringSubviewToFront(const View* view);
   void sendSubviewToBack(const View* view);
   bool isDescendantOfView(const View* view) const;
+  // The view at the root of its tree: its outermost superview, or itself (a window put inside
+  // another, a popover's, counts as a view of that one).
+  const View& outermost() const;
   // This view or the first descendant (depth first, in subview order) with the tag.
   std::shared_ptr<View> viewWithTag(long tag);
 

@@ -42,24 +42,31 @@ std::shared_ptr<Window> Window::keyWindow() {
 
 std::vector<std::shared_ptr<Window>> Window::windows() {
   auto list = windowRegistry()->visible;
-  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+  // Nothing lies over the lock: at its level a window set or held there lies under the cover, and a
+  // second cover (a fault, logged as it shows) under the one that was there first.
+  const auto placeAtCover = [](const Window& w) {
+    if (w.windowLevel_ < kWindowLevelCover || !w.coversTheScreen()) return std::make_pair(0, w.shownOrder_);
+    return std::make_pair(1, ~w.shownOrder_);
+  };
+  std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
     if (a->windowLevel_ != b->windowLevel_) return a->windowLevel_ < b->windowLevel_;
-    return a->shownOrder_ < b->shownOrder_;
+    return placeAtCover(*a) < placeAtCover(*b);
   });
   return list;
 }
 
+bool Window::coversTheScreen() const {
+  if (superview() || isHidden() || alpha() < 0.01 || !isUserInteractionEnabled()) return false;
+  const Rect screen = Screen::mainScreen().bounds();
+  const Rect f = frame();
+  return f.minX() <= screen.minX() && f.minY() <= screen.minY() && f.maxX() >= screen.maxX() && f.maxY() >= screen.maxY();
+}
+
 std::shared_ptr<Window> Window::coverAbove(double level) {
   const auto all = windows();
-  const Rect screen = Screen::mainScreen().bounds();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    const auto& window = *it;
-    if (window->windowLevel_ <= level) break;
-    if (window->superview() || window->isHidden() || window->alpha() < 0.01 || !window->isUserInteractionEnabled())
-      continue;
-    const Rect f = window->frame();
-    if (f.minX() <= screen.minX() && f.minY() <= screen.minY() && f.maxX() >= screen.maxX() && f.maxY() >= screen.maxY())
-      return window;
+    if ((*it)->windowLevel_ <= level) break;
+    if ((*it)->coversTheScreen()) return *it;
   }
   return nullptr;
 }
@@ -100,6 +107,14 @@ void Window::hiddenDidChange() {
   auto self = std::static_pointer_cast<Window>(weak_from_this().lock());
   auto r = windowRegistry();
   if (!isHidden()) {
+    if (windowLevel_ >= kWindowLevelCover && coversTheScreen() &&
+        std::ranges::any_of(r->visible, [&](const auto& other) {
+          return other != self && other->windowLevel_ >= kWindowLevelCover && other->coversTheScreen();
+        })) {
+      char text[128];
+      std::snprintf(text, sizeof text, "a second window laid over the whole screen at the cover's level (%g)", kWindowLevelCover);
+      platform::logError(std::string(text) + ": the one there first stays over it");
+    }
     if (std::find(r->visible.begin(), r->visible.end(), self) == r->visible.end()) r->visible.push_back(self);
     shownOrder_ = ++r->shown;
     if (root_ && !root_->isAppearedOrAppearing()) {
@@ -174,9 +189,7 @@ bool barInWindowShows(const ViewController& controller, const Window& window, co
 std::shared_ptr<Window> Window::holding(const View& view) {
   if (auto own = view.window()) return own;
   // The outermost view around it: a bar shows the views of its items without holding them.
-  std::shared_ptr<const View> outermost;
-  for (auto above = view.superview(); above; above = above->superview()) outermost = above;
-  const View& shown = outermost ? *outermost : view;
+  const View& shown = view.outermost();
   for (const auto& window : windows()) {
     if (window->root_ && barInWindowShows(*window->root_, *window, shown)) return window;
   }

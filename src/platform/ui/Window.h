@@ -14,7 +14,9 @@ constexpr double kWindowLevelNormal = 0;
 constexpr double kWindowLevelStatusBar = 1000;
 constexpr double kWindowLevelAlert = 2000;
 // The highest level a window takes: one laid over everything the app shows, its alerts included
-// (the gesture lock). A window asked to lie higher is a fault of the program (logged) and lies there.
+// (the gesture lock). A window asked to lie higher is a fault of the program (logged) and lies there,
+// under the cover: at this level the window laid over the whole screen lies over the others, and
+// the first one shown there over a second (a fault too, logged).
 constexpr double kWindowLevelCover = kWindowLevelAlert + 1;
 
 // A window: the root of a view tree on the screen. The platform keeps every visible window
@@ -28,7 +30,8 @@ class Window : public View {
 
   // The key window, or none.
   static std::shared_ptr<Window> keyWindow();
-  // Every visible window, by level and then in the order they were shown.
+  // Every visible window, by level and then in the order they were shown; at the cover's level, the
+  // window laid over the whole screen lies over the others of that level, whenever they came.
   static std::vector<std::shared_ptr<Window>> windows();
   // A window of the screen's size with that root, made key and visible (tests and `vorn`).
   static std::shared_ptr<Window> makeKeyWindowWithRoot(const std::shared_ptr<ViewController>& root);
@@ -45,6 +48,9 @@ class Window : public View {
   // touches (a lock laid over the app in a window of its own), the highest of them; none when no
   // such window shows. What lies below it, windows, alerts and notices, is neither seen nor touched.
   static std::shared_ptr<Window> coverAbove(double level);
+  // Whether it is such a window: shown on its own (not put inside another), over the whole screen,
+  // taking its touches.
+  bool coversTheScreen() const;
 
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   void setRootViewController(const std::shared_ptr<ViewController>& root);

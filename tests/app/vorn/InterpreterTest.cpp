@@ -12,12 +12,16 @@
 #include "platform/core/Date.h"
 #include "platform/core/RunLoop.h"
 #include "platform/render/Picture.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "support/AppTest.h"
 #include "vorn/AppHost.h"
 #include "vorn/Interpreter.h"
 #include "vorn/Options.h"
 #include "vorn/ReplyHolds.h"
 #include "vorn/ShotCommand.h"
+#include "vorn/SmsCommand.h"
 
 namespace {
 
@@ -210,6 +214,37 @@ TEST_F(InterpreterTest, ShotWritesARelativeFileInTheScriptsFolderAndSaysPlainlyW
     err.str("");
     EXPECT_FALSE(interpreter->runLine("shot " + c.file));
     EXPECT_EQ(err.str(), "error: shot: cannot write " + c.file + ": " + c.why + "\n");
+  }
+}
+
+// The screen of a lock laid over everything, with a text of the same name as a field under it.
+class NamesakeLock : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    auto label = std::make_shared<ui::Label>(ui::Rect{20, 400, 200, 30});
+    label->setName("nameField");
+    label->setText("名字");
+    view()->addSubview(label);
+  }
+};
+
+// A command that stands for a finger is held to the finger's rule on what it acts on: the field it
+// types into lies under the lock, whatever else on the screen shares its name. None reads the code
+// it would type first.
+TEST_F(InterpreterTest, AFingerCommandIsRefusedOnTheFieldItTypesIntoUnderALock) {
+  vorn::cli::registerSmsCommand();
+  vorn::cli::registerCaptchaCommand();
+  auto lock = std::make_shared<ui::Window>();
+  lock->setWindowLevel(ui::kWindowLevelCover);
+  lock->setRootViewController(std::make_shared<NamesakeLock>());
+  lock->setHidden(false);
+  interpreter->settle();
+  for (const char* command : {"type nameField 小明", "clear nameField", "sms nameField 13800138000", "captcha nameField"}) {
+    SCOPED_TRACE(command);
+    err.str("");
+    EXPECT_FALSE(interpreter->runLine(command));
+    const std::string word = std::string(command).substr(0, std::string(command).find(' '));
+    EXPECT_EQ(err.str(), "error: " + word + ": nameField lies under the window of NamesakeLock, which takes every touch\n");
   }
 }
 

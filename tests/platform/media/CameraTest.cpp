@@ -125,6 +125,23 @@ TEST_F(CameraTest, ASessionWhosePictureLiesUnderACoverReportsOnlyOnceTheCoverGoe
   EXPECT_EQ(seen->texts.size(), 1u) << "a stopped session reports nothing";
 }
 
+// A session that names no view its picture shows in is the app's, whose screens the lock covers: it
+// reports nothing under a cover either, and what it saw as the cover goes.
+TEST_F(CameraTest, ASessionWithoutAPreviewReportsNothingUnderACover) {
+  auto window = ui::Window::makeKeyWindowWithRoot(std::make_shared<ui::ViewController>());
+  auto session = runningSession();
+  auto lock = std::make_shared<ui::Window>();
+  lock->setWindowLevel(ui::kWindowLevelCover);
+  lock->setRootViewController(std::make_shared<ui::ViewController>());
+  lock->setHidden(false);
+  EXPECT_EQ(platform::Camera::showPicture(picture(qrPicturePng("under the lock"))), 1u);
+  runPending();
+  EXPECT_TRUE(seen->texts.empty()) << "nothing reported under the cover";
+  lock->setHidden(true);
+  runPending();
+  EXPECT_EQ(seen->texts, std::vector<std::string>{"under the lock"});
+}
+
 TEST_F(CameraTest, NoInputWithoutACameraOrWithoutPermission) {
   using platform::CameraAuthorization;
   EXPECT_EQ(platform::CaptureDevice::authorizationStatus(), CameraAuthorization::NotDetermined);

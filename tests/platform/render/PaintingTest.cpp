@@ -741,6 +741,34 @@ TEST_F(PaintingTest, NamesGoOnlyOnWhatShowListsAndAFingerReaches) {
   EXPECT_TRUE(isTag(pixelAt(ui::ScreenPainter::paintScreen({1, true}), 24, 103)));
 }
 
+// What lies over what goes by the one order of the screen: a view laid over the whole of the app's
+// window (a picture browser, the first-run guide) lies under a lock laid over everything, so the
+// lock keeps its names and the guide loses its own.
+TEST_F(PaintingTest, ALockKeepsItsNamesOverAViewLaidOnTheAppsWindow) {
+  auto app = std::make_shared<ui::ViewController>();
+  auto window = ui::Window::makeKeyWindowWithRoot(app);
+  auto guide = std::make_shared<ui::View>(window->bounds());
+  auto page = box({20, 100, 100, 40}, ui::Color::blueColor());
+  page->setName("guidePage");
+  guide->addSubview(page);
+  window->addSubview(guide);
+  auto lockScreen = std::make_shared<ui::ViewController>();
+  auto lock = std::make_shared<ui::Window>();
+  lock->setWindowLevel(ui::kWindowLevelCover);
+  lock->setRootViewController(lockScreen);
+  lockScreen->view()->setBackgroundColor(ui::Color::whiteColor());
+  auto own = box({20, 300, 100, 40}, ui::Color::blueColor());
+  own->setName("lockButton");
+  lockScreen->view()->addSubview(own);
+  lock->setHidden(false);
+  runPending();
+  auto isTag = [](Rgba c) { return c.r > 200 && c.g > 180 && c.b < 120; };
+  const auto names = ui::ScreenPainter::paintScreen({1, true});
+  // On the tag's margin, left of its text.
+  EXPECT_TRUE(isTag(pixelAt(names, 21, 303))) << "the lock's own view is named";
+  EXPECT_FALSE(isTag(pixelAt(names, 24, 103))) << "the guide under the lock goes without its names";
+}
+
 TEST_F(PaintingTest, ATabBarIsDrawnOnlyWhileTheScreenShowsOne) {
   auto first = std::make_shared<ui::ViewController>();
   auto nav = ui::NavigationController::withRoot(first);

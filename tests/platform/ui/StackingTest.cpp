@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/Renderer.h"
@@ -39,6 +40,12 @@ class FieldScreen : public ui::ViewController, public ui::AlertViewDelegate {
 
  private:
   std::string whose_;
+};
+
+// The screen of a lock laid over everything.
+class LockScreen : public FieldScreen {
+ public:
+  LockScreen() : FieldScreen("lock") {}
 };
 
 std::shared_ptr<ui::Window> smallWindow(double level, const std::string& name) {
@@ -120,12 +127,30 @@ TEST_F(StackingTest, PaintingListingAndTheFingerGoByOneOrderOfWhatLiesOverWhat) 
   EXPECT_LT(appAlert, lockField) << ui::Renderer::render();
   EXPECT_LT(lockField, keyboard) << ui::Renderer::render();
   EXPECT_LT(keyboard, lockAlert) << ui::Renderer::render();
+  // show --json says the same: what lies over the screen, bottom to top, each of "over" where it
+  // lies among the keyboard, the notices and the alerts; the top alert is the lock's, uncovered.
+  auto json = platform::parseJson(ui::Renderer::renderJson());
+  ASSERT_TRUE(json);
+  EXPECT_EQ((*json)["stacking"], platform::Json::parse(R"(["over", "over", "overlays", "alert", "over", "keyboard", "alert"])"))
+      << json->dump();
+  ASSERT_EQ((*json)["over"].size(), 3u);
+  EXPECT_EQ((*json)["over"][0]["name"], "statusText");
+  EXPECT_EQ((*json)["over"][1]["name"], "popoverText");
+  EXPECT_EQ((*json)["over"][2]["children"][0]["name"], "lockField");
+  EXPECT_EQ((*json)["alert"]["title"], "锁的");
+  EXPECT_EQ((*json)["alert"]["covered"], false);
 
   // A finger meets the lock's alert first, over everything: it takes every touch.
   const auto over = ui::Driver::coverOf(lock->button);
   ASSERT_TRUE(over);
   EXPECT_EQ(std::dynamic_pointer_cast<ui::AlertBase>(over), ui::AlertStack::top());
   ASSERT_TRUE(ui::Driver::answerAlert("取消"));
+  // The app's alert is on top of the alerts now, under the lock: covered.
+  json = platform::parseJson(ui::Renderer::renderJson());
+  ASSERT_TRUE(json);
+  EXPECT_EQ((*json)["alert"]["title"], "应用的");
+  EXPECT_EQ((*json)["alert"]["covered"], true);
+  EXPECT_EQ((*json)["stacking"], platform::Json::parse(R"(["over", "over", "overlays", "alert", "over", "keyboard"])"));
   // Then the keyboard, over the lock's button.
   lock->button->setFrame(ui::Keyboard::frame());
   const auto keyboardOver = ui::Driver::coverOf(lock->button);
@@ -144,6 +169,73 @@ TEST_F(StackingTest, NoWindowLiesAboveTheLocksLevel) {
   window->setWindowLevel(ui::kWindowLevelCover);
   EXPECT_EQ(window->windowLevel(), ui::kWindowLevelCover);
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
+
+  // Nor at it: a window set to the lock's level, or held there, and shown after the lock lies under
+  // the lock, which covers it; show lists it under the lock.
+  auto app = ui::Window::makeKeyWindowWithRoot(std::make_shared<FieldScreen>("app"));
+  auto lockScreen = std::make_shared<FieldScreen>("lock");
+  auto lock = std::make_shared<ui::Window>();
+  lock->setWindowLevel(ui::kWindowLevelCover);
+  lock->setRootViewController(lockScreen);
+  lock->setHidden(false);
+  auto atTheLevel = smallWindow(ui::kWindowLevelCover, "atTheLevelText");
+  auto held = smallWindow(ui::kWindowLevelCover + 1000, "heldText");
+  EXPECT_EQ(platform::takeLoggedErrors().size(), 1u) << "the one asked above the lock's level";
+  runPending();
+  const std::vector<std::pair<const ui::Window*, std::string>> names = {
+      {lock.get(), "lock"}, {atTheLevel.get(), "at the level"}, {held.get(), "held"}};
+  EXPECT_EQ(stacked(names), (std::vector<std::string>{"a window", "notices", "at the level", "held", "lock"}));
+  EXPECT_EQ(ui::Stacking::coverOver(*atTheLevel).get(), lock.get());
+  EXPECT_EQ(ui::Stacking::coverOver(*held).get(), lock.get());
+  EXPECT_EQ(ui::Stacking::coverOver(*lock).get(), nullptr);
+  const auto lines = ui::Renderer::renderLines();
+  EXPECT_LT(lineOf(lines, "heldText"), lineOf(lines, "lockField")) << ui::Renderer::render();
+  EXPECT_LT(lineOf(lines, "atTheLevelText"), lineOf(lines, "lockField")) << ui::Renderer::render();
+
+  // A second window laid over the whole screen at that level is a fault of the program: the lock,
+  // there first, stays over it.
+  auto second = std::make_shared<ui::Window>();
+  second->setWindowLevel(ui::kWindowLevelCover);
+  second->setHidden(false);
+  const auto errors2 = platform::takeLoggedErrors();
+  ASSERT_EQ(errors2.size(), 1u);
+  EXPECT_EQ(errors2.front(), "a second window laid over the whole screen at the cover's level (2001): the one there "
+                                   "first stays over it");
+  EXPECT_EQ(stacked(names).back(), "lock");
+  EXPECT_EQ(ui::Stacking::coverOver(*second).get(), lock.get());
+}
+
+// The app's screens lie in its window, whatever window is key: while a popover's window, which holds
+// no screen, is key under the lock, an alert raised with no screen of its own goes with the app's
+// screen and lies under the lock with it, and no finger reaches that screen.
+TEST_F(StackingTest, WhileAWindowWithoutAScreenIsKeyTheAppsScreenIsTheOneUnderTheLock) {
+  auto app = std::make_shared<FieldScreen>("app");
+  auto window = ui::Window::makeKeyWindowWithRoot(app);
+  auto lockScreen = std::make_shared<LockScreen>();
+  auto lock = std::make_shared<ui::Window>();
+  lock->setWindowLevel(ui::kWindowLevelCover);
+  lock->setRootViewController(lockScreen);
+  lock->setHidden(false);
+  auto popover = std::make_shared<ui::Window>();
+  popover->setWindowLevel(ui::kWindowLevelAlert);
+  popover->setHidden(false);
+  window->addSubview(popover);
+  popover->makeKeyWindow();
+  runPending();
+
+  const auto reached = ui::Driver::reach({ui::Driver::Touch::On::Screen});
+  EXPECT_FALSE(reached);
+  EXPECT_EQ(reached.error, "FieldScreen lies under the window of LockScreen, which takes every touch");
+  EXPECT_TRUE(ui::Driver::reach({ui::Driver::Touch::On::Key, "lockButton"})) << "the lock's own view is reached";
+
+  auto alert = ui::AlertView::make("无主", "", nullptr, "确定");
+  alert->show();
+  runPending();
+  EXPECT_EQ(alert->raiser().screen.lock().get(), app.get());
+  EXPECT_EQ(alert->level(), ui::kWindowLevelAlert);
+  EXPECT_EQ(ui::Stacking::coverOver(*alert).get(), lock.get());
+  EXPECT_EQ(ui::AlertStack::inFront().get(), nullptr);
+  EXPECT_TRUE(ui::Driver::reach({ui::Driver::Touch::On::Key, "lockButton"})) << "the alert under the lock blocks nothing";
 }
 
 }  // namespace
