@@ -1,8 +1,11 @@
 #include "sim/methods/LoginCaptcha.h"
 
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "sim/MarketplaceState.h"
+#include "sim/methods/AccountMethods.h"
 #include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
@@ -80,35 +83,51 @@ bool demandedFrom(MarketplaceState& state, const std::string& client, double now
 
 namespace {
 
-// The captchas whose tokens stand, by number.
+// The captchas whose tokens may stand, by number: the login token of each.
 json& standing(MarketplaceState& state) {
   json& captchas = common::objectCollection(state, kCaptchas);
   if (!captchas["Standing"].is_object()) captchas["Standing"] = json::object();
   return captchas["Standing"];
 }
 
+// The record of the login token whose captcha has that number while the token stands: neither used
+// up nor lapsed at `now`, and showing that captcha still.
+const json* standingToken(MarketplaceState& state, const std::string& number, const json& token, double now) {
+  if (!token.is_string()) return nullptr;
+  const json& tokens = common::objectCollection(state, account::kLoginTokens);
+  auto it = tokens.find(token.get<std::string>());
+  if (it == tokens.end() || !it->is_object() || params::text(*it, "CaptchaNo") != number) return nullptr;
+  const double issuedAt = params::numberOf(it->value("IssuedAt", json())).value_or(0);
+  return now - issuedAt > account::kLoginTokenLifetime ? nullptr : &*it;
+}
+
 }  // namespace
 
-Issued issue(MarketplaceState& state, double now) {
+Issued issue(MarketplaceState& state, const std::string& loginToken, double now) {
   json& captchas = common::objectCollection(state, kCaptchas);
+  // Those of tokens used up or lapsed (refreshed, given up) go, so that the state holds only
+  // captchas a login could still use.
+  json& shown = standing(state);
+  for (auto it = shown.begin(); it != shown.end();)
+    it = standingToken(state, it.key(), *it, now) ? std::next(it) : shown.erase(it);
   // Numbered in turn, so that a run of the same road shows the same addresses; the count is kept
   // with the state, so that a later run on the same home never shows an earlier picture's address.
   const long long count = params::integer(captchas, "Count").value_or(0) + 1;
   captchas["Count"] = count;
   Issued issued{std::to_string(count), common::randomDigits(4)};
-  standing(state)[issued.number] = {{"Captcha", issued.digits}, {"IssuedAt", static_cast<long long>(now)}};
+  shown[issued.number] = loginToken;
   return issued;
 }
 
 void retire(MarketplaceState& state, const std::string& number) { standing(state).erase(number); }
 
-std::optional<std::string> digitsOf(MarketplaceState& state, const std::string& number, double now, double lifetime) {
+std::optional<std::string> digitsOf(MarketplaceState& state, const std::string& number, double now) {
   const json& shown = standing(state);
   auto it = shown.find(number);
   if (number.empty() || it == shown.end()) return std::nullopt;
-  const double issuedAt = params::numberOf(it->value("IssuedAt", json())).value_or(0);
-  if (now - issuedAt > lifetime) return std::nullopt;
-  return params::text(*it, "Captcha");
+  const json* token = standingToken(state, number, *it, now);
+  if (!token) return std::nullopt;
+  return params::text(*token, "Captcha");
 }
 
 std::optional<std::string> numberOfPicture(const std::string& fileName) {

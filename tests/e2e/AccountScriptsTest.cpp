@@ -10,7 +10,6 @@
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "sim/MarketplaceState.h"
-#include "sim/methods/AccountMethods.h"
 #include "sim/methods/LoginCaptcha.h"
 #include "sim/methods/SecurityMethods.h"
 #include "store/SettingProfileManager.h"
@@ -143,7 +142,7 @@ TEST_F(AccountScriptsTest, TheCaptchaCommandTypesThePictureOnTheScreen) {
   run("alert 取消; captcha valNum");
   std::string shown;
   marketplace->withState([&](sim::MarketplaceState& state) {
-    shown = sim::captcha::digitsOf(state, "1", marketplace->now(), sim::account::kLoginTokenLifetime).value_or("");
+    shown = sim::captcha::digitsOf(state, "1", marketplace->now()).value_or("");
   });
   EXPECT_EQ(shown.size(), 4u);
   const std::string screen = run("show");

@@ -2,6 +2,8 @@
 // that user by any way, lapsing after a while; the captcha they ask for follows the client that
 // asks for login tokens, and its picture and text are served while its token stands.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "MethodFixture.h"
 #include "platform/render/Picture.h"
@@ -181,6 +183,39 @@ TEST_F(LoginCaptchaTest, ThePictureShowsTheDigitsWhileItsTokenStands) {
   EXPECT_EQ(get("/captcha/99").statusCode, 404);
   marketplace->advanceClock(sim::account::kLoginTokenLifetime + 1);
   EXPECT_EQ(getUrl(shown.captcha).statusCode, 404) << "a lapsed token's captcha is gone";
+}
+
+// A captcha is kept once, as the number of its token, whose record holds its digits and age: the
+// captchas of tokens refreshed or given up, and the tokens themselves, go once they lapse, as the
+// next token is handed out; those that stand are still served.
+TEST_F(LoginCaptchaTest, LapsedTokensAndTheirCaptchasGoAsTheNextIsMade) {
+  // Every token asks for one, whoever asks and whenever.
+  marketplace->withState([](sim::MarketplaceState& state) { sim::account::demandCaptcha(state, true); });
+  std::vector<Token> refreshed;
+  for (int i = 0; i < 4; ++i) refreshed.push_back(loginToken(access));
+  auto kept = [this] {
+    std::pair<std::size_t, std::size_t> sizes;
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      const json& standing = state.collection("captchas")["Standing"];
+      for (const auto& [number, token] : standing.items()) EXPECT_TRUE(token.is_string()) << number << ": " << token;
+      sizes = {standing.size(), state.collection(sim::account::kLoginTokens).size()};
+    });
+    return sizes;
+  };
+  EXPECT_EQ(kept().first, 4u);
+  for (const auto& token : refreshed) EXPECT_EQ(captchaOf(token).size(), 4u) << "each stands until it lapses";
+
+  marketplace->advanceClock(sim::account::kLoginTokenLifetime / 2);
+  access = exchange();  // the access token lapsed meanwhile
+  const Token later = loginToken(access);
+  marketplace->advanceClock(sim::account::kLoginTokenLifetime / 2 + 1);
+  access = exchange();
+  const Token last = loginToken(access);
+  EXPECT_EQ(kept(), std::make_pair(std::size_t{2}, std::size_t{2})) << "the first four lapsed";
+  EXPECT_EQ(captchaOf(refreshed.front()), "");
+  EXPECT_EQ(captchaOf(later).size(), 4u);
+  EXPECT_EQ(signIn(access, last, "buyer01", "Buyer#2026", "DEV-A", captchaOf(last))["ResultNo"], 0);
+  EXPECT_EQ(kept(), std::make_pair(std::size_t{1}, std::size_t{1})) << "the login used its token up";
 }
 
 }  // namespace
