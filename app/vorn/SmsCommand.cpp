@@ -70,13 +70,16 @@ bool typeFrom(Interpreter& interpreter, const std::string& field, const platform
   return typed.ok;
 }
 
-// The number of a marketplace's captcha picture by its address (ORIGIN/images/captcha-NUMBER.png).
+// The number of a marketplace's captcha picture by its address (ORIGIN/images/captcha-NUMBER.png,
+// NUMBER the marketplace's stamp of its state and a count: "1768471200-3").
 std::optional<std::string> captchaNumber(const std::string& url, const std::string& origin) {
   const std::string prefix = origin + "/images/captcha-", suffix = ".png";
   if (origin.empty() || url.size() <= prefix.size() + suffix.size() || url.rfind(prefix, 0) != 0 || !url.ends_with(suffix))
     return std::nullopt;
   std::string number = url.substr(prefix.size(), url.size() - prefix.size() - suffix.size());
-  if (!digitsOnly(number)) return std::nullopt;
+  const auto dash = number.find('-');
+  if (dash == std::string::npos || !digitsOnly(number.substr(0, dash)) || !digitsOnly(number.substr(dash + 1)))
+    return std::nullopt;
   return number;
 }
 

@@ -1,5 +1,6 @@
 #include "sim/methods/LoginCaptcha.h"
 
+#include <cmath>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "sim/methods/AccountMethods.h"
 #include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
+#include "sim/methods/TimeTexts.h"
 
 namespace vorn::sim::captcha {
 
@@ -38,6 +40,12 @@ bool digitsOnly(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// A captcha's number as it is made: the stamp's digits, '-', the count's.
+bool numberShape(const std::string& text) {
+  const auto dash = text.find('-');
+  return dash != std::string::npos && digitsOnly(text.substr(0, dash)) && digitsOnly(text.substr(dash + 1));
 }
 
 }  // namespace
@@ -103,8 +111,14 @@ const json* standingToken(MarketplaceState& state, const std::string& number, co
 
 }  // namespace
 
+void stamp(MarketplaceState& state, double moment) {
+  common::objectCollection(state, kCaptchas)["Stamp"] = std::llround(moment + times::offsetAt(moment));
+}
+
 Issued issue(MarketplaceState& state, const std::string& loginToken, double now) {
   json& captchas = common::objectCollection(state, kCaptchas);
+  // A state an earlier marketplace made has none yet: it is made now, once.
+  if (!params::integer(captchas, "Stamp")) stamp(state, now);
   // Those of tokens used up or lapsed (refreshed, given up) go, so that the state holds only
   // captchas a login could still use.
   json& shown = standing(state);
@@ -114,7 +128,8 @@ Issued issue(MarketplaceState& state, const std::string& loginToken, double now)
   // with the state, so that a later run on the same home never shows an earlier picture's address.
   const long long count = params::integer(captchas, "Count").value_or(0) + 1;
   captchas["Count"] = count;
-  Issued issued{std::to_string(count), common::randomDigits(4)};
+  Issued issued{std::to_string(*params::integer(captchas, "Stamp")) + "-" + std::to_string(count),
+                common::randomDigits(4)};
   shown[issued.number] = loginToken;
   return issued;
 }
@@ -135,7 +150,7 @@ std::optional<std::string> numberOfPicture(const std::string& fileName) {
   if (fileName.size() <= prefix.size() + suffix.size() || fileName.rfind(prefix, 0) != 0 || !fileName.ends_with(suffix))
     return std::nullopt;
   std::string number = fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
-  if (!digitsOnly(number)) return std::nullopt;
+  if (!numberShape(number)) return std::nullopt;
   return number;
 }
 
