@@ -198,6 +198,11 @@ TEST_F(VornToolTest, VersionAndHelpTellWhatTheProgramAndEachCommandDo) {
   // Where the methods a hold takes are named, and how a line is quoted.
   const auto hold = commands("help hold");
   EXPECT_TRUE(has(hold.out, "sim/README.md")) << hold.out;
+  // The pictures held before the camera and picked in the album are of every kind the album takes.
+  for (const char* command : {"camera", "album"}) {
+    const auto told = commands(std::string("help ") + command);
+    EXPECT_TRUE(has(told.out, "(PNG, JPEG or GIF)")) << told.out;
+  }
   const auto list = commands("help");
   for (const auto* text : {&list.out, &usage.out}) {
     EXPECT_TRUE(has(*text, "How a line is read:\n")) << *text;
