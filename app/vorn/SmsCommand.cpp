@@ -93,7 +93,8 @@ void collectCaptchaPictures(const std::shared_ptr<ui::View>& view, const std::st
 }
 
 // The captcha picture a user sees on the screen now: its number; none, with the reason, when none
-// shows, several do, it has not arrived or something lies over it.
+// shows, several do or it has not arrived. What lies over it lies over its field too (the row they
+// share, the screen): typing refuses it there, saying what covers it.
 std::optional<std::string> captchaOnScreen(std::string& error) {
   const std::string origin = marketplaceOrigin();
   const auto screen = ui::CurrentScreen::capture();
@@ -111,10 +112,6 @@ std::optional<std::string> captchaOnScreen(std::string& error) {
   const auto& picture = found.front();
   if (!picture->image()) {
     error = "the captcha picture has not arrived";
-    return std::nullopt;
-  }
-  if (auto cover = ui::Driver::coverOf(picture)) {
-    error = "the captcha picture lies under " + (cover->name().empty() ? std::string("another view") : cover->name());
     return std::nullopt;
   }
   return captchaNumber(picture->imageURL(), origin);

@@ -130,8 +130,9 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
   }
 }
 
-// `captcha` reads only a captcha picture that shows: none on the screen, or one an alert lies over,
-// is refused; the one the login screen shows is typed as the marketplace says it reads.
+// `captcha` reads only a captcha picture that shows: none on the screen, or one an alert or the
+// login's progress overlay lies over (its field with it, which says what covers it), is refused;
+// the one the login screen shows is typed as the marketplace says it reads.
 TEST_F(AccountScriptsTest, TheCaptchaCommandTypesThePictureOnTheScreen) {
   launch();
   run("swipe scrollView left; swipe scrollView left; swipe scrollView left");  // the first-run guide
@@ -147,7 +148,13 @@ TEST_F(AccountScriptsTest, TheCaptchaCommandTypesThePictureOnTheScreen) {
   err.str("");
   EXPECT_FALSE(interpreter->runLine("captcha valNum"));
   EXPECT_TRUE(has(err.str(), "alert")) << err.str();
-  run("alert 取消; captcha valNum");
+  run("alert 取消");
+  // The sign-in on its way: its overlay lies over the row of the picture and the field.
+  run("hold zamet.passport.facility.signin; tap loginButton");
+  err.str("");
+  EXPECT_FALSE(interpreter->runLine("captcha valNum"));
+  EXPECT_TRUE(has(err.str(), "error: captcha: valNum is under ProgressOverlay of MeLoginController")) << err.str();
+  run("drop zamet.passport.facility.signin; expect TextField valNum \"\"; captcha valNum");
   const std::string number = captchaNumber(1);
   std::string shown;
   marketplace->withState([&](sim::MarketplaceState& state) {
