@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/DrawingLibraries.h"
+#include "platform/render/Picture.h"
 
 namespace vorn::sim {
 
@@ -60,11 +61,6 @@ std::uint32_t seedOf(const std::string& text) {
   return hash;
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 std::string captchaPicture(const std::string& digits, const std::string& number, std::string& error) {
@@ -75,7 +71,10 @@ std::string captchaPicture(const std::string& digits, const std::string& number,
   std::mt19937 random(seedOf(number + ":" + digits));
   auto between = [&random](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
 
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCaptchaPictureWidth, kCaptchaPictureHeight);
+  ui::Picture picture(kCaptchaPictureWidth, kCaptchaPictureHeight);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.data()), CAIRO_FORMAT_ARGB32,
+                                          picture.width(), picture.height(), picture.width() * 4);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0.93, 0.92, 0.86);
   cairo_paint(cr);
@@ -122,15 +121,8 @@ std::string captchaPicture(const std::string& digits, const std::string& number,
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-
-  std::string bytes;
-  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = std::string("cannot make the captcha's picture: ") + cairo_status_to_string(status);
-    return {};
-  }
-  return bytes;
+  return picture.pngData(&error);
 }
 
 }  // namespace vorn::sim

@@ -11,7 +11,6 @@
 
 #include "sim/CaptchaPicture.h"
 #include "sim/MarketplaceImpl.h"
-#include "sim/methods/AccountMethods.h"
 #include "sim/methods/ChatService.h"
 #include "sim/methods/FeedbackService.h"
 #include "sim/methods/LoginCaptcha.h"
@@ -158,7 +157,7 @@ void Marketplace::Impl::serveCaptchaPicture(const std::string& number, httplib::
   std::optional<std::string> digits;
   {
     StateHold hold(*this);
-    digits = captcha::digitsOf(state, number, now(), account::kLoginTokenLifetime);
+    digits = captcha::digitsOf(state, number, now());
   }
   if (!digits) return;
   std::string error;
@@ -179,7 +178,7 @@ void Marketplace::Impl::serveCaptchaText(const httplib::Request& req, httplib::R
   std::optional<std::string> digits;
   {
     StateHold hold(*this);
-    digits = captcha::digitsOf(state, number, now(), account::kLoginTokenLifetime);
+    digits = captcha::digitsOf(state, number, now());
   }
   if (!digits) {
     res.status = 404;

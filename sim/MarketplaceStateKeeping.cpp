@@ -13,6 +13,7 @@
 
 #include "sim/MarketplaceImpl.h"
 #include "sim/SeedTimes.h"
+#include "sim/methods/LoginCaptcha.h"
 #include "sim/methods/OrderFollowMethods.h"
 #include "sim/methods/TimeTexts.h"
 
@@ -76,6 +77,8 @@ bool Marketplace::Impl::loadState(double start, std::string& error) {
   // The seed's unpaid orders wait as long after this start as they waited at the seed's moment: a
   // deadline dated as written would have passed on any later day.
   orders::dateSeededDeadlines(state, start);
+  // A state made now is told apart from any made before it (a state kept goes on with its own).
+  captcha::stamp(state, start);
   state.takeTouched();
   if (options.stateFile.empty()) return true;
   if (continuing ? !stateFile.restore(state, error) : !stateFile.saveAll(state, shift, error))

@@ -58,7 +58,7 @@ void registerCameraCommands() {
     if (!image) return false;
     picker->pick(image);
     return true;
-  }, {"album FILE", "Picks the picture in FILE (PNG or JPEG) in the photo picker that shows (in a script, relative to its folder)."},
+  }, {"album FILE", "Picks the picture in FILE (PNG, JPEG or GIF) in the photo picker that shows (in a script, relative to its folder)."},
      false, Interpreter::exactly(1, "album FILE"), Interpreter::touchesScreen());
 }
 

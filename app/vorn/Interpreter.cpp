@@ -400,28 +400,16 @@ bool Interpreter::loadScript(const std::filesystem::path& path, std::vector<Scri
   return load(path, "");
 }
 
-bool Interpreter::checkLine(const std::string& line, std::vector<ScriptCommand>& commands, std::string& error) {
+bool Interpreter::checkLine(const std::string& line, std::string& error) {
   for (const auto& command : splitCommands(line)) {
     if (!check(command, error)) return false;
     Call call;
     parse(command, call, error);
-    if (call.name != "include") {
-      commands.push_back({command, "", 0, {}});
-    } else if (!loadScript(fileFrom({}, call.words[0]), commands, error)) {
-      return false;
-    }
+    if (call.name != "include") continue;
+    std::vector<ScriptCommand> included;
+    if (!loadScript(fileFrom({}, call.words[0]), included, error)) return false;
   }
   return true;
-}
-
-bool Interpreter::printsJson(const std::vector<ScriptCommand>& commands) {
-  return std::any_of(commands.begin(), commands.end(), [](const ScriptCommand& command) {
-    Call call;
-    std::string error;
-    parse(command.text, call, error);
-    if (call.name == "at-once") parse(call.rest, call, error);
-    return call.name == "show" && std::find(call.words.begin(), call.words.end(), "--json") != call.words.end();
-  });
 }
 
 bool Interpreter::runScript(const std::vector<ScriptCommand>& script) {
@@ -532,8 +520,8 @@ void Interpreter::noteArrivedAlert() {
 }
 
 void Interpreter::note(const std::string& text) {
-  notes() << printable("vorn: " + text) << "\n";
-  notes().flush();
+  err_ << printable("vorn: " + text) << "\n";
+  err_.flush();
 }
 
 bool Interpreter::passTo(double until) {

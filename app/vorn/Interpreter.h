@@ -113,13 +113,9 @@ class Interpreter {
   // ("FILE:LINE: …" for a line), otherwise.
   static bool loadScript(const std::filesystem::path& path, std::vector<ScriptCommand>& commands, std::string& error);
   // Checks every command of a line as loadScript checks a script's (the scripts it includes
-  // read and checked too, a relative name taken from the working folder), before any runs: its
-  // commands, with those of the scripts it includes in their place. False, with the reason
-  // ("NAME: …"), otherwise.
-  static bool checkLine(const std::string& line, std::vector<ScriptCommand>& commands, std::string& error);
-  // Whether any of the commands prints the screen as JSON (show --json, at once too): a run of
-  // them gives its notes on the error stream, leaving the output to the JSON (setNotesAside).
-  static bool printsJson(const std::vector<ScriptCommand>& commands);
+  // read and checked too, a relative name taken from the working folder), before any runs. False,
+  // with the reason ("NAME: …"), otherwise.
+  static bool checkLine(const std::string& line, std::string& error);
   // Runs the commands of a loaded script until the end, `quit` or a failure.
   bool runScript(const std::vector<ScriptCommand>& commands);
   // A file a command names (include, shot, camera, album, photo): a relative name is taken from
@@ -139,10 +135,9 @@ class Interpreter {
   // (ui::oneLine), the lines kept apart.
   static std::string printable(const std::string& text);
   // Tells the person driving what vorn did beyond the command itself ("vorn: swiped tableView up
-  // 132 points to bring 意见反馈 into view"), in the output, where it falls among the screens; aside,
-  // on the error stream, so that the output holds only what the commands print.
+  // 132 points to bring 意见反馈 into view") on the error stream, as its errors, so that the output
+  // holds only what the commands print (the JSON of show --json alone, say).
   void note(const std::string& text);
-  void setNotesAside(bool aside) { notesAside_ = aside; }
   std::ostream& err() { return err_; }
   AppHost& app() { return app_; }
 
@@ -289,9 +284,6 @@ class Interpreter {
   std::map<std::uint64_t, double> awaitedSince_;  // real time each transfer was first awaited
   std::set<std::uint64_t> leftToTimeOut_;         // transfers left to their time-outs
   bool passingTime_ = false;  // wait() is letting time pass
-  bool notesAside_ = false;  // notes go to the error stream
-
-  std::ostream& notes() { return notesAside_ ? err_ : out_; }
 };
 
 }  // namespace vorn::cli

@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kMaxWait = 30 * 24 * 3600;  // the longest `wait`: 30 days, past every lifetime the app keeps
 
-// What the Driver did and says: its note goes to the output (a finger swiped a list first), a
+// What the Driver did and says: its note goes with vorn's notes (a finger swiped a list first), a
 // failure to `error`.
 bool fromDriver(Interpreter& in, const ui::Driver::Result& r, std::string& error) {
   if (!r.note.empty()) in.note(r.note);
@@ -107,7 +107,8 @@ std::map<std::string, Command>& commands() {
          "command takes), \"kind\", \"name\", \"text\", \"frame\" {x, y, width, height}, \"enabled\",\n"
          "\"selected\", \"details\", \"flags\" and \"children\". Every frame is in screen points: x and\n"
          "y from the top left corner of the screen, wherever the view lies in the tree (a table row's\n"
-         "views included)."},
+         "views included). vorn's notes (\"vorn: ...\") go to standard error, so that the output of\n"
+         "show --json is the JSON alone."},
         true,
         [](const Interpreter::Call& c, std::string& error) {
           for (const auto& word : c.words) {
@@ -127,10 +128,10 @@ std::map<std::string, Command>& commands() {
          "fails and lists them by paths that tell them apart, such as Row[2,1]/strTextField or\n"
          "orderButton#2; every command takes such a path where it takes a NAME. A view that a list\n"
          "holds below (or above) the fold, wholly or in part, is swiped into view first, the whole row\n"
-         "it lies in, as a finger would, and the output says so (\"vorn: swiped tableView up 132\n"
-         "points to bring 意见反馈 into view\"); so does every command that names a view. A view that\n"
-         "the keyboard covers, or anything else that takes the touch, is not tapped: the command fails\n"
-         "saying what covers it (so do segment, select, tab and the other touches)."},
+         "it lies in, as a finger would, and vorn says so on standard error (\"vorn: swiped tableView\n"
+         "up 132 points to bring 意见反馈 into view\"); so does every command that names a view. A\n"
+         "view that the keyboard covers, or anything else that takes the touch, is not tapped: the\n"
+         "command fails saying what covers it (so do segment, select, tab and the other touches)."},
         false, Interpreter::atLeast(1, "tap NAME"), Interpreter::throughTheDriver()}},
       {"type",
        {[](Interpreter& in, const Interpreter::Call& c, std::string& error) {
@@ -184,7 +185,7 @@ std::map<std::string, Command>& commands() {
         },
         {kSelectForm,
          "Taps row ROW of section SECTION of the table NAME, swiping it into view first as a finger\n"
-         "would (the output says so); for a picker, turns its component SECTION to row ROW."},
+         "would (vorn says so on standard error); for a picker, turns its component SECTION to row ROW."},
         false,
         [](const Interpreter::Call& c, std::string& error) {
           long number = 0;

@@ -58,9 +58,11 @@ std::string usage() {
          "Each command finishes once the app is idle: no reply it waits for is on its way and nothing\n"
          "is due on its run loop (and, unless at once, the short delays after it have run out). A\n"
          "script is checked whole, its commands' arguments included, before anything runs. A failing\n"
-         "command prints \"error: ...\" on standard error and ends the run. Exit status: 0 all went\n"
-         "well, 1 a command failed (an expect did not hold, say), 2 bad arguments or a script that\n"
-         "does not check, 3 the app or the marketplace failed (no home folder, no answer).\n";
+         "command prints \"error: ...\" on standard error and ends the run; vorn's notes (\"vorn: ...\",\n"
+         "what it did or met beyond a command) go there too, so that the output holds only what the\n"
+         "commands print. Exit status: 0 all went well, 1 a command failed (an expect did not hold,\n"
+         "say), 2 bad arguments or a script that does not check, 3 the app or the marketplace failed\n"
+         "(no home folder, no answer).\n";
 }
 
 std::optional<double> parseMoment(const std::string& text) {

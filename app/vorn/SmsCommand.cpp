@@ -70,13 +70,16 @@ bool typeFrom(Interpreter& interpreter, const std::string& field, const platform
   return typed.ok;
 }
 
-// The number of a marketplace's captcha picture by its address (ORIGIN/images/captcha-NUMBER.png).
+// The number of a marketplace's captcha picture by its address (ORIGIN/images/captcha-NUMBER.png,
+// NUMBER the marketplace's stamp of its state and a count: "1768471200-3").
 std::optional<std::string> captchaNumber(const std::string& url, const std::string& origin) {
   const std::string prefix = origin + "/images/captcha-", suffix = ".png";
   if (origin.empty() || url.size() <= prefix.size() + suffix.size() || url.rfind(prefix, 0) != 0 || !url.ends_with(suffix))
     return std::nullopt;
   std::string number = url.substr(prefix.size(), url.size() - prefix.size() - suffix.size());
-  if (!digitsOnly(number)) return std::nullopt;
+  const auto dash = number.find('-');
+  if (dash == std::string::npos || !digitsOnly(number.substr(0, dash)) || !digitsOnly(number.substr(dash + 1)))
+    return std::nullopt;
   return number;
 }
 
@@ -90,7 +93,8 @@ void collectCaptchaPictures(const std::shared_ptr<ui::View>& view, const std::st
 }
 
 // The captcha picture a user sees on the screen now: its number; none, with the reason, when none
-// shows, several do, it has not arrived or something lies over it.
+// shows, several do or it has not arrived. What lies over it lies over its field too (the row they
+// share, the screen): typing refuses it there, saying what covers it.
 std::optional<std::string> captchaOnScreen(std::string& error) {
   const std::string origin = marketplaceOrigin();
   const auto screen = ui::CurrentScreen::capture();
@@ -108,10 +112,6 @@ std::optional<std::string> captchaOnScreen(std::string& error) {
   const auto& picture = found.front();
   if (!picture->image()) {
     error = "the captcha picture has not arrived";
-    return std::nullopt;
-  }
-  if (auto cover = ui::Driver::coverOf(picture)) {
-    error = "the captcha picture lies under " + (cover->name().empty() ? std::string("another view") : cover->name());
     return std::nullopt;
   }
   return captchaNumber(picture->imageURL(), origin);

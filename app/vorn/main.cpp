@@ -118,19 +118,15 @@ int main(int argc, char** argv) {
   // Replies are held on the marketplace vorn starts alone: against --server, the commands of holds
   // do not check.
   ReplyHolds::setOffered(!options.server);
-  std::vector<Interpreter::ScriptCommand> script;  // a -c line's commands too, to know what they print
+  std::vector<Interpreter::ScriptCommand> script;
   if (options.script) {
     makeApp();  // registers every command, so that the check knows them
     if (!Interpreter::loadScript(*options.script, script, error)) return failWith(kExitUsage, error);
   }
   if (options.commands) {
     makeApp();
-    if (!Interpreter::checkLine(*options.commands, script, error)) return failWith(kExitUsage, error);
+    if (!Interpreter::checkLine(*options.commands, error)) return failWith(kExitUsage, error);
   }
-  // A run that prints JSON keeps its output to it, for a program that reads it: vorn's notes go
-  // with its errors.
-  const bool notesAside = Interpreter::printsJson(script);
-  std::ostream& notes = notesAside ? std::cerr : std::cout;
   AppConfig config;
   if (options.pushJson) {
     auto payload = platform::parseJson(*options.pushJson);
@@ -158,7 +154,7 @@ int main(int argc, char** argv) {
   const double start = options.now.value_or(platform::RealClock().now());
   // The home keeps what its last run left at that run's time (a login, orders dated around it):
   // far from it, the app meets it as a phone would after a long time, or before it was made.
-  if (auto gap = HomeClock::gapLine(HomeClock::lastRun(home), start)) notes << *gap << "\n" << std::flush;
+  if (auto gap = HomeClock::gapLine(HomeClock::lastRun(home), start)) std::cerr << *gap << "\n";
   if (options.clock == ClockMode::Jump) {
     platform::setClock(std::make_shared<platform::ManualClock>(start));
   } else if (options.now) {
@@ -216,7 +212,6 @@ int main(int argc, char** argv) {
   Interpreter interpreter(*app, options.clock, std::cout, std::cerr);
   interpreter.setKeepGoing(options.keepGoing);
   interpreter.setAtOnce(options.atOnce);
-  interpreter.setNotesAside(notesAside);
   // The marketplace started here keeps the app's time, so that `wait` moves both (a day included).
   if (!options.server && options.clock == ClockMode::Jump) interpreter.onTimePassed = advanceLocalMarketplace;
   // The marketplace started here keeps replies back when told (hold, release, drop, refuse), and
@@ -236,7 +231,7 @@ int main(int argc, char** argv) {
     interpreter.runScript(script);
   } else {
     const bool person = isatty(STDIN_FILENO) != 0;
-    if (person) std::cout << kGreeting;
+    if (person) std::cerr << kGreeting;
     interpreter.noteArrivedAlert();
     interpreter.runStream(std::cin, person);
   }

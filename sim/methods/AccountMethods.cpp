@@ -1,6 +1,7 @@
 #include "sim/methods/AccountMethods.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kLoginTokens = "logintokens";
 constexpr const char* kTickets = "signintickets";
 constexpr const char* kSmsCodes = "smscodes";
 constexpr const char* kQuickTokens = "quicklogintokens";
@@ -142,17 +142,24 @@ bool deviceTrusted(MarketplaceState& state, const std::string& userId, const std
 // sign-in named a user who must type one (or the switch is on), a captcha. BizResult.Validation
 // holds what the app reads.
 Reply requestLoginToken(Call& call) {
+  auto& tokens = objectCollection(call.state, account::kLoginTokens);
+  // A token asked for and never used (the app asks anew on each refusal and each visit) goes once
+  // it lapses: it could sign nobody in.
+  for (auto it = tokens.begin(); it != tokens.end();) {
+    const double issuedAt = static_cast<double>(params::integer(*it, "IssuedAt").value_or(0));
+    it = call.now - issuedAt > account::kLoginTokenLifetime ? tokens.erase(it) : std::next(it);
+  }
   const std::string token = MarketplaceState::newToken();
   const std::string key = MarketplaceState::newToken().substr(0, 16);
   json record = {{"PasswordKey", key}, {"Captcha", ""}, {"IssuedAt", static_cast<long long>(call.now)}};
   json validation = {{"ResultNo", 0}, {"ResultDescription", ""}, {"Token", token}, {"PasswordKey", key}};
   if (captcha::demandedFrom(call.state, call.client, call.now)) {
-    const auto issued = captcha::issue(call.state, call.now);
+    const auto issued = captcha::issue(call.state, token, call.now);
     record["Captcha"] = issued.digits;
     record["CaptchaNo"] = issued.number;
     validation["Captcha"] = call.origin + "/images/captcha-" + issued.number + ".png";
   }
-  objectCollection(call.state, kLoginTokens)[token] = std::move(record);
+  tokens[token] = std::move(record);
   return Reply::ok({{"Validation", validation}});
 }
 
@@ -168,7 +175,7 @@ Reply signIn(Call& call) {
   const json& para = call.paraInfo;
   auto refuse = [](int resultNo, const std::string& text) { return Reply::ok({{"ResultData", common::resultAnswer(resultNo, text)}}); };
   const std::string loginToken = params::text(para, "validationToken");
-  auto& tokens = objectCollection(call.state, kLoginTokens);
+  auto& tokens = objectCollection(call.state, account::kLoginTokens);
   auto tokenIt = tokens.find(loginToken);
   if (loginToken.empty() || tokenIt == tokens.end() ||
       call.now - static_cast<double>(params::integer(*tokenIt, "IssuedAt").value_or(0)) > account::kLoginTokenLifetime)
@@ -440,7 +447,7 @@ std::optional<std::string> lastSmsCode(MarketplaceState& state, const std::strin
 std::size_t smsCount(MarketplaceState& state) { return arrayCollection(state, kSmsCodes).size(); }
 
 std::string captchaOf(MarketplaceState& state, const std::string& loginToken) {
-  auto& tokens = objectCollection(state, kLoginTokens);
+  auto& tokens = objectCollection(state, account::kLoginTokens);
   auto it = tokens.find(loginToken);
   return it == tokens.end() ? "" : params::text(*it, "Captcha");
 }

@@ -35,6 +35,9 @@ namespace account {
 
 // A login request token lasts this long, unless a login uses it up (its captcha with it).
 constexpr double kLoginTokenLifetime = 1800;
+// The login request tokens: {TOKEN: {"PasswordKey", "Captcha" ("" for none), "CaptchaNo"?,
+// "IssuedAt"}}. Those lapsed go as the next is handed out.
+constexpr const char* kLoginTokens = "logintokens";
 // SMS codes hold this long.
 constexpr double kSmsCodeLifetime = 900;
 

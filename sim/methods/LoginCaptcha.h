@@ -17,9 +17,13 @@ class MarketplaceState;
 // - A login request token is asked for before the user name is known, so the demand follows the
 //   client that asks (its access token): one whose last sign-in named a user who needs a captcha
 //   gets tokens that demand one ("captchaclients": {ACCESSTOKEN: {"UserName", "FacilityId"}}).
-// - Each captcha has a number, counted from 1 ("captchas": {"Count", "Standing": {NUMBER:
-//   {"Captcha", "IssuedAt"}}}), by which its picture (/images/captcha-NUMBER.png) and its page
-//   (/captcha/NUMBER) are served while its token stands.
+// - Each captcha has a number: the state's stamp and a count from 1 ("1768471200-3"; "captchas":
+//   {"Stamp", "Count", "Standing": {NUMBER: LOGINTOKEN}}), by which its picture
+//   (/images/captcha-NUMBER.png) and its page (/captcha/NUMBER) are served while its token stands.
+//   The stamp is made as the state is (stamp()), so that a marketplace that starts over (without
+//   its state, or with it set aside) never shows a captcha at an address an app may keep an earlier
+//   picture of. The digits and the token's age are its token's record's (account::kLoginTokens); a
+//   number whose token was used up or lapsed goes when the next is made.
 namespace captcha {
 
 constexpr int kMissesBeforeCaptcha = 3;
@@ -37,18 +41,22 @@ void noteClient(MarketplaceState& state, const std::string& client, const std::s
 // Whether a token the client asks for now demands a captcha.
 bool demandedFrom(MarketplaceState& state, const std::string& client, double now);
 
-// A new captcha of 4 digits: its number and its digits.
+// The state is made at `moment`: its captchas' numbers carry that moment's wall time in the zone
+// of the marketplace's texts, in whole seconds, which a start at the same --now gives in every zone.
+void stamp(MarketplaceState& state, double moment);
+// A new captcha of 4 digits for the login token about to be handed out, which keeps them (its
+// record's "Captcha", with the number as "CaptchaNo"): its number and its digits.
 struct Issued {
   std::string number;
   std::string digits;
 };
-Issued issue(MarketplaceState& state, double now);
+Issued issue(MarketplaceState& state, const std::string& loginToken, double now);
 // The captcha's token was used up: its picture and page go.
 void retire(MarketplaceState& state, const std::string& number);
 // The digits of the captcha of that number while it stands (its token is neither used up nor older
-// than `lifetime`); none otherwise.
-std::optional<std::string> digitsOf(MarketplaceState& state, const std::string& number, double now, double lifetime);
-// The number in a captcha picture's file name ("captcha-12.png"); none for another name.
+// than account::kLoginTokenLifetime); none otherwise.
+std::optional<std::string> digitsOf(MarketplaceState& state, const std::string& number, double now);
+// The number in a captcha picture's file name ("captcha-1768471200-12.png"); none for another name.
 std::optional<std::string> numberOfPicture(const std::string& fileName);
 
 // Every login request token demands a captcha from now on (or no longer).

@@ -1,5 +1,7 @@
 #include "sim/methods/SmsInbox.h"
 
+#include <cstddef>
+
 #include <nlohmann/json.hpp>
 
 #include "sim/MarketplaceState.h"
@@ -23,6 +25,8 @@ std::string sendCode(MarketplaceState& state, const std::string& phone, int digi
   json& messages = inboxes(state)[phone];
   if (!messages.is_array()) messages = json::array();
   messages.insert(messages.begin(), json{{"Code", code}, {"SentAt", static_cast<long long>(now)}});
+  // A phone keeps its newest messages; the services keep their own records of what they sent.
+  if (messages.size() > kInboxKept) messages.erase(messages.begin() + static_cast<std::ptrdiff_t>(kInboxKept), messages.end());
   return code;
 }
 

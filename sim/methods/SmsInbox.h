@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,11 @@ namespace sms {
 
 // Sends a new code of `digits` digits by SMS to the phone, whatever service sends it (a login, a
 // registration, a device check, the trade password, a payment, ...): it lands in the phone's inbox,
-// the collection "smsinbox" ({PHONE: [{"Code", "SentAt"}, ...]}, newest first), which the page
-// /sms/PHONE and so vorn's `sms` read as the phone's user reads an SMS. Returns the code for the
-// service's own record. A code for no phone ("") is made but lands nowhere.
+// the collection "smsinbox" ({PHONE: [{"Code", "SentAt"}, ...]}, newest first, the kInboxKept
+// newest only), which the page /sms/PHONE and so vorn's `sms` read as the phone's user reads an
+// SMS. Returns the code for the service's own record. A code for no phone ("") is made but lands
+// nowhere.
+constexpr std::size_t kInboxKept = 10;
 std::string sendCode(MarketplaceState& state, const std::string& phone, int digits, double now);
 
 // The newest message the phone received, as the page answers it ({"Phone", "Code", "SentAt"});

@@ -10,7 +10,6 @@
 #include "net/records/LoginUser.h"
 #include "session/NetCenter.h"
 #include "sim/MarketplaceState.h"
-#include "sim/methods/AccountMethods.h"
 #include "sim/methods/LoginCaptcha.h"
 #include "sim/methods/SecurityMethods.h"
 #include "store/SettingProfileManager.h"
@@ -32,6 +31,12 @@ class AccountScriptsTest : public RunningAppTest {
     const double now = marketplace->now();
     marketplace->withState([&](sim::MarketplaceState& state) { needed = sim::captcha::needed(state, userName, "", now); });
     return needed;
+  }
+  // The number of the marketplace's N-th captcha: the stamp its state was made with, and N.
+  std::string captchaNumber(int n) {
+    std::string stamp;
+    marketplace->withState([&](sim::MarketplaceState& state) { stamp = state.collection("captchas")["Stamp"].dump(); });
+    return stamp + "-" + std::to_string(n);
   }
   static std::string loggedInName() {
     auto user = NetCenter::defaultCenter()->loginUser();
@@ -55,6 +60,7 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
     std::vector<Screen> screens;
     std::function<void(AccountScriptsTest&)> after;
   };
+  const std::string firstCaptcha = captchaNumber(1), secondCaptcha = captchaNumber(2);
   const Case kCases[] = {
       {"wechat-stray.vorn",
        {{{"screen: MeLoginController"}, {"toast: \"登录成功\""}},
@@ -75,11 +81,12 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
          EXPECT_EQ(t.requestsOf("zamet.passport.facility.quicksignin"), 0u);
        }},
       {"login-captcha.vorn",
-       {{{"TextField valNum \"\" placeholder \"验证码\"", "ImageView valImg image \"/images/captcha-1.png\"",
+       {{{"TextField valNum \"\" placeholder \"验证码\"", "ImageView valImg image \"/images/captcha-" + firstCaptcha + ".png\"",
           "warning: \"登录失败:用户名或密码错误\""},
          {}},
         {{"Label userNameLabel \"seller02\"", "toast: \"登录成功\""}, {}},
-        {{"ImageView valImg image \"/images/captcha-2.png\"", "warning: \"登录失败:请输入验证码\""}, {"toast"}},
+        {{"ImageView valImg image \"/images/captcha-" + secondCaptcha + ".png\"", "warning: \"登录失败:请输入验证码\""},
+         {"toast"}},
         {{"Label userNameLabel \"buyer01\""}, {}}},
        [](AccountScriptsTest& t) {
          EXPECT_EQ(loggedInName(), "buyer01");
@@ -123,8 +130,9 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
   }
 }
 
-// `captcha` reads only a captcha picture that shows: none on the screen, or one an alert lies over,
-// is refused; the one the login screen shows is typed as the marketplace says it reads.
+// `captcha` reads only a captcha picture that shows: none on the screen, or one an alert or the
+// login's progress overlay lies over (its field with it, which says what covers it), is refused;
+// the one the login screen shows is typed as the marketplace says it reads.
 TEST_F(AccountScriptsTest, TheCaptchaCommandTypesThePictureOnTheScreen) {
   launch();
   run("swipe scrollView left; swipe scrollView left; swipe scrollView left");  // the first-run guide
@@ -140,10 +148,17 @@ TEST_F(AccountScriptsTest, TheCaptchaCommandTypesThePictureOnTheScreen) {
   err.str("");
   EXPECT_FALSE(interpreter->runLine("captcha valNum"));
   EXPECT_TRUE(has(err.str(), "alert")) << err.str();
-  run("alert 取消; captcha valNum");
+  run("alert 取消");
+  // The sign-in on its way: its overlay lies over the row of the picture and the field.
+  run("hold zamet.passport.facility.signin; tap loginButton");
+  err.str("");
+  EXPECT_FALSE(interpreter->runLine("captcha valNum"));
+  EXPECT_TRUE(has(err.str(), "error: captcha: valNum is under ProgressOverlay of MeLoginController")) << err.str();
+  run("drop zamet.passport.facility.signin; expect TextField valNum \"\"; captcha valNum");
+  const std::string number = captchaNumber(1);
   std::string shown;
   marketplace->withState([&](sim::MarketplaceState& state) {
-    shown = sim::captcha::digitsOf(state, "1", marketplace->now(), sim::account::kLoginTokenLifetime).value_or("");
+    shown = sim::captcha::digitsOf(state, number, marketplace->now()).value_or("");
   });
   EXPECT_EQ(shown.size(), 4u);
   const std::string screen = run("show");

@@ -56,7 +56,7 @@ TEST_F(ResultsTest, AnAlipayPaymentFinishedAfterItsSheetClosedShowsTheOrderPaid)
   ASSERT_TRUE(has(out.str(), "立即支付")) << out.str();
   out.str("");
   ASSERT_TRUE(attempt("pay alipay success; show")) << failure();
-  EXPECT_FALSE(has(out.str(), "took no action")) << out.str();
+  EXPECT_FALSE(has(err.str(), "took no action")) << err.str();
   EXPECT_FALSE(has(out.str(), "立即支付") || has(out.str(), "等待付款")) << out.str();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,18 +20,6 @@ inline std::vector<std::string> exampleScripts() {
     if (entry.is_regular_file() && entry.path().extension() == ".vorn") names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// vorn says what it waits for once a reply takes two real seconds, which a busy machine can make
-// happen anywhere: such a note is no fault of the road.
-inline std::string withoutWaitNotes(const std::string& err) {
-  std::istringstream lines(err);
-  std::string kept;
-  for (std::string line; std::getline(lines, line);) {
-    const bool note = line.rfind("vorn: waiting for ", 0) == 0 && line.size() >= 4 && line.ends_with(" ...");
-    if (!note) kept += line + "\n";
-  }
-  return kept;
 }
 
 }  // namespace vorn::test

@@ -1,7 +1,8 @@
 // Every example script, run the way a newcomer runs it: plain `vorn --script FILE` (its own local
 // marketplace, a new home folder), from a folder that is not the scripts' own, in two time zones.
-// What its `show`s printed must be what is checked in beside the scripts (scripts/expected/),
-// byte for byte: the same in both zones and on every run.
+// What its `show`s printed, with vorn's notes where they fell among them (read as a terminal shows
+// both streams), must be what is checked in beside the scripts (scripts/expected/), byte for byte:
+// the same in both zones and on every run.
 //
 // After a change that rightly changes what a script shows, write the expectations anew with
 //   VORN_UPDATE_EXPECTATIONS=1 build/tests/e2e/test_e2e --gtest_filter='*ExampleScriptsTest*'
@@ -70,7 +71,7 @@ class ExampleScriptsTest : public AppTest, public ::testing::WithParamInterface<
                        "TZ=" + shellQuoted(example.zone) + " " + std::string(VORN_BINARY) + " --home " +
                            shellQuoted((home() / "app").string()) + " --now " + shellQuoted(kStart) + " --script " +
                            shellQuoted((scriptsFolder() / example.script).string()),
-                       home());
+                       home(), "run", Streams::Merged);
   }
 };
 
@@ -78,18 +79,19 @@ TEST_P(ExampleScriptsTest, RunsGreenWithPlainVornAndShowsWhatIsCheckedIn) {
   const Example& example = GetParam();
   const VornRun run = runExample(example);
   ASSERT_TRUE(run.exited);
-  ASSERT_EQ(run.exitStatus, 0) << run.err << "\n" << run.out;
-  EXPECT_EQ(withoutWaitNotes(run.err), "");
-  EXPECT_FALSE(screens(run.out).empty()) << "an example shows what it did";
-  EXPECT_TRUE(onlyFixedHosts(run.out)) << "addresses show relative to the marketplace, whatever its port";
+  ASSERT_EQ(run.exitStatus, 0) << run.out;
+  // An error, or a note the road does not make, shows among the screens and differs from them.
+  const std::string& shown = run.out;
+  EXPECT_FALSE(screens(shown).empty()) << "an example shows what it did";
+  EXPECT_TRUE(onlyFixedHosts(shown)) << "addresses show relative to the marketplace, whatever its port";
 
   const fs::path expected = expectationOf(example.script);
   if (std::getenv("VORN_UPDATE_EXPECTATIONS") && example.zone == kZones[0]) {
     fs::create_directories(expected.parent_path());
-    std::ofstream(expected, std::ios::binary) << run.out;
+    std::ofstream(expected, std::ios::binary) << shown;
   }
   ASSERT_TRUE(fs::exists(expected)) << expected << " is missing (VORN_UPDATE_EXPECTATIONS=1 writes it)";
-  EXPECT_EQ(run.out, slurp(expected)) << "in " << example.zone << ", against " << expected;
+  EXPECT_EQ(shown, slurp(expected)) << "in " << example.zone << ", against " << expected;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScript, ExampleScriptsTest, ::testing::ValuesIn(examples()), nameOf);

@@ -141,7 +141,8 @@ std::vector<HeldMisfit> HeldPassTest::walk(const HeldCase& heldCase) {
   std::string letGo = how + method;
   if (heldCase.outcome == Outcome::Refuse) letGo += std::string(" ") + road.refusal;
   if (!attempt(letGo)) found.push_back({'r', "letting it go: " + failure_});
-  const std::string afterLetGo = out.str();
+  // What vorn said as the reply reached the app (an alert that came up), on its error stream.
+  const std::string afterLetGo = err.str();
   out.str("");
   attempt("show");
   const std::string shown = out.str();
@@ -172,7 +173,10 @@ std::vector<HeldMisfit> HeldPassTest::walk(const HeldCase& heldCase) {
   if (heldCase.act == Act::Leave || heldCase.act == Act::Relogin) {
     std::vector<std::string> told;
     if (screenLine(shown) != screenLine(before)) told.push_back("the screen became " + screenLine(shown).substr(8));
-    if (has(afterLetGo, "came up") && !paid) told.push_back(afterLetGo.substr(0, afterLetGo.find('\n')));
+    if (const auto said = afterLetGo.find("came up"); said != std::string::npos && !paid) {
+      const auto line = afterLetGo.rfind('\n', said) + 1;  // 0 when it is the first
+      told.push_back(afterLetGo.substr(line, afterLetGo.find('\n', said) - line));
+    }
     for (const auto& line : linesWith(shown, {"warning: ", "toast: "}))
       if (!isTransferNotice(line)) told.push_back(line);
     if (!told.empty()) found.push_back({'s', "after the user " + std::string(actName(heldCase.act)) + ": " + joined(told)});

@@ -56,6 +56,7 @@ TEST_F(LongAlertsTest, LongReleaseNotesScrollBetweenTheTitleAndTheButtonsAndUpgr
       sim::app::setLatestVersion(state, 330);
       sim::app::setReleaseNotes(state, releaseNotes(c.lines));
     });
+    err.str("");  // what vorn says of this launch only
     launch(c.width);
     auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertStack::top());
     ASSERT_TRUE(alert);
@@ -81,8 +82,9 @@ TEST_F(LongAlertsTest, LongReleaseNotesScrollBetweenTheTitleAndTheButtonsAndUpgr
     // show says that the notes scroll and where they stand; swiping brings their last line.
     const auto first = run("show");
     EXPECT_NE(first.find("[取消] [升级] (scrolls: message lines 1-"), std::string::npos) << first;
-    EXPECT_NE(first.find("vorn: an alert came up (alert BUTTON answers it, swipe alert up scrolls it): "), std::string::npos)
-        << first;
+    EXPECT_NE(err.str().find("vorn: an alert came up (alert BUTTON answers it, swipe alert up scrolls it): "),
+              std::string::npos)
+        << err.str();
     auto shown = alertShown();
     ASSERT_TRUE(shown.contains("scroll")) << shown.dump();
     EXPECT_EQ(shown["scroll"]["first"], 1);
@@ -113,7 +115,7 @@ TEST_F(LongAlertsTest, ShortNotesShowAsBeforeAndNotesLeftOutGiveAnEmptyMessage) 
   launch();
   const auto first = run("show");
   EXPECT_NE(first.find("alert: \"发现最新版本:3.3.0\" \"1.修复已知问题\\n2.优化启动速度\" [取消] [升级]\n"), std::string::npos);
-  EXPECT_NE(first.find("vorn: an alert came up (alert BUTTON answers it): "), std::string::npos) << first;
+  EXPECT_NE(err.str().find("vorn: an alert came up (alert BUTTON answers it): "), std::string::npos) << err.str();
   EXPECT_FALSE(alertShown().contains("scroll"));
   EXPECT_FALSE(interpreter->runLine("swipe alert up"));
   EXPECT_NE(err.str().find("shows all it holds"), std::string::npos) << err.str();

@@ -31,14 +31,15 @@ class OrderPlaceScriptTest : public AppTest {
     ASSERT_TRUE(base) << marketplace.lastError();
     base_ = *base;
   }
-  // Runs the script in `folder`; the screens it showed.
-  std::vector<std::string> runScript(const std::string& name, const std::filesystem::path& folder) {
+  // Runs the script in `folder`; the screens it showed. What vorn says on the way is `notes` alone.
+  std::vector<std::string> runScript(const std::string& name, const std::filesystem::path& folder,
+                                     const std::string& notes = "") {
     const VornRun run = runVornScript(std::string(VORN_SCRIPTS) + "/scripts/" + name, home(), base_,
                                       marketplace.certificateAuthorities(), folder);
     out = run.out;
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, notes);
     return screens(out);
   }
 
@@ -92,7 +93,11 @@ TEST_F(OrderPlaceScriptTest, AGuaranteeOfferAskingRoleFieldsIsBoughtThroughTheRo
 }
 
 TEST_F(OrderPlaceScriptTest, ScannedPicturesLeadWhereTheyShould) {
-  const auto shown = runScript("scan.vorn", home());
+  const std::string unsupported =
+      "vorn: an alert came up (alert BUTTON answers it): \"\" \"抱歉，暂不支持非Vorn支付二维码\" [确定]\n";
+  const auto shown = runScript("scan.vorn", home(),
+                               "vorn: an alert came up (alert BUTTON answers it): \"提示\" \"没有摄像头或摄像头不可用\" [确定]\n" +
+                                   unsupported + unsupported);
   ASSERT_EQ(shown.size(), 6u) << out;
   // The scan button without a camera.
   EXPECT_TRUE(has(shown[0], "screen: IndexStartViewController")) << shown[0];

@@ -76,13 +76,18 @@ std::vector<Road> roads() {
 }
 
 // As the README says to run a road: a fresh home in the folder it is run from, the start moment
-// the seed is written around.
-VornRun runRoad(const fs::path& home, const std::string& commands) {
+// the seed is written around. What it prints is read as the README shows it, as a terminal shows
+// both streams (vorn's notes where they fell among the screens), unless asked apart.
+VornRun runRoad(const fs::path& home, const std::string& commands, Streams streams = Streams::Merged) {
   const auto folder = home / "here";
   fs::create_directories(folder);
   std::ofstream(folder / "road.vorn") << commands;
-  return runInFolder(folder, std::string(VORN_BINARY) + " --fresh --now '" + kReadmeStart + "' --script road.vorn", home);
+  return runInFolder(folder, std::string(VORN_BINARY) + " --fresh --now '" + kReadmeStart + "' --script road.vorn", home,
+                     "run", streams);
 }
+
+// The lines of an output that say a failure.
+bool saysAnError(const std::string& output) { return output.rfind("error: ", 0) == 0 || has(output, "\nerror: "); }
 
 class ReadmeRoadTest : public AppTest {};
 
@@ -93,8 +98,7 @@ TEST_F(ReadmeRoadTest, TheWorkedRoadOfTheReadmeRunsAndShowsWhatTheReadmeSays) {
   ASSERT_TRUE(worked->prints) << "and what it prints";
   const VornRun run = runRoad(home(), worked->commands);
   ASSERT_TRUE(run.exited);
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_EQ(run.out, *worked->prints) << "the README's road printed something else";
   EXPECT_TRUE(fs::exists(home() / "here" / "vorn-home")) << "the default home, where the run was started";
 }
@@ -114,7 +118,7 @@ TEST_F(ReadmeRoadTest, TheWorkedRoadStopsAtItsLoginCheckWhenTheLoginFails) {
   const auto check = commands.find("\nexpect", commands.find("tap loginButton\n"));
   ASSERT_NE(check, std::string::npos) << commands;
   const auto line = std::count(commands.begin(), commands.begin() + static_cast<long>(check) + 1, '\n') + 1;
-  const VornRun run = runRoad(home(), commands);
+  const VornRun run = runRoad(home(), commands, Streams::Apart);
   EXPECT_EQ(run.exitStatus, 1) << run.err;
   EXPECT_EQ(run.err.rfind("error: road.vorn:" + std::to_string(line) + ": expect: the screen does not show", 0), 0u)
       << run.err;
@@ -169,8 +173,8 @@ TEST_P(ReadmeRoadsTest, RunsAsTheReadmeWritesIt) {
   const Road& road = GetParam();
   const VornRun run = runRoad(home(), road.commands);
   ASSERT_TRUE(run.exited);
-  EXPECT_EQ(run.exitStatus, 0) << run.err << "\n" << run.out;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_FALSE(saysAnError(run.out)) << run.out;
   if (road.prints) {
     EXPECT_EQ(run.out, *road.prints) << "the README's road printed something else";
   }
@@ -209,14 +213,15 @@ ScriptMeasure measureOf(const fs::path& script) {
   return measure;
 }
 
-// The road a run took: the screens it showed (with their bars), the alerts it met and the alerts
-// vorn said came up, line by line. What the screens hold besides is checked by the road's own
-// `expect`s; a clock's time or a banner's page shows where real time has brought it.
+// The road a run took: the screens it showed (with their bars), the alerts it met, what vorn said
+// on the way (an alert that came up, a list swiped) and any error, line by line. What the screens
+// hold besides is checked by the road's own `expect`s; a clock's time or a banner's page shows
+// where real time has brought it.
 std::vector<std::string> roadOf(const std::string& out) {
   std::istringstream lines(out);
   std::vector<std::string> road;
   for (std::string line; std::getline(lines, line);) {
-    for (const char* kind : {"screen: ", "nav: ", "alert: ", "sheet: ", "vorn: an alert came up", "vorn: an action sheet"}) {
+    for (const char* kind : {"screen: ", "nav: ", "alert: ", "sheet: ", "vorn: ", "error: "}) {
       if (line.rfind(kind, 0) == 0) road.push_back(line);
     }
   }
@@ -276,7 +281,7 @@ TEST_P(RealClockRoadsTest, TheWorkedRoadAndTheExampleScriptsRunAsUnderTheJumpClo
       fs::create_directories(folder);
       line += "( cd " + shellQuoted(folder.string()) + " && TZ=Asia/Shanghai " + VORN_BINARY + " --home home --now " +
               shellQuoted(kReadmeStart) + " --clock real --script " + shellQuoted(runs[i].script.string()) +
-              " < /dev/null > out 2> err; echo $? > status ); ";
+              " < /dev/null > out 2>&1; echo $? > status ); ";
     }
     line += ") & ";
   }
@@ -285,13 +290,12 @@ TEST_P(RealClockRoadsTest, TheWorkedRoadAndTheExampleScriptsRunAsUnderTheJumpClo
     for (const std::size_t i : lane) {
       SCOPED_TRACE(runs[i].name);
       const fs::path folder = home() / ("run" + std::to_string(i));
-      const std::string out = slurp(folder / "out");
-      const std::string err = slurp(folder / "err");
+      // Both streams, as a terminal shows them: vorn's notes among the screens.
+      const std::string out = withoutWaitNotes(slurp(folder / "out"));
       if (slurp(folder / "status") != "0\n") {
-        ADD_FAILURE() << "vorn ended with " << slurp(folder / "status") << err;
+        ADD_FAILURE() << "vorn ended with " << slurp(folder / "status") << out;
         continue;
       }
-      EXPECT_EQ(withoutWaitNotes(err), "");
       EXPECT_EQ(roadOf(out), runs[i].road) << out;
     }
   }

@@ -59,14 +59,15 @@ class RoutingFlowTest : public RunningAppTest {
 };
 
 TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSenders) {
+  bothInOut = true;  // as plain vorn's run reads on a terminal
   launch();
   std::vector<cli::Interpreter::ScriptCommand> commands;
   std::string error;
   ASSERT_TRUE(cli::Interpreter::loadScript(script("links.vorn"), commands, error)) << error;
   out.str("");
   interpreter->runScript(commands);
-  EXPECT_EQ(interpreter->exitStatus(), 0) << err.str();
-  const std::string shown = out.str();
+  EXPECT_EQ(interpreter->exitStatus(), 0) << out.str();
+  const std::string shown = withoutWaitNotes(out.str());
   // What plain vorn shows for the script, checked in beside it.
   const std::string expected = slurp(script("expected/links.out"));
   ASSERT_FALSE(expected.empty());

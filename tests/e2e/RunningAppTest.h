@@ -54,7 +54,7 @@ class RunningAppTest : public AppTest {
                             .picturesOrigin = marketplace->picturesOrigin()},
                            error))
         << error;
-    interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, err);
+    interpreter = std::make_unique<cli::Interpreter>(*app, cli::ClockMode::Jump, out, bothInOut ? out : err);
     // The marketplace keeps the app's time, as the one vorn starts in-process does.
     interpreter->onTimePassed = [this](double seconds) { marketplace->advanceClock(seconds); };
     // And holds replies when told, as vorn's asks vorn-sim's.
@@ -130,6 +130,9 @@ class RunningAppTest : public AppTest {
   std::unique_ptr<cli::Interpreter> interpreter;
   std::ostringstream out;
   std::ostringstream err;
+  // vorn's notes and errors go into `out` too, where they fall among what the commands print, as a
+  // terminal shows both streams (for the launches after it is set).
+  bool bothInOut = false;
 
  private:
   std::unique_ptr<sim::HoldControl> holds_;

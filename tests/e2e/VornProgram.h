@@ -34,14 +34,33 @@ inline std::string shellQuoted(const std::string& s) {
   return q + "'";
 }
 
+// vorn says what it waits for once a reply takes two real seconds, which a busy machine can make
+// happen anywhere: such a note is no fault of the road. The output without them.
+inline std::string withoutWaitNotes(const std::string& output) {
+  std::istringstream lines(output);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    const bool note = line.rfind("vorn: waiting for ", 0) == 0 && line.size() >= 4 && line.ends_with(" ...");
+    if (!note) kept += line + "\n";
+  }
+  return kept;
+}
+
+// How a run's two streams are read: apart, or merged into `out` in the order they were written (as
+// a terminal shows them: vorn's notes among the screens, those of what it waits for left out), `err`
+// then empty.
+enum class Streams { Apart, Merged };
+
 // Runs a shell command line in `folder` with no input; what it prints goes through the files
 // NAME.out and NAME.err in `outputs`.
 inline VornRun runInFolder(const std::filesystem::path& folder, const std::string& commandLine,
-                           const std::filesystem::path& outputs, const std::string& name = "run") {
+                           const std::filesystem::path& outputs, const std::string& name = "run",
+                           Streams streams = Streams::Apart) {
   const auto outFile = outputs / (name + ".out");
   const auto errFile = outputs / (name + ".err");
   const std::string command = "cd " + shellQuoted(folder.string()) + " && " + commandLine + " < /dev/null > " +
-                              shellQuoted(outFile.string()) + " 2> " + shellQuoted(errFile.string());
+                              shellQuoted(outFile.string()) +
+                              (streams == Streams::Merged ? std::string(" 2>&1") : " 2> " + shellQuoted(errFile.string()));
   VornRun run;
   const pid_t child = fork();
   if (child == 0) {
@@ -55,8 +74,8 @@ inline VornRun runInFolder(const std::filesystem::path& folder, const std::strin
     run.exitStatus = run.exited ? WEXITSTATUS(status) : -1;
     run.maxResidentKb = usage.ru_maxrss;
   }
-  run.out = slurp(outFile);
-  run.err = slurp(errFile);
+  run.out = streams == Streams::Merged ? withoutWaitNotes(slurp(outFile)) : slurp(outFile);
+  run.err = streams == Streams::Merged ? std::string() : slurp(errFile);
   return run;
 }
 

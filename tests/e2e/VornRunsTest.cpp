@@ -227,7 +227,8 @@ TEST_F(VornRunsTest, AScriptIsCheckedWholeBeforeItRunsAndItsErrorsNameTheFileAnd
 }
 
 // A home keeps what its last run left at that run's time: a run whose clock starts more than a
-// login's life (7 days) after or before where the last run's ended says so in one line, first.
+// login's life (7 days) after or before where the last run's ended says so in one line, first, on
+// the error stream as vorn's other notes.
 TEST_F(VornRunsTest, ARunFarFromTheHomesLastRunSaysSo) {
   const std::string appHome = (home() / "app").string();
   const auto runAt = [&](const std::string& now, const std::string& line) {
@@ -243,7 +244,7 @@ TEST_F(VornRunsTest, ARunFarFromTheHomesLastRunSaysSo) {
   struct Case {
     const char* now;
     const char* line;
-    std::string said;  // how the output starts ("" for no line)
+    std::string said;  // how the error stream starts ("" for no line)
   };
   const Case cases[] = {
       // the first run on a new home; it ends a day later
@@ -258,12 +259,14 @@ TEST_F(VornRunsTest, ARunFarFromTheHomesLastRunSaysSo) {
     SCOPED_TRACE(c.now);
     const auto run = runAt(c.now, c.line);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_FALSE(has(run.out, "vorn: this run's clock")) << run.out;
     if (c.said.empty()) {
-      EXPECT_FALSE(has(run.out, "vorn: this run's clock")) << run.out;
+      EXPECT_FALSE(has(run.err, "vorn: this run's clock")) << run.err;
       continue;
     }
-    EXPECT_EQ(run.out.rfind(c.said, 0), 0u) << run.out;
-    const std::string first = run.out.substr(0, run.out.find('\n'));
+    EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
+    EXPECT_EQ(run.out.rfind("screen: ", 0), 0u) << "the output is the screen alone\n" << run.out;
+    const std::string first = run.err.substr(0, run.err.find('\n'));
     const std::string ended = first.substr(c.said.size() - 17, 19);
     EXPECT_TRUE(has(first, "(--now \"" + ended + "\" goes on where it ended)")) << first;
   }
@@ -273,7 +276,7 @@ TEST_F(VornRunsTest, ARunFarFromTheHomesLastRunSaysSo) {
                                      " --now '2027-01-01 00:00:00' -c show",
                                  home());
   ASSERT_EQ(fresh.exitStatus, 0) << fresh.err;
-  EXPECT_FALSE(has(fresh.out, "vorn: this run's clock")) << fresh.out;
+  EXPECT_FALSE(has(fresh.err, "vorn: this run's clock")) << fresh.err;
 }
 
 // Only a run that ran is the home's last: one that could not reach its server (exit 3) dated
@@ -291,7 +294,7 @@ TEST_F(VornRunsTest, ARunThatCouldNotStartLeavesTheHomesLastRunAsItWas) {
   // Back on the home's own clock: nothing to say.
   const auto next = vorn("--now '2026-01-15 10:10:00' -c show");
   ASSERT_EQ(next.exitStatus, 0) << next.err;
-  EXPECT_FALSE(has(next.out, "vorn: this run's clock")) << next.out;
+  EXPECT_FALSE(has(next.err, "vorn: this run's clock")) << next.err;
 }
 
 // A server that takes every request and answers none: what the launch and each command wait for

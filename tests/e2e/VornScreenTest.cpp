@@ -27,11 +27,12 @@ class VornScreenTest : public AppTest {
  protected:
   // Runs vorn -c LINE with the home folder of that name and the local marketplace, its clock at
   // kStart, in the scripts' folder, so that the line may include their parts.
-  VornRun commands(const std::string& line, const std::string& appHome = "app", const std::string& options = "") {
+  VornRun commands(const std::string& line, const std::string& appHome = "app", const std::string& options = "",
+                   Streams streams = Streams::Apart) {
     return runInFolder(std::string(VORN_SCRIPTS) + "/scripts",
                        std::string(VORN_BINARY) + " --home " + shellQuoted((home() / appHome).string()) + " --now " +
                            shellQuoted(kStart) + " " + options + " -c " + shellQuoted(line),
-                       home());
+                       home(), "run", streams);
   }
 };
 
@@ -118,10 +119,12 @@ TEST_F(VornScreenTest, ATypeNoFieldTakesAndABackWithNoBackItemAreRefusedSayingWh
   }
 }
 
-// Logged in, the me tab's rows run below the fold, where the table has not made them.
+// Logged in, the me tab's rows run below the fold, where the table has not made them. Read as a
+// terminal shows both streams, the swipe is said where it falls among the screens.
 TEST_F(VornScreenTest, ARowBelowTheFoldIsSwipedIntoViewAsAFingerWouldAndTheOutputSaysSo) {
-  const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "show; show --all; tap 意见反馈; show", "me");
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "show; show --all; tap 意见反馈; show", "me", "",
+                            Streams::Merged);
+  ASSERT_EQ(run.exitStatus, 0) << run.out;
   const auto shown = screens(run.out);
   ASSERT_EQ(shown.size(), 3u) << run.out;
   EXPECT_FALSE(has(shown[0], "意见反馈")) << shown[0];
@@ -151,7 +154,7 @@ TEST_F(VornScreenTest, ARowBelowTheFoldIsSwipedIntoViewAsAFingerWouldAndTheOutpu
   EXPECT_EQ((*settings)["text"], "设置");
   EXPECT_EQ((*settings)["flags"], nlohmann::json::array({"off-screen"}));
   EXPECT_GT((*settings)["frame"]["y"].get<double>(), 480);
-  // A run that prints JSON says what it did beyond the commands on the error stream.
+  // What vorn did beyond the commands is said on the error stream.
   EXPECT_TRUE(has(json.err, "vorn: swiped tableView up ")) << json.err;
   EXPECT_TRUE(has(json.out, "\nscreen: SettingVC")) << json.out;
 }
@@ -162,10 +165,9 @@ TEST_F(VornScreenTest, ASwipeBringsItsRowIntoViewAsATapDoesAndANameNowhereIsSaid
   const auto run = commands(std::string(kGuide) + "tab 3; " + kBuyer + "swipe 意见反馈 left; tap 没有这一行; show", "me",
                             "--keep-going");
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, "error: tap: nothing named or titled \"没有这一行\" on MeInfoCenterController, nor below the fold\n");
-  EXPECT_EQ(run.out.rfind("vorn: swiped tableView up 203 points to bring 意见反馈 into view\nscreen: MeInfoCenterController\n", 0),
-            0u)
-      << run.out;
+  EXPECT_EQ(run.err, "vorn: swiped tableView up 203 points to bring 意见反馈 into view\n"
+                     "error: tap: nothing named or titled \"没有这一行\" on MeInfoCenterController, nor below the fold\n");
+  EXPECT_EQ(run.out.rfind("screen: MeInfoCenterController\n", 0), 0u) << run.out;
   EXPECT_TRUE(has(run.out, "      Label titleLabel \"意见反馈\"\n")) << "it shows\n" << run.out;
 }
 
@@ -201,7 +203,7 @@ TEST_F(VornScreenTest, APressIsHeldUntilTheLongPressBeginsAndAViewThatTakesNoneS
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const auto shown = screens(run.out);
   ASSERT_EQ(shown.size(), 4u) << run.out;
-  EXPECT_TRUE(has(run.out, "vorn: an action sheet came up (alert BUTTON answers it): \"\" [保存图片] [取消]\n")) << run.out;
+  EXPECT_TRUE(has(run.err, "vorn: an action sheet came up (alert BUTTON answers it): \"\" [保存图片] [取消]\n")) << run.err;
   EXPECT_TRUE(has(shown[0], "screen: showImageController\n") && has(shown[0], sheet)) << shown[0];
   EXPECT_TRUE(has(shown[1], "screen: showImageController\n") && !has(shown[1], sheet)) << "取消 leaves the viewer\n" << shown[1];
   EXPECT_TRUE(has(shown[2], sheet)) << "the half second passed though run at once\n" << shown[2];

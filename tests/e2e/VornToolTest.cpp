@@ -45,15 +45,16 @@ class VornToolTest : public AppTest {
  protected:
   // Runs vorn with the home folder of that name and the local marketplace, its clock at kStart;
   // on a host in `zone` (TZ) when one is named.
-  VornRun vorn(const std::string& args, const std::string& appHome = "app", const std::string& zone = "") {
+  VornRun vorn(const std::string& args, const std::string& appHome = "app", const std::string& zone = "",
+               Streams streams = Streams::Apart) {
     const std::string host = zone.empty() ? "" : "TZ=" + shellQuoted(zone) + " ";
     return runInFolder(std::filesystem::current_path(),
                        shellPrefix + host + std::string(VORN_BINARY) + " --home " +
                            shellQuoted((home() / appHome).string()) + " --now " + shellQuoted(kStart) + " " + args,
-                       home());
+                       home(), "run", streams);
   }
-  VornRun commands(const std::string& line, const std::string& appHome = "app") {
-    return vorn("-c " + shellQuoted(line), appHome);
+  VornRun commands(const std::string& line, const std::string& appHome = "app", Streams streams = Streams::Apart) {
+    return vorn("-c " + shellQuoted(line), appHome, "", streams);
   }
   static std::string script(const std::string& name) { return std::string(VORN_SCRIPTS) + "/scripts/" + name; }
 
@@ -197,6 +198,11 @@ TEST_F(VornToolTest, VersionAndHelpTellWhatTheProgramAndEachCommandDo) {
   // Where the methods a hold takes are named, and how a line is quoted.
   const auto hold = commands("help hold");
   EXPECT_TRUE(has(hold.out, "sim/README.md")) << hold.out;
+  // The pictures held before the camera and picked in the album are of every kind the album takes.
+  for (const char* command : {"camera", "album"}) {
+    const auto told = commands(std::string("help ") + command);
+    EXPECT_TRUE(has(told.out, "(PNG, JPEG or GIF)")) << told.out;
+  }
   const auto list = commands("help");
   for (const auto* text : {&list.out, &usage.out}) {
     EXPECT_TRUE(has(*text, "How a line is read:\n")) << *text;
@@ -218,9 +224,27 @@ TEST_F(VornToolTest, ARunThatShowsJsonGivesItsNotesOnTheErrorStream) {
   }
   EXPECT_EQ(objects, 2) << run.out;
   EXPECT_EQ(run.err, "vorn: the login screen is shown already\n");
-  // Without JSON, the notes fall among the screens.
+  // Without JSON too: the output is what the commands print, the notes go with the errors.
   const auto text = commands(std::string(kGuide) + "login; login; show", "text");
-  EXPECT_EQ(text.out.rfind("vorn: the login screen is shown already\nscreen: MeLoginController\n", 0), 0u) << text.out;
+  EXPECT_EQ(text.out.rfind("screen: MeLoginController\n", 0), 0u) << text.out;
+  EXPECT_EQ(text.err, "vorn: the login screen is shown already\n");
+}
+
+// Commands typed on standard input print as those of -c do: a run far from the home's last one
+// says so on the error stream, and the JSON is the output alone.
+TEST_F(VornToolTest, ShowJsonFromStandardInputIsTheOutputAloneWhateverVornSays) {
+  ASSERT_EQ(commands("show").exitStatus, 0);
+  const auto run = runInFolder(std::filesystem::current_path(),
+                               "( printf 'show --json\\n' | " + std::string(VORN_BINARY) + " --home " +
+                                   shellQuoted((home() / "app").string()) + " --now '2026-01-30 10:00:00' )",
+                               home(), "piped");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto screen = nlohmann::json::parse(run.out, nullptr, false);
+  ASSERT_FALSE(screen.is_discarded()) << run.out;
+  EXPECT_EQ(screen["screen"], "IndexStartViewController") << run.out.substr(0, 200);
+  EXPECT_EQ(run.err.rfind("vorn: this run's clock starts more than 7 days (a login's life) after the home's last run", 0),
+            0u)
+      << run.err;
 }
 
 TEST_F(VornToolTest, ShowJsonGivesEachViewItsIdKindTextFrameAndState) {
@@ -355,7 +379,8 @@ TEST_F(VornToolTest, RepliesAreHeldOnVornsOwnMarketplaceOnly) {
 
   const auto own = commands("hold zamet.lokit.hardpay.post 2; release zamet.lokit.hardpay.post");
   EXPECT_EQ(own.exitStatus, 0) << own.err;
-  EXPECT_EQ(own.out, "vorn: no request of zamet.lokit.hardpay.post came while it was held; it is held no more\n");
+  EXPECT_EQ(own.out, "");
+  EXPECT_EQ(own.err, "vorn: no request of zamet.lokit.hardpay.post came while it was held; it is held no more\n");
 
   // A reply still held as the run ends is said, by its method, as it is let go; a hold that caught
   // nothing holds no reply.
@@ -364,7 +389,8 @@ TEST_F(VornToolTest, RepliesAreHeldOnVornsOwnMarketplaceOnly) {
                               login + "; hold zamet.lokit.hardpay.post; tap loginButton",
                               "ended");
   EXPECT_EQ(ended.exitStatus, 0) << ended.err;
-  EXPECT_EQ(ended.out, "vorn: the run ends with a reply of " + login +
+  EXPECT_EQ(ended.out, "");
+  EXPECT_EQ(ended.err, "vorn: the run ends with a reply of " + login +
                            " still held (release, drop or refuse lets it go): the app never gets it\n");
 }
 
@@ -415,8 +441,8 @@ TEST_F(VornToolTest, TheSameScriptShowsTheSameDatesOnHostsInAnyZone) {
 TEST_F(VornToolTest, AnAlertThatFollowsAReplyIsThereOnEveryRun) {
   std::string shown;
   for (const char* run : {"one", "two", "three"}) {
-    const auto result = vorn("--script " + shellQuoted(script("order-assistant.vorn")), run);
-    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    const auto result = vorn("--script " + shellQuoted(script("order-assistant.vorn")), run, "", Streams::Merged);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.out;
     if (shown.empty()) shown = result.out;
     EXPECT_EQ(result.out, shown) << run;
   }
@@ -430,8 +456,8 @@ TEST_F(VornToolTest, ASellersStoredUnlockMessageAlertsOnEveryRunOnceItsTimeHasCo
                            "active; wait 3; alert 确定; show";
   std::string shown;
   for (const char* run : {"one", "two", "three"}) {
-    const auto result = commands(line, run);
-    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.err;
+    const auto result = commands(line, run, Streams::Merged);
+    ASSERT_EQ(result.exitStatus, 0) << run << ": " << result.out;
     if (shown.empty()) shown = result.out;
     EXPECT_EQ(result.out, shown) << run;
   }
@@ -446,8 +472,9 @@ TEST_F(VornToolTest, AnAlertThatComesUpIsSaidByWhatLetItIn) {
       "at-once push {\"aps\":{\"alert\":{\"title\":\"订单助手\",\"body\":\"您的订单有人购买\"}},\"msgCategory\":5,"
       "\"msgId\":\"said-1\",\"userId\":\"10001\",\"unlockType\":1,\"orderId\":\"O20260115100012\","
       "\"gameName\":\"九霄云梦录\",\"gameAccount\":\"acct10001\"}; ";
-  const auto pushed = commands(std::string(kGuide) + kLogin + push + "wait 1.9; show; wait 0.1; show; alert 取消; show");
-  ASSERT_EQ(pushed.exitStatus, 0) << pushed.err;
+  const auto pushed = commands(std::string(kGuide) + kLogin + push + "wait 1.9; show; wait 0.1; show; alert 取消; show", "app",
+                               Streams::Merged);
+  ASSERT_EQ(pushed.exitStatus, 0) << pushed.out;
   // Between the screen at 1.9 seconds and the one at 2: said by the wait that let it in.
   const auto said = pushed.out.find(kAssistantCameUp);
   ASSERT_NE(said, std::string::npos) << pushed.out;
@@ -461,9 +488,10 @@ TEST_F(VornToolTest, AnAlertThatComesUpIsSaidByWhatLetItIn) {
   ASSERT_EQ(commands(std::string(kGuide) + kLogin + "show", "later").exitStatus, 0);
   const auto later = vorn("--now '2026-01-15 11:00:00' -c " + shellQuoted("tap 点卡充值; show"), "later");
   EXPECT_EQ(later.exitStatus, 1);
-  EXPECT_EQ(later.out, kAssistantCameUp);
-  EXPECT_EQ(later.err, "error: tap: an alert is on screen: alert: \"订单助手\" \"您的订单有人购买，请点击进入解除安全模式\" [确定] "
-                       "[取消]\n");
+  EXPECT_EQ(later.out, "");
+  EXPECT_EQ(later.err, std::string(kAssistantCameUp) +
+                           "error: tap: an alert is on screen: alert: \"订单助手\" \"您的订单有人购买，请点击进入解除安全模式\" [确定] "
+                           "[取消]\n");
 }
 
 // The marketplace vorn starts is a new program on each run, but it keeps the tokens it granted
@@ -474,9 +502,9 @@ TEST_F(VornToolTest, ARunSoonAfterAnotherHasItsStartUpAnswered) {
   ASSERT_EQ(commands(std::string(kGuide) + kLogin + "show").exitStatus, 0);
   const auto before = vorn("--now '2026-01-15 10:04:50' -c show");
   ASSERT_EQ(before.exitStatus, 0) << before.err;
-  EXPECT_FALSE(has(before.out, "vorn: an alert came up")) << "not yet\n" << before.out;
-  const auto after = vorn("--now '2026-01-15 10:05:10' -c show");
-  ASSERT_EQ(after.exitStatus, 0) << after.err;
+  EXPECT_FALSE(has(before.err, "vorn: an alert came up")) << "not yet\n" << before.err;
+  const auto after = vorn("--now '2026-01-15 10:05:10' -c show", "app", "", Streams::Merged);
+  ASSERT_EQ(after.exitStatus, 0) << after.out;
   EXPECT_EQ(after.out.rfind(kAssistantCameUp, 0), 0u) << after.out;
 }
 
@@ -538,7 +566,10 @@ TEST_F(VornToolTest, AlipayAnswersThePaymentItWasHandedOnce) {
   const auto paid = commands(sheet + "pay alipay success; wait 1; expect 支付成功; alert 确定; wait 1; show; pay alipay success");
   EXPECT_EQ(paid.exitStatus, 1);
   EXPECT_TRUE(has(paid.out, "付款完成，等待发货")) << "the marketplace took Alipay's notice: " << paid.out;
-  EXPECT_EQ(paid.err, "error: pay: Alipay was asked to pay no order (choose Alipay on the payment sheet first)\n")
+  // The paid alert is said as it came; the second answer is refused.
+  EXPECT_EQ(paid.err.rfind("vorn: an alert came up (alert BUTTON answers it): \"支付成功\" ", 0), 0u) << paid.err;
+  EXPECT_EQ(paid.err.substr(paid.err.find("\nerror: ") + 1),
+            "error: pay: Alipay was asked to pay no order (choose Alipay on the payment sheet first)\n")
       << "it answers a payment once";
 }
 
@@ -576,14 +607,14 @@ TEST_F(VornToolTest, OpenSaysWhenTheAppTookNoActionOnALink) {
   const auto run = commands(std::string(kGuide) + "open " + offer + "; open " + other + "; back; tab 3; login; open " +
                             offer + "; back; open bVorn://Nothing; open " + offer + "; show");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(notesIn(run.out),
+  EXPECT_EQ(notesIn(run.err),
             (std::vector<std::string>{
                 "vorn: the app took no action on " + other +
                     " (CommodityDetailViewController is shown over the tabs: close it first)",
                 "vorn: the app took no action on " + offer + " (MeLoginController is shown over the tabs: close it first)",
                 "vorn: the app took no action on bVorn://Nothing",
             }))
-      << run.out;
+      << run.err;
   EXPECT_TRUE(has(run.out, "screen: CommodityDetailViewController")) << "the last link opened its screen: " << run.out;
 }
 
@@ -593,10 +624,10 @@ TEST_F(VornToolTest, LoginOverThePresentedLoginStacksNoSecondOne) {
   const auto run = commands(std::string(kGuide) +
                             "tab 3; login; login; show; back; show; login; tap registerItem; login; back; back; show");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(notesIn(run.out), (std::vector<std::string>{"vorn: the login screen is shown already",
+  EXPECT_EQ(notesIn(run.err), (std::vector<std::string>{"vorn: the login screen is shown already",
                                                         "vorn: the login screen is presented already, below "
                                                         "SignValPhoneController"}))
-      << run.out;
+      << run.err;
   const auto shown = screens(run.out);
   ASSERT_EQ(shown.size(), 3u) << run.out;
   EXPECT_TRUE(has(shown[0], "screen: MeLoginController")) << shown[0];
@@ -795,14 +826,16 @@ TEST_F(OutsideTextTest, ReleaseNotesHoldingEscapeSequencesAreSaidEscaped) {
   });
   const auto run = commands("show", "notes");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_FALSE(controlIn(run.out)) << "a control character " << std::hex << controlIn(run.out).value_or(0)
-                                   << " reached the terminal";
+  for (const auto* output : {&run.out, &run.err}) {
+    EXPECT_FALSE(controlIn(*output)) << "a control character " << std::hex << controlIn(*output).value_or(0)
+                                     << " reached the terminal";
+  }
   const std::string notes =
       "\"1.修复已知问题\\u001b[2J\\u001b[H\\n2.\\u001b]0;vorn\\u0007优化\\u009b32m速度\\u2067度速\\u2069\"";
-  EXPECT_TRUE(has(run.out, "vorn: an alert came up (alert BUTTON answers it): ")) << run.out;
-  const auto said = run.out.find("vorn: an alert came up");
-  ASSERT_NE(said, std::string::npos) << run.out;
-  EXPECT_NE(run.out.substr(said, run.out.find('\n', said) - said).find(notes), std::string::npos) << run.out;
+  EXPECT_TRUE(has(run.err, "vorn: an alert came up (alert BUTTON answers it): ")) << run.err;
+  const auto said = run.err.find("vorn: an alert came up");
+  ASSERT_NE(said, std::string::npos) << run.err;
+  EXPECT_NE(run.err.substr(said, run.err.find('\n', said) - said).find(notes), std::string::npos) << run.err;
 }
 
 }  // namespace

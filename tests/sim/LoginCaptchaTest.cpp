@@ -2,11 +2,14 @@
 // that user by any way, lapsing after a while; the captcha they ask for follows the client that
 // asks for login tokens, and its picture and text are served while its token stands.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "MethodFixture.h"
 #include "platform/render/Picture.h"
 #include "sim/CaptchaPicture.h"
 #include "sim/MarketplaceState.h"
+#include "sim/SeedTimes.h"
 #include "sim/methods/AccountMethods.h"
 #include "sim/methods/LoginCaptcha.h"
 
@@ -51,12 +54,21 @@ class LoginCaptchaTest : public MethodTest {
       ASSERT_EQ(refused["ResultDescription"], kWrongPassword);
     }
   }
+  // The number of the token's captcha, as its picture's address gives it.
+  static std::string numberOf(const Token& token) {
+    const std::string path = token.captcha.substr(token.captcha.find("/images/"));
+    return path.substr(std::string("/images/captcha-").size(), path.size() - 20);
+  }
   // What the captcha of the token reads, as its page shows it.
   std::string captchaOf(const Token& token) {
-    const std::string path = token.captcha.substr(token.captcha.find("/images/"));
-    const std::string number = path.substr(std::string("/images/captcha-").size(), path.size() - 20);
-    auto page = get("/captcha/" + number);
+    auto page = get("/captcha/" + numberOf(token));
     return page.statusCode == 200 ? json::parse(page.body, nullptr, false).value("Captcha", "") : "";
+  }
+  // The stamp the marketplace's state was made with.
+  std::string stamp() {
+    std::string made;
+    marketplace->withState([&](sim::MarketplaceState& state) { made = state.collection("captchas")["Stamp"].dump(); });
+    return made;
   }
 };
 
@@ -66,7 +78,7 @@ TEST_F(LoginCaptchaTest, ThreeMissesAskThatUserOnThatDeviceForACaptchaAndNobodyE
 
   // The phone that missed gets tokens with a captcha; another phone does not.
   const Token shown = loginToken(phone);
-  EXPECT_EQ(shown.captcha, origin() + "/images/captcha-1.png");
+  EXPECT_EQ(shown.captcha, origin() + "/images/captcha-" + stamp() + "-1.png");
   EXPECT_EQ(loginToken(otherPhone).captcha, "");
   EXPECT_EQ(signIn(phone, shown, "buyer01", "Buyer#2026", "DEV-A")["ResultNo"], -408);
   EXPECT_EQ(signIn(phone, shown, "buyer01", "Buyer#2026", "DEV-A", "0000x")["ResultNo"], -409);
@@ -174,13 +186,78 @@ TEST_F(LoginCaptchaTest, ThePictureShowsTheDigitsWhileItsTokenStands) {
     }
   EXPECT_GT(dark, 500u);
   // The same captcha makes the same picture; other digits another.
-  EXPECT_EQ(sim::captchaPicture(captchaOf(shown), "1", error), picture.body);
-  EXPECT_NE(sim::captchaPicture("0000", "1", error), picture.body);
+  EXPECT_EQ(sim::captchaPicture(captchaOf(shown), numberOf(shown), error), picture.body);
+  EXPECT_NE(sim::captchaPicture("0000", numberOf(shown), error), picture.body);
 
-  EXPECT_EQ(get("/images/captcha-99.png").statusCode, 404);
-  EXPECT_EQ(get("/captcha/99").statusCode, 404);
+  EXPECT_EQ(get("/images/captcha-" + stamp() + "-99.png").statusCode, 404);
+  EXPECT_EQ(get("/captcha/" + stamp() + "-99").statusCode, 404);
+  EXPECT_EQ(get("/images/captcha-1.png").statusCode, 404) << "a number without the stamp is none";
   marketplace->advanceClock(sim::account::kLoginTokenLifetime + 1);
   EXPECT_EQ(getUrl(shown.captcha).statusCode, 404) << "a lapsed token's captcha is gone";
+}
+
+// A captcha is kept once, as the number of its token, whose record holds its digits and age: the
+// captchas of tokens refreshed or given up, and the tokens themselves, go once they lapse, as the
+// next token is handed out; those that stand are still served.
+TEST_F(LoginCaptchaTest, LapsedTokensAndTheirCaptchasGoAsTheNextIsMade) {
+  // Every token asks for one, whoever asks and whenever.
+  marketplace->withState([](sim::MarketplaceState& state) { sim::account::demandCaptcha(state, true); });
+  std::vector<Token> refreshed;
+  for (int i = 0; i < 4; ++i) refreshed.push_back(loginToken(access));
+  auto kept = [this] {
+    std::pair<std::size_t, std::size_t> sizes;
+    marketplace->withState([&](sim::MarketplaceState& state) {
+      const json& standing = state.collection("captchas")["Standing"];
+      for (const auto& [number, token] : standing.items()) EXPECT_TRUE(token.is_string()) << number << ": " << token;
+      sizes = {standing.size(), state.collection(sim::account::kLoginTokens).size()};
+    });
+    return sizes;
+  };
+  EXPECT_EQ(kept().first, 4u);
+  for (const auto& token : refreshed) EXPECT_EQ(captchaOf(token).size(), 4u) << "each stands until it lapses";
+
+  marketplace->advanceClock(sim::account::kLoginTokenLifetime / 2);
+  access = exchange();  // the access token lapsed meanwhile
+  const Token later = loginToken(access);
+  marketplace->advanceClock(sim::account::kLoginTokenLifetime / 2 + 1);
+  access = exchange();
+  const Token last = loginToken(access);
+  EXPECT_EQ(kept(), std::make_pair(std::size_t{2}, std::size_t{2})) << "the first four lapsed";
+  EXPECT_EQ(captchaOf(refreshed.front()), "");
+  EXPECT_EQ(captchaOf(later).size(), 4u);
+  EXPECT_EQ(signIn(access, last, "buyer01", "Buyer#2026", "DEV-A", captchaOf(last))["ResultNo"], 0);
+  EXPECT_EQ(kept(), std::make_pair(std::size_t{1}, std::size_t{1})) << "the login used its token up";
+}
+
+// A captcha's number carries a stamp of the state, made as the state is: a marketplace that starts
+// over (its state not kept, or set aside as damaged) never shows a captcha at an address of an
+// earlier one, which the app may keep a picture of; started at the same moment (--now) it shows
+// the same addresses, so that a run repeats. A state kept goes on with its stamp and its count.
+TEST_F(LoginCaptchaTest, AStateStartedOverShowsItsCaptchasAtAddressesOfItsOwn) {
+  sim::Marketplace::Options options;
+  // The first picture's address (its path) on a marketplace started so.
+  auto firstPicture = [&](double start) {
+    options.clockStart = start;
+    restartMarketplace(options);
+    access = exchange();
+    marketplace->withState([](sim::MarketplaceState& state) { sim::account::demandCaptcha(state, true); });
+    const Token shown = loginToken(access);
+    EXPECT_EQ(getUrl(shown.captcha).statusCode, 200) << shown.captcha;
+    return shown.captcha.substr(shown.captcha.find("/images/"));
+  };
+  const std::string first = firstPicture(sim::seed::kSeedMoment);
+  EXPECT_TRUE(first.ends_with("-1.png")) << first;
+  EXPECT_EQ(firstPicture(sim::seed::kSeedMoment), first) << "the same start, the same addresses";
+  const std::string later = firstPicture(sim::seed::kSeedMoment + 3600);
+  EXPECT_TRUE(later.ends_with("-1.png")) << later;
+  EXPECT_NE(later, first);
+  EXPECT_EQ(get(first).statusCode, 404) << "the earlier state's picture is not another captcha's";
+
+  // Kept in a state file: the next run goes on with the state's stamp and count.
+  options.stateFile = home() / "state" / "marketplace.sqlite";
+  const std::string kept = firstPicture(sim::seed::kSeedMoment + 7200);
+  const std::string next = firstPicture(sim::seed::kSeedMoment + 10800);
+  EXPECT_EQ(next, kept.substr(0, kept.size() - std::string("1.png").size()) + "2.png");
 }
 
 }  // namespace

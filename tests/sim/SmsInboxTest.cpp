@@ -1,6 +1,8 @@
 // Every code the marketplace sends to a phone, whichever service sends it, lands in that phone's
 // inbox, where /sms/PHONE (and so vorn's `sms`) reads the newest as the phone's user reads an SMS.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "MethodFixture.h"
 #include "platform/core/DeploySettings.h"
@@ -8,6 +10,7 @@
 #include "sim/MarketplaceState.h"
 #include "sim/methods/AccountMethods.h"
 #include "sim/methods/SecurityMethods.h"
+#include "sim/methods/SmsInbox.h"
 
 namespace vorn::test {
 namespace {
@@ -158,6 +161,22 @@ TEST_F(SmsInboxTest, AnSmsSaysWhenItCameAndANumberThatGotNoneHasNoPage) {
   EXPECT_EQ(message["Code"], sim::lastTradePasswordSmsCode(*marketplace, "10001"));
   EXPECT_EQ(message["SentAt"], static_cast<long long>(marketplace->now()));
   EXPECT_EQ(get("/sms/13900000002").statusCode, 404);
+}
+
+// A phone keeps its newest messages only: the inbox is bounded however many codes it is sent, and
+// still answers the newest.
+TEST_F(SmsInboxTest, APhoneKeepsItsNewestMessagesOnly) {
+  std::vector<std::string> sent;
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    for (std::size_t i = 0; i < sim::sms::kInboxKept + 5; ++i)
+      sent.push_back(sim::sms::sendCode(state, "13800000001", 6, 1768471200 + static_cast<double>(i)));
+  });
+  EXPECT_EQ(inboxCode("13800000001"), sent.back());
+  marketplace->withState([&](sim::MarketplaceState& state) {
+    const json& inbox = state.collection("smsinbox")["13800000001"];
+    ASSERT_EQ(inbox.size(), sim::sms::kInboxKept);
+    for (std::size_t i = 0; i < inbox.size(); ++i) EXPECT_EQ(inbox[i]["Code"], sent[sent.size() - 1 - i]) << i;
+  });
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ const Loaded& loaded() {
 
 std::string drawingLibrariesProblem() { return loaded().problem; }
 
-const DrawingFunctions* loadedDrawingFunctions = nullptr;
+std::atomic<const DrawingFunctions*> loadedDrawingFunctions{nullptr};
 
 const DrawingFunctions& loadDrawingFunctions() {
   const Loaded& libraries = loaded();
@@ -67,7 +67,7 @@ const DrawingFunctions& loadDrawingFunctions() {
     std::fprintf(stderr, "%s\n", libraries.problem.c_str());
     std::abort();
   }
-  loadedDrawingFunctions = &libraries.functions;
+  loadedDrawingFunctions.store(&libraries.functions, std::memory_order_release);
   return libraries.functions;
 }
 

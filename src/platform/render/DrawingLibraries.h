@@ -10,6 +10,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <atomic>
 #include <string>
 
 // Every function of the libraries the pictures call (one left out fails the link: the libraries
@@ -124,12 +125,15 @@ struct DrawingFunctions {
 std::string drawingLibrariesProblem();
 
 const DrawingFunctions& loadDrawingFunctions();
-extern const DrawingFunctions* loadedDrawingFunctions;
+// Set once the libraries are loaded. Atomic: any thread may draw first (the local marketplace's
+// captcha pictures on its own threads, beside the app's main thread in the tests).
+extern std::atomic<const DrawingFunctions*> loadedDrawingFunctions;
 
 // The functions; the libraries are loaded on the first call. Drawing without them is a fault of
 // the caller, which asks drawingLibrariesProblem() first: the process ends with what was missing.
 inline const DrawingFunctions& drawing() {
-  return loadedDrawingFunctions ? *loadedDrawingFunctions : loadDrawingFunctions();
+  const DrawingFunctions* loaded = loadedDrawingFunctions.load(std::memory_order_acquire);
+  return loaded ? *loaded : loadDrawingFunctions();
 }
 
 }  // namespace ui::painting
