@@ -117,8 +117,9 @@ void ChatDetailViewController::sendTextMessage(const std::string& text, const pl
 
 void ChatDetailViewController::sendImage(const std::shared_ptr<ui::Image>& image) {
   if (!image || image->data().empty()) return;
-  auto message = IMMessage::messageTo(
-      customerAgent(), IMMessageBody::imageBody(image->data(), image->size().width, image->size().height, "image.jpg"));
+  // The photo's own bytes, shared: a photo of tens of megabytes is not copied on the screen's turn.
+  auto message = IMMessage::messageTo(customerAgent(), IMMessageBody::sharedImageBody(image->sharedData(), image->size().width,
+                                                                                      image->size().height, "image.jpg"));
   message->requireEncryption = false;
   sendEMMessage(message);
 }

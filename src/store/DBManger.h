@@ -109,6 +109,11 @@ class DBManger : public std::enable_shared_from_this<DBManger> {
   // What has been deleted of the roles when a refresh of them is asked of the server, for its
   // saveReceiveInfo: the server answers with the roles as they stood then.
   DeletedRows::Mark receiveInfoAsked() const { return deletedRoles_.asked(); }
+  // Whether the role of that serial was deleted since a refresh marked `asked` was asked: such a
+  // role of its reply is the user's no more, whether or not the store could keep the reply.
+  bool receiveInfoDeletedSince(DeletedRows::Mark asked, const std::string& serial) const {
+    return deletedRoles_.since(asked, serial);
+  }
   // Saves the records (replacing rows of the same serial), optionally after deleting the user's
   // rows; success with the user's rows, ordered by serial, highest first (numerically). A
   // refresh's records (`asked` given) leave out the roles deleted since it was asked, whether or

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -299,6 +301,61 @@ TEST_F(ChatPhotosTest, APhotoIsMadeSmallerOffTheRunLoopAndATextSentMeanwhileFoll
   EXPECT_EQ(messages[before]["bodies"][0]["type"], "image");
   EXPECT_EQ(messages[before + 1]["bodies"][0]["text"], "这张照片收到了吗");
   EXPECT_EQ(chat->dataArr.back()->emmessage->deliveryState, IMDeliveryState::Delivered);
+}
+
+// A phone's photo of tens of megabytes does not hold the screen's turn: the turn that takes it from
+// the picker shows its row, on its way, and neither copies its bytes nor writes them (here the
+// worker is held); the worker writes it as it came, then makes it smaller, and it goes, the made
+// picture in the place of the one as it came.
+TEST_F(ChatPhotosTest, ALargePhotoIsNeitherCopiedNorWrittenOnTheRunLoopAndGoesMadeByTheWorker) {
+  // A 12-megapixel photo with the further pictures a camera appends: 30 MB.
+  std::string bytes = photoJpeg({4032, 3024, 92, false, 8});
+  bytes.resize(std::size_t{30} << 20, '\0');
+  const auto photo = ui::Image::imageWithData(bytes, 1.0, "camera.jpg");
+  ui::PhotoLibrary::addPhoto(photo);
+  logInToChat();
+  auto chat = openChat();
+  const std::size_t before = stored().size();
+  const auto holders = photo->sharedData().use_count();
+  const auto pictures = platform::Home::caches() / "IMFiles";
+  const auto files = [&] {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(pictures, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+      names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto earlier = files();
+  platform::BackgroundWork::hold(true);
+
+  ScreenTest::tap("photoButton");
+  runPending();
+  ASSERT_TRUE(ui::Driver::answerAlert("照片库"));
+  runPending();
+  ASSERT_TRUE(ui::Driver::selectRow("photos", 0, 0));
+  runPending();
+  EXPECT_EQ(chattest::rows(*chat).back(), "me: [picture]") << "shown at once";
+  const auto message = chat->dataArr.back()->emmessage;
+  EXPECT_EQ(message->deliveryState, IMDeliveryState::Delivering);
+  EXPECT_EQ(chat->dataArr.back()->cellHeight, 90 + 40) << "as high as the picture that goes";
+  EXPECT_EQ(files(), earlier) << "nothing written on the run loop";
+  EXPECT_GT(photo->sharedData().use_count(), holders) << "the photo's own bytes, shared, not a copy";
+
+  platform::BackgroundWork::hold(false);
+  settle();
+  EXPECT_EQ(message->deliveryState, IMDeliveryState::Delivered);
+  const auto messages = stored();
+  ASSERT_EQ(messages.size(), before + 1);
+  EXPECT_EQ(messages.back()["bodies"][0]["width"], 1280);
+  EXPECT_EQ(messages.back()["bodies"][0]["height"], 960);
+  const std::string file = message->messageBodies.front()->image.localPath;
+  EXPECT_EQ(std::filesystem::path(file), pictures / (message->messageId + "-image_jpg"));
+  std::string kept;
+  ASSERT_TRUE(platform::readFile(file, kept));
+  EXPECT_TRUE(kept == storedPicture(messages.back())) << "the made picture in the place of the one as it came";
+  EXPECT_EQ(photo->sharedData().use_count(), holders) << "let go of once written";
 }
 
 }  // namespace

@@ -400,6 +400,41 @@ TEST_F(MessagingServiceTest, APhotoStillBeingMadeWhenTheRunEndsIsKeptAndSentMade
             static_cast<int>(LocalInstantMessaging::kPictureSide));
 }
 
+// The worker writes a photo as it came, off the run loop: a run that ends before it did (here it is
+// held) writes it as the client goes, and the message is kept with it; the next run shows it failed
+// and sends it made, once.
+TEST_F(MessagingServiceTest, APhotoTheWorkerHasNotWrittenWhenTheRunEndsIsWrittenAsTheClientGoesAndSentByTheNext) {
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const std::size_t before = stored().size();
+  std::string bytes = photoJpeg({.width = 4032, .height = 3024, .grain = 8});
+  bytes.resize(std::size_t{30} << 20, '\0');
+  const auto photo = std::make_shared<const std::string>(bytes);
+  platform::BackgroundWork::hold(true);
+  auto sent = IMMessage::messageTo(kAgent, IMMessageBody::sharedImageBody(photo, 4032, 3024, "image.jpg"));
+  messaging()->asyncSendMessage(sent, nullptr, nullptr);
+  const auto file = platform::Home::caches() / "IMFiles" / (sent->messageId + "-image_jpg");
+  EXPECT_FALSE(std::filesystem::exists(file)) << "not written on the run loop";
+  relaunch();
+  std::string written;
+  ASSERT_TRUE(platform::readFile(file, written));
+  EXPECT_TRUE(written == bytes) << "written as it came";
+
+  ASSERT_EQ(logInAs(kAccount, password()), std::nullopt);
+  const auto page = history(kAgent, stamp() + 1, 20);
+  auto kept = std::find_if(page.begin(), page.end(), [&](const auto& message) { return message->messageId == sent->messageId; });
+  ASSERT_NE(kept, page.end()) << "kept on the device";
+  EXPECT_EQ((*kept)->deliveryState, IMDeliveryState::Failure);
+  EXPECT_EQ((*kept)->messageBodies.front()->image.localPath, file.string());
+  std::optional<std::string> error = "pending";
+  messaging()->asyncSendMessage(*kept, nullptr, [&](const auto&, const std::optional<std::string>& e) { error = e; });
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(error, std::nullopt);
+  const auto all = stored();
+  ASSERT_EQ(all.size(), before + 1) << "sent once";
+  EXPECT_EQ(all.back()["bodies"][0]["width"], 1280);
+  EXPECT_EQ(all.back()["bodies"][0]["height"], 960);
+}
+
 // A kept photo whose file the device will not give back is not a photo that cannot be sent: the
 // send fails, the message stays kept, and it goes once the file reads again.
 TEST_F(MessagingServiceTest, AKeptPhotoTheDeviceWillNotReadFailsAndStaysKeptUntilItReadsAgain) {
@@ -490,11 +525,12 @@ TEST_F(MessagingServiceTest, PhotosTheDiskWillNotTakeWaitInMemoryNoMoreThanOnePi
                                     [&errors, i](const auto&, const std::optional<std::string>& e) { errors[i] = e; });
       EXPECT_TRUE(sent[i]->messageBodies.front()->image.localPath.empty()) << "the disk took none";
     }
+    EXPECT_EQ(platform::BackgroundWork::runningCount(), 2u) << "the first waits to be made, the second not";
+    EXPECT_EQ(sent[1]->messageBodies.front()->pendingBytes().size(), large.size()) << "the second stays as it was";
+    // The worker finds the disk full too: the first is made from memory.
+    gate.letGo();
+    ASSERT_TRUE(settle());
   }
-  EXPECT_EQ(platform::BackgroundWork::runningCount(), 2u) << "the first waits to be made, the second not";
-  EXPECT_EQ(sent[1]->messageBodies.front()->pendingBytes().size(), large.size()) << "the second stays as it was";
-  gate.letGo();
-  ASSERT_TRUE(settle());
   EXPECT_EQ(errors[0], std::nullopt);
   EXPECT_EQ(errors[1], std::optional<std::string>("the picture cannot be kept on the device"));
   EXPECT_TRUE(sent[1]->refusal.empty()) << sent[1]->refusal;

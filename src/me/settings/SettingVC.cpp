@@ -1,5 +1,10 @@
 #include "me/settings/SettingVC.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "foundation/HandleHelp.h"
 #include "foundation/app/AppLinks.h"
 #include "foundation/app/GlobalCoordinator.h"
@@ -28,6 +33,39 @@ namespace {
 
 constexpr const char* kSettingCell = "SettingCell";
 const ui::Color kHairline{215 / 255.0, 217 / 255.0, 215 / 255.0, 1};
+constexpr const char* kAllCleared = "清理完毕";
+
+// One of what 清除缓存 empties, as the user knows it, and whether it was emptied.
+struct ClearedPart {
+  const char* name;
+  bool cleared;
+};
+
+// What the user is told of a clear: done, failed, or what was emptied and what was not
+// ("图片已清理，足迹和搜索记录未能清理").
+std::string clearedText(const std::vector<ClearedPart>& parts) {
+  std::string cleared, failed;
+  for (const auto& part : parts) {
+    std::string& list = part.cleared ? cleared : failed;
+    list += (list.empty() ? "" : "、") + std::string(part.name);
+  }
+  if (failed.empty()) return kAllCleared;
+  if (cleared.empty()) return "清理失败，请稍后再试";
+  return cleared + "已清理，" + failed + "未能清理";
+}
+
+// Empties a file where it lies, which takes no room on the disk (a new file written in its place
+// would); one not there (or a link) is written empty. False when the disk refused either.
+bool emptyFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto type = std::filesystem::symlink_status(file, ec).type();
+  if (type == std::filesystem::file_type::regular) {
+    std::filesystem::resize_file(file, 0, ec);
+    return !ec;
+  }
+  if (type == std::filesystem::file_type::none) return false;  // the disk would not tell of it
+  return platform::writeFileAtomically(file, "");
+}
 
 }  // namespace
 
@@ -86,10 +124,11 @@ void SettingVC::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath 
   tableView.deselectRowAtIndexPath(indexPath, true);
   if (indexPath.row == 0) {
     ui::ProgressOverlay::show();
-    if (clearAllCache()) {
-      ui::ProgressOverlay::dismissWithSuccess("清理完毕");
+    const std::string told = clearAllCache();
+    if (told == kAllCleared) {
+      ui::ProgressOverlay::dismissWithSuccess(told);
     } else {
-      ui::ProgressOverlay::dismissWithError("清理失败，请稍后再试");
+      ui::ProgressOverlay::dismissWithError(told);
     }
   } else if (indexPath.row == 1) {
     auto about = UIKitHelper::getMyVornStoryBoard()->instantiateViewControllerWithIdentifier("GuanYuController");
@@ -99,14 +138,23 @@ void SettingVC::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath 
   }
 }
 
-bool SettingVC::clearAllCache() {
-  // An empty file kept for the record; the recently chosen games live in the user defaults and stay.
-  platform::writeFileAtomically(HandleHelp::getSearchDataAssn("CategoryHistory"), "");
+std::string SettingVC::clearAllCache() {
   const bool pictures = ui::RemoteImages::clearDisk();
   // The chat's pictures too, but for those of messages still to be sent.
   const bool chatFiles = platform::outside::InstantMessaging::shared()->clearCachedFiles();
+  // An empty file kept for the record; the recently chosen games live in the user defaults and stay.
+  const bool categories = emptyFile(HandleHelp::getSearchDataAssn("CategoryHistory"));
   const bool stored = DBManger::shareDBManager()->clearData();
-  return pictures && chatFiles && stored;
+  // The pictures are one to the user while both went, or neither.
+  std::vector<ClearedPart> parts;
+  if (pictures == chatFiles) {
+    parts.push_back({"图片", pictures});
+  } else {
+    parts.push_back({"网络图片", pictures});
+    parts.push_back({"聊天图片", chatFiles});
+  }
+  parts.push_back({"足迹和搜索记录", categories && stored});
+  return clearedText(parts);
 }
 
 void SettingVC::logOut(ui::Control&) {

@@ -25,8 +25,9 @@ class SettingVC : public BaseViewController, public ui::TableViewDataSource, pub
 
   // Empties the remote-image disk cache, the chat's pictures (but those of messages still to be
   // sent) and the cached orders, footprints and search history; the receiving roles, the login and
-  // the gesture lock stay. False when a step failed.
-  bool clearAllCache();
+  // the gesture lock stay. What the user is told of it: "清理完毕" when each was emptied, else
+  // what was and what was not.
+  std::string clearAllCache();
   void logOut(ui::Control& sender);
 
   long numberOfRowsInSection(ui::TableView& tableView, long section) override;

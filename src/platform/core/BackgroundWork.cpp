@@ -48,13 +48,21 @@ class Worker {
     wake_.notify_all();
   }
 
+  void hold(bool held) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    wake_.notify_all();
+  }
+
  private:
   void loop() {
     for (;;) {
       Job job;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || (!held_ && !jobs_.empty()); });
         if (jobs_.empty()) return;
         job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -74,6 +82,7 @@ class Worker {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   bool stopping_ = false;
+  bool held_ = false;
   std::thread thread_;
 };
 
@@ -84,5 +93,7 @@ void BackgroundWork::start(std::function<void()> work, std::function<void()> don
 }
 
 std::size_t BackgroundWork::runningCount() { return gRunning; }
+
+void BackgroundWork::hold(bool held) { sharedInstance<Worker>()->hold(held); }
 
 }  // namespace platform

@@ -33,6 +33,10 @@ class BackgroundWork {
   // The jobs handed over whose results have not reached the main run loop yet.
   static std::size_t runningCount();
 
+  // For tests: while held, the worker starts no further job (those handed over wait their turn,
+  // and a run that ends meanwhile drops them, as it drops any not started).
+  static void hold(bool held);
+
  private:
   static void start(std::function<void()> work, std::function<void()> done);
 };

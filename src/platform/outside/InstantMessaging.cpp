@@ -39,8 +39,20 @@ std::shared_ptr<IMMessageBody> IMMessageBody::imageBody(std::string bytes, doubl
   body->type = IMMessageBodyType::Image;
   body->displayName = std::move(displayName);
   messaging::sizePicture(*body, width, height);
-  body->pendingBytes_ = std::move(bytes);
+  if (!bytes.empty()) body->pendingBytes_ = std::make_shared<const std::string>(std::move(bytes));
   return body;
+}
+
+std::shared_ptr<IMMessageBody> IMMessageBody::sharedImageBody(std::shared_ptr<const std::string> bytes, double width,
+                                                              double height, std::string displayName) {
+  auto body = imageBody(std::string(), width, height, std::move(displayName));
+  if (bytes && !bytes->empty()) body->pendingBytes_ = std::move(bytes);
+  return body;
+}
+
+const std::string& IMMessageBody::pendingBytes() const {
+  static const std::string kNone;
+  return pendingBytes_ ? *pendingBytes_ : kNone;
 }
 
 std::shared_ptr<IMMessage> IMMessage::messageTo(const std::string& receiver, std::shared_ptr<IMMessageBody> body) {
@@ -71,6 +83,7 @@ std::shared_ptr<LocalInstantMessaging> LocalInstantMessaging::installed() {
 LocalInstantMessaging::LocalInstantMessaging() = default;
 
 LocalInstantMessaging::~LocalInstantMessaging() {
+  finishWritingOriginals();
   if (loginTask_) loginTask_->cancel();
   if (syncTask_) syncTask_->cancel();
   if (syncTimer_) syncTimer_->invalidate();

@@ -51,14 +51,17 @@ class IMMessageBody {
   // the bytes on the device when it prepares the message and hands them to the service.
   static std::shared_ptr<IMMessageBody> imageBody(std::string bytes, double width, double height,
                                                   std::string displayName);
+  // The same of bytes held elsewhere too (a picked photo's): shared, not copied; never changed.
+  static std::shared_ptr<IMMessageBody> sharedImageBody(std::shared_ptr<const std::string> bytes, double width,
+                                                        double height, std::string displayName);
 
   // The bytes of a picture still to be handed to the service (empty once sent, or for others).
-  const std::string& pendingBytes() const { return pendingBytes_; }
+  const std::string& pendingBytes() const;
 
  private:
   friend class LocalInstantMessaging;
   friend class MessagingAnswers;
-  std::string pendingBytes_;
+  std::shared_ptr<const std::string> pendingBytes_;
 };
 
 // One message of a one-to-one conversation. Account names are kept in lower case, as the
@@ -369,10 +372,29 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   // (kPictureSide, kMaxPictureBytes), sized as they will show; not when it has none to make. Once
   // they are made (or found not to be) the message takes its turn (sendNext). A picture not yet on
   // the device is written there first as it came, so that a run ended while it is made leaves the
-  // message kept to be made and sent by the next. One over what any picture may take
-  // (ui::PictureDecoder::kSending) is refused at once; those the disk would not take wait in memory,
-  // no more in all than one picture may take (else the send fails).
+  // message kept to be made and sent by the next: by the worker too (a photo of tens of megabytes
+  // would hold the run loop), its bytes shared rather than copied, and the message kept once they
+  // are written; a run that ends before writes them as the client goes. One over what any picture
+  // may take (ui::PictureDecoder::kSending) is refused at once. Pictures not on the device (still
+  // to be written, or the disk would not take them) wait in memory, no more in all than one picture
+  // may take (else the send fails).
   Making makePictures(const std::shared_ptr<IMMessage>& message);
+  // The pictures of a message on their way to the device as they came (see makePictures).
+  struct Originals;
+  struct Writing {
+    std::shared_ptr<IMMessage> message;
+    std::vector<std::shared_ptr<IMMessageBody>> bodies;  // its pictures to be made
+    std::vector<std::shared_ptr<IMMessageBody>> writes;  // those of the originals, one for each
+    std::shared_ptr<Originals> originals;
+  };
+  // Back on the run loop once the worker wrote them (or tried): the message is kept when each is on
+  // the device, and its pictures go to be made.
+  void originalsWritten(const Writing& writing);
+  // Hands the pictures to the worker to be made, from their files or, those the disk would not
+  // take, their bytes.
+  void reducePictures(const std::shared_ptr<IMMessage>& message, const std::vector<std::shared_ptr<IMMessageBody>>& bodies);
+  // Writes what is still to be written as it came, and keeps its messages: the run is ending.
+  void finishWritingOriginals();
   // Hands the next message whose turn it is to the service: one at a time, in the order they
   // were sent, so that none overtakes another on its way.
   void sendNext();
@@ -427,9 +449,11 @@ class LocalInstantMessaging : public InstantMessaging, public std::enable_shared
   };
   std::deque<Outgoing> outgoing_;
   bool sendOnItsWay_ = false;
-  // The bytes of the pictures the worker has as bytes (the disk would not take them) until they
-  // come back made.
+  // The bytes of the pictures held in memory until they are on the device: those still to be
+  // written, and those the disk would not take until they come back made.
   std::size_t picturesInMemory_ = 0;
+  // The messages whose pictures the worker is to write as they came, in the order they were sent.
+  std::vector<Writing> writing_;
   // By account and id: the kept form of the messages the disk did not take in this run.
   std::map<std::string, std::map<std::string, Value>> unkept_;
 };

@@ -161,7 +161,7 @@ void MessagingAnswers::sent(const Value& body, IMMessage& message) {
     if (!sent || sent->type != IMMessageBodyType::Image || !part.isObject()) continue;
     sent->image.remotePath = absoluteAddress(textAt(part, "url"));
     sent->thumbnail.remotePath = absoluteAddress(textAt(part, "thumbnailUrl"));
-    sent->pendingBytes_.clear();
+    sent->pendingBytes_.reset();
   }
 }
 

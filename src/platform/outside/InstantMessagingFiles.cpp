@@ -39,12 +39,20 @@ std::optional<std::set<std::string>> picturesStaying(const std::string& writing)
 
 namespace messaging {
 
-bool writePicture(const std::filesystem::path& file, const std::string& bytes) {
+void makeRoomForPicture(const std::filesystem::path& file, std::uint64_t bytes) {
   auto files = pictureFiles();
   const std::string name = file.filename().string();
-  files->folder.makeRoom(bytes.size(), files->limit, [&name] { return picturesStaying(name); });
+  files->folder.makeRoom(bytes, files->limit, [&name] { return picturesStaying(name); });
+}
+
+void wrotePicture(const std::filesystem::path& file, std::uint64_t bytes) {
+  pictureFiles()->folder.wrote(file.filename().string(), bytes);
+}
+
+bool writePicture(const std::filesystem::path& file, const std::string& bytes) {
+  makeRoomForPicture(file, bytes.size());
   if (!writeFileAtomically(file, bytes)) return false;
-  files->folder.wrote(name, bytes.size());
+  wrotePicture(file, bytes.size());
   return true;
 }
 

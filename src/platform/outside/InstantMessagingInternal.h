@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/JsonFwd.h"
 #include "platform/outside/InstantMessaging.h"
@@ -24,6 +27,10 @@ std::filesystem::path localFileFor(const std::string& remotePath, bool thumbnail
 // Writes a picture of the pictures' folder within the folder's bound: the least recently used
 // files make room, never one a message still to be sent needs. False when the disk refused it.
 bool writePicture(const std::filesystem::path& file, const std::string& bytes);
+// The two halves of writePicture, for a picture written elsewhere (by the worker): room made for it
+// before, and it counted once written.
+void makeRoomForPicture(const std::filesystem::path& file, std::uint64_t bytes);
+void wrotePicture(const std::filesystem::path& file, std::uint64_t bytes);
 // A picture of the pictures' folder was used: it goes last.
 void usedPicture(const std::filesystem::path& file);
 // The names of the pictures' files the messages kept on the device (of every account) are sent
@@ -42,3 +49,24 @@ Json messageJson(const IMMessage& message);
 Json idsJson(const std::set<std::string>& ids);
 
 }  // namespace platform::outside::messaging
+
+namespace platform::outside {
+
+// The pictures of a message on their way to the device as they came: written once, by the worker
+// or by the client as the run ends, whichever comes first (the other finds them done). Any thread:
+// the files never change, the rest is the lock's.
+struct LocalInstantMessaging::Originals {
+  struct Picture {
+    std::filesystem::path file;
+    std::shared_ptr<const std::string> bytes;  // shared with whoever else has them, never changed
+    bool written = false;
+  };
+  std::mutex mutex;
+  bool done = false;
+  std::vector<Picture> pictures;
+
+  // Writes each one not written yet; a no-op once done.
+  void write();
+};
+
+}  // namespace platform::outside

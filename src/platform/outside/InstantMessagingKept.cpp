@@ -177,6 +177,10 @@ std::optional<std::set<std::string>> LocalInstantMessaging::picturesToSend() con
   for (const auto& [account, messages] : unkept_) {
     for (const auto& [id, entry] : messages) addPicturesOf(entry.json(), *names);
   }
+  // And those the worker is writing as they came, kept once they are written.
+  for (const auto& writing : writing_) {
+    for (const auto& picture : writing.originals->pictures) names->insert(picture.file.filename().string());
+  }
   return names;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -64,17 +65,14 @@ void sizePicture(IMMessageBody& body, double width, double height) {
 
 // ---- pictures on their way
 
+void LocalInstantMessaging::Originals::write() {
+  std::lock_guard lock(mutex);
+  if (done) return;
+  for (auto& picture : pictures) picture.written = picture.written || writeFileAtomically(picture.file, *picture.bytes);
+  done = true;
+}
+
 LocalInstantMessaging::Making LocalInstantMessaging::makePictures(const std::shared_ptr<IMMessage>& message) {
-  // What the worker makes a picture from: the file on the device where there is one (a photo of
-  // tens of megabytes waits its turn as a path, not in memory), else the bytes.
-  struct Source {
-    std::filesystem::path file;
-    std::string bytes;
-  };
-  struct Made {
-    ui::PictureReduction::Reduced reduced;
-    bool unread = false;  // the device would not give the file back: nothing is known of it
-  };
   constexpr std::size_t kMaxBytes = ui::PictureDecoder::kSending.maxBytes;
   Making making;
   // The pictures as they came, and the kept ones that the service never took, made again from
@@ -82,58 +80,117 @@ LocalInstantMessaging::Making LocalInstantMessaging::makePictures(const std::sha
   std::vector<std::shared_ptr<IMMessageBody>> bodies;
   for (const auto& body : message->messageBodies) {
     if (!body || body->type != IMMessageBodyType::Image) continue;
-    const bool kept = body->pendingBytes_.empty() && body->image.remotePath.empty() && !body->image.localPath.empty();
-    if (body->pendingBytes_.empty() && !kept) continue;
+    const bool kept = !body->pendingBytes_ && body->image.remotePath.empty() && !body->image.localPath.empty();
+    if (!body->pendingBytes_ && !kept) continue;
     // One over what a picture to send may take is refused as it is: neither written nor made.
-    if (body->pendingBytes_.size() > kMaxBytes) {
-      message->refusal = "the picture cannot be sent: " + ui::PictureDecoder::tooManyBytes(body->pendingBytes_.size());
-      std::string().swap(body->pendingBytes_);
+    if (body->pendingBytes().size() > kMaxBytes) {
+      message->refusal = "the picture cannot be sent: " + ui::PictureDecoder::tooManyBytes(body->pendingBytes().size());
+      body->pendingBytes_.reset();
       return making;
     }
     bodies.push_back(body);
   }
   if (bodies.empty()) return making;
-  // The picture as it came is the message's until the one made takes its place: its row shows
-  // nothing of it meanwhile (the thumbnail's file is the made one).
+  // What is not on the device waits in memory until it is, no more in all than one picture may
+  // take: past that the send fails, and the message stays as it was, to be sent again.
   std::size_t inMemory = 0;
-  for (const auto& body : bodies) {
-    if (body->image.localPath.empty()) {
-      const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
-      if (writePicture(file, body->pendingBytes_)) body->image.localPath = file.string();
-    }
-    if (body->image.localPath.empty()) inMemory += body->pendingBytes_.size();
-  }
-  making.onDevice = inMemory == 0;
-  // What the disk would not take waits in memory, no more in all than one picture may take: past
-  // that the send fails, and the message stays as it was, to be sent again.
+  for (const auto& body : bodies)
+    if (body->image.localPath.empty()) inMemory += body->pendingBytes().size();
   if (inMemory > kMaxBytes - picturesInMemory_) {
     making.failure = "the picture cannot be kept on the device";
     return making;
   }
+  picturesInMemory_ += inMemory;
+  making.onDevice = inMemory == 0;
+  making.started = true;
+  // Its row shows at once, as high as the picture that goes will show: upright, in proportion.
+  for (const auto& body : bodies) {
+    if (!body->pendingBytes_) continue;
+    const std::string& bytes = *body->pendingBytes_;
+    if (const auto header = ui::PictureDecoder::readHeader(bytes, ui::PictureDecoder::kSending); header.error.empty()) {
+      const bool turned = ui::PictureReduction::orientationOf(bytes) >= 5;
+      sizePicture(*body, turned ? header.height : header.width, turned ? header.width : header.height);
+    }
+  }
+  if (making.onDevice) {
+    reducePictures(message, bodies);
+    return making;
+  }
+  // The picture as it came is the message's until the one made takes its place: its row shows
+  // nothing of it meanwhile (the thumbnail's file is the made one). The worker has its bytes alone
+  // until they are written.
+  Writing writing{message, bodies, {}, std::make_shared<Originals>()};
+  for (const auto& body : bodies) {
+    if (!body->image.localPath.empty()) continue;
+    const auto file = picturesFolder() / fileNameOf(message->messageId + "-" + body->displayName);
+    makeRoomForPicture(file, body->pendingBytes().size());
+    writing.writes.push_back(body);
+    writing.originals->pictures.push_back({file, std::move(body->pendingBytes_)});
+  }
+  writing_.push_back(writing);
+  std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
+  BackgroundWork::run<bool>([originals = writing.originals] { return originals->write(), true; },
+                            [weak, writing](std::optional<bool>) {
+                              if (auto self = weak.lock()) self->originalsWritten(writing);
+                            });
+  return making;
+}
+
+void LocalInstantMessaging::originalsWritten(const Writing& writing) {
+  std::erase_if(writing_, [&](const Writing& other) { return other.originals == writing.originals; });
+  bool onDevice = true;
+  {
+    // Work that failed (out of memory, say) wrote what it wrote: the rest waits in memory.
+    std::lock_guard lock(writing.originals->mutex);
+    writing.originals->done = true;
+    for (std::size_t i = 0; i < writing.writes.size(); ++i) {
+      auto& picture = writing.originals->pictures[i];
+      IMMessageBody& body = *writing.writes[i];
+      if (picture.written) {
+        wrotePicture(picture.file, picture.bytes->size());
+        body.image.localPath = picture.file.string();
+        // Let go of its memory: a photo of tens of megabytes waits its turn as its file.
+        picturesInMemory_ -= picture.bytes->size();
+      } else {
+        body.pendingBytes_ = picture.bytes;
+        onDevice = false;
+      }
+      picture.bytes.reset();
+    }
+  }
+  // Kept on the device (with its pictures as they came) until the service has it.
+  if (onDevice) keep(*writing.message);
+  reducePictures(writing.message, writing.bodies);
+}
+
+void LocalInstantMessaging::reducePictures(const std::shared_ptr<IMMessage>& message,
+                                           const std::vector<std::shared_ptr<IMMessageBody>>& bodies) {
+  // What the worker makes a picture from: the file on the device where there is one (a photo of
+  // tens of megabytes waits its turn as a path, not in memory), else the bytes.
+  struct Source {
+    std::filesystem::path file;
+    std::shared_ptr<const std::string> bytes;
+  };
+  struct Made {
+    ui::PictureReduction::Reduced reduced;
+    bool unread = false;  // the device would not give the file back: nothing is known of it
+  };
+  constexpr std::size_t kMaxBytes = ui::PictureDecoder::kSending.maxBytes;
   // Shared with what runs when the work is done: the bytes of one that failed go back to their body.
   auto sources = std::make_shared<std::vector<Source>>();
+  std::size_t inMemory = 0;
   for (const auto& body : bodies) {
-    // Its row shows at once, as high as the picture that goes will show: upright, in proportion.
-    if (!body->pendingBytes_.empty()) {
-      if (const auto header = ui::PictureDecoder::readHeader(body->pendingBytes_, ui::PictureDecoder::kSending);
-          header.error.empty()) {
-        const bool turned = ui::PictureReduction::orientationOf(body->pendingBytes_) >= 5;
-        sizePicture(*body, turned ? header.height : header.width, turned ? header.width : header.height);
-      }
-    }
     // The worker has the picture alone until it comes back made.
     Source source;
     if (body->image.localPath.empty()) {
-      source.bytes = std::exchange(body->pendingBytes_, std::string());
+      source.bytes = std::move(body->pendingBytes_);
+      inMemory += source.bytes ? source.bytes->size() : 0;
     } else {
       source.file = body->image.localPath;
-      // Let go of its memory too: a photo of tens of megabytes is not held while it waits.
-      std::string().swap(body->pendingBytes_);
+      body->pendingBytes_.reset();
     }
     sources->push_back(std::move(source));
   }
-  picturesInMemory_ += inMemory;
-  making.started = true;
   std::weak_ptr<LocalInstantMessaging> weak = weak_from_this();
   BackgroundWork::run<std::vector<Made>>(
       [sources] {
@@ -154,7 +211,7 @@ LocalInstantMessaging::Making LocalInstantMessaging::makePictures(const std::sha
               continue;
             }
           }
-          made.push_back(Made{ui::PictureReduction::reduce(source.file.empty() ? source.bytes : read, kPictureSide,
+          made.push_back(Made{ui::PictureReduction::reduce(source.file.empty() ? *source.bytes : read, kPictureSide,
                                                            kMaxPictureBytes)});
         }
         return made;
@@ -170,7 +227,7 @@ LocalInstantMessaging::Making LocalInstantMessaging::makePictures(const std::sha
         for (std::size_t i = 0; i < bodies.size(); ++i) {
           IMMessageBody& body = *bodies[i];
           if (!made) {
-            if (!(*sources)[i].bytes.empty()) body.pendingBytes_ = std::move((*sources)[i].bytes);
+            if ((*sources)[i].bytes) body.pendingBytes_ = std::move((*sources)[i].bytes);
             continue;
           }
           Made& picture = (*made)[i];  // one for each source
@@ -183,13 +240,13 @@ LocalInstantMessaging::Making LocalInstantMessaging::makePictures(const std::sha
             continue;
           }
           // What goes is the reduced picture, one pixel to the point, as the device shows it.
-          body.pendingBytes_ = std::move(picture.reduced.bytes);
+          body.pendingBytes_ = std::make_shared<const std::string>(std::move(picture.reduced.bytes));
           sizePicture(body, picture.reduced.width, picture.reduced.height);
           // The made picture takes the place of the one as it came (a kept one's too).
           const std::filesystem::path file =
               body.image.localPath.empty() ? picturesFolder() / fileNameOf(message->messageId + "-" + body.displayName)
                                            : std::filesystem::path(body.image.localPath);
-          if (writePicture(file, body.pendingBytes_)) body.image.localPath = body.thumbnail.localPath = file.string();
+          if (writePicture(file, *body.pendingBytes_)) body.image.localPath = body.thumbnail.localPath = file.string();
         }
         // Kept on the device (as the picture's file) until the service has it; one the device
         // would not read back stays as it was kept, to be sent again once it does.
@@ -202,7 +259,24 @@ LocalInstantMessaging::Making LocalInstantMessaging::makePictures(const std::sha
         }
         self->sendNext();
       });
-  return making;
+}
+
+void LocalInstantMessaging::finishWritingOriginals() {
+  for (const auto& writing : std::exchange(writing_, {})) {
+    writing.originals->write();
+    bool onDevice = true;
+    {
+      std::lock_guard lock(writing.originals->mutex);
+      for (std::size_t i = 0; i < writing.writes.size(); ++i) {
+        if (writing.originals->pictures[i].written) {
+          writing.writes[i]->image.localPath = writing.originals->pictures[i].file.string();
+        } else {
+          onDevice = false;
+        }
+      }
+    }
+    if (onDevice && writing.message->refusal.empty()) keep(*writing.message);
+  }
 }
 
 // ---- pictures

@@ -17,6 +17,8 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/core/Home.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reset.h"
 #include "platform/drive/Driver.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/InstantMessaging.h"
@@ -35,6 +37,7 @@
 #include "search/records/SearchDataModel.h"
 #include "store/DBManger.h"
 #include "support/AppTest.h"
+#include "support/SmallFilesystem.h"
 #include "support/StandInScreens.h"
 
 namespace vorn::test {
@@ -174,7 +177,7 @@ TEST_F(SettingsTest, AClearThatCannotReadTheKeptMessagesKeepsEveryChatPictureAnd
 
     ASSERT_TRUE(ui::Driver::selectRow("tableView", 0, 0));
     ASSERT_TRUE(ui::ProgressOverlay::isVisible());
-    EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "清理失败，请稍后再试");
+    EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "网络图片、足迹和搜索记录已清理，聊天图片未能清理");
     EXPECT_EQ(filesIn(pictures), names);
 
     std::filesystem::remove_all(keptFile.parent_path());
@@ -196,11 +199,81 @@ TEST_F(SettingsTest, AClearThatFailsSaysSo) {
   auto screen = openSettings();
   tapRow(*screen, 0);
   ASSERT_TRUE(ui::ProgressOverlay::isVisible());
-  EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "清理失败，请稍后再试");
+  EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), "图片已清理，足迹和搜索记录未能清理");
   std::size_t history = 0;
   DBManger::shareDBManager()->getSearchHistorySuccess([&](DBManger::SearchHistory rows) { history = rows.size(); });
   runPending();
   EXPECT_EQ(history, 1u) << "nothing of a failed clear is kept";
+}
+
+// On a real filesystem that is nearly full 清除缓存 empties what it can and says what it could not:
+// the pictures go (a removal takes no room), the stored caches need room for their log and stay
+// as they were, all of them. The categories' record is emptied where it lies, which takes neither
+// room nor a file entry.
+TEST_F(SettingsTest, OnANearlyFullRealFilesystemTheClearSaysWhatItEmptiedAndWhatNot) {
+  struct Case {
+    const char* what;
+    int free;          // KB
+    bool noEntryLeft;  // the filesystem has no file entry left either
+    const char* told;
+    std::size_t searches;  // left stored
+  };
+  const Case cases[] = {
+      {"8 KB free", 8, false, "图片已清理，足迹和搜索记录未能清理", 1},
+      {"16 KB free", 16, false, "图片已清理，足迹和搜索记录未能清理", 1},
+      {"room, but no file entry left", 1024, true, "清理完毕", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto mount = AppTest::home() / ("small" + std::to_string(c.free));
+    const auto run = inSmallFilesystem(
+        mount, 4 << 20,
+        [&] {
+          platform::Home::setRoot(mount / "home");
+          // A run's caches: a remote picture, the chat's pictures, a search and the categories' record.
+          ui::RemoteImages::storeImage("http://127.0.0.1/a.png", std::string(2000, 'p'));
+          const auto pictures = platform::Home::caches() / "IMFiles";
+          for (const char* name : {"f1", "f1-thumbnail"})
+            ASSERT_TRUE(platform::writeFileAtomically(pictures / name, std::string(1000, 'x')));
+          const auto categories = platform::Home::documents() / "CategoryHistory";
+          ASSERT_TRUE(platform::writeFileAtomically(categories, std::string(1000, 'c')));
+          auto search = std::make_shared<SearchDataModel>();
+          search->keyword = "wow";
+          DBManger::shareDBManager()->saveSearchHistoryWith(search);
+          // The next start finds the disk so.
+          window.reset();
+          home.reset();
+          platform::resetAll();
+          platform::Home::setRoot(mount / "home");
+          (void)DBManger::shareDBManager()->loadLoginUser();  // as a start reads it
+          if (c.noEntryLeft) {
+            ASSERT_TRUE(useUpFileEntries(mount));
+          } else {
+            ASSERT_TRUE(leaveFree(mount, c.free * 1024));
+          }
+          registerSettingScenes();
+          registerStandInScenes();
+          home = std::make_shared<ui::ViewController>();
+          window = ui::Window::makeKeyWindowWithRoot(home);
+          runPending();
+          openSettings();
+
+          ASSERT_TRUE(ui::Driver::selectRow("tableView", 0, 0));
+          ASSERT_TRUE(ui::ProgressOverlay::isVisible());
+          EXPECT_EQ(ui::ProgressOverlay::sharedOverlay()->labelText(), c.told);
+          EXPECT_EQ(ui::RemoteImages::diskCount(), 0u);
+          EXPECT_TRUE(filesIn(pictures).empty());
+          EXPECT_EQ(std::filesystem::file_size(categories), 0u);
+          std::size_t searches = 99;
+          DBManger::shareDBManager()->getSearchHistorySuccess([&](DBManger::SearchHistory rows) { searches = rows.size(); });
+          runPending();
+          EXPECT_EQ(searches, c.searches);
+          (void)platform::takeLoggedErrors();
+        },
+        c.noEntryLeft ? 64 : 0);
+    if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+    EXPECT_TRUE(run.held);
+  }
 }
 
 TEST_F(SettingsTest, AboutShowsTheVersionAndTheLicenceRefusesEditing) {

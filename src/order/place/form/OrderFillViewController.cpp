@@ -1,7 +1,6 @@
 #include "order/place/form/OrderFillViewController.h"
 
 #include <optional>
-#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -622,23 +621,14 @@ void OrderFillViewController::updateReceiveInfoDBWithReceiveInfoList(const std::
                                                                      const std::shared_ptr<OrderFillBaseCell>& cell,
                                                                      DeletedRows::Mark asked) {
   std::weak_ptr<OrderFillViewController> weak = self();
-  // What the store keeps of the roles, the user's deleted since they were asked left out.
-  std::optional<std::set<std::string>> stored;
-  DBManger::shareDBManager()->saveReceiveInfo(
-      list, false,
-      [&stored](DBManger::ReceiveInfoRows rows) {
-        stored.emplace();
-        for (const auto& row : rows)
-          if (row && row->model) stored->insert(row->model->serial.stringValue());
-      },
-      [] {}, asked);
-  if (!stored) {
-    intoReceiveInfoFillVCStopLoadingOfReceiveinfoCell(cell);
-    return;
-  }
+  auto store = DBManger::shareDBManager();
+  // Kept for the list and the next form; a disk that will not keep them is the store's to tell,
+  // and the form shows what the server sent all the same.
+  store->saveReceiveInfo(list, false, nullptr, [] {}, asked);
   std::shared_ptr<OrderConfigModel> match;
   for (const auto& role : list) {
-    if (stored->count(role->serial.stringValue()) &&
+    // The user's deleted since they were asked are not the user's any more.
+    if (role && !store->receiveInfoDeletedSince(asked, role->serial.stringValue()) &&
         role->GameId.stringValue() == model->GameId.stringValue() &&
         role->ServiceId.stringValue() == model->ServiceId.stringValue() &&
         role->AreaId.stringValue() == model->AreaId.stringValue()) {

@@ -11,7 +11,12 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "platform/core/Home.h"
+#include "platform/core/Log.h"
 #include "sim/methods/ReceiverInfoMethods.h"
+#include "store/StorageFullNotice.h"
+#include "support/LocalMarketplace.h"
+#include "support/SmallFilesystem.h"
 
 namespace vorn::test {
 namespace {
@@ -116,6 +121,40 @@ class ReceiveRolesTest : public PlaceScreenTest {
 
   std::vector<std::string> closedWith;
 };
+
+// On a nearly full real filesystem the store cannot keep the roles the server sent: the form
+// adopts the first of them all the same, as it would have from the store, rather than opening an
+// empty role editor; the store tells the disk's refusal on its own.
+TEST_F(ReceiveRolesTest, OnANearlyFullRealFilesystemTheFormAdoptsTheRoleTheServerSent) {
+  // Each run is a child process of this one, which must have no thread of its own then: the
+  // marketplace is the child's.
+  marketplace.reset();
+  for (int free : {8, 16}) {
+    SCOPED_TRACE(std::to_string(free) + " KB free");
+    const auto mount = AppTest::home() / ("small" + std::to_string(free));
+    const auto run = inSmallFilesystem(mount, 4 << 20, [&] {
+      platform::Home::setRoot(mount / "home");
+      std::string base;
+      ASSERT_TRUE(startMarketplace(marketplace, base));
+      useMarketplace(*marketplace);
+      ASSERT_TRUE(leaveFree(mount, free * 1024));
+      (void)DBManger::shareDBManager()->loadLoginUser();  // as a start reads it
+      logIn();
+      openForm(kOffer, 1, "102", "10201", "1020101", "238");
+      EXPECT_EQ(presented<WriteInfoController>(), nullptr) << "no empty role editor";
+      EXPECT_EQ(form->model->ReceivingRole.stringValue(), "霜月");
+      EXPECT_EQ(form->model->serial.stringValue(), "1");
+      EXPECT_EQ(formRow(), "角色：霜月");
+      EXPECT_TRUE(StorageFullNotice::refusedThisRun(StorageFullNotice::Refusal::full));
+      clock().advance(1.0);
+      runPending();
+      EXPECT_FALSE(form->receiveInfoIsLoading);
+      (void)platform::takeLoggedErrors();
+    });
+    if (!run.mounted) GTEST_SKIP() << "no small filesystem can be mounted here: " << run.why;
+    EXPECT_TRUE(run.held);
+  }
+}
 
 TEST_F(ReceiveRolesTest, TheFormAdoptsTheFirstRoleAndTheListChoosesAnother) {
   logIn();
