@@ -158,10 +158,8 @@ TEST_F(StartUpFlowTest, OnlyANewerVersionIsOfferedAndUpgradingOpensItsStorePage)
 
 TEST_F(StartUpFlowTest, BecomingActiveClearsTheBadgeAndFetchesTheMessages) {
   launch();
-  std::string token;
-  marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-  NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-  interpreter->settle();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left; include " VORN_SCRIPTS
+      "/scripts/include/buyer-login.vorn");
   auto application = platform::Application::shared();
   application->setApplicationIconBadgeNumber(3);
   application->scheduleLocalNotification(platform::LocalNotification{});
