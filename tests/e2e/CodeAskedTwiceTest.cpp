@@ -9,7 +9,6 @@
 #include <string>
 
 #include "RunningAppTest.h"
-#include "ScreenRoads.h"
 #include "ScreenText.h"
 #include "sim/MarketplaceState.h"
 
@@ -55,8 +54,8 @@ const CodeRoad kCodeRoads[] = {
     {"OrderFormLogin", "",
      "open \"bVorn://GoodDetail?id=YX26010013&ServiceType=1\"; tap paymentButton; type mobileTextField 13800000001",
      "zamet.passport.facility.quicklogonsendsms.post", "sendSmsButton"},
-    {"PaymentSms", "seller", "open \"bVorn://LoKitQR?OrderId=2026121300191&ServiceType=1\"; tap accountButton",
-     "Zamet.lokit.sms.post", "sendSmsButton", sellerBuysAnOrder},
+    {"PaymentSms", "seller", "open \"bVorn://LoKitQR?OrderId=DD2601150008&ServiceType=1\"; tap accountButton",
+     "Zamet.lokit.sms.post", "sendSmsButton"},
     {"AccountDataSms", "buyer", "tab 我的; tap orderButton201; select tableView 2 0; tap orderStatusButton",
      "zamet.security.paypasswordsend.post", "sendSmsButton", noTradePassword},
 };

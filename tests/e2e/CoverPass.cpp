@@ -188,14 +188,6 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 // phone, where the roads were written for very long texts.
 void roadsData(sim::MarketplaceState& state) { plantLongTexts(state, sim::LongTexts::Very); }
 
-// The newest payment SMS code the marketplace sent the user.
-std::string paymentSmsCode(sim::MarketplaceState& state, const std::string& userId) {
-  std::string code;
-  for (const auto& sent : state.collection("paymentsms"))
-    if (sent.value("UserID", "") == userId) code = sent.value("Code", "");
-  return code;
-}
-
 }  // namespace
 
 // An order-assistant push for the user: its alert's 确定 presents the account-unlock screen over
@@ -250,20 +242,7 @@ bool CoverPassTest::startCase(Login login, void (*market)(sim::MarketplaceState&
   return true;
 }
 
-bool CoverPassTest::runRoad(const std::string& road, const std::string& userId) {
-  // The code of an SMS sent on the road is read off the phone where the road types it.
-  const std::string mark = "{paymentsms}";
-  const auto at = road.find(mark);
-  if (at == std::string::npos) return road.empty() || attempt(road);
-  const auto command = road.rfind("; ", at);
-  const std::string before = command == std::string::npos ? "" : road.substr(0, command);
-  if (!before.empty() && !attempt(before)) return false;
-  std::string code;
-  marketplace->withState([&](sim::MarketplaceState& state) { code = paymentSmsCode(state, userId); });
-  std::string rest = road.substr(command == std::string::npos ? 0 : command + 2);
-  rest.replace(rest.find(mark), mark.size(), code);
-  return attempt(rest);
-}
+bool CoverPassTest::runRoad(const std::string& road) { return road.empty() || attempt(road); }
 
 void CoverPassTest::setGesture() {
   auto user = loggedInNow();
@@ -360,7 +339,7 @@ bool CoverPassTest::pushScene(const char* scene) {
 std::vector<CoverMisfit> CoverPassTest::walk(const LoginEndCase& c) {
   std::vector<CoverMisfit> found;
   if (!startCase(c.login, c.market, found)) return found;
-  if (!runRoad(c.road, userOf(c.login))) return {{'r', "the road: " + failure()}};
+  if (!runRoad(c.road)) return {{'r', "the road: " + failure()}};
   if (c.scene && !pushScene(c.scene)) return {{'r', std::string("no stack to push ") + c.scene + " on"}};
   auto user = loggedInNow();
   if (!user) return {{'r', "nobody is logged in at the road's end"}};
@@ -381,7 +360,7 @@ std::vector<CoverMisfit> CoverPassTest::walk(const LoginEndCase& c) {
 std::vector<CoverMisfit> CoverPassTest::walk(const ResultCase& c) {
   std::vector<CoverMisfit> found;
   if (!startCase(c.login, c.market, found)) return found;
-  if (!runRoad(c.road, userOf(c.login))) return {{'r', "the road: " + failure()}};
+  if (!runRoad(c.road)) return {{'r', "the road: " + failure()}};
   userId_ = userOf(c.login);
   if (!inTree(c.sheet)) return {{'r', std::string("the road does not show ") + c.sheet}};
   layOver(Over::PushScreen, found);

@@ -57,9 +57,8 @@ struct LoginEndCase {
   const char* held = nullptr;                         // the method the case holds, let go at its end
 };
 
-// A case of a result: a sheet reached by its road (where "{paymentsms}" stands for the payment
-// SMS code sent on it) with its request held (or handed to Alipay),
-// a push's screen presented over it, then the result let come (`answer`) and its alert answered.
+// A case of a result: a sheet reached by its road with its request held (or handed to Alipay), a
+// push's screen presented over it, then the result let come (`answer`) and its alert answered.
 struct ResultCase {
   std::string name;
   Login login;
@@ -86,8 +85,8 @@ class CoverPassTest : public HeldPassTest {
  protected:
   // The start of a case: a fresh home logged in as `login`, the roads' data and the case's.
   bool startCase(Login login, void (*market)(sim::MarketplaceState&), std::vector<CoverMisfit>& found);
-  // Runs a road's commands; "{paymentsms}" stands for the newest payment SMS code sent to the user.
-  bool runRoad(const std::string& road, const std::string& userId);
+  // Runs a road's commands (none: the start is the road).
+  bool runRoad(const std::string& road);
   // Lays `over` over the screen shown.
   void layOver(Over over, std::vector<CoverMisfit>& found);
   void endLogin(LoginEnd end, std::vector<CoverMisfit>& found);

@@ -14,9 +14,10 @@ namespace {
 #define COVER_ME "tab 我的"
 #define COVER_PAID_ORDER "2026121300104"
 #define COVER_SHEET "open \"bVorn://LoKitQR?OrderId=" COVER_PAID_ORDER "&ServiceType=1\""
-// seller02's own order, paid from a balance of 100 and confirmed by an SMS code.
+// seller02's own order, paid from the seeded balance and confirmed by the SMS code read off the phone.
 #define COVER_SELLERS_ORDER "DD2601150008"
 #define COVER_SELLERS_SHEET "open \"bVorn://LoKitQR?OrderId=" COVER_SELLERS_ORDER "&ServiceType=1\""
+#define COVER_SELLERS_CODE "tap accountButton; tap sendSmsButton; sms smsCodeTextField 13900000002"
 #define COVER_ACCOUNT_CHECK COVER_ME "; tap orderButton201; select tableView 2 0; tap orderStatusButton"
 // The screens the gesture lock guards most: the user's orders, a card order's numbers and secrets,
 // a bought account's data opened with the trade password.
@@ -57,11 +58,6 @@ bool newestOrderPaid(sim::MarketplaceState& state) {
   for (const auto& order : state.collection("orders"))
     if (order.value("BuyerId", "") == "10001") newest = &order;
   return newest && newest->value("PayStatus", 0) == 2;
-}
-
-// seller02 has the balance to pay its own order.
-void sellerCanPay(sim::MarketplaceState& state) {
-  if (auto* seller = state.userById("10002")) (*seller)["Balance"] = 100;
 }
 
 }  // namespace
@@ -108,9 +104,7 @@ std::vector<LoginEndCase> loginEndCases(const std::string& part) {
     // The payment sheet at each stage when the login ends: its options, the SMS code being read,
     // Alipay holding the payment, the payment information and the payment refused.
     const auto sheet = [](std::string name, Login login, std::string road, LoginEnd end, Over over = Over::Nothing) {
-      LoginEndCase c{std::move(name), login, std::move(road), over, end};
-      if (login == Login::Seller) c.market = sellerCanPay;
-      return c;
+      return LoginEndCase{std::move(name), login, std::move(road), over, end};
     };
     cases.push_back(sheet("the sheet's options", Login::Buyer, COVER_SHEET, LoginEnd::LockForgot));
     cases.push_back(sheet("the sheet's options", Login::Buyer, COVER_SHEET, LoginEnd::LockOtherAccount, Over::PushScreen));
@@ -133,11 +127,9 @@ std::vector<LoginEndCase> loginEndCases(const std::string& part) {
     payment.held = "zamet.lokit.hardpay.post";
     cases.push_back(payment);
     LoginEndCase sms{"the SMS payment refused", Login::Seller,
-                     COVER_SELLERS_SHEET "; tap accountButton; tap sendSmsButton; type smsCodeTextField {paymentsms}; "
-                                         "hold zamet.lokit.hardpay.post; tap verifyButton"};
+                     COVER_SELLERS_SHEET "; " COVER_SELLERS_CODE "; hold zamet.lokit.hardpay.post; tap verifyButton"};
     sms.ending = "refuse zamet.lokit.hardpay.post 50";
     sms.held = "zamet.lokit.hardpay.post";
-    sms.market = sellerCanPay;
     cases.push_back(sms);
     return cases;
   }
@@ -170,11 +162,9 @@ std::vector<ResultCase> resultCases() {
   cases.push_back({"the balance payment's wrong password", Login::Buyer,
                    COVER_SHEET "; tap accountButton; hold zamet.lokit.hardpay.post; type textField 000000",
                    "release zamet.lokit.hardpay.post", "PaymentViewController", buyersOrderPaid});
-  ResultCase sms{"the SMS payment paid", Login::Seller,
-                 COVER_SELLERS_SHEET "; tap accountButton; tap sendSmsButton; type smsCodeTextField {paymentsms}; "
-                                     "hold zamet.lokit.hardpay.post; tap verifyButton",
-                 "release zamet.lokit.hardpay.post", "PaymentViewController", sellersOrderPaid, sellerCanPay};
-  cases.push_back(sms);
+  cases.push_back({"the SMS payment paid", Login::Seller,
+                   COVER_SELLERS_SHEET "; " COVER_SELLERS_CODE "; hold zamet.lokit.hardpay.post; tap verifyButton",
+                   "release zamet.lokit.hardpay.post", "PaymentViewController", sellersOrderPaid});
   // No reply held: Alipay has the payment while the push comes.
   cases.push_back({"the Alipay payment paid", Login::Buyer, COVER_SHEET "; tap aLiPayButton", "pay alipay success",
                    "PaymentViewController", buyersOrderPaid});
@@ -242,6 +232,7 @@ HeldGroup overlayRoads() {
 #undef COVER_SHEET
 #undef COVER_SELLERS_ORDER
 #undef COVER_SELLERS_SHEET
+#undef COVER_SELLERS_CODE
 #undef COVER_ACCOUNT_CHECK
 #undef COVER_PAID_ORDERS
 #undef COVER_CARD_SECRETS

@@ -14,7 +14,6 @@
 #include "platform/core/Json.h"
 #include "platform/core/TimeZone.h"
 #include "sim/MarketplaceState.h"
-#include "sim/methods/OrderFollowMethods.h"
 
 namespace vorn::test {
 namespace {
@@ -135,21 +134,14 @@ void aBroadcastOfMinutesAgoShowsTodaysTime(DeviceZoneTest& t) {
   EXPECT_FALSE(has(centre, "昨天")) << centre;
 }
 
-// The marketplace dates a new order in the zone the app asks for its orders in: the order is
-// listed at once.
+// The marketplace dates a new order in the zone the app asks for its orders in: the order the
+// buyer has just placed is listed at once.
 void aNewOrderIsInMyOrdersAtOnce(DeviceZoneTest& t) {
   t.start();
   t.logIn("buyer01", "Buyer#2026");
-  t.marketplace->withState([&](sim::MarketplaceState& state) {
-    Json order = *sim::orders::find(state, "DD2601150001");
-    order["OrderId"] = "DD2601159999";
-    order["Name"] = "时区测试订单";
-    order.erase("CreatedDate");
-    order.erase("Private");
-    sim::orders::add(state, order, t.marketplace->now());
-  });
+  t.run("tab 0; tap 点卡卡密; type phoneNumText 13800138000; tap payButton; tap closeButton");
   const auto list = t.run("tab 3; tap orderButton200; wait 1; show");
-  EXPECT_TRUE(has(list, "时区测试订单")) << list;
+  EXPECT_TRUE(has(list, "Label orderTitle \"幻境方舟 30元 点卡（自动卡密）\"")) << list;
 }
 
 // Each poll begins where the last successful one of its kind ended, whatever it brought.

@@ -46,12 +46,8 @@ class DrivenAppTest : public RunningAppTest {
     run("swipe scrollView left; swipe scrollView left; swipe scrollView left");
   }
 
-  void logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    interpreter->settle();
-  }
+  // buyer01 logs in on the login screen, presented over the screen shown.
+  void logIn() { run("include " VORN_SCRIPTS "/scripts/include/buyer-login.vorn"); }
   std::string show() { return run("show"); }
   // An order opened as a payment code opens it: its detail, with the instruction to pay.
   std::string openOrder(const std::string& orderId, int serviceType) {

@@ -57,7 +57,7 @@ TEST_F(FingerUnderLockTest, EveryCommandThatStandsForAFingerIsRefusedUnderTheLoc
   for (const auto& covered : coveredScreens()) {
     SCOPED_TRACE(covered.screen);
     std::vector<LockMisfit> found;
-    if (!startCase(Login::Buyer, nullptr, found) || !runRoad(covered.road, "10001") || !layTheLock(found)) {
+    if (!startCase(Login::Buyer, nullptr, found) || !runRoad(covered.road) || !layTheLock(found)) {
       ADD_FAILURE() << "the road: " << failure() << (found.empty() ? "" : found.front().what);
       continue;
     }

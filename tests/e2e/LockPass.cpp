@@ -238,7 +238,7 @@ bool LockPassTest::arrive(Arrival arrival, const std::string& userId) {
 std::vector<LockMisfit> LockPassTest::walk(const LockCase& c) {
   std::vector<LockMisfit> found;
   if (!startCase(c.login, c.market, found)) return found;
-  if (!runRoad(c.road, c.login == Login::Seller ? "10002" : "10001")) return {{'r', "the road: " + failure()}};
+  if (!runRoad(c.road)) return {{'r', "the road: " + failure()}};
   if (c.scene && !pushScene(c.scene)) return {{'r', std::string("no stack to push ") + c.scene + " on"}};
   auto user = userNow();
   if (!user) return {{'r', "nobody is logged in at the road's end"}};

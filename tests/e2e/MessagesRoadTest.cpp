@@ -7,9 +7,7 @@
 #include "ScreenText.h"
 #include "platform/core/DeploySettings.h"
 #include "platform/outside/WeChat.h"
-#include "platform/ui/WebView.h"
 #include "sim/Marketplace.h"
-#include "sim/MarketplaceState.h"
 
 namespace vorn::test {
 namespace {
@@ -72,11 +70,6 @@ TEST_F(MessagesRoadTest, APushedOrderMessageArrivesInTheCentreIsReadInItsListAnd
 }
 
 TEST_F(MessagesRoadTest, TheNewsShowsTheChosenChannelsAndSharesAnArticleOpenedFromOne) {
-  // The marketplace's pages, as the web view shows them.
-  marketplace->withState([](sim::MarketplaceState& state) {
-    for (const auto& page : state.collection("webpages"))
-      ui::WebPages::registerPage(page.value("Address", ""), {.title = page.value("Title", "")});
-  });
   launch();
   const auto shown = screens(scriptOutput("news.vorn"));
   ASSERT_EQ(shown.size(), 6u) << out.str();

@@ -27,7 +27,6 @@
 #include "search/chooser/ChooseGoodsViewController.h"
 #include "search/results/SearchDetailViewController.h"
 #include "search/records/SearchDataModel.h"
-#include "sim/MarketplaceState.h"
 #include "storefront/records/IndexElementDataModel.h"
 #include "RunningAppTest.h"
 #include "VornProgram.h"
@@ -50,12 +49,8 @@ class RoutingFlowTest : public RunningAppTest {
     platform::NetworkInterfaces::setListForTesting(
         std::vector<platform::InterfaceAddress>{{"lo", 4, "127.0.0.1", true, true}});
   }
-  void logIn() {
-    std::string token;
-    marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-    NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-    interpreter->settle();
-  }
+  // buyer01 logs in on the login screen, presented over the screen shown.
+  void logIn() { run("include " + script("include/buyer-login.vorn").string()); }
 };
 
 TEST_F(RoutingFlowTest, TheLinksScriptOpensEachLinkedScreenAndRefusesOtherSenders) {

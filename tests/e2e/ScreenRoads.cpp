@@ -78,15 +78,13 @@ namespace {
 #define UNLOCK_ID(type, id) "background; " ASSISTANT_MESSAGE_ID(type, id) "; active; alert 确定"
 // The data of the bought account, shown once the buyer's trade password is typed.
 #define ACCOUNT_DATA PAID_ORDERS "; select tableView 2 0; tap orderStatusButton; type textField 135790"
-// An order of buyer01 paid from the balance with the payment password, and one of seller02 with
-// a wrong SMS code.
+// An order of buyer01 paid from the balance with the payment password, and seller02's own
+// (seeded with the balance to pay it) with a wrong SMS code.
 #define PAY_FROM_BALANCE(order) \
   "open \"bVorn://LoKitQR?OrderId=" order "&ServiceType=1\"; tap accountButton; type textField 135790"
-#define SELLERS_ORDER "2026121300191"
-#define PAY_WITH_A_WRONG_CODE                                                                            \
-  "open \"bVorn://LoKitQR?OrderId=" SELLERS_ORDER "&ServiceType=1\"; tap accountButton; tap sendSmsButton; " \
+#define PAY_WITH_A_WRONG_CODE                                                                           \
+  "open \"bVorn://LoKitQR?OrderId=DD2601150008&ServiceType=1\"; tap accountButton; tap sendSmsButton; " \
   "type smsCodeTextField 000000; tap verifyButton"
-constexpr const char* kSellersOrder = SELLERS_ORDER;
 // A picture in the phone's album, for the photo pickers.
 #define PHOTO_IN_THE_ALBUM "photo " VORN_SCRIPTS "/scripts/pictures/order.png"
 // The phone's address book with a contact of a long name and two numbers, one of them a landline.
@@ -100,11 +98,9 @@ constexpr const char* kSellersOrder = SELLERS_ORDER;
 #define CHAT_PICTURE(row) PAID_ORDERS "; tap Row[2,0]/客服; agent image chat-photo.png; tap Row[0," row "]/imageBtn"
 
 // The server's words where an alert shows them: a refused resend of a login's code, and the
-// balance payment's answer (a paid one's is the alert's title, a refused one's its message).
-// seller02 buys too, an order of 88.88 from a balance of 100 that an SMS code confirms, so that
-// a wrong code has the payment refused in the server's words.
+// balance payment's answer (a paid one's is the alert's title, a refused one's its message: a
+// wrong SMS code has seller02's payment refused in the server's words).
 void serverWordsInAlerts(sim::MarketplaceState& state) {
-  sellerBuysAnOrder(state);
   sim::account::refuseResends(
       state, "该手机号今日获取验证码的次数已达上限。为保障您的帐号安全，平台对每个手机号每日可获取的短信验证码次数进行了限制，"
              "请于明天再试。如您急需登录，可联系客服核实身份后人工处理：客服热线400-800-8888（每日9:00至21:00），"
@@ -394,19 +390,6 @@ const std::vector<RoadGroup>& screenRoads() {
        serverWordsInAlerts},
   };
   return groups;
-}
-
-void sellerBuysAnOrder(sim::MarketplaceState& state) {
-  nlohmann::json bought;
-  for (const auto& order : state.collection("orders"))
-    if (order.value("OrderId", "") == "2026121300101") bought = order;
-  bought["OrderId"] = kSellersOrder;
-  bought["BuyerId"] = "10002";
-  bought["BuyerName"] = "seller02";
-  bought["SellerId"] = "10001";
-  bought["SellerName"] = "buyer01";
-  state.collection("orders").push_back(bought);
-  if (auto* seller = state.userById("10002")) (*seller)["Balance"] = 100;
 }
 
 void plantLongTexts(sim::MarketplaceState& state, sim::LongTexts size) {

@@ -54,10 +54,6 @@ const std::vector<RoadGroup>& screenRoads();
 // roads' pushes and chats bring long messages of their own.
 void plantLongTexts(sim::MarketplaceState& state, sim::LongTexts size);
 
-// seller02 buys too: the order 2026121300191 of 0.69 from buyer01, which the payment sheet has
-// seller02 confirm with an SMS code (seller02 has no payment password), and a balance of 100.
-void sellerBuysAnOrder(sim::MarketplaceState& state);
-
 // The views that break a rule by design (see AsDesigned).
 const std::vector<AsDesigned>& viewsAsDesigned();
 

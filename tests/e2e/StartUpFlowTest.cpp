@@ -121,6 +121,17 @@ TEST_F(StartUpFlowTest, TappingTheSkipTextSkipsTheAdvertisement) {
   EXPECT_EQ(screen.rfind("screen: IndexStartViewController\n", 0), 0u) << "no page of the advertisement: " << screen;
 }
 
+// A tap on the advertisement opens the page it links to, as the marketplace serves it.
+TEST_F(StartUpFlowTest, TappingTheAdvertisementShowsItsPage) {
+  launch();
+  quit();
+  launch(320, false);
+  ASSERT_TRUE(has(run("show"), "over: View touchView tag=1111\n"));
+  const auto screen = run("tap touchView; show");
+  EXPECT_EQ(screen.rfind("screen: BaseWebViewController\n", 0), 0u) << screen;
+  EXPECT_TRUE(has(screen, "WebView webView \"春季游戏节\" url \"https://127.0.0.1:18080/h5/activity/spring\"")) << screen;
+}
+
 TEST_F(StartUpFlowTest, OnlyANewerVersionIsOfferedAndUpgradingOpensItsStorePage) {
   struct Case {
     long long latest;
@@ -147,10 +158,8 @@ TEST_F(StartUpFlowTest, OnlyANewerVersionIsOfferedAndUpgradingOpensItsStorePage)
 
 TEST_F(StartUpFlowTest, BecomingActiveClearsTheBadgeAndFetchesTheMessages) {
   launch();
-  std::string token;
-  marketplace->withState([&](sim::MarketplaceState& state) { token = state.logIn("10001"); });
-  NetCenter::defaultCenter()->cacheLoginStatusWithLoginToken(token, "buyer01", "10001");
-  interpreter->settle();
+  run("swipe scrollView left; swipe scrollView left; swipe scrollView left; include " VORN_SCRIPTS
+      "/scripts/include/buyer-login.vorn");
   auto application = platform::Application::shared();
   application->setApplicationIconBadgeNumber(3);
   application->scheduleLocalNotification(platform::LocalNotification{});

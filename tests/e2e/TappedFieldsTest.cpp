@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "RunningAppTest.h"
-#include "ScreenRoads.h"
 #include "platform/drive/Driver.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/OnScreen.h"
@@ -61,8 +60,8 @@ const std::vector<Form>& forms() {
        {"textField"}, nullptr},
       // seller02 pays an order of its own, which an SMS code confirms.
       {"PaymentSmsCode", "10002",
-       "open \"bVorn://LoKitQR?OrderId=2026121300191&ServiceType=1\"; tap accountButton; tap sendSmsButton",
-       {"smsCodeTextField"}, sellerBuysAnOrder},
+       "open \"bVorn://LoKitQR?OrderId=DD2601150008&ServiceType=1\"; tap accountButton; tap sendSmsButton",
+       {"smsCodeTextField"}, nullptr},
       {"AccountDataPassword", "10001", "tab 我的; tap orderButton201; select tableView 2 0; tap orderStatusButton",
        {"textField"}, nullptr},
   };

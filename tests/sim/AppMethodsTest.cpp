@@ -17,7 +17,7 @@ TEST_F(AppMethodsTest, TheAdvertisementsPictureIsAnAddressOnTheMarketplaceThatSe
   const json& biz = reply["BizResult"];
   EXPECT_EQ(biz["code"], 0);
   EXPECT_EQ(biz["Response"]["PicUrl"], origin() + "/images/startup-spring.png");
-  EXPECT_EQ(biz["Response"]["LinkUrl"], "http://m.vorn.test/activity/spring");
+  EXPECT_EQ(biz["Response"]["LinkUrl"], "https://127.0.0.1:18080/h5/activity/spring");
 
   auto picture = get("/images/startup-spring.png");
   EXPECT_EQ(picture.statusCode, 200);
