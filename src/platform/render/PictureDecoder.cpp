@@ -72,8 +72,8 @@ PixelSize targetFor(std::uint32_t width, std::uint32_t height, std::uint32_t max
     const double f = std::sqrt(static_cast<double>(PictureDecoder::kMaxDecodedPixels) / pixels);
     w = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::floor(w * f)));
     h = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::floor(h * f)));
-    // A side that cannot shrink below a pixel leaves the bound to the other (a picture a few
-    // pixels wide and tens of thousands high).
+    // A side that cannot shrink below a pixel leaves the bound to the other (a picture one pixel
+    // wide and millions high).
     h = std::min<std::uint32_t>(h, static_cast<std::uint32_t>(PictureDecoder::kMaxDecodedPixels / w));
     w = std::min<std::uint32_t>(w, static_cast<std::uint32_t>(PictureDecoder::kMaxDecodedPixels / h));
   }

@@ -13,10 +13,10 @@ namespace ui {
 // A photo of the album (PNG, JPEG or GIF bytes, as a phone's camera and apps write them), read as
 // every reader of a photo the user picks reads it (readPhoto: to look for a code in it, say), and
 // made (reduce) into one that goes where pictures are taken within bounds, as a phone's messaging
-// app sends a photo: upright as it is meant to show (a JPEG's orientation mark applied), its proportions kept,
-// its longer side no longer and its bytes no more than asked, and nothing but the picture: where
-// it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts and private chunks)
-// stay on the phone.
+// app sends a photo: upright as it is meant to show (a JPEG's orientation mark applied), its
+// proportions kept, its longer side no longer and its bytes no more than asked, and nothing but
+// the picture: where it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts and
+// private chunks) stay on the phone.
 // A PNG or JPEG within both bounds that needs no turning and holds no ink's colours goes as it is
 // but for its metadata, taken out segment by segment (the pixels are not encoded again), once it
 // is known to decode and to read whole in its form; the rest (a GIF as its first frame, and bytes

@@ -41,6 +41,14 @@ bool hasAction(const std::shared_ptr<IndexElementDataModel>& element) {
   return element && !element->Action.isNilOrNull();
 }
 
+// What a picked photo that gives no code is told as.
+const char* photoWithoutCode(platform::QRCodeDetector::PhotoCodes::Reading reading) {
+  using Reading = platform::QRCodeDetector::PhotoCodes::Reading;
+  if (reading == Reading::TooLarge) return QRViewController::kPhotoTooLarge;
+  if (reading == Reading::NotAPicture) return QRViewController::kPhotoNotAPicture;
+  return QRViewController::kNoCodeInPhoto;
+}
+
 }  // namespace
 
 QRViewController::~QRViewController() {
@@ -206,10 +214,7 @@ void QRViewController::readPickedPhoto(std::shared_ptr<const std::string> bytes)
         // Scanning goes on under what is told. A reading that failed on the device (no memory
         // for it) is a photo too large to read here.
         self->startQRScan();
-        const auto reading = found ? found->reading : PhotoCodes::Reading::TooLarge;
-        UIKitHelper::showAlertView(reading == PhotoCodes::Reading::Read          ? kNoCodeInPhoto
-                                   : reading == PhotoCodes::Reading::TooLarge    ? kPhotoTooLarge
-                                                                                 : kPhotoNotAPicture);
+        UIKitHelper::showAlertView(photoWithoutCode(found ? found->reading : PhotoCodes::Reading::TooLarge));
       });
 }
 
