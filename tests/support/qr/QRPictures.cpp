@@ -205,7 +205,6 @@ const std::string& phoneShotOfCode(PhoneShot shot, const std::string& text) {
   auto& bytes = shots[{shot, text}];
   if (!bytes.empty()) return bytes;
   switch (shot) {
-    case PhoneShot::Photo12: bytes = qrPhotoJpeg(text, {4032, 3024, 1200}); break;
     case PhoneShot::Photo48: bytes = qrPhotoJpeg(text, {}); break;
     case PhoneShot::Photo48Turned: bytes = withCameraMetadata(phoneShotOfCode(PhoneShot::Photo48, text), {6}); break;
     case PhoneShot::Photo50Progressive: bytes = qrPhotoJpeg(text, {8160, 6120, 2400, true}); break;

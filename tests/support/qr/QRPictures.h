@@ -35,11 +35,10 @@ std::string qrScreenshotPng(const std::string& text, std::uint32_t width, std::u
 // The photos of a code a phone's album holds as its camera and screen write them, each made once
 // in a test program (they take seconds) and shared: the text's code in every one.
 enum class PhoneShot {
-  Photo12,               // 4032 x 3024, baseline
-  Photo48,               // 8000 x 6000, baseline
-  Photo48Turned,         // the same with the Exif mark of a photo taken upright (shown 6000 x 8000)
-  Photo50Progressive,    // 8160 x 6120, progressive
-  LongScreenshot,        // 1170 x 20000 PNG, the code near its foot
+  Photo48,             // 8000 x 6000, baseline
+  Photo48Turned,       // the same with the Exif mark of a photo taken upright (shown 6000 x 8000)
+  Photo50Progressive,  // 8160 x 6120, progressive
+  LongScreenshot,      // 1170 x 20000 PNG, the code near its foot
 };
 const std::string& phoneShotOfCode(PhoneShot shot, const std::string& text);
 

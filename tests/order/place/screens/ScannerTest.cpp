@@ -75,11 +75,13 @@ class ScannerTest : public PlaceScreenTest {
     auto photo = ui::Image::imageWithData(bytes, 1.0, "IMG_0003.JPG");
     ASSERT_TRUE(photo) << "the album shows it";
     ui::ImagePickerController::shown()->pick(photo);
-    if (settled) {
-      settle();
-    } else {
+    if (!settled) {
       runPending();
+      return;
     }
+    // A progressive 50-megapixel photo takes seconds in a test's build on a busy machine.
+    ASSERT_TRUE(runUntil([] { return platform::BackgroundWork::runningCount() == 0; }, 120.0)) << "the photo is read";
+    settle();
   }
 
   std::shared_ptr<Opener> opener = std::make_shared<Opener>();
@@ -232,14 +234,14 @@ TEST_F(ScannerTest, AnAlbumPhotoWithoutAReadableCodeSaysSo) {
 
 // The album holds photos as phones write them: a camera's full-resolution JPEG (baseline,
 // progressive, or marked as taken upright) of tens of megabytes, and a long screenshot. A photo of
-// the payment code of the buyer's order opens that order to pay, as a small one does.
+// the payment code of the buyer's order opens that order to pay, as a small one does
+// (AJpegPhotoOfACodeFromTheAlbumIsResolved).
 TEST_F(ScannerTest, APhonesFullResolutionPhotoOrLongScreenshotOfACodeOpensItsOrder) {
   logIn();
   const struct {
     const char* name;
     PhoneShot shot;
   } cases[] = {
-      {"a 12-megapixel photo", PhoneShot::Photo12},
       {"a 48-megapixel photo", PhoneShot::Photo48},
       {"a 48-megapixel photo marked as taken upright", PhoneShot::Photo48Turned},
       {"a progressive 50-megapixel photo", PhoneShot::Photo50Progressive},
@@ -248,7 +250,7 @@ TEST_F(ScannerTest, APhonesFullResolutionPhotoOrLongScreenshotOfACodeOpensItsOrd
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string& bytes = phoneShotOfCode(c.shot, kPayLink);
-    if (c.shot != PhoneShot::Photo12 && c.shot != PhoneShot::LongScreenshot) {
+    if (c.shot != PhoneShot::LongScreenshot) {
       ASSERT_GE(bytes.size(), std::size_t{20} << 20) << "as many bytes as a phone writes";
       ASSERT_LE(bytes.size(), std::size_t{31} << 20);
     }
