@@ -26,6 +26,7 @@
 #include "sim/methods/ChatService.h"
 #include "support/ScreenTest.h"
 #include "support/StandInScreens.h"
+#include "support/WorkerGate.h"
 
 namespace vorn::test {
 
@@ -87,25 +88,7 @@ inline std::string storedPicture(sim::Marketplace& market, const platform::Json&
   return bytes;
 }
 
-// A job that holds the background worker until the test lets it go, or ends (the worker is waited
-// for when the test's objects go): what is handed to the worker meanwhile waits its turn.
-class WorkerGate {
- public:
-  WorkerGate() {
-    platform::BackgroundWork::run<int>([opened = opened_] { return opened.wait(), 0; }, [](std::optional<int>) {});
-  }
-  ~WorkerGate() { letGo(); }
-  WorkerGate(const WorkerGate&) = delete;
-  WorkerGate& operator=(const WorkerGate&) = delete;
-  void letGo() {
-    if (!std::exchange(open_, true)) promise_.set_value();
-  }
-
- private:
-  std::promise<void> promise_;
-  std::shared_future<void> opened_ = promise_.get_future().share();
-  bool open_ = false;
-};
+using vorn::test::WorkerGate;
 
 // The rows of the chat, one line each: "time", "me: TEXT", "agent: TEXT", "me: [picture]",
 // "me: [card ORDERID]", "notice: TEXT".

@@ -157,6 +157,26 @@ TEST_F(OrderPlaceScriptTest, AJpegPhotoOfThePaymentCodeFromTheAlbumOpensItsOrder
   EXPECT_TRUE(has(shown[1], "screen: PaymentViewController")) << shown[1];
 }
 
+// A phone's camera writes photos of 48 megapixels and tens of megabytes: one of the payment code
+// picked in the album opens the order to pay too.
+TEST_F(OrderPlaceScriptTest, AFullResolutionPhotoOfThePaymentCodeFromTheAlbumOpensItsOrderToBePaid) {
+  const auto folder = home() / "pictures";
+  std::filesystem::create_directories(folder);
+  const std::string& photo = phoneShotOfCode(PhoneShot::Photo48, sim::paycodes::linkOf("DD2601150001", 1));
+  ASSERT_GT(photo.size(), std::size_t{20} << 20);
+  ASSERT_TRUE(writeFile(folder / "IMG_0048.JPG", photo));
+  const auto script = home() / "album-48.vorn";
+  std::ofstream(script) << "include " << VORN_SCRIPTS << "/scripts/include/first-run.vorn\n"
+                        << "include " << VORN_SCRIPTS << "/scripts/include/buyer-login.vorn\n"
+                        << "tab 0\ntap QRItem\ntap albumItem\nalbum pictures/IMG_0048.JPG\nshow\n";
+  const VornRun run = runVornScript(script, home(), base_, marketplace.certificateAuthorities(), folder);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const auto shown = screens(run.out);
+  ASSERT_EQ(shown.size(), 1u) << run.out;
+  EXPECT_FALSE(has(shown[0], "照片中未识别到二维码")) << shown[0];
+  EXPECT_TRUE(has(shown[0], "screen: PaymentViewController")) << shown[0];
+}
+
 TEST_F(OrderPlaceScriptTest, APrintedWebPaymentCodeIsLoadedAndOpensItsOrderToBePaid) {
   // The code names the page on the site's own address, which vorn reaches on the running marketplace.
   const auto shown = runScript("scan-web.vorn", home());

@@ -1,57 +1,38 @@
 #include "platform/media/QRCodeDetector.h"
 
 #include <cstdint>
-#include <optional>
+#include <limits>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 #include "platform/render/PictureDecoder.h"
+#include "platform/render/PictureReduction.h"
 #include "platform/ui/Image.h"
 
 namespace platform {
 
 namespace {
 
-// A picture as one byte of grey per pixel.
-struct GreyPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
+// Asked of a decode: as large as it gives (ui::PictureDecoder::kMaxDecodedPixels), in proportion.
+constexpr std::uint32_t kLargestDecode = std::numeric_limits<std::uint32_t>::max();
 
-// The picture (PNG or JPEG, as an album's photo is) read by the platform's picture decoder,
-// within its bounds: one larger than a decode gives is reduced, which a code's modules survive.
-// Transparent parts read as black, where their colour is laid on nothing.
-std::optional<GreyPicture> decodeGrey(const std::string& bytes) {
-  auto decoded = ui::PictureDecoder::decode(bytes, ui::PictureDecoder::kMaxSide, ui::PictureDecoder::kMaxSide);
-  if (!decoded.picture || decoded.picture->empty()) return std::nullopt;
-  const ui::Picture& picture = *decoded.picture;
-  GreyPicture grey;
-  grey.width = picture.width();
-  grey.height = picture.height();
-  const std::size_t count = static_cast<std::size_t>(grey.width) * static_cast<std::size_t>(grey.height);
-  grey.pixels.resize(count);
+// The codes the picture shows, read as one byte of grey per pixel; transparent parts read as
+// black, where their colour is laid on nothing.
+std::vector<std::string> codesIn(const ui::Picture& picture) {
+  std::vector<std::string> texts;
+  if (picture.empty()) return texts;
+  const std::size_t count = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
+  std::vector<std::uint8_t> grey(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t p = picture.data()[i];
     const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    grey.pixels[i] = static_cast<std::uint8_t>((2126 * r + 7152 * g + 722 * b + 5000) / 10000);
+    grey[i] = static_cast<std::uint8_t>((2126 * r + 7152 * g + 722 * b + 5000) / 10000);
   }
-  return grey;
-}
-
-}  // namespace
-
-std::vector<std::string> QRCodeDetector::featuresInImage(const ui::Image& image) {
-  std::vector<std::string> texts;
-  // A hold of its own: a remote picture's bytes would otherwise go with the memory cache's room.
-  const auto bytes = image.sharedData();
-  auto picture = bytes ? decodeGrey(*bytes) : std::nullopt;
-  if (!picture) return texts;
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
   hints.setTryHarder(true);
-  const ZXing::ImageView view(picture->pixels.data(), picture->width, picture->height, ZXing::ImageFormat::Lum);
+  const ZXing::ImageView view(grey.data(), picture.width(), picture.height(), ZXing::ImageFormat::Lum);
   // The decoder may throw on a malformed symbol; a picture it cannot read shows no code.
   try {
     for (const auto& result : ZXing::ReadBarcodes(view, hints)) {
@@ -61,6 +42,28 @@ std::vector<std::string> QRCodeDetector::featuresInImage(const ui::Image& image)
     texts.clear();
   }
   return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> QRCodeDetector::featuresInImage(const ui::Image& image) {
+  // A hold of its own: a remote picture's bytes would otherwise go with the memory cache's room.
+  const auto bytes = image.sharedData();
+  if (!bytes) return {};
+  const auto decoded = ui::PictureDecoder::decode(*bytes, kLargestDecode, kLargestDecode);
+  return decoded.picture ? codesIn(*decoded.picture) : std::vector<std::string>{};
+}
+
+QRCodeDetector::PhotoCodes QRCodeDetector::featuresInPhoto(const std::string& bytes) {
+  PhotoCodes found;
+  const auto decoded = ui::PictureReduction::readPhoto(bytes, kLargestDecode, kLargestDecode);
+  if (!decoded.picture) {
+    found.reading = decoded.tooLarge ? PhotoCodes::Reading::TooLarge : PhotoCodes::Reading::NotAPicture;
+    return found;
+  }
+  found.reading = PhotoCodes::Reading::Read;
+  found.codes = codesIn(*decoded.picture);
+  return found;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include "platform/ui/Image.h"
@@ -26,24 +27,31 @@ class WorkingMemory {
   explicit WorkingMemory(std::size_t limit) : limit_(limit) {}
 
   bool take(std::size_t bytes) {
-    if (bytes > limit_ - held_) return false;
+    if (bytes > limit_ - held_) return refuse();
     held_ += bytes;
     peak_ = std::max(peak_, held_);
     return true;
   }
   void give(std::size_t bytes) { held_ -= std::min(bytes, held_); }
+  // Something was asked for that the limit does not give: the picture is too large to read.
+  bool refuse() {
+    refused_ = true;
+    return false;
+  }
   std::size_t peak() const { return peak_; }
+  bool refused() const { return refused_; }
 
  private:
   std::size_t limit_;
   std::size_t held_ = 0;
   std::size_t peak_ = 0;
+  bool refused_ = false;
 };
 
 // A vector whose bytes are taken from the working memory first; false when they cannot be.
 template <typename T>
 bool sized(std::vector<T>& v, std::size_t count, WorkingMemory& memory) {
-  if (count > (std::size_t{1} << 40) / sizeof(T)) return false;
+  if (count > (std::size_t{1} << 40) / sizeof(T)) return memory.refuse();
   if (!memory.take(count * sizeof(T))) return false;
   v.assign(count, T{});
   return true;
@@ -64,6 +72,10 @@ PixelSize targetFor(std::uint32_t width, std::uint32_t height, std::uint32_t max
     const double f = std::sqrt(static_cast<double>(PictureDecoder::kMaxDecodedPixels) / pixels);
     w = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::floor(w * f)));
     h = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::floor(h * f)));
+    // A side that cannot shrink below a pixel leaves the bound to the other (a picture one pixel
+    // wide and millions high).
+    h = std::min<std::uint32_t>(h, static_cast<std::uint32_t>(PictureDecoder::kMaxDecodedPixels / w));
+    w = std::min<std::uint32_t>(w, static_cast<std::uint32_t>(PictureDecoder::kMaxDecodedPixels / h));
   }
   return {w, h};
 }
@@ -178,6 +190,7 @@ bool withinBounds(std::uint64_t width, std::uint64_t height, PictureDecoder::Dec
   if (!PictureDecoder::fits(width, height)) {
     out.error = "the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels, more than a picture may have";
+    out.tooLarge = true;
     return false;
   }
   return true;
@@ -203,7 +216,11 @@ constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
 
 png_voidp pngAllocate(png_structp png, png_alloc_size_t size) {
   auto* decoding = static_cast<PngDecoding*>(png_get_mem_ptr(png));
-  if (size > (std::size_t{1} << 40) || !decoding->memory->take(size + kBlockHeader)) return nullptr;
+  if (size > (std::size_t{1} << 40)) {
+    decoding->memory->refuse();
+    return nullptr;
+  }
+  if (!decoding->memory->take(size + kBlockHeader)) return nullptr;
   auto* block = static_cast<unsigned char*>(std::malloc(size + kBlockHeader));
   if (!block) {
     decoding->memory->give(size + kBlockHeader);
@@ -258,6 +275,8 @@ inline std::uint32_t premultiplied(const std::uint8_t* rgba) {
 bool readPng(PngDecoding& d, png_structp png, png_infop info) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &d, pngRead);
+  // The size a picture may have is the decoder's bounds' to say, not the library's own limits.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, colourType = 0, interlace = 0;
@@ -353,6 +372,8 @@ JpegDecoding& decodingOf(j_common_ptr info) { return *static_cast<JpegDecoding*>
 }
 
 void jpegFailed(j_common_ptr info) {
+  // A side longer than the library reads at all: a picture larger than any may be.
+  if (info->err->msg_code == JERR_IMAGE_TOO_BIG) decodingOf(info).out->tooLarge = true;
   char message[JMSG_LENGTH_MAX] = {};
   (*info->err->format_message)(info, message);
   jpegStopped(info, message);
@@ -610,6 +631,7 @@ PictureDecoder::Decoded decodeWithin(const std::string& bytes, const Request& re
   PictureDecoder::Decoded out;
   if (bytes.size() > bounds.maxBytes) {
     out.error = PictureDecoder::tooManyBytes(bytes.size());
+    out.tooLarge = true;
     return out;
   }
   WorkingMemory memory(bounds.workingMemory);
@@ -623,6 +645,7 @@ PictureDecoder::Decoded decodeWithin(const std::string& bytes, const Request& re
     out.error = "the bytes are no PNG, JPEG or GIF picture";
   }
   out.workingBytes = memory.peak();
+  if (!out.error.empty() && memory.refused()) out.tooLarge = true;
   return out;
 }
 
@@ -633,7 +656,7 @@ std::string PictureDecoder::tooManyBytes(std::size_t bytes) {
 }
 
 bool PictureDecoder::fits(std::uint64_t width, std::uint64_t height) {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width <= kMaxSide && width * height <= kMaxPixels;
 }
 
 bool PictureDecoder::isPng(const std::string& bytes) {

@@ -24,7 +24,9 @@ class PictureDecoder {
   // phone's camera takes (48 and 50 megapixels), while reading every pixel of it, as any decode
   // must whatever size it is shown at, stays within about a second.
   static constexpr std::uint64_t kMaxPixels = 8192ull * 8192ull;
-  // Nor may one side be longer than this: the decoders' row buffers stay small.
+  // Nor may its rows be longer than this: the decoders hold a few rows at a time, whose buffers
+  // stay small. Its height is bounded by its pixels alone: a phone's long screenshot (1170 x
+  // 20000) is a picture too.
   static constexpr std::uint32_t kMaxSide = 16384;
   // The largest picture a decode gives (16 MB): more than a whole screen at three pixels to the
   // point; a view larger still shows it scaled up.
@@ -61,6 +63,10 @@ class PictureDecoder {
     bool inkColours = false;
     // The most the decoder held at once besides the picture.
     std::size_t workingBytes = 0;
+    // Refused for its size alone, whatever it holds: more bytes than its bounds take, a header
+    // declaring more pixels than a picture may have, or more memory to read it than its bounds
+    // give (a bomb, or a picture too large for the use). Not for bytes that are no picture.
+    bool tooLarge = false;
   };
 
   // The picture in PNG, JPEG or GIF bytes, at most maxWidth x maxHeight pixels (its own size where
@@ -77,7 +83,8 @@ class PictureDecoder {
 
   // Why a picture of that many bytes, more than its bounds' maxBytes, is refused.
   static std::string tooManyBytes(std::size_t bytes);
-  // Whether a picture of that pixel size is within the bounds (none without pixels is).
+  // Whether a picture of that pixel size is within the bounds (none without pixels is): its pixels
+  // and the length of its rows.
   static bool fits(std::uint64_t width, std::uint64_t height);
   // Whether the bytes start as a PNG, a JPEG or a GIF does.
   static bool isPng(const std::string& bytes);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -114,7 +115,24 @@ std::optional<std::string> pngWithoutMetadata(const std::string& b) {
   return std::nullopt;
 }
 
+// The photo read within the bounds of a photo sent, turned as its orientation (1 to 8) says it
+// shows, no larger than maxWidth x maxHeight as it shows.
+PictureDecoder::Decoded readUpright(const std::string& bytes, int orientation, std::uint32_t maxWidth,
+                                    std::uint32_t maxHeight) {
+  const bool turned = orientation >= 5;
+  auto decoded = PictureDecoder::decode(bytes, turned ? maxHeight : maxWidth, turned ? maxWidth : maxHeight,
+                                        PictureDecoder::kSending);
+  if (turned) std::swap(decoded.width, decoded.height);
+  if (decoded.picture && orientation != 1) decoded.picture = PictureReduction::upright(*decoded.picture, orientation);
+  return decoded;
+}
+
 }  // namespace
+
+PictureDecoder::Decoded PictureReduction::readPhoto(const std::string& bytes, std::uint32_t maxWidth,
+                                                    std::uint32_t maxHeight) {
+  return readUpright(bytes, orientationOf(bytes), maxWidth, maxHeight);
+}
 
 int PictureReduction::orientationOf(const std::string& b) {
   // The segments before the first scan, read as the decoder reads them (past a stray byte): an
@@ -251,13 +269,12 @@ PictureReduction::Reduced PictureReduction::reduce(const std::string& bytes, std
   // Decoded once, at the largest size it may go at; smaller ones are made from that.
   const std::uint32_t first = std::min(maxSide, longer);
   const ShownSize largest = sizeFor(first);
-  auto decoded = PictureDecoder::decode(bytes, turned ? largest.height : largest.width,
-                                        turned ? largest.width : largest.height, bounds);
+  auto decoded = readUpright(bytes, orientation, largest.width, largest.height);
   if (!decoded.picture) {
     reduced.error = decoded.error.empty() ? "the picture cannot be read" : decoded.error;
     return reduced;
   }
-  const Picture picture = orientation == 1 ? std::move(*decoded.picture) : upright(*decoded.picture, orientation);
+  const Picture picture = std::move(*decoded.picture);
   for (std::uint32_t side = first; side >= std::min(kSmallestSide, longer); side = side * 3 / 4) {
     const ShownSize size = sizeFor(side);
     const Picture smaller = side == first ? Picture() : PictureDecoder::scaled(picture, size.width, size.height);

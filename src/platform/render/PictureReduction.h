@@ -6,15 +6,17 @@
 #include <string>
 
 #include "platform/render/Picture.h"
+#include "platform/render/PictureDecoder.h"
 
 namespace ui {
 
-// Makes a photo of the album (PNG, JPEG or GIF bytes, as a phone's camera and apps write them)
-// into one that goes where pictures are taken within bounds, as a phone's messaging app sends a
-// photo: upright as it is meant to show (a JPEG's orientation mark applied), its proportions kept,
-// its longer side no longer and its bytes no more than asked, and nothing but the picture: where
-// it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts and private chunks)
-// stay on the phone.
+// A photo of the album (PNG, JPEG or GIF bytes, as a phone's camera and apps write them), read as
+// every reader of a photo the user picks reads it (readPhoto: to look for a code in it, say), and
+// made (reduce) into one that goes where pictures are taken within bounds, as a phone's messaging
+// app sends a photo: upright as it is meant to show (a JPEG's orientation mark applied), its
+// proportions kept, its longer side no longer and its bytes no more than asked, and nothing but
+// the picture: where it was taken, the camera and the time (Exif, XMP, comments, a PNG's texts and
+// private chunks) stay on the phone.
 // A PNG or JPEG within both bounds that needs no turning and holds no ink's colours goes as it is
 // but for its metadata, taken out segment by segment (the pixels are not encoded again), once it
 // is known to decode and to read whole in its form; the rest (a GIF as its first frame, and bytes
@@ -37,6 +39,14 @@ class PictureReduction {
   };
 
   static Reduced reduce(const std::string& bytes, std::uint32_t maxSide, std::size_t maxBytes);
+
+  // The photo as it shows, read within the bounds of what a phone's camera writes
+  // (PictureDecoder::kSending): upright, as its orientation mark says, and no larger than maxWidth
+  // x maxHeight as it shows (nor than PictureDecoder::kMaxDecodedPixels), reduced while it is read
+  // (a JPEG at the smallest eighth of its size still as large). Its width and height are those it
+  // shows at whole; a refusal says why, and whether for its size alone (tooLarge). Up to a second
+  // for a 50-megapixel photo: off the run loop.
+  static PictureDecoder::Decoded readPhoto(const std::string& bytes, std::uint32_t maxWidth, std::uint32_t maxHeight);
 
   // The orientation a JPEG's Exif mark gives (1 to 8, as Exif numbers them: 1 upright, 6 turned a
   // quarter clockwise to show, …), found as the decoder finds it (past a stray byte); 1 for other

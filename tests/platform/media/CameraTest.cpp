@@ -7,11 +7,13 @@
 #include "platform/core/RunLoop.h"
 #include "platform/media/Capture.h"
 #include "platform/media/QRCodeDetector.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppTest.h"
+#include "support/pictures/MadePictures.h"
 #include "support/qr/QRPictures.h"
 
 namespace vorn::test {
@@ -61,6 +63,43 @@ TEST_F(CameraTest, TheDetectorReadsTheTextOfAnEncodedCodeAndNothingElse) {
     EXPECT_TRUE(platform::QRCodeDetector::featuresInImage(*broken).empty());
   }
   EXPECT_TRUE(platform::QRCodeDetector::featuresInImage(*ui::Image::imageNamed("QRImage")).empty());
+}
+
+// A photo the user picks is read as every picked photo is, within what a phone's camera writes, and
+// told as what it is: a picture with its codes (or none), no picture at all, or one too large to
+// read (a bomb).
+TEST_F(CameraTest, APickedPhotoIsReadForItsCodesOrToldAsNoPictureOrTooLarge) {
+  using Reading = platform::QRCodeDetector::PhotoCodes::Reading;
+  const std::string link = "bVorn://LoKitQR?OrderId=DD2601150001&ServiceType=1";
+  const std::string code = qrPictureJpeg(link);
+  const struct {
+    const char* name;
+    std::string bytes;
+    Reading reading;
+    bool found;  // the link's code
+  } cases[] = {
+      {"a PNG of the code", qrPicturePng(link), Reading::Read, true},
+      {"a photo of the code turned, as the camera marks one taken upright", withCameraMetadata(code, {6}), Reading::Read, true},
+      {"a photo of the code with more bytes than a picture shown takes", code + std::string(ui::Image::kMaxDataBytes, '\0'),
+       Reading::Read, true},
+      {"a long screenshot with the code near its foot", qrScreenshotPng(link, 1170, 20000, 600, 17000), Reading::Read, true},
+      {"a photo without a code", plainPictureJpeg(), Reading::Read, false},
+      {"a text file", "<html>a page</html>", Reading::NotAPicture, false},
+      {"a JPEG's header over text", jpegHeaderOverText("a text file that begins as a picture does"), Reading::NotAPicture, false},
+      {"a PNG cut short", qrPicturePng(link).substr(0, 200), Reading::NotAPicture, false},
+      {"a JPEG that declares 30000 x 30000", withDeclaredSize(code, 30000, 30000), Reading::TooLarge, false},
+      {"more bytes than a photo may take", code + std::string(ui::PictureDecoder::kSending.maxBytes, '\0'), Reading::TooLarge,
+       false},
+      {"a progressive JPEG whose reading needs more memory than a photo's",
+       withDeclaredSize(madeJpeg(16, 16, true, [](std::uint32_t, std::uint32_t) { return Rgba8{9, 9, 9, 255}; }, true), 8192, 8192),
+       Reading::TooLarge, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto photo = platform::QRCodeDetector::featuresInPhoto(c.bytes);
+    EXPECT_EQ(photo.reading, c.reading);
+    EXPECT_EQ(photo.codes, c.found ? std::vector<std::string>{link} : std::vector<std::string>{});
+  }
 }
 
 TEST_F(CameraTest, OnlyARunningSessionReportsTheCodesItSees) {

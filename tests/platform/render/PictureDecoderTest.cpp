@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "support/pictures/MadePictures.h"
 #include "platform/render/Picture.h"
@@ -35,6 +36,29 @@ Rgba8 halves(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_
 }
 
 int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+// A grey PNG one pixel wide and that many high, of one level, written by hand: the library's
+// writer makes none higher than a million.
+std::string oneWidePng(std::uint32_t height, std::uint8_t level) {
+  auto number = [](std::uint32_t value) {
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+                       static_cast<char>(value)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string checked = type + data;
+    return number(static_cast<std::uint32_t>(data.size())) + checked +
+           number(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(checked.data()), static_cast<uInt>(checked.size()))));
+  };
+  std::string rows;
+  for (std::uint32_t y = 0; y < height; ++y) rows += {'\0', static_cast<char>(level)};
+  uLongf packed = compressBound(static_cast<uLong>(rows.size()));
+  std::string data(packed, '\0');
+  compress2(reinterpret_cast<Bytef*>(data.data()), &packed, reinterpret_cast<const Bytef*>(rows.data()),
+            static_cast<uLong>(rows.size()), 9);
+  data.resize(packed);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", number(1) + number(height) + std::string("\x08\x00\x00\x00\x00", 5)) +
+         chunk("IDAT", data) + chunk("IEND", "");
+}
 
 class PictureDecoderTest : public AppTest {};
 
@@ -126,8 +150,11 @@ TEST_F(PictureDecoderTest, APictureOverTheBoundsIsRefusedFromItsHeaderBeforeAPix
       {"JPEG of 16000 x 16000", plainGreyJpeg(16000, 16000), 16000, 16000, "more than a picture may have", 64 << 10},
       {"PNG too wide", madePng(PictureDecoder::kMaxSide + 1, 1, {"grey", PNG_COLOR_TYPE_GRAY, 1, false}, varied),
        PictureDecoder::kMaxSide + 1, 1, "more than a picture may have", 64 << 10},
-      {"JPEG too tall", plainGreyJpeg(8, PictureDecoder::kMaxSide + 1), 8, PictureDecoder::kMaxSide + 1,
+      {"JPEG too wide", plainGreyJpeg(PictureDecoder::kMaxSide + 1, 8), PictureDecoder::kMaxSide + 1, 8,
        "more than a picture may have", 64 << 10},
+      // Taller than the JPEG library reads at all, though its pixels are few: the library refuses it.
+      {"JPEG taller than any JPEG is read", withDeclaredSize(photoJpeg({64, 32}), 1, 65535), 0, 0,
+       "Maximum supported image dimension", 64 << 10},
       // Its coefficients are refused as they are asked for, before they are made.
       {"progressive JPEG larger than its working memory", progressive, 6000, 6000, "needs more memory",
        PictureDecoder::kWorkingMemory},
@@ -138,6 +165,7 @@ TEST_F(PictureDecoderTest, APictureOverTheBoundsIsRefusedFromItsHeaderBeforeAPix
     const auto decoded = PictureDecoder::decode(c.bytes, 750, 750);
     EXPECT_FALSE(decoded.picture);
     EXPECT_NE(decoded.error.find(c.why), std::string::npos) << decoded.error;
+    EXPECT_TRUE(decoded.tooLarge) << "refused for its size";
     EXPECT_EQ(decoded.width, c.width);
     EXPECT_EQ(decoded.height, c.height);
     // Nothing in step with the picture's size was held: what reading a header takes.
@@ -214,8 +242,10 @@ TEST_F(PictureDecoderTest, APhotoReadToBeSentMayTakeWhatACameraWritesAndABombSti
     const auto shown = PictureDecoder::decode(c.bytes, 100, 100);
     EXPECT_FALSE(shown.picture);
     EXPECT_NE(shown.error.find(c.shown), std::string::npos) << shown.error;
+    EXPECT_TRUE(shown.tooLarge);
     const auto sending = PictureDecoder::decode(c.bytes, 100, 100, PictureDecoder::kSending);
     EXPECT_EQ(sending.picture.has_value(), !*c.sending) << sending.error;
+    EXPECT_EQ(sending.tooLarge, !!*c.sending);
     EXPECT_NE(sending.error.find(c.sending), std::string::npos) << sending.error;
     EXPECT_LE(sending.workingBytes, PictureDecoder::kSending.workingMemory);
   }
@@ -251,6 +281,37 @@ TEST_F(PictureDecoderTest, BytesThatAreNoWholePictureGiveNoneAndAJpegCutShortSho
     const auto decoded = PictureDecoder::decode(c.bytes, 100, 100);
     EXPECT_EQ(decoded.picture.has_value(), c.picture) << decoded.error;
     EXPECT_EQ(decoded.error.empty(), c.picture) << decoded.error;
+    EXPECT_FALSE(decoded.tooLarge) << "no picture, not one too large";
+  }
+}
+
+// A phone's long screenshot is a picture: its height is bounded by its pixels alone, its rows by
+// their length; what it decodes to is no larger than a decode gives, however narrow it is.
+TEST_F(PictureDecoderTest, ALongScreenshotIsAPictureAndItsDecodeStaysWithinTheBound) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint32_t width, height;
+    int decodedWidth, decodedHeight;  // asked for the whole
+    Rgba8 colour;
+  } cases[] = {
+      {"a PNG screenshot of 1170 x 20000", plainPng(1170, 20000, {250, 250, 250, 255}), 1170, 20000, 495, 8467,
+       {250, 250, 250, 255}},
+      {"a JPEG of 8 x 40000", plainGreyJpeg(8, 40000), 8, 40000, 8, 40000, {128, 128, 128, 255}},
+      // Six million pixels high and one wide: the side that cannot shrink leaves the bound to the other.
+      {"a PNG of 1 x 6000000", oneWidePng(6000000, 90), 1, 6000000, 1, 4194304, {90, 90, 90, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto decoded = PictureDecoder::decode(c.bytes, c.width, c.height);
+    ASSERT_TRUE(decoded.picture) << decoded.error;
+    EXPECT_EQ(decoded.width, c.width);
+    EXPECT_EQ(decoded.height, c.height);
+    EXPECT_EQ(decoded.picture->width(), c.decodedWidth);
+    EXPECT_EQ(decoded.picture->height(), c.decodedHeight);
+    EXPECT_LE(static_cast<std::uint64_t>(c.decodedWidth) * static_cast<std::uint64_t>(c.decodedHeight),
+              PictureDecoder::kMaxDecodedPixels);
+    EXPECT_TRUE(nearColour(decoded.picture->pixel(0, decoded.picture->height() - 1), c.colour));
   }
 }
 

@@ -137,5 +137,47 @@ TEST_F(PictureReductionTest, WhatIsNoPictureOrDeclaresMorePixelsThanAnyIsRefused
   }
 }
 
+// Every reader of a photo the user picks reads it so: upright, at the size asked as it shows,
+// within what a phone's camera writes; what is too large to read is told apart from what is no
+// picture.
+TEST_F(PictureReductionTest, APhotoIsReadAsItShowsWithinTheBoundsOfWhatACameraWrites) {
+  const Rgba8 left = photoLeftColour(), right = photoRightColour();
+  const std::string small = photoJpeg({800, 608, 90});
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint32_t askedWidth, askedHeight;
+    std::uint32_t width, height;  // as it shows (0: none read)
+    Rgba8 topLeft, bottomRight;
+    bool tooLarge;
+  } cases[] = {
+      {"a JPEG turned a quarter clockwise", withCameraMetadata(small, {6}), 304, 400, 608, 800, left, right, false},
+      {"a JPEG turned a quarter anticlockwise", withCameraMetadata(small, {8}), 304, 400, 608, 800, right, left, false},
+      {"a progressive 48-megapixel JPEG", photoJpeg({8000, 6000, 85, true, 4}), 1280, 960, 8000, 6000, left, right, false},
+      {"a JPEG that declares 60000 x 60000", withDeclaredSize(photoJpeg({64, 32}), 60000, 60000), 64, 64, 0, 0, {}, {}, true},
+      {"more bytes than a photo may take", small + std::string(PictureDecoder::kSending.maxBytes, '\0'), 64, 64, 0, 0, {}, {},
+       true},
+      {"a JPEG's header over text", jpegHeaderOverText("a text file, not the rest of a picture"), 64, 64, 0, 0, {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto read = PictureReduction::readPhoto(c.bytes, c.askedWidth, c.askedHeight);
+    EXPECT_EQ(read.tooLarge, c.tooLarge) << read.error;
+    if (c.width == 0) {
+      EXPECT_FALSE(read.picture);
+      EXPECT_FALSE(read.error.empty());
+      continue;
+    }
+    ASSERT_TRUE(read.picture) << read.error;
+    EXPECT_EQ(read.width, c.width);
+    EXPECT_EQ(read.height, c.height);
+    ASSERT_EQ(read.picture->width(), static_cast<int>(c.askedWidth));
+    ASSERT_EQ(read.picture->height(), static_cast<int>(c.askedHeight));
+    EXPECT_TRUE(nearColour(read.picture->pixel(2, 2), c.topLeft));
+    EXPECT_TRUE(nearColour(read.picture->pixel(static_cast<int>(c.askedWidth) - 3, static_cast<int>(c.askedHeight) - 3),
+                           c.bottomRight));
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -1,5 +1,8 @@
 #include "order/place/qr/QRViewController.h"
 
+#include <optional>
+#include <utility>
+
 #include "foundation/HandleHelp.h"
 #include "foundation/app/AppLinks.h"
 #include "foundation/app/BaseNavigationController.h"
@@ -11,9 +14,11 @@
 #include "net/records/LoginUser.h"
 #include "order/follow/requests/NetOrderDetailModel.h"
 #include "order/place/qr/QRView.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/QRCodeDetector.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -34,6 +39,14 @@ std::shared_ptr<LoginUser> loggedInUser() {
 
 bool hasAction(const std::shared_ptr<IndexElementDataModel>& element) {
   return element && !element->Action.isNilOrNull();
+}
+
+// What a picked photo that gives no code is told as.
+const char* photoWithoutCode(platform::QRCodeDetector::PhotoCodes::Reading reading) {
+  using Reading = platform::QRCodeDetector::PhotoCodes::Reading;
+  if (reading == Reading::TooLarge) return QRViewController::kPhotoTooLarge;
+  if (reading == Reading::NotAPicture) return QRViewController::kPhotoNotAPicture;
+  return QRViewController::kNoCodeInPhoto;
 }
 
 }  // namespace
@@ -126,6 +139,9 @@ void QRViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   if (auto nav = navigationController()) nav->navigationBar()->setTranslucent(false);
   suspendQRScan();
+  // A photo read for a scanner no longer in sight (left, or covered by another screen) answers
+  // nothing: the user picks again when back.
+  stopReadingPhoto();
 }
 
 void QRViewController::startQRScan() {
@@ -175,12 +191,36 @@ void QRViewController::albumClick() {
 void QRViewController::didFinishPickingMediaWithInfo(ui::ImagePickerController& picker, const ui::ImagePickerInfo& info) {
   picker.dismissViewControllerAnimated(true);
   auto image = info.editedImage ? info.editedImage : info.originalImage;
-  const auto codes = image ? platform::QRCodeDetector::featuresInImage(*image) : std::vector<std::string>{};
-  if (codes.empty()) {
-    UIKitHelper::showAlertView("照片中未识别到二维码");
-    return;
-  }
-  analysisQRSCodeWithUrl(codes.front());
+  readPickedPhoto(image ? image->sharedData() : nullptr);
+}
+
+void QRViewController::readPickedPhoto(std::shared_ptr<const std::string> bytes) {
+  using PhotoCodes = platform::QRCodeDetector::PhotoCodes;
+  // Busy as while a code is resolved: nothing else is scanned or picked meanwhile.
+  suspendQRScan();
+  ui::ProgressOverlay::showOnView(view(), true);
+  const unsigned pick = photoReading_ = ++photoPicks_;
+  std::weak_ptr<QRViewController> weak = shared(this);
+  platform::BackgroundWork::run<PhotoCodes>(
+      [bytes] { return bytes ? platform::QRCodeDetector::featuresInPhoto(*bytes) : PhotoCodes{}; },
+      [weak, pick](std::optional<PhotoCodes> found) {
+        auto self = weak.lock();
+        if (!self || self->photoReading_ != pick) return;
+        self->stopReadingPhoto();
+        if (found && found->reading == PhotoCodes::Reading::Read && !found->codes.empty()) {
+          self->analysisQRSCodeWithUrl(found->codes.front());
+          return;
+        }
+        // Scanning goes on under what is told. A reading that failed on the device (no memory
+        // for it) is a photo too large to read here.
+        self->startQRScan();
+        UIKitHelper::showAlertView(photoWithoutCode(found ? found->reading : PhotoCodes::Reading::TooLarge));
+      });
+}
+
+void QRViewController::stopReadingPhoto() {
+  if (!std::exchange(photoReading_, 0)) return;
+  ui::ProgressOverlay::hideForView(view(), true);
 }
 
 void QRViewController::imagePickerControllerDidCancel(ui::ImagePickerController& picker) {

@@ -24,7 +24,9 @@ class WebViewResponse;
 // pay the order?) before it is handed on; a logged-out buyer logs in first and the kept code is
 // processed then. An accepted action goes to the delegate, which closes the scanner; opened
 // without one (home action 146), the scanner closes itself and runs the action from the screen
-// that opened it. Main run loop only.
+// that opened it. A photo picked in the album is read on the background worker (a phone's
+// full-resolution photo takes up to a second), the scanner busy meanwhile; what it found counts
+// only for the latest pick, and only while the scanner still shows. Main run loop only.
 class QRViewController : public BaseViewController,
                          public QRViewScreen,
                          public UIViewControllerLoginStatusDelegate,
@@ -39,6 +41,10 @@ class QRViewController : public BaseViewController,
   static constexpr int kNotOurCodeAlert = 104;
   static constexpr int kNoNetworkAlert = 105;
   static constexpr double kSquareSide = 220;
+  // What a photo of the album that gives no code is told as.
+  static constexpr const char* kNoCodeInPhoto = "照片中未识别到二维码";
+  static constexpr const char* kPhotoNotAPicture = "抱歉，所选文件不是可读取的图片";
+  static constexpr const char* kPhotoTooLarge = "抱歉，图片过大，无法识别";
 
   ~QRViewController() override;
   std::string className() const override { return "QRViewController"; }
@@ -63,6 +69,8 @@ class QRViewController : public BaseViewController,
   void startQRScan();
   void suspendQRScan();
   bool isScanning() const;
+  // A photo picked in the album is being read.
+  bool isReadingPhoto() const { return photoReading_ != 0; }
   void analysisQRSCodeWithUrl(const std::string& url);
   void receiveQRInfo();
   void downloadOrderDetailInfo();
@@ -89,9 +97,16 @@ class QRViewController : public BaseViewController,
                  const std::vector<std::string>& others = {});
   // Runs the accepted action from the screen under the scanner, after closing it.
   void runActionWithoutDelegate();
+  // Reads the picked photo's bytes (none: no picture) for a code, off the run loop.
+  void readPickedPhoto(std::shared_ptr<const std::string> bytes);
+  // No longer waits for the photo being read: what it finds counts for nothing.
+  void stopReadingPhoto();
 
   std::shared_ptr<QRView> qrRectVeiw_;
   bool built_ = false;
+  // The photos picked, counted, and the one being read (0: none).
+  unsigned photoPicks_ = 0;
+  unsigned photoReading_ = 0;
 };
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 // The QR scanner: pictures of codes made by a real encoder, held before the camera or picked in
-// the album, each leading where it should; and home action 146 with and without a camera.
+// the album (photos as phones write them, read off the run loop), each leading where it should;
+// and home action 146 with and without a camera.
 #include <algorithm>
 
 #include "order/place/PlaceScreenTest.h"
@@ -8,14 +9,18 @@
 #include "order/place/qr/QRViewController.h"
 #include "platform/core/NetworkInterfaces.h"
 #include "platform/drive/Driver.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/media/Capture.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "storefront/records/IndexElementDataModel.h"
 #include "support/pictures/MadePictures.h"
 #include "support/qr/QRPictures.h"
 #include "support/StandInScreens.h"
+#include "support/WorkerGate.h"
 
 namespace vorn::test {
 namespace {
@@ -60,6 +65,23 @@ class ScannerTest : public PlaceScreenTest {
   void closeScanner() {
     nav->dismissViewControllerAnimated(false);
     runPending();
+  }
+  // The user opens the album and picks the photo; what the scanner does with it runs as far as it
+  // goes of itself (settled), or only the turn of the pick.
+  void pickInAlbum(const std::string& bytes, bool settled = true) {
+    ASSERT_TRUE(ui::Driver::tap("albumItem"));
+    runPending();
+    ASSERT_NE(ui::ImagePickerController::shown(), nullptr);
+    auto photo = ui::Image::imageWithData(bytes, 1.0, "IMG_0003.JPG");
+    ASSERT_TRUE(photo) << "the album shows it";
+    ui::ImagePickerController::shown()->pick(photo);
+    if (!settled) {
+      runPending();
+      return;
+    }
+    // A progressive 50-megapixel photo takes seconds in a test's build on a busy machine.
+    ASSERT_TRUE(runUntil([] { return platform::BackgroundWork::runningCount() == 0; }, 120.0)) << "the photo is read";
+    settle();
   }
 
   std::shared_ptr<Opener> opener = std::make_shared<Opener>();
@@ -135,7 +157,7 @@ TEST_F(ScannerTest, APictureWithoutACodeIsNoCode) {
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(picker->sourceType, ui::ImagePickerSourceType::PhotoLibrary);
   picker->pick(ui::Image::imageWithData(plainPicturePng(), 1.0, "plain.png"));
-  runPending();
+  settle();
   EXPECT_EQ(ui::ImagePickerController::shown(), nullptr);
   EXPECT_EQ(alertText(), "|照片中未识别到二维码");
   answerAlert("确定");
@@ -176,38 +198,127 @@ TEST_F(ScannerTest, AJpegPhotoOfACodeFromTheAlbumIsResolved) {
   EXPECT_EQ(opener->actions[0]->OrderId.stringValue(), "DD2601150001");
 }
 
-// A photo that shows no code, and one the picture decoder cannot or may not read, say that no
-// code was found, and scanning goes on.
+// A photo that shows no code says that no code was found; one that is no picture, or too large for
+// any photo (a bomb), is told as that. Scanning goes on.
 TEST_F(ScannerTest, AnAlbumPhotoWithoutAReadableCodeSaysSo) {
   logIn();
   const std::string code = qrPictureJpeg(kPayLink);
   struct Case {
     const char* what;
     std::string bytes;
+    const char* told;
   };
   const Case cases[] = {
-      {"a JPEG photo without a code", plainPictureJpeg()},
-      {"a JPEG cut short", code.substr(0, code.size() / 3)},
-      {"a JPEG that declares more pixels than a picture may have", withDeclaredSize(code, 30000, 30000)},
-      {"a JPEG larger than a picture may be", code + std::string(ui::Image::kMaxDataBytes, '\0')},
-      {"a PNG cut short", qrPicturePng(kPayLink).substr(0, 200)},
+      {"a JPEG photo without a code", plainPictureJpeg(), QRViewController::kNoCodeInPhoto},
+      {"a JPEG cut short", code.substr(0, code.size() / 3), QRViewController::kNoCodeInPhoto},
+      {"a JPEG that declares more pixels than a picture may have", withDeclaredSize(code, 30000, 30000),
+       QRViewController::kPhotoTooLarge},
+      {"a JPEG larger than a photo may be", code + std::string(ui::PictureDecoder::kSending.maxBytes, '\0'),
+       QRViewController::kPhotoTooLarge},
+      {"a PNG cut short", qrPicturePng(kPayLink).substr(0, 200), QRViewController::kPhotoNotAPicture},
+      {"a file that is no picture though it begins as one", jpegHeaderOverText("扫码付款的说明文字"),
+       QRViewController::kPhotoNotAPicture},
   };
   auto scanner = openScanner();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto photo = ui::Image::imageWithData(c.bytes, 1.0, "IMG_0002.JPG");
-    ASSERT_TRUE(photo) << "the album shows it";
-    ASSERT_TRUE(ui::Driver::tap("albumItem"));
-    runPending();
-    ASSERT_NE(ui::ImagePickerController::shown(), nullptr);
-    ui::ImagePickerController::shown()->pick(photo);
-    settle();
+    pickInAlbum(c.bytes);
     EXPECT_TRUE(opener->actions.empty());
-    EXPECT_EQ(alertText(), "|照片中未识别到二维码");
+    EXPECT_EQ(alertText(), std::string("|") + c.told);
     answerAlert("确定");
     EXPECT_TRUE(scanner->isScanning());
+    EXPECT_EQ(ui::ProgressOverlay::overlayForView(scanner->view()), nullptr) << "no longer busy";
   }
   EXPECT_TRUE(received(kOrderCheck).empty());
+}
+
+// The album holds photos as phones write them: a camera's full-resolution JPEG (baseline,
+// progressive, or marked as taken upright) of tens of megabytes, and a long screenshot. A photo of
+// the payment code of the buyer's order opens that order to pay, as a small one does
+// (AJpegPhotoOfACodeFromTheAlbumIsResolved).
+TEST_F(ScannerTest, APhonesFullResolutionPhotoOrLongScreenshotOfACodeOpensItsOrder) {
+  logIn();
+  const struct {
+    const char* name;
+    PhoneShot shot;
+  } cases[] = {
+      {"a 48-megapixel photo", PhoneShot::Photo48},
+      {"a 48-megapixel photo marked as taken upright", PhoneShot::Photo48Turned},
+      {"a progressive 50-megapixel photo", PhoneShot::Photo50Progressive},
+      {"a screenshot of 1170 x 20000", PhoneShot::LongScreenshot},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& bytes = phoneShotOfCode(c.shot, kPayLink);
+    if (c.shot != PhoneShot::LongScreenshot) {
+      ASSERT_GE(bytes.size(), std::size_t{20} << 20) << "as many bytes as a phone writes";
+      ASSERT_LE(bytes.size(), std::size_t{31} << 20);
+    }
+    opener->actions.clear();
+    auto scanner = openScanner();
+    pickInAlbum(bytes);
+    ASSERT_EQ(opener->actions.size(), 1u) << alertText();
+    EXPECT_EQ(opener->actions[0]->Action.intValue(), 143);
+    EXPECT_EQ(opener->actions[0]->OrderId.stringValue(), "DD2601150001");
+    closeScanner();
+  }
+}
+
+// Reading a phone's photo takes up to a second: a picked photo is read off the run loop (here
+// behind a job that holds the worker until the test lets it go), the scanner busy meanwhile: its
+// overlay up, nothing scanned and nothing picked.
+TEST_F(ScannerTest, APickedPhotoIsReadOffTheRunLoopWithTheScannerBusy) {
+  logIn();
+  auto scanner = openScanner();
+  WorkerGate gate;
+  pickInAlbum(qrPictureJpeg(kPayLink), false);
+  EXPECT_EQ(platform::BackgroundWork::runningCount(), 2u) << "the photo waits its turn off the run loop";
+  EXPECT_TRUE(scanner->isReadingPhoto());
+  EXPECT_NE(ui::ProgressOverlay::overlayForView(scanner->view()), nullptr) << "the scanner shows it is busy";
+  EXPECT_FALSE(scanner->isScanning());
+  EXPECT_FALSE(scanner->albumItem->isEnabled());
+  EXPECT_EQ(platform::Camera::showPicture(codePicture(kPayLink)), 0u) << "nothing is scanned meanwhile";
+  EXPECT_TRUE(opener->actions.empty());
+
+  gate.letGo();
+  settle();
+  ASSERT_EQ(opener->actions.size(), 1u) << alertText();
+  EXPECT_EQ(opener->actions[0]->OrderId.stringValue(), "DD2601150001");
+}
+
+// What a reading found counts only while the scanner shows the reading it answers: not after the
+// user left the scanner, nor after another screen covered it and the user picked another photo.
+TEST_F(ScannerTest, AReadingCountsOnlyForTheLatestPickWhileTheScannerShows) {
+  logIn();
+  {
+    auto scanner = openScanner();
+    WorkerGate gate;
+    pickInAlbum(qrPictureJpeg(kPayLink), false);
+    ASSERT_TRUE(ui::Driver::tap("closeItem"));
+    runPending();
+    gate.letGo();
+    settle();
+    EXPECT_TRUE(opener->actions.empty()) << "the scanner was left";
+    EXPECT_EQ(alertText(), "");
+    EXPECT_TRUE(received(kOrderCheck).empty());
+  }
+
+  auto scanner = openScanner();
+  WorkerGate gate;
+  pickInAlbum(plainPictureJpeg(), false);
+  // A push's screen comes over the scanner and goes: the first reading no longer shows.
+  ASSERT_TRUE(scanner->navigationController()->presentViewController(std::make_shared<PlaceholderScreen>("Pushed"), false));
+  runPending();
+  EXPECT_EQ(ui::ProgressOverlay::overlayForView(scanner->view()), nullptr);
+  scanner->navigationController()->dismissViewControllerAnimated(false);
+  runPending();
+  ASSERT_TRUE(scanner->isScanning());
+  pickInAlbum(qrPictureJpeg(kPayLink), false);
+  gate.letGo();
+  settle();
+  EXPECT_EQ(alertText(), "") << "the first photo's reading was not for the photo now read";
+  ASSERT_EQ(opener->actions.size(), 1u);
+  EXPECT_EQ(opener->actions[0]->OrderId.stringValue(), "DD2601150001");
 }
 
 TEST_F(ScannerTest, ALoggedOutBuyerLogsInAndTheKeptCodeIsChecked) {
