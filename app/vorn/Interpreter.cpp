@@ -302,7 +302,9 @@ bool Interpreter::runCommand(const std::string& command) {
     return true;
   }
   settleError_.clear();
-  if (!it->second.looksOnly) passed_.clear();
+  // What the last command raised and went is kept until the next command acts: a look, or time let
+  // pass (`wait`), leaves it for the next `show`.
+  if (!it->second.looksOnly && call.name != "wait") passed_.clear();
   const std::string location = location_;
   const bool atOnce = std::exchange(atOnceCommand_, false);
   const bool outerAtOnce = std::exchange(runningAtOnce_, atOnce);

@@ -167,7 +167,8 @@ class Interpreter {
   // handled), the clock unmoved, as a person types faster than the app's delays.
   ui::Driver::Pace typingPace();
   // The screen as `show` prints it: what is on it now, then, marked "(gone) ", the toasts and
-  // warning bars the last command raised that went away while it settled (a person read them).
+  // warning bars the last command raised that went away while it settled, or while a `wait` after
+  // it let time pass (a person read them).
   // `all` adds the views that lie off the screen (pages of a pager beside the one shown).
   std::string screenText(bool all = false) const;
   // The same as one JSON object (`show --json`), the gone lines under "gone".
@@ -194,7 +195,7 @@ class Interpreter {
   void noteHeldAtTheEnd();
 
   // Adds or replaces a command for every interpreter. A command that only looks at the screen
-  // (`show`, `expect`) leaves what the command before it raised for the next to see; one that
+  // (`show`, `expect`), as `wait`, leaves what the command before it raised for the next to see; one that
   // stands for a finger says what it touches (`touches`, see Touches).
   static void registerCommand(const std::string& name, Handler handler, Help help = {}, bool looksOnly = false,
                               Check check = nullptr, Touches touches = nullptr);
@@ -265,7 +266,7 @@ class Interpreter {
   double settleHorizon_ = kDefaultSettleHorizon;
   std::string location_;             // "FILE:LINE: " of the script command running
   std::filesystem::path folder_;     // its script's folder
-  std::vector<std::string> passed_;  // passing lines seen while the last command settled
+  std::vector<std::string> passed_;  // passing lines seen since the last command that acted
   bool reported_ = false;            // the failure of the running command is printed already
   bool keepGoing_ = false;
   bool atOnce_ = false;         // the run's commands return at once

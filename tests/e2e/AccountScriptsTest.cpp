@@ -60,7 +60,7 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
     std::vector<Screen> screens;
     std::function<void(AccountScriptsTest&)> after;
   };
-  const std::string firstCaptcha = captchaNumber(1), secondCaptcha = captchaNumber(2);
+  const std::string firstCaptcha = captchaNumber(1), secondCaptcha = captchaNumber(2), freshCaptcha = captchaNumber(4);
   const Case kCases[] = {
       {"wechat-stray.vorn",
        {{{"screen: MeLoginController"}, {"toast: \"登录成功\""}},
@@ -87,11 +87,16 @@ TEST_F(AccountScriptsTest, EachScriptEndsWhereTheAccountRulesSay) {
         {{"Label userNameLabel \"seller02\"", "toast: \"登录成功\""}, {}},
         {{"ImageView valImg image \"/images/captcha-" + secondCaptcha + ".png\"", "warning: \"登录失败:请输入验证码\""},
          {"toast"}},
-        {{"Label userNameLabel \"buyer01\""}, {}}},
+        {{"Label userNameLabel \"buyer01\""}, {}},
+        // A login screen opened afresh asks whoever logs in for it, before any sign-in is sent.
+        {{"TextField userName \"seller02\"", "ImageView valImg image \"/images/captcha-" + freshCaptcha + ".png\"",
+          "warning: \"请输入验证码,重新登录\""},
+         {}},
+        {{"Label userNameLabel \"seller02\""}, {}}},
        [](AccountScriptsTest& t) {
-         EXPECT_EQ(loggedInName(), "buyer01");
-         EXPECT_EQ(t.requestsOf("zamet.passport.facility.signin"), 6u);
-         EXPECT_FALSE(t.needsCaptcha("buyer01")) << "the login lifted the misses";
+         EXPECT_EQ(loggedInName(), "seller02");
+         EXPECT_EQ(t.requestsOf("zamet.passport.facility.signin"), 10u);
+         EXPECT_TRUE(t.needsCaptcha("buyer01")) << "buyer01's login lifted the first misses, not those after it";
        }},
       {"trade-password-sms.vorn",
        {{{"screen: TradePassWordValPhoneNumController", "overlay: success \"短信已发送请注意查收，十五分钟内有效\""}, {}},

@@ -190,7 +190,8 @@ const std::vector<RoadGroup>& screenRoads() {
            {"CommodityDetailViewController", "swipe cycleScrollView left; tap 商品详情", Login::None, kTabBar, "back"},
            {"CommodityDetailViewController", OFFER_LINK "; select tableView 1 0", Login::None, kNoTabBar, "back"},
            {"CommodityDetailViewController", OFFER_LINK "; select tableView 2 0", Login::None, kNoTabBar, "back"},
-           {"CommodityDetailViewController", OFFER_PICTURES, Login::None, kNoTabBar, "back"},
+           // The picture browser laid over the screen takes every touch: a tap on its picture closes it.
+           {"CommodityDetailViewController", OFFER_PICTURES, Login::None, kNoTabBar, "tap imageView"},
            // The picture browser's question whether to save the picture, which a long press on it asks.
            {"CommodityDetailViewController", OFFER_PICTURES "; press imageView", Login::None, kNoTabBar, "alert 取消"},
            {"CommodityDetailViewController", HOME_GOODS "; select tableView 0 0; select tableView 2 0", Login::None, kTabBar, "back"},
@@ -236,7 +237,7 @@ const std::vector<RoadGroup>& screenRoads() {
            {"OrderExtractAccountInfoController", ACCOUNT_DATA, Login::Buyer, kNoTabBar, "back"},
            {"ActivityViewController", ACCOUNT_DATA "; tap saveNativeButton", Login::Buyer, kNoTabBar, "tap 取消"},
            {"OrderDetailViewController", PAID_ORDERS "; select tableView 2 0; tap Row[0,0]/showAccountImage", Login::Buyer,
-            kNoTabBar, "back"},
+            kNoTabBar, "tap imageView"},
            {"ChatDetailViewController", PAID_ORDERS "; tap Row[2,0]/客服", Login::Buyer, kNoTabBar, "back"},
            {"showImageController", CHAT_PICTURE("22"), Login::Buyer, kNoTabBar, "tap ShowImage"},
            // The sheet with 保存图片 that a long press on the chat's picture offers.

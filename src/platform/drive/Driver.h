@@ -53,10 +53,10 @@ class Driver {
 
   // What a call that stands for a finger touches, for the rule it keeps first (reach): a view or
   // bar item by its key, as tap takes it (`fits`: what the key may name, a table or a field); the
-  // screen shown (its bars, its tabs, its lists, what a shortcut of it opens); the view being
-  // edited, whose keyboard's keys a finger presses; or the alert on top.
+  // screen shown (its view, its navigation bar, its lists, what a shortcut of it opens); its tab
+  // bar; the view being edited, whose keyboard's keys a finger presses; or the alert on top.
   struct Touch {
-    enum class On { Key, Screen, Editing, Alert };
+    enum class On { Key, Screen, Tabs, Editing, Alert };
     On on = On::Screen;
     std::string key = {};
     std::function<bool(const View&)> fits = nullptr;
@@ -66,10 +66,16 @@ class Driver {
   // The rule every call that stands for a finger keeps before it acts, as a finger meets what lies
   // on the screen (Stacking): an alert in front takes every touch, and what lies under a cover (a
   // window laid over everything, the gesture lock) takes none, while the cover and the alerts its
-  // screen raised take theirs. Success when a finger reaches what `touch` names; else the failure
-  // says what lies over it ("payButton lies under the window of MeGusturePassWordLoginController,
-  // which takes every touch"). The calls below keep it, and so must any act that stands for a
-  // finger without a call of its own (vorn's shortcuts: search, login, a pick in the photo picker).
+  // screen raised take theirs. Within the app's window too, what lies over the screen and takes the
+  // touches there (the first-run guide, the advertisement, a picture browser laid on the window; an
+  // overlay that keeps touches from the whole stack) leaves nothing of the screen to a finger where
+  // it covers both the screen's view and its navigation bar, and a bar item, the back item or the
+  // tab bar to none where it covers them. Success when a finger reaches what `touch` names; else
+  // the failure says what lies over it ("payButton lies under the window of
+  // MeGusturePassWordLoginController, which takes every touch", "IndexStartViewController lies
+  // under scrollView of IntroductionViewController, which takes every touch"). The calls below keep
+  // it, and so must any act that stands for a finger without a call of its own (vorn's shortcuts:
+  // search, login, a pick in the photo picker).
   static Result reach(const Touch& touch);
 
   // Taps the view or bar item of that name, or else the one whose title shows that text (a

@@ -43,6 +43,44 @@ namespace {
 
 bool isTableOrPicker(const View& v) { return isKind<TableView>(v) || isKind<PickerView>(v); }
 
+// Why a finger cannot reach the bar item (`key` names it) where the bar shows it, under what lies
+// over the bar there (the guide, an overlay over the whole stack); none when it can.
+std::optional<std::string> itemUnreachable(const CurrentScreen& cs, const BarButtonItem& item, bool back,
+                                           const std::string& key) {
+  if (!cs.navigation) return std::nullopt;
+  auto bar = cs.navigation->navigationBar();
+  const auto places = bar->places();
+  std::optional<Rect> place;
+  if (back) {
+    place = places.back;
+  } else if (auto top = bar->topItem()) {
+    const auto placeIn = [&](const std::vector<std::shared_ptr<BarButtonItem>>& items, const std::vector<Rect>& rects) {
+      for (std::size_t i = 0; i < items.size() && i < rects.size(); ++i)
+        if (items[i].get() == &item) place = rects[i];
+    };
+    placeIn(top->leftBarButtonItems(), places.left);
+    placeIn(top->rightBarButtonItems(), places.right);
+  }
+  return unreachable(*bar, key, place);  // where its place is not known, anywhere on the bar
+}
+
+// What a finger meets wherever it touches the screen shown, its view and its navigation bar, and
+// that takes the touch there (a view laid over the app's window: the first-run guide, the
+// advertisement, a picture browser; an overlay that keeps touches from the whole stack); none where
+// a finger reaches some part of it.
+std::shared_ptr<View> overTheScreen(const CurrentScreen& cs) {
+  std::vector<std::shared_ptr<View>> parts;
+  if (cs.controller && cs.controller->isViewLoaded()) parts.push_back(cs.controller->view());
+  if (cs.navigation) parts.push_back(cs.navigation->navigationBar());
+  std::shared_ptr<View> cover;
+  for (const auto& part : parts) {
+    auto over = coverOf(*part);
+    if (!over) return nullptr;
+    if (!cover) cover = over;
+  }
+  return cover;
+}
+
 Result tapOnScreen(const std::string& nameOrTitle) {
   std::string error;
   auto target = locate(nameOrTitle, &error);
@@ -251,9 +289,14 @@ Result Driver::reach(const Touch& touch) {
   const std::string screen = cs.controller ? cs.controller->className() : std::string("the screen");
   switch (touch.on) {
     case Touch::On::Key: {
+      auto target = locate(touch.key, nullptr, touch.fits);
+      // A bar item is no view a finger lands on: what lies over its place on the bar takes the touch.
+      if (target.item && !coverOfScreen) {
+        if (auto why = itemUnreachable(cs, *target.item, target.back, touch.key)) return Result::failure(*why);
+        return Result::success();
+      }
       // Nothing covers the screen: where the finger lands says the rest.
       if (!coverOfScreen) return Result::success();
-      auto target = locate(touch.key, nullptr, touch.fits);
       std::shared_ptr<Window> cover;
       if (target.view) {
         cover = Stacking::coverOverView(*target.view);  // a view of the cover itself is reached
@@ -273,6 +316,16 @@ Result Driver::reach(const Touch& touch) {
       }
       break;
     case Touch::On::Screen:
+      // A shortcut of the screen stands for a finger on some part of it.
+      if (coverOfScreen) break;
+      if (auto over = overTheScreen(cs))
+        return Result::failure(screen + " lies under " + whoIs(*over) + ", which takes every touch");
+      return Result::success();
+    case Touch::On::Tabs:
+      if (coverOfScreen) break;
+      if (cs.tabs)
+        if (auto why = unreachable(*cs.tabs->tabBar(), "the tab bar")) return Result::failure(*why);
+      return Result::success();
     case Touch::On::Alert:
       break;
   }
@@ -302,13 +355,16 @@ Result Driver::back() {
   std::string error;
   if (cs.navigation) {
     auto bar = cs.navigation->navigationBar();
-    if (bar->shownBackItem()) {
+    if (auto backItem = bar->shownBackItem()) {
+      if (auto why = itemUnreachable(cs, *backItem, true, "the back item")) return Result::failure(*why);
       if (!bar->tapBackItem(&error)) return Result::failure(error);
       return Result::success();
     }
     auto item = cs.controller->navigationItem();
     if (!item->leftBarButtonItems().empty()) {
-      if (!item->leftBarButtonItems().front()->tap(&error)) return Result::failure(error);
+      const auto& close = item->leftBarButtonItems().front();
+      if (auto why = itemUnreachable(cs, *close, false, "the bar's " + close->describe())) return Result::failure(*why);
+      if (!close->tap(&error)) return Result::failure(error);
       return Result::success();
     }
   }
@@ -389,17 +445,16 @@ Result Driver::followLink(const std::string& name, const std::string& url) {
 }
 
 Result Driver::tab(std::size_t index) {
-  if (auto blocked = reach({Touch::On::Screen}); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Tabs}); !blocked) return blocked;
   auto cs = CurrentScreen::capture();
   if (!cs.tabs) return Result::failure("no tab bar is shown");
-  if (auto why = unreachable(*cs.tabs->tabBar(), "the tab bar")) return Result::failure(*why);
   std::string error;
   if (!cs.tabs->tapTab(index, &error)) return Result::failure(error);
   return Result::success();
 }
 
 Result Driver::tab(const std::string& indexOrTitle) {
-  if (auto blocked = reach({Touch::On::Screen}); !blocked) return blocked;
+  if (auto blocked = reach({Touch::On::Tabs}); !blocked) return blocked;
   std::size_t index = 0;
   auto [end, ec] = std::from_chars(indexOrTitle.data(), indexOrTitle.data() + indexOrTitle.size(), index);
   if (ec == std::errc() && end == indexOrTitle.data() + indexOrTitle.size()) return tab(index);

@@ -234,6 +234,9 @@ Result swipeIntoView(const OutOfView& beyond, std::string& note) {
     if (distance == 0) break;
     const double length = std::clamp(distance, -area->height(), area->height());
     const double before = scroller.contentOffset().y;
+    // No finger swipes a list that what lies over it (the guide, the keyboard) hides wholly.
+    if (stroke == 0)
+      if (auto why = unreachable(scroller, nameForNote(scroller))) return Result::failure(*why);
     std::string error;
     // The finger moves against the content: up to bring up what lies below.
     if (!scroller.drag({0, -length}, std::nullopt, std::nullopt, &error)) return Result::failure(error);

@@ -91,21 +91,39 @@ CurrentScreen CurrentScreen::capture() {
       }
     }
   }
-  // Views put straight onto the windows.
+  // Views put straight onto the windows, where they lie over the current screen: on the app's window
+  // those above the place of its top screen (a guide laid before a link's screen was presented lies
+  // under that screen), and every one of the windows that lie over the app's window.
   std::vector<std::shared_ptr<View>> screenRoots;
   for (const auto& s : chain) {
     if (s->isViewLoaded()) screenRoots.push_back(s->view());
   }
-  for (const auto& w : Window::windows()) {
-    if (w->superview()) continue;  // a window inside another shows with that one's views
-    for (const auto& sub : w->subviews()) {
-      if (w == cs.window && std::find(screenRoots.begin(), screenRoots.end(), sub) != screenRoots.end()) continue;
+  const auto isScreenRoot = [&](const std::shared_ptr<View>& v) {
+    return std::find(screenRoots.begin(), screenRoots.end(), v) != screenRoots.end();
+  };
+  const auto holdsScreen = [&](const std::shared_ptr<View>& sub) {
+    if (isScreenRoot(sub)) return true;
+    if (!std::dynamic_pointer_cast<TransitionContainerView>(sub)) return false;
+    return std::ranges::any_of(sub->subviews(), isScreenRoot);
+  };
+  const auto windows = Window::windows();
+  const auto app = std::find(windows.begin(), windows.end(), cs.window);
+  for (auto w = app; w != windows.end(); ++w) {
+    if ((*w)->superview()) continue;  // a window inside another shows with that one's views
+    const auto& subs = (*w)->subviews();
+    auto from = subs.begin();
+    if (*w == cs.window) {
+      for (auto it = subs.begin(); it != subs.end(); ++it)
+        if (holdsScreen(*it)) from = it;
+    }
+    for (auto it = from; it != subs.end(); ++it) {
+      const auto& sub = *it;
+      if (*w == cs.window && isScreenRoot(sub)) continue;
       if (std::dynamic_pointer_cast<TransitionContainerView>(sub)) {
         // A custom presentation's container: the screen inside shows as the screen, the rest
         // (a dimming view) as views over it.
-        for (const auto& inner : sub->subviews()) {
-          if (std::find(screenRoots.begin(), screenRoots.end(), inner) == screenRoots.end()) cs.overViews.push_back(inner);
-        }
+        for (const auto& inner : sub->subviews())
+          if (!isScreenRoot(inner)) cs.overViews.push_back(inner);
         continue;
       }
       cs.overViews.push_back(sub);

@@ -22,7 +22,11 @@ struct CurrentScreen {
   std::shared_ptr<TabBarController> tabs;            // when its bar shows
   // The screen's view, then views its containers added over it, bottom to top.
   std::vector<std::shared_ptr<View>> screenViews;
-  // Views on the windows that are not screens (warning bars, locks, browsers), bottom to top.
+  // What lies over the current screen of the views put straight onto the windows that are not
+  // screens (warning bars, locks, browsers, the first-run guide), bottom to top: on the app's
+  // window those laid above its top screen (one laid before a screen was presented over it lies
+  // under that screen, unseen and untouched), and those of the windows over the app's window. The
+  // one list that `show`, its JSON, the names on `shot` and the finger's rule read.
   std::vector<std::shared_ptr<View>> overViews;
 
   // Of the app's window; where no window of the app holds a screen, of the highest window that does.

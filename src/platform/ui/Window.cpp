@@ -42,7 +42,7 @@ std::shared_ptr<Window> Window::keyWindow() {
 
 std::vector<std::shared_ptr<Window>> Window::windows() {
   auto list = windowRegistry()->visible;
-  // Nothing lies over the lock: at its level a window set or held there lies under the cover, and a
+  // Nothing lies over the lock: at its level a window set there lies under the cover, and a
   // second cover (a fault, logged as it shows) under the one that was there first.
   const auto placeAtCover = [](const Window& w) {
     if (w.windowLevel_ < kWindowLevelCover || !w.coversTheScreen()) return std::make_pair(0, w.shownOrder_);
@@ -93,12 +93,13 @@ void Window::resignKeyWindow() {
 bool Window::isKeyWindow() const { return keyWindow().get() == this; }
 
 void Window::setWindowLevel(double level) {
-  // Nothing may lie over the lock: a window asked to is held at its level.
+  // Nothing may lie over the lock: a window asked to is held just under its level, where the lock
+  // lies over it even where that window came first.
   if (level > kWindowLevelCover) {
     char text[96];
     std::snprintf(text, sizeof text, "a window asked for level %g, above the cover's (%g)", level, kWindowLevelCover);
     platform::logError(std::string(text) + ": nothing may lie over a lock laid over everything");
-    level = kWindowLevelCover;
+    level = kWindowLevelUnderCover;
   }
   windowLevel_ = level;
 }

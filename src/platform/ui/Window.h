@@ -14,10 +14,12 @@ constexpr double kWindowLevelNormal = 0;
 constexpr double kWindowLevelStatusBar = 1000;
 constexpr double kWindowLevelAlert = 2000;
 // The highest level a window takes: one laid over everything the app shows, its alerts included
-// (the gesture lock). A window asked to lie higher is a fault of the program (logged) and lies there,
-// under the cover: at this level the window laid over the whole screen lies over the others, and
-// the first one shown there over a second (a fault too, logged).
+// (the gesture lock). At this level the window laid over the whole screen lies over the others, and
+// the first one shown there over a second (a fault, logged). A window asked to lie higher is a fault
+// of the program too (logged) and is held just under this level (kWindowLevelUnderCover), so that
+// the lock lies over it whichever came first.
 constexpr double kWindowLevelCover = kWindowLevelAlert + 1;
+constexpr double kWindowLevelUnderCover = kWindowLevelCover - 1.0 / 1024;
 
 // A window: the root of a view tree on the screen. The platform keeps every visible window
 // (until it is hidden) and one key window. A window owns its root view controller and shows

@@ -235,6 +235,8 @@ TEST_F(BaseWebViewControllerTest, ARefusedOrEmptyTicketHidesThePageOnceAndTheBac
   EXPECT_TRUE(page(screen)->isHidden());
 
   ASSERT_TRUE(screen->leftButtonItem);
+  // The warning bar over the navigation bar takes the finger until it goes.
+  ASSERT_TRUE(settleDelays(clock()));
   ASSERT_TRUE(ui::Driver::back());
   runPending();
   EXPECT_EQ(stacks[0]->topViewController(), home) << "the back item closes the screen";

@@ -161,7 +161,8 @@ TEST_F(StackingTest, PaintingListingAndTheFingerGoByOneOrderOfWhatLiesOverWhat) 
 TEST_F(StackingTest, NoWindowLiesAboveTheLocksLevel) {
   auto window = std::make_shared<ui::Window>();
   window->setWindowLevel(ui::kWindowLevelCover + 1000);
-  EXPECT_EQ(window->windowLevel(), ui::kWindowLevelCover);
+  EXPECT_LT(window->windowLevel(), ui::kWindowLevelCover) << "held just under the lock's level";
+  EXPECT_GT(window->windowLevel(), ui::kWindowLevelAlert);
   const auto errors = platform::takeLoggedErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors.front(), "a window asked for level 3001, above the cover's (2001): nothing may lie over a lock laid "
@@ -170,8 +171,8 @@ TEST_F(StackingTest, NoWindowLiesAboveTheLocksLevel) {
   EXPECT_EQ(window->windowLevel(), ui::kWindowLevelCover);
   EXPECT_TRUE(platform::takeLoggedErrors().empty());
 
-  // Nor at it: a window set to the lock's level, or held there, and shown after the lock lies under
-  // the lock, which covers it; show lists it under the lock.
+  // Nor at it: a window set to the lock's level and shown after the lock lies under the lock, which
+  // covers it, as one held under that level does; show lists them under the lock.
   auto app = ui::Window::makeKeyWindowWithRoot(std::make_shared<FieldScreen>("app"));
   auto lockScreen = std::make_shared<FieldScreen>("lock");
   auto lock = std::make_shared<ui::Window>();
@@ -184,7 +185,7 @@ TEST_F(StackingTest, NoWindowLiesAboveTheLocksLevel) {
   runPending();
   const std::vector<std::pair<const ui::Window*, std::string>> names = {
       {lock.get(), "lock"}, {atTheLevel.get(), "at the level"}, {held.get(), "held"}};
-  EXPECT_EQ(stacked(names), (std::vector<std::string>{"a window", "notices", "at the level", "held", "lock"}));
+  EXPECT_EQ(stacked(names), (std::vector<std::string>{"a window", "notices", "held", "at the level", "lock"}));
   EXPECT_EQ(ui::Stacking::coverOver(*atTheLevel).get(), lock.get());
   EXPECT_EQ(ui::Stacking::coverOver(*held).get(), lock.get());
   EXPECT_EQ(ui::Stacking::coverOver(*lock).get(), nullptr);
@@ -203,6 +204,33 @@ TEST_F(StackingTest, NoWindowLiesAboveTheLocksLevel) {
                                    "first stays over it");
   EXPECT_EQ(stacked(names).back(), "lock");
   EXPECT_EQ(ui::Stacking::coverOver(*second).get(), lock.get());
+}
+
+// A window laid over the whole screen that asked to lie above the lock, shown before the lock, lies
+// under it all the same: the lock is seen, listed and touched, the other covered.
+TEST_F(StackingTest, AWindowAskedAboveTheLockLiesUnderItWhicheverCameFirst) {
+  auto app = ui::Window::makeKeyWindowWithRoot(std::make_shared<FieldScreen>("app"));
+  auto asked = std::make_shared<FieldScreen>("asked");
+  auto above = std::make_shared<ui::Window>();
+  above->setWindowLevel(ui::kWindowLevelCover + 1);
+  above->setRootViewController(asked);
+  above->setHidden(false);
+  auto lockScreen = std::make_shared<LockScreen>();
+  auto lock = std::make_shared<ui::Window>();
+  lock->setWindowLevel(ui::kWindowLevelCover);
+  lock->setRootViewController(lockScreen);
+  lock->setHidden(false);
+  runPending();
+  EXPECT_EQ(platform::takeLoggedErrors().size(), 1u) << "the level asked above the lock's, and no second cover";
+
+  EXPECT_EQ(stacked({{above.get(), "asked above"}, {lock.get(), "lock"}}).back(), "lock");
+  EXPECT_EQ(ui::Stacking::coverOver(*above).get(), lock.get());
+  const auto lines = ui::Renderer::renderLines();
+  EXPECT_LT(lineOf(lines, "askedField"), lineOf(lines, "lockField")) << ui::Renderer::render();
+  EXPECT_TRUE(ui::Driver::tap("lockButton"));
+  const auto covered = ui::Driver::tap("askedButton");
+  EXPECT_FALSE(covered);
+  EXPECT_EQ(covered.error, "askedButton lies under the window of LockScreen, which takes every touch");
 }
 
 // The app's screens lie in its window, whatever window is key: while a popover's window, which holds
