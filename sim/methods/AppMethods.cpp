@@ -5,6 +5,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 
 namespace vorn::sim {
@@ -20,10 +21,7 @@ Reply startupAd(Call& call) {
     return Reply::ok({{"code", kNoAdvertisement}, {"message", "暂无启动广告"}, {"Response", nullptr}});
   }
   const json& ad = ads.front();
-  std::string picture = params::text(ad, "PicUrl");
-  if (!picture.empty() && picture.find("://") == std::string::npos) {
-    picture = call.origin + "/" + (picture.front() == '/' ? picture.substr(1) : picture);
-  }
+  const std::string picture = common::pictureAddress(params::text(ad, "PicUrl"), call.origin);
   return Reply::ok(
       {{"code", 0}, {"message", ""}, {"Response", {{"PicUrl", picture}, {"LinkUrl", params::text(ad, "LinkUrl")}}}});
 }

@@ -26,6 +26,17 @@ json& objectCollection(MarketplaceState& state, const char* name) {
   return collection;
 }
 
+std::string pictureAddress(const std::string& picture, const std::string& origin) {
+  if (picture.empty() || picture.find("://") != std::string::npos) return picture;
+  return origin + "/" + (picture.front() == '/' ? picture.substr(1) : picture);
+}
+
+void servePictureAt(json& object, const char* key, const std::string& origin) {
+  if (!object.is_object()) return;
+  auto it = object.find(key);
+  if (it != object.end() && it->is_string()) *it = pictureAddress(it->get<std::string>(), origin);
+}
+
 std::string randomDigits(int count) {
   // One fixed sequence: a run of the same road against a marketplace started the same way sends the
   // same codes, so that runs repeat byte for byte; consecutive codes still differ.

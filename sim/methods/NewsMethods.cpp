@@ -5,6 +5,7 @@
 #include "sim/Marketplace.h"
 #include "sim/MarketplaceState.h"
 #include "sim/Method.h"
+#include "sim/methods/Common.h"
 #include "sim/methods/Params.h"
 #include "sim/methods/TimeTexts.h"
 
@@ -33,9 +34,12 @@ Reply newsPushes(Call& call) {
     if (wanted.empty() || !pushes.is_array()) continue;
     for (const auto& push : pushes) {
       if (params::text(push, "pushid") != wanted) continue;
+      json list = push.value("list", json::array());
+      if (list.is_array())
+        for (auto& entry : list) common::servePictureAt(entry, "picurl", call.origin);
       found.push_back({{"pushid", push.value("pushid", json())},
                        {"pushtime", times::messageTime(params::numberOf(push.value("PushedAt", json())).value_or(0))},
-                       {"list", push.value("list", json::array())}});
+                       {"list", std::move(list)}});
       break;
     }
   }

@@ -9,7 +9,8 @@ class MarketplaceState;
 // and the versioned channel list (zamet.mobileservice.news.getchannel). Both need no login and
 // answer {"code", "message", "Response"}. Seeded records:
 //   newspushes: {"pushid", "PushedAt" (seconds since 1970), "list": [{"title", "direction",
-//               "picurl", "linkurl"}]}, sent as {"pushid", "pushtime", "list"}
+//               "picurl", "linkurl"}]}, sent as {"pushid", "pushtime", "list"}, a "picurl" of the
+//               marketplace's own pictures ("images/news-1.jpg") as an address on it
 //   news:       {"version": n, "channel": [{"id", "name", "url"}]}; a client that sends the
 //               current version gets an empty channel list, any other version the whole list.
 void registerNewsMethods(Marketplace& marketplace);

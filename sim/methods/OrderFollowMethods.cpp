@@ -141,9 +141,10 @@ void dateSeededDeadlines(MarketplaceState& state, double start) {
   }
 }
 
-json detail(const json& order, double now) {
+json detail(const json& order, double now, const std::string& origin) {
   json out = order;
   out.erase("Private");
+  common::servePictureAt(out, "DeliverPlaceImageUrl", origin);
   const json hidden = order.value("Private", json::object());
   const auto cancelAt = hidden.is_object() ? params::numberOf(hidden.value("CancelAt", json())) : std::nullopt;
   // A part of a second left counts as a second: a countdown of what is said ends no earlier than
@@ -189,8 +190,8 @@ bool inGroup(const std::string& codes, int state) {
   return false;
 }
 
-json listRow(const json& order, double now) {
-  const json full = orders::detail(order, now);
+json listRow(const json& order, double now, const std::string& origin) {
+  const json full = orders::detail(order, now, origin);
   json row = json::object();
   row["Id"] = full.value("OrderId", json());
   row["RawSum"] = full.value("TotalPrice", json());
@@ -212,7 +213,7 @@ Reply orderDetail(Call& call) {
   if (!call.token.empty() && !call.user()) return Reply::failure(status::kLoginInvalid);
   const json* order = orders::find(call.state, params::text(common::parameters(call), "OrderId"));
   if (!order) return Reply::ok(nullptr);
-  return Reply::ok(orders::detail(*order, call.now));
+  return Reply::ok(orders::detail(*order, call.now, call.origin));
 }
 
 Reply orderList(Call& call) {
@@ -240,7 +241,7 @@ Reply orderList(Call& call) {
   json list = json::array();
   const auto total = static_cast<long long>(matching.size());
   for (long long i = (page - 1) * pageSize; i < std::min(total, page * pageSize); ++i)
-    list.push_back(listRow(*matching[static_cast<std::size_t>(i)], call.now));
+    list.push_back(listRow(*matching[static_cast<std::size_t>(i)], call.now, call.origin));
   return Reply::ok({{"TotalCount", total},
                     {"TotalPage", (total + pageSize - 1) / pageSize},
                     {"CurrentPage", page},
@@ -290,6 +291,7 @@ Reply buyerRegInfo(Call& call) {
   for (const char* key : {"GamePasspodImageUrl", "SellerQQ", "SellerMobile", "SellerTel", "SellerIdCardImageUrl",
                           "SellerIdCardNo", "SellerName"})
     result[key] = hidden.value(key, json(""));
+  for (const char* key : {"GamePasspodImageUrl", "SellerIdCardImageUrl"}) common::servePictureAt(result, key, call.origin);
   return Reply::ok(std::move(result));
 }
 
@@ -302,7 +304,10 @@ Reply orderImages(Call& call) {
   const json& hidden = hiddenOf(*order);
   auto it = hidden.find("OrderImages");
   if (it == hidden.end() || !it->is_array()) return Reply::ok({{"IsSucceed", 0}, {"ErrorMessage", "暂无截图"}});
-  return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", ""}, {"OrderImages", *it}});
+  json pictures = *it;
+  for (auto& picture : pictures)
+    for (const char* key : {"OriginalUrl", "ThumbnailUrl", "ThumbnailsUrl"}) common::servePictureAt(picture, key, call.origin);
+  return Reply::ok({{"IsSucceed", 1}, {"ErrorMessage", ""}, {"OrderImages", std::move(pictures)}});
 }
 
 // How the order's customer service is reached: the in-app chat unless the order says QQ.
@@ -325,7 +330,7 @@ Reply accountOrderDetail(Call& call) {
   if (!user) return Reply::failure(status::kLoginInvalid);
   const json* order = orders::find(call.state, params::text(common::parameters(call), "OrderId"));
   if (!order || !isBuyer(*order, *user)) return Reply::ok(nullptr);
-  return Reply::ok(orders::detail(*order, call.now));
+  return Reply::ok(orders::detail(*order, call.now, call.origin));
 }
 
 Reply depository(Call& call) {
@@ -361,7 +366,7 @@ Reply orderCentreSearch(Call& call) {
     if (static_cast<long long>(list.size()) >= count) break;
     if (!order.is_object() || !isBuyer(order, *user)) continue;
     if (state && orders::clientState(order) != *state) continue;
-    list.push_back(orders::detail(order, call.now));
+    list.push_back(orders::detail(order, call.now, call.origin));
   }
   return Reply::ok(std::move(list));
 }
@@ -373,7 +378,7 @@ Reply orderCentreDetail(Call& call) {
   const json* order = orders::find(call.state, params::text(para, "OrderId"));
   if (!order || params::text(para, "UserId") != params::text(*user, "UserID") || !isBuyer(*order, *user))
     return Reply::ok(nullptr);
-  return Reply::ok(orders::detail(*order, call.now));
+  return Reply::ok(orders::detail(*order, call.now, call.origin));
 }
 
 }  // namespace

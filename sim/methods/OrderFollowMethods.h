@@ -58,8 +58,9 @@ void dateSeededDeadlines(MarketplaceState& state, double start);
 void expireUnpaid(MarketplaceState& state, double now);
 // The client order state the app derives: 0 waiting for payment, 1 paid, 2 finished, 3 cancelled.
 int clientState(const nlohmann::json& order);
-// The detail reply of an order at `now`: its public keys and the seconds left to pay.
-nlohmann::json detail(const nlohmann::json& order, double now);
+// The detail reply of an order at `now` to a client that addressed `origin`: its public keys, its
+// pictures as addresses (common::pictureAddress) and the seconds left to pay.
+nlohmann::json detail(const nlohmann::json& order, double now, const std::string& origin);
 
 }  // namespace orders
 

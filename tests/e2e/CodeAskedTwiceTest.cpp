@@ -10,26 +10,23 @@
 
 #include "RunningAppTest.h"
 #include "ScreenText.h"
-#include "sim/MarketplaceState.h"
 
 namespace vorn::test {
 namespace {
 
 // A screen with 获取验证码: who is logged in ("" for nobody, else the include's name), the road to
-// it, the method that sends the code and the button's name; what the marketplace needs besides
-// its seed.
+// it, the method that sends the code and the button's name; for a road no other test walks to its
+// end, how it goes on with the code read off the phone and what shows there.
 struct CodeRoad {
   const char* name;
   const char* login;
   const char* to;
   const char* method;
   const char* button;
-  void (*prepare)(sim::MarketplaceState&) = nullptr;
+  const char* then = nullptr;
+  const char* reached = nullptr;
 };
 void PrintTo(const CodeRoad& road, std::ostream* out) { *out << road.name; }
-
-// buyer01 has no trade password: an account's data is shown after an SMS code.
-void noTradePassword(sim::MarketplaceState& state) { state.setCollection("tradePasswords", nlohmann::json::array()); }
 
 const CodeRoad kCodeRoads[] = {
     {"Registration", "", "tab 我的; tap loginButton; tap registerItem; type signPhoneNum 13912345678",
@@ -56,8 +53,10 @@ const CodeRoad kCodeRoads[] = {
      "zamet.passport.facility.quicklogonsendsms.post", "sendSmsButton"},
     {"PaymentSms", "seller", "open \"bVorn://LoKitQR?OrderId=DD2601150008&ServiceType=1\"; tap accountButton",
      "Zamet.lokit.sms.post", "sendSmsButton"},
-    {"AccountDataSms", "buyer", "tab 我的; tap orderButton201; select tableView 2 0; tap orderStatusButton",
-     "zamet.security.paypasswordsend.post", "sendSmsButton", noTradePassword},
+    // seller02 has no trade password: the data of the account it bought is shown after an SMS code.
+    {"AccountDataSms", "seller", "tab 我的; tap orderButton201; select tableView 0 0; tap orderStatusButton",
+     "zamet.security.paypasswordsend.post", "sendSmsButton", "sms smsCodeTextField 13900000002; return smsCodeTextField",
+     "Label describeLabel \"baifan_knight65\""},
 };
 
 class CodeAskedTwiceTest : public RunningAppTest, public ::testing::WithParamInterface<CodeRoad> {};
@@ -68,7 +67,6 @@ TEST_P(CodeAskedTwiceTest, TheCodeSentCountsDown) {
   launch();
   run("include " + includes + "first-run.vorn");
   if (*road.login) run("tab 我的; include " + includes + road.login + "-login.vorn; tab 首页");
-  if (road.prepare) marketplace->withState(road.prepare);
   run(road.to);
   run(std::string("hold ") + road.method + " every; tap " + road.button);
   // The second tap: a button that waits for the first send takes none.
@@ -80,6 +78,9 @@ TEST_P(CodeAskedTwiceTest, TheCodeSentCountsDown) {
   const std::string shown = run("show");
   const std::regex countingDown("Button " + std::string(road.button) + " \"[^\"]*[0-9]+[^\"]*\" disabled");
   EXPECT_TRUE(std::regex_search(shown, countingDown)) << shown;
+  if (!road.then) return;
+  const std::string reached = run(std::string(road.then) + "; show");
+  EXPECT_TRUE(has(reached, road.reached)) << reached;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CodeAskedTwiceTest, ::testing::ValuesIn(kCodeRoads),

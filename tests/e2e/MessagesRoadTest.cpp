@@ -69,6 +69,18 @@ TEST_F(MessagesRoadTest, APushedOrderMessageArrivesInTheCentreIsReadInItsListAnd
   EXPECT_EQ(received("zamet.passport.subscription.post"), 2u);
 }
 
+// The news the marketplace pushed shows its articles with their pictures, which the marketplace
+// serves itself wherever it runs, rather than the placeholders.
+TEST_F(MessagesRoadTest, TheNewsPushedShowsItsArticlesPictures) {
+  const std::string includes = std::string(VORN_SCRIPTS) + "/scripts/include/";
+  launch();
+  run("include " + includes + "first-run.vorn; tab 我的; include " + includes + "buyer-login.vorn; tab 消息");
+  const std::string news = run("select tableView 0 0; show");
+  ASSERT_TRUE(has(news, "nav: \"资讯消息\"")) << news;
+  for (const std::string picture : {"news-1.jpg", "news-2.jpg"})
+    EXPECT_TRUE(has(news, "ImageView headImage image \"/images/" + picture + "\"")) << news;
+}
+
 TEST_F(MessagesRoadTest, TheNewsShowsTheChosenChannelsAndSharesAnArticleOpenedFromOne) {
   launch();
   const auto shown = screens(scriptOutput("news.vorn"));

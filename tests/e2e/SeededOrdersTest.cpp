@@ -75,5 +75,20 @@ TEST_F(SeededOrdersTest, EachSeededOrderIsInAListOfMyOrdersAndOpens) {
   EXPECT_EQ(listed, seeded);
 }
 
+// The pictures of the seeded orders are the marketplace's own, fetched wherever it runs: the
+// delivery place in an unpaid order's detail and the screenshots' thumbnail in a bought account's
+// show as themselves, not as their placeholders.
+TEST_F(SeededOrdersTest, TheOrdersPicturesShow) {
+  launch();
+  run("include " + std::string(VORN_SCRIPTS) + "/scripts/include/first-run.vorn");
+  run("tab 我的; include " + std::string(VORN_SCRIPTS) + "/scripts/include/buyer-login.vorn");
+  const std::string unpaid = run("tap orderButton200; select tableView 0 0; show; back");
+  ASSERT_EQ(orderIdOf(unpaid), "DD2601150001") << unpaid;
+  EXPECT_TRUE(has(unpaid, "ImageView deliverPlaceImageUrl image \"/images/place1.png\"")) << unpaid;
+  const std::string account = run("tap 已付款; select tableView 2 0; show");
+  ASSERT_TRUE(has(account, "Label goodTitleInfoLabel \"极品 90级 游侠 稀有坐骑\"")) << account;
+  EXPECT_TRUE(has(account, "ImageView orderStatusPromptImage image \"/images/role1_t.png\"")) << account;
+}
+
 }  // namespace
 }  // namespace vorn::test

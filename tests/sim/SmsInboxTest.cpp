@@ -153,13 +153,19 @@ TEST_F(SmsInboxTest, EveryCodeSentToAPhoneIsTheNewestSmsOfItsInbox) {
 
 TEST_F(SmsInboxTest, AnSmsSaysWhenItCameAndANumberThatGotNoneHasNoPage) {
   EXPECT_EQ(get("/sms/13800000001").statusCode, 404);
+  // The marketplace's clock runs with real time: the moment the code is sent lies between these two
+  // readings, which a second may part.
+  const auto before = static_cast<long long>(marketplace->now());
   EXPECT_EQ(biz("zamet.security.paypasswordsend.post", json::object(), buyer)["ResultNo"], 0);
+  const auto after = static_cast<long long>(marketplace->now());
   auto page = get("/sms/13800000001");
   ASSERT_EQ(page.statusCode, 200);
   const json message = json::parse(page.body);
   EXPECT_EQ(message["Phone"], "13800000001");
   EXPECT_EQ(message["Code"], sim::lastTradePasswordSmsCode(*marketplace, "10001"));
-  EXPECT_EQ(message["SentAt"], static_cast<long long>(marketplace->now()));
+  ASSERT_TRUE(message["SentAt"].is_number_integer()) << message;
+  EXPECT_GE(message["SentAt"].get<long long>(), before);
+  EXPECT_LE(message["SentAt"].get<long long>(), after);
   EXPECT_EQ(get("/sms/13900000002").statusCode, 404);
 }
 
