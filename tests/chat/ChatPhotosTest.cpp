@@ -24,6 +24,7 @@
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/TextView.h"
 #include "support/pictures/MadePictures.h"
+#include "support/qr/QRPictures.h"
 
 namespace vorn::test {
 namespace {
@@ -164,6 +165,9 @@ TEST_F(ChatPhotosTest, PhotosAsPhonesWriteThemArriveUprightWithinTheBoundAndWith
        madeGif(640, 480, {[&](std::uint32_t x, std::uint32_t) { return x < 320 ? left : right; },
                           [](std::uint32_t, std::uint32_t) { return Rgba8{0, 200, 0, 255}; }}),
        1, 12u << 20, 640, 480, left, right, ""},
+      // The album's photos that the scanner reads codes from go to the chat as well.
+      {"a long screenshot of 1170 x 20000", phoneShotOfCode(PhoneShot::LongScreenshot, "https://example.test/s"),
+       1, 64u << 20, 75, 1280, white, white, ""},
   };
   for (const auto& c : cases) ui::PhotoLibrary::addPhoto(ui::Image::imageWithData(c.bytes, 1.0, c.name));
   logInToChat();
