@@ -460,6 +460,11 @@ bool Interpreter::awaitIdle() {
   bool announced = false;
   std::set<std::uint64_t> left;  // the replies from outside this wait left to their time-outs
   for (;;) {
+    // Work that kept posting work made the loop give up: it runs nothing more, and says what.
+    if (!loop.gaveUp().empty()) {
+      settleError_ = loop.gaveUp();
+      return false;
+    }
     if (idle()) {
       // The replies from outside that did not come end as the app's time-outs end them, in turn.
       const auto timeOut = passingTime_ ? std::nullopt : nextLeftTimeOut(left);

@@ -25,6 +25,7 @@ namespace vorn::test {
   // each take a turn more, and some start new transfers: round until nothing is left.
   for (int round = 0; round < 50; ++round) {
     if (!loop.run_until(idle, 10.0)) {
+      if (!loop.gaveUp().empty()) return ::testing::AssertionFailure() << loop.gaveUp();
       return ::testing::AssertionFailure() << platform::http::HttpClient::shared()->runningCount()
                                            << " transfers and " << platform::BackgroundWork::runningCount()
                                            << " jobs off the run loop still under way after the wait";

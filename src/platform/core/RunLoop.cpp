@@ -6,13 +6,49 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 namespace platform {
 
 namespace {
-constexpr int kMaxTurns = 1000000;  // a task that re-posts itself forever must not hang a test
+
+// The times a manual clock stops at in one advance: a timer that puts itself off by a hair each
+// time still lets the clock arrive.
+constexpr int kMaxClockSteps = 1000000;
+// The chain of the task or timer this thread runs now; 0 on a thread that runs none.
+thread_local std::uint32_t tRunningChain = 0;
+
+std::string where(const PostedFrom& from) {
+  std::string_view file = from.file;
+  if (const auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  return std::string(file) + ":" + std::to_string(from.line) + " (" + from.function + ")";
 }
+
+}  // namespace
+
+// One run of the loop from outside it: the count of runs starts afresh at the outermost only, so
+// that work that runs the loop itself does not hide a loop that never ends.
+class RunLoop::Run {
+ public:
+  explicit Run(RunLoop& loop) : loop_(loop) {
+    if (loop_.depth_++ == 0) loop_.startCounting();
+  }
+  ~Run() { --loop_.depth_; }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+  // The clock moved: what runs now is counted afresh.
+  void clockMoved() {
+    if (loop_.depth_ == 1) loop_.startCounting();
+  }
+
+ private:
+  RunLoop& loop_;
+};
 
 void Timer::invalidate() {
   if (!valid_) return;
@@ -33,25 +69,26 @@ RunLoop& RunLoop::main() {
   return loop;
 }
 
-void RunLoop::post(std::function<void()> fn) {
+void RunLoop::post(std::function<void()> fn, PostedFrom from) {
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(fn));
+    tasks_.push_back({std::move(fn), originOf(from)});
   }
   wake_.notify_all();
 }
 
-TimerHandle RunLoop::post_delayed(double seconds, std::function<void()> fn) {
-  return scheduleTimer(seconds, false, [fn = std::move(fn)](Timer&) { fn(); });
+TimerHandle RunLoop::post_delayed(double seconds, std::function<void()> fn, PostedFrom from) {
+  return scheduleTimer(seconds, false, [fn = std::move(fn)](Timer&) { fn(); }, from);
 }
 
-TimerHandle RunLoop::scheduleRepeating(double interval, std::function<void(Timer&)> fn) {
-  return scheduleTimer(interval, true, std::move(fn));
+TimerHandle RunLoop::scheduleRepeating(double interval, std::function<void(Timer&)> fn, PostedFrom from) {
+  return scheduleTimer(interval, true, std::move(fn), from);
 }
 
-TimerHandle RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fn) {
+TimerHandle RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fn, PostedFrom from) {
   auto t = std::make_shared<Timer>();
   t->fn_ = std::move(fn);
+  t->origin_ = originOf(from);
   t->interval_ = std::max(0.0, interval);
   t->repeats_ = repeats;
   t->fireAt_ = clock().now() + t->interval_;
@@ -78,20 +115,63 @@ double RunLoop::nextTimerDeadline() const {
   return timers_.empty() ? std::numeric_limits<double>::infinity() : timers_.begin()->first.first;
 }
 
+WorkOrigin RunLoop::originOf(const PostedFrom& from) const {
+  // Only the loop's thread runs work, and reads its time of the clock.
+  if (tRunningChain == 0) return {from, 1, 0};
+  return {from, tRunningChain + 1, stretch_};
+}
+
+template <class Work>
+void RunLoop::runAs(const WorkOrigin& origin, Work&& work) {
+  // Posted at an earlier time of the clock, or by none that ran: a chain of its own.
+  const std::uint32_t chain = origin.stretch == stretch_ ? origin.chain : 1;
+  recent_[runs_ % recent_.size()] = origin.from;
+  const bool past = ++runs_ >= kMaxRunsAtOneTime || chain >= kMaxChainAtOneTime;
+  const auto outer = std::exchange(tRunningChain, chain);
+  work();
+  tRunningChain = outer;
+  // Said once it ran, so that what is left is what it left.
+  if (past) giveUp(chain);
+}
+
+void RunLoop::giveUp(std::uint32_t chain) {
+  if (!gaveUp_.empty()) return;
+  std::map<std::string, int> posters;
+  const auto named = std::min<std::uint64_t>(runs_, recent_.size());
+  for (std::uint64_t i = 0; i < named; ++i) ++posters[where(recent_[(runs_ - 1 - i) % recent_.size()])];
+  std::vector<std::pair<std::string, int>> byCount(posters.begin(), posters.end());
+  std::stable_sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string message = "the run loop gave up at one time of the clock after ";
+  message += chain >= kMaxChainAtOneTime
+                 ? "a chain of " + std::to_string(chain) + " tasks and timers, each posted by the one before"
+                 : std::to_string(runs_) + " tasks and timers";
+  message += "; the last " + std::to_string(named) + " were posted at";
+  for (std::size_t i = 0; i < byCount.size(); ++i)
+    message += (i == 0 ? " " : ", ") + byCount[i].first + " " + std::to_string(byCount[i].second) + " times";
+  const auto tasks = pendingTaskCount();
+  const auto timers = timerCount();
+  message += "; " + std::to_string(tasks) + (tasks == 1 ? " task" : " tasks") + " still posted, " +
+             std::to_string(timers) + (timers == 1 ? " timer" : " timers") + " scheduled";
+  gaveUp_ = message;
+  logError(message);
+}
+
 bool RunLoop::runOneTask() {
-  std::function<void()> fn;
+  Task task;
   {
     std::lock_guard lock(mutex_);
     if (tasks_.empty()) return false;
-    fn = std::move(tasks_.front());
+    task = std::move(tasks_.front());
     tasks_.pop_front();
   }
-  if (fn) fn();
+  runAs(task.origin, [&task] {
+    if (task.fn) task.fn();
+  });
   return true;
 }
 
 void RunLoop::drainTasks() {
-  for (int i = 0; i < kMaxTurns && runOneTask(); ++i) {
+  while (gaveUp_.empty() && runOneTask()) {
   }
 }
 
@@ -104,6 +184,7 @@ bool RunLoop::fireOneDueTimer(double now) {
     timers_.erase(timers_.begin());
   }
   if (!t->valid_) return true;
+  std::function<void(Timer&)> fn;
   if (t->repeats_) {
     // Reschedule first so that the callback can invalidate it.
     t->fireAt_ = t->fireAt_ + std::max(t->interval_, 1e-6);
@@ -113,38 +194,48 @@ bool RunLoop::fireOneDueTimer(double now) {
       t->fireAt_ += (std::floor(behind / t->interval_) + 1) * t->interval_;
     }
     insertTimer(t);
-    auto fn = t->fn_;
-    if (fn) fn(*t);
+    fn = t->fn_;
   } else {
-    auto fn = std::move(t->fn_);
+    fn = std::move(t->fn_);
     t->valid_ = false;
-    if (fn) fn(*t);
   }
+  runAs(t->origin_, [&fn, &t] {
+    if (fn) fn(*t);
+  });
   return true;
 }
 
 void RunLoop::run_pending() {
-  for (int turn = 0; turn < kMaxTurns; ++turn) {
+  Run run(*this);
+  runDue();
+}
+
+void RunLoop::runDue() {
+  while (gaveUp_.empty()) {
     drainTasks();
-    if (!fireOneDueTimer(clock().now())) {
-      std::lock_guard lock(mutex_);
-      if (tasks_.empty()) return;
-    }
+    if (!gaveUp_.empty() || fireOneDueTimer(clock().now())) continue;
+    std::lock_guard lock(mutex_);
+    if (tasks_.empty()) return;
   }
 }
 
 void RunLoop::advanceManualClock(ManualClock& mc, double seconds) {
+  Run run(*this);
   const double target = mc.now_ + std::max(0.0, seconds);
-  run_pending();
-  for (int turn = 0; turn < kMaxTurns; ++turn) {
+  runDue();
+  for (int step = 0; step < kMaxClockSteps && gaveUp_.empty(); ++step) {
     double next = nextTimerDeadline();
     if (next > target) break;
-    if (next > mc.now_) mc.now_ = next;
+    if (next > mc.now_) {
+      mc.now_ = next;
+      run.clockMoved();
+    }
     fireOneDueTimer(mc.now_);
     drainTasks();
   }
+  if (target > mc.now_) run.clockMoved();
   mc.now_ = target;
-  run_pending();
+  runDue();
 }
 
 bool RunLoop::run_until(const std::function<bool()>& pred, double timeout) {
@@ -155,6 +246,7 @@ bool RunLoop::run_until(const std::function<bool()>& pred, double timeout) {
   for (;;) {
     run_pending();
     if (pred && pred()) return true;
+    if (!gaveUp_.empty()) return false;
     {
       std::lock_guard lock(mutex_);
       if (stopped_ && !pred) {
@@ -205,7 +297,7 @@ std::size_t RunLoop::timerCount() const {
 }
 
 void RunLoop::reset() {
-  std::deque<std::function<void()>> tasks;
+  std::deque<Task> tasks;
   std::multimap<std::pair<double, std::uint64_t>, TimerHandle> timers;
   {
     std::lock_guard lock(mutex_);
@@ -213,6 +305,8 @@ void RunLoop::reset() {
     timers.swap(timers_);
     stopped_ = false;
   }
+  startCounting();
+  gaveUp_.clear();
   for (auto& [k, t] : timers) {
     t->valid_ = false;
     t->fn_ = nullptr;

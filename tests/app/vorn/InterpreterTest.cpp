@@ -10,6 +10,7 @@
 
 #include "DemoApp.h"
 #include "platform/core/Date.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/render/Picture.h"
 #include "platform/ui/Label.h"
@@ -293,6 +294,22 @@ TEST_F(InterpreterTest, WaitMovesTheAppClockFiringTimersOnTheWay) {
   EXPECT_EQ(fired, 0);
   ASSERT_TRUE(interpreter->runLine("wait 0.2"));
   EXPECT_EQ(fired, 1);
+}
+
+void postsItselfAgain() { platform::RunLoop::main().post(postsItselfAgain); }
+
+// Work that keeps posting work never lets the app rest: the command ends at once, saying where the
+// work was posted from, not after vorn's bound of real time, nor never.
+TEST_F(InterpreterTest, AnAppThatNeverComesToRestEndsTheCommandSayingWhatKeptPosting) {
+  platform::RunLoop::main().post(postsItselfAgain);
+  EXPECT_FALSE(interpreter->runLine("show"));
+  EXPECT_EQ(err.str().rfind("error: show: the run loop gave up at one time of the clock after a chain of 50 tasks and timers", 0),
+            0u)
+      << err.str();
+  EXPECT_NE(err.str().find("InterpreterTest.cpp:"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("(postsItselfAgain)"), std::string::npos) << err.str();
+  EXPECT_EQ(platform::takeLoggedErrors().size(), 1u);
+  EXPECT_NE(interpreter->exitStatus(), 0);
 }
 
 TEST_F(InterpreterTest, TheLongestWaitFiresEveryTimerOnTheWayInOrder) {
