@@ -202,7 +202,9 @@ void LocalInstantMessaging::reducePictures(const std::shared_ptr<IMMessage>& mes
             std::error_code ec;
             const auto size = std::filesystem::file_size(source.file, ec);
             if (!ec && size > kMaxBytes) {
-              made.push_back(Made{{.error = ui::PictureDecoder::tooManyBytes(size)}});
+              Made refused;
+              refused.reduced.error = ui::PictureDecoder::tooManyBytes(size);
+              made.push_back(std::move(refused));
               continue;
             }
             // A read cut short is a read refused, not a smaller picture.
