@@ -65,7 +65,8 @@ void countMiss(MarketplaceState& state, const std::string& userName, const std::
   json& devices = common::objectCollection(state, kMissesOfNames)[userName];
   if (!devices.is_object()) devices = json::object();
   json& record = devices[facilityId];
-  record = {{"Misses", standingMisses(record, now) + 1}, {"LastAt", static_cast<long long>(now)}};
+  // Kept to the part of a second, so that a miss lapses no earlier than its time.
+  record = {{"Misses", standingMisses(record, now) + 1}, {"LastAt", now}};
 }
 
 void lift(MarketplaceState& state, const std::string& userName) { common::objectCollection(state, kMissesOfNames).erase(userName); }

@@ -22,6 +22,16 @@ constexpr const char* kWrongPassword = "用户名或密码错误";
 
 class LoginCaptchaTest : public MethodTest {
  protected:
+  // The lapses are told to the second on a clock that moves only when a test moves it, started at
+  // a part of a second as the real clock is.
+  void SetUp() override {
+    MethodTest::SetUp();
+    sim::Marketplace::Options options;
+    options.manualClock = true;
+    options.clockStart = sim::seed::kSeedMoment + 0.75;
+    restartMarketplace(options);
+    access = exchange();
+  }
   struct Token {
     std::string token, key, captcha;  // captcha: the picture's address, "" when none is demanded
   };
@@ -159,10 +169,11 @@ TEST_F(LoginCaptchaTest, MissesLapseFifteenMinutesAfterTheLast) {
   EXPECT_EQ(loginToken(phone).captcha, "") << "the earlier two lapsed: one miss stands";
 
   miss(phone, "buyer01", "DEV-A", sim::captcha::kMissesBeforeCaptcha - 1);
-  marketplace->advanceClock(sim::captcha::kMissesLapse - 1);
+  marketplace->advanceClock(sim::captcha::kMissesLapse - 0.5);
   phone = exchange();  // the access token lapsed meanwhile
-  EXPECT_EQ(signIn(phone, "buyer01", "Buyer#2026", "DEV-A")["ResultDescription"], "请输入验证码");
-  marketplace->advanceClock(1);
+  EXPECT_EQ(signIn(phone, "buyer01", "Buyer#2026", "DEV-A")["ResultDescription"], "请输入验证码")
+      << "half a second before the last miss is fifteen minutes old";
+  marketplace->advanceClock(0.5);
   EXPECT_EQ(loginToken(phone).captcha, "");
   EXPECT_EQ(signIn(phone, "buyer01", "Buyer#2026", "DEV-A")["ResultNo"], 0);
 }
